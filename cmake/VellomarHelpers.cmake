@@ -1,0 +1,58 @@
+# Helpers for the three kinds of target: one static library per area, one
+# GoogleTest binary per area, and Google Benchmark programs kept out of CTest.
+
+set(VL_PCH_HEADERS
+    <QtCore/QString>
+    <QtCore/QList>
+    <QtCore/QHash>
+    <QtCore/QVariant>
+    <memory>
+    <functional>
+    <vector>)
+
+# vl_add_library(name SOURCES ... [DEPENDS area ...] [QT Module ...])
+# builds vl_<name>; DEPENDS names other areas (without the vl_ prefix).
+function(vl_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;QT" ${ARGN})
+    add_library(vl_${name} STATIC ${ARG_SOURCES})
+    target_include_directories(vl_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(vl_${name} PUBLIC Qt6::Core)
+    foreach(dep IN LISTS ARG_DEPENDS)
+        target_link_libraries(vl_${name} PUBLIC vl_${dep})
+    endforeach()
+    foreach(mod IN LISTS ARG_QT)
+        target_link_libraries(vl_${name} PUBLIC Qt6::${mod})
+    endforeach()
+    target_compile_options(vl_${name} PRIVATE -Wall -Wextra)
+    target_precompile_headers(vl_${name} PRIVATE ${VL_PCH_HEADERS})
+endfunction()
+
+# vl_add_test(name SOURCES ... [DEPENDS area ...] [GUI])
+# builds test_<name>; GUI tests get a QApplication on the offscreen platform.
+function(vl_add_test name)
+    cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPENDS" ${ARGN})
+    add_executable(test_${name} ${ARG_SOURCES})
+    foreach(dep IN LISTS ARG_DEPENDS)
+        target_link_libraries(test_${name} PRIVATE vl_${dep})
+    endforeach()
+    if(ARG_GUI)
+        target_link_libraries(test_${name} PRIVATE vl_testmain_gui)
+    else()
+        target_link_libraries(test_${name} PRIVATE vl_testmain)
+    endif()
+    target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_precompile_headers(test_${name} PRIVATE ${VL_PCH_HEADERS} <gtest/gtest.h>)
+    gtest_discover_tests(test_${name}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;VL_SHIPPED_DATA=${PROJECT_SOURCE_DIR}/data/VellomarData")
+endfunction()
+
+# vl_add_bench(name SOURCES ... [DEPENDS area ...]) builds bench_<name>.
+function(vl_add_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    add_executable(bench_${name} ${ARG_SOURCES})
+    foreach(dep IN LISTS ARG_DEPENDS)
+        target_link_libraries(bench_${name} PRIVATE vl_${dep})
+    endforeach()
+    target_link_libraries(bench_${name} PRIVATE benchmark::benchmark vl_benchmain)
+endfunction()

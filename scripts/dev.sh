@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# One entry point for a fresh Debian machine: installs what is missing, builds,
+# then either starts the application ("run") or runs every test ("test").
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+build="${VL_BUILD_DIR:-$here/build}"
+packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-multimedia-dev libgtest-dev libgmock-dev libbenchmark-dev)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+build_all() {
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$build" -j "$(nproc)"
+}
+
+case "${1:-}" in
+    run)
+        install_missing
+        build_all
+        exec "$build/src/app/vellomar"
+        ;;
+    test)
+        install_missing
+        build_all
+        cd "$build"
+        QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300
+        ;;
+    *)
+        echo "usage: $0 run|test" >&2
+        exit 2
+        ;;
+esac

@@ -1,0 +1,65 @@
+#include "platform/date.h"
+
+#include "platform/clock.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+const QDateTime &epoch()
+{
+    static const QDateTime e(QDate(1904, 1, 1), QTime(0, 0), Qt::UTC);
+    return e;
+}
+
+} // namespace
+
+Date::Date(int year, int month, int day, int hour, int minute, int second)
+{
+    // Out-of-range fields roll over, as the framework's Date does.
+    QDateTime dt(QDate(year, 1, 1), QTime(0, 0), Qt::UTC);
+    dt = dt.addMonths(month - 1).addDays(day - 1);
+    mTotalSeconds = double(epoch().secsTo(dt)) + double(hour) * 3600 + double(minute) * 60 + second;
+}
+
+Date Date::fromQDateTime(const QDateTime &dt)
+{
+    const QDateTime local = dt.toLocalTime();
+    const QDateTime wall(local.date(), local.time(), Qt::UTC);
+    return Date(double(epoch().msecsTo(wall)) / 1000.0);
+}
+
+Date Date::now()
+{
+    return fromQDateTime(Clock::currentDateTime());
+}
+
+QDateTime Date::wallClock() const
+{
+    return epoch().addMSecs(qint64(std::floor(mTotalSeconds * 1000.0 + 0.5)));
+}
+
+int Date::year() const { return wallClock().date().year(); }
+int Date::month() const { return wallClock().date().month(); }
+int Date::day() const { return wallClock().date().day(); }
+int Date::hour() const { return wallClock().time().hour(); }
+int Date::minute() const { return wallClock().time().minute(); }
+int Date::second() const { return wallClock().time().second(); }
+int Date::dayOfWeek() const { return wallClock().date().dayOfWeek() % 7 + 1; }
+
+QDateTime Date::toQDateTime() const
+{
+    const QDateTime w = wallClock();
+    return QDateTime(w.date(), w.time());
+}
+
+QString Date::shortDate() const { return QLocale::system().toString(wallClock().date(), QLocale::ShortFormat); }
+QString Date::longDate() const { return QLocale::system().toString(wallClock().date(), QLocale::LongFormat); }
+QString Date::shortTime() const { return QLocale::system().toString(wallClock().time(), QLocale::ShortFormat); }
+QString Date::longTime() const { return QLocale::system().toString(wallClock().time(), QLocale::LongFormat); }
+
+QString Date::sqlDateTime() const
+{
+    return wallClock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}

@@ -1,0 +1,106 @@
+#include "platform/numbers.h"
+
+#include <cmath>
+
+namespace Numbers {
+
+namespace {
+
+int digitOf(QChar c)
+{
+    const char16_t u = c.toLower().unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    return -1;
+}
+
+double radixVal(const QString &text, int start, int radix)
+{
+    double value = 0;
+    for (int i = start; i < text.size(); ++i) {
+        const int digit = digitOf(text.at(i));
+        if (digit < 0 || digit >= radix)
+            break;
+        value = value * radix + digit;
+    }
+    // Hexadecimal literals are 32-bit patterns, as the framework read them.
+    if (radix == 16 && value >= 2147483648.0 && value < 4294967296.0)
+        value -= 4294967296.0;
+    return value;
+}
+
+} // namespace
+
+double val(const QString &input)
+{
+    const QString text = input.trimmed();
+    if (text.size() >= 2 && text.at(0) == u'&') {
+        const QChar kind = text.at(1).toLower();
+        if (kind == u'h')
+            return radixVal(text, 2, 16);
+        if (kind == u'b')
+            return radixVal(text, 2, 2);
+        if (kind == u'o')
+            return radixVal(text, 2, 8);
+    }
+    int i = 0;
+    const int n = text.size();
+    if (i < n && (text.at(i) == u'-' || text.at(i) == u'+'))
+        ++i;
+    const int digitsStart = i;
+    while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128)
+        ++i;
+    if (i < n && text.at(i) == u'.') {
+        ++i;
+        while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128)
+            ++i;
+    }
+    if (i == digitsStart || (i == digitsStart + 1 && text.at(digitsStart) == u'.'))
+        return 0;
+    int end = i;
+    if (i < n && (text.at(i) == u'e' || text.at(i) == u'E')) {
+        int j = i + 1;
+        if (j < n && (text.at(j) == u'-' || text.at(j) == u'+'))
+            ++j;
+        const int expStart = j;
+        while (j < n && text.at(j).isDigit() && text.at(j).unicode() < 128)
+            ++j;
+        if (j > expStart)
+            end = j;
+    }
+    bool ok = false;
+    const double v = text.left(end).toDouble(&ok);
+    return ok ? v : 0;
+}
+
+QString integerText(qint64 value)
+{
+    return QString::number(value);
+}
+
+QString doubleText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    // Whole numbers print without a fraction; others with up to seven
+    // significant digits, as the framework's Str did.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    QString s = QString::number(value, 'g', 7);
+    if (s.contains(u'e')) {
+        // Keep the framework's exponent form: mantissa, "e", sign, digits.
+        s.replace(QStringLiteral("e+0"), QStringLiteral("e+")).replace(QStringLiteral("e-0"), QStringLiteral("e-"));
+    }
+    return s;
+}
+
+QString hexText(qint64 value)
+{
+    return QString::number(quint32(value), 16).toUpper();
+}
+
+} // namespace Numbers
