@@ -1,0 +1,33 @@
+#include "core/prompts.h"
+
+namespace Prompts {
+
+namespace {
+std::function<void()> &consoleHook() { static std::function<void()> f; return f; }
+std::function<void()> &beepHook() { static std::function<void()> f; return f; }
+} // namespace
+
+QStringList &ConsoleMessages()
+{
+    static QStringList messages;
+    return messages;
+}
+
+void MsgBox_vl(const QString &text)
+{
+    ConsoleMessages().prepend(text);
+    if (consoleHook())
+        consoleHook()();
+}
+
+void setConsoleHook(std::function<void()> show) { consoleHook() = std::move(show); }
+
+void Beep()
+{
+    if (beepHook())
+        beepHook()();
+}
+
+void setBeepHook(std::function<void()> beep) { beepHook() = std::move(beep); }
+
+} // namespace Prompts
