@@ -1,5 +1,16 @@
 #include "platform/dictionary.h"
 
+size_t qHash(const Dictionary::Key &key, size_t seed) noexcept
+{
+    size_t h = seed ^ 0x9e3779b97f4a7c15ULL;
+    for (const QChar c : key.text) {
+        const char16_t u = c.unicode();
+        const char16_t lower = u < 128 ? ((u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u) : c.toCaseFolded().unicode();
+        h = (h ^ lower) * 0x100000001b3ULL;
+    }
+    return h;
+}
+
 Variant Dictionary::value(const QString &key, const Variant &fallback) const
 {
     const auto it = mIndex.constFind(fold(key));
@@ -8,7 +19,7 @@ Variant Dictionary::value(const QString &key, const Variant &fallback) const
 
 void Dictionary::setValue(const QString &key, const Variant &value)
 {
-    const QString folded = fold(key);
+    const Key folded = fold(key);
     const auto it = mIndex.constFind(folded);
     if (it != mIndex.cend()) {
         mEntries[*it].second = value;

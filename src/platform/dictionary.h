@@ -30,11 +30,21 @@ public:
     QList<Variant> values() const;
 
 private:
-    static QString fold(const QString &key) { return key.toCaseFolded(); }
+    // A key that hashes and compares without letter case and without
+    // allocating a folded copy: property bags are looked up on hot paths.
+    struct Key
+    {
+        QString text;
+        bool operator==(const Key &o) const { return text.compare(o.text, Qt::CaseInsensitive) == 0; }
+    };
+    friend size_t qHash(const Key &key, size_t seed) noexcept;
+    static Key fold(const QString &key) { return Key{key}; }
     void reindex();
 
+    // Both containers are implicitly shared, so copying a Dictionary is cheap
+    // until one copy is written.
     QList<std::pair<QString, Variant>> mEntries;
-    QHash<QString, int> mIndex;
+    QHash<Key, int> mIndex;
 };
 
 using DictionaryPtr = std::shared_ptr<Dictionary>;
