@@ -1,0 +1,241 @@
+#include "platform/text.h"
+
+#include <algorithm>
+
+namespace Text {
+
+namespace {
+
+int sign(int v)
+{
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
+
+bool inRange(int start, const QString &text)
+{
+    return start >= 1 && start <= text.size();
+}
+
+} // namespace
+
+QString EndOfLine()
+{
+    return QStringLiteral("\n");
+}
+
+bool Equals(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+int Compare(const QString &a, const QString &b)
+{
+    return sign(a.compare(b, Qt::CaseInsensitive));
+}
+
+bool LessThan(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+}
+
+bool StartsWith(const QString &text, const QString &prefix)
+{
+    return text.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+bool EndsWith(const QString &text, const QString &suffix)
+{
+    return text.endsWith(suffix, Qt::CaseInsensitive);
+}
+
+bool Contains(const QString &text, const QString &find)
+{
+    return text.contains(find, Qt::CaseInsensitive);
+}
+
+QString Fold(const QString &text)
+{
+    return text.toCaseFolded();
+}
+
+int IndexOf(const QStringList &list, const QString &value)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        if (Equals(list.at(i), value))
+            return i;
+    }
+    return -1;
+}
+
+bool ListContains(const QStringList &list, const QString &value)
+{
+    return IndexOf(list, value) >= 0;
+}
+
+void Sort(QStringList &list)
+{
+    std::stable_sort(list.begin(), list.end(), LessNoCase());
+}
+
+int CompareBinary(const QString &a, const QString &b)
+{
+    return sign(a.compare(b, Qt::CaseSensitive));
+}
+
+int CompareLexicographic(const QString &a, const QString &b)
+{
+    const int folded = sign(a.compare(b, Qt::CaseInsensitive));
+    if (folded != 0)
+        return folded;
+    // Same letters: the first difference in case decides, lower case first.
+    for (int i = 0; i < std::min(a.size(), b.size()); ++i) {
+        const QChar ca = a.at(i);
+        const QChar cb = b.at(i);
+        if (ca == cb)
+            continue;
+        if (ca.isLower() != cb.isLower())
+            return ca.isLower() ? -1 : 1;
+        return ca.unicode() < cb.unicode() ? -1 : 1;
+    }
+    return sign(int(a.size() - b.size()));
+}
+
+int StrComp(const QString &a, const QString &b, int mode)
+{
+    return mode == Binary ? CompareBinary(a, b) : CompareLexicographic(a, b);
+}
+
+int InStr(const QString &source, const QString &find)
+{
+    return InStr(1, source, find);
+}
+
+int InStr(int start, const QString &source, const QString &find)
+{
+    // An empty find gives 0 so that search loops that step past each match end.
+    if (find.isEmpty() || !inRange(start, source))
+        return 0;
+    return int(source.indexOf(find, start - 1, Qt::CaseInsensitive)) + 1;
+}
+
+int InStrExact(int start, const QString &source, const QString &find)
+{
+    if (find.isEmpty() || !inRange(start, source))
+        return 0;
+    return int(source.indexOf(find, start - 1, Qt::CaseSensitive)) + 1;
+}
+
+QString Replace(const QString &source, const QString &find, const QString &replacement)
+{
+    const int pos = InStr(source, find);
+    if (pos == 0)
+        return source;
+    QString result = source;
+    return result.replace(pos - 1, find.size(), replacement);
+}
+
+QString ReplaceAll(const QString &source, const QString &find, const QString &replacement)
+{
+    if (find.isEmpty())
+        return source;
+    QString result = source;
+    return result.replace(find, replacement, Qt::CaseInsensitive);
+}
+
+QString Left(const QString &text, int count)
+{
+    return count <= 0 ? QString() : text.left(count);
+}
+
+QString Right(const QString &text, int count)
+{
+    return count <= 0 ? QString() : text.right(count);
+}
+
+QString Mid(const QString &text, int start)
+{
+    return text.mid(std::max(start, 1) - 1);
+}
+
+QString Mid(const QString &text, int start, int count)
+{
+    if (count <= 0)
+        return QString();
+    return text.mid(std::max(start, 1) - 1, count);
+}
+
+int CountFields(const QString &text, const QString &separator)
+{
+    if (text.isEmpty())
+        return 0;
+    if (separator.isEmpty())
+        return 1;
+    return int(text.count(separator, Qt::CaseInsensitive)) + 1;
+}
+
+QString NthField(const QString &text, const QString &separator, int index)
+{
+    if (index < 1 || text.isEmpty())
+        return QString();
+    if (separator.isEmpty())
+        return index == 1 ? text : QString();
+    const QStringList fields = text.split(separator, Qt::KeepEmptyParts, Qt::CaseInsensitive);
+    return index <= fields.size() ? fields.at(index - 1) : QString();
+}
+
+QStringList Split(const QString &text, const QString &separator)
+{
+    if (text.isEmpty())
+        return {};
+    if (separator.isEmpty()) {
+        QStringList characters;
+        for (const QChar c : text)
+            characters.append(QString(c));
+        return characters;
+    }
+    return text.split(separator, Qt::KeepEmptyParts, Qt::CaseInsensitive);
+}
+
+QString Join(const QStringList &items, const QString &separator)
+{
+    return items.join(separator);
+}
+
+QString Trim(const QString &text)
+{
+    return text.trimmed();
+}
+
+QString LTrim(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    return text.mid(i);
+}
+
+QString RTrim(const QString &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1).isSpace())
+        --n;
+    return text.left(n);
+}
+
+QString TitleCase(const QString &text)
+{
+    QString result = text.toLower();
+    bool atWordStart = true;
+    for (QChar &c : result) {
+        if (c.isLetterOrNumber()) {
+            if (atWordStart)
+                c = c.toUpper();
+            atWordStart = false;
+        } else {
+            atWordStart = true;
+        }
+    }
+    return result;
+}
+
+} // namespace Text

@@ -1,0 +1,94 @@
+#pragma once
+// The framework's string functions on QString. Equality, ordering, search and
+// replace ignore letter case, as everywhere in the program; positions count
+// from 1 and a search that finds nothing gives 0. The two three-way
+// comparisons (binary and lexicographic) are the exceptions: letter case
+// counts in both.
+#include <QString>
+#include <QStringList>
+
+namespace Text {
+
+// The platform's one line end.
+QString EndOfLine();
+
+// --- Comparison ignoring letter case -----------------------------------
+
+bool Equals(const QString &a, const QString &b);
+// -1, 0 or 1.
+int Compare(const QString &a, const QString &b);
+bool LessThan(const QString &a, const QString &b);
+bool StartsWith(const QString &text, const QString &prefix);
+bool EndsWith(const QString &text, const QString &suffix);
+bool Contains(const QString &text, const QString &find);
+
+// The key under which case-insensitive hashes and sets file a text.
+QString Fold(const QString &text);
+
+// A comparator for std::map, std::sort and the like.
+struct LessNoCase {
+    bool operator()(const QString &a, const QString &b) const { return LessThan(a, b); }
+};
+
+// The 0-based index of the first item equal to value, -1 when there is none.
+int IndexOf(const QStringList &list, const QString &value);
+bool ListContains(const QStringList &list, const QString &value);
+// Sorts ignoring letter case; equal items keep their order.
+void Sort(QStringList &list);
+
+// --- The three-way comparisons of the comparison modes ---------------------
+
+enum CompareMode { Binary = 0, Lexicographic = 1 };
+
+// Character codes in turn: "B" < "a", "Spam" < "spam".
+int CompareBinary(const QString &a, const QString &b);
+// Dictionary order: letters first compared without case ("a" < "B"); texts
+// that differ only in letter case then order lower case first ("spam" < "Spam").
+int CompareLexicographic(const QString &a, const QString &b);
+// Mode 0 binary, any other mode lexicographic.
+int StrComp(const QString &a, const QString &b, int mode);
+
+// --- Search and replace, ignoring letter case ------------------------------
+
+// Position (from 1) of the first occurrence at or after start; 0 when there is
+// none, when find is empty or start lies outside the text.
+int InStr(const QString &source, const QString &find);
+int InStr(int start, const QString &source, const QString &find);
+// The same with letter case counting.
+int InStrExact(int start, const QString &source, const QString &find);
+
+// The first occurrence, or every occurrence, of find replaced.
+QString Replace(const QString &source, const QString &find, const QString &replacement);
+QString ReplaceAll(const QString &source, const QString &find, const QString &replacement);
+
+// --- Pieces, with 1-based positions ----------------------------------------
+
+QString Left(const QString &text, int count);
+QString Right(const QString &text, int count);
+// From start (1-based) to the end, or count characters from start. A start
+// below 1 counts as 1.
+QString Mid(const QString &text, int start);
+QString Mid(const QString &text, int start, int count);
+
+// Fields cut at a separator that matches without letter case. CountFields of
+// the empty text is 0; NthField outside 1..CountFields gives "". An empty
+// separator gives the whole text as one field.
+int CountFields(const QString &text, const QString &separator);
+QString NthField(const QString &text, const QString &separator, int index);
+
+// Cut at every occurrence of the separator (ignoring case); n occurrences give
+// n + 1 items. An empty separator gives one item per character. The empty text
+// gives no item, as CountFields counts it.
+QStringList Split(const QString &text, const QString &separator = QStringLiteral(" "));
+QString Join(const QStringList &items, const QString &separator = QStringLiteral(" "));
+
+// White space (blanks, tabs, line ends and other Unicode spaces) removed from
+// both ends, the start or the end.
+QString Trim(const QString &text);
+QString LTrim(const QString &text);
+QString RTrim(const QString &text);
+
+// First letter of each word upper case, the rest lower case.
+QString TitleCase(const QString &text);
+
+} // namespace Text
