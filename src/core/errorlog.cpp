@@ -1,24 +1,16 @@
 #include "core/errorlog.h"
 
+#include "platform/apppaths.h"
 #include "platform/date.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 namespace FileNames_PathsModule {
 
-namespace {
-QString applicationFolder()
-{
-    const QString overridden = qEnvironmentVariable("VELLOMAR_APP_DIR");
-    return overridden.isEmpty() ? QCoreApplication::applicationDirPath() : overridden;
-}
-} // namespace
-
 void WriteToErrorLog(const QString &text)
 {
-    QFile file(QDir(applicationFolder()).filePath(QStringLiteral("vl_ErrorLog.txt")));
+    QFile file(QDir(AppPaths::applicationFolder()).filePath(QStringLiteral("vl_ErrorLog.txt")));
     if (!file.open(QIODevice::Append | QIODevice::Text))
         return;
     const Date now = Date::now();
