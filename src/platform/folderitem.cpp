@@ -1,0 +1,339 @@
+#include "platform/folderitem.h"
+
+#include "platform/text.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+QString absoluteClean(const QString &path)
+{
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+// Copies a folder and everything below it; false at the first failure, with
+// errno from the failing call.
+bool copyFolder(const QString &from, const QString &to)
+{
+    if (!QDir().mkdir(to))
+        return false;
+    const QFileInfoList entries = QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        const bool ok = entry.isDir() && !entry.isSymLink() ? copyFolder(entry.filePath(), target)
+                                                             : QFile::copy(entry.filePath(), target);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+FolderItem::FolderItem(const QString &path) : mPath(absoluteClean(path)) {}
+
+FolderItemPtr FolderItem::fromPath(const QString &path)
+{
+    return std::make_shared<FolderItem>(path);
+}
+
+bool FolderItem::fail(int code) const
+{
+    mLastError = code;
+    return false;
+}
+
+bool FolderItem::succeed() const
+{
+    mLastError = FileError::NoError;
+    return true;
+}
+
+bool FolderItem::failFromErrno(int fallback) const
+{
+    return fail(FileError::fromErrno(errno, fallback));
+}
+
+QString FolderItem::Name() const
+{
+    return mPath == QLatin1String("/") ? mPath : QFileInfo(mPath).fileName();
+}
+
+QString FolderItem::NativePath() const
+{
+    return QDir::toNativeSeparators(mPath);
+}
+
+bool FolderItem::Exists() const
+{
+    return QFileInfo::exists(mPath);
+}
+
+bool FolderItem::Directory() const
+{
+    return QFileInfo(mPath).isDir();
+}
+
+bool FolderItem::Visible() const
+{
+    return !Name().startsWith(u'.') && !QFileInfo(mPath).isHidden();
+}
+
+bool FolderItem::IsReadable() const
+{
+    return QFileInfo(mPath).isReadable();
+}
+
+bool FolderItem::IsWriteable() const
+{
+    return QFileInfo(mPath).isWritable();
+}
+
+qint64 FolderItem::Length() const
+{
+    const QFileInfo info(mPath);
+    if (!info.exists()) {
+        fail(FileError::FileNotFound);
+        return 0;
+    }
+    succeed();
+    return info.isDir() ? 0 : info.size();
+}
+
+Date FolderItem::ModificationDate() const
+{
+    const QFileInfo info(mPath);
+    if (!info.exists()) {
+        fail(FileError::FileNotFound);
+        return Date();
+    }
+    succeed();
+    return Date::fromQDateTime(info.lastModified());
+}
+
+FolderItemPtr FolderItem::Parent() const
+{
+    if (mPath == QLatin1String("/"))
+        return nullptr;
+    return fromPath(QFileInfo(mPath).path());
+}
+
+FolderItemPtr FolderItem::Child(const QString &name) const
+{
+    if (!FileError::isPlainName(name)) {
+        fail(FileError::InvalidName);
+        return nullptr;
+    }
+    succeed();
+    return fromPath(QDir(mPath).filePath(name));
+}
+
+QStringList FolderItem::listing() const
+{
+    QStringList names = QDir(mPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                              QDir::NoSort);
+    // Letter case ignored first, then exact, so the order never depends on the disk.
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int folded = Text::Compare(a, b);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return names;
+}
+
+int FolderItem::Count() const
+{
+    if (!Directory()) {
+        mListing.reset();
+        fail(Exists() ? FileError::InvalidName : FileError::FileNotFound);
+        return 0;
+    }
+    mListing = listing();
+    succeed();
+    return int(mListing->size());
+}
+
+FolderItemPtr FolderItem::Item(int index) const
+{
+    if (!mListing)
+        Count();
+    if (!mListing || index < 1 || index > mListing->size()) {
+        fail(FileError::FileNotFound);
+        return nullptr;
+    }
+    succeed();
+    return fromPath(QDir(mPath).filePath(mListing->at(index - 1)));
+}
+
+QString FolderItem::targetPathFor(const FolderItem &destination) const
+{
+    if (!Exists()) {
+        fail(FileError::FileNotFound);
+        return QString();
+    }
+    const QString target = destination.Directory() ? QDir(destination.mPath).filePath(Name()) : destination.mPath;
+    if (!QFileInfo(QFileInfo(target).path()).isDir()) {
+        fail(FileError::DestDoesNotExist);
+        return QString();
+    }
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+        fail(FileError::FileInUse);
+        return QString();
+    }
+    if (target == mPath || target.startsWith(mPath + u'/')) {
+        fail(FileError::InvalidName);
+        return QString();
+    } // a folder into itself
+    return target;
+}
+
+bool FolderItem::CopyFileTo(const FolderItem &destination)
+{
+    const QString target = targetPathFor(destination);
+    if (target.isEmpty())
+        return false;
+    errno = 0;
+    const bool ok = Directory() ? copyFolder(mPath, target) : QFile::copy(mPath, target);
+    return ok ? succeed() : failFromErrno(FileError::AccessDenied);
+}
+
+bool FolderItem::MoveFileTo(const FolderItem &destination)
+{
+    const QString target = targetPathFor(destination);
+    if (target.isEmpty())
+        return false;
+    errno = 0;
+    if (!QDir().rename(mPath, target)) {
+        // Across file systems rename fails; copy, then remove the original.
+        if (errno != EXDEV)
+            return failFromErrno(FileError::AccessDenied);
+        FolderItem copy(mPath);
+        if (!copy.CopyFileTo(FolderItem(target)))
+            return fail(copy.LastErrorCode());
+        const bool removed = Directory() ? QDir(mPath).removeRecursively() : QFile::remove(mPath);
+        if (!removed)
+            return failFromErrno(FileError::FileInUse);
+    }
+    mPath = target;
+    mListing.reset();
+    return succeed();
+}
+
+bool FolderItem::SetName(const QString &newName)
+{
+    if (!FileError::isPlainName(newName))
+        return fail(FileError::InvalidName);
+    if (newName == Name())
+        return Exists() ? succeed() : fail(FileError::FileNotFound);
+    auto parent = Parent();
+    return parent ? MoveFileTo(FolderItem(QDir(parent->mPath).filePath(newName))) : fail(FileError::InvalidName);
+}
+
+bool FolderItem::Delete()
+{
+    const QFileInfo info(mPath);
+    if (!info.exists() && !info.isSymLink())
+        return fail(FileError::FileNotFound);
+    errno = 0;
+    const bool ok = info.isDir() && !info.isSymLink() ? QDir().rmdir(mPath) : QFile::remove(mPath);
+    mListing.reset();
+    return ok ? succeed() : failFromErrno(FileError::AccessDenied);
+}
+
+bool FolderItem::CreateAsFolder()
+{
+    const QFileInfo info(mPath);
+    if (info.isDir())
+        return succeed();
+    if (info.exists())
+        return fail(FileError::FileInUse);
+    if (!QFileInfo(info.path()).isDir())
+        return fail(FileError::DestDoesNotExist);
+    errno = 0;
+    return QDir().mkdir(mPath) ? succeed() : failFromErrno(FileError::AccessDenied);
+}
+
+bool FolderItem::MoveToTrash()
+{
+    if (!Exists())
+        return fail(FileError::FileNotFound);
+    errno = 0;
+    QString inTrash;
+    if (!QFile::moveToTrash(mPath, &inTrash))
+        return failFromErrno(FileError::AccessDenied);
+    mPath = inTrash;
+    mListing.reset();
+    return succeed();
+}
+
+std::optional<QByteArray> FolderItem::ReadAllBytes() const
+{
+    if (Directory()) {
+        fail(FileError::InvalidName);
+        return std::nullopt;
+    }
+    QFile file(mPath);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(FileError::fromFileDevice(file.error(), errno));
+        return std::nullopt;
+    }
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        fail(FileError::fromFileDevice(file.error(), errno));
+        return std::nullopt;
+    }
+    succeed();
+    return data;
+}
+
+std::optional<QString> FolderItem::ReadAllText() const
+{
+    const auto data = ReadAllBytes();
+    if (!data)
+        return std::nullopt;
+    return QString::fromUtf8(*data);
+}
+
+bool FolderItem::WriteAllBytes(const QByteArray &data)
+{
+    if (Directory())
+        return fail(FileError::FileInUse);
+    if (!QFileInfo(QFileInfo(mPath).path()).isDir())
+        return fail(FileError::DestDoesNotExist);
+    QSaveFile file(mPath);
+    errno = 0;
+    // Unbuffered, so that write() tells how much really reached the file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(FileError::fromFileDevice(file.error(), errno));
+    // A short write (disk full, size limit) reports no error by itself, and a
+    // commit after it would replace the file with a truncated one.
+    if (file.write(data) != data.size()) {
+        const int systemError = errno;
+        const QFileDevice::FileError error = file.error();
+        file.cancelWriting();
+        return fail(error == QFileDevice::NoError ? FileError::fromErrno(systemError, FileError::NotEnoughMemory)
+                                                  : FileError::fromFileDevice(error, systemError));
+    }
+    // A failed commit leaves the old file whole.
+    if (!file.commit())
+        return fail(FileError::fromFileDevice(file.error(), errno));
+    return succeed();
+}
+
+bool FolderItem::WriteAllText(const QString &text)
+{
+    return WriteAllBytes(text.toUtf8());
+}
+
+namespace MacFileTypes {
+
+void SetTypeAndCreator(const FolderItem &, const QString &, const QString &) {}
+
+} // namespace MacFileTypes
