@@ -1,0 +1,82 @@
+// Data objects as XML: their element, whole document texts and files.
+#include "model/basexmlobj.h"
+
+#include "model/xmldocuments.h"
+#include "model/xmlmodule.h"
+
+#include "core/globalmodule.h"
+#include "platform/text.h"
+
+void BaseXMLObj::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)
+{
+    ToXML_Pre();
+    if (properties) {
+        const DictionaryPtr mask = OptionalWrite();
+        const DictionaryPtr bag = properties; // a hook may replace the bag
+        for (int i = 0; i < bag->count(); ++i) {
+            const QString key = bag->key(i);
+            // A key the mask does not mention is written: leaving it out loses it.
+            if (mask && mask->hasKey(key) && !mask->value(key).toBoolean())
+                continue;
+            XMLmodule::ToXML(bag->valueAt(i), node, doc, XMLmodule::KeyToElementName(key), indentLevel, false);
+        }
+    }
+    ToXML_Post();
+}
+
+void BaseXMLObj::FromXML(const QDomNode &node)
+{
+    FromXML_Pre();
+    if (!properties)
+        properties = std::make_shared<Dictionary>();
+    const Variant self(selfPointer());
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        properties->setValue(XMLmodule::ElementNameToKey(child.nodeName()), XMLmodule::FromXML(child, self));
+    FromXML_Post();
+}
+
+DictionaryPtr BaseXMLObj::OptionWriteDefaults() const
+{
+    if (!properties)
+        return nullptr;
+    auto mask = std::make_shared<Dictionary>();
+    for (int i = 0; i < properties->count(); ++i) {
+        const Variant value = properties->valueAt(i);
+        bool write = true;
+        if (value.isNil())
+            write = false;
+        else if (value.type() == Variant::TypeString)
+            write = !Text::Trim(value.toString()).isEmpty();
+        mask->setValue(properties->key(i), Variant(write));
+    }
+    return mask;
+}
+
+QString BaseXMLObj::ToXMLString()
+{
+    QDomDocument doc;
+    QDomNode root = doc.appendChild(doc.createElement(QStringLiteral("Root")));
+    ToXML_Pre();
+    XMLmodule::ToXML(Variant(selfPointer()), root, doc, QStringLiteral("Object"), 1, true);
+    XMLmodule::IndentNode(root, 0, true);
+    ToXML_Post();
+    return XMLmodule::DocumentText(doc);
+}
+
+bool BaseXMLObj::FromXMLString(const QString &text)
+{
+    QDomDocument doc;
+    FromXML_Pre();
+    if (!XMLmodule::vl_LoadXML(doc, text))
+        return false;
+    VariantListClass values;
+    const Variant owner = mParent();
+    for (QDomNode child = doc.documentElement().firstChild(); !child.isNull(); child = child.nextSibling())
+        values.Push(XMLmodule::FromXML(child, owner));
+    FromXML_Post();
+    const auto object = values.Count() == 1 ? values.First().as<BaseXMLObj>() : nullptr;
+    if (!object)
+        return false;
+    Copy_BaseXMLObj(*object);
+    return true;
+}

@@ -1,0 +1,144 @@
+#include "model/classtags.h"
+
+#include "model/basexmlobj.h"
+#include "model/classtags_builtin_p.h"
+
+#include "core/globalmodule.h"
+#include "platform/dictionary.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace XMLmodule {
+
+namespace {
+
+struct ClassTagRow {
+    QString tag;
+    int order = 0;
+    ClassTagTest test;
+    ClassTagFactory make;
+};
+
+std::vector<ClassTagRow> &rows()
+{
+    static std::vector<ClassTagRow> table;
+    return table;
+}
+
+void addRow(ClassTagRow row)
+{
+    auto &table = rows();
+    table.erase(std::remove_if(table.begin(), table.end(),
+                               [&row](const ClassTagRow &r) { return Text::Equals(r.tag, row.tag); }),
+                table.end());
+    const auto place = std::upper_bound(table.begin(), table.end(), row.order,
+                                        [](int order, const ClassTagRow &r) { return order < r.order; });
+    table.insert(place, std::move(row));
+}
+
+// The rows of this library are there from the first use on; later
+// libraries add theirs at start-up.
+const std::vector<ClassTagRow> &registry()
+{
+    static const bool builtIn = [] {
+        detail::AddClassTagRow<Dictionary>(QStringLiteral("Dictionary"), 1, nullptr);
+        detail::RegisterModelClassTags();
+        return true;
+    }();
+    Q_UNUSED(builtIn);
+    return rows();
+}
+
+const ClassTagRow *rowForTag(const QString &tag)
+{
+    for (const ClassTagRow &row : registry())
+        if (Text::Equals(row.tag, tag))
+            return &row;
+    return nullptr;
+}
+
+std::vector<QStringList> &acceptScopes()
+{
+    static std::vector<QStringList> scopes;
+    return scopes;
+}
+
+} // namespace
+
+void RegisterClassTag(const QString &tag, int order, ClassTagTest test, ClassTagFactory make)
+{
+    registry();
+    addRow({tag, order, std::move(test), std::move(make)});
+}
+
+bool HasClassTag(const QString &tag)
+{
+    const ClassTagRow *row = rowForTag(tag);
+    return row && row->make;
+}
+
+QString ClassName(const Variant &value)
+{
+    if (value.isNil())
+        return QStringLiteral("Object");
+    if (value.type() == Variant::TypeColor)
+        return QStringLiteral("Color");
+    if (const ObjectPtr object = value.toObject()) {
+        for (const ClassTagRow &row : registry())
+            if (row.test && row.test(*object))
+                return row.tag;
+        if (std::dynamic_pointer_cast<BaseXMLObj>(object)) {
+            GlobalModule::xERROR(QStringLiteral("XMLmodule.ClassName : BaseXMLObj found in ClassName()"));
+            return QString();
+        }
+    }
+    GlobalModule::xERROR(QStringLiteral("XMLmodule.ClassName : Unknown class in ClassName()"));
+    return QString();
+}
+
+ObjectPtr ClassObj(const QString &tag, const Variant &parent)
+{
+    if (Text::Equals(tag, QStringLiteral("Object")))
+        return nullptr;
+    if (Text::Equals(tag, QStringLiteral("Dictionary"))) {
+        GlobalModule::xERROR(QStringLiteral(
+            "Dictionary tag found in XMLModule::ClassObj().  Dictionary should have been caught in FromXML's "
+            "switch statement, and not got to here."));
+        return nullptr;
+    }
+    const ClassTagRow *row = rowForTag(tag);
+    if (!row || !row->make) {
+        GlobalModule::xERROR(QStringLiteral("XMLmodule.ClassObj: NOT FOUND"));
+        return nullptr;
+    }
+    if (!IsClassTagAccepted(tag)) {
+        GlobalModule::xERROR(QStringLiteral("XMLmodule.ClassObj: class tag not accepted here - ") + tag);
+        return nullptr;
+    }
+    return row->make(parent);
+}
+
+AcceptedClassTags::AcceptedClassTags(const QStringList &tags) { acceptScopes().push_back(tags); }
+
+AcceptedClassTags::~AcceptedClassTags() { acceptScopes().pop_back(); }
+
+bool IsClassTagAccepted(const QString &tag)
+{
+    for (const QStringList &scope : acceptScopes())
+        if (!Text::ListContains(scope, tag))
+            return false;
+    return true;
+}
+
+namespace detail {
+
+void AddClassTagRow(const QString &tag, int order, ClassTagTest test, ClassTagFactory make)
+{
+    addRow({tag, order, std::move(test), std::move(make)});
+}
+
+} // namespace detail
+
+} // namespace XMLmodule

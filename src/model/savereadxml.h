@@ -1,0 +1,18 @@
+#pragma once
+// The interface of every object that the XML codec writes as an object
+// element: the codec creates the element and gives it the class tag, then the
+// object fills it (ToXML) or reads itself back from it (FromXML).
+#include <QDomDocument>
+#include <QDomNode>
+
+class Save_Read_XML
+{
+public:
+    virtual ~Save_Read_XML() = default;
+
+    // Fills the object from its element.
+    virtual void FromXML(const QDomNode &node) = 0;
+    // Appends the object's content to its element; each child element is
+    // indented at the given level.
+    virtual void ToXML(QDomNode &node, QDomDocument &doc, int indentLevel) = 0;
+};

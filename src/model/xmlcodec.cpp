@@ -1,0 +1,190 @@
+// One value to one element and back: the dispatch on the value's kind and on
+// the element's "Type", the layout of written nodes and the licence comment.
+#include "model/classtags.h"
+#include "model/savereadxml.h"
+#include "model/xmlcodec_p.h"
+#include "model/xmlmodule.h"
+
+#include "core/globalmodule.h"
+#include "platform/text.h"
+
+namespace XMLmodule {
+
+namespace detail {
+
+namespace {
+int &nestingDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+} // namespace
+
+NestingGuard::NestingGuard() { ++nestingDepth(); }
+NestingGuard::~NestingGuard() { --nestingDepth(); }
+bool NestingGuard::tooDeep() const { return nestingDepth() > kMaxValueNesting; }
+
+} // namespace detail
+
+namespace {
+
+// Writes an object that is no scalar; false when it is of no kind the format knows.
+bool objectToXML(const ObjectPtr &object, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
+                 bool closingTag)
+{
+    if (auto dictionary = std::dynamic_pointer_cast<Dictionary>(object)) {
+        Dictionary_ToXML(dictionary, node, doc, name, indentLevel, false);
+        return true;
+    }
+    if (!std::dynamic_pointer_cast<Save_Read_XML>(object))
+        return false;
+    QDomElement element = doc.createElement(detail::SafeElementName(name));
+    node.appendChild(element);
+    QDomNode elementNode = element;
+    Object_ToXML(object, elementNode, doc, name, indentLevel + 1, closingTag);
+    IndentNode(element, indentLevel, true);
+    return true;
+}
+
+void reportUnknownKind(const Variant &value)
+{
+    GlobalModule::xERROR(QStringLiteral("Unknown ToXML Type (") + QString::number(int(value.type())) + u')');
+}
+
+using ScalarReader = Variant (*)(const QDomNode &, const Variant &);
+
+struct ValueType {
+    const char *name;
+    ScalarReader read;
+};
+
+// The codec's own value types, in the order the reader tests them.
+const ValueType kValueTypes[] = {
+    {"Integer", [](const QDomNode &n, const Variant &) { return Variant(Integer_FromXML(n)); }},
+    {"String", [](const QDomNode &n, const Variant &) { return Variant(String_FromXML(n)); }},
+    {"Boolean", [](const QDomNode &n, const Variant &) { return Variant(Boolean_FromXML(n)); }},
+    {"Double", [](const QDomNode &n, const Variant &) { return Variant(Double_FromXML(n)); }},
+    {"Date", [](const QDomNode &n, const Variant &) { return Variant(Date_FromXML(n)); }},
+    {"Color", [](const QDomNode &n, const Variant &) { return Variant(Color_FromXML(n)); }},
+    {"Long", [](const QDomNode &n, const Variant &) { return Variant(Int64_FromXML(n)); }},
+    {"Dictionary", [](const QDomNode &n, const Variant &p) { return Variant(Dictionary_FromXML(n, p)); }},
+};
+
+Variant objectFromXML(const QString &type, const QDomNode &node, const Variant &parent)
+{
+    const ObjectPtr object = ClassObj(type, parent);
+    const auto readable = std::dynamic_pointer_cast<Save_Read_XML>(object);
+    if (!readable) {
+        GlobalModule::xERROR(QStringLiteral("obj = nil in FromXML()"));
+        return Variant();
+    }
+    readable->FromXML(node);
+    return Variant(object);
+}
+
+} // namespace
+
+void ToXML(const Variant &value, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
+           bool closingTag)
+{
+    const detail::NestingGuard guard;
+    if (guard.tooDeep()) {
+        GlobalModule::xERROR(QStringLiteral("Values nested too deeply in XMLmodule.ToXML(): ") + name);
+        return;
+    }
+    switch (value.type()) {
+    case Variant::TypeNil: return;
+    case Variant::TypeInt64: Int64_ToXML(value.toInt64(), node, doc, name, indentLevel, false); return;
+    case Variant::TypeInteger: Integer_ToXML(value.toInteger(), node, doc, name, indentLevel, false); return;
+    case Variant::TypeDouble: Double_ToXML(value.toDouble(), node, doc, name, indentLevel, false); return;
+    case Variant::TypeDate: Date_ToXML(value.toDate(), node, doc, name, indentLevel, false); return;
+    case Variant::TypeString: String_ToXML(value.toString(), node, doc, name, indentLevel, false); return;
+    case Variant::TypeBoolean: Boolean_ToXML(value.toBoolean(), node, doc, name, indentLevel, false); return;
+    case Variant::TypeColor: Color_ToXML(value.toColor(), node, doc, name, indentLevel, false); return;
+    case Variant::TypeObject:
+        if (objectToXML(value.toObject(), node, doc, name, indentLevel, closingTag))
+            return;
+        break;
+    default: break;
+    }
+    reportUnknownKind(value);
+}
+
+void Object_ToXML(const ObjectPtr &object, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
+                  bool closingTag)
+{
+    Q_UNUSED(name);
+    Q_UNUSED(closingTag);
+    const auto writable = std::dynamic_pointer_cast<Save_Read_XML>(object);
+    if (!writable)
+        return;
+    node.toElement().setAttribute(QStringLiteral("Type"), ClassName(Variant(object)));
+    writable->ToXML(node, doc, indentLevel);
+}
+
+Variant FromXML(const QDomNode &node, const Variant &parent)
+{
+    const QDomElement element = node.toElement();
+    if (element.isNull() || !element.hasAttributes()) {
+        if (!node.isComment())
+            GlobalModule::xERROR(QStringLiteral("don't know what type it is in XMLmodule.FromXML()"));
+        return Variant();
+    }
+    const detail::NestingGuard guard;
+    if (guard.tooDeep()) {
+        GlobalModule::xERROR(QStringLiteral("Values nested too deeply in XMLmodule.FromXML(): ") + node.nodeName());
+        return Variant();
+    }
+    const QString type = element.attribute(QStringLiteral("Type"));
+    for (const ValueType &t : kValueTypes)
+        if (Text::Equals(type, QLatin1String(t.name)))
+            return t.read(node, parent);
+    return objectFromXML(type, node, parent);
+}
+
+void IndentNode(QDomNode node, int indentLevel, bool closing)
+{
+    QDomDocument doc = node.ownerDocument();
+    const QString indent = Text::EndOfLine() + QString(5 * qMax(indentLevel, 0), u' ');
+    QDomNode parent = node.parentNode();
+    if (!parent.isNull())
+        parent.insertBefore(doc.createTextNode(indent), node);
+    if (closing)
+        node.appendChild(doc.createTextNode(indent));
+}
+
+void Comment_ToXML(const QString &text, QDomNode &node, QDomDocument &doc, int indentLevel, bool closing)
+{
+    Q_UNUSED(node);
+    QDomElement root = doc.documentElement();
+    if (root.isNull())
+        return;
+    const QDomComment comment = doc.createComment(text);
+    root.insertBefore(comment, root.firstChild());
+    IndentNode(comment, indentLevel, closing);
+}
+
+void Dictionary_ToXML(const DictionaryPtr &dictionary, QDomNode &node, QDomDocument &doc, const QString &name,
+                      int indentLevel, bool closingTag)
+{
+    if (!dictionary)
+        return;
+    QDomElement element = doc.createElement(detail::SafeElementName(name));
+    node.appendChild(element);
+    element.setAttribute(QStringLiteral("Type"), QStringLiteral("Dictionary"));
+    QDomNode elementNode = element;
+    for (int i = 0; i < dictionary->count(); ++i)
+        ToXML(dictionary->valueAt(i), elementNode, doc, DictionaryKeyToElementName(dictionary->key(i)),
+              indentLevel + 1, true);
+    IndentNode(element, indentLevel, closingTag);
+}
+
+DictionaryPtr Dictionary_FromXML(const QDomNode &node, const Variant &parent)
+{
+    auto dictionary = std::make_shared<Dictionary>();
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        dictionary->setValue(ElementNameToDictionaryKey(child.nodeName()), FromXML(child, parent));
+    return dictionary;
+}
+
+} // namespace XMLmodule

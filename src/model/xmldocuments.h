@@ -1,0 +1,65 @@
+#pragma once
+// Whole XML documents: parsing texts and files into QDomDocument, writing
+// documents to files, the repair offer for damaged files, and the two file
+// operations of data objects (a "Root" element holding "Object" elements).
+//
+// Every parse refuses DTDs (so no external or internal entity is ever
+// expanded), limits the nesting of elements and the number of nodes, and
+// drops the white-space-only text that indentation leaves between elements.
+#include "model/basexmlobj.h"
+#include "model/variantlistclass.h"
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QString>
+
+namespace XMLmodule {
+
+// Why a parse failed: the parser's error number, the line and column where
+// it stopped (0 when unknown) and its message.
+struct XmlParseError {
+    int number = 0;
+    int line = 0;
+    int column = 0;
+    QString message;
+};
+
+// Deepest element nesting and most nodes a parsed document may hold.
+constexpr int kMaxElementDepth = 1024;
+constexpr int kMaxDocumentNodes = 8 * 1024 * 1024;
+
+// Parses XML into doc (replacing its content). False with the error filled
+// in when the text is not well formed or breaks the limits above; doc is
+// then left empty.
+bool ParseXml(QDomDocument &doc, const QByteArray &xml, XmlParseError *error = nullptr);
+bool ParseXml(QDomDocument &doc, const QString &xml, XmlParseError *error = nullptr);
+
+// The text form of a document: an XML declaration, then the nodes exactly as
+// they stand (the codec's own indentation text, nothing added).
+QString DocumentText(const QDomDocument &doc);
+
+// Loads a file into doc; on a parse error reports it in the console, offers
+// the repair of the file and gives False.
+bool vl_LoadXML(QDomDocument &doc, const FolderItemPtr &file);
+// Parses a text (a network message, a script's XML) into doc; on a parse
+// error reports it with the whole text and gives False.
+bool vl_LoadXML(QDomDocument &doc, const QString &text);
+
+// Offers to remove the characters that break a damaged file (codes 1 to 31
+// other than tab, line feed and carriage return): in place, as a copy, or not.
+void RepairXML(const FolderItemPtr &file);
+// Removes those characters from text; True when any was removed.
+bool CleanXMLText(QString &text);
+
+// Writes the document to the file through QSaveFile, retrying a file that
+// cannot be opened for up to 180 ticks; True only when the file was written.
+// A failed write leaves the old file whole and is reported.
+bool vl_WriteXML(const QDomDocument &doc, const FolderItemPtr &file);
+
+// Reads every top-level value of a file (with parent as the owner of the
+// objects made); nils are kept only when keepNils is True. Never nil.
+VariantListPtr ReadFile(const FolderItemPtr &file, bool keepNils, const Variant &parent);
+// Writes the object as "Root" holding it as "Object"; the result of vl_WriteXML.
+bool WriteToFile(const BaseXMLObjPtr &object, const FolderItemPtr &file);
+
+} // namespace XMLmodule

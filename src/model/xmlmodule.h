@@ -1,0 +1,108 @@
+#pragma once
+// The generic XML object format through which every data file and network
+// message passes. Each value is one element named by its owner's key whose
+// "Type" attribute says how to read its content: "Integer", "Long", "Double",
+// "Date", "String", "Boolean", "Color", "StyledText", "FolderItem",
+// "Dictionary", or the class tag of an object that writes and reads itself
+// (Save_Read_XML). Failures are reported through GlobalModule::xERROR and give
+// a neutral value; nothing is thrown.
+#include "platform/color.h"
+#include "platform/date.h"
+#include "platform/dictionary.h"
+#include "platform/variant.h"
+
+#include <QDomDocument>
+#include <QDomNode>
+#include <QString>
+#include <memory>
+
+class FolderItem;
+class StyledText;
+using FolderItemPtr = std::shared_ptr<FolderItem>;
+using StyledTextPtr = std::shared_ptr<StyledText>;
+
+namespace XMLmodule {
+
+// --- One value <-> one element ----------------------------------------------
+
+// Appends the element of value, named name, to node. Nil writes nothing.
+void ToXML(const Variant &value, QDomNode &node, QDomDocument &doc, const QString &name,
+           int indentLevel, bool closingTag);
+// The value read from the element; nil for comments, unknown kinds and
+// unknown class tags. Objects made while reading get parent as their owner.
+Variant FromXML(const QDomNode &node, const Variant &parent);
+
+// Sets the object's class tag as node's "Type" and lets the object fill node.
+void Object_ToXML(const ObjectPtr &object, QDomNode &node, QDomDocument &doc, const QString &name,
+                  int indentLevel, bool closingTag);
+
+// Lays out a written node: a line end and five spaces per level go before it,
+// and with closing True the same text goes in as its last child.
+void IndentNode(QDomNode node, int indentLevel, bool closing);
+// Puts a comment first under the document element.
+void Comment_ToXML(const QString &text, QDomNode &node, QDomDocument &doc, int indentLevel, bool closing);
+
+// --- Typed writers (the first four take the type name they write) -----------
+
+void String_ToXML(const QString &text, QDomNode &node, QDomDocument &doc, const QString &name,
+                  int indentLevel, bool closingTag, const QString &typeName = QStringLiteral("String"));
+void Integer_ToXML(qint32 value, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
+                   bool closingTag, const QString &typeName = QStringLiteral("Integer"));
+void Int64_ToXML(qint64 value, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
+                 bool closingTag, const QString &typeName = QStringLiteral("Long"));
+void Double_ToXML(double value, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
+                  bool closingTag, const QString &typeName = QStringLiteral("Double"));
+void Boolean_ToXML(bool value, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
+                   bool closingTag);
+void Date_ToXML(const Date &value, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
+                bool closingTag);
+void Color_ToXML(const Color &value, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
+                 bool closingTag);
+void FolderItem_ToXML(const FolderItemPtr &item, QDomNode &node, QDomDocument &doc, const QString &name,
+                      int indentLevel, bool closingTag);
+void Dictionary_ToXML(const DictionaryPtr &dictionary, QDomNode &node, QDomDocument &doc, const QString &name,
+                      int indentLevel, bool closingTag);
+void StyledText_ToXML(const StyledTextPtr &text, QDomNode &node, QDomDocument &doc, const QString &name,
+                      int indentLevel, bool closingTag);
+
+// --- Typed readers -------------------------------------------------------------
+
+QString String_FromXML(const QDomNode &node);
+qint32 Integer_FromXML(const QDomNode &node);
+qint64 Int64_FromXML(const QDomNode &node);
+double Double_FromXML(const QDomNode &node);
+bool Boolean_FromXML(const QDomNode &node);
+Date Date_FromXML(const QDomNode &node);
+Color Color_FromXML(const QDomNode &node);
+FolderItemPtr FolderItem_FromXML(const QDomNode &node);
+DictionaryPtr Dictionary_FromXML(const QDomNode &node, const Variant &parent);
+StyledTextPtr StyledText_FromXML(const QDomNode &node);
+
+// --- Number texts of the format -----------------------------------------------
+
+// The shortest text that reads back to the same Double: "3.0", "2.5",
+// "0.00000000000000001"; an exponent only where plain digits would be long
+// ("1e+300"). "INF", "-INF" and "NAN" for the values that are no numbers.
+QString DoubleText(double value);
+// Reads what DoubleText writes, and any text by Val (0 when it is no number).
+double DoubleFromText(const QString &text);
+
+// --- Keys and element names ----------------------------------------------------
+
+// Every space replaced by "___" / every "___" replaced by a space. Table rows
+// use these for their column keys; the dictionary codec builds on them.
+QString Dictionary_PrepKey(const QString &key);
+QString Dictionary_DePrepKey(const QString &name);
+
+// The element name that stands for a property key: the key itself when it is
+// a valid XML name, otherwise a reversible "_-" form. ElementNameToKey undoes it.
+QString KeyToElementName(const QString &key);
+QString ElementNameToKey(const QString &name);
+// The same pair for dictionary entries: the "___" form whenever it reads back
+// to the same key, otherwise the reversible "_-" form.
+QString DictionaryKeyToElementName(const QString &key);
+QString ElementNameToDictionaryKey(const QString &name);
+// True for a name that XML accepts as an element name (no colons).
+bool IsValidElementName(const QString &name);
+
+} // namespace XMLmodule

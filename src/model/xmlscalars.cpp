@@ -1,0 +1,193 @@
+// Scalar values of the format: their texts and the escapes of blank texts.
+// String_ToXML is the one routine that creates a scalar element; the other
+// writers build their text and hand it on with their type name.
+#include "model/xmlcodec_p.h"
+#include "model/xmlmodule.h"
+
+#include "platform/numbers.h"
+#include "platform/text.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace XMLmodule {
+
+namespace {
+
+const QString kLineEndToken = QStringLiteral("[65.6F.6C]");
+const QString kSpaceToken = QStringLiteral("[00100000]");
+
+QString withPlatformLineEnds(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text.replace(QStringLiteral("\n"), Text::EndOfLine());
+}
+
+// The text of the element's first child, or the empty text.
+QString firstChildText(const QDomNode &node)
+{
+    const QDomNode child = node.firstChild();
+    return child.isNull() ? QString() : child.nodeValue();
+}
+
+// Shortest digits that read back to value, in the given form.
+QString shortestDigits(double value, std::chars_format form)
+{
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, form);
+    return QString::fromLatin1(buffer, int(result.ptr - buffer));
+}
+
+// Plain digits up to this length; longer ones take the exponent form.
+constexpr int kLongestPlainDouble = 32;
+
+} // namespace
+
+QString DoubleText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    QString text = shortestDigits(value, std::chars_format::fixed);
+    if (text.size() > kLongestPlainDouble)
+        return shortestDigits(value, std::chars_format::scientific);
+    if (!text.contains(u'.'))
+        text.append(QStringLiteral(".0"));
+    return text;
+}
+
+double DoubleFromText(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (Text::Equals(t, QStringLiteral("INF")))
+        return std::numeric_limits<double>::infinity();
+    if (Text::Equals(t, QStringLiteral("-INF")))
+        return -std::numeric_limits<double>::infinity();
+    if (Text::Equals(t, QStringLiteral("NAN")))
+        return std::numeric_limits<double>::quiet_NaN();
+    return Numbers::val(t);
+}
+
+void String_ToXML(const QString &input, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
+                  bool closingTag, const QString &typeName)
+{
+    QString text = withPlatformLineEnds(input);
+    if (Text::Trim(text).isEmpty()) {
+        text.replace(Text::EndOfLine(), kLineEndToken);
+        text.replace(u' ', kSpaceToken);
+    }
+    QDomElement element = doc.createElement(detail::SafeElementName(name));
+    node.appendChild(element);
+    element.setAttribute(QStringLiteral("Type"), typeName);
+    if (!text.isEmpty())
+        element.appendChild(doc.createTextNode(text));
+    IndentNode(element, indentLevel, closingTag);
+}
+
+void Integer_ToXML(qint32 value, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
+                   bool closingTag, const QString &typeName)
+{
+    String_ToXML(QString::number(value), node, doc, name, indentLevel, closingTag, typeName);
+}
+
+void Int64_ToXML(qint64 value, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
+                 bool closingTag, const QString &typeName)
+{
+    String_ToXML(QString::number(value), node, doc, name, indentLevel, closingTag, typeName);
+}
+
+void Double_ToXML(double value, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
+                  bool closingTag, const QString &typeName)
+{
+    String_ToXML(DoubleText(value), node, doc, name, indentLevel, closingTag, typeName);
+}
+
+void Boolean_ToXML(bool value, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
+                   bool closingTag)
+{
+    String_ToXML(value ? QStringLiteral("True") : QStringLiteral("False"), node, doc, name, indentLevel, closingTag,
+                 QStringLiteral("Boolean"));
+}
+
+void Date_ToXML(const Date &value, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
+                bool closingTag)
+{
+    Double_ToXML(value.totalSeconds(), node, doc, name, indentLevel, closingTag, QStringLiteral("Date"));
+}
+
+void Color_ToXML(const Color &value, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
+                 bool closingTag)
+{
+    const QString text = QStringLiteral("%1,%2,%3").arg(value.red()).arg(value.green()).arg(value.blue());
+    String_ToXML(text, node, doc, name, indentLevel, closingTag, QStringLiteral("Color"));
+}
+
+QString String_FromXML(const QDomNode &node)
+{
+    QString text = withPlatformLineEnds(firstChildText(node));
+    text = Text::ReplaceAll(text, kSpaceToken, QStringLiteral(" "));
+    return Text::ReplaceAll(text, kLineEndToken, Text::EndOfLine());
+}
+
+qint32 Integer_FromXML(const QDomNode &node)
+{
+    // The fraction is dropped toward zero; texts beyond the 32-bit range
+    // stop at its ends rather than wrapping round.
+    const double value = std::trunc(Numbers::val(firstChildText(node)));
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(std::numeric_limits<qint32>::max()))
+        return std::numeric_limits<qint32>::max();
+    if (value <= double(std::numeric_limits<qint32>::min()))
+        return std::numeric_limits<qint32>::min();
+    return qint32(value);
+}
+
+qint64 Int64_FromXML(const QDomNode &node)
+{
+    // Every character after an optional "-" is one decimal digit, a non-digit
+    // counting as 0; arithmetic wraps in 64 bits instead of overflowing.
+    const QString text = firstChildText(node);
+    if (text.isEmpty())
+        return 0;
+    const bool negative = text.at(0) == u'-';
+    quint64 value = 0;
+    for (int i = negative ? 1 : 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        value = value * 10 + ((c >= u'0' && c <= u'9') ? quint64(c - u'0') : 0);
+    }
+    return qint64(negative ? quint64(0) - value : value);
+}
+
+double Double_FromXML(const QDomNode &node)
+{
+    return DoubleFromText(firstChildText(node));
+}
+
+bool Boolean_FromXML(const QDomNode &node)
+{
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        if (Text::Equals(child.nodeValue(), QStringLiteral("True")))
+            return true;
+    return false;
+}
+
+Date Date_FromXML(const QDomNode &node)
+{
+    return Date(Double_FromXML(node));
+}
+
+Color Color_FromXML(const QDomNode &node)
+{
+    const QString text = String_FromXML(node);
+    auto component = [&text](int field) {
+        const double v = Numbers::val(Text::NthField(text, QStringLiteral(","), field));
+        return std::isnan(v) ? 0 : int(qBound(-1.0, std::trunc(v), 256.0));
+    };
+    return Color(component(1), component(2), component(3));
+}
+
+} // namespace XMLmodule

@@ -1,0 +1,4 @@
+# Tests of the data objects and the XML codec.
+list(APPEND VL_MODEL_TEST_SOURCES
+    variantlistclass_test.cpp
+)
