@@ -1,10 +1,12 @@
 #pragma once
-// The error log "vl_ErrorLog.txt" in the application's folder.
+// The error log "vl_ErrorLog.txt" in the application's folder: every reported
+// error and every uncaught failure, one dated entry each, for reading later.
 #include <QString>
 
 namespace FileNames_PathsModule {
 
-// Appends one dated entry; a log that cannot be written loses the entry silently.
+// Appends "***" long date " " long time "***", a line end, the text and two
+// line ends. A log that cannot be opened or created loses the entry silently.
 void WriteToErrorLog(const QString &text);
 
 } // namespace FileNames_PathsModule

@@ -2,13 +2,15 @@
 
 #include "core/errorlog.h"
 #include "core/prompts.h"
+#include "platform/text.h"
 
 namespace GlobalModule {
 
 namespace {
 QString errorText(const QString &message)
 {
-    return QStringLiteral("Error!\n\n") + message;
+    const QString eol = Text::EndOfLine();
+    return QStringLiteral("Error!") + eol + eol + message;
 }
 } // namespace
 

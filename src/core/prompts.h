@@ -1,19 +1,81 @@
 #pragma once
-// The program's message box: queues notices for the non-modal message
-// console, newest first, and returns at once.
+// Everything the program says to the user or asks of the user.
+//
+// MsgBox_vl is the program's message box: it queues the text, newest first,
+// for the non-modal message console and returns at once, so a report never
+// blocks a timer, a network event or a script. The six warnings give file
+// problems and time-outs one fixed wording each.
+//
+// The questions and file dialogs are modal: they go through the installed
+// PromptBackend and return the user's answer.
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class FolderItem;
+class PromptBackend;
+class QObject;
 
 namespace Prompts {
 
+// --- The message queue --------------------------------------------------
+
 void MsgBox_vl(const QString &text);
-// The queued messages, newest first.
+// The queued messages, newest first. Only the console takes messages off.
 QStringList &ConsoleMessages();
-// The console window installs this to be told that a message arrived.
+// The console window installs this to be told that a message arrived; it
+// then shows message 0, the newest.
 void setConsoleHook(std::function<void()> show);
 
 // The system beep goes through a hook so tests and headless runs stay silent.
 void Beep();
 void setBeepHook(std::function<void()> beep);
+
+// --- Warnings (queued, never waiting) -----------------------------------
+// The file is never null; a caller without a file calls NilFileWarning. The
+// caller text names the calling routine or is empty.
+
+void FileDoesNotExistWarning(const std::shared_ptr<FolderItem> &file, const QString &caller);
+void FileNotReadableWarning(const std::shared_ptr<FolderItem> &file, const QString &caller);
+void FileNotWriteableWarning(const std::shared_ptr<FolderItem> &file, const QString &caller);
+void InvalidFileWarning(const std::shared_ptr<FolderItem> &file);
+void NilFileWarning(const QString &caller);
+void TimeoutError(const QString &location);
+
+// --- Modal questions ------------------------------------------------------
+
+// Installs the back end for questions and dialogs; null restores the default
+// one, which answers as if the user cancelled.
+void setBackend(std::shared_ptr<PromptBackend> backend);
+PromptBackend &backend();
+
+bool OKtoProceed(const QString &message, const QString &explanation);
+// "Save", "Don't Save" or "Cancel".
+QString PromptForSave(const QString &name);
+// The name entered with "Save", or "" for a cancelled prompt.
+QString PromptForSave_NameOnly(const QString &name, const QString &label, QObject *parent);
+// corrected: the program changed the name before asking. True for "Replace".
+bool PromptToReplaceFile(const QString &name, bool corrected);
+bool PromptForRequestMissingSoundFile(const QString &soundName);
+bool PromptAcceptFile(const QString &fileName, const QString &sender);
+bool PromptUpdateWindowFromChangedCache();
+// willUpdate: a successful run will set the script's required version.
+bool PromptRunScript(bool willUpdate);
+
+// --- File dialogs (null when the user cancels) ---------------------------
+
+// The chosen item after the data-file name fixer has seen it.
+std::shared_ptr<FolderItem> GetSaveAsFolderItemPrompt(const std::shared_ptr<FolderItem> &folder,
+                                                      const QString &suggestedName, const QString &promptText);
+std::shared_ptr<FolderItem> SelectFolderItemPrompt(const std::shared_ptr<FolderItem> &folder, const QString &title,
+                                                   const QString &promptText, const QString &filter);
+// Opens in the application's folder when folder is null.
+std::shared_ptr<FolderItem> SelectFolderPrompt(const QString &title, const QString &promptText,
+                                               const std::shared_ptr<FolderItem> &folder);
+
+// The data folders install their file-name fixer (FileNames_PathsModule.FixFileName)
+// here; until then a chosen save location is taken as it is.
+using FileNameFixer = std::function<std::shared_ptr<FolderItem>(const std::shared_ptr<FolderItem> &)>;
+void setFileNameFixer(FileNameFixer fixer);
 
 } // namespace Prompts

@@ -1,0 +1,52 @@
+#include "core/xmllayout.h"
+
+#include "platform/text.h"
+
+#include <QDomDocument>
+
+namespace XmlLayout {
+
+QString indentText(int level)
+{
+    return Text::EndOfLine() + QString(5 * qMax(0, level), u' ');
+}
+
+void CloseNode(QDomNode node, int level)
+{
+    node.appendChild(node.ownerDocument().createTextNode(indentText(level)));
+}
+
+void IndentNode(QDomNode node, int level, bool closing)
+{
+    QDomNode parent = node.parentNode();
+    if (!parent.isNull())
+        parent.insertBefore(node.ownerDocument().createTextNode(indentText(level)), node);
+    if (closing)
+        CloseNode(node, level);
+}
+
+namespace {
+bool allowedInXml(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0x10FFFF);
+}
+} // namespace
+
+QString xmlSafeText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out.append(c).append(text.at(i + 1));
+            ++i;
+        } else if (!c.isSurrogate() && allowedInXml(c.unicode())) {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+} // namespace XmlLayout

@@ -1,0 +1,109 @@
+#include "coretestsupport.h"
+
+#include "core/errorlog.h"
+#include "core/globalmodule.h"
+#include "platform/clock.h"
+#include "platform/date.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class ErrorReporterTest : public CoreTest::QueueFixture
+{
+protected:
+    void SetUp() override
+    {
+        QueueFixture::SetUp();
+        Clock::setDateTimeSource([] { return QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)); });
+    }
+    void TearDown() override
+    {
+        Clock::setDateTimeSource({});
+        QueueFixture::TearDown();
+    }
+
+    static QString heading()
+    {
+        const Date when(2024, 3, 9, 14, 5, 7);
+        return QStringLiteral("***") + when.longDate() + u' ' + when.longTime() + QStringLiteral("***\n");
+    }
+};
+
+TEST_F(ErrorReporterTest, ReportBeepsQueuesAndLogsTheErrorText)
+{
+    GlobalModule::xERROR(QStringLiteral("TableClass.GetCellValue() : row is out of bounds - 7"));
+
+    EXPECT_EQ(beeps, 1);
+    ASSERT_EQ(queue().size(), 1);
+    EXPECT_EQ(queue().at(0), QStringLiteral("Error!\n\nTableClass.GetCellValue() : row is out of bounds - 7"));
+    EXPECT_EQ(CoreTest::readErrorLog(),
+              heading() + QStringLiteral("Error!\n\nTableClass.GetCellValue() : row is out of bounds - 7\n\n"));
+}
+
+TEST_F(ErrorReporterTest, EmptyAndMultiLineMessagesPassUnchanged)
+{
+    GlobalModule::xERROR(QString());
+    GlobalModule::xERROR(QStringLiteral("first line\nsecond line"));
+
+    ASSERT_EQ(queue().size(), 2);
+    EXPECT_EQ(queue().at(1), QStringLiteral("Error!\n\n"));
+    EXPECT_EQ(queue().at(0), QStringLiteral("Error!\n\nfirst line\nsecond line"));
+    EXPECT_EQ(CoreTest::readErrorLog(), heading() + QStringLiteral("Error!\n\n\n\n") + heading()
+                                            + QStringLiteral("Error!\n\nfirst line\nsecond line\n\n"));
+}
+
+TEST_F(ErrorReporterTest, SameMessageTwiceGivesTwoMessagesAndTwoEntries)
+{
+    GlobalModule::xERROR(QStringLiteral("again"));
+    GlobalModule::xERROR(QStringLiteral("again"));
+
+    EXPECT_EQ(queue().size(), 2);
+    EXPECT_EQ(CoreTest::readErrorLog().count(QStringLiteral("***\nError!\n\nagain\n\n")), 2);
+}
+
+TEST_F(ErrorReporterTest, LogOnlyNeitherBeepsNorQueues)
+{
+    GlobalModule::xERROR_LogOnly(QStringLiteral("quiet"));
+
+    EXPECT_EQ(beeps, 0);
+    EXPECT_TRUE(queue().isEmpty());
+    EXPECT_EQ(CoreTest::readErrorLog(), heading() + QStringLiteral("Error!\n\nquiet\n\n"));
+}
+
+TEST_F(ErrorReporterTest, ConsoleHearsOfTheMessageBeforeTheLogIsWritten)
+{
+    QString logWhenShown = QStringLiteral("not called");
+    Prompts::setConsoleHook([&] { logWhenShown = CoreTest::readErrorLog(); });
+
+    GlobalModule::xERROR(QStringLiteral("order"));
+
+    EXPECT_EQ(logWhenShown, QString());
+    EXPECT_FALSE(CoreTest::readErrorLog().isEmpty());
+}
+
+TEST_F(ErrorReporterTest, UnwritableLogStillShowsTheMessage)
+{
+    // A folder in the log's place cannot be opened as a file.
+    ASSERT_TRUE(QDir().mkpath(CoreTest::errorLogPath()));
+
+    GlobalModule::xERROR(QStringLiteral("nowhere to log"));
+
+    EXPECT_EQ(queue().size(), 1);
+    EXPECT_TRUE(QFileInfo(CoreTest::errorLogPath()).isDir());
+    QDir(CoreTest::errorLogPath()).removeRecursively();
+}
+
+TEST_F(ErrorReporterTest, LogEntriesAreAppendedToAnExistingLog)
+{
+    FileNames_PathsModule::WriteToErrorLog(QStringLiteral("Critical Error!"));
+    FileNames_PathsModule::WriteToErrorLog(QStringLiteral("second"));
+
+    EXPECT_EQ(CoreTest::readErrorLog(),
+              heading() + QStringLiteral("Critical Error!\n\n") + heading() + QStringLiteral("second\n\n"));
+}
+
+} // namespace
