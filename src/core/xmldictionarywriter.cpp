@@ -1,24 +1,17 @@
 // Writing XML dictionary files: the DOM, its text and the file.
 #include "core/collection.h"
 #include "core/memoryblock.h"
-#include "core/prompts.h"
 #include "core/xmldictionary.h"
 #include "core/xmldictionaryvalues.h"
+#include "core/xmlfilewriter.h"
 #include "core/xmllayout.h"
-#include "platform/clock.h"
 #include "platform/folderitem.h"
 #include "platform/text.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QThread>
 
 namespace XMLDictionary {
 
 namespace {
-
-// Ticks (1/60 s) that creating a file may keep failing before it is a time-out.
-constexpr qint64 kCreateTimeoutTicks = 180;
 
 QDomElement textElement(QDomDocument &doc, const QString &name, const QString &text)
 {
@@ -73,16 +66,6 @@ QString doctypeLine(bool plist)
                                   "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">")
                  : QStringLiteral("<!DOCTYPE xmldict PUBLIC \"-//Tildesoft//DTD XMLDICT 1.1//EN\" "
                                   "\"http://www.tildesoft.com/DTD/XMLDICT.dtd\">");
-}
-
-// A missing file counts as writeable when its folder exists and can take it.
-bool writeable(const FolderItem &file)
-{
-    const QFileInfo info(file.AbsolutePath());
-    if (info.exists())
-        return !info.isDir() && info.isWritable();
-    const QFileInfo folder(info.path());
-    return folder.isDir() && folder.isWritable();
 }
 
 } // namespace
@@ -158,32 +141,8 @@ QString ExportXMLString(const DictionaryPtr &dictionary, bool plist)
 
 bool SaveXML(const DictionaryPtr &dictionary, const std::shared_ptr<FolderItem> &file, bool plist)
 {
-    if (!file) {
-        Prompts::NilFileWarning(QString());
-        return false;
-    }
-    if (!writeable(*file)) {
-        Prompts::FileNotWriteableWarning(file, QString());
-        return false;
-    }
-    const QByteArray bytes = ExportXMLString(dictionary, plist).toUtf8();
-    const qint64 start = Clock::ticks();
-    QSaveFile out(file->AbsolutePath());
-    while (!out.open(QIODevice::WriteOnly)) {
-        if (Clock::ticks() - start > kCreateTimeoutTicks) {
-            Prompts::TimeoutError(QStringLiteral("XMLDictionary.SaveXML : When attempting to write: ") + file->Name());
-            return false;
-        }
-        QThread::msleep(10);
-    }
-    // A short write or a failed commit leaves the old file whole; it is
-    // reported rather than passed off as saved.
-    if (out.write(bytes) != bytes.size() || !out.commit()) {
-        out.cancelWriting();
-        Prompts::FileNotWriteableWarning(file, QString());
-        return false;
-    }
-    return true;
+    return XmlFileWriter::Write(file, ExportXMLString(dictionary, plist).toUtf8(),
+                                QStringLiteral("XMLDictionary.SaveXML : When attempting to write: "));
 }
 
 } // namespace XMLDictionary

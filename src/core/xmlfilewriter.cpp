@@ -1,0 +1,51 @@
+#include "core/xmlfilewriter.h"
+
+#include "core/prompts.h"
+#include "platform/clock.h"
+#include "platform/folderitem.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QThread>
+
+namespace XmlFileWriter {
+
+bool Writeable(const FolderItem &file)
+{
+    const QFileInfo info(file.AbsolutePath());
+    if (info.exists())
+        return !info.isDir() && info.isWritable();
+    const QFileInfo folder(info.path());
+    return folder.isDir() && folder.isWritable();
+}
+
+bool Write(const std::shared_ptr<FolderItem> &file, const QByteArray &bytes, const QString &timeoutLocation)
+{
+    if (!file) {
+        Prompts::NilFileWarning(QString());
+        return false;
+    }
+    if (!Writeable(*file)) {
+        Prompts::FileNotWriteableWarning(file, QString());
+        return false;
+    }
+    const qint64 start = Clock::ticks();
+    QSaveFile out(file->AbsolutePath());
+    while (!out.open(QIODevice::WriteOnly)) {
+        if (Clock::ticks() - start > kCreateTimeoutTicks) {
+            Prompts::TimeoutError(timeoutLocation + file->Name());
+            return false;
+        }
+        // A short pause keeps the retries from spinning the processor.
+        QThread::msleep(10);
+    }
+    // A short write or a failed commit leaves the old file whole.
+    if (out.write(bytes) != bytes.size() || !out.commit()) {
+        out.cancelWriting();
+        Prompts::FileNotWriteableWarning(file, QString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace XmlFileWriter
