@@ -8,7 +8,6 @@
 #include "platform/folderitem.h"
 #include "platform/text.h"
 
-
 namespace XMLDictionary {
 
 namespace {
