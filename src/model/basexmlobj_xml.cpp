@@ -54,11 +54,8 @@ DictionaryPtr BaseXMLObj::OptionWriteDefaults() const
 
 QString BaseXMLObj::ToXMLString()
 {
-    QDomDocument doc;
-    QDomNode root = doc.appendChild(doc.createElement(QStringLiteral("Root")));
     ToXML_Pre();
-    XMLmodule::ToXML(Variant(selfPointer()), root, doc, QStringLiteral("Object"), 1, true);
-    XMLmodule::IndentNode(root, 0, true);
+    const QDomDocument doc = XMLmodule::ObjectDocument(Variant(selfPointer()));
     ToXML_Post();
     return XMLmodule::DocumentText(doc);
 }
@@ -80,3 +77,31 @@ bool BaseXMLObj::FromXMLString(const QString &text)
     Copy_BaseXMLObj(*object);
     return true;
 }
+
+void BaseXMLObj::ReadFromFile(const FolderItemPtr &file, const Variant &parent)
+{
+    const VariantListPtr values = XMLmodule::ReadFile(file, false, parent);
+    if (!values || values->IsEmpty()) {
+        GlobalModule::xERROR(QStringLiteral("BaseXMLObj.ReadFromFile : Read objectlist is null or has 0 items"));
+        return;
+    }
+    const auto object = values->First().as<BaseXMLObj>();
+    if (!object) {
+        GlobalModule::xERROR(QStringLiteral("BaseXMLObj.ReadFromFile : Read object is not a BaseXMLObj object"));
+        return;
+    }
+    Copy_BaseXMLObj(*object);
+    setMFile(file);
+}
+
+void BaseXMLObj::ReadFromFile() { ReadFromFile(mFile(), Variant()); }
+
+bool BaseXMLObj::WriteToFile(const FolderItemPtr &file)
+{
+    WriteToFile_Pre(file);
+    const bool written = XMLmodule::WriteToFile(selfPointer(), file);
+    WriteToFile_Post(file, written);
+    return written;
+}
+
+bool BaseXMLObj::WriteToFile() { return WriteToFile(mFile()); }

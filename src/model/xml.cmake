@@ -2,17 +2,30 @@
 # documents and files, the general list and its iterators, the data-object
 # base class, the data-file header, Base64 payloads, points and rectangles.
 list(APPEND VL_MODEL_SOURCES
+    base64stringobj.cpp base64stringobj.h
     basexmlobj.cpp basexmlobj.h
+    basexmlobj_editing.cpp
     basexmlobj_xml.cpp
     classtags.cpp classtags.h classtags_builtin_p.h
+    dictionaryclass.h
+    dictionaryiterator.cpp dictionaryiterator.h
+    editinghooks.cpp editinghooks.h
+    generalinfoclass.cpp generalinfoclass.h
+    iteratorinterface.h
     modelclasstags.cpp
+    objecttypewrapper.cpp objecttypewrapper.h
+    pointdbl.cpp pointdbl.h
+    rectdbl.cpp rectdbl.h
     savereadxml.h
     variantlistclass.cpp variantlistclass.h
+    variantlistiterator.cpp variantlistiterator.h
     variants_pending_p.h
+    vl_datanotifier.cpp vl_datanotifier.h
     xmlcodec.cpp xmlcodec_p.h
-    xmldocuments.h
+    xmldocuments.cpp xmldocuments.h
     xmlmodule.h
     xmlnames.cpp
     xmlparse.cpp
     xmlscalars.cpp
+    xmlstyledtext.cpp
 )

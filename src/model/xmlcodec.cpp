@@ -6,6 +6,9 @@
 #include "model/xmlmodule.h"
 
 #include "core/globalmodule.h"
+#include "core/xmllayout.h"
+#include "platform/folderitem.h"
+#include "platform/styledtext.h"
 #include "platform/text.h"
 
 namespace XMLmodule {
@@ -32,6 +35,14 @@ namespace {
 bool objectToXML(const ObjectPtr &object, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
                  bool closingTag)
 {
+    if (auto text = std::dynamic_pointer_cast<StyledText>(object)) {
+        StyledText_ToXML(text, node, doc, name, indentLevel, closingTag);
+        return true;
+    }
+    if (auto item = std::dynamic_pointer_cast<FolderItem>(object)) {
+        FolderItem_ToXML(item, node, doc, name, indentLevel, false);
+        return true;
+    }
     if (auto dictionary = std::dynamic_pointer_cast<Dictionary>(object)) {
         Dictionary_ToXML(dictionary, node, doc, name, indentLevel, false);
         return true;
@@ -67,6 +78,8 @@ const ValueType kValueTypes[] = {
     {"Date", [](const QDomNode &n, const Variant &) { return Variant(Date_FromXML(n)); }},
     {"Color", [](const QDomNode &n, const Variant &) { return Variant(Color_FromXML(n)); }},
     {"Long", [](const QDomNode &n, const Variant &) { return Variant(Int64_FromXML(n)); }},
+    {"StyledText", [](const QDomNode &n, const Variant &) { return Variant(StyledText_FromXML(n)); }},
+    {"FolderItem", [](const QDomNode &n, const Variant &) { return Variant(FolderItem_FromXML(n)); }},
     {"Dictionary", [](const QDomNode &n, const Variant &p) { return Variant(Dictionary_FromXML(n, p)); }},
 };
 
@@ -144,13 +157,7 @@ Variant FromXML(const QDomNode &node, const Variant &parent)
 
 void IndentNode(QDomNode node, int indentLevel, bool closing)
 {
-    QDomDocument doc = node.ownerDocument();
-    const QString indent = Text::EndOfLine() + QString(5 * qMax(indentLevel, 0), u' ');
-    QDomNode parent = node.parentNode();
-    if (!parent.isNull())
-        parent.insertBefore(doc.createTextNode(indent), node);
-    if (closing)
-        node.appendChild(doc.createTextNode(indent));
+    XmlLayout::IndentNode(node, indentLevel, closing);
 }
 
 void Comment_ToXML(const QString &text, QDomNode &node, QDomDocument &doc, int indentLevel, bool closing)
@@ -162,6 +169,25 @@ void Comment_ToXML(const QString &text, QDomNode &node, QDomDocument &doc, int i
     const QDomComment comment = doc.createComment(text);
     root.insertBefore(comment, root.firstChild());
     IndentNode(comment, indentLevel, closing);
+}
+
+ObjectPtr DuplicateThroughXML(const ObjectPtr &object)
+{
+    if (!object)
+        return nullptr;
+    QDomDocument doc;
+    QDomNode root = doc.appendChild(doc.createElement(QStringLiteral("Root")));
+    ToXML(Variant(object), root, doc, QStringLiteral("Object"), 0, false);
+    const QDomElement element = root.firstChildElement();
+    return element.isNull() ? nullptr : FromXML(element, Variant()).toObject();
+}
+
+QString ValueXMLText(const Variant &value)
+{
+    QDomDocument doc;
+    QDomNode root = doc.appendChild(doc.createElement(QStringLiteral("Root")));
+    ToXML(value, root, doc, QStringLiteral("Object"), 0, false);
+    return doc.toString(-1);
 }
 
 void Dictionary_ToXML(const DictionaryPtr &dictionary, QDomNode &node, QDomDocument &doc, const QString &name,

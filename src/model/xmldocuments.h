@@ -59,6 +59,8 @@ bool vl_WriteXML(const QDomDocument &doc, const FolderItemPtr &file);
 // Reads every top-level value of a file (with parent as the owner of the
 // objects made); nils are kept only when keepNils is True. Never nil.
 VariantListPtr ReadFile(const FolderItemPtr &file, bool keepNils, const Variant &parent);
+// A document whose "Root" holds the value as "Object", laid out.
+QDomDocument ObjectDocument(const Variant &object);
 // Writes the object as "Root" holding it as "Object"; the result of vl_WriteXML.
 bool WriteToFile(const BaseXMLObjPtr &object, const FolderItemPtr &file);
 

@@ -42,6 +42,14 @@ void IndentNode(QDomNode node, int indentLevel, bool closing);
 // Puts a comment first under the document element.
 void Comment_ToXML(const QString &text, QDomNode &node, QDomDocument &doc, int indentLevel, bool closing);
 
+// --- Copies and comparison through the format ------------------------------
+
+// A new object of the same class read back from the object's own element;
+// serves records that have no copy of their own. Nil when it cannot be written.
+ObjectPtr DuplicateThroughXML(const ObjectPtr &object);
+// The element text of a value, for comparing records by content.
+QString ValueXMLText(const Variant &value);
+
 // --- Typed writers (the first four take the type name they write) -----------
 
 void String_ToXML(const QString &text, QDomNode &node, QDomDocument &doc, const QString &name,

@@ -33,6 +33,7 @@ public:
     bool build(XmlParseError *error)
     {
         mDoc = QDomDocument();
+        mDoc.createTextNode(QString()); // a fresh document only becomes a node once it has made one
         mCurrent = mDoc;
         mReader.setNamespaceProcessing(false);
         while (!mReader.atEnd() && !mReader.hasError())

@@ -4,6 +4,9 @@
 #include "model/xmlcodec_p.h"
 #include "model/xmlmodule.h"
 
+#include "core/xmllayout.h"
+
+#include "platform/folderitem.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 
@@ -74,7 +77,8 @@ double DoubleFromText(const QString &text)
 void String_ToXML(const QString &input, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
                   bool closingTag, const QString &typeName)
 {
-    QString text = withPlatformLineEnds(input);
+    // Characters XML cannot carry would make the whole document unreadable.
+    QString text = withPlatformLineEnds(XmlLayout::xmlSafeText(input));
     if (Text::Trim(text).isEmpty()) {
         text.replace(Text::EndOfLine(), kLineEndToken);
         text.replace(u' ', kSpaceToken);
@@ -123,6 +127,19 @@ void Color_ToXML(const Color &value, QDomNode &node, QDomDocument &doc, const QS
 {
     const QString text = QStringLiteral("%1,%2,%3").arg(value.red()).arg(value.green()).arg(value.blue());
     String_ToXML(text, node, doc, name, indentLevel, closingTag, QStringLiteral("Color"));
+}
+
+void FolderItem_ToXML(const FolderItemPtr &item, QDomNode &node, QDomDocument &doc, const QString &name,
+                      int indentLevel, bool closingTag)
+{
+    String_ToXML(item ? item->AbsolutePath() : QString(), node, doc, name, indentLevel, closingTag,
+                 QStringLiteral("FolderItem"));
+}
+
+FolderItemPtr FolderItem_FromXML(const QDomNode &node)
+{
+    const QDomNode child = node.firstChild();
+    return child.isNull() ? nullptr : FolderItem::fromPath(child.nodeValue());
 }
 
 QString String_FromXML(const QDomNode &node)

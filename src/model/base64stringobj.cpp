@@ -1,0 +1,46 @@
+#include "model/base64stringobj.h"
+
+#include "model/xmlmodule.h"
+
+#include "core/globalmodule.h"
+#include "platform/base64.h"
+
+namespace {
+const QString kElement = QStringLiteral("Base64String");
+} // namespace
+
+QByteArray Base64StringObj::GetString()
+{
+    if (cachedCopy.isEmpty())
+        return cachedCopy;
+    cachedCopy = Base64::Decode(myString);
+    return cachedCopy;
+}
+
+void Base64StringObj::SetString(const QByteArray &bytes)
+{
+    myString = Base64::Encode(bytes);
+    cachedCopy = bytes;
+}
+
+void Base64StringObj::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)
+{
+    QDomElement element = doc.createElement(kElement);
+    node.appendChild(element);
+    element.setAttribute(QStringLiteral("Type"), kElement);
+    element.appendChild(doc.createTextNode(myString));
+    XMLmodule::IndentNode(element, indentLevel, true);
+}
+
+void Base64StringObj::FromXML(const QDomNode &node)
+{
+    if (!node.hasChildNodes()) {
+        GlobalModule::xERROR(QStringLiteral("xnode.Child <= 0 in Base64StringObj.FromXML()"));
+        return;
+    }
+    const QDomNode inner = node.firstChild();
+    if (!inner.hasChildNodes())
+        return;
+    myString = inner.firstChild().nodeValue();
+    cachedCopy = Base64::Decode(myString);
+}

@@ -1,0 +1,156 @@
+// Documents and files: loading with the repair offer, writing through a save
+// file with a bounded retry, and the file form of data objects.
+#include "model/xmldocuments.h"
+
+#include "model/xmlmodule.h"
+
+#include "core/globalhelpers.h"
+#include "core/promptbackend.h"
+#include "core/prompts.h"
+#include "core/xmlfilewriter.h"
+#include "platform/folderitem.h"
+#include "platform/text.h"
+
+namespace XMLmodule {
+
+namespace {
+
+QString twoLineEnds() { return Text::EndOfLine() + Text::EndOfLine(); }
+
+void reportRepaired()
+{
+    Prompts::MsgBox_vl(QStringLiteral("The File has been repaired.") + twoLineEnds()
+                       + QStringLiteral("All invalid text was removed from the file."));
+}
+
+void writeRepaired(const FolderItemPtr &target, const QString &text)
+{
+    if (target->WriteAllText(text))
+        reportRepaired();
+    else
+        Prompts::FileNotWriteableWarning(target, QString());
+}
+
+} // namespace
+
+bool vl_LoadXML(QDomDocument &doc, const FolderItemPtr &file)
+{
+    if (!file) {
+        Prompts::NilFileWarning(QString());
+        return false;
+    }
+    const std::optional<QByteArray> bytes = file->ReadAllBytes();
+    if (!bytes) {
+        Prompts::FileNotReadableWarning(file, QString());
+        return false;
+    }
+    XmlParseError error;
+    if (ParseXml(doc, *bytes, &error))
+        return true;
+    const QString eol = Text::EndOfLine();
+    Prompts::MsgBox_vl(QStringLiteral("There was an Fatal Error parcing this XML File: ") + file->Name() + eol + eol
+                       + QStringLiteral("XML Exception Error: ") + QString::number(error.number) + eol
+                       + QString::number(error.line) + eol + error.message);
+    RepairXML(file);
+    return false;
+}
+
+bool CleanXMLText(QString &text)
+{
+    bool removed = false;
+    for (char16_t code = 1; code <= 31; ++code) {
+        if (code == 9 || code == 10 || code == 13 || !text.contains(QChar(code)))
+            continue;
+        text.remove(QChar(code));
+        removed = true;
+    }
+    return removed;
+}
+
+void RepairXML(const FolderItemPtr &file)
+{
+    if (!file)
+        return;
+    const std::optional<QString> text = file->ReadAllText();
+    if (!text)
+        return;
+    QString cleaned = *text;
+    if (!CleanXMLText(cleaned))
+        return;
+    PromptBackend::Alert alert;
+    alert.icon = PromptBackend::Icon::Caution;
+    alert.message = QStringLiteral("Would you like to repair this file?");
+    alert.explanation = QStringLiteral("This will remove the invalid text that is causing the XML errors. You may "
+                                       "want to save the file as a copy or make a backup of the file first...");
+    alert.actionCaption = QStringLiteral("Repair");
+    alert.alternateShown = true;
+    alert.alternateCaption = QStringLiteral("Repair and Save as a copy...");
+    alert.cancelShown = true;
+    alert.cancelCaption = QStringLiteral("Do Not Repair");
+    const PromptBackend::Button answer = Prompts::backend().showAlert(alert);
+    if (answer == PromptBackend::Button::Action) {
+        writeRepaired(file, cleaned);
+        return;
+    }
+    if (answer != PromptBackend::Button::Alternate)
+        return;
+    PromptBackend::FileDialog dialog;
+    dialog.kind = PromptBackend::FileDialogKind::Save;
+    dialog.title = QStringLiteral("Save the Repaired File as...");
+    dialog.promptText = QStringLiteral("Enter a new name for this XML file.");
+    dialog.initialFolder = file->Parent();
+    dialog.suggestedName = file->Name() + QStringLiteral(" copy");
+    if (const FolderItemPtr copy = Prompts::backend().showFileDialog(dialog))
+        writeRepaired(copy, cleaned);
+}
+
+bool vl_WriteXML(const QDomDocument &doc, const FolderItemPtr &file)
+{
+    if (!XmlFileWriter::Write(file, DocumentText(doc).toUtf8(), QStringLiteral("vl_WriteXML: When attempting to write: ")))
+        return false;
+    GlobalModule::SetCreator_Type(file, QStringLiteral("text"));
+    return true;
+}
+
+VariantListPtr ReadFile(const FolderItemPtr &file, bool keepNils, const Variant &parent)
+{
+    auto values = std::make_shared<VariantListClass>();
+    if (!file) {
+        Prompts::NilFileWarning(QString());
+        return values;
+    }
+    if (!file->Exists()) {
+        Prompts::FileDoesNotExistWarning(file, QString());
+        return values;
+    }
+    if (!file->IsReadable()) {
+        Prompts::FileNotReadableWarning(file, QString());
+        return values;
+    }
+    QDomDocument doc;
+    if (!vl_LoadXML(doc, file))
+        return values;
+    // Push, not Append: the objects keep the parent the caller gave.
+    for (QDomNode child = doc.documentElement().firstChild(); !child.isNull(); child = child.nextSibling()) {
+        const Variant value = FromXML(child, parent);
+        if (keepNils || !value.isNil())
+            values->Push(value);
+    }
+    return values;
+}
+
+QDomDocument ObjectDocument(const Variant &object)
+{
+    QDomDocument doc;
+    QDomNode root = doc.appendChild(doc.createElement(QStringLiteral("Root")));
+    ToXML(object, root, doc, QStringLiteral("Object"), 1, true);
+    IndentNode(root, 0, true);
+    return doc;
+}
+
+bool WriteToFile(const BaseXMLObjPtr &object, const FolderItemPtr &file)
+{
+    return vl_WriteXML(ObjectDocument(Variant(object)), file);
+}
+
+} // namespace XMLmodule

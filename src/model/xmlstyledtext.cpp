@@ -1,0 +1,112 @@
+// Styled text as an element: one "Run" child per style run, its style in the
+// attribute "Attributes" (flags, red, green, blue, size and font joined by
+// "_") and its text in one "Text" child written as a String value.
+#include "model/xmlcodec_p.h"
+#include "model/xmlmodule.h"
+
+#include "core/globalmodule.h"
+#include "core/xmllayout.h"
+#include "platform/numbers.h"
+#include "platform/styledtext.h"
+#include "platform/text.h"
+
+#include <cmath>
+
+namespace XMLmodule {
+
+namespace {
+
+const QString kRun = QStringLiteral("Run");
+const QString kText = QStringLiteral("Text");
+const QString kAttributes = QStringLiteral("Attributes");
+constexpr int kStyleFields = 6;
+
+QString flag(bool on) { return on ? QStringLiteral("T") : QStringLiteral("F"); }
+
+QString attributesText(const StyleRun &run)
+{
+    const Color c = run.TextColor();
+    return flag(run.Bold()) + flag(run.Italic()) + flag(run.Underline()) + u'_' + QString::number(c.red()) + u'_'
+           + QString::number(c.green()) + u'_' + QString::number(c.blue()) + u'_' + QString::number(run.Size())
+           + u'_' + XmlLayout::xmlSafeText(run.Font());
+}
+
+bool flagAt(const QString &text, int index)
+{
+    return index < text.size() && text.at(index).toUpper() == u'T';
+}
+
+int numberField(const QStringList &fields, int index)
+{
+    const double v = index < fields.size() ? Numbers::val(fields.at(index)) : 0;
+    return std::isnan(v) ? 0 : int(qBound(-1.0e6, std::trunc(v), 1.0e6));
+}
+
+// Styles a run from its attributes text. The font is everything after the
+// fifth "_", so a font name that holds "_" comes back whole.
+void applyAttributes(StyleRun &run, const QString &attributes)
+{
+    const QStringList fields = attributes.split(u'_');
+    if (attributes.isEmpty() || fields.size() < kStyleFields)
+        GlobalModule::xERROR(QStringLiteral("CountFields <> 6 in StyledText_FromXML()"));
+    run.SetBold(flagAt(attributes, 0));
+    run.SetItalic(flagAt(attributes, 1));
+    run.SetUnderline(flagAt(attributes, 2));
+    run.SetTextColor(Color(numberField(fields, 1), numberField(fields, 2), numberField(fields, 3)));
+    run.SetSize(numberField(fields, 4));
+    run.SetFont(fields.size() >= kStyleFields ? QStringList(fields.mid(kStyleFields - 1)).join(u'_') : QString());
+}
+
+void readRunText(StyleRun &run, const QDomNode &runNode)
+{
+    if (runNode.childNodes().count() != 1)
+        GlobalModule::xERROR(QStringLiteral("ChildCount <> 1 in StyledText_FromXML()"));
+    for (QDomNode child = runNode.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!Text::Equals(child.nodeName(), kText)) {
+            GlobalModule::xERROR(QStringLiteral("Unknown XML Filed type in StyledText_FromXML - A"));
+            continue;
+        }
+        run.SetText(FromXML(child, Variant()).toString());
+    }
+}
+
+} // namespace
+
+void StyledText_ToXML(const StyledTextPtr &text, QDomNode &node, QDomDocument &doc, const QString &name,
+                      int indentLevel, bool closingTag)
+{
+    if (!text || text->StyleRunCount() == 0)
+        return;
+    QDomElement element = doc.createElement(detail::SafeElementName(name));
+    node.appendChild(element);
+    element.setAttribute(QStringLiteral("Type"), QStringLiteral("StyledText"));
+    for (int i = 0; i < text->StyleRunCount(); ++i) {
+        const StyleRunPtr run = text->StyleRun(i);
+        QDomElement runElement = doc.createElement(kRun);
+        element.appendChild(runElement);
+        runElement.setAttribute(kAttributes, attributesText(*run));
+        QDomNode runNode = runElement;
+        ToXML(Variant(run->Text()), runNode, doc, kText, indentLevel + 2, false);
+        IndentNode(runElement, indentLevel + 1, true);
+    }
+    IndentNode(element, indentLevel, closingTag);
+}
+
+StyledTextPtr StyledText_FromXML(const QDomNode &node)
+{
+    const StyledTextPtr text = StyledText::create();
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!Text::Equals(child.nodeName(), kRun)) {
+            GlobalModule::xERROR(QStringLiteral("Unknown XML Filed type in StyledText_FromXML - B"));
+            continue;
+        }
+        StyleRun run;
+        applyAttributes(run, child.toElement().attribute(kAttributes));
+        readRunText(run, child);
+        if (!run.Text().isEmpty())
+            text->AppendStyleRun(run);
+    }
+    return text;
+}
+
+} // namespace XMLmodule
