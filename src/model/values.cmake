@@ -2,5 +2,13 @@
 # conversion of variant values, number and text helpers, the styled-text
 # markup, font and version records.
 list(APPEND VL_MODEL_SOURCES
+    sectionsearch.cpp sectionsearch.h
+    stringmanipulation.cpp stringmanipulation.h
+    styledtextcopy.cpp styledtextcopy.h
     updatingtrackerclass.cpp updatingtrackerclass.h
+    valueobject.h
+    variants.h
+    variantsconvert.cpp variantsconvert.h
+    variantsequality.cpp variantsequality.h
+    variantsorder.cpp variantsorder.h
 )

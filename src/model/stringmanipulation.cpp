@@ -1,0 +1,170 @@
+#include "model/stringmanipulation.h"
+
+#include "core/globalconstants.h"
+#include "core/globalmodule.h"
+#include "model/sectionsearch.h"
+#include "platform/dictionary.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace StringManipulation {
+
+namespace {
+
+QStringList itemTexts(const VariantListPtr &list)
+{
+    QStringList out;
+    if (list)
+        for (const Variant &item : list->ListData)
+            out.append(item.toString());
+    return out;
+}
+
+struct Occurrence {
+    int position;
+    QString found;
+};
+
+// Every non-overlapping occurrence of find from start on.
+void collect(std::vector<Occurrence> &out, const QString &text, const QString &find, int start, bool skipSections,
+             const QStringList &symbols)
+{
+    int pos = start;
+    while (pos >= 1) {
+        pos = skipSections ? SectionSearch::FindStr(text, find, symbols, pos) : Text::InStr(pos, text, find);
+        if (pos > 0) {
+            out.push_back({pos, find});
+            pos += int(find.size());
+        }
+    }
+}
+
+} // namespace
+
+QString RemoveAllSpacesNotInSection(const QString &text, const VariantListPtr &delimiters)
+{
+    return RemoveAllSpacesNotInSection(text, itemTexts(delimiters));
+}
+
+QString RemoveAllSpacesNotInSection(const QString &text, const QStringList &delimiters)
+{
+    QString result = text;
+    int pos = 1;
+    while (pos <= result.size()) {
+        const QString c = result.mid(pos - 1, 1);
+        if (Text::ListContains(delimiters, c)) {
+            const int closing = Text::InStr(pos + 1, result, c);
+            if (closing == 0)
+                break; // an unclosed section runs to the end untouched
+            pos = closing;
+        } else if (c == u" ") {
+            result.remove(pos - 1, 1);
+            continue;
+        }
+        ++pos;
+    }
+    return result;
+}
+
+bool IsWhiteSpace(const QString &text)
+{
+    return Text::Trim(text).isEmpty();
+}
+
+int InStrBackwards(const QString &text, const QString &find, int start, int mode)
+{
+    if (start == 0)
+        start = int(text.size());
+    if (find.isEmpty())
+        return qMax(start, 0);
+    // Pieces that begin past the end are too short to match.
+    for (int pos = qMin(start, int(text.size())); pos >= 1; --pos) {
+        if (Text::StrComp(Text::Mid(text, pos, int(find.size())), find, mode) == 0)
+            return pos;
+    }
+    return 0;
+}
+
+QString AddToString(const QString &base, const QString &addition, const QString &separator)
+{
+    return base.isEmpty() ? addition : base + separator + addition;
+}
+
+bool IsBooleanStringTrue(const QString &text)
+{
+    for (const char *word : {"y", "t", "yes", "True"})
+        if (Text::Equals(text, QLatin1String(word)))
+            return true;
+    return false;
+}
+
+VariantListPtr FindStrings(const QString &text, const VariantListPtr &finds, int start, bool skipSections,
+                           const VariantListPtr &delimiters)
+{
+    const QStringList symbols = delimiters ? itemTexts(delimiters) : GlobalConstants::kAllSymbolsArray();
+    std::vector<Occurrence> found;
+    for (const QString &find : itemTexts(finds)) {
+        if (!find.isEmpty())
+            collect(found, text, find, start, skipSections, symbols);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Occurrence &a, const Occurrence &b) { return a.position < b.position; });
+
+    auto result = std::make_shared<VariantListClass>();
+    for (const Occurrence &o : found) {
+        auto record = std::make_shared<Dictionary>();
+        record->setValue(QStringLiteral("Position"), qint32(o.position));
+        record->setValue(QStringLiteral("String"), o.found);
+        result->Append(record);
+    }
+    return result;
+}
+
+VariantListPtr Explode(const QString &text, const QString &separator)
+{
+    auto result = std::make_shared<VariantListClass>();
+    if (separator.isEmpty()) {
+        for (const QChar c : text)
+            result->Append(QString(c));
+        return result;
+    }
+    result->AppendArray(text.split(separator, Qt::KeepEmptyParts, Qt::CaseInsensitive));
+    return result;
+}
+
+bool CompareWithoutOneSection(const QString &longer, const QString &shorter, int position, int sectionLength)
+{
+    if (longer.size() != shorter.size() + sectionLength) {
+        GlobalModule::xERROR(QStringLiteral("StringManipulation.CompareWithoutOneSection: The strings must be the "
+                                            "same length after applying the sectionlength"));
+        return false;
+    }
+    if (position < 1)
+        return false; // no section can stand before the first character
+    if (position >= 2 && !Text::Equals(Text::Left(longer, position - 1), Text::Left(shorter, position - 1)))
+        return false;
+    if (position <= shorter.size()
+        && !Text::Equals(Text::Mid(longer, position + sectionLength), Text::Mid(shorter, position)))
+        return false;
+    return true;
+}
+
+int NumberOfLines(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    return int(text.count(Text::EndOfLine())) + 1;
+}
+
+int StrNComp(const QString &first, const QString &second, int mode, int count)
+{
+    if (first.size() < count)
+        return -1;
+    if (second.size() < count)
+        return 1;
+    return Text::StrComp(Text::Left(first, count), Text::Left(second, count), mode);
+}
+
+} // namespace StringManipulation
