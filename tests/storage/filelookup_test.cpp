@@ -1,0 +1,127 @@
+// Finding a file by bare name under a folder and across the data sets.
+#include "storagefixture.h"
+
+#include "model/variantlistclass.h"
+#include "storage/filelookup.h"
+
+using namespace FileNames_PathsModule;
+
+namespace {
+
+std::shared_ptr<VariantListClass> list(const QStringList &items)
+{
+    auto l = std::make_shared<VariantListClass>();
+    l->AppendArray(items);
+    return l;
+}
+
+} // namespace
+
+using FileLookupTest = StorageTest;
+
+TEST_F(FileLookupTest, FolderOwnChildWinsOverSubFolders)
+{
+    makeFile("T/Names.xml", "top");
+    makeFile("T/A/Names.xml", "inner");
+    const FolderItemPtr found = vl_GetFile(item("T"), "Names.xml");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->AbsolutePath(), path("T/Names.xml"));
+}
+
+TEST_F(FileLookupTest, FirstSubFolderInListingOrderWinsOverShallowerLaterOne)
+{
+    makeFile("T/A/Deep/Deeper/Gems.xml");
+    makeFile("T/B/Gems.xml");
+    const FolderItemPtr found = vl_GetFile(item("T"), "Gems.xml");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->AbsolutePath(), path("T/A/Deep/Deeper/Gems.xml"));
+}
+
+TEST_F(FileLookupTest, InvisibleSubFoldersAreSearchedToo)
+{
+    makeFile("T/.hidden/Secret.xml");
+    EXPECT_TRUE(vl_FileExists(item("T"), "Secret.xml"));
+}
+
+TEST_F(FileLookupTest, FoldersAndNonFoldersNeverMatch)
+{
+    makeFolder("T/Names.xml");
+    makeFile("T/file.xml");
+    EXPECT_FALSE(vl_GetFile(item("T"), "Names.xml"));
+    EXPECT_FALSE(vl_GetFile(item("T/file.xml"), "file.xml"));
+    EXPECT_FALSE(vl_GetFile(nullptr, "file.xml"));
+    EXPECT_FALSE(vl_GetFile(item("missing"), "file.xml"));
+    EXPECT_TRUE(console().isEmpty());
+}
+
+TEST_F(FileLookupTest, NameThatTriesToLeaveTheFolderIsReducedToItsPlainName)
+{
+    makeFile("Secret.xml", "outside");
+    makeFile("T/Sub/passwd", "inside");
+    EXPECT_FALSE(vl_GetFile(item("T"), "../Secret.xml"));
+    EXPECT_FALSE(vl_GetFile(item("T"), ".."));
+    EXPECT_FALSE(vl_GetFile(item("T"), "."));
+    EXPECT_FALSE(vl_GetFile(item("T"), ""));
+    const FolderItemPtr found = vl_GetFile(item("T"), "../../etc/passwd");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->AbsolutePath(), path("T/Sub/passwd"));
+    EXPECT_TRUE(vl_FileExists(item("T"), "..\\..\\passwd"));
+}
+
+TEST_F(FileLookupTest, LinkBackToAnAncestorEndsTheSearch)
+{
+    makeFile("T/A/x.txt");
+    ASSERT_TRUE(QFile::link(path("T"), path("T/A/loop")));
+    EXPECT_FALSE(vl_GetFile(item("T"), "missing.xml"));
+    EXPECT_TRUE(vl_FileExists(item("T"), "x.txt"));
+}
+
+TEST_F(FileLookupTest, DefaultOrderSearchesTheUsersSetFirst)
+{
+    makeFile("VellomarData/Main_Data/Scripts/Go.xml", "main");
+    makeFile("VellomarData/User_Data/Scripts/Go.xml", "user");
+    const FolderItemPtr found = vl_GetFileFromDataSets(nullptr, "Go.xml", "Scripts");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->AbsolutePath(), dataPath("User_Data/Scripts/Go.xml"));
+}
+
+TEST_F(FileLookupTest, MainAndUserOrderPutsTheShippedSetFirst)
+{
+    makeFile("VellomarData/Main_Data/Sounds/Bell.wav");
+    makeFile("VellomarData/User_Data/Sounds/Bell.wav");
+    const FolderItemPtr found = vl_GetFileFromDataSets(MainAndUserDataSetNames(), "Bell.wav", "Sounds");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->AbsolutePath(), dataPath("Main_Data/Sounds/Bell.wav"));
+}
+
+TEST_F(FileLookupTest, FurtherSetsAreSearchedAfterTheFixedOnes)
+{
+    makeFile("VellomarData/Campaign/Scripts/Only.xml");
+    const FolderItemPtr found = vl_GetFileFromDataSets(nullptr, "Only.xml", "Scripts");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->AbsolutePath(), dataPath("Campaign/Scripts/Only.xml"));
+    EXPECT_TRUE(vl_GetFileFromDataSets(nullptr, "Only.xml", ""));
+}
+
+TEST_F(FileLookupTest, SetWithoutTheSubFolderIsSkippedQuietlyAndNothingIsCreated)
+{
+    makeFile("VellomarData/Main_Data/Scripts/Libraries/Lib.xml");
+    const FolderItemPtr found = vl_GetFileFromDataSets(list({"User_Data", "Main_Data"}), "Lib.xml", "Scripts:Libraries");
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(exists("VellomarData/User_Data/Scripts"));
+    EXPECT_EQ(errors(), QStringList{"FileNames_PathsModule.GetSubFolder: Scripts:Libraries folder was NIL!"});
+
+    Prompts::ConsoleMessages().clear();
+    EXPECT_FALSE(vl_GetFileFromDataSets(list({"User_Data"}), "Lib.xml", "Sounds"));
+    EXPECT_FALSE(exists("VellomarData/User_Data/Sounds"));
+    EXPECT_TRUE(console().isEmpty());
+}
+
+TEST_F(FileLookupTest, ExistsAcrossSetsAnswersForTheListGiven)
+{
+    makeFile("VellomarData/User_Data/Sounds/Sub/Drum.wav");
+    EXPECT_TRUE(vl_FileExistsFromDataSets(MainAndUserDataSetNames(), "Drum.wav", "Sounds"));
+    EXPECT_FALSE(vl_FileExistsFromDataSets(list({"Main_Data"}), "Drum.wav", "Sounds"));
+    EXPECT_FALSE(vl_FileExistsFromDataSets(list({}), "Drum.wav", "Sounds"));
+    EXPECT_FALSE(vl_FileExistsFromDataSets(nullptr, "Drum.wav", "Sounds"));
+}
