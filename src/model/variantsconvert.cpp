@@ -1,5 +1,6 @@
 #include "model/variantsconvert.h"
 
+#include "core/globalhelpers.h"
 #include "core/globalmodule.h"
 #include "model/stringmanipulation.h"
 #include "model/valueobject.h"
@@ -68,8 +69,8 @@ std::optional<Date> parseDate(const QString &input)
 
 QString colourText(Color c)
 {
-    const auto hex2 = [](int v) { return Numbers::hexText(v).rightJustified(2, u'0'); };
-    return QStringLiteral("&c") + hex2(c.red()) + hex2(c.green()) + hex2(c.blue());
+    return QStringLiteral("&c") + GlobalModule::vl_Hex(c.red(), 2) + GlobalModule::vl_Hex(c.green(), 2)
+           + GlobalModule::vl_Hex(c.blue(), 2);
 }
 
 // The two characters at a 1-based position read as "&h" and hexadecimal.

@@ -1,7 +1,12 @@
 #include "model/variantsequality.h"
 
 #include "core/globalmodule.h"
+#include "model/base64stringobj.h"
 #include "model/basexmlobj.h"
+#include "model/dictionaryclass.h"
+#include "model/generalinfoclass.h"
+#include "model/pointdbl.h"
+#include "model/rectdbl.h"
 #include "model/styledtextcopy.h"
 #include "model/valueobject.h"
 #include "model/variantlistclass.h"
@@ -76,6 +81,10 @@ bool objectEquals(const ObjectPtr &a, const ObjectPtr &b)
         const auto other = std::dynamic_pointer_cast<VariantListClass>(b);
         return other && list->Equals_VariantListClass(other);
     }
+    if (const auto header = std::dynamic_pointer_cast<GeneralinfoClass>(a)) {
+        const auto other = std::dynamic_pointer_cast<GeneralinfoClass>(b);
+        return other && header->Equals_GeneralInfoClass(other);
+    }
     if (const auto dictionary = std::dynamic_pointer_cast<Dictionary>(a))
         return DictionaryEquals(dictionary, std::dynamic_pointer_cast<Dictionary>(b));
     if (const auto data = std::dynamic_pointer_cast<BaseXMLObj>(a))
@@ -93,8 +102,15 @@ BaseXMLObjPtr blankDataObject(const BaseXMLObjPtr &source)
         if (const ObjectPtr blank = own->blankForCopy())
             return std::dynamic_pointer_cast<BaseXMLObj>(blank);
     }
+    const Variant parent = source->mParent();
+    if (std::dynamic_pointer_cast<PointDbl>(source))
+        return std::make_shared<PointDbl>(parent);
+    if (std::dynamic_pointer_cast<RectDbl>(source))
+        return RectDbl::Create(parent);
+    if (std::dynamic_pointer_cast<DictionaryClass>(source))
+        return std::make_shared<DictionaryClass>(parent);
     const QString tag = XMLmodule::ClassName(Variant(source));
-    return std::dynamic_pointer_cast<BaseXMLObj>(XMLmodule::ClassObj(tag, source->mParent()));
+    return std::dynamic_pointer_cast<BaseXMLObj>(XMLmodule::ClassObj(tag, parent));
 }
 
 Variant duplicateObject(const ObjectPtr &object)
@@ -107,6 +123,10 @@ Variant duplicateObject(const ObjectPtr &object)
         return Variant(DictionaryDuplicate(dictionary));
     if (const auto list = std::dynamic_pointer_cast<VariantListClass>(object))
         return Variant(list->Duplicate());
+    if (const auto header = std::dynamic_pointer_cast<GeneralinfoClass>(object))
+        return Variant(header->Duplicate());
+    if (std::dynamic_pointer_cast<Base64StringObj>(object))
+        return Variant(object);
     if (const auto text = std::dynamic_pointer_cast<StyledText>(object))
         return Variant(StringManipulation::Copy(text));
     if (const auto data = std::dynamic_pointer_cast<BaseXMLObj>(object)) {

@@ -1,8 +1,12 @@
 list(APPEND VL_MODEL_TEST_SOURCES
     consolecheck.h
+    fontinfoclass_test.cpp
+    numberformatting_test.cpp
     sectionsearch_test.cpp
     stringmanipulation_test.cpp
     styledtextcopy_test.cpp
+    styledtexthtml_test.cpp
+    testpreferences.h
     updatingtrackerclass_test.cpp
     valuefakes.h
     variantsconvert_test.cpp

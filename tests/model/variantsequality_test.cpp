@@ -1,4 +1,8 @@
+#include "model/base64stringobj.h"
 #include "model/consolecheck.h"
+#include "model/dictionaryclass.h"
+#include "model/generalinfoclass.h"
+#include "model/pointdbl.h"
 #include "model/valuefakes.h"
 #include "model/variants.h"
 #include "model/variantlistclass.h"
@@ -284,6 +288,56 @@ TEST(VariantIsAString, OnlyForStrings)
     EXPECT_FALSE(Variants::VariantIsAString(qint32(1)));
     EXPECT_FALSE(Variants::VariantIsAString(Variant()));
     EXPECT_FALSE(Variants::VariantIsAString(styled({"x"})));
+}
+
+} // namespace
+
+namespace {
+
+TEST(VariantEquals, FileHeadersFieldByField)
+{
+    ConsoleCheck console;
+    auto a = std::make_shared<GeneralinfoClass>();
+    auto b = std::make_shared<GeneralinfoClass>();
+    a->Name = b->Name = QStringLiteral("Loot");
+    EXPECT_TRUE(Variants::VariantEquals(a, b));
+    b->Name = QStringLiteral("loot");
+    EXPECT_FALSE(Variants::VariantEquals(a, b));
+
+    const auto copy = Variants::VariantDuplicate(a).as<GeneralinfoClass>();
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy, a);
+    EXPECT_EQ(copy->Name, QStringLiteral("Loot"));
+    EXPECT_TRUE(console.empty());
+}
+
+TEST(VariantDuplicate, Base64PayloadIsSharedAndNeverEqual)
+{
+    ConsoleCheck console;
+    auto payload = std::make_shared<Base64StringObj>(QByteArray("abc"));
+    EXPECT_EQ(Variants::VariantDuplicate(payload).toObject(), payload);
+    EXPECT_TRUE(console.empty());
+    EXPECT_FALSE(Variants::VariantEquals(payload, payload));
+    EXPECT_EQ(console.errors(), QStringList{QStringLiteral("Unknown object type in Variants.VariantEquals() - A")});
+}
+
+TEST(VariantDuplicate, PointsRectanglesAndKeyedObjectsKeepTheirOwner)
+{
+    ConsoleCheck console;
+    auto owner = std::make_shared<TestRecord>();
+    auto point = std::make_shared<PointDbl>(3.0, 4.0, Variant(owner));
+    const auto pointCopy = Variants::VariantDuplicate(point).as<PointDbl>();
+    ASSERT_TRUE(pointCopy);
+    EXPECT_EQ(pointCopy->X(), 3.0);
+    EXPECT_EQ(pointCopy->mParent().toObject(), owner);
+
+    auto keyed = std::make_shared<DictionaryClass>(Variant(owner));
+    keyed->SetValue(QStringLiteral("k"), QStringLiteral("v"));
+    const auto keyedCopy = Variants::VariantDuplicate(keyed).as<DictionaryClass>();
+    ASSERT_TRUE(keyedCopy);
+    EXPECT_EQ(keyedCopy->Value(QStringLiteral("k")).toString(), QStringLiteral("v"));
+    EXPECT_EQ(keyedCopy->mParent().toObject(), owner);
+    EXPECT_TRUE(console.empty());
 }
 
 } // namespace
