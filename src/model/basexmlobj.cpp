@@ -4,7 +4,7 @@
 #include "model/basexmlobj.h"
 
 #include "model/classtags.h"
-#include "model/variants_pending_p.h"
+#include "model/variants.h"
 
 #include "core/globalmodule.h"
 

@@ -1,7 +1,7 @@
 #include "model/variantlistclass.h"
 
 #include "model/basexmlobj.h"
-#include "model/variants_pending_p.h"
+#include "model/variants.h"
 #include "model/xmlmodule.h"
 
 #include "core/globalmodule.h"

@@ -19,7 +19,6 @@ list(APPEND VL_MODEL_SOURCES
     savereadxml.h
     variantlistclass.cpp variantlistclass.h
     variantlistiterator.cpp variantlistiterator.h
-    variants_pending_p.h
     vl_datanotifier.cpp vl_datanotifier.h
     xmlcodec.cpp xmlcodec_p.h
     xmldocuments.cpp xmldocuments.h
