@@ -10,6 +10,7 @@ list(APPEND VL_MODEL_SOURCES
     styledtexthtml.cpp styledtexthtml.h
     updatingtrackerclass.cpp updatingtrackerclass.h
     valueobject.h
+    versioninfoclass.cpp versioninfoclass.h
     variants.h
     variantsconvert.cpp variantsconvert.h
     variantsequality.cpp variantsequality.h

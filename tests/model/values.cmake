@@ -9,6 +9,7 @@ list(APPEND VL_MODEL_TEST_SOURCES
     testpreferences.h
     updatingtrackerclass_test.cpp
     valuefakes.h
+    versioninfoclass_test.cpp
     variantsconvert_test.cpp
     variantsequality_test.cpp
     variantsorder_test.cpp
