@@ -3,6 +3,7 @@
 #include "model/dictionaryclass.h"
 #include "model/generalinfoclass.h"
 #include "model/pointdbl.h"
+#include "model/rectdbl.h"
 #include "model/valuefakes.h"
 #include "model/variants.h"
 #include "model/variantlistclass.h"
@@ -182,6 +183,34 @@ TEST(VariantDuplicate, PlainValuesCopyAsThemselves)
     EXPECT_TRUE(console.empty());
 }
 
+TEST(VariantDuplicate, DictionariesAndDataObjectsAllTheWayDown)
+{
+    ConsoleCheck console;
+    registerTestClassTags();
+    auto owner = std::make_shared<TestRecord>();
+    auto source = std::make_shared<TestRecord>(Variant(owner));
+    auto inner = std::make_shared<OtherRecord>();
+    inner->SetValue(QStringLiteral("Weight"), 3.5);
+    source->SetValue(QStringLiteral("Stats"), dict({{"STR", qint32(18)}}));
+    source->SetValue(QStringLiteral("Inner"), inner);
+
+    const auto copy = Variants::VariantDuplicate(source).as<TestRecord>();
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy, source);
+    EXPECT_TRUE(Variants::VariantEquals(copy, source));
+    EXPECT_EQ(copy->mParent().toObject(), owner);
+
+    const auto copiedStats = copy->Value(QStringLiteral("Stats")).as<Dictionary>();
+    const auto copiedInner = copy->Value(QStringLiteral("Inner")).as<OtherRecord>();
+    ASSERT_TRUE(copiedStats && copiedInner);
+    copiedStats->setValue(QStringLiteral("STR"), qint32(3));
+    copiedInner->SetValue(QStringLiteral("Weight"), 9.0);
+    EXPECT_EQ(source->Value(QStringLiteral("Stats")).as<Dictionary>()->value(QStringLiteral("STR")).toInteger(), 18);
+    EXPECT_EQ(inner->Value(QStringLiteral("Weight")).toDouble(), 3.5);
+    EXPECT_NE(copiedInner, inner);
+    EXPECT_TRUE(console.empty());
+}
+
 TEST(VariantDuplicate, DictionaryKeepsKeyOrder)
 {
     const DictionaryPtr source = dict({{"b", qint32(1)}, {"A", qint32(2)}});
@@ -330,6 +359,13 @@ TEST(VariantDuplicate, PointsRectanglesAndKeyedObjectsKeepTheirOwner)
     ASSERT_TRUE(pointCopy);
     EXPECT_EQ(pointCopy->X(), 3.0);
     EXPECT_EQ(pointCopy->mParent().toObject(), owner);
+
+    const RectDblPtr rect = RectDbl::Create(1, 2, 3, 4, Variant(owner));
+    const auto rectCopy = Variants::VariantDuplicate(rect).as<RectDbl>();
+    ASSERT_TRUE(rectCopy);
+    EXPECT_NE(rectCopy, rect);
+    EXPECT_EQ(rectCopy->Y2(), 4.0);
+    EXPECT_EQ(rectCopy->mParent().toObject(), owner);
 
     auto keyed = std::make_shared<DictionaryClass>(Variant(owner));
     keyed->SetValue(QStringLiteral("k"), QStringLiteral("v"));

@@ -81,4 +81,18 @@ TEST(VariantCompare, MixedKindsGoThroughNumbers)
     EXPECT_EQ(console.errors(), QStringList{QStringLiteral("Variant Color to Integer needs implemented")});
 }
 
+TEST(VariantCompare, SortsAListOfMixedNumbersAndColours)
+{
+    auto list = std::make_shared<VariantListClass>(QList<Variant>{2.5, qint32(1), qint32(3), 0.5, qint32(2)});
+    list->Sort(false);
+    QList<double> sorted;
+    for (const Variant &v : list->ListData)
+        sorted.append(v.toDouble());
+    EXPECT_EQ(sorted, (QList<double>{0.5, 1, 2, 2.5, 3}));
+
+    auto colours = std::make_shared<VariantListClass>(QList<Variant>{Color(0, 0, 255), Color(255, 0, 0)});
+    colours->Sort(false);
+    EXPECT_EQ(colours->ListData.at(0).toColor(), Color(255, 0, 0));
+}
+
 } // namespace
