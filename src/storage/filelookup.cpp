@@ -2,55 +2,12 @@
 
 #include "model/variantlistclass.h"
 #include "storage/datafolders.h"
+#include "storage/folderwalk.h"
 #include "storage/plainfilename.h"
-
-#include <QFileInfo>
 
 namespace FileNames_PathsModule {
 
 namespace {
-
-// Deeper than any data folder is nested; a longer chain is a link cycle.
-constexpr int kMaxDepth = 64;
-
-bool isFile(const FolderItemPtr &item)
-{
-    return item && item->Exists() && !item->Directory();
-}
-
-// A folder reached through a link that points at the folder being searched
-// or one of its ancestors would be searched for ever.
-bool leadsBackUp(const QFileInfo &folder, const QString &canonicalParent)
-{
-    if (!folder.isSymLink())
-        return false;
-    const QString target = folder.canonicalFilePath();
-    return target.isEmpty() || canonicalParent == target || canonicalParent.startsWith(target + u'/');
-}
-
-FolderItemPtr findUnder(const FolderItemPtr &folder, const QString &plainName, const QString &canonicalPath,
-                        int depth)
-{
-    if (FolderItemPtr child = folder->Child(plainName); isFile(child))
-        return child;
-    if (depth >= kMaxDepth)
-        return nullptr;
-    const int count = folder->Count();
-    for (int i = 1; i <= count; ++i) {
-        const FolderItemPtr item = folder->Item(i);
-        if (!item || !item->Directory())
-            continue;
-        const QFileInfo info(item->AbsolutePath());
-        if (leadsBackUp(info, canonicalPath))
-            continue;
-        // Resolving a path costs a system call per component: only links need it.
-        const QString canonicalItem = info.isSymLink() ? info.canonicalFilePath()
-                                                       : canonicalPath + u'/' + item->Name();
-        if (FolderItemPtr found = findUnder(item, plainName, canonicalItem, depth + 1))
-            return found;
-    }
-    return nullptr;
-}
 
 FolderItemPtr setFolder(const QString &setName, const QString &subFolder)
 {
@@ -65,7 +22,8 @@ FolderItemPtr vl_GetFile(const FolderItemPtr &folder, const QString &name)
     const QString plainName = PlainFileName(name);
     if (!folder || !folder->Directory() || plainName.isEmpty())
         return nullptr;
-    return findUnder(folder, plainName, QFileInfo(folder->AbsolutePath()).canonicalFilePath(), 0);
+    const QString found = FolderWalk::findFile(folder->AbsolutePath(), plainName);
+    return found.isEmpty() ? nullptr : FolderItem::fromPath(found);
 }
 
 bool vl_FileExists(const FolderItemPtr &folder, const QString &name)

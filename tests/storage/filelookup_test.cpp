@@ -2,7 +2,13 @@
 #include "storagefixture.h"
 
 #include "model/variantlistclass.h"
+#include "platform/clock.h"
 #include "storage/filelookup.h"
+
+#include <QDateTime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace FileNames_PathsModule;
 
@@ -124,4 +130,68 @@ TEST_F(FileLookupTest, ExistsAcrossSetsAnswersForTheListGiven)
     EXPECT_FALSE(vl_FileExistsFromDataSets(list({"Main_Data"}), "Drum.wav", "Sounds"));
     EXPECT_FALSE(vl_FileExistsFromDataSets(list({}), "Drum.wav", "Sounds"));
     EXPECT_FALSE(vl_FileExistsFromDataSets(nullptr, "Drum.wav", "Sounds"));
+}
+
+namespace {
+
+// Gives a folder a modification time of its own, as a later change would.
+void touchFolder(const QString &path, qint64 secondsFromNow)
+{
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = QDateTime::currentSecsSinceEpoch() + secondsFromNow;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// Moves the program's clock on, so that every folder counts as long unchanged.
+struct ClockAhead {
+    explicit ClockAhead(qint64 seconds)
+    {
+        Clock::setDateTimeSource([seconds] { return QDateTime::currentDateTime().addSecs(seconds); });
+    }
+    ~ClockAhead() { Clock::setDateTimeSource(nullptr); }
+};
+
+} // namespace
+
+TEST_F(FileLookupTest, KeptListingsSeeFilesAddedAndRemovedLater)
+{
+    makeFile("T/A/Old.xml");
+    ClockAhead ahead(600);
+    EXPECT_FALSE(vl_GetFile(item("T"), "New.xml"));
+    ASSERT_TRUE(vl_GetFile(item("T"), "Old.xml"));
+
+    makeFile("T/A/New.xml");
+    touchFolder(path("T/A"), 60);
+    EXPECT_TRUE(vl_GetFile(item("T"), "New.xml"));
+
+    ASSERT_TRUE(QFile::remove(path("T/A/Old.xml")));
+    touchFolder(path("T/A"), 120);
+    EXPECT_FALSE(vl_GetFile(item("T"), "Old.xml"));
+
+    // A folder replaced by another of the same name is another folder on disk.
+    ASSERT_TRUE(QDir(path("T/A")).removeRecursively());
+    makeFile("T/A/Other.xml");
+    EXPECT_FALSE(vl_GetFile(item("T"), "New.xml"));
+    EXPECT_TRUE(vl_GetFile(item("T"), "Other.xml"));
+}
+
+TEST_F(FileLookupTest, FolderChangedJustNowIsReadAfreshEvenWithAnEqualTimeStamp)
+{
+    makeFile("T/A/Old.xml");
+    EXPECT_FALSE(vl_GetFile(item("T"), "New.xml"));
+    // Within the file system's time-stamp granularity the folder's times may not move.
+    makeFile("T/A/New.xml");
+    EXPECT_TRUE(vl_GetFile(item("T"), "New.xml"));
+}
+
+TEST_F(FileLookupTest, FileReplacedByAFolderOfTheSameNameIsNoLongerFound)
+{
+    makeFile("T/Same.xml");
+    ClockAhead ahead(600);
+    ASSERT_TRUE(vl_GetFile(item("T"), "Same.xml"));
+    ASSERT_TRUE(QFile::remove(path("T/Same.xml")));
+    makeFolder("T/Same.xml");
+    touchFolder(path("T"), 60);
+    EXPECT_FALSE(vl_GetFile(item("T"), "Same.xml"));
 }

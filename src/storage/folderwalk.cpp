@@ -1,0 +1,74 @@
+#include "storage/folderwalk.h"
+
+#include "storage/folderlistings.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace FileNames_PathsModule::FolderWalk {
+
+namespace {
+
+bool leadsBackUp(const QString &target, const QString &canonicalParent)
+{
+    return target.isEmpty() || canonicalParent == target || canonicalParent.startsWith(target + u'/');
+}
+
+std::optional<Folder> enterNamed(const Folder &parent, const QString &name, bool isLink)
+{
+    if (parent.depth >= kMaxDepth)
+        return std::nullopt;
+    const QString path = parent.path + u'/' + name;
+    // Resolving a path costs a system call per component: only links need it.
+    QString canonical = parent.canonicalPath + u'/' + name;
+    if (isLink) {
+        canonical = QFileInfo(path).canonicalFilePath();
+        if (leadsBackUp(canonical, parent.canonicalPath))
+            return std::nullopt;
+    }
+    return Folder{path, canonical, parent.depth + 1};
+}
+
+QString findBelow(const Folder &folder, const QString &plainName)
+{
+    const FolderListings::Listing listing = FolderListings::read(folder.path);
+    if (listing.holdsFile(folder.path, plainName))
+        return folder.path + u'/' + plainName;
+    for (const FolderListings::SubFolder &sub : listing.subFolders(folder.path)) {
+        if (const auto next = enterNamed(folder, sub.name, sub.isLink)) {
+            QString found = findBelow(*next, plainName);
+            if (!found.isEmpty())
+                return found;
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+Folder start(const QString &path)
+{
+    return {path, QFileInfo(path).canonicalFilePath(), 0};
+}
+
+std::optional<Folder> enter(const Folder &parent, const QFileInfo &entry)
+{
+    return enterNamed(parent, entry.fileName(), entry.isSymLink());
+}
+
+QFileInfoList items(const QString &folderPath)
+{
+    QFileInfoList entries = QDir(folderPath).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
+    std::sort(entries.begin(), entries.end(),
+              [](const QFileInfo &a, const QFileInfo &b) { return FolderListings::listedBefore(a.fileName(), b.fileName()); });
+    return entries;
+}
+
+QString findFile(const QString &folderPath, const QString &plainName)
+{
+    return findBelow(start(folderPath), plainName);
+}
+
+} // namespace FileNames_PathsModule::FolderWalk

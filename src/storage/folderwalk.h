@@ -1,0 +1,36 @@
+#pragma once
+// The walks below a folder shared by the file look-up and the opening of a
+// folder's files. Sub-folders are visited in the folder's listing order (the
+// order FolderItem::Item gives), invisible ones included. A folder reached
+// through a link back to itself or an ancestor is not entered, and a walk
+// stops at a depth no data folder reaches, so a link cycle cannot hang it.
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace FileNames_PathsModule::FolderWalk {
+
+// Deeper than any data folder is nested.
+constexpr int kMaxDepth = 64;
+
+// A folder on a walk: its path and its path with every link resolved.
+struct Folder {
+    QString path;
+    QString canonicalPath;
+    int depth = 0;
+};
+
+Folder start(const QString &path);
+// The sub-folder entry of parent as a folder of the walk, or nothing when the
+// walk must not enter it (too deep, or a link leading back up).
+std::optional<Folder> enter(const Folder &parent, const QFileInfo &entry);
+// The items of a folder (files and folders) in listing order.
+QFileInfoList items(const QString &folderPath);
+
+// The path of the first file named plainName below folder, depth-first: each
+// folder's own child before its sub-folders. Empty when there is none.
+QString findFile(const QString &folderPath, const QString &plainName);
+
+} // namespace FileNames_PathsModule::FolderWalk
