@@ -5,6 +5,8 @@
 #include "core/globalmodule.h"
 #include "platform/base64.h"
 
+#include <QRegularExpression>
+
 namespace {
 const QString kElement = QStringLiteral("Base64String");
 } // namespace
@@ -41,6 +43,9 @@ void Base64StringObj::FromXML(const QDomNode &node)
     const QDomNode inner = node.firstChild();
     if (!inner.hasChildNodes())
         return;
+    // The layout text around the Base64 is dropped, so that reading and
+    // writing a payload again does not add another indent every time.
     myString = inner.firstChild().nodeValue();
+    myString.remove(QRegularExpression(QStringLiteral("\\s")));
     cachedCopy = Base64::Decode(myString);
 }

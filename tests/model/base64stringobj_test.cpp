@@ -43,3 +43,13 @@ TEST(Base64StringObj, ElementWithoutContentIsReported)
     EXPECT_EQ(payload->GetString(), QByteArray());
     EXPECT_EQ(console.errors(), QStringList(QStringLiteral("xnode.Child <= 0 in Base64StringObj.FromXML()")));
 }
+
+TEST(Base64StringObj, PayloadReadAndWrittenAgainDoesNotGrowItsIndent)
+{
+    const auto once = roundTrip(Variant(std::make_shared<Base64StringObj>(QByteArray("dice")))).as<Base64StringObj>();
+    ASSERT_TRUE(once);
+    const auto twice = roundTrip(Variant(once)).as<Base64StringObj>();
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->Base64Text(), QStringLiteral("ZGljZQ=="));
+    EXPECT_EQ(written(Variant(twice)), written(Variant(std::make_shared<Base64StringObj>(QByteArray("dice")))));
+}
