@@ -8,8 +8,8 @@
 // case is ignored throughout.
 //
 // It lives here rather than with the dice engine because the string helpers
-// and the font-tag reader of this library need it; the dice engine's own
-// search forwards to it.
+// and the font-tag reader of this library need it; the dice engine's search
+// (DICE::FindStr) can forward to it.
 #include <QString>
 #include <QStringList>
 

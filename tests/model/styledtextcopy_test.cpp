@@ -1,35 +1,15 @@
 #include "model/consolecheck.h"
+#include "model/styledtextbuilders.h"
 #include "model/styledtextcopy.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-StyleRun run(const QString &text, const QString &font = QString(), int size = 12, Color colour = Color(),
-             bool bold = false, bool italic = false, bool underline = false)
-{
-    StyleRun r(text);
-    r.SetFont(font);
-    r.SetSize(size);
-    r.SetTextColor(colour);
-    r.SetBold(bold);
-    r.SetItalic(italic);
-    r.SetUnderline(underline);
-    return r;
-}
-
-StyledTextPtr textOf(std::initializer_list<StyleRun> runs)
-{
-    auto t = StyledText::create();
-    for (const StyleRun &r : runs)
-        t->AppendStyleRun(r);
-    return t;
-}
-
 TEST(StyledTextCopy, CopiesEveryRunIntoANewText)
 {
     const StyledTextPtr source =
-        textOf({run("Hit", "Times", 14, Color(18, 52, 86), true, false, true), run(" for 5", "Courier", 9)});
+        styledTextOf({styleRun("Hit", "Times", 14, Color(18, 52, 86), true, false, true), styleRun(" for 5", "Courier", 9)});
     source->SetParagraphAlignment(0, StyledText::AlignCenter);
 
     const StyledTextPtr copy = StringManipulation::Copy(source);
@@ -57,8 +37,8 @@ TEST(StyledTextCopy, EmptyAndNilSources)
 
 TEST(StyledTextCopy, AppendAddsRunsInOrder)
 {
-    const StyledTextPtr text = textOf({run("a")});
-    StringManipulation::AppendStyledText(text, textOf({run("b", "", 12, Color(), true), run("c"), run("d")}));
+    const StyledTextPtr text = styledTextOf({styleRun("a")});
+    StringManipulation::AppendStyledText(text, styledTextOf({styleRun("b", "", 12, Color(), true), styleRun("c"), styleRun("d")}));
     ASSERT_EQ(text->StyleRunCount(), 4);
     EXPECT_EQ(text->Text(), QStringLiteral("abcd"));
     EXPECT_TRUE(text->StyleRun(1)->Bold());
@@ -67,7 +47,7 @@ TEST(StyledTextCopy, AppendAddsRunsInOrder)
 TEST(StyledTextCopy, AppendingNothingChangesNothing)
 {
     ConsoleCheck console;
-    const StyledTextPtr text = textOf({run("a")});
+    const StyledTextPtr text = styledTextOf({styleRun("a")});
     StringManipulation::AppendStyledText(text, nullptr);
     StringManipulation::AppendStyledText(text, StyledText::create());
     EXPECT_EQ(text->StyleRunCount(), 1);
@@ -79,13 +59,13 @@ TEST(StyledTextCopy, AppendingNothingChangesNothing)
 TEST(StyledTextCopy, AppendToNilTextIsReportedNotCrash)
 {
     ConsoleCheck console;
-    StringManipulation::AppendStyledText(nullptr, textOf({run("x")}));
+    StringManipulation::AppendStyledText(nullptr, styledTextOf({styleRun("x")}));
     EXPECT_EQ(console.errors().size(), 1);
 }
 
 TEST(StyledTextCopy, AppendingATextToItselfDoublesItOnce)
 {
-    const StyledTextPtr text = textOf({run("a"), run("b")});
+    const StyledTextPtr text = styledTextOf({styleRun("a"), styleRun("b")});
     StringManipulation::AppendStyledText(text, text);
     EXPECT_EQ(text->Text(), QStringLiteral("abab"));
 }

@@ -1,5 +1,6 @@
 #include "core/xmlpreferences.h"
 #include "model/consolecheck.h"
+#include "model/styledtextbuilders.h"
 #include "model/styledtexthtml.h"
 #include "model/testpreferences.h"
 #include "platform/text.h"
@@ -13,27 +14,6 @@ using StringManipulation::StyledTextToHTML;
 
 const QString kBelowZero = QStringLiteral("UpdatingTrackerClass.EndUpdating : updateCount < 0");
 const Color kMark(0, 0, 1);
-
-StyleRun run(const QString &text, const QString &font, int size, Color colour, bool bold = false,
-             bool italic = false, bool underline = false)
-{
-    StyleRun r(text);
-    r.SetFont(font);
-    r.SetSize(size);
-    r.SetTextColor(colour);
-    r.SetBold(bold);
-    r.SetItalic(italic);
-    r.SetUnderline(underline);
-    return r;
-}
-
-StyledTextPtr textOf(std::initializer_list<StyleRun> runs)
-{
-    auto t = StyledText::create();
-    for (const StyleRun &r : runs)
-        t->AppendStyleRun(r);
-    return t;
-}
 
 // Each run as "text|flags" where flags are b, i, u for the styles it has.
 QStringList runs(const StyledTextPtr &text)
@@ -67,11 +47,11 @@ protected:
 
 TEST_F(StyledTextHTML, WritesEveryRunWithItsTags)
 {
-    EXPECT_EQ(StyledTextToHTML(textOf({run("Hit", "Times", 12, Color(0, 0, 0))})),
+    EXPECT_EQ(StyledTextToHTML(styledTextOf({styleRun("Hit", "Times", 12, Color(0, 0, 0))})),
               QStringLiteral("<font name = 'Times' size = 12 color = &000000>Hit</font>"));
-    EXPECT_EQ(StyledTextToHTML(textOf({run("Hit", "Times", 12, Color(0, 0, 0), true, true)})),
+    EXPECT_EQ(StyledTextToHTML(styledTextOf({styleRun("Hit", "Times", 12, Color(0, 0, 0), true, true)})),
               QStringLiteral("<b><i><font name = 'Times' size = 12 color = &000000>Hit</font></b></i>"));
-    EXPECT_EQ(StyledTextToHTML(textOf({run("x", "", 9, Color(16, 8, 0), false, false, true), run("y", "A", 10, Color(255, 171, 205))})),
+    EXPECT_EQ(StyledTextToHTML(styledTextOf({styleRun("x", "", 9, Color(16, 8, 0), false, false, true), styleRun("y", "A", 10, Color(255, 171, 205))})),
               QStringLiteral("<u><font name = '' size = 9 color = &100800>x</font></u>"
                              "<font name = 'A' size = 10 color = &FFABCD>y</font>"));
     EXPECT_EQ(StyledTextToHTML(StyledText::create()), QString());
@@ -135,7 +115,7 @@ TEST_F(StyledTextHTML, PlainTextTakesTheCallersFont)
     const FontInfoPtr given = font;
     const StyledTextPtr text = HTMLToStyledText(QStringLiteral("x"), font);
     ASSERT_EQ(text->StyleRunCount(), 1);
-    EXPECT_EQ(*text->StyleRun(0), run("x", "Courier", 18, Color(1, 2, 3)));
+    EXPECT_EQ(*text->StyleRun(0), styleRun("x", "Courier", 18, Color(1, 2, 3)));
     EXPECT_EQ(font, given);
 }
 
@@ -146,8 +126,8 @@ TEST_F(StyledTextHTML, FontTagsNestOnTheCallersRecord)
     const StyledTextPtr text =
         HTMLToStyledText(QStringLiteral("<font face='Times' size=14 color=#FF0000>x</font>y"), font);
     ASSERT_EQ(text->StyleRunCount(), 2);
-    EXPECT_EQ(*text->StyleRun(0), run("x", "Times", 14, Color(255, 0, 0)));
-    EXPECT_EQ(*text->StyleRun(1), run("y", "", 12, kMark));
+    EXPECT_EQ(*text->StyleRun(0), styleRun("x", "Times", 14, Color(255, 0, 0)));
+    EXPECT_EQ(*text->StyleRun(1), styleRun("y", "", 12, kMark));
     EXPECT_EQ(font, given);
 
     const StyledTextPtr upper = read(QStringLiteral("<FONT NAME='Times'>x</Font>"));
@@ -172,7 +152,7 @@ TEST_F(StyledTextHTML, ColourTagsStartFromTheDefaults)
     font->mName = QStringLiteral("Courier");
     font->mSize = 30;
     const StyledTextPtr blue = HTMLToStyledText(QStringLiteral("<color=blue>x</color>"), font);
-    EXPECT_EQ(*blue->StyleRun(0), run("x", "", 12, Color(0, 0, 255)));
+    EXPECT_EQ(*blue->StyleRun(0), styleRun("x", "", 12, Color(0, 0, 255)));
     EXPECT_EQ(read(QStringLiteral("<color>x"))->StyleRun(0)->TextColor(), Color(0, 0, 0));
     const StyledTextPtr kept = read(QStringLiteral("</font>x"));
     EXPECT_EQ(kept->StyleRun(0)->TextColor(), kMark);
@@ -224,9 +204,9 @@ TEST_F(StyledTextHTML, HostileMarkupGivesTextNotCrash)
 
 TEST_F(StyledTextHTML, WriterOutputReadsBack)
 {
-    const StyledTextPtr source = textOf({run("Hit ", "Times", 12, Color(0, 0, 0), true),
-                                         run("the orc", "Times New Roman", 14, Color(18, 52, 86), false, true, true),
-                                         run(" for 7", "", 9, Color(255, 255, 255))});
+    const StyledTextPtr source = styledTextOf({styleRun("Hit ", "Times", 12, Color(0, 0, 0), true),
+                                         styleRun("the orc", "Times New Roman", 14, Color(18, 52, 86), false, true, true),
+                                         styleRun(" for 7", "", 9, Color(255, 255, 255))});
     FontInfoPtr font = std::make_shared<FontInfoClass>();
     const FontInfoPtr given = font;
     const StyledTextPtr back = HTMLToStyledText(StyledTextToHTML(source), font);
@@ -238,7 +218,7 @@ TEST_F(StyledTextHTML, WriterOutputReadsBack)
 
 TEST_F(StyledTextHTML, TextHoldingAnglesDoesNotReadBackAsOneRun)
 {
-    const StyledTextPtr source = textOf({run("3 < 4 > 2", "Times", 12, Color(0, 0, 0))});
+    const StyledTextPtr source = styledTextOf({styleRun("3 < 4 > 2", "Times", 12, Color(0, 0, 0))});
     EXPECT_NE(runs(read(StyledTextToHTML(source))), QStringList{"3 < 4 > 2|"});
 }
 
@@ -250,7 +230,7 @@ TEST_F(StyledTextHTML, FormatStyleRunTakesTheRecordsFont)
     font.mColor = Color(9, 8, 7);
     const StyleRunPtr r = StringManipulation::FormatStyleRun(QStringLiteral("x"), font, true, false, true);
     ASSERT_TRUE(r);
-    EXPECT_EQ(*r, run("x", "Arial", 20, Color(9, 8, 7), true, false, true));
+    EXPECT_EQ(*r, styleRun("x", "Arial", 20, Color(9, 8, 7), true, false, true));
     EXPECT_EQ(StringManipulation::FormatStyleRun(QString(), font, true, true, true), nullptr);
 }
 

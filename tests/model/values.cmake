@@ -5,6 +5,7 @@ list(APPEND VL_MODEL_TEST_SOURCES
     sectionsearch_test.cpp
     stringmanipulation_test.cpp
     styledtextcopy_test.cpp
+    styledtextbuilders.h
     styledtexthtml_test.cpp
     testpreferences.h
     updatingtrackerclass_test.cpp
