@@ -42,6 +42,8 @@ std::shared_ptr<Program> Checker::check()
     for (auto it = mConsts.begin(); it != mConsts.end(); ++it)
         globalConstant(it.value());
     checkBodies();
+    for (auto &cls : mProgram->classes)
+        cls->finish();
     // The syntax tree dies after the compilation; drop every pointer into it.
     for (auto &fn : mProgram->functions)
         fn->decl = nullptr;

@@ -82,12 +82,7 @@ InstancePtr Machine::newInstance(const ClassSym *cls)
 
 void Machine::initFields(InstanceObj &object)
 {
-    bool any = false;
-    for (const ClassSym *c : object.cls->chain()) {
-        for (const FieldSym &f : c->fields)
-            any = any || f.init;
-    }
-    if (!any)
+    if (!object.cls->hasInitializers)
         return;
     // A default value may make another object ("Dim next As New Node"): count
     // it as a call so that a class that makes itself ends in a stack overflow.
@@ -100,7 +95,7 @@ void Machine::initFields(InstanceObj &object)
         ~Guard() { --d; }
     } guard{depth};
     Exec x{*this, nullptr, &object};
-    for (const ClassSym *c : object.cls->chain()) {
+    for (const ClassSym *c : object.cls->lineage) {
         for (const FieldSym &f : c->fields) {
             if (f.init)
                 object.fields[size_t(f.index)] = f.init->eval(x);

@@ -80,7 +80,7 @@ struct IsANode : ExprNode {
 };
 
 // Texts longer than this end the run instead of exhausting memory.
-constexpr qsizetype kMaxTextLength = 64 * 1024 * 1024;
+constexpr qsizetype kMaxTextLength = 16 * 1024 * 1024;
 void checkTextLength(Machine &m, qsizetype length);
 
 // The comparison of two values of any kinds, as Variants compare: numbers by

@@ -205,6 +205,15 @@ Flow ReturnNode::exec(Exec &x) const
     return Flow::Return;
 }
 
+void TryNode::runFinallyAndRethrow(Exec &x) const
+{
+    // The error keeps the line where it happened, not the Finally's last line.
+    const int faultLine = x.m.line;
+    if (finallyBlock)
+        finallyBlock->exec(x);
+    x.m.line = faultLine;
+}
+
 Flow TryNode::exec(Exec &x) const
 {
     Flow f = Flow::Normal;
@@ -220,8 +229,7 @@ Flow TryNode::exec(Exec &x) const
             }
         }
         if (!handler) {
-            if (finallyBlock)
-                finallyBlock->exec(x);
+            runFinallyAndRethrow(x);
             throw;
         }
         if (handler->slot >= 0)
@@ -229,8 +237,7 @@ Flow TryNode::exec(Exec &x) const
         try {
             f = handler->body->exec(x);
         } catch (ScriptThrow &) {
-            if (finallyBlock)
-                finallyBlock->exec(x);
+            runFinallyAndRethrow(x);
             throw;
         }
     }

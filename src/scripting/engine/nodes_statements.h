@@ -102,6 +102,9 @@ struct TryNode : StmtNode {
     std::vector<Catch> catches;
     std::unique_ptr<BlockNode> finallyBlock; // may be null
     Flow exec(Exec &x) const override;
+
+private:
+    void runFinallyAndRethrow(Exec &x) const;
 };
 
 struct RaiseNode : StmtNode {

@@ -11,12 +11,20 @@ FieldSym::FieldSym() = default;
 FieldSym::FieldSym(FieldSym &&) noexcept = default;
 FieldSym::~FieldSym() = default;
 
-std::vector<const ClassSym *> ClassSym::chain() const
+void ClassSym::finish()
 {
-    std::vector<const ClassSym *> list;
+    lineage.clear();
     for (const ClassSym *c = this; c; c = c->base)
-        list.insert(list.begin(), c);
-    return list;
+        lineage.insert(lineage.begin(), c);
+    fieldDefaults.assign(size_t(fieldCount), Value());
+    hasInitializers = false;
+    for (const ClassSym *c : lineage) {
+        for (const FieldSym &f : c->fields) {
+            if (size_t(f.index) < fieldDefaults.size())
+                fieldDefaults[size_t(f.index)] = defaultValue(f.type);
+            hasInitializers = hasInitializers || f.init != nullptr;
+        }
+    }
 }
 
 } // namespace rbs

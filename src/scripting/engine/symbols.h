@@ -70,8 +70,13 @@ struct ClassSym {
     bool isException = false; // RuntimeException or one of its subclasses
     const ClassDecl *decl = nullptr;
 
-    // Base classes first, this class last.
-    std::vector<const ClassSym *> chain() const;
+    // Filled once the program is checked, so that making an object allocates
+    // nothing but the object: base classes first, this class last; the
+    // first value of every field; whether any field has a default to run.
+    std::vector<const ClassSym *> lineage;
+    std::vector<Value> fieldDefaults;
+    bool hasInitializers = false;
+    void finish();
 };
 
 // The exceptions that the engine itself raises.

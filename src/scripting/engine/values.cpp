@@ -58,12 +58,8 @@ void ArrayObj::redim(std::vector<qint64> upperBounds)
 }
 
 InstanceObj::InstanceObj(std::shared_ptr<const ClassSym> c)
-    : cls(std::move(c))
+    : cls(std::move(c)), fields(cls->fieldDefaults)
 {
-    fields.reserve(size_t(cls->fieldCount));
-    for (const ClassSym *k : cls->chain())
-        for (const FieldSym &f : k->fields)
-            fields.push_back(defaultValue(f.type));
 }
 
 InstanceObj::~InstanceObj()

@@ -12,3 +12,4 @@ TEST(Smoke, PrintsArithmetic)
     for (auto &e : h.runtimeErrors) ADD_FAILURE() << e.line << " " << e.message.toStdString();
     EXPECT_EQ(h.output(), QStringLiteral("7\nab"));
 }
+
