@@ -37,7 +37,7 @@ QString VariantToString(const Variant &v);
 // The Variant type's own text conversion, with no report.
 QString CastToString(const Variant &v);
 // v unchanged: hands an object on where a Variant is expected.
-inline const Variant &CAST(const Variant &v) { return v; }
+inline Variant CAST(const Variant &v) { return v; }
 // The pieces of text cut at every delimiter, as String items of a new list.
 VariantListPtr SplitToVList(const QString &text, const QString &delimiter);
 

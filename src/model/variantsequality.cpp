@@ -3,6 +3,7 @@
 #include "core/globalmodule.h"
 #include "model/base64stringobj.h"
 #include "model/basexmlobj.h"
+#include "model/classtags.h"
 #include "model/dictionaryclass.h"
 #include "model/generalinfoclass.h"
 #include "model/pointdbl.h"
@@ -10,7 +11,6 @@
 #include "model/styledtextcopy.h"
 #include "model/valueobject.h"
 #include "model/variantlistclass.h"
-#include "model/classtags.h"
 #include "platform/text.h"
 
 #include <cmath>
