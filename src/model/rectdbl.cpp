@@ -57,53 +57,33 @@ PointDblPtr RectDbl::newPoint(double x, double y) const
     return std::make_shared<PointDbl>(x, y, self ? Variant(self) : Variant());
 }
 
-double RectDbl::X1() const
+double RectDbl::coordinate(const QString &key, bool x, const char *where) const
 {
-    const auto p = corner(kTopLeft, missing("X1()"));
-    return p ? p->X() : 0;
+    const auto p = corner(key, missing(where));
+    return p ? (x ? p->X() : p->Y()) : 0;
 }
 
-double RectDbl::Y1() const
+void RectDbl::setCoordinate(const QString &key, bool x, double value, const char *where)
 {
-    const auto p = corner(kTopLeft, missing("Y1()"));
-    return p ? p->Y() : 0;
+    if (const auto p = corner(key, missing(where)))
+        x ? p->SetX(value) : p->SetY(value);
 }
 
-double RectDbl::X2() const
-{
-    const auto p = corner(kBottomRight, missing("X2()"));
-    return p ? p->X() : 0;
-}
+double RectDbl::X1() const { return coordinate(kTopLeft, true, "X1()"); }
 
-double RectDbl::Y2() const
-{
-    const auto p = corner(kBottomRight, missing("Y2()"));
-    return p ? p->Y() : 0;
-}
+double RectDbl::Y1() const { return coordinate(kTopLeft, false, "Y1()"); }
 
-void RectDbl::SetX1(double value)
-{
-    if (const auto p = corner(kTopLeft, missing("SetX1()")))
-        p->SetX(value);
-}
+double RectDbl::X2() const { return coordinate(kBottomRight, true, "X2()"); }
 
-void RectDbl::SetY1(double value)
-{
-    if (const auto p = corner(kTopLeft, missing("SetY1()")))
-        p->SetY(value);
-}
+double RectDbl::Y2() const { return coordinate(kBottomRight, false, "Y2()"); }
 
-void RectDbl::SetX2(double value)
-{
-    if (const auto p = corner(kBottomRight, missing("SetX2()")))
-        p->SetX(value);
-}
+void RectDbl::SetX1(double value) { setCoordinate(kTopLeft, true, value, "SetX1()"); }
 
-void RectDbl::SetY2(double value)
-{
-    if (const auto p = corner(kBottomRight, missing("SetY2()")))
-        p->SetY(value);
-}
+void RectDbl::SetY1(double value) { setCoordinate(kTopLeft, false, value, "SetY1()"); }
+
+void RectDbl::SetX2(double value) { setCoordinate(kBottomRight, true, value, "SetX2()"); }
+
+void RectDbl::SetY2(double value) { setCoordinate(kBottomRight, false, value, "SetY2()"); }
 
 bool RectDbl::Contains(const PointDblPtr &point) const
 {

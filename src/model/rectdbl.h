@@ -67,5 +67,8 @@ private:
     // The corner under key, reporting message when it holds no point.
     PointDblPtr corner(const QString &key, const QString &message) const;
     PointDblPtr newPoint(double x, double y) const;
+    // X (or Y) of the corner under key; where names the caller in the report.
+    double coordinate(const QString &key, bool x, const char *where) const;
+    void setCoordinate(const QString &key, bool x, double value, const char *where);
     void adoptCorners();
 };
