@@ -17,6 +17,13 @@
 
 #include <deque>
 #include <memory>
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // Records alerts and answers them in turn by pressing the button of the
 // scripted caption; Dismissed once the script runs out.
