@@ -3,6 +3,7 @@
 #include "xmltestsupport.h"
 
 #include "model/dictionaryclass.h"
+#include "model/objecttypewrapper.h"
 #include "model/xmlmodule.h"
 
 #include "platform/folderitem.h"
@@ -283,4 +284,15 @@ TEST(XmlCodec, DeepNestingReportsErrorNotCrash)
     EXPECT_TRUE(value.as<Dictionary>());
     ASSERT_EQ(console.errors().size(), 1);
     EXPECT_TRUE(console.errors().first().startsWith(QStringLiteral("Values nested too deeply in XMLmodule.FromXML()")));
+}
+
+TEST(XmlCodec, DataObjectWithoutClassTagIsWrittenWithAnEmptyTypeAndReadsAsNil)
+{
+    ConsoleCheck console;
+    auto wrapper = std::make_shared<ObjectTypeWrapper>(Variant(qint32(3)), QStringLiteral("Sound"), Variant());
+    const QString text = written(Variant(wrapper), QStringLiteral("W"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("\n<W Type=\"\">")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<DataType Type=\"String\">Sound</DataType>")));
+    EXPECT_EQ(console.errors(), QStringList(QStringLiteral("XMLmodule.ClassName : BaseXMLObj found in ClassName()")));
+    EXPECT_TRUE(roundTrip(Variant(wrapper)).isNil());
 }
