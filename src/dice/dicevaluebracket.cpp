@@ -1,0 +1,163 @@
+// The bracket evaluator: «3[d6]» rolls the inside three times and totals the
+// repetitions; «4[d6]~1» drops the lowest; «3[d6]>12» rolls all of them
+// again until the total passes the bounds; «Floor[7/2]», «Hide[d20]» and the
+// other method keywords apply to a single roll of the inside; «Script[...]»
+// is a script call. Parentheses in a roll text reach here as brackets.
+#include "dice/dicevalueclass.h"
+
+#include "core/globalmodule.h"
+#include "core/prompts.h"
+#include "dice/dicemodule.h"
+#include "dice/rollclass.h"
+#include "dice/rollcondition.h"
+#include "dice/rollresult.h"
+#include "dice/termhelpers_p.h"
+#include "platform/text.h"
+
+#include <algorithm>
+
+using namespace TermKeys;
+
+namespace {
+
+// How a method keyword written before the bracket is handled.
+enum class Method { Count, Rounding, ResultOnly, Display, Strip, Script };
+
+Method methodOf(const QString &keyword)
+{
+    for (const char *word : {"Ceil", "Floor", "Round", "Default"})
+        if (Text::Equals(keyword, QLatin1String(word)))
+            return Method::Rounding;
+    if (Text::Equals(keyword, QStringLiteral("ResultOnly")))
+        return Method::ResultOnly;
+    if (Text::Equals(keyword, QStringLiteral("Hide")))
+        return Method::Display;
+    for (const char *word : {"NumbersOnly", "StripSounds", "StripComments"})
+        if (Text::Equals(keyword, QLatin1String(word)))
+            return Method::Strip;
+    if (Text::Equals(keyword, QStringLiteral("Script")))
+        return Method::Script;
+    return Method::Count;
+}
+
+bool boundsHold(double total, const RollPtr &greater, const RollPtr &less)
+{
+    return (!less || total < less->GetValue()) && (!greater || total > greater->GetValue());
+}
+
+} // namespace
+
+void DiceValueClass::DoCalcBracket()
+{
+    const TablePtr directives = mDirectives();
+    QString text = calc();
+    takeDiceSetQualifier(text);
+    StoreValue(Calc, text);
+
+    // Locating the bracket; a script call closes at the first "]".
+    const int open = DICE::FindStr(text, QStringLiteral("["), 1);
+    const QString before = text.left(open - 1);
+    const int close = Text::EndsWith(before, QStringLiteral("Script"))
+                          ? Text::InStrExact(open, text, QStringLiteral("]"))
+                          : DICE::FindStr(text, QStringLiteral("]"), open);
+    if (open == 0 || close == 0)
+        return;
+
+    const QString inner = text.mid(open, close - open - 1);
+    QString tail = text.mid(close);
+    const QString conditionText = DoConditional(tail);
+    StoreValue(Calc, before + tail);
+    tail = SetNonCalcItems(tail, QString(), nullptr);
+    SetNonCalcItems(before, QStringLiteral(":"), nullptr);
+    keepSoundNamesPlain();
+    GetSpecials(tail);
+
+    int repetitions = 0;
+    StoreValue(GaveUp, false);
+    const RollPtr count = newNestedRoll();
+    const QString keyword = Text::Trim(before);
+    StoreValue(MethodName, keyword);
+    const Method method = methodOf(keyword);
+    if (method == Method::Script) {
+        DoScriptCall(inner);
+        return;
+    }
+    if (method == Method::Count) {
+        count->Calculate(DiceSet(), before, true);
+        StoreValue(MethodName, QString());
+    } else {
+        if (method == Method::Rounding)
+            StoreValue(Round, keyword);
+        else if (method == Method::ResultOnly)
+            StoreValue(ResultOnlyOnly, true);
+        count->Calculate(DiceSet(), QStringLiteral("1"), true);
+        StoreValue(GreaterThan, Variant());
+        StoreValue(LessThan, Variant());
+        StoreValue(NumDrop, Variant());
+    }
+
+    StoreValue(SetNum, count);
+    const RollPtr repeats = newNestedRoll();
+    const RollPtr less = rollAt(LessThan);
+    const RollPtr greater = rollAt(GreaterThan);
+    const RollPtr drop = rollAt(NumDrop);
+    double wanted = count->GetValue();
+    if (!(wanted - 1 >= 0)) { // below one, or not a number
+        count->SetResult(1);
+        wanted = 1;
+    }
+    if (wanted > double(DICE::kMaxDiceInSet)) {
+        Prompts::MsgBox_vl(QStringLiteral("Too many repetitions: one bracket term may roll its inside at most ")
+                           + QString::number(DICE::kMaxDiceInSet) + QStringLiteral(" times (")
+                           + QString::number(wanted, 'g', 15) + QStringLiteral(" asked for). The roll was not made."));
+        StoreValue(CalcKeys::Result, newResult(0));
+        StoreValue(Rolls, repeats);
+        return;
+    }
+    const int last = TermHelpers::ToCount(wanted - 1);
+
+    double total = 0;
+    auto rollOrder = std::make_shared<VariantListClass>();
+    bool holds = false;
+    do {
+        repeats->Clear();
+        total = 0;
+        for (int i = 0; i <= last; ++i) {
+            ++repetitions;
+            total += repeats->AddRoll(DiceSet(), inner, false);
+        }
+        rollOrder = std::make_shared<VariantListClass>();
+        rollOrder->Copy_VariantListClass(repeats->Calculators());
+        repeats->SortRolls(repeats->Calculators(), QStringLiteral("Descending"));
+        if (drop) {
+            drop->SetResult(std::min(drop->GetValue(), double(last)));
+            drop->SetResult(std::max(drop->GetValue(), 0.0));
+            total -= repeats->DropLowCalcs(TermHelpers::ToCount(drop->GetValue()));
+        }
+        RollConditionPtr condition;
+        if (!conditionText.isEmpty()) {
+            condition = RollCondition::New(directives, Variant(selfPointer()));
+            if (condition->Setup(DiceSet(), conditionText, total))
+                total = condition->Calculate(total);
+            else
+                condition.reset();
+        }
+        StoreValue(Conditional, condition ? Variant(condition) : Variant());
+        holds = boundsHold(total, greater, less);
+    } while (!holds && repetitions <= DICE::kMaxBoundRerolls);
+
+    StoreValue(GaveUp, !holds);
+    repeats->SetValue(CalcKeys::Calculators, rollOrder);
+    repeats->SortRolls(rollOrder, TablePtr());
+    total = rounded(total, Value(Round).toString(), QStringLiteral("DiceValueClass.DoCalcBracket : Unkonwn rounding type"));
+    StoreValue(CalcKeys::Result, newResult(total));
+    StoreValue(Rolls, repeats);
+
+    const QString methodName = Value(MethodName).toString();
+    if (Text::Equals(methodName, QStringLiteral("NumbersOnly")))
+        NumbersOnly();
+    else if (Text::Equals(methodName, QStringLiteral("StripSounds")))
+        StripSounds();
+    else if (Text::Equals(methodName, QStringLiteral("StripComments")))
+        StripComments();
+}

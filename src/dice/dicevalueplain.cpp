@@ -1,0 +1,155 @@
+// The plain evaluator: a term whose text holds no "[" outside sections. It
+// cuts the condition block, the quoted texts, sound tokens and directives
+// and the dice-set qualifier, decides the kind (reference, forced roll
+// request, dice term or number), computes it and applies the condition.
+#include "dice/dicevalueclass.h"
+
+#include "dice/dicemodule.h"
+#include "dice/rollclass.h"
+#include "dice/rollcondition.h"
+#include "dice/rollresult.h"
+#include "dice/termhelpers_p.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "storage/plainfilename.h"
+
+#include <algorithm>
+
+using namespace TermKeys;
+
+void DiceValueClass::DoCalcNormal()
+{
+    QString text = calc();
+    const QString block = DoConditional(text);
+    text = SetNonCalcItems(text, QString(), nullptr);
+    keepSoundNamesPlain();
+    StoreValue(StringOnly, text.isEmpty());
+    takeDiceSetQualifier(text);
+
+    bool found = false;
+    for (const auto &[mark, code] : {std::pair{u'_', KindLinkedRoll}, {u'$', KindVariable}, {u'|', KindTable}}) {
+        const int pos = DICE::FindStr(text, QString(mark), 1);
+        if (pos != 0) {
+            calcReference(text, code, pos);
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        if (DICE::FindStr(text, QStringLiteral("?"), 1) != 0) {
+            calcForcedRoll(text);
+        } else {
+            int letter = 0;
+            QString normalType;
+            for (const auto &[ch, type] : {std::pair{"d", "Dice"}, {"m", "Maximum"}, {"n", "Minimum"}}) {
+                letter = Text::InStr(text, QLatin1String(ch));
+                if (letter != 0) {
+                    normalType = QLatin1String(type);
+                    break;
+                }
+            }
+            StoreValue(RollType, qint32(KindTerm));
+            if (letter != 0)
+                calcDiceTerm(text, letter, normalType);
+            else
+                calcNumberTerm(text);
+        }
+    }
+    applyCondition(block);
+    StoreValue(Calc, text);
+    StoreValue(Round, QStringLiteral("Default"));
+    SetDiceSet(DiceSet());
+}
+
+void DiceValueClass::takeDiceSetQualifier(QString &text)
+{
+    const int a = DICE::FindStr(text, QStringLiteral("@"), 1);
+    if (a == 0)
+        return;
+    const int b = Text::InStrExact(a + 1, text, QStringLiteral("@"));
+    if (b == 0)
+        return;
+    SetDiceSet(text.mid(a, b - a - 1));
+    text = text.left(a - 1) + text.mid(b);
+}
+
+void DiceValueClass::keepSoundNamesPlain()
+{
+    // A sound token may come from a table, a variable or a peer's forced
+    // roll: it names a file inside the sound folders and nothing else.
+    const auto sounds = OwnValue(CalcKeys::RollSounds).as<VariantListClass>();
+    if (!sounds)
+        return;
+    QList<Variant> plain;
+    for (const Variant &item : sounds->ListData) {
+        const QString name = FileNames_PathsModule::PlainFileName(item.toString());
+        if (!name.isEmpty())
+            plain.append(name == item.toString() ? item : Variant(name));
+    }
+    sounds->ListData = plain;
+}
+
+void DiceValueClass::calcDiceTerm(QString &text, int letterPos, const QString &normalType)
+{
+    StoreValue(NormalType, normalType);
+    GetSpecials(text);
+
+    double numDice = Numbers::val(text.left(letterPos - 1));
+    if (TermHelpers::ToCount(numDice) == 0) {
+        numDice = 1;
+        StoreValue(DefaultNumDice, true);
+    }
+    double sides = Numbers::val(text.mid(letterPos));
+    if (TermHelpers::ToCount(sides) == 0) {
+        sides = 20;
+        StoreValue(DefaultDiceType, true);
+    }
+    numDice = std::max(1.0, numDice);
+    StoreValue(NumDice, numDice);
+    StoreValue(DiceType, sides);
+
+    const RollPtr greater = rollAt(GreaterThan);
+    const RollPtr less = rollAt(LessThan);
+    const RollPtr drop = rollAt(NumDrop);
+    if (drop)
+        drop->SetResult(std::max(drop->GetValue(), 0.0));
+
+    const BaseCalcPtr rolled = DICE::RollDiceValue(TermHelpers::ToCount(numDice), TermHelpers::ToCount(sides), greater,
+                                                   less, drop, mDirectives(), normalType);
+    RollResultPtr record = std::dynamic_pointer_cast<RollResult>(rolled);
+    if (!record) // a die record of another class cannot be shown or stored as this term's
+        record = newResult(rolled ? rolled->GetValue() : 0);
+    record->setMParent(Variant(selfPointer()));
+    const double total = record->GetValue();
+    const bool holds = (!greater || greater->GetValue() < total) && (!less || total < less->GetValue());
+    StoreValue(GaveUp, !holds);
+    StoreValue(CalcKeys::Result, record);
+}
+
+void DiceValueClass::calcNumberTerm(const QString &text)
+{
+    const double number = text.startsWith(u'~') ? Numbers::val(text.mid(1)) : Numbers::val(text);
+    StoreValue(CalcKeys::Result, newResult(number));
+    StoreValue(NumDrop, Variant());
+    StoreValue(GreaterThan, Variant());
+    StoreValue(LessThan, Variant());
+    StoreValue(NumDice, qint32(0));
+    StoreValue(DiceType, qint32(0));
+}
+
+void DiceValueClass::applyCondition(const QString &block)
+{
+    const RollResultPtr record = result();
+    if (block.isEmpty() || !record) {
+        // A forced roll request has no value to test: its block is skipped.
+        StoreValue(Conditional, Variant());
+        return;
+    }
+    const auto condition = RollCondition::New(mDirectives(), Variant(selfPointer()));
+    if (condition->Setup(DiceSet(), block, record->GetValue())) {
+        record->SetResult(condition->Calculate(record->GetValue()));
+        StoreValue(Conditional, condition);
+    } else {
+        StoreValue(Conditional, Variant());
+    }
+}

@@ -1,0 +1,171 @@
+// Terms that stand for another roll: a linked dice button (_name_), a
+// dice-set variable ($name$), a table roll (|table, sub, options|), and the
+// forced roll request (?roll, everyone, public?) that asks other
+// participants to make a roll and rolls nothing here.
+#include "dice/dicevalueclass.h"
+
+#include "core/globalmodule.h"
+#include "core/prompts.h"
+#include "dice/dicemodule.h"
+#if VL_DICE_HAS_SETS
+#include "dice/dicesetvariableaccess.h"
+#endif
+#include "dice/rollclass.h"
+#include "dice/rollresult.h"
+#include "dice/termhelpers_p.h"
+#include "dice/termhooks.h"
+#include "model/stringmanipulation.h"
+#include "model/variantsconvert.h"
+#include "platform/text.h"
+#include "tables/tablerolling.h"
+
+using namespace TermKeys;
+
+namespace {
+
+// Splits at each "," outside sections; every piece trimmed.
+QStringList splitParameters(const QString &text)
+{
+    QStringList pieces;
+    QString rest = text;
+    for (;;) {
+        const int comma = DICE::FindStr(rest, QStringLiteral(","), 1);
+        if (comma == 0) {
+            pieces.append(Text::Trim(rest));
+            return pieces;
+        }
+        pieces.append(Text::Trim(rest.left(comma - 1)));
+        rest = rest.mid(comma);
+    }
+}
+
+// Cuts text at its first "," outside sections: what comes before, and after.
+std::pair<QString, QString> cutAtComma(const QString &text)
+{
+    const int comma = DICE::FindStr(text, QStringLiteral(","), 1);
+    if (comma == 0)
+        return {text, QString()};
+    return {text.left(comma - 1), text.mid(comma)};
+}
+
+} // namespace
+
+void DiceValueClass::calcReference(QString &text, int code, int openPos)
+{
+    StoreValue(RollType, qint32(code));
+    const QChar mark = text.at(openPos - 1);
+    int closePos = code == KindTable ? int(text.lastIndexOf(mark)) + 1 : Text::InStrExact(openPos + 1, text, mark);
+    // Without a closing mark the name runs to the end of the text.
+    if (closePos <= openPos)
+        closePos = int(text.size()) + 1;
+    const QString name = text.mid(openPos, closePos - openPos - 1);
+    StoreValue(LinkedRollName, name);
+    text.clear();
+
+    RollPtr roll;
+    TermHelpers::NestingGuard depth(TermHelpers::ReferenceDepth(), DiceTerms::kMaxReferenceDepth);
+    if (!depth.Entered()) {
+        GlobalModule::xERROR(QStringLiteral("DiceValueClass : the roll of ") + QString(mark) + name + QString(mark)
+                             + QStringLiteral(" goes through more than ")
+                             + QString::number(DiceTerms::kMaxReferenceDepth)
+                             + QStringLiteral(" buttons, variables, tables or scripts that roll one another;"
+                                              " it counts 0."));
+    } else if (code == KindLinkedRoll) {
+#if VL_DICE_HAS_SETS
+        roll = std::dynamic_pointer_cast<RollClass>(
+            Cache_DiceSets::DiceSets_GetLinkCalculations(DiceSet(), name, false, mDirectives()));
+#endif
+    } else if (code == KindVariable) {
+#if VL_DICE_HAS_SETS
+        roll = std::dynamic_pointer_cast<RollClass>(
+            Cache_DiceSets::DiceSets_VariableValue(DiceSet(), name, false, mDirectives()));
+#endif
+    } else {
+        roll = rollOnTable(name);
+    }
+    if (!roll)
+        roll = newNestedRoll();
+    StoreValue(LinkedRoll, roll);
+    StoreValue(CalcKeys::Result, newResult(roll->GetValue()));
+    roll->Drop(Dropped());
+    roll->SetUnderline(DoUnderline());
+}
+
+RollPtr DiceValueClass::rollOnTable(const QString &parameters)
+{
+    const QStringList pieces = splitParameters(parameters);
+    // The first text a piece's roll carries, or the empty text.
+    const auto firstText = [this](const QString &piece) {
+        const RollPtr roll = newNestedRoll();
+        roll->Calculate(DiceSet(), piece, false);
+        const VariantListPtr texts = roll->RollStrings();
+        return texts && !texts->IsEmpty() ? Variants::VariantToString(texts->First()) : QString();
+    };
+
+    auto options = std::make_shared<VariantListClass>();
+    for (int i = 2; i < pieces.size(); ++i) {
+        if (pieces.at(i).isEmpty()) {
+            options->Append(QString());
+            continue;
+        }
+        const RollPtr roll = newNestedRoll();
+        roll->Calculate(DiceSet(), pieces.at(i), false);
+        if (const VariantListPtr texts = roll->RollStrings())
+            for (const Variant &item : texts->ListData)
+                if (!item.isNil() && !Variants::VariantToString(item).isEmpty())
+                    options->Append(Variants::VariantToString(item));
+        // Only the first option can contribute a number.
+        if (options->IsEmpty())
+            options->Append(Variants::VariantToString(roll->GetValue()));
+    }
+    const QString tableName = firstText(pieces.value(0));
+    const QString subTableName = pieces.size() > 1 ? firstText(pieces.at(1)) : QString();
+    return std::dynamic_pointer_cast<RollClass>(
+        TableRolling::RollOnTableByName_RollClass(tableName, subTableName, DiceSet(), mDirectives(), options));
+}
+
+void DiceValueClass::calcForcedRoll(const QString &text)
+{
+    StoreValue(RollType, qint32(KindForcedRoll));
+    const int open = DICE::FindStr(text, QStringLiteral("?"), 1);
+    const int close = DICE::FindStr(text, QStringLiteral("?"), open + 1);
+    QString request = close != 0 ? text.mid(open, close - open - 1) : text.mid(open);
+
+    const DiceTerms::NetworkHooks &network = DiceTerms::Network();
+    const bool connected = network.hasConnection && network.hasConnection();
+    const bool gameMaster = network.isGM ? network.isGM() : !connected;
+    if (!gameMaster) {
+        Prompts::MsgBox_vl(QStringLiteral("You must be a Game Master in order to force others to make rolls."));
+        return;
+    }
+    if (!connected) {
+        Prompts::MsgBox_vl(QStringLiteral("You must be connected to other machines in order to force others to make rolls."));
+        return;
+    }
+    if (request.startsWith(u'?'))
+        request.remove(0, 1);
+    if (request.endsWith(u'?'))
+        request.chop(1);
+    request = Text::Trim(request);
+
+    const auto [rollPart, restPart] = cutAtComma(request);
+    const QString rollText = Text::Trim(rollPart);
+    const auto [everyoneFlag, publicFlag] = cutAtComma(Text::Trim(restPart));
+    const bool toEveryone = everyoneFlag.isEmpty() || StringManipulation::IsBooleanStringTrue(everyoneFlag);
+    const bool returnPublic = !publicFlag.isEmpty() && StringManipulation::IsBooleanStringTrue(publicFlag);
+    if (rollText.isEmpty())
+        return;
+
+    std::optional<QStringList> recipients;
+    if (toEveryone) {
+        recipients = network.everyoneElse ? network.everyoneElse() : QStringList();
+    } else if (network.hasChatWindow && network.hasChatWindow()) {
+        if (network.selectedParticipants)
+            recipients = network.selectedParticipants();
+    } else {
+        Prompts::MsgBox_vl(QStringLiteral("In order to send the roll request privately, please make sure your chat "
+                                          "window is open and the desired recipients are selected."));
+    }
+    if (recipients && network.sendForceRoll)
+        network.sendForceRoll(rollText, *recipients, returnPublic);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Helpers shared by the files of the term node: its keys, the conversion of
+// counts to integers, and the guards against runaway nesting.
+#include <QString>
+#include <cmath>
+#include <limits>
+
+namespace TermKeys {
+extern const QString Calc, Calculated, Rolls, Conditional, DefaultDiceType, DefaultNumDice, DiceType, GaveUp,
+    GreaterThan, LessThan, MinIndex, NumDice, NumDrop, SetNum, LinkedRoll, LinkedRollName, RollType,
+    ScriptResult, ResultOnlyOnly, Round, MethodName, StringOnly, NormalType, Negated;
+}
+
+namespace TermHelpers {
+
+// A count, a number of sides or a drop count as a 32-bit integer: the
+// fraction cut off, values beyond the range held at its ends, not-a-number 0.
+inline int ToCount(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(value);
+}
+
+// Counts one level of nesting while it lives. Entered() is False when the
+// limit was already reached; the caller then reports and gives up.
+class NestingGuard
+{
+public:
+    NestingGuard(int &depth, int limit) : mDepth(depth), mEntered(depth < limit)
+    {
+        if (mEntered)
+            ++mDepth;
+    }
+    ~NestingGuard()
+    {
+        if (mEntered)
+            --mDepth;
+    }
+    NestingGuard(const NestingGuard &) = delete;
+    NestingGuard &operator=(const NestingGuard &) = delete;
+    bool Entered() const { return mEntered; }
+
+private:
+    int &mDepth;
+    bool mEntered;
+};
+
+// The module's depth counters: terms being computed inside one another, and
+// button links, variables, tables and scripts being rolled inside one another.
+int &TermNestingDepth();
+int &ReferenceDepth();
+
+} // namespace TermHelpers

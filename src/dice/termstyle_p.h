@@ -1,0 +1,27 @@
+#pragma once
+// The colours and runs of roll output that the term, condition and die-record
+// displays share: grey for everything dropped and for branches not taken,
+// dark green for a highlighted node, black for working, red for totals, blue
+// for quoted texts without a colour of their own. Every run has the roll
+// text size; no run of roll output is ever underlined.
+#include "platform/color.h"
+#include "platform/styledtext.h"
+
+namespace TermStyle {
+
+inline constexpr Color kGrey(136, 136, 136);
+inline constexpr Color kGreen(0, 102, 0);
+inline constexpr Color kBlack(0, 0, 0);
+inline constexpr Color kRed(255, 0, 0);
+inline constexpr Color kBlue(0, 0, 255);
+
+// Appends one run of text at the roll text size.
+void AppendRun(StyledText &styled, const QString &text, Color colour, bool bold = false, bool italic = false);
+
+// Grey when dropped, else dark green when highlighted, else black.
+Color WorkingColour(bool dropped, bool underline);
+// Totals: grey when dropped, else dark green when highlighted (not bold),
+// else bold red.
+void AppendTotal(StyledText &styled, const QString &text, bool dropped, bool underline);
+
+} // namespace TermStyle
