@@ -86,7 +86,6 @@ private:
 
     // ---- expressions (checker_expressions.cpp)
     ExprN checkExpr(const Expr &e);          // must give a value
-    ExprN checkValueOrVoid(const Expr &e);   // a Sub call is fine
     ExprN checkName(const Expr &e);
     ExprN checkMember(const Expr &e);
     ExprN checkUnary(const Expr &e);

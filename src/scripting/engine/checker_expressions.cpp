@@ -64,13 +64,6 @@ ExprN Checker::constant(const SType &t, const Value &v, int line)
     return n;
 }
 
-ExprN Checker::checkValueOrVoid(const Expr &e)
-{
-    if (e.kind == ExprKind::Call)
-        return checkCall(*e.left, checkArgs(e.args), e.line, CallUse::Statement, true);
-    return checkExpr(e);
-}
-
 ExprN Checker::checkExpr(const Expr &e)
 {
     ExprN n;

@@ -86,14 +86,7 @@ void Machine::initFields(InstanceObj &object)
         return;
     // A default value may make another object ("Dim next As New Node"): count
     // it as a call so that a class that makes itself ends in a stack overflow.
-    if (depth >= kMaxCallDepth)
-        fault(Fault::StackOverflow, QStringLiteral("Objects create each other without end."));
-    checkStack();
-    ++depth;
-    struct Guard {
-        int &d;
-        ~Guard() { --d; }
-    } guard{depth};
+    const CallGuard guard(*this, QStringLiteral("Objects create each other without end."));
     Exec x{*this, nullptr, &object};
     for (const ClassSym *c : object.cls->lineage) {
         for (const FieldSym &f : c->fields) {
@@ -101,6 +94,15 @@ void Machine::initFields(InstanceObj &object)
                 object.fields[size_t(f.index)] = f.init->eval(x);
         }
     }
+}
+
+Machine::CallGuard::CallGuard(Machine &m, const QString &tooDeep)
+    : machine(m)
+{
+    if (m.depth >= kMaxCallDepth)
+        m.fault(Fault::StackOverflow, tooDeep);
+    m.checkStack();
+    ++m.depth;
 }
 
 void Machine::checkStack()
@@ -112,14 +114,7 @@ void Machine::checkStack()
 
 Value Machine::invoke(const FunctionSym &fn, std::vector<Value> &frame, InstanceObj *self)
 {
-    if (depth >= kMaxCallDepth)
-        fault(Fault::StackOverflow, QStringLiteral("More than %1 nested calls: the script recursed too deeply.").arg(kMaxCallDepth));
-    checkStack();
-    ++depth;
-    struct Guard {
-        int &d;
-        ~Guard() { --d; }
-    } guard{depth};
+    const CallGuard guard(*this, QStringLiteral("More than %1 nested calls: the script recursed too deeply.").arg(kMaxCallDepth));
     const int callerLine = line;
     tick();
     Exec x{*this, frame.data(), self};

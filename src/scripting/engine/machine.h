@@ -60,6 +60,12 @@ public:
     double random();
 
 private:
+    // One level of call depth for as long as it lives; refuses a level too deep.
+    struct CallGuard {
+        Machine &machine;
+        CallGuard(Machine &m, const QString &tooDeep);
+        ~CallGuard() { --machine.depth; }
+    };
     void checkStack();
     const char *mStackLimit = nullptr;
 };

@@ -95,56 +95,40 @@ Flow SelectNode::exec(Exec &x) const
     return Flow::Normal;
 }
 
+template<class Number, class Read, class Limit, class Advance>
+Flow ForNode::count(Exec &x, Number stepValue, Read read, Limit limit, Advance advance) const
+{
+    while (true) {
+        x.m.line = line;
+        const Number current = read();
+        if (stepValue >= 0 ? current > limit() : current < limit())
+            return Flow::Normal;
+        x.m.tick();
+        const Flow f = body->exec(x);
+        if (f != Flow::Normal && !continuesFor(f))
+            return isFor(f) ? Flow::Normal : f;
+        advance(stepValue);
+    }
+}
+
 Flow ForNode::exec(Exec &x) const
 {
-    return variable->type.isIntegral() ? runIntegral(x) : runReal(x);
-}
-
-Flow ForNode::runIntegral(Exec &x) const
-{
     const LValueNode &var = place(variable);
-    var.storeInt(x, from->evalInt(x));
-    qint64 s = step ? step->evalInt(x) : 1;
-    if (downTo)
-        s = -s;
-    const bool is32 = variable->type.kind == Kind::Integer;
-    while (true) {
-        x.m.line = line;
-        const qint64 current = var.evalInt(x);
-        const qint64 limit = to->evalInt(x);
-        if (s >= 0 ? current > limit : current < limit)
-            return Flow::Normal;
-        x.m.tick();
-        const Flow f = body->exec(x);
-        if (f != Flow::Normal && !continuesFor(f))
-            return isFor(f) ? Flow::Normal : f;
-        const quint64 next = quint64(var.evalInt(x)) + quint64(s);
-        var.storeInt(x, is32 ? qint64(qint32(quint32(next))) : qint64(next));
+    const Kind kind = variable->type.kind;
+    if (variable->type.isIntegral()) {
+        var.storeInt(x, from->evalInt(x));
+        qint64 s = step ? step->evalInt(x) : 1;
+        return count(x, downTo ? -s : s, [&] { return var.evalInt(x); }, [&] { return to->evalInt(x); },
+                     [&](qint64 by) {
+                         const quint64 next = quint64(var.evalInt(x)) + quint64(by);
+                         var.storeInt(x, kind == Kind::Integer ? qint64(qint32(quint32(next))) : qint64(next));
+                     });
     }
-}
-
-Flow ForNode::runReal(Exec &x) const
-{
-    const LValueNode &var = place(variable);
-    auto make = [&](double d) {
-        return variable->type.kind == Kind::Single ? Value::single(d) : Value::real(d);
-    };
+    auto make = [kind](double d) { return kind == Kind::Single ? Value::single(d) : Value::real(d); };
     var.store(x, make(from->evalReal(x)));
-    double s = step ? step->evalReal(x) : 1.0;
-    if (downTo)
-        s = -s;
-    while (true) {
-        x.m.line = line;
-        const double current = var.evalReal(x);
-        const double limit = to->evalReal(x);
-        if (s >= 0 ? current > limit : current < limit)
-            return Flow::Normal;
-        x.m.tick();
-        const Flow f = body->exec(x);
-        if (f != Flow::Normal && !continuesFor(f))
-            return isFor(f) ? Flow::Normal : f;
-        var.store(x, make(var.evalReal(x) + s));
-    }
+    const double s = step ? step->evalReal(x) : 1.0;
+    return count(x, downTo ? -s : s, [&] { return var.evalReal(x); }, [&] { return to->evalReal(x); },
+                 [&](double by) { var.store(x, make(var.evalReal(x) + by)); });
 }
 
 Flow ForEachNode::exec(Exec &x) const

@@ -55,8 +55,8 @@ struct ForNode : StmtNode {
     Flow exec(Exec &x) const override;
 
 private:
-    Flow runIntegral(Exec &x) const;
-    Flow runReal(Exec &x) const;
+    template<class Number, class Read, class Limit, class Advance>
+    Flow count(Exec &x, Number stepValue, Read read, Limit limit, Advance advance) const;
 };
 
 struct ForEachNode : StmtNode {

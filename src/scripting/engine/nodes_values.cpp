@@ -14,17 +14,6 @@ qint64 wrapTo(Kind k, qint64 v)
     return k == Kind::Integer ? qint64(qint32(quint32(quint64(v)))) : v;
 }
 
-qint64 truncateReal(double d)
-{
-    if (std::isnan(d))
-        return 0;
-    if (d >= 9.2e18)
-        return std::numeric_limits<qint64>::max();
-    if (d <= -9.2e18)
-        return std::numeric_limits<qint64>::min();
-    return qint64(d);
-}
-
 Value typedInt(Kind k, qint64 v)
 {
     return k == Kind::Int64 ? Value::int64(v) : Value::integer(v);
@@ -49,36 +38,12 @@ Value &SelfFieldNode::at(Exec &x) const
     return x.self->fields[size_t(index)];
 }
 
-Value &FieldNode::locate(Exec &x, std::shared_ptr<HeapObject> &holder) const
+Value &FieldNode::locate(Exec &x, Holder &holder) const
 {
     Value v = object->eval(x);
     InstanceObj *obj = instanceOf(x, v);
     holder = std::move(v.ref);
     return obj->fields[size_t(index)];
-}
-
-Value FieldNode::eval(Exec &x) const
-{
-    std::shared_ptr<HeapObject> holder;
-    return locate(x, holder);
-}
-
-qint64 FieldNode::evalInt(Exec &x) const
-{
-    std::shared_ptr<HeapObject> holder;
-    return locate(x, holder).i;
-}
-
-double FieldNode::evalReal(Exec &x) const
-{
-    std::shared_ptr<HeapObject> holder;
-    return locate(x, holder).d;
-}
-
-void FieldNode::store(Exec &x, Value v) const
-{
-    std::shared_ptr<HeapObject> holder;
-    locate(x, holder) = std::move(v);
 }
 
 ElementNode::ElementNode(const SType &t, ExprN a, std::vector<ExprN> i)
@@ -89,7 +54,7 @@ ElementNode::ElementNode(const SType &t, ExprN a, std::vector<ExprN> i)
         arraySlot = local->slot;
 }
 
-Value &ElementNode::locate(Exec &x, std::shared_ptr<HeapObject> &holder) const
+Value &ElementNode::locate(Exec &x, Holder &holder) const
 {
     // Indices first: they may run code that replaces the array.
     qint64 first = indices[0]->evalInt(x);
@@ -121,50 +86,6 @@ Value &ElementNode::locate(Exec &x, std::shared_ptr<HeapObject> &holder) const
     return arr->items[size_t(flat)];
 }
 
-Value ElementNode::eval(Exec &x) const
-{
-    std::shared_ptr<HeapObject> holder;
-    return locate(x, holder);
-}
-
-qint64 ElementNode::evalInt(Exec &x) const
-{
-    std::shared_ptr<HeapObject> holder;
-    return locate(x, holder).i;
-}
-
-double ElementNode::evalReal(Exec &x) const
-{
-    std::shared_ptr<HeapObject> holder;
-    return locate(x, holder).d;
-}
-
-bool ElementNode::evalBool(Exec &x) const
-{
-    std::shared_ptr<HeapObject> holder;
-    return locate(x, holder).b;
-}
-
-QString ElementNode::evalString(Exec &x) const
-{
-    std::shared_ptr<HeapObject> holder;
-    return locate(x, holder).s;
-}
-
-void ElementNode::store(Exec &x, Value v) const
-{
-    std::shared_ptr<HeapObject> holder;
-    locate(x, holder) = std::move(v);
-}
-
-void ElementNode::storeInt(Exec &x, qint64 v) const
-{
-    std::shared_ptr<HeapObject> holder;
-    Value &place = locate(x, holder);
-    place.kind = type.kind;
-    place.i = v;
-}
-
 Value MeNode::eval(Exec &x) const
 {
     return Value::heap(Kind::Object, std::static_pointer_cast<HeapObject>(x.self->shared_from_this()));
@@ -181,7 +102,7 @@ Value ConvertNode::eval(Exec &x) const
 {
     switch (op) {
     case Convert::IntToReal: return typedReal(type.kind, double(child->evalInt(x)));
-    case Convert::RealToInt: return typedInt(type.kind, wrapTo(type.kind, truncateReal(child->evalReal(x))));
+    case Convert::RealToInt: return typedInt(type.kind, wrapTo(type.kind, truncateToInteger(child->evalReal(x))));
     case Convert::IntToInt: return typedInt(type.kind, child->evalInt(x));
     case Convert::RealToReal: return typedReal(type.kind, child->evalReal(x));
     case Convert::ToVariant: return child->eval(x);
@@ -194,7 +115,7 @@ Value ConvertNode::eval(Exec &x) const
 qint64 ConvertNode::evalInt(Exec &x) const
 {
     switch (op) {
-    case Convert::RealToInt: return wrapTo(type.kind, truncateReal(child->evalReal(x)));
+    case Convert::RealToInt: return wrapTo(type.kind, truncateToInteger(child->evalReal(x)));
     case Convert::IntToInt: return wrapTo(type.kind, child->evalInt(x));
     default: return eval(x).i;
     }

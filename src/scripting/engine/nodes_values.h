@@ -47,30 +47,38 @@ struct SelfFieldNode : PlaceNode<SelfFieldNode> {
 
 // Fields and elements keep their container alive while they touch it: the
 // container may be a temporary (a function's result).
-struct FieldNode : LValueNode {
+template<class Place>
+struct HeldPlaceNode : LValueNode {
+    using Holder = std::shared_ptr<HeapObject>;
+    Value &at(Exec &x, Holder &h) const { return static_cast<const Place *>(this)->locate(x, h); }
+    Value eval(Exec &x) const override { Holder h; return at(x, h); }
+    qint64 evalInt(Exec &x) const override { Holder h; return at(x, h).i; }
+    double evalReal(Exec &x) const override { Holder h; return at(x, h).d; }
+    bool evalBool(Exec &x) const override { Holder h; return at(x, h).b; }
+    QString evalString(Exec &x) const override { Holder h; return at(x, h).s; }
+    void store(Exec &x, Value v) const override { Holder h; at(x, h) = std::move(v); }
+    void storeInt(Exec &x, qint64 v) const override
+    {
+        Holder h;
+        Value &place = at(x, h);
+        place.kind = type.kind;
+        place.i = v;
+    }
+};
+
+struct FieldNode : HeldPlaceNode<FieldNode> {
     ExprN object;
     int index;
     FieldNode(const SType &t, ExprN o, int i) : object(std::move(o)), index(i) { type = t; }
-    Value &locate(Exec &x, std::shared_ptr<HeapObject> &holder) const;
-    Value eval(Exec &x) const override;
-    qint64 evalInt(Exec &x) const override;
-    double evalReal(Exec &x) const override;
-    void store(Exec &x, Value v) const override;
+    Value &locate(Exec &x, Holder &holder) const;
 };
 
-struct ElementNode : LValueNode {
+struct ElementNode : HeldPlaceNode<ElementNode> {
     ExprN array;
     int arraySlot = -1; // the array is a local variable: reached without copying
     std::vector<ExprN> indices;
     ElementNode(const SType &t, ExprN a, std::vector<ExprN> i);
-    Value &locate(Exec &x, std::shared_ptr<HeapObject> &holder) const;
-    Value eval(Exec &x) const override;
-    qint64 evalInt(Exec &x) const override;
-    double evalReal(Exec &x) const override;
-    bool evalBool(Exec &x) const override;
-    QString evalString(Exec &x) const override;
-    void store(Exec &x, Value v) const override;
-    void storeInt(Exec &x, qint64 v) const override;
+    Value &locate(Exec &x, Holder &holder) const;
 };
 
 struct MeNode : ExprNode {

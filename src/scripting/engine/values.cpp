@@ -136,17 +136,19 @@ qint64 toInteger(const Value &v)
     case Kind::Integer: case Kind::Int64: return v.i;
     case Kind::Boolean: return v.b ? 1 : 0;
     case Kind::Color: return qint64(v.c);
-    default: {
-        const double d = toReal(v);
-        if (std::isnan(d))
-            return 0;
-        if (d >= 9.2e18)
-            return std::numeric_limits<qint64>::max();
-        if (d <= -9.2e18)
-            return std::numeric_limits<qint64>::min();
-        return qint64(d);
+    default: return truncateToInteger(toReal(v));
     }
-    }
+}
+
+qint64 truncateToInteger(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9.2e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(d);
 }
 
 bool toBool(const Value &v)

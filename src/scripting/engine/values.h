@@ -93,6 +93,8 @@ void releaseIteratively(std::vector<Value> &values);
 // Dynamic conversions, as a Variant converts: numbers, texts read with Val,
 // Booleans as 1/0, colours as &hRRGGBB, dates as their seconds.
 QString toText(const Value &v);
+// Drops the fraction; out-of-range values clamp and NaN gives 0.
+qint64 truncateToInteger(double d);
 double toReal(const Value &v);
 qint64 toInteger(const Value &v);
 bool toBool(const Value &v);
