@@ -65,6 +65,7 @@ private:
     CaseItem parseCaseItem();
     StmtPtr parseFor();
     StmtPtr parseForEach(int line);
+    void parseLoopBodyAndNext(Stmt &loop);
     StmtPtr parseWhile();
     StmtPtr parseDo();
     StmtPtr parseTry();

@@ -332,17 +332,7 @@ StmtPtr Parser::parseFor()
     if (match(Tok::Step))
         stmt->step = parseExpression();
     endOfStatement();
-    stmt->body = parseBlock();
-    if (!match(Tok::Next)) {
-        report(line, ErrMissingNext, QStringLiteral("This For loop has no \"Next\"."));
-        return stmt;
-    }
-    if (check(Tok::Identifier)) {
-        const Token &name = advance();
-        if (name.text.compare(stmt->variable, Qt::CaseInsensitive) != 0)
-            report(name.line, ErrNextMismatch, QStringLiteral("\"Next %1\" does not match \"For %2\".").arg(name.text, stmt->variable));
-    }
-    endOfStatement();
+    parseLoopBodyAndNext(*stmt);
     return stmt;
 }
 
@@ -356,18 +346,24 @@ StmtPtr Parser::parseForEach(int line)
     consume(Tok::In, ErrSyntax, QStringLiteral("\"For Each\" needs \"In\" and an array."));
     stmt->value = parseExpression();
     endOfStatement();
-    stmt->body = parseBlock();
+    parseLoopBodyAndNext(*stmt);
+    return stmt;
+}
+
+// loopEnd -> block NEXT [name]
+void Parser::parseLoopBodyAndNext(Stmt &loop)
+{
+    loop.body = parseBlock();
     if (!match(Tok::Next)) {
-        report(line, ErrMissingNext, QStringLiteral("This For Each loop has no \"Next\"."));
-        return stmt;
+        report(loop.line, ErrMissingNext, QStringLiteral("This For loop has no \"Next\"."));
+        return;
     }
     if (check(Tok::Identifier)) {
         const Token &name = advance();
-        if (name.text.compare(stmt->variable, Qt::CaseInsensitive) != 0)
-            report(name.line, ErrNextMismatch, QStringLiteral("\"Next %1\" does not match \"For Each %2\".").arg(name.text, stmt->variable));
+        if (name.text.compare(loop.variable, Qt::CaseInsensitive) != 0)
+            report(name.line, ErrNextMismatch, QStringLiteral("\"Next %1\" does not match \"For %2\".").arg(name.text, loop.variable));
     }
     endOfStatement();
-    return stmt;
 }
 
 // while -> WHILE expression NEWLINE block WEND
