@@ -11,6 +11,50 @@ const Variant &CellGrid::nilCell()
     return nil;
 }
 
+quint64 CellGrid::nextRevision()
+{
+    static quint64 last = 0;
+    return ++last;
+}
+
+CellGrid::CellGrid(const CellGrid &other)
+    : mRows(other.mRows), mColumns(other.mColumns), mCells(other.mCells), mRevision(nextRevision())
+{
+}
+
+CellGrid::CellGrid(CellGrid &&other) noexcept
+    : mRows(other.mRows), mColumns(other.mColumns), mCells(std::move(other.mCells)), mRevision(nextRevision())
+{
+    other.mRows = other.mColumns = 0;
+    other.mCells.clear();
+    other.touch();
+}
+
+CellGrid &CellGrid::operator=(const CellGrid &other)
+{
+    if (this != &other) {
+        mRows = other.mRows;
+        mColumns = other.mColumns;
+        mCells = other.mCells;
+        touch();
+    }
+    return *this;
+}
+
+CellGrid &CellGrid::operator=(CellGrid &&other) noexcept
+{
+    if (this != &other) {
+        mRows = other.mRows;
+        mColumns = other.mColumns;
+        mCells = std::move(other.mCells);
+        other.mRows = other.mColumns = 0;
+        other.mCells.clear();
+        other.touch();
+        touch();
+    }
+    return *this;
+}
+
 bool CellGrid::set(int row, int column, const Variant &value)
 {
     if (!contains(row, column)) {
@@ -19,6 +63,7 @@ bool CellGrid::set(int row, int column, const Variant &value)
         return false;
     }
     mCells[index(row, column)] = value;
+    touch();
     return true;
 }
 
@@ -30,6 +75,7 @@ bool CellGrid::dimension(int rows, int columns)
     mCells.swap(cells);
     mRows = rows;
     mColumns = columns;
+    touch();
     return true;
 }
 
@@ -39,6 +85,7 @@ bool CellGrid::appendRow()
         return false;
     mCells.resize(mCells.size() + size_t(mColumns));
     ++mRows;
+    touch();
     return true;
 }
 
@@ -49,6 +96,7 @@ void CellGrid::insertRow(int at)
     // The new nil row sits at the end; rotate it into place.
     auto first = mCells.begin() + std::ptrdiff_t(index(at, 0));
     std::rotate(first, mCells.end() - mColumns, mCells.end());
+    touch();
 }
 
 void CellGrid::removeRow(int at)
@@ -56,6 +104,7 @@ void CellGrid::removeRow(int at)
     auto first = mCells.begin() + std::ptrdiff_t(index(at, 0));
     mCells.erase(first, first + mColumns);
     --mRows;
+    touch();
 }
 
 void CellGrid::removeColumn(int at)
@@ -68,6 +117,7 @@ void CellGrid::removeColumn(int at)
                 cells.push_back(std::move(mCells[index(r, c)]));
     mCells.swap(cells);
     --mColumns;
+    touch();
 }
 
 void CellGrid::swapRows(int first, int second)
@@ -77,4 +127,5 @@ void CellGrid::swapRows(int first, int second)
     std::swap_ranges(mCells.begin() + std::ptrdiff_t(index(first, 0)),
                      mCells.begin() + std::ptrdiff_t(index(first, 0)) + mColumns,
                      mCells.begin() + std::ptrdiff_t(index(second, 0)));
+    touch();
 }

@@ -2,7 +2,9 @@
 // The rectangular array of cells behind a table, indexed [row, column] from 0.
 // It may have columns but no rows, as a table emptied of its rows keeps its
 // column count. Reads outside it give nil and stores outside it are refused,
-// so no caller can reach memory beyond the cells.
+// so no caller can reach memory beyond the cells. Every change gives the grid
+// a new revision number, so that work derived from the cells (the weights of
+// a roll) can be kept until the cells change.
 #include "platform/variant.h"
 
 #include <vector>
@@ -10,6 +12,15 @@
 class CellGrid
 {
 public:
+    CellGrid() : mRevision(nextRevision()) {}
+    CellGrid(const CellGrid &other);
+    CellGrid(CellGrid &&other) noexcept;
+    CellGrid &operator=(const CellGrid &other);
+    CellGrid &operator=(CellGrid &&other) noexcept;
+
+    // Unique to this grid's present contents among all grids; never 0.
+    quint64 revision() const { return mRevision; }
+
     int rows() const { return mRows; }
     int columns() const { return mColumns; }
     int rowBound() const { return mRows - 1; }
@@ -26,10 +37,6 @@ public:
     }
     // Stores the value; a position outside the grid is reported and refused.
     bool set(int row, int column, const Variant &value);
-
-    // The cells of one row, for loops that walk a row without bounds checks.
-    const Variant *rowData(int row) const { return mCells.data() + index(row, 0); }
-    Variant *rowData(int row) { return mCells.data() + index(row, 0); }
 
     // New dimensions with every cell nil. Sizes beyond the table limits are
     // refused (false) and leave the grid as it was.
@@ -48,8 +55,11 @@ public:
 private:
     size_t index(int row, int column) const { return size_t(row) * size_t(mColumns) + size_t(column); }
     static const Variant &nilCell();
+    static quint64 nextRevision();
+    void touch() { mRevision = nextRevision(); }
 
     int mRows = 0;
     int mColumns = 0;
     std::vector<Variant> mCells;
+    quint64 mRevision;
 };

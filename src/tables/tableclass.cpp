@@ -1,7 +1,11 @@
 #include "tables/tableclass.h"
 
 #include "core/globalmodule.h"
+#include "model/variants.h"
+#include "platform/text.h"
 #include "tables/tablelimits.h"
+#include "tables/ownervalue.h"
+#include "tables/tablescripts.h"
 
 TableClass::TableClass(int rows, int columns)
 {
@@ -202,6 +206,31 @@ Variant TableClass::columnDefault(int column) const
     case Variant::TypeDouble: return 0.0;
     case Variant::TypeString: return QString();
     case Variant::TypeBoolean: return true;
+    case Variant::TypeObject:
+        // One new script is shared by every new cell of a script column.
+        return TableScripts::IsScript(first) ? TableScripts::NewScript(OwnerValue(*this)) : Variant();
     default: return {};
     }
+}
+
+bool TableClass::Equals_TableClass(const TableClass &other) const
+{
+    if (thisTable.rows() != other.thisTable.rows() || thisTable.columns() != other.thisTable.columns())
+        return false;
+    if (ColumnNames.size() != other.ColumnNames.size() || !Text::Equals(Name, other.Name))
+        return false;
+    // Column names must match exactly, letter case included.
+    if (ColumnNames != other.ColumnNames)
+        return false;
+    for (int r = 0; r < thisTable.rows(); ++r)
+        for (int c = 0; c < thisTable.columns(); ++c)
+            if (!Variants::VariantEquals(thisTable.at(r, c), other.thisTable.at(r, c)))
+                return false;
+    return true;
+}
+
+std::optional<bool> TableClass::valueEquals(const Object &other) const
+{
+    const auto *table = dynamic_cast<const TableClass *>(&other);
+    return table && Equals_TableClass(*table);
 }

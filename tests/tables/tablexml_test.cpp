@@ -1,0 +1,154 @@
+#include "reportcapture.h"
+#include "tablebuilders.h"
+#include "xmlhelpers.h"
+
+#include "tables/tablesclasses.h"
+
+namespace {
+
+class TableXml : public ReportCapture
+{
+protected:
+    void SetUp() override
+    {
+        ReportCapture::SetUp();
+        Tables::RegisterClasses();
+    }
+
+    // Reads a table from the children given as XML text.
+    static TablePtr readTable(const QString &children)
+    {
+        const QString text = QStringLiteral("<Root><Object Type=\"Table\">") + children
+            + QStringLiteral("</Object></Root>");
+        return readBack(text).as<TableClass>();
+    }
+    static QString value(int n) { return QStringLiteral("<Value Type=\"Integer\">%1</Value>").arg(n); }
+    static QString bounds(int rows, int columns)
+    {
+        return QStringLiteral("<NumRows Type=\"Integer\">%1</NumRows><NumColumns Type=\"Integer\">%2</NumColumns>")
+            .arg(rows)
+            .arg(columns);
+    }
+};
+
+TEST_F(TableXml, EmptyTableWritesBoundsOfMinusOne)
+{
+    auto table = TableClass::New(0, 0);
+    const QString text = documentText(Variant(table));
+    QDomDocument doc;
+    const QDomElement object = firstObject(text, doc);
+    EXPECT_EQ(object.attribute("Type"), "Table");
+    EXPECT_EQ(childNames(object), QStringList({"Name", "NumRows", "NumColumns"}));
+    EXPECT_EQ(object.firstChildElement("NumRows").text(), "-1");
+    EXPECT_EQ(object.firstChildElement("NumColumns").text(), "-1");
+
+    auto back = readBack(text).as<TableClass>();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->NumRows(), 0);
+    EXPECT_EQ(back->NumColumns(), 0);
+    EXPECT_TRUE(reports().isEmpty());
+}
+
+TEST_F(TableXml, CellsAreWrittenRowByRowAndReadBackEqual)
+{
+    auto table = makeTable({"Num", "Text", "Mixed"}, {{1, "one", 1.5}, {2, "two", true}});
+    table->Name = "Sample";
+    const QString text = documentText(Variant(table));
+    QDomDocument doc;
+    const QDomElement object = firstObject(text, doc);
+    EXPECT_EQ(childNames(object), QStringList({"Name", "NumRows", "NumColumns", "Value", "Value", "Value", "Value",
+                                               "Value", "Value", "ColumnName", "ColumnName", "ColumnName"}));
+    EXPECT_EQ(object.firstChildElement("NumRows").text(), "1");
+    EXPECT_EQ(object.firstChildElement("NumColumns").text(), "2");
+
+    auto back = readBack(text).as<TableClass>();
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->Equals_TableClass(*table));
+    EXPECT_EQ(back->thisTable.at(1, 2).type(), Variant::TypeBoolean);
+    EXPECT_EQ(back->thisTable.at(0, 2).toDouble(), 1.5);
+    EXPECT_TRUE(reports().isEmpty());
+}
+
+TEST_F(TableXml, NilCellsKeepTheirPlaces)
+{
+    auto table = makeTable({"A", "B"}, {{Variant(), "b0"}, {"a1", Variant()}, {Variant(), "b2"}});
+    auto back = readBack(documentText(Variant(table))).as<TableClass>();
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->thisTable.at(0, 0).isNil());
+    EXPECT_EQ(back->thisTable.at(0, 1).toString(), "b0");
+    EXPECT_EQ(back->thisTable.at(1, 0).toString(), "a1");
+    EXPECT_TRUE(back->thisTable.at(1, 1).isNil());
+    EXPECT_EQ(back->thisTable.at(2, 1).toString(), "b2");
+    EXPECT_TRUE(back->Equals_TableClass(*table));
+    EXPECT_TRUE(reports().isEmpty());
+}
+
+TEST_F(TableXml, ColumnsWithoutRowsReadBackAsNamesOnly)
+{
+    auto table = makeTable({"A", "B", "C"}, {});
+    const QString text = documentText(Variant(table));
+    QDomDocument doc;
+    EXPECT_EQ(firstObject(text, doc).firstChildElement("NumRows").text(), "-1");
+    auto back = readBack(text).as<TableClass>();
+    EXPECT_EQ(back->NumRows(), 0);
+    EXPECT_EQ(back->NumColumns(), 0);
+    EXPECT_EQ(back->columnNames(), QStringList({"A", "B", "C"}));
+    EXPECT_TRUE(reports().isEmpty());
+}
+
+TEST_F(TableXml, TooFewValuesAreReported)
+{
+    auto table = readTable(bounds(1, 1) + value(1) + value(2) + value(3));
+    ASSERT_EQ(table->NumRows(), 2);
+    ASSERT_EQ(table->NumColumns(), 2);
+    EXPECT_EQ(table->thisTable.at(1, 0).toInteger(), 3);
+    EXPECT_TRUE(table->thisTable.at(1, 1).isNil());
+    EXPECT_EQ(reports(), QStringList({"Data read amounts are not correct in TableClass.FromXML()"}));
+}
+
+TEST_F(TableXml, ExtraValuesAreReportedNotStored)
+{
+    auto table = readTable(bounds(0, 1) + value(1) + value(2) + value(3) + value(4) + value(5));
+    ASSERT_EQ(table->NumRows(), 1);
+    ASSERT_EQ(table->NumColumns(), 2);
+    EXPECT_EQ(table->thisTable.at(0, 1).toInteger(), 2);
+    EXPECT_EQ(reports(), QStringList({"Data read amounts are not correct in TableClass.FromXML()"}));
+}
+
+TEST_F(TableXml, HugeDeclaredSizeIsRefusedBeforeAllocating)
+{
+    auto table = readTable(bounds(2000000000, 2000000000) + value(1));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->NumRows(), 0);
+    ASSERT_EQ(reports().size(), 1);
+    EXPECT_TRUE(reports().first().startsWith("TableClass.FromXML() : table size out of bounds"));
+
+    clearReports();
+    table = readTable(bounds(-7, 3) + value(1));
+    EXPECT_EQ(table->NumRows(), 0);
+    EXPECT_EQ(reports(), QStringList({"Data read amounts are not correct in TableClass.FromXML()"}));
+}
+
+TEST_F(TableXml, UnknownChildIsReportedOnceAndSkipped)
+{
+    auto table = readTable(QStringLiteral("<Name Type=\"String\">T</Name>") + bounds(0, 0) + value(9)
+                           + QStringLiteral("<Stray Type=\"Integer\">1</Stray>")
+                           + QStringLiteral("<ColumnName Type=\"String\">Only</ColumnName>"));
+    EXPECT_EQ(table->Name, "T");
+    EXPECT_EQ(table->thisTable.at(0, 0).toInteger(), 9);
+    EXPECT_EQ(table->columnNames(), QStringList({"Only"}));
+    EXPECT_EQ(reports(), QStringList({"Unknown XML field in TableClass.FromXML()"}));
+}
+
+TEST_F(TableXml, TablesNestInCells)
+{
+    auto inner = makeTable({"X"}, {{1}});
+    auto table = makeTable({"Sub"}, {{inner}});
+    auto back = readBack(documentText(Variant(table))).as<TableClass>();
+    ASSERT_TRUE(back);
+    auto innerBack = back->thisTable.at(0, 0).as<TableClass>();
+    ASSERT_TRUE(innerBack);
+    EXPECT_TRUE(innerBack->Equals_TableClass(*inner));
+}
+
+} // namespace
