@@ -1,6 +1,7 @@
 #include "reportcapture.h"
 #include "tablebuilders.h"
 
+#include "model/variants.h"
 #include "tables/tablelimits.h"
 
 namespace {
@@ -170,6 +171,35 @@ TEST_F(TableModel, DuplicateCopiesCellsButSharesObjects)
     copy->thisTable.set(0, 0, "changed");
     EXPECT_EQ(table->thisTable.at(0, 0).toString(), "text");
     EXPECT_EQ(copy->thisTable.at(0, 1).toObject(), inner);
+}
+
+TEST_F(TableModel, EqualityIgnoresNameCaseButNotColumnNameCase)
+{
+    auto a = makeTable({"Key", "Value"}, {{"k", 1}});
+    auto b = a->Duplicate();
+    a->Name = "Treasure";
+    b->Name = "TREASURE";
+    EXPECT_TRUE(a->Equals_TableClass(*b));
+    EXPECT_TRUE(Variants::VariantEquals(Variant(a), Variant(b)));
+
+    b->SetColumnName(1, "value");
+    EXPECT_FALSE(a->Equals_TableClass(*b));
+    b->SetColumnName(1, "Value");
+    b->thisTable.set(0, 1, 1.0); // the same number as another kind
+    EXPECT_FALSE(a->Equals_TableClass(*b));
+    b->thisTable.set(0, 1, 1);
+    b->ColumnNamesAppend("Extra");
+    EXPECT_FALSE(a->Equals_TableClass(*b));
+}
+
+TEST_F(TableModel, ValueCopiesOfATableAreNewTables)
+{
+    auto table = makeTable({"A"}, {{"x"}});
+    const Variant copy = Variants::VariantDuplicate(Variant(table));
+    auto copied = copy.as<TableClass>();
+    ASSERT_TRUE(copied);
+    EXPECT_NE(copied, table);
+    EXPECT_TRUE(copied->Equals_TableClass(*table));
 }
 
 TEST_F(TableModel, OversizedTablesAreRefusedWithAMessage)
