@@ -18,6 +18,7 @@ public:
 
     static constexpr int kMaxBlockDepth = 64;
     static constexpr int kMaxExpressionDepth = 96;
+    static constexpr int kMaxOperatorRun = 400;
 
 private:
     struct Abort {}; // unwinds to the statement being parsed after a report

@@ -46,11 +46,15 @@ ExprPtr Parser::parseExpression(int minPower)
         fail(ErrTooDeep, QStringLiteral("The expression is nested too deeply."));
 
     ExprPtr left = parsePrefix();
+    int operators = 0;
     while (true) {
         const Tok op = peek().kind;
         const int power = infixPower(op);
         if (power == 0 || power <= minPower)
             return left;
+        // A long run of operators builds a deep tree too: cap it like nesting.
+        if (++operators > kMaxOperatorRun)
+            fail(ErrTooDeep, QStringLiteral("The expression has too many operators."));
         const Token &opToken = advance();
         if (op == Tok::IsA) {
             auto e = makeExpr(ExprKind::IsA, opToken);
@@ -138,7 +142,9 @@ ExprPtr Parser::parsePrimary()
 // postfix -> primary { "(" arguments ")" | "." name }
 ExprPtr Parser::parsePostfix(ExprPtr expr)
 {
-    while (true) {
+    for (int suffixes = 0;; ++suffixes) {
+        if (suffixes > kMaxOperatorRun)
+            fail(ErrTooDeep, QStringLiteral("The expression has too many parts."));
         if (check(Tok::LParen)) {
             expr = parseCallSuffix(std::move(expr));
         } else if (check(Tok::Dot)) {

@@ -144,12 +144,37 @@ TEST(CompileErrors, DeepNestingReportsErrorNotCrash)
     ASSERT_FALSE(h2.compileErrors.empty());
     EXPECT_EQ(h2.compileErrors.front().number, 5);
 
+    QString sum = QStringLiteral("Print 1");
+    for (int i = 0; i < 100000; ++i)
+        sum += QStringLiteral(" + 1");
+    ScriptHarness h4;
+    EXPECT_FALSE(h4.compile(sum));
+    EXPECT_EQ(h4.errorCodes(), QStringList{QStringLiteral("0:5")});
+
+    QString members = QStringLiteral("Print x");
+    for (int i = 0; i < 100000; ++i)
+        members += QStringLiteral(".y(1)");
+    ScriptHarness h5;
+    EXPECT_FALSE(h5.compile(members));
+    EXPECT_EQ(h5.errorCodes(), QStringList{QStringLiteral("0:5")});
+
     QString unaries = QStringLiteral("Print ");
     for (int i = 0; i < 100000; ++i)
         unaries += QStringLiteral("- ");
     unaries += QLatin1Char('1');
     ScriptHarness h3;
     EXPECT_FALSE(h3.compile(unaries));
+}
+
+TEST(CompileErrors, LongButReasonableExpressionsCompile)
+{
+    QString concat = QStringLiteral("Dim s As String = \"a\"");
+    for (int i = 0; i < 300; ++i)
+        concat += QStringLiteral(" + \"a\"");
+    concat += QStringLiteral("\nPrint Len(s)");
+    ScriptHarness h;
+    EXPECT_TRUE(h.run(concat));
+    EXPECT_EQ(h.output(), QStringLiteral("301"));
 }
 
 TEST(CompileErrors, GarbageInputGivesErrorsNotCrash)
