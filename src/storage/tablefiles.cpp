@@ -1,0 +1,198 @@
+#include "storage/tablefiles.h"
+
+#include "core/globalmodule.h"
+#include "core/prompts.h"
+#include "model/classtags.h"
+#include "model/generalinfoclass.h"
+#include "model/xmldocuments.h"
+#include "model/xmlmodule.h"
+#include "platform/text.h"
+#include "storage/caches.h"
+#include "storage/datafolders.h"
+#include "storage/fileheader.h"
+#include "storage/filelookup.h"
+#include "storage/plainfilename.h"
+#include "tables/multitableclass.h"
+#include "tables/tableclass.h"
+
+#include <QDomDocument>
+
+namespace FileNames_PathsModule {
+
+namespace {
+
+const QString kHeaderTag = QStringLiteral("GeneralInfo");
+
+// The wordings of one reader or writer.
+struct Kind {
+    QString tag;
+    QString reader;
+    QString invalidLocation;
+    QString nilHeader;
+    QString nilTable;
+};
+
+const Kind &tableKind()
+{
+    static const Kind kind{QStringLiteral("Table"), QStringLiteral("FileNames_PathsModule.ReadTable()"),
+                           QStringLiteral("Can't write a table to an invalid location"),
+                           QStringLiteral("Can't send a nil GeneralinfoClass to WriteTable"),
+                           QStringLiteral("Can't write a nil table in WriteTable()")};
+    return kind;
+}
+
+const Kind &multiTableKind()
+{
+    static const Kind kind{QStringLiteral("MultiTable"), QStringLiteral("FileNames_PathsModule.ReadMultiTable()"),
+                           QStringLiteral("Can't write a multi table to an invalid location"),
+                           QStringLiteral("Can't send a nil GeneralinfoClass to WriteMultiTable"),
+                           QStringLiteral("Can't write a nil multitable in WriteMultiTable()")};
+    return kind;
+}
+
+// Reads the objects of a table file; the object of the kind's tag goes to
+// table. False, after the reader's report, when the file gave no table.
+bool readObjects(const FolderItemPtr &file, const Kind &kind, ObjectPtr &table, GeneralinfoPtr &generalInfo,
+                 const Variant &parent)
+{
+    const auto fail = [&kind] {
+        GlobalModule::xERROR(QStringLiteral("Unknown error in ") + kind.reader);
+        return false;
+    };
+    if (!file || !file->Exists() || !file->IsReadable())
+        return fail();
+    QDomDocument doc;
+    if (!XMLmodule::vl_LoadXML(doc, file))
+        return fail();
+    const QDomElement root = doc.documentElement();
+    for (QDomNode child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        const Variant value = XMLmodule::FromXML(child, parent);
+        if (value.isNil())
+            continue;
+        const QString tag = XMLmodule::ClassName(value);
+        if (Text::Equals(tag, kind.tag))
+            table = value.toObject();
+        else if (Text::Equals(tag, kHeaderTag))
+            generalInfo = value.as<GeneralinfoClass>();
+        else
+            GlobalModule::xERROR(QStringLiteral("Unknown XML field in ") + kind.reader);
+    }
+    if (!table || root.isNull())
+        return fail();
+    return true;
+}
+
+FolderItemPtr writeObjects(const FolderItemPtr &folder, const Kind &kind, const ObjectPtr &table,
+                           const GeneralinfoPtr &generalInfo, const QString &fileName)
+{
+    if (!folder || !folder->Exists() || !folder->Directory()) {
+        Prompts::MsgBox_vl(kind.invalidLocation);
+        return nullptr;
+    }
+    if (!generalInfo) {
+        Prompts::MsgBox_vl(kind.nilHeader);
+        return nullptr;
+    }
+    if (!table) {
+        Prompts::MsgBox_vl(kind.nilTable);
+        return nullptr;
+    }
+    QDomDocument doc;
+    QDomNode root = doc.appendChild(doc.createElement(QStringLiteral("Root")));
+    XMLmodule::ToXML(Variant(generalInfo), root, doc, QStringLiteral("Object"), 1, true);
+    XMLmodule::ToXML(Variant(table), root, doc, QStringLiteral("Object"), 1, true);
+    XMLmodule::IndentNode(root, 0, true);
+
+    // An empty name would stand for the folder itself: nothing is written.
+    const QString plainName = PlainFileName(fileName);
+    const FolderItemPtr target = plainName.isEmpty() ? nullptr : folder->Child(plainName);
+    if (!target || !XMLmodule::vl_WriteXML(doc, target)) {
+        Prompts::MsgBox_vl(QStringLiteral("ERROR: Couldn't write table to xml in WriteTable()"));
+        return nullptr;
+    }
+    Caches::UpdateSingleCache(generalInfo->cacheType);
+    return target;
+}
+
+FolderItemPtr findInTableData(const QString &setName, const QString &plainName)
+{
+    const FolderItemPtr folder = TableDataFolder(setName);
+    return folder ? vl_GetFile(folder, plainName) : nullptr;
+}
+
+} // namespace
+
+bool ReadTable(const FolderItemPtr &file, TablePtr &table, GeneralinfoPtr &generalInfo, const Variant &parent)
+{
+    ObjectPtr read = table;
+    const bool ok = readObjects(file, tableKind(), read, generalInfo, parent);
+    table = std::dynamic_pointer_cast<TableClass>(read);
+    return ok && table;
+}
+
+bool ReadMultiTable(const FolderItemPtr &file, MultiTablePtr &multiTable, GeneralinfoPtr &generalInfo,
+                    const Variant &parent)
+{
+    ObjectPtr read = multiTable;
+    const bool ok = readObjects(file, multiTableKind(), read, generalInfo, parent);
+    multiTable = std::dynamic_pointer_cast<MultiTableClass>(read);
+    if (!ok || !multiTable)
+        return false;
+    multiTable->mFile = file;
+    return true;
+}
+
+FolderItemPtr FindTableFile(const QString &name)
+{
+    const QString plainName = PlainFileName(name);
+    if (plainName.isEmpty())
+        return nullptr;
+    if (FolderItemPtr found = findInTableData(QStringLiteral("User_Data"), plainName))
+        return found;
+    if (FolderItemPtr found = findInTableData(QStringLiteral("Main_Data"), plainName))
+        return found;
+    if (!plainName.contains(u'.'))
+        return FindTableFile(plainName + QStringLiteral(".xml"));
+    return nullptr;
+}
+
+Variant GetTable(const QString &name, GeneralinfoPtr &generalInfo, FolderItemPtr &file, const Variant &parent)
+{
+    const FolderItemPtr found = FindTableFile(name);
+    if (!found)
+        return Variant();
+    file = found;
+    generalInfo = FileTypeModule::GetGeneralInfo(found, false, parent);
+    if (!generalInfo)
+        return Variant();
+    if (Text::Equals(generalInfo->FileType, QStringLiteral("MultiTableFile"))) {
+        MultiTablePtr multiTable;
+        if (ReadMultiTable(found, multiTable, generalInfo, parent))
+            return Variant(multiTable);
+    } else if (Text::Equals(generalInfo->FileType, QStringLiteral("TableFile"))) {
+        TablePtr table;
+        if (ReadTable(found, table, generalInfo, parent))
+            return Variant(table);
+    }
+    return Variant();
+}
+
+Variant GetTable(const QString &name, GeneralinfoPtr &generalInfo, const Variant &parent)
+{
+    FolderItemPtr file;
+    return GetTable(name, generalInfo, file, parent);
+}
+
+FolderItemPtr WriteTable(const FolderItemPtr &folder, const TablePtr &table, const GeneralinfoPtr &generalInfo)
+{
+    return writeObjects(folder, tableKind(), table, generalInfo, generalInfo ? generalInfo->Name : QString());
+}
+
+FolderItemPtr WriteMultiTable(const FolderItemPtr &folder, const MultiTablePtr &multiTable,
+                              const GeneralinfoPtr &generalInfo)
+{
+    return writeObjects(folder, multiTableKind(), multiTable, generalInfo,
+                        multiTable ? multiTable->Name(false) : QString());
+}
+
+} // namespace FileNames_PathsModule
