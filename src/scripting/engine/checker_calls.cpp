@@ -73,12 +73,22 @@ ExprN Checker::callOnName(const Expr &callee, std::vector<ExprN> &args, int line
               QStringLiteral("\"%1\" is not an array or a method.").arg(name));
         return errorNode(line);
     }
+    const QString key = foldName(name);
+    if (use == CallUse::Assign && !(mHost && mHost->find(name))) {
+        // Only the host's assigning methods take the assignment form; a
+        // function's name cannot be assigned its result.
+        const bool known = (mClass && !findMethods(mClass, name).empty()) || mFunctions.contains(key)
+                           || classNamed(name) || !findBuiltins(name).empty();
+        if (known) {
+            error(line, ErrReadOnlyProperty, QStringLiteral("\"%1\" cannot be assigned a value.").arg(name));
+            return errorNode(line);
+        }
+    }
     if (mClass) {
         std::vector<FunctionSym *> methods = findMethods(mClass, name);
         if (!methods.empty())
             return callFunctions(methods, args, line, nullptr, false);
     }
-    const QString key = foldName(name);
     if (auto it = mFunctions.constFind(key); it != mFunctions.cend())
         return callFunctions(it.value(), args, line, nullptr, false);
     if (const ClassSym *cls = classNamed(name)) {

@@ -5,7 +5,7 @@
 namespace rbs {
 
 // An array larger than this ends the run instead of exhausting memory.
-constexpr qint64 kMaxArrayElements = 8 * 1024 * 1024;
+constexpr qint64 kMaxArrayElements = 4 * 1024 * 1024;
 
 void checkArraySize(Machine &m, const std::vector<qint64> &upperBounds);
 std::shared_ptr<ArrayObj> makeArray(Machine &m, const SType &element, const std::vector<qint64> &upperBounds);

@@ -71,6 +71,8 @@ const ErrorCase kCases[] = {
     {"DuplicateMethod", "Sub S(a As Integer)\nEnd Sub\nSub S(b As Integer)\nEnd Sub", "2:93"},
     {"ParamAfterParamArray", "Sub S(ParamArray a As Integer, b As Integer)\nEnd Sub", "0:82"},
     {"MissingEndSub", "Sub S()\nPrint 1", "0:1"},
+    {"AssignToFunctionName", "Function F(n As Integer) As Integer\nReturn n\nEnd Function\nF = 5", "3:70"},
+    {"AssignToBuiltin", "Len = 5", "0:70"},
 };
 
 } // namespace
