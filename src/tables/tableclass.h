@@ -40,7 +40,7 @@ public:
     void Create(int rows, int columns);
     void Resize(int rows, int columns);
     // The row to fill: a new row of nil cells, or the last row when the flag
-    // is set and that row is all nil.
+    // is set and that row is all nil; -1 when the table may grow no further.
     int AppendRow(bool onlyWhenLastRowUsed);
     void InsertRow(const TableClass &source, int index);
     void RemoveRow(int index);

@@ -40,8 +40,8 @@ bool hasDisplayText(const Variant &cell)
     }
 }
 
-// One roll's view of the grid: the columns it reads and its filter. Both
-// passes over the rows go through it; neither allocates per row.
+// One roll's view of the grid: the columns it reads and its filter. The walk
+// over the rows goes through it; it allocates nothing per row.
 class RollScan
 {
 public:
