@@ -27,6 +27,19 @@ constexpr double kNoNumberMarker = -999888776;
 
 QString numberText(const RollPtr &roll) { return Variant(roll->GetValue()).toString(); }
 
+// The text without the number it begins with (blanks, sign, digits, point).
+QString withoutLeadingNumber(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
+        ++i;
+    while (i < text.size() && (text.at(i).isDigit() || text.at(i) == u'.'))
+        ++i;
+    return text.mid(i);
+}
+
 } // namespace
 
 void DiceValueClass::Show_Override(StyledTextPtr &styled, bool showResult, bool ignoreTemplates)
@@ -96,12 +109,15 @@ void DiceValueClass::showNumberOrDice(StyledTextPtr &styled, bool showResult)
     const int p = Text::InStr(text, QStringLiteral("d"));
     QString shown;
     if (p > 0) {
+        // A filled-in count or number of sides takes the place of the one
+        // written («0d6» shows 1d6, not 10d6; «3d0» shows 3d20).
+        QString count = text.left(p - 1);
+        QString sides = text.mid(p);
         if (Value(DefaultNumDice).toBoolean())
-            shown += StringManipulation::FormatInteger(Value(NumDice).toInteger());
-        shown += text.left(p);
+            count = StringManipulation::FormatInteger(Value(NumDice).toInteger()) + withoutLeadingNumber(count);
         if (Value(DefaultDiceType).toBoolean())
-            shown += StringManipulation::FormatInteger(Value(DiceType).toInteger());
-        shown += text.mid(p) + specialsText();
+            sides = StringManipulation::FormatInteger(Value(DiceType).toInteger()) + withoutLeadingNumber(sides);
+        shown = count + text.at(p - 1) + sides + specialsText();
     } else if (!Value(StringOnly).toBoolean()) {
         shown = text;
     }

@@ -13,6 +13,7 @@
 #include "dice/rollclass.h"
 #include "dice/rollresult.h"
 #include "dice/termhelpers_p.h"
+#include "dice/tablerequest_p.h"
 #include "dice/termhooks.h"
 #include "model/stringmanipulation.h"
 #include "model/variantsconvert.h"
@@ -91,37 +92,47 @@ void DiceValueClass::calcReference(QString &text, int code, int openPos)
     roll->SetUnderline(DoUnderline());
 }
 
-RollPtr DiceValueClass::rollOnTable(const QString &parameters)
+namespace TableTerms {
+
+Request ReadParameters(const QString &parameters, const std::function<RollPtr(const QString &)> &rollPiece)
 {
     const QStringList pieces = splitParameters(parameters);
-    // The first text a piece's roll carries, or the empty text.
-    const auto firstText = [this](const QString &piece) {
-        const RollPtr roll = newNestedRoll();
-        roll->Calculate(DiceSet(), piece, false);
-        const VariantListPtr texts = roll->RollStrings();
+    const auto firstText = [&](const QString &piece) {
+        const VariantListPtr texts = rollPiece(piece)->RollStrings();
         return texts && !texts->IsEmpty() ? Variants::VariantToString(texts->First()) : QString();
     };
-
-    auto options = std::make_shared<VariantListClass>();
+    Request request;
+    request.options = std::make_shared<VariantListClass>();
     for (int i = 2; i < pieces.size(); ++i) {
         if (pieces.at(i).isEmpty()) {
-            options->Append(QString());
+            request.options->Append(QString());
             continue;
         }
-        const RollPtr roll = newNestedRoll();
-        roll->Calculate(DiceSet(), pieces.at(i), false);
+        const RollPtr roll = rollPiece(pieces.at(i));
         if (const VariantListPtr texts = roll->RollStrings())
             for (const Variant &item : texts->ListData)
                 if (!item.isNil() && !Variants::VariantToString(item).isEmpty())
-                    options->Append(Variants::VariantToString(item));
+                    request.options->Append(Variants::VariantToString(item));
         // Only the first option can contribute a number.
-        if (options->IsEmpty())
-            options->Append(Variants::VariantToString(roll->GetValue()));
+        if (request.options->IsEmpty())
+            request.options->Append(Variants::VariantToString(roll->GetValue()));
     }
-    const QString tableName = firstText(pieces.value(0));
-    const QString subTableName = pieces.size() > 1 ? firstText(pieces.at(1)) : QString();
-    return std::dynamic_pointer_cast<RollClass>(
-        TableRolling::RollOnTableByName_RollClass(tableName, subTableName, DiceSet(), mDirectives(), options));
+    request.tableName = firstText(pieces.value(0));
+    request.subTableName = pieces.size() > 1 ? firstText(pieces.at(1)) : QString();
+    return request;
+}
+
+} // namespace TableTerms
+
+RollPtr DiceValueClass::rollOnTable(const QString &parameters)
+{
+    const TableTerms::Request request = TableTerms::ReadParameters(parameters, [this](const QString &piece) {
+        const RollPtr roll = newNestedRoll();
+        roll->Calculate(DiceSet(), piece, false);
+        return roll;
+    });
+    return std::dynamic_pointer_cast<RollClass>(TableRolling::RollOnTableByName_RollClass(
+        request.tableName, request.subTableName, DiceSet(), mDirectives(), request.options));
 }
 
 void DiceValueClass::calcForcedRoll(const QString &text)

@@ -12,6 +12,7 @@ list(APPEND VL_DICE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/rollcondition.cpp ${CMAKE_CURRENT_LIST_DIR}/rollcondition.h
     ${CMAKE_CURRENT_LIST_DIR}/rollconditiondisplay.cpp ${CMAKE_CURRENT_LIST_DIR}/rollconditionkeys_p.h
     ${CMAKE_CURRENT_LIST_DIR}/rollresult.cpp ${CMAKE_CURRENT_LIST_DIR}/rollresult.h
+    ${CMAKE_CURRENT_LIST_DIR}/tablerequest_p.h
     ${CMAKE_CURRENT_LIST_DIR}/termhelpers_p.h
     ${CMAKE_CURRENT_LIST_DIR}/termhooks.cpp ${CMAKE_CURRENT_LIST_DIR}/termhooks.h
     ${CMAKE_CURRENT_LIST_DIR}/termsetup.cpp ${CMAKE_CURRENT_LIST_DIR}/termsetup.h

@@ -1,0 +1,137 @@
+#include "termtestsupport.h"
+
+#include "dice/evalservices_p.h"
+#include "dice/rollcondition.h"
+#include "dice/rollresult.h"
+#include "platform/dictionary.h"
+#include "tables/tableclass.h"
+
+namespace {
+
+class RollResultTest : public TermTestBase
+{
+protected:
+    static RollResultPtr record(const QList<double> &dice, int drop, const QString &sort = QStringLiteral("d"))
+    {
+        const TablePtr directives = EvalServices::BlankDirectives();
+        EvalServices::SetDirectiveValue(directives, QStringLiteral("Sort"), sort, Variant());
+        const RollResultPtr r = RollResult::New(directives);
+        for (double d : dice)
+            r->Append(d);
+        r->DoTotal(drop, nullptr);
+        return r;
+    }
+    static QString show(const RollResultPtr &r, bool total = true, const RollConditionPtr &condition = nullptr)
+    {
+        auto text = StyledText::create();
+        r->ShowRollResult(text, condition, total);
+        return TermTest::notation(text);
+    }
+};
+
+TEST_F(RollResultTest, NewRecordHoldsNoDiceAndZero)
+{
+    const RollResultPtr r = RollResult::New(TablePtr());
+    EXPECT_EQ(r->GetValue(), 0);
+    EXPECT_EQ(r->Value(QStringLiteral("NumDrop")).toInteger(), 0);
+    EXPECT_TRUE(r->GetRolls()->IsEmpty());
+    EXPECT_FALSE(r->HasKey(QStringLiteral("DropThese")));
+    r->SetResult(4.5);
+    EXPECT_EQ(r->GetValue(), 4.5);
+    EXPECT_EQ(show(r), QString()); // a total without dice shows nothing
+}
+
+TEST_F(RollResultTest, DoTotalDropsTheLowestDiceByValue)
+{
+    const RollResultPtr r = record({5, 3, 3, 1}, 2);
+    EXPECT_EQ(r->GetValue(), 8);
+    EXPECT_EQ(r->Value(QStringLiteral("NumDrop")).toInteger(), 2);
+    const auto dropThese = r->Value(QStringLiteral("DropThese")).as<Dictionary>();
+    ASSERT_TRUE(dropThese);
+    EXPECT_EQ(dropThese->count(), 2);
+    EXPECT_EQ(dropThese->value(RollResult::DropKey(3)).toInteger(), 1);
+    EXPECT_EQ(dropThese->value(RollResult::DropKey(1)).toInteger(), 1);
+    // "Rolls" keeps the order rolled; totalling again gives the same.
+    EXPECT_EQ(r->GetRolls()->ListData.at(1).toDouble(), 3);
+    r->DoTotal(2, nullptr);
+    EXPECT_EQ(r->GetValue(), 8);
+
+    const RollResultPtr all = record({4, 2}, 5);
+    EXPECT_EQ(all->GetValue(), 0);
+    EXPECT_EQ(all->Value(QStringLiteral("NumDrop")).toInteger(), 2);
+
+    const RollResultPtr none = record({4, 2}, 0);
+    EXPECT_EQ(none->GetValue(), 6);
+    EXPECT_EQ(none->Value(QStringLiteral("DropThese")).as<Dictionary>()->count(), 0);
+
+    const RollResultPtr negative = record({4, 2}, -3);
+    EXPECT_EQ(negative->GetValue(), 6);
+}
+
+TEST_F(RollResultTest, DisplayGreysTheDroppedDiceInEverySortOrder)
+{
+    struct Case {
+        const char *sort;
+        QList<double> dice;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {"Descending", {3, 5, 1, 3}, "K:(|G:5|k:, |y:3|y:, |G:3|k:, |y:1|K:)|k:=|R:8"},
+        {"Ascending", {3, 5, 1, 3}, "K:(|y:1|y:, |y:3|y:, |G:3|k:, |G:5|K:)|k:=|R:8"},
+        // In roll order the 3 rolled first is the grey one.
+        {"None", {3, 5, 1, 3}, "K:(|y:3|y:, |G:5|k:, |y:1|y:, |G:3|K:)|k:=|R:8"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sort);
+        const RollResultPtr r = record(c.dice, 2, QLatin1String(c.sort));
+        EXPECT_EQ(show(r), c.expected);
+        // A second showing (the message to the other participants) greys the same dice.
+        EXPECT_EQ(show(r), c.expected);
+    }
+}
+
+TEST_F(RollResultTest, DisplayWithoutTotalAndInDroppedOrHighlightedTerms)
+{
+    const RollResultPtr r = record({5, 4, 2}, 0);
+    EXPECT_EQ(show(r, false), "K:(|G:5|k:, |G:4|k:, |G:2|K:)");
+    r->Drop(true);
+    EXPECT_EQ(show(r), "y:(|y:5|y:, |y:4|y:, |y:2|y:)|y:=|y:11");
+    r->SetUnderline(true);
+    EXPECT_EQ(show(r), "y:(|y:5|y:, |y:4|y:, |y:2|y:)|g:=|y:11");
+    r->Drop(false);
+    EXPECT_EQ(show(r), "G:(|g:5|g:, |g:4|g:, |g:2|G:)|g:=|G:11");
+}
+
+TEST_F(RollResultTest, ConditionStandsBetweenTheDiceAndTheTotal)
+{
+    const RollConditionPtr condition = RollCondition::New(TablePtr());
+    ASSERT_TRUE(condition->Setup(QStringLiteral("Default Set"), QStringLiteral("if >= 5 then +1 end"), 7));
+    const RollResultPtr r = record({4, 3}, 0);
+    r->SetResult(condition->Calculate(7));
+    const QString text = show(r, true, condition);
+    EXPECT_TRUE(text.startsWith("K:(|G:4|k:, |G:3|K:)|k: IF |")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("|k: END |k:=|R:8")) << text.toStdString();
+}
+
+TEST_F(RollResultTest, ShowThroughTheNodeEventIsReported)
+{
+    const RollResultPtr r = record({2}, 0);
+    StyledTextPtr text;
+    r->Show(text, true, false);
+    EXPECT_EQ(text->StyleRunCount(), 0);
+    EXPECT_EQ(console.errors(), QStringList{"Don't use RollResult.Show().  Use RollResult.ShowRollResult() isntead."});
+    EXPECT_EQ(r->RollSounds(), nullptr);
+    EXPECT_EQ(r->RollStrings(), nullptr);
+    EXPECT_EQ(r->RollScripts(true), nullptr);
+}
+
+TEST_F(RollResultTest, RecordNeverTotalledShowsNoDieGreyAndReportsTheMissingKey)
+{
+    const RollResultPtr r = RollResult::New(TablePtr());
+    r->Append(6);
+    r->Append(2);
+    EXPECT_EQ(show(r, false), "K:(|G:6|k:, |G:2|K:)");
+    EXPECT_EQ(console.errors().size(), 1);
+}
+
+} // namespace
