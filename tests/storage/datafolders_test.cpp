@@ -227,3 +227,13 @@ TEST_F(DataFolderTest, ReceivedFilesFolderFollowsThePreference)
     EXPECT_EQ(errors(), QStringList{"FileNames_PathsModule.GetSubFolder: Downloads:Received folder was NIL!"});
     XMLPreferences::SetPrefString("FileDestinationFolder", "Received Files", false);
 }
+
+TEST_F(DataFolderTest, ShippedDataFolderHoldsBothDataSets)
+{
+    const QString shipped = qEnvironmentVariable("VL_SHIPPED_DATA", QStringLiteral(VL_STORAGE_SHIPPED_DATA));
+    ASSERT_TRUE(QFileInfo(shipped).isDir());
+    qputenv("VELLOMAR_APP_DIR", QFileInfo(shipped).path().toUtf8());
+    VellomarDataFolder_SETUP();
+    EXPECT_EQ(names(GetDataSets(true)), (QStringList{"Main_Data", "User_Data"}));
+    EXPECT_TRUE(mPrompts->alerts.isEmpty());
+}
