@@ -1,6 +1,7 @@
 # Tests of the dice terms, conditions and die results.
 list(APPEND VL_DICE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/termtestsupport.h
+    ${CMAKE_CURRENT_LIST_DIR}/bracket_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dicevalue_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rollresult_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rolltexts_test.cpp)
