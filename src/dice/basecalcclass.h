@@ -1,0 +1,154 @@
+#pragma once
+// Base of every node of a roll's calculation tree: the roll (RollClass), its
+// expressions (Calculator), operators (ArithClass), terms (DiceValueClass),
+// conditions (RollCondition) and die records (RollResult). A node keeps its
+// whole state in the property bag of BaseXMLObj, so that a computed roll
+// travels as XML with every key. The base owns the keys every node shares
+// ("DoUnderline", "Dropped", "RollTexts", "RollSounds", "DiceSet",
+// "Directives", "Templates", "RollScripts") and the node events: each public
+// event does the base's small step, then raises the hook of the same name
+// with _Override behind it, which subclasses fill.
+//
+// Directives: a node works on its own directives table. The table given at
+// construction is shared until the node writes to it, so making the many
+// nodes of a roll copies no table; every write goes through SetDirective (or
+// mDirectivesForWrite), which makes the node's own copy first.
+#include "model/basexmlobj.h"
+#include "model/valueobject.h"
+#include "platform/styledtext.h"
+
+#include <QString>
+#include <memory>
+
+class BaseCalcClass;
+class TableClass;
+using BaseCalcPtr = std::shared_ptr<BaseCalcClass>;
+using TablePtr = std::shared_ptr<TableClass>;
+
+class BaseCalcClass : public BaseXMLObj, public ValueObject
+{
+public:
+    // directives may be nil (the default directives are used); parent may be nil.
+    BaseCalcClass(const TablePtr &directives, const Variant &parent);
+
+    QString className() const override { return QStringLiteral("BaseCalcClass"); }
+
+    // --- Node events ---------------------------------------------------------------
+    void Drop(bool dropped);
+    double GetValue();
+    void SetUnderline(bool underline);
+    // Appends the node's display to styled (a new styled text when nil).
+    // showResult: show the result beside the working; ignoreTemplates: an
+    // expression shows its working even when its templates rendered output.
+    void Show(StyledTextPtr &styled, bool showResult, bool ignoreTemplates);
+    // Sound names, comment strings and script names of the subtree; nil when
+    // the node has none to give.
+    VariantListPtr RollSounds();
+    VariantListPtr RollStrings();
+    VariantListPtr RollScripts(bool flag);
+    void SetDiceSet(const QString &name);
+    QString DiceSet() const;
+    void StripSounds();
+    void StripComments();
+    // StripComments, then StripSounds.
+    void NumbersOnly();
+    // Clears nothing and raises no hook.
+    void ClearTemplates(bool flag);
+
+    // --- Directives ---------------------------------------------------------------
+    // Field index (from 0) of the comma-separated value of the directive, read
+    // from table or, when nil, the node's own; "" when absent.
+    QString GetDirective(const QString &name, int index, const TablePtr &table = nullptr);
+    // Applies one directive to the node's own table (or to the roll in
+    // progress: "DoNotSend"; or to the node: "Template").
+    void SetDirective(const QString &name, const QString &value);
+    // The "DoNotSend" row of the node's table, as a Boolean.
+    bool DoNotSend();
+    // The node's table, never nil (the default directives when it has none
+    // usable). Read only: it may be shared with other nodes.
+    TablePtr mDirectives();
+    void setMDirectives(const TablePtr &table);
+    // The node's own table, copied first when it is still shared.
+    TablePtr mDirectivesForWrite();
+
+    // --- Templates and results --------------------------------------------------
+    // Records a template: the text of that name in the node's dice set, else
+    // in "Global Dice Set", else the argument itself.
+    void AddTemplate(const QString &nameOrText);
+    // Sounds ("Sound"), strings ("String"), the value ("RollResultValue") and
+    // the node ("Roll") as ObjectTypeWrapper items.
+    VariantListPtr RollVariantList();
+
+    // --- Convenience readers of the base keys --------------------------------------
+    bool Dropped() const;
+    bool DoUnderline() const;
+    // The node's comments, joined by blanks.
+    QString RollTexts() const;
+
+    // --- ValueObject: copies are blank nodes with this node's parent ------------
+    ObjectPtr blankForCopy() const override;
+
+    // Cuts the accepted markers (comments, sounds, directive blocks) out of
+    // text and returns the rest; "" accepts all three, names nil all names.
+    QString SetNonCalcItems(const QString &text, const QString &acceptedMarkers, const QStringList *acceptedNames);
+
+    // Sorts the list in place by the "Sort" directive of table (nil: the node's).
+    void SortRolls(const VariantListPtr &list, const TablePtr &table);
+    // Sorts by an order text, normalised as a "Sort" directive value.
+    void SortRolls(const VariantListPtr &list, const QString &order);
+
+protected:
+    // For the parameterless constructors of subclasses: no keys at all.
+    BaseCalcClass();
+
+    // A new node of this class for blankForCopy (blank directives, parent).
+    virtual BaseCalcPtr NewBlank(const TablePtr &directives, const Variant &parent) const
+    {
+        Q_UNUSED(directives);
+        Q_UNUSED(parent);
+        return nullptr;
+    }
+
+    // --- Hooks, in the order the class declares them ------------------------------
+    virtual void Drop_Override(bool dropped) { Q_UNUSED(dropped); }
+    virtual double GetValue_Override() { return 0; }
+    virtual VariantListPtr RollSounds_Override() { return nullptr; }
+    virtual void SetUnderline_Override(bool underline) { Q_UNUSED(underline); }
+    virtual void Show_Override(StyledTextPtr &styled, bool showResult, bool ignoreTemplates)
+    {
+        Q_UNUSED(styled);
+        Q_UNUSED(showResult);
+        Q_UNUSED(ignoreTemplates);
+    }
+    virtual void SetDiceSet_Override(const QString &name) { Q_UNUSED(name); }
+    virtual VariantListPtr RollStrings_Override() { return nullptr; }
+    virtual void ClearTemplates_Nested_Override(bool flag) { Q_UNUSED(flag); }
+    virtual void StripSounds_Override() {}
+    virtual void StripComments_Override() {}
+    virtual VariantListPtr RollScripts_Override(bool flag)
+    {
+        Q_UNUSED(flag);
+        return nullptr;
+    }
+
+    // Reads a key that the node's constructor always stores, without the
+    // missing-key report (nil when absent).
+    Variant OwnValue(const QString &key) const;
+    // Stores a key without the SetValue hooks; constructors and hot paths.
+    void StoreValue(const QString &key, const Variant &value);
+
+private:
+    void ParseDirectives(const QString &block, const QStringList *acceptedNames);
+    static TablePtr CheckDirectives(const TablePtr &table);
+
+    // Whether "Directives" still holds a table this node has not copied.
+    bool pDirectivesShared = false;
+};
+
+// The keys of the calculation nodes, made once so that look-ups hash shared
+// strings instead of building new ones.
+namespace CalcKeys {
+extern const QString DoUnderline, Dropped, RollTexts, RollSounds, DiceSet, Directives, Templates, RollScripts,
+    Result, Calculators, Symbol, PrintOrder, Ops, Vals, Values, IsASound, SetVariable, SetVariable_Type,
+    ShowStyledTexts;
+}

@@ -1,0 +1,183 @@
+// One expression: its keys, its evaluation with two levels of precedence,
+// the assignment to a variable and the rendering of its templates.
+#include "dice/calculator.h"
+
+#include "core/globalmodule.h"
+#include "dice/arithclass.h"
+#include "dice/dicemodule.h"
+#include "dice/evalservices_p.h"
+#include "dice/rollclass.h"
+#include "model/fontinfoclass.h"
+#include "platform/text.h"
+
+
+Calculator::Calculator(const TablePtr &directives, const Variant &parent) : BaseCalcClass(directives, parent)
+{
+    StoreValue(CalcKeys::SetVariable, QString());
+    StoreValue(CalcKeys::SetVariable_Type, QString());
+    StoreValue(CalcKeys::ShowStyledTexts, std::make_shared<VariantListClass>());
+    Reset();
+}
+
+Calculator::Calculator() = default;
+
+BaseCalcPtr Calculator::NewBlank(const TablePtr &directives, const Variant &parent) const
+{
+    return std::make_shared<Calculator>(directives, parent);
+}
+
+void Calculator::Reset()
+{
+    StoreValue(CalcKeys::Ops, std::make_shared<VariantListClass>());
+    StoreValue(CalcKeys::PrintOrder, std::make_shared<VariantListClass>());
+    StoreValue(CalcKeys::Vals, std::make_shared<VariantListClass>());
+    StoreValue(CalcKeys::Values, std::make_shared<VariantListClass>());
+    StoreValue(CalcKeys::Result, qint32(0));
+    StoreValue(CalcKeys::IsASound, false);
+}
+
+VariantListPtr Calculator::list(const QString &key) const { return OwnValue(key).as<VariantListClass>(); }
+VariantListPtr Calculator::PrintOrder() const { return list(CalcKeys::PrintOrder); }
+
+double Calculator::orderValue() const { return OwnValue(CalcKeys::Result).toDouble(); }
+
+double Calculator::Calculate(const QString &diceSet, const QString &text, bool topLevel)
+{
+    Q_UNUSED(topLevel);
+    static const QStringList templateOnly{QStringLiteral("Template")};
+    Reset();
+    SetDiceSet(diceSet);
+    StoreValue(CalcKeys::IsASound, DICE::IsA_Sound(text));
+    SetupPrintOrder(SetNonCalcItems(text, QStringLiteral(":"), &templateOnly));
+    const double value = DoCalculation();
+    UnloadTemplates();
+    return value;
+}
+
+void Calculator::SetResult(double value) { StoreValue(CalcKeys::Result, value); }
+
+bool Calculator::IsA_Sound() const { return Value(CalcKeys::IsASound).toBoolean(); }
+
+double Calculator::DoCalculation()
+{
+    const VariantListPtr order = PrintOrder();
+    if (order) {
+        // Terms are asked for their values in text order, whatever the
+        // precedence: dice roll, variables are read and scripts run left to right.
+        for (const Variant &item : std::as_const(order->ListData)) {
+            if (const auto op = item.as<ArithClass>())
+                AddOp(op);
+            else if (const auto node = item.as<BaseCalcClass>())
+                AddValue(node->GetValue());
+        }
+    }
+    const VariantListPtr ops = list(CalcKeys::Ops);
+    const VariantListPtr vals = list(CalcKeys::Vals);
+    while (ops && vals && ops->Count() >= 1 && vals->Count() >= 2)
+        DoReverseOp();
+    const double value = vals && !vals->IsEmpty() ? vals->First().toDouble() : 0.0;
+    StoreValue(CalcKeys::Result, value);
+    SetVariableSetting();
+    return value;
+}
+
+void Calculator::AddValue(double value)
+{
+    const VariantListPtr vals = list(CalcKeys::Vals);
+    const VariantListPtr ops = list(CalcKeys::Ops);
+    if (!vals)
+        return;
+    vals->Push(value);
+    if (ops && !ops->IsEmpty()) {
+        const auto last = ops->Last().as<ArithClass>();
+        const int code = last ? ArithClass::CodeOfSymbol(last->Symbol()) : 0;
+        if (code == ArithClass::Multiply || code == ArithClass::Divide)
+            DoOp();
+    }
+}
+
+void Calculator::AddOp(const ArithPtr &op)
+{
+    if (!op) {
+        GlobalModule::xERROR(QStringLiteral("Op = nil in Calculator.AddOp()"));
+        return;
+    }
+    if (const VariantListPtr ops = list(CalcKeys::Ops))
+        ops->Append(Variant(std::make_shared<ArithClass>(double(op->Code()), mDirectives(), Variant(selfPointer()))));
+}
+
+void Calculator::DoOp()
+{
+    const VariantListPtr ops = list(CalcKeys::Ops);
+    const VariantListPtr vals = list(CalcKeys::Vals);
+    if (!ops || !vals)
+        return;
+    ArithPtr op = ops->IsEmpty() ? nullptr : ops->Pop().as<ArithClass>();
+    if (!op)
+        op = std::make_shared<ArithClass>(double(ArithClass::NoSymbol), mDirectives(), Variant(selfPointer()));
+    double left = 0;
+    double right = 0;
+    if (vals->Count() >= 2)
+        left = vals->ListData.takeAt(vals->Count() - 2).toDouble();
+    if (!vals->IsEmpty())
+        right = vals->Pop().toDouble();
+    vals->Push(op->HandleArith(left, right));
+}
+
+void Calculator::DoReverseOp()
+{
+    const VariantListPtr ops = list(CalcKeys::Ops);
+    const VariantListPtr vals = list(CalcKeys::Vals);
+    if (!ops || !vals)
+        return;
+    ArithPtr op = ops->IsEmpty() ? nullptr : ops->Lop().as<ArithClass>();
+    if (!op)
+        op = std::make_shared<ArithClass>(double(ArithClass::Add), mDirectives(), Variant(selfPointer()));
+    double left = 0;
+    double right = 0;
+    if (vals->Count() >= 2)
+        right = vals->ListData.takeAt(1).toDouble();
+    if (!vals->IsEmpty())
+        left = vals->Lop().toDouble();
+    vals->ListData.prepend(Variant(op->HandleArith(left, right)));
+}
+
+void Calculator::SetVariableSetting()
+{
+    const QString name = Text::Trim(OwnValue(CalcKeys::SetVariable).toString());
+    if (name.isEmpty())
+        return;
+    const Variant self(selfPointer());
+    const auto me = std::dynamic_pointer_cast<Calculator>(selfPointer());
+    if (!me)
+        return;
+    // Wrapping the expression as a roll of its own re-parents it to that
+    // roll's list; it still belongs to the roll that made it.
+    const Variant owner = mParent();
+    const RollPtr roll = RollClass::New(mDirectives(), self);
+    roll->SetCalculator_Copy(me);
+    EvalServices::SetVariableValue(DiceSet(), name, roll);
+    setMParent(owner);
+}
+
+void Calculator::UnloadTemplates()
+{
+    const VariantListPtr templates = list(CalcKeys::Templates);
+    if (!templates || templates->IsEmpty())
+        return;
+    VariantListPtr shown = list(CalcKeys::ShowStyledTexts);
+    if (!shown) {
+        shown = std::make_shared<VariantListClass>();
+        StoreValue(CalcKeys::ShowStyledTexts, shown);
+    }
+    const auto font = std::make_shared<FontInfoClass>();
+    for (const Variant &item : std::as_const(templates->ListData)) {
+        const DictionaryPtr record = item.as<Dictionary>();
+        if (!record)
+            continue;
+        const StyledTextPtr text = EvalServices::LoadTemplateStyledText(
+            record->value(QStringLiteral("TemplateStr")).toString(),
+            record->value(QStringLiteral("TemplateID")).toInteger(), DiceSet(), mDirectives(), font);
+        shown->Append(Variant(text));
+    }
+}
