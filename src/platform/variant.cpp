@@ -30,13 +30,6 @@ bool wholeNumber(const QString &text, double *out)
 
 } // namespace
 
-Variant::Type Variant::type() const
-{
-    static constexpr Type codes[] = {TypeNil, TypeInteger, TypeInt64, TypeSingle, TypeDouble,
-                                     TypeDate, TypeString, TypeObject, TypeBoolean, TypeColor};
-    return codes[mValue.index()];
-}
-
 bool Variant::isNumeric() const
 {
     const Type t = type();

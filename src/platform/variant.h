@@ -46,7 +46,13 @@ public:
             mValue = std::static_pointer_cast<Object>(object);
     }
 
-    Type type() const;
+    // Inline: table rolls and property bags ask for it per cell.
+    Type type() const
+    {
+        static constexpr Type codes[] = {TypeNil, TypeInteger, TypeInt64, TypeSingle, TypeDouble,
+                                         TypeDate, TypeString, TypeObject, TypeBoolean, TypeColor};
+        return codes[mValue.index()];
+    }
     bool isNil() const { return type() == TypeNil; }
     bool isNumeric() const; // Integer, Int64, Single or Double
     bool isObject() const { return type() == TypeObject; }
