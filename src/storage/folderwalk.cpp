@@ -30,19 +30,24 @@ std::optional<Folder> enterNamed(const Folder &parent, const QString &name, bool
     return Folder{path, canonical, parent.depth + 1};
 }
 
-QString findBelow(const Folder &folder, const QString &plainName)
+// Fills found[i] with the first file named names[i]; true once the walk may end.
+bool findBelow(const Folder &folder, const QStringList &names, QStringList &found)
 {
     const FolderListings::Listing listing = FolderListings::read(folder.path);
-    if (listing.holdsFile(folder.path, plainName))
-        return folder.path + u'/' + plainName;
-    for (const FolderListings::SubFolder &sub : listing.subFolders(folder.path)) {
-        if (const auto next = enterNamed(folder, sub.name, sub.isLink)) {
-            QString found = findBelow(*next, plainName);
-            if (!found.isEmpty())
-                return found;
-        }
+    bool all = true;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (found[i].isEmpty() && listing.holdsFile(folder.path, names[i]))
+            found[i] = folder.path + u'/' + names[i];
+        all = all && !found[i].isEmpty();
     }
-    return QString();
+    if (all || !found.first().isEmpty())
+        return true;
+    for (const FolderListings::SubFolder &sub : listing.subFolders(folder.path)) {
+        const auto next = enterNamed(folder, sub.name, sub.isLink);
+        if (next && findBelow(*next, names, found))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -66,9 +71,17 @@ QFileInfoList items(const QString &folderPath)
     return entries;
 }
 
+QStringList findFiles(const QString &folderPath, const QStringList &plainNames)
+{
+    QStringList found(plainNames.size());
+    if (!plainNames.isEmpty())
+        findBelow(start(folderPath), plainNames, found);
+    return found;
+}
+
 QString findFile(const QString &folderPath, const QString &plainName)
 {
-    return findBelow(start(folderPath), plainName);
+    return findFiles(folderPath, {plainName}).first();
 }
 
 } // namespace FileNames_PathsModule::FolderWalk

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -32,5 +33,9 @@ QFileInfoList items(const QString &folderPath);
 // The path of the first file named plainName below folder, depth-first: each
 // folder's own child before its sub-folders. Empty when there is none.
 QString findFile(const QString &folderPath, const QString &plainName);
+// The same for several names in one walk: item i is the first file named
+// plainNames[i], or empty. The walk ends once the first name is found (it
+// outranks the others) or every name is.
+QStringList findFiles(const QString &folderPath, const QStringList &plainNames);
 
 } // namespace FileNames_PathsModule::FolderWalk

@@ -10,7 +10,7 @@
 #include "storage/caches.h"
 #include "storage/datafolders.h"
 #include "storage/fileheader.h"
-#include "storage/filelookup.h"
+#include "storage/folderwalk.h"
 #include "storage/plainfilename.h"
 #include "tables/multitableclass.h"
 #include "tables/tableclass.h"
@@ -114,12 +114,6 @@ FolderItemPtr writeObjects(const FolderItemPtr &folder, const Kind &kind, const 
     return target;
 }
 
-FolderItemPtr findInTableData(const QString &setName, const QString &plainName)
-{
-    const FolderItemPtr folder = TableDataFolder(setName);
-    return folder ? vl_GetFile(folder, plainName) : nullptr;
-}
-
 } // namespace
 
 bool ReadTable(const FolderItemPtr &file, TablePtr &table, GeneralinfoPtr &generalInfo, const Variant &parent)
@@ -147,12 +141,25 @@ FolderItemPtr FindTableFile(const QString &name)
     const QString plainName = PlainFileName(name);
     if (plainName.isEmpty())
         return nullptr;
-    if (FolderItemPtr found = findInTableData(QStringLiteral("User_Data"), plainName))
-        return found;
-    if (FolderItemPtr found = findInTableData(QStringLiteral("Main_Data"), plainName))
-        return found;
+    // A name without any "." is tried again with ".xml" once both sets failed.
+    // One walk per set looks for both names; the bare name outranks the other.
+    QStringList names{plainName};
     if (!plainName.contains(u'.'))
-        return FindTableFile(plainName + QStringLiteral(".xml"));
+        names.append(plainName + QStringLiteral(".xml"));
+    QStringList withXml;
+    for (const QString &set : {QStringLiteral("User_Data"), QStringLiteral("Main_Data")}) {
+        const FolderItemPtr folder = TableDataFolder(set);
+        if (!folder)
+            continue;
+        const QStringList found = FolderWalk::findFiles(folder->AbsolutePath(), names);
+        if (!found.first().isEmpty())
+            return FolderItem::fromPath(found.first());
+        withXml.append(found.value(1));
+    }
+    for (const QString &path : withXml) {
+        if (!path.isEmpty())
+            return FolderItem::fromPath(path);
+    }
     return nullptr;
 }
 

@@ -115,6 +115,22 @@ TEST_F(TableFilesTest, OnlyNamesWithoutAnyDotAreRetriedWithXml)
     EXPECT_TRUE(console().isEmpty());
 }
 
+TEST_F(TableFilesTest, BareNameAnywhereOutranksTheNameWithXml)
+{
+    writeWeapons(userTables(), "Gems.xml");
+    makeFolder("VellomarData/Main_Data/TableData/Deep/Er");
+    writeWeapons(item("VellomarData/Main_Data/TableData/Deep/Er"), "Gems");
+    FolderItemPtr file;
+    GeneralinfoPtr info;
+    ASSERT_TRUE(GetTable("Gems", info, file, Variant()).as<TableClass>());
+    EXPECT_EQ(file->AbsolutePath(), dataPath("Main_Data/TableData/Deep/Er/Gems"));
+
+    ASSERT_TRUE(QFile::remove(dataPath("Main_Data/TableData/Deep/Er/Gems")));
+    writeWeapons(mainTables(), "Gems.xml");
+    ASSERT_TRUE(GetTable("Gems", info, file, Variant()).as<TableClass>());
+    EXPECT_EQ(file->AbsolutePath(), dataPath("User_Data/TableData/Gems.xml"));
+}
+
 TEST_F(TableFilesTest, LookUpCreatesTheTableDataFolders)
 {
     GeneralinfoPtr info;
