@@ -158,8 +158,11 @@ ExprN Checker::checkMember(const Expr &e)
     if (t.kind == Kind::Date) {
         DateProp prop;
         bool writable = false;
-        if (DatePropNode::lookup(e.name, prop, writable))
-            return std::make_unique<DatePropNode>(std::move(object), prop);
+        if (DatePropNode::lookup(e.name, prop, writable)) {
+            auto node = std::make_unique<DatePropNode>(std::move(object), prop);
+            node->writable = writable;
+            return node;
+        }
     }
     if (t.kind == Kind::Color) {
         const int shift = key == u"red" ? 16 : key == u"green" ? 8 : key == u"blue" ? 0 : -1;

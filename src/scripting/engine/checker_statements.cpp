@@ -173,7 +173,8 @@ StmtN Checker::checkAssign(const Stmt &s)
     }
     if (target->type.isError() || value->type.isError())
         return nullptr;
-    if (!isPlace(target.get())) {
+    const auto *dateProperty = dynamic_cast<const DatePropNode *>(target.get());
+    if (!isPlace(target.get()) || (dateProperty && !dateProperty->writable)) {
         error(s.line, ErrReadOnlyProperty, QStringLiteral("This cannot be assigned a value."));
         return nullptr;
     }

@@ -125,6 +125,7 @@ enum class DateProp { TotalSeconds, Year, Month, Day, Hour, Minute, Second, DayO
 struct DatePropNode : LValueNode {
     ExprN date;
     DateProp prop;
+    bool writable = false;
     DatePropNode(ExprN d, DateProp p);
     Value eval(Exec &x) const override;
     void store(Exec &x, Value v) const override;

@@ -73,6 +73,8 @@ const ErrorCase kCases[] = {
     {"MissingEndSub", "Sub S()\nPrint 1", "0:1"},
     {"AssignToFunctionName", "Function F(n As Integer) As Integer\nReturn n\nEnd Function\nF = 5", "3:70"},
     {"AssignToBuiltin", "Len = 5", "0:70"},
+    {"AssignToReadOnlyDateProperty", "Dim d As New Date\nd.ShortDate = \"x\"", "1:70"},
+    {"AssignToColorPart", "Dim c As Color\nc.Red = 5", "1:70"},
 };
 
 } // namespace
