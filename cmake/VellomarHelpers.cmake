@@ -42,9 +42,14 @@ function(vl_add_test name)
     endif()
     target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_precompile_headers(test_${name} PRIVATE ${VL_PCH_HEADERS} <gtest/gtest.h>)
+    # Fixture folders reach the tests as compile definitions: a list-valued
+    # ENVIRONMENT property does not survive test discovery.
+    target_compile_definitions(test_${name} PRIVATE
+        VL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+        VL_SHIPPED_DATA_DIR="${PROJECT_SOURCE_DIR}/data/VellomarData")
     gtest_discover_tests(test_${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;VL_SHIPPED_DATA=${PROJECT_SOURCE_DIR}/data/VellomarData")
+        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
 # vl_add_bench(name SOURCES ... [DEPENDS area ...]) builds bench_<name>.
