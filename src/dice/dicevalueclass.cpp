@@ -200,9 +200,9 @@ void DiceValueClass::DoCalc()
 {
     TermHelpers::NestingGuard nesting(TermHelpers::TermNestingDepth(), DiceTerms::kMaxTermNesting);
     if (!nesting.Entered()) {
-        GlobalModule::xERROR(QStringLiteral("DiceValueClass.DoCalc : terms nest more than ")
+        GlobalModule::xERROR(QStringLiteral("DiceValueClass.DoCalc : the roll nests more than ")
                              + QString::number(DiceTerms::kMaxTermNesting)
-                             + QStringLiteral(" deep in this roll; the term counts 0."));
+                             + QStringLiteral(" terms deep; the term counts 0."));
         return;
     }
     // A leading minus negates the whole term: «-2d6» is -(2d6), not a count.
