@@ -59,7 +59,8 @@ TEST_F(TermEventsTest, CollectedListsKeepTheOrderOfTheParts)
     // Own parts first, then the repetitions, then the condition.
     const DiceValuePtr bracket =
         computed(QStringLiteral("[1 \"in\" #in.wav#] \"own\" #own.wav# if 1 == 1 then 2 \"cond\" #cond.wav# end"));
-    EXPECT_EQ(texts(bracket->RollStrings()), QStringLiteral("own|in|||cond") // the condition: left, right, branch taken);
+    // The condition gives its left roll's, its right roll's and its branch's texts.
+    EXPECT_EQ(texts(bracket->RollStrings()), QStringLiteral("own|in|||cond"));
     EXPECT_EQ(texts(bracket->RollSounds()), QStringLiteral("own.wav|in.wav|cond.wav"));
 
     // A term without texts gives one empty text; without sounds, nothing.
