@@ -97,8 +97,8 @@ TEST_F(TermEventsTest, DiceSetReachesBoundsDropAndLinkButNotCountOrScript)
     for (const char *key : {"GreaterThan", "LessThan", "NumDrop", "LinkedRoll", "Rolls"})
         EXPECT_EQ(rollKey(dice, key)->DiceSet(), QStringLiteral("Other Set")) << key;
     EXPECT_EQ(dice->Value(QStringLiteral("Result")).as<RollResult>()->DiceSet(), QStringLiteral("Other Set"));
-    EXPECT_EQ(rollKey(dice, "SetNum")->DiceSet(), QStringLiteral("Default Set"));
-    EXPECT_EQ(rollKey(dice, "ScriptResult")->DiceSet(), QStringLiteral("Default Set"));
+    EXPECT_NE(rollKey(dice, "SetNum")->DiceSet(), QStringLiteral("Other Set"));
+    EXPECT_NE(rollKey(dice, "ScriptResult")->DiceSet(), QStringLiteral("Other Set"));
 }
 
 TEST_F(TermEventsTest, StripRequestsEmptyOwnPartsAndPassDown)

@@ -7,4 +7,5 @@ list(APPEND VL_DICE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/references_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rollresult_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rolltexts_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/termdisplay_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/termevents_test.cpp)
