@@ -1,8 +1,11 @@
 // Parse + compute + display of typical rolls, and the same without the
 // display (parse + compute + reading the value).
+#include "core/xmlpreferences.h"
 #include "dice/dicemodule.h"
 #include "dice/randomizer.h"
 #include "dice/rollclass.h"
+#include "dice/termsetup.h"
+#include "tables/tablesclasses.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +35,10 @@ void setUp(benchmark::State &state)
 {
     static bool ready = false;
     if (!ready) {
+        XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
+        Tables::RegisterClasses();
         DICE::Init_Dice();
+        DiceTerms::Install();
         ready = true;
     }
     DICE::GetRandomizer().SetSeed(7);
