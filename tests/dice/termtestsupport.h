@@ -15,6 +15,7 @@
 #include "dice/termsetup.h"
 #include "model/consolecheck.h"
 #include "platform/styledtext.h"
+#include "tables/tablesclasses.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,7 @@ protected:
             return true;
         }();
         Q_UNUSED(prefsReady);
+        Tables::RegisterClasses();
         DICE::Init_Dice();
         DiceTerms::Install();
         DICE::GetRandomizer().ClearFedDraws();
