@@ -1,0 +1,68 @@
+#pragma once
+// The roll objects that dice-set variables hold, reached through the dice
+// engine's hooks (dicesethooks.h). Every function gives the neutral result
+// when no engine is installed or the roll is nil: no roll, 0, empty text.
+#include "platform/variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class BaseXMLObj;
+class StyledText;
+class TableClass;
+using BaseXMLObjPtr = std::shared_ptr<BaseXMLObj>;
+using StyledTextPtr = std::shared_ptr<StyledText>;
+using TablePtr = std::shared_ptr<TableClass>;
+
+namespace RollValues {
+
+// A new, empty roll with these directives (nil: the default directives).
+BaseXMLObjPtr NewRoll(const TablePtr &directives, const Variant &parent);
+// A new roll with the default directives whose result is 0.
+BaseXMLObjPtr ZeroRoll(const Variant &parent);
+// A new roll with the default directives holding a copy of value's properties.
+BaseXMLObjPtr CopyRoll(const BaseXMLObjPtr &value, const Variant &parent);
+
+double Calculate(const BaseXMLObjPtr &roll, const QString &diceSet, const QString &text, bool topLevel);
+QString ToVariableString(const BaseXMLObjPtr &roll);
+// The number of expressions; -1 when it cannot be told.
+int ExpressionCount(const BaseXMLObjPtr &roll);
+// False, after telling the user, for a roll that a variable cannot hold
+// without losing it: one of other than exactly one expression (its variable
+// text would be empty).
+bool StorableInVariable(const BaseXMLObjPtr &roll, const QString &variableName);
+void ClearTemplates(const BaseXMLObjPtr &roll);
+double GetValue(const BaseXMLObjPtr &roll);
+// The styled working (Show with the option and False).
+StyledTextPtr Show(const BaseXMLObjPtr &roll, bool option);
+QStringList RollStrings(const BaseXMLObjPtr &roll);
+bool ConditionHolds(const QString &diceSet, const QString &condition, const TablePtr &directives);
+
+// Marks the roll in progress: a variable was set / it is not to be sent.
+void DidSetVariable();
+void DoNotSend();
+
+// The depth of nested variable and button-link evaluations. A reference that
+// would go deeper than kMaxDepth is refused with one report, and every
+// further reference is refused quietly until the outermost evaluation ends,
+// so a reference cycle ends with value 0 instead of exhausting the stack.
+class ReferenceDepth
+{
+public:
+    static constexpr int kMaxDepth = 64;
+
+    // routine and name go into the report.
+    ReferenceDepth(const QString &routine, const QString &name);
+    ~ReferenceDepth();
+    ReferenceDepth(const ReferenceDepth &) = delete;
+    ReferenceDepth &operator=(const ReferenceDepth &) = delete;
+
+    // False when the evaluation must not go on.
+    bool allowed() const { return mEntered; }
+
+private:
+    bool mEntered = false;
+};
+
+} // namespace RollValues
