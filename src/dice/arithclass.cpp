@@ -25,10 +25,16 @@ qint32 toInt32(double x)
     return qint32(x);
 }
 
+const Dictionary &arithPrototype()
+{
+    static const Dictionary prototype = BaseCalcClass::Prototype({{CalcKeys::Symbol, QString()}});
+    return prototype;
+}
+
 } // namespace
 
 ArithClass::ArithClass(const QString &symbol, const TablePtr &directives, const Variant &parent)
-    : BaseCalcClass(directives, parent)
+    : BaseCalcClass(directives, parent, arithPrototype())
 {
     StoreValue(CalcKeys::Symbol, symbol);
     StoreValue(CalcKeys::DoUnderline, false);
@@ -37,7 +43,7 @@ ArithClass::ArithClass(const QString &symbol, const TablePtr &directives, const 
 }
 
 ArithClass::ArithClass(double code, const TablePtr &directives, const Variant &parent)
-    : BaseCalcClass(directives, parent)
+    : BaseCalcClass(directives, parent, arithPrototype())
 {
     SetSymbol(toInt32(code));
     StoreValue(CalcKeys::DoUnderline, false);

@@ -32,9 +32,38 @@ const QString ShowStyledTexts = QStringLiteral("ShowStyledTexts");
 
 BaseCalcClass::BaseCalcClass(const TablePtr &directives, const Variant &parent) : BaseXMLObj(parent)
 {
-    StoreValue(CalcKeys::DoUnderline, false);
-    StoreValue(CalcKeys::Dropped, false);
-    StoreValue(CalcKeys::RollTexts, QString());
+    static const Dictionary prototype = Prototype({});
+    *properties = prototype;
+    storeFreshBaseValues(directives);
+}
+
+BaseCalcClass::BaseCalcClass(const TablePtr &directives, const Variant &parent, const Dictionary &prototype)
+    : BaseXMLObj(parent)
+{
+    *properties = prototype;
+    storeFreshBaseValues(directives);
+}
+
+Dictionary BaseCalcClass::Prototype(const QList<std::pair<QString, Variant>> &ownKeys)
+{
+    // The order of the keys is the order in which a node stores them, which
+    // is the order they are written in.
+    Dictionary bag;
+    bag.setValue(CalcKeys::DoUnderline, false);
+    bag.setValue(CalcKeys::Dropped, false);
+    bag.setValue(CalcKeys::RollTexts, QString());
+    bag.setValue(CalcKeys::RollSounds, Variant());
+    bag.setValue(CalcKeys::DiceSet, QString());
+    bag.setValue(CalcKeys::Directives, Variant());
+    bag.setValue(CalcKeys::Templates, Variant());
+    bag.setValue(CalcKeys::RollScripts, Variant());
+    for (const auto &[key, value] : ownKeys)
+        bag.setValue(key, value);
+    return bag;
+}
+
+void BaseCalcClass::storeFreshBaseValues(const TablePtr &directives)
+{
     StoreValue(CalcKeys::RollSounds, std::make_shared<VariantListClass>());
     StoreValue(CalcKeys::DiceSet, EvalServices::CurrentDiceSet());
     setMDirectives(directives);

@@ -85,6 +85,10 @@ public:
     // The node's comments, joined by blanks.
     QString RollTexts() const;
 
+    // The base keys with their initial values, followed by a subclass's own
+    // keys (with placeholder values the subclass constructor then stores).
+    static Dictionary Prototype(const QList<std::pair<QString, Variant>> &ownKeys);
+
     // --- ValueObject: copies are blank nodes with this node's parent ------------
     ObjectPtr blankForCopy() const override;
 
@@ -100,6 +104,10 @@ public:
 protected:
     // For the parameterless constructors of subclasses: no keys at all.
     BaseCalcClass();
+    // The same node as the first constructor, made from a prototype bag that
+    // Prototype built once per class: one copy of the bag instead of one
+    // insertion per key, which matters for the many nodes of every roll.
+    BaseCalcClass(const TablePtr &directives, const Variant &parent, const Dictionary &prototype);
 
     // A new node of this class for blankForCopy (blank directives, parent).
     virtual BaseCalcPtr NewBlank(const TablePtr &directives, const Variant &parent) const
@@ -138,11 +146,10 @@ protected:
     void StoreValue(const QString &key, const Variant &value);
 
 private:
+    // The values that differ from node to node.
+    void storeFreshBaseValues(const TablePtr &directives);
     void ParseDirectives(const QString &block, const QStringList *acceptedNames);
     static TablePtr CheckDirectives(const TablePtr &table);
-
-    // Whether "Directives" still holds a table this node has not copied.
-    bool pDirectivesShared = false;
 };
 
 // The keys of the calculation nodes, made once so that look-ups hash shared

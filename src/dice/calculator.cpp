@@ -11,7 +11,20 @@
 #include "platform/text.h"
 
 
-Calculator::Calculator(const TablePtr &directives, const Variant &parent) : BaseCalcClass(directives, parent)
+namespace {
+const Dictionary &calculatorPrototype()
+{
+    static const Dictionary prototype = BaseCalcClass::Prototype(
+        {{CalcKeys::SetVariable, QString()}, {CalcKeys::SetVariable_Type, QString()},
+         {CalcKeys::ShowStyledTexts, Variant()}, {CalcKeys::Ops, Variant()}, {CalcKeys::PrintOrder, Variant()},
+         {CalcKeys::Vals, Variant()}, {CalcKeys::Values, Variant()}, {CalcKeys::Result, qint32(0)},
+         {CalcKeys::IsASound, false}});
+    return prototype;
+}
+} // namespace
+
+Calculator::Calculator(const TablePtr &directives, const Variant &parent)
+    : BaseCalcClass(directives, parent, calculatorPrototype())
 {
     StoreValue(CalcKeys::SetVariable, QString());
     StoreValue(CalcKeys::SetVariable_Type, QString());

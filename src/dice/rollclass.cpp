@@ -31,7 +31,17 @@ struct DepthGuard {
 
 } // namespace
 
-RollClass::RollClass(const TablePtr &directives, const Variant &parent) : BaseCalcClass(directives, parent)
+namespace {
+const Dictionary &rollPrototype()
+{
+    static const Dictionary prototype = BaseCalcClass::Prototype({{CalcKeys::Calculators, Variant()},
+                                                                  {CalcKeys::Result, Variant()}});
+    return prototype;
+}
+} // namespace
+
+RollClass::RollClass(const TablePtr &directives, const Variant &parent)
+    : BaseCalcClass(directives, parent, rollPrototype())
 {
     Clear();
 }

@@ -24,7 +24,7 @@ TEST_F(ArithTest, SymbolsMapToCodesAndBack)
             EXPECT_EQ(op(double(code))->Symbol(), symbol);
     }
     EXPECT_EQ(op(9.0)->Symbol(), QStringLiteral("<>"));
-    EXPECT_TRUE(console.empty());
+    EXPECT_TRUE(console.empty()) << console.all().join(u'|').toStdString();
 }
 
 TEST_F(ArithTest, UnknownSymbolReportedAtConstructionAndGivesZero)

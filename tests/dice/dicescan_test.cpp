@@ -50,7 +50,8 @@ TEST(DiceFindStr, ScriptsInRoll)
 {
     const auto names = [](const QString &text) {
         QStringList out;
-        for (const Variant &v : DICE::FindScriptsInRoll(text)->ListData)
+        const VariantListPtr found = DICE::FindScriptsInRoll(text);
+        for (const Variant &v : found->ListData)
             out.append(v.toString());
         return out;
     };

@@ -8,27 +8,56 @@
 #include "dice/rollclass.h"
 #include "dice/termnode.h"
 #include "core/xmlpreferences.h"
+#include "dice/cache_dicesets.h"
+#include "dice/cache_directives.h"
+#include "dice/cache_tempvariables.h"
+#include "storage/datafolders.h"
 #include "model/consolecheck.h"
 #include "platform/styledtext.h"
 #include "tables/tableclass.h"
 #include "tables/tablesclasses.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 class EvalTest : public ::testing::Test
 {
 protected:
+    // A private application folder with an empty data folder, so that the
+    // dice sets and the default directives are made afresh for every test.
     void SetUp() override
     {
+        ASSERT_TRUE(mAppDir.isValid());
+        mOldAppDir = qgetenv("VELLOMAR_APP_DIR");
+        qputenv("VELLOMAR_APP_DIR", mAppDir.path().toUtf8());
+        ASSERT_TRUE(QDir().mkpath(QDir(mAppDir.path()).filePath(QStringLiteral("VellomarData/Main_Data"))));
+        ASSERT_TRUE(QDir().mkpath(QDir(mAppDir.path()).filePath(QStringLiteral("VellomarData/User_Data"))));
+        XMLPreferences::Reset();
         XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
+        FileNames_PathsModule::VellomarDataFolder_SETUP();
         Tables::RegisterClasses();
         DICE::Init_Dice();
+        DICE::SetTermFactory(nullptr);
+        DICE::SetDieRecordFactory(nullptr);
+        Cache_TempVariables::Clear();
+        Cache_Directives::Initialize();
+        Cache_DiceSets::Initialize();
         DICE::GetRandomizer().ClearFedDraws();
         DICE::GetRandomizer().SetSeed(42);
         DICE::gDoNotSend().ClearUpdating();
         DICE::gDidSetVariable().ClearUpdating();
+        Prompts::ConsoleMessages().clear();
     }
-    void TearDown() override { DICE::GetRandomizer().ClearFedDraws(); }
+    void TearDown() override
+    {
+        DICE::GetRandomizer().ClearFedDraws();
+        Cache_DiceSets::Forget();
+        Cache_Directives::Forget();
+        Cache_TempVariables::Clear();
+        XMLPreferences::Reset();
+        qputenv("VELLOMAR_APP_DIR", mOldAppDir);
+    }
 
     static void feed(const QList<int> &draws) { DICE::GetRandomizer().FeedDraws(draws); }
 
@@ -67,5 +96,7 @@ protected:
         return text;
     }
 
+    QTemporaryDir mAppDir;
+    QByteArray mOldAppDir;
     ConsoleCheck console;
 };

@@ -3,6 +3,7 @@
 #include "core/xmlpreferences.h"
 #include "model/classtags.h"
 #include "model/xmlmodule.h"
+#include "dice/termsetup.h"
 
 #include <QDomDocument>
 
@@ -178,6 +179,7 @@ TEST_F(RollTest, DeepNestingReportsErrorNotCrash)
 
 TEST_F(RollTest, ComputedRollRoundTripsThroughXml)
 {
+    DiceTerms::Install(); // the term nodes rolls are sent with
     feed({3, 5, 2, 6});
     const RollPtr original = roll(QStringLiteral("(1d6+3)*2; 2d6 \"note\" #bell#"), true);
     const QString xml = original->ToXMLString();
@@ -191,6 +193,7 @@ TEST_F(RollTest, ComputedRollRoundTripsThroughXml)
     EXPECT_EQ(count(copy), 2);
     EXPECT_EQ(shown(*copy)->Text(), shown(*original)->Text());
     EXPECT_EQ(copy->ToXMLString(), xml);
+    EXPECT_TRUE(xml.contains(QLatin1String("\"DiceValue\"")));
     EXPECT_TRUE(console.errors().isEmpty()) << console.errors().join(u'|').toStdString();
 }
 
