@@ -24,7 +24,9 @@ void DiceSetsTest::SetUp()
     qputenv("VELLOMAR_APP_DIR", mAppDir.path().toUtf8());
     qputenv("VELLOMAR_PREFS_DIR", mPrefsDir.path().toUtf8());
     // The desktop trash of deleted sets stays inside the test's folder.
-    qputenv("XDG_DATA_HOME", QDir(mAppDir.path()).filePath(QStringLiteral("share")).toUtf8());
+    const QString dataHome = QDir(mAppDir.path()).filePath(QStringLiteral("share"));
+    ASSERT_TRUE(QDir().mkpath(dataHome));
+    qputenv("XDG_DATA_HOME", dataHome.toUtf8());
     ASSERT_TRUE(QDir().mkpath(QDir(mAppDir.path()).filePath(QStringLiteral("VellomarData/Main_Data"))));
     ASSERT_TRUE(QDir().mkpath(QDir(mAppDir.path()).filePath(QStringLiteral("VellomarData/User_Data"))));
 
