@@ -35,6 +35,18 @@ bool allowedInXml(char32_t c)
 
 QString xmlSafeText(const QString &text)
 {
+    qsizetype firstBad = 0;
+    while (firstBad < text.size()) {
+        const QChar c = text.at(firstBad);
+        if (c.isHighSurrogate() && firstBad + 1 < text.size() && text.at(firstBad + 1).isLowSurrogate())
+            firstBad += 2;
+        else if (!c.isSurrogate() && allowedInXml(c.unicode()))
+            ++firstBad;
+        else
+            break;
+    }
+    if (firstBad == text.size())
+        return text; // the usual case: nothing to drop, no copy
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

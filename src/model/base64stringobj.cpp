@@ -1,6 +1,7 @@
 #include "model/base64stringobj.h"
 
 #include "model/xmlmodule.h"
+#include "model/xmlsink_p.h"
 
 #include "core/globalmodule.h"
 #include "platform/base64.h"
@@ -27,11 +28,11 @@ void Base64StringObj::SetString(const QByteArray &bytes)
 
 void Base64StringObj::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)
 {
-    QDomElement element = doc.createElement(kElement);
-    node.appendChild(element);
-    element.setAttribute(QStringLiteral("Type"), kElement);
-    element.appendChild(doc.createTextNode(myString));
-    XMLmodule::IndentNode(element, indentLevel, true);
+    XMLmodule::detail::SinkFor sink(node, doc);
+    sink.get().open(kElement, indentLevel);
+    sink.get().attribute(QStringLiteral("Type"), kElement);
+    sink.get().text(myString);
+    sink.get().close(indentLevel, true);
 }
 
 void Base64StringObj::FromXML(const QDomNode &node)

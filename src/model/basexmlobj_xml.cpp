@@ -3,6 +3,7 @@
 
 #include "model/xmldocuments.h"
 #include "model/xmlmodule.h"
+#include "model/xmlsink_p.h"
 
 #include "core/globalmodule.h"
 #include "platform/text.h"
@@ -13,12 +14,14 @@ void BaseXMLObj::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)
     if (properties) {
         const DictionaryPtr mask = OptionalWrite();
         const DictionaryPtr bag = properties; // a hook may replace the bag
+        XMLmodule::detail::SinkFor sink(node, doc);
         for (int i = 0; i < bag->count(); ++i) {
             const QString key = bag->key(i);
             // A key the mask does not mention is written: leaving it out loses it.
             if (mask && mask->hasKey(key) && !mask->value(key).toBoolean())
                 continue;
-            XMLmodule::ToXML(bag->valueAt(i), node, doc, XMLmodule::KeyToElementName(key), indentLevel, false);
+            XMLmodule::detail::WriteValue(sink.get(), bag->valueAt(i), XMLmodule::KeyToElementName(key), indentLevel,
+                                          false);
         }
     }
     ToXML_Post();
@@ -55,9 +58,9 @@ DictionaryPtr BaseXMLObj::OptionWriteDefaults() const
 QString BaseXMLObj::ToXMLString()
 {
     ToXML_Pre();
-    const QDomDocument doc = XMLmodule::ObjectDocument(Variant(selfPointer()));
+    QString text = XMLmodule::ObjectDocumentText(Variant(selfPointer()));
     ToXML_Post();
-    return XMLmodule::DocumentText(doc);
+    return text;
 }
 
 bool BaseXMLObj::FromXMLString(const QString &text)

@@ -3,6 +3,7 @@
 #include "model/basexmlobj.h"
 #include "model/variants.h"
 #include "model/xmlmodule.h"
+#include "model/xmlsink_p.h"
 
 #include "core/globalmodule.h"
 #include "platform/text.h"
@@ -17,6 +18,7 @@ constexpr int kMaxResizeCount = 16 * 1024 * 1024;
 const QString kItemElement = QStringLiteral("ListData");
 // A nil item keeps its place in the written list as an element of this type.
 const QString kNilType = QStringLiteral("Object");
+const QString kTypeAttribute = QStringLiteral("Type");
 
 void reportBadIndex(const char *operation)
 {
@@ -269,15 +271,15 @@ void VariantListClass::Split(const QString &text, const QString &separator)
 
 void VariantListClass::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)
 {
+    XMLmodule::detail::SinkFor sink(node, doc);
     for (const Variant &item : ListData) {
         if (!item.isNil()) {
-            XMLmodule::ToXML(item, node, doc, kItemElement, indentLevel, true);
+            XMLmodule::detail::WriteValue(sink.get(), item, kItemElement, indentLevel, true);
             continue;
         }
-        QDomElement element = doc.createElement(kItemElement);
-        node.appendChild(element);
-        element.setAttribute(QStringLiteral("Type"), kNilType);
-        XMLmodule::IndentNode(element, indentLevel, false);
+        sink.get().open(kItemElement, indentLevel);
+        sink.get().attribute(kTypeAttribute, kNilType);
+        sink.get().close(indentLevel, false);
     }
 }
 
@@ -291,7 +293,7 @@ void VariantListClass::FromXML(const QDomNode &node)
             GlobalModule::xERROR(QStringLiteral("Unknown XML field in VariantListClass.FromXML()"));
             continue;
         }
-        const bool nilItem = Text::Equals(child.toElement().attribute(QStringLiteral("Type")), kNilType);
+        const bool nilItem = Text::Equals(child.toElement().attribute(kTypeAttribute), kNilType);
         ListData.append(nilItem ? Variant() : XMLmodule::FromXML(child, parent));
     }
 }

@@ -22,9 +22,12 @@ list(APPEND VL_MODEL_SOURCES
     vl_datanotifier.cpp vl_datanotifier.h
     xmlcodec.cpp xmlcodec_p.h
     xmldocuments.cpp xmldocuments.h
+    xmldomsink.cpp
     xmlmodule.h
     xmlnames.cpp
     xmlparse.cpp
     xmlscalars.cpp
+    xmlsink_p.h
     xmlstyledtext.cpp
+    xmltextsink.cpp
 )

@@ -3,6 +3,7 @@
 #include "model/classtags.h"
 #include "model/savereadxml.h"
 #include "model/xmlcodec_p.h"
+#include "model/xmlsink_p.h"
 #include "model/xmlmodule.h"
 
 #include "core/globalmodule.h"
@@ -32,28 +33,28 @@ bool NestingGuard::tooDeep() const { return nestingDepth() > kMaxValueNesting; }
 namespace {
 
 // Writes an object that is no scalar; false when it is of no kind the format knows.
-bool objectToXML(const ObjectPtr &object, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
+bool writeObject(detail::ValueSink &sink, const ObjectPtr &object, const QString &name, int indentLevel,
                  bool closingTag)
 {
     if (auto text = std::dynamic_pointer_cast<StyledText>(object)) {
-        StyledText_ToXML(text, node, doc, name, indentLevel, closingTag);
+        detail::WriteStyledText(sink, *text, name, indentLevel, closingTag);
         return true;
     }
     if (auto item = std::dynamic_pointer_cast<FolderItem>(object)) {
-        FolderItem_ToXML(item, node, doc, name, indentLevel, false);
+        detail::WriteString(sink, item->AbsolutePath(), name, indentLevel, false, QStringLiteral("FolderItem"));
         return true;
     }
     if (auto dictionary = std::dynamic_pointer_cast<Dictionary>(object)) {
-        Dictionary_ToXML(dictionary, node, doc, name, indentLevel, false);
+        detail::WriteDictionary(sink, *dictionary, name, indentLevel, false);
         return true;
     }
-    if (!std::dynamic_pointer_cast<Save_Read_XML>(object))
+    const auto writable = std::dynamic_pointer_cast<Save_Read_XML>(object);
+    if (!writable)
         return false;
-    QDomElement element = doc.createElement(detail::SafeElementName(name));
-    node.appendChild(element);
-    QDomNode elementNode = element;
-    Object_ToXML(object, elementNode, doc, name, indentLevel + 1, closingTag);
-    IndentNode(element, indentLevel, true);
+    sink.open(detail::SafeElementName(name), indentLevel);
+    sink.attribute(QStringLiteral("Type"), ClassName(Variant(object)));
+    sink.objectContent(*writable, indentLevel + 1, indentLevel);
+    sink.close(indentLevel, true);
     return true;
 }
 
@@ -97,30 +98,63 @@ Variant objectFromXML(const QString &type, const QDomNode &node, const Variant &
 
 } // namespace
 
-void ToXML(const Variant &value, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
-           bool closingTag)
+namespace detail {
+
+void WriteValue(ValueSink &sink, const Variant &value, const QString &name, int level, bool closing)
 {
-    const detail::NestingGuard guard;
+    const NestingGuard guard;
     if (guard.tooDeep()) {
         GlobalModule::xERROR(QStringLiteral("Values nested too deeply in XMLmodule.ToXML(): ") + name);
         return;
     }
     switch (value.type()) {
     case Variant::TypeNil: return;
-    case Variant::TypeInt64: Int64_ToXML(value.toInt64(), node, doc, name, indentLevel, false); return;
-    case Variant::TypeInteger: Integer_ToXML(value.toInteger(), node, doc, name, indentLevel, false); return;
-    case Variant::TypeDouble: Double_ToXML(value.toDouble(), node, doc, name, indentLevel, false); return;
-    case Variant::TypeDate: Date_ToXML(value.toDate(), node, doc, name, indentLevel, false); return;
-    case Variant::TypeString: String_ToXML(value.toString(), node, doc, name, indentLevel, false); return;
-    case Variant::TypeBoolean: Boolean_ToXML(value.toBoolean(), node, doc, name, indentLevel, false); return;
-    case Variant::TypeColor: Color_ToXML(value.toColor(), node, doc, name, indentLevel, false); return;
+    case Variant::TypeInt64:
+        WriteString(sink, QString::number(value.toInt64()), name, level, false, QStringLiteral("Long"));
+        return;
+    case Variant::TypeInteger:
+        WriteString(sink, QString::number(value.toInteger()), name, level, false, QStringLiteral("Integer"));
+        return;
+    case Variant::TypeDouble:
+        WriteString(sink, DoubleText(value.toDouble()), name, level, false, QStringLiteral("Double"));
+        return;
+    case Variant::TypeDate:
+        WriteString(sink, DoubleText(value.toDate().totalSeconds()), name, level, false, QStringLiteral("Date"));
+        return;
+    case Variant::TypeString:
+        WriteString(sink, value.toString(), name, level, false, QStringLiteral("String"));
+        return;
+    case Variant::TypeBoolean:
+        WriteString(sink, BooleanText(value.toBoolean()), name, level, false, QStringLiteral("Boolean"));
+        return;
+    case Variant::TypeColor:
+        WriteString(sink, ColorText(value.toColor()), name, level, false, QStringLiteral("Color"));
+        return;
     case Variant::TypeObject:
-        if (objectToXML(value.toObject(), node, doc, name, indentLevel, closingTag))
+        if (writeObject(sink, value.toObject(), name, level, closing))
             return;
         break;
     default: break;
     }
     reportUnknownKind(value);
+}
+
+void WriteDictionary(ValueSink &sink, const Dictionary &dictionary, const QString &name, int level, bool closing)
+{
+    sink.open(SafeElementName(name), level);
+    sink.attribute(QStringLiteral("Type"), QStringLiteral("Dictionary"));
+    for (int i = 0; i < dictionary.count(); ++i)
+        WriteValue(sink, dictionary.valueAt(i), DictionaryKeyToElementName(dictionary.key(i)), level + 1, true);
+    sink.close(level, closing);
+}
+
+} // namespace detail
+
+void ToXML(const Variant &value, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
+           bool closingTag)
+{
+    detail::DomSink sink(node, doc);
+    detail::WriteValue(sink, value, name, indentLevel, closingTag);
 }
 
 void Object_ToXML(const ObjectPtr &object, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
@@ -195,14 +229,8 @@ void Dictionary_ToXML(const DictionaryPtr &dictionary, QDomNode &node, QDomDocum
 {
     if (!dictionary)
         return;
-    QDomElement element = doc.createElement(detail::SafeElementName(name));
-    node.appendChild(element);
-    element.setAttribute(QStringLiteral("Type"), QStringLiteral("Dictionary"));
-    QDomNode elementNode = element;
-    for (int i = 0; i < dictionary->count(); ++i)
-        ToXML(dictionary->valueAt(i), elementNode, doc, DictionaryKeyToElementName(dictionary->key(i)),
-              indentLevel + 1, true);
-    IndentNode(element, indentLevel, closingTag);
+    detail::DomSink sink(node, doc);
+    detail::WriteDictionary(sink, *dictionary, name, indentLevel, closingTag);
 }
 
 DictionaryPtr Dictionary_FromXML(const QDomNode &node, const Variant &parent)

@@ -104,12 +104,21 @@ void RepairXML(const FolderItemPtr &file)
         writeRepaired(copy, cleaned);
 }
 
-bool vl_WriteXML(const QDomDocument &doc, const FolderItemPtr &file)
+namespace {
+
+bool writeDocumentText(const QString &text, const FolderItemPtr &file)
 {
-    if (!XmlFileWriter::Write(file, DocumentText(doc).toUtf8(), QStringLiteral("vl_WriteXML: When attempting to write: ")))
+    if (!XmlFileWriter::Write(file, text.toUtf8(), QStringLiteral("vl_WriteXML: When attempting to write: ")))
         return false;
     GlobalModule::SetCreator_Type(file, QStringLiteral("text"));
     return true;
+}
+
+} // namespace
+
+bool vl_WriteXML(const QDomDocument &doc, const FolderItemPtr &file)
+{
+    return writeDocumentText(DocumentText(doc), file);
 }
 
 VariantListPtr ReadFile(const FolderItemPtr &file, bool keepNils, const Variant &parent)
@@ -150,7 +159,7 @@ QDomDocument ObjectDocument(const Variant &object)
 
 bool WriteToFile(const BaseXMLObjPtr &object, const FolderItemPtr &file)
 {
-    return vl_WriteXML(ObjectDocument(Variant(object)), file);
+    return writeDocumentText(ObjectDocumentText(Variant(object)), file);
 }
 
 } // namespace XMLmodule

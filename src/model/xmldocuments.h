@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QDomDocument>
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace XMLmodule {
 
@@ -61,6 +63,13 @@ bool vl_WriteXML(const QDomDocument &doc, const FolderItemPtr &file);
 VariantListPtr ReadFile(const FolderItemPtr &file, bool keepNils, const Variant &parent);
 // A document whose "Root" holds the value as "Object", laid out.
 QDomDocument ObjectDocument(const Variant &object);
+// The text of a document whose "Root" holds each value under its name, laid
+// out as ObjectDocument lays out its object: the same characters as
+// DocumentText() of that DOM, written straight as text, which takes far less
+// time and memory for large objects.
+QString ValuesDocumentText(const std::vector<std::pair<QString, Variant>> &values);
+// DocumentText(ObjectDocument(object)), written straight as text.
+QString ObjectDocumentText(const Variant &object);
 // Writes the object as "Root" holding it as "Object"; the result of vl_WriteXML.
 bool WriteToFile(const BaseXMLObjPtr &object, const FolderItemPtr &file);
 

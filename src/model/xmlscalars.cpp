@@ -2,6 +2,7 @@
 // String_ToXML is the one routine that creates a scalar element; the other
 // writers build their text and hand it on with their type name.
 #include "model/xmlcodec_p.h"
+#include "model/xmlsink_p.h"
 #include "model/xmlmodule.h"
 
 #include "core/xmllayout.h"
@@ -23,6 +24,9 @@ const QString kSpaceToken = QStringLiteral("[00100000]");
 
 QString withPlatformLineEnds(QString text)
 {
+    static const bool plainLineFeed = Text::EndOfLine() == u"\n";
+    if (plainLineFeed && !text.contains(u'\r'))
+        return text; // nothing to change: spare the scans and the copy
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text.replace(QStringLiteral("\n"), Text::EndOfLine());
@@ -74,8 +78,10 @@ double DoubleFromText(const QString &text)
     return Numbers::val(t);
 }
 
-void String_ToXML(const QString &input, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
-                  bool closingTag, const QString &typeName)
+namespace detail {
+
+void WriteString(ValueSink &sink, const QString &input, const QString &name, int level, bool closing,
+                 const QString &typeName)
 {
     // Characters XML cannot carry would make the whole document unreadable.
     QString text = withPlatformLineEnds(XmlLayout::xmlSafeText(input));
@@ -83,12 +89,27 @@ void String_ToXML(const QString &input, QDomNode &node, QDomDocument &doc, const
         text.replace(Text::EndOfLine(), kLineEndToken);
         text.replace(u' ', kSpaceToken);
     }
-    QDomElement element = doc.createElement(detail::SafeElementName(name));
-    node.appendChild(element);
-    element.setAttribute(QStringLiteral("Type"), typeName);
+    sink.open(SafeElementName(name), level);
+    sink.attribute(QStringLiteral("Type"), typeName);
     if (!text.isEmpty())
-        element.appendChild(doc.createTextNode(text));
-    IndentNode(element, indentLevel, closingTag);
+        sink.text(text);
+    sink.close(level, closing);
+}
+
+QString ColorText(const Color &value)
+{
+    return QString::number(value.red()) + u',' + QString::number(value.green()) + u',' + QString::number(value.blue());
+}
+
+QString BooleanText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+} // namespace detail
+
+void String_ToXML(const QString &input, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
+                  bool closingTag, const QString &typeName)
+{
+    detail::DomSink sink(node, doc);
+    detail::WriteString(sink, input, name, indentLevel, closingTag, typeName);
 }
 
 void Integer_ToXML(qint32 value, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
@@ -112,8 +133,7 @@ void Double_ToXML(double value, QDomNode &node, QDomDocument &doc, const QString
 void Boolean_ToXML(bool value, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
                    bool closingTag)
 {
-    String_ToXML(value ? QStringLiteral("True") : QStringLiteral("False"), node, doc, name, indentLevel, closingTag,
-                 QStringLiteral("Boolean"));
+    String_ToXML(detail::BooleanText(value), node, doc, name, indentLevel, closingTag, QStringLiteral("Boolean"));
 }
 
 void Date_ToXML(const Date &value, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
@@ -125,8 +145,7 @@ void Date_ToXML(const Date &value, QDomNode &node, QDomDocument &doc, const QStr
 void Color_ToXML(const Color &value, QDomNode &node, QDomDocument &doc, const QString &name, int indentLevel,
                  bool closingTag)
 {
-    const QString text = QStringLiteral("%1,%2,%3").arg(value.red()).arg(value.green()).arg(value.blue());
-    String_ToXML(text, node, doc, name, indentLevel, closingTag, QStringLiteral("Color"));
+    String_ToXML(detail::ColorText(value), node, doc, name, indentLevel, closingTag, QStringLiteral("Color"));
 }
 
 void FolderItem_ToXML(const FolderItemPtr &item, QDomNode &node, QDomDocument &doc, const QString &name,

@@ -2,6 +2,7 @@
 // attribute "Attributes" (flags, red, green, blue, size and font joined by
 // "_") and its text in one "Text" child written as a String value.
 #include "model/xmlcodec_p.h"
+#include "model/xmlsink_p.h"
 #include "model/xmlmodule.h"
 
 #include "core/globalmodule.h"
@@ -72,24 +73,33 @@ void readRunText(StyleRun &run, const QDomNode &runNode)
 
 } // namespace
 
+namespace detail {
+
+void WriteStyledText(ValueSink &sink, const StyledText &text, const QString &name, int level, bool closing)
+{
+    if (text.StyleRunCount() == 0)
+        return;
+    sink.open(SafeElementName(name), level);
+    sink.attribute(QStringLiteral("Type"), QStringLiteral("StyledText"));
+    for (int i = 0; i < text.StyleRunCount(); ++i) {
+        const StyleRunPtr run = text.StyleRun(i);
+        sink.open(kRun, level + 1);
+        sink.attribute(kAttributes, attributesText(*run));
+        WriteValue(sink, Variant(run->Text()), kText, level + 2, false);
+        sink.close(level + 1, true);
+    }
+    sink.close(level, closing);
+}
+
+} // namespace detail
+
 void StyledText_ToXML(const StyledTextPtr &text, QDomNode &node, QDomDocument &doc, const QString &name,
                       int indentLevel, bool closingTag)
 {
-    if (!text || text->StyleRunCount() == 0)
+    if (!text)
         return;
-    QDomElement element = doc.createElement(detail::SafeElementName(name));
-    node.appendChild(element);
-    element.setAttribute(QStringLiteral("Type"), QStringLiteral("StyledText"));
-    for (int i = 0; i < text->StyleRunCount(); ++i) {
-        const StyleRunPtr run = text->StyleRun(i);
-        QDomElement runElement = doc.createElement(kRun);
-        element.appendChild(runElement);
-        runElement.setAttribute(kAttributes, attributesText(*run));
-        QDomNode runNode = runElement;
-        ToXML(Variant(run->Text()), runNode, doc, kText, indentLevel + 2, false);
-        IndentNode(runElement, indentLevel + 1, true);
-    }
-    IndentNode(element, indentLevel, closingTag);
+    detail::DomSink sink(node, doc);
+    detail::WriteStyledText(sink, *text, name, indentLevel, closingTag);
 }
 
 StyledTextPtr StyledText_FromXML(const QDomNode &node)

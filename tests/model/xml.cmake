@@ -12,5 +12,6 @@ list(APPEND VL_MODEL_TEST_SOURCES
     xmldocuments_test.cpp
     xmlgolden_test.cpp
     xmlstyledtext_test.cpp
+    xmltextdocument_test.cpp
     xmltestsupport.h
 )

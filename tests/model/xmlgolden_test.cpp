@@ -167,3 +167,14 @@ TEST(XmlGoldenFiles, FixturesReadAndWriteBackUnchanged)
         EXPECT_TRUE(console.empty()) << console.all().join(u'|').toStdString();
     }
 }
+
+TEST(XmlGoldenFiles, DocumentsWrittenAsTextMatchTheFixtures)
+{
+    for (const Golden &g : kGoldenFiles) {
+        SCOPED_TRACE(g.file);
+        ConsoleCheck console;
+        EXPECT_EQ(XMLmodule::ValuesDocumentText(g.build()), QString::fromUtf8(fixture(g.file)));
+        EXPECT_EQ(XMLmodule::ValuesDocumentText(read(fixture(g.file))), QString::fromUtf8(fixture(g.file)));
+        EXPECT_TRUE(console.empty()) << console.all().join(u'|').toStdString();
+    }
+}

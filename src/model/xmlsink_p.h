@@ -1,0 +1,83 @@
+#pragma once
+// Where the codec's writers put their elements. The writers are written once
+// against ValueSink; DomSink builds QDomDocument nodes (the public ToXML
+// functions), the text sink of xmltextsink.cpp writes the same document
+// straight as text (whole documents). Both lay out every element the way
+// IndentNode does, so they give the same characters.
+#include "model/savereadxml.h"
+#include "model/xmlmodule.h"
+
+#include <QDomDocument>
+#include <QDomNode>
+#include <optional>
+#include <vector>
+
+namespace XMLmodule::detail {
+
+class ValueSink
+{
+public:
+    virtual ~ValueSink() = default;
+    // Starts a child element of the current one, with the layout text of
+    // level before it; the new element becomes the current one.
+    virtual void open(const QString &name, int level) = 0;
+    // An attribute of the element just opened.
+    virtual void attribute(const QString &name, const QString &value) = 0;
+    // Text content of the current element.
+    virtual void text(const QString &text) = 0;
+    // Ends the current element; with closing, the layout text of level goes
+    // in as its last content, so that its end tag starts a line.
+    virtual void close(int level, bool closing) = 0;
+    // Lets an object fill the current element (its "Type" is set) with
+    // children at level; close(closeLevel, true) follows.
+    virtual void objectContent(Save_Read_XML &object, int level, int closeLevel) = 0;
+};
+
+// Builds DOM nodes under the node it was given.
+class DomSink final : public ValueSink
+{
+public:
+    DomSink(QDomNode &node, QDomDocument &doc);
+
+    void open(const QString &name, int level) override;
+    void attribute(const QString &name, const QString &value) override;
+    void text(const QString &text) override;
+    void close(int level, bool closing) override;
+    void objectContent(Save_Read_XML &object, int level, int closeLevel) override;
+
+private:
+    QDomDocument &mDoc;
+    std::vector<QDomNode> mNodes; // the given node, then the open elements
+};
+
+// When node is the element that a text write handed to an object's ToXML
+// and nothing has been put into it through the DOM yet, the text sink that
+// writes there; otherwise null.
+ValueSink *DirectSink(const QDomNode &node);
+
+// The sink for writing into node: the text sink when the element stands for
+// one being written as text, else a DOM sink on node.
+class SinkFor
+{
+public:
+    SinkFor(QDomNode &node, QDomDocument &doc);
+    ValueSink &get() { return mDirect ? *mDirect : *mDom; }
+
+private:
+    ValueSink *mDirect;
+    std::optional<DomSink> mDom;
+};
+
+// --- The codec's writers -----------------------------------------------------
+
+void WriteValue(ValueSink &sink, const Variant &value, const QString &name, int level, bool closing);
+// One scalar element: the text made safe for XML, blank texts escaped.
+void WriteString(ValueSink &sink, const QString &input, const QString &name, int level, bool closing,
+                 const QString &typeName);
+void WriteDictionary(ValueSink &sink, const Dictionary &dictionary, const QString &name, int level, bool closing);
+void WriteStyledText(ValueSink &sink, const StyledText &text, const QString &name, int level, bool closing);
+// The texts of the scalar kinds as the format writes them.
+QString ColorText(const Color &value);
+QString BooleanText(bool value);
+
+} // namespace XMLmodule::detail

@@ -1,0 +1,216 @@
+// Whole documents written straight as text, in the same characters that
+// DocumentText prints for the DOM the codec would build.
+//
+// Objects write themselves through their DOM interface (Save_Read_XML::ToXML),
+// so each object gets a stand-in element in a small scratch document. What
+// the data objects and lists of this library write into a stand-in that is
+// still empty goes straight into the text (DirectSink); anything an object
+// puts into it through the DOM is printed after that, in order, once its
+// ToXML returns. A comment that an object puts first under the document
+// element (the licence comment of a file header) goes first under the real
+// document element, as it would in the DOM.
+#include "model/xmldocuments.h"
+#include "model/xmlsink_p.h"
+
+#include "core/xmllayout.h"
+#include "core/xmltextwriter.h"
+
+#include <QTextStream>
+
+namespace XMLmodule {
+
+namespace detail {
+
+namespace {
+
+class TextSink;
+thread_local TextSink *activeTextSink = nullptr;
+
+// A node as the DOM prints it on its own.
+QString printed(const QDomNode &node)
+{
+    QString text;
+    QTextStream stream(&text);
+    node.save(stream, -1);
+    return text;
+}
+
+class TextSink final : public ValueSink
+{
+public:
+    TextSink(QString &out, const QString &rootName) : mWriter(out), mPrevious(activeTextSink)
+    {
+        activeTextSink = this;
+        mScratchRoot = mScratch.createElement(rootName);
+        mScratch.appendChild(mScratchRoot);
+        mWriter.indent(0);
+        mWriter.startElement(rootName);
+        mWriter.closeStartTag();
+        mRootContent = out.size();
+    }
+    ~TextSink() override { activeTextSink = mPrevious; }
+    TextSink(const TextSink &) = delete;
+    TextSink &operator=(const TextSink &) = delete;
+
+    void finish()
+    {
+        mWriter.indent(0);
+        mWriter.endElement();
+    }
+
+    void open(const QString &name, int level) override
+    {
+        mWriter.indent(level);
+        mTagBegin = mWriter.out().size();
+        mWriter.startElement(name);
+        mType.clear();
+    }
+
+    void attribute(const QString &name, const QString &value) override
+    {
+        mWriter.attribute(name, value);
+        if (name == u"Type")
+            mType = value;
+    }
+
+    void text(const QString &text) override { mWriter.text(text); }
+
+    void close(int level, bool closing) override
+    {
+        if (closing)
+            mWriter.indent(level);
+        mWriter.endElement();
+    }
+
+    void objectContent(Save_Read_XML &object, int level, int closeLevel) override
+    {
+        QDomElement holder = mScratch.createElement(mWriter.openName());
+        holder.setAttribute(QStringLiteral("Type"), mType);
+        mScratchRoot.appendChild(holder);
+        mFrames.push_back({holder, mType, mTagBegin, mWriter.out().size()});
+        QDomNode node = holder;
+        object.ToXML(node, mScratch, level);
+        const Frame frame = mFrames.back();
+        mFrames.pop_back();
+        printDomContent(frame.holder, closeLevel);
+        fixStartTag(frame);
+        mScratchRoot.removeChild(frame.holder);
+        takeTopInsertions();
+    }
+
+    ValueSink *directFor(const QDomNode &node)
+    {
+        if (mFrames.empty() || !(mFrames.back().holder == node) || node.hasChildNodes())
+            return nullptr;
+        return this;
+    }
+
+private:
+    struct Frame {
+        QDomElement holder;
+        QString type;
+        qsizetype tagBegin; // where "<name" starts
+        qsizetype tagEnd;   // just after the attributes
+    };
+
+    // What the object put into its stand-in through the DOM.
+    void printDomContent(QDomElement holder, int closeLevel)
+    {
+        if (!holder.hasChildNodes())
+            return;
+        // The layout text that will close the element follows the content,
+        // as in the DOM: a comment prints a line end only before no text.
+        const QDomNode closingText = holder.appendChild(mScratch.createTextNode(XmlLayout::indentText(closeLevel)));
+        for (QDomNode child = holder.firstChild(); child != closingText; child = child.nextSibling())
+            mWriter.raw(printed(child));
+    }
+
+    // An object that changed the attributes of its element gets the start
+    // tag the DOM would print for them.
+    void fixStartTag(const Frame &frame)
+    {
+        const QDomNamedNodeMap attributes = frame.holder.attributes();
+        if (attributes.count() == 1 && frame.holder.hasAttribute(QStringLiteral("Type"))
+            && frame.holder.attribute(QStringLiteral("Type")) == frame.type)
+            return;
+        QString tag = printed(frame.holder.cloneNode(false));
+        tag.chop(2); // the "/>" of the empty copy
+        mWriter.out().replace(frame.tagBegin, frame.tagEnd - frame.tagBegin, tag);
+    }
+
+    // Nodes that objects inserted first under the document element since the
+    // last look, newest first, go first into the root's content.
+    void takeTopInsertions()
+    {
+        int count = 0;
+        for (QDomNode child = mScratchRoot.firstChild(); !child.isNull(); child = child.nextSibling())
+            ++count;
+        const int topNodes = count - int(mFrames.size());
+        if (topNodes <= mTopNodes)
+            return;
+        const QString &out = mWriter.out();
+        QString inserted;
+        QDomNode child = mScratchRoot.firstChild();
+        for (int i = 0; i < topNodes - mTopNodes; ++i, child = child.nextSibling()) {
+            if (child.isText()) {
+                XmlLayout::appendEscapedText(inserted, child.nodeValue());
+            } else if (child.isComment()) {
+                const QString value = child.nodeValue();
+                inserted += QLatin1StringView("<!--") + value;
+                if (value.endsWith(u'-'))
+                    inserted += u' ';
+                inserted += QLatin1StringView("-->");
+                const bool textFollows = i + 1 < topNodes - mTopNodes
+                                             ? child.nextSibling().isText()
+                                             : out.size() > mRootContent && out.at(mRootContent) != u'<';
+                if (!textFollows)
+                    inserted += u'\n';
+            } else {
+                inserted += printed(child);
+            }
+        }
+        mWriter.out().insert(mRootContent, inserted);
+        for (Frame &frame : mFrames) {
+            frame.tagBegin += inserted.size();
+            frame.tagEnd += inserted.size();
+        }
+        mTopNodes = topNodes;
+    }
+
+    XmlLayout::TextWriter mWriter;
+    TextSink *mPrevious;
+    QDomDocument mScratch;
+    QDomElement mScratchRoot;
+    qsizetype mRootContent = 0;
+    int mTopNodes = 0;
+    std::vector<Frame> mFrames;
+    // The element just opened: where its tag starts and its "Type".
+    qsizetype mTagBegin = 0;
+    QString mType;
+};
+
+} // namespace
+
+ValueSink *DirectSink(const QDomNode &node)
+{
+    return activeTextSink ? activeTextSink->directFor(node) : nullptr;
+}
+
+} // namespace detail
+
+QString ValuesDocumentText(const std::vector<std::pair<QString, Variant>> &values)
+{
+    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    detail::TextSink sink(out, QStringLiteral("Root"));
+    for (const auto &[name, value] : values)
+        detail::WriteValue(sink, value, name, 1, true);
+    sink.finish();
+    return out;
+}
+
+QString ObjectDocumentText(const Variant &object)
+{
+    return ValuesDocumentText({{QStringLiteral("Object"), object}});
+}
+
+} // namespace XMLmodule

@@ -1,0 +1,231 @@
+// Whole documents written straight as text must be the very characters that
+// the DOM writer prints for the same values, whatever the objects inside do
+// with the element they are handed.
+#include "consolecheck.h"
+#include "xmltestsupport.h"
+
+#include "model/base64stringobj.h"
+#include "model/classtags.h"
+#include "model/dictionaryclass.h"
+#include "model/generalinfoclass.h"
+#include "model/pointdbl.h"
+
+#include "platform/styledtext.h"
+
+using namespace xmltest;
+
+namespace {
+
+using NamedValues = std::vector<std::pair<QString, Variant>>;
+
+// The DOM writer's document of the values, as the files have always been made.
+QString domDocument(const NamedValues &values)
+{
+    QDomDocument doc;
+    QDomNode root = doc.appendChild(doc.createElement(QStringLiteral("Root")));
+    for (const auto &[name, value] : values)
+        XMLmodule::ToXML(value, root, doc, name, 1, true);
+    XMLmodule::IndentNode(root, 0, true);
+    return XMLmodule::DocumentText(doc);
+}
+
+// Adds to its bag's elements some written through the DOM after them, an
+// attribute on its own element and a comment as its last child.
+class DecoratedRecord : public BaseXMLObj
+{
+public:
+    explicit DecoratedRecord(const Variant &parent = Variant()) : BaseXMLObj(parent) {}
+    QString className() const override { return QStringLiteral("DecoratedRecord"); }
+    void ToXML(QDomNode &node, QDomDocument &doc, int indentLevel) override
+    {
+        BaseXMLObj::ToXML(node, doc, indentLevel);
+        XMLmodule::ToXML(Variant(QStringLiteral("after <bag>")), node, doc, QStringLiteral("Extra"), indentLevel, false);
+        node.toElement().setAttribute(QStringLiteral("Mark"), QStringLiteral("a\"b"));
+        node.appendChild(doc.createComment(QStringLiteral("end")));
+    }
+};
+
+// Writes through the DOM first and then lets the base add the bag.
+class PrefacedRecord : public BaseXMLObj
+{
+public:
+    explicit PrefacedRecord(const Variant &parent = Variant()) : BaseXMLObj(parent) {}
+    QString className() const override { return QStringLiteral("PrefacedRecord"); }
+    void ToXML(QDomNode &node, QDomDocument &doc, int indentLevel) override
+    {
+        QDomElement note = doc.createElement(QStringLiteral("Preface"));
+        note.appendChild(doc.createTextNode(QStringLiteral("]]> & \r")));
+        node.appendChild(note);
+        XMLmodule::IndentNode(note, indentLevel, false);
+        BaseXMLObj::ToXML(node, doc, indentLevel);
+    }
+};
+
+// Writes nothing at all into its element.
+class SilentRecord : public BaseXMLObj
+{
+public:
+    SilentRecord() : BaseXMLObj(Variant()) {}
+    QString className() const override { return QStringLiteral("SilentRecord"); }
+    void ToXML(QDomNode &, QDomDocument &, int) override {}
+};
+
+void registerTestRecords()
+{
+    static const bool done = [] {
+        XMLmodule::RegisterClassTag<DecoratedRecord>(QStringLiteral("DecoratedRecord"), 96,
+                                                     [](const Variant &p) { return std::make_shared<DecoratedRecord>(p); });
+        XMLmodule::RegisterClassTag<PrefacedRecord>(QStringLiteral("PrefacedRecord"), 97,
+                                                    [](const Variant &p) { return std::make_shared<PrefacedRecord>(p); });
+        XMLmodule::RegisterClassTag<SilentRecord>(QStringLiteral("SilentRecord"), 98,
+                                                  [](const Variant &) { return std::make_shared<SilentRecord>(); });
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+StyledTextPtr twoRuns(int i)
+{
+    auto text = StyledText::create();
+    StyleRun bold(QStringLiteral("run <%1> ").arg(i));
+    bold.SetBold(true);
+    bold.SetFont(QStringLiteral("Times_New"));
+    text->AppendStyleRun(bold);
+    text->AppendStyleRun(StyleRun(QStringLiteral("line\r\nend")));
+    return text;
+}
+
+std::shared_ptr<GeneralinfoClass> header(bool openContent)
+{
+    auto info = std::make_shared<GeneralinfoClass>();
+    info->Name = QStringLiteral("Header.xml");
+    info->OpenContent = openContent;
+    return info;
+}
+
+// One value of every kind the codec writes, picked by i.
+Variant mixedValue(int i)
+{
+    switch (i % 16) {
+    case 0: return Variant(qint32(i * 7919));
+    case 1: return Variant(i / 7.0);
+    case 2: return Variant(QStringLiteral("item %1 & <more> \"quoted\" ]]> \r\n\t").arg(i));
+    case 3: return Variant(i % 2 == 0);
+    case 4: return Variant(Color(i % 256, 10, 200));
+    case 5: return Variant(qint64(i) * 1000000007LL);
+    case 6: return Variant(Date(3786825600.0 + i));
+    case 7: return Variant(QStringLiteral("  "));
+    case 8: return Variant(twoRuns(i));
+    case 9: {
+        auto d = std::make_shared<Dictionary>();
+        d->setValue(QStringLiteral("Name"), QStringLiteral("n%1").arg(i));
+        d->setValue(QStringLiteral("1st key"), qint32(i % 17));
+        d->setValue(QStringLiteral("Empty"), Variant(std::make_shared<Dictionary>()));
+        return Variant(d);
+    }
+    case 10: return Variant(std::make_shared<PointDbl>(i, -0.5, Variant()));
+    case 11: return Variant(std::make_shared<Base64StringObj>(QByteArray::number(i)));
+    case 12: {
+        auto inner = std::make_shared<DictionaryClass>(Variant());
+        inner->SetValue(QStringLiteral("Nested"), Variant(std::make_shared<VariantListClass>(
+                                                      QList<Variant>{Variant(qint32(i)), Variant(), Variant("x")})));
+        return Variant(inner);
+    }
+    case 13: return Variant(QString(QChar(0x1)) + QStringLiteral("bell\x7f") + QChar(0xFFFF) + QChar(0xD800));
+    case 14: return Variant(FolderItem::fromPath(QStringLiteral("/data/Tables/Loot %1.xml").arg(i)));
+    default: return Variant();
+    }
+}
+
+std::shared_ptr<DictionaryClass> mixedObject(int count)
+{
+    auto list = std::make_shared<VariantListClass>();
+    for (int i = 0; i < count; ++i)
+        list->Append(mixedValue(i));
+    auto object = std::make_shared<DictionaryClass>(Variant());
+    object->SetValue(QStringLiteral("Items"), Variant(list));
+    object->SetValue(QStringLiteral("Key with spaces"), QStringLiteral("kept"));
+    object->SetValue(QStringLiteral("_-escaped looking"), qint32(3));
+    object->SetValue(QStringLiteral("Nothing"), Variant());
+    return object;
+}
+
+} // namespace
+
+TEST(XmlTextDocument, LargeMixedObjectIsTheTextTheDomPrints)
+{
+    ConsoleCheck console;
+    const Variant object(mixedObject(3000));
+    EXPECT_EQ(XMLmodule::ObjectDocumentText(object), XMLmodule::DocumentText(XMLmodule::ObjectDocument(object)));
+    EXPECT_TRUE(console.empty()) << console.all().join(u'|').toStdString();
+}
+
+TEST(XmlTextDocument, ObjectsThatWriteThroughTheDomKeepTheirOrderAndAttributes)
+{
+    registerTestRecords();
+    auto decorated = std::make_shared<DecoratedRecord>();
+    decorated->SetValue(QStringLiteral("Level"), qint32(4));
+    auto prefaced = std::make_shared<PrefacedRecord>();
+    prefaced->SetValue(QStringLiteral("Inner"), Variant(decorated));
+    prefaced->SetValue(QStringLiteral("List"), Variant(std::make_shared<VariantListClass>(
+                                                   QList<Variant>{Variant(std::make_shared<DecoratedRecord>())})));
+    auto outer = std::make_shared<DictionaryClass>(Variant());
+    outer->SetValue(QStringLiteral("Prefaced"), Variant(prefaced));
+    outer->SetValue(QStringLiteral("Silent"), Variant(std::make_shared<SilentRecord>()));
+    outer->SetValue(QStringLiteral("Decorated"), Variant(decorated));
+
+    const NamedValues values = {{QStringLiteral("Object"), Variant(outer)},
+                                {QStringLiteral("Alone"), Variant(std::make_shared<DecoratedRecord>())}};
+    const QString text = XMLmodule::ValuesDocumentText(values);
+    EXPECT_EQ(text, domDocument(values));
+    // The decoration is really there, after the bag and inside the element.
+    EXPECT_TRUE(text.contains(QStringLiteral("<Inner Type=\"DecoratedRecord\" Mark=\"a&quot;b\">")) ||
+                text.contains(QStringLiteral("<Inner Mark=\"a&quot;b\" Type=\"DecoratedRecord\">")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<Silent Type=\"SilentRecord\">\n          </Silent>")));
+}
+
+TEST(XmlTextDocument, LicenceCommentGoesFirstUnderTheRootOnce)
+{
+    auto body = std::make_shared<DictionaryClass>(Variant());
+    body->SetValue(QStringLiteral("Header"), Variant(header(true)));
+    body->SetValue(QStringLiteral("Second"), Variant(header(true)));
+    const std::vector<NamedValues> cases = {
+        {{QStringLiteral("Object"), Variant(header(true))}},
+        {{QStringLiteral("Object"), Variant(body)}},
+        {{QStringLiteral("Object"), Variant(header(false))}, {QStringLiteral("Object"), Variant(body)}},
+        {{QStringLiteral("First"), Variant(header(true))}, {QStringLiteral("Then"), Variant(header(true))}},
+    };
+    for (const NamedValues &values : cases) {
+        SCOPED_TRACE(values.size());
+        const QString text = XMLmodule::ValuesDocumentText(values);
+        EXPECT_EQ(text, domDocument(values));
+        EXPECT_EQ(text.count(GeneralinfoClass::LicenceComment()), 1);
+        EXPECT_TRUE(text.contains(QStringLiteral("<Root>\n<!--")));
+    }
+}
+
+TEST(XmlTextDocument, EmptyAndNilObjectsAsTheDomPrintsThem)
+{
+    for (const Variant &value : {Variant(), Variant(std::make_shared<DictionaryClass>(Variant())),
+                                 Variant(std::make_shared<VariantListClass>()), Variant(StyledText::create())}) {
+        SCOPED_TRACE(int(value.type()));
+        EXPECT_EQ(XMLmodule::ObjectDocumentText(value), XMLmodule::DocumentText(XMLmodule::ObjectDocument(value)));
+    }
+}
+
+TEST(XmlTextDocument, WrittenFileReadsBackWhole)
+{
+    TempFolder folder;
+    const auto object = mixedObject(200);
+    const FolderItemPtr file = folder.file(QStringLiteral("mixed.xml"));
+    ASSERT_TRUE(XMLmodule::WriteToFile(object, file));
+    EXPECT_EQ(QString::fromUtf8(folder.read(QStringLiteral("mixed.xml"))),
+              XMLmodule::DocumentText(XMLmodule::ObjectDocument(Variant(object))));
+    auto back = std::make_shared<DictionaryClass>(Variant());
+    back->ReadFromFile(file, Variant());
+    const auto list = back->Value(QStringLiteral("Items")).as<VariantListClass>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->Count(), 200);
+    EXPECT_EQ(list->ListData.at(16).toInteger(), 16 * 7919);
+}
