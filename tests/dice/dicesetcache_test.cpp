@@ -6,9 +6,11 @@
 #include "core/xmlpreferences.h"
 #include "dice/cache_dicesets.h"
 #include "dice/dicesetclass.h"
+#include "platform/apppaths.h"
 #include "storage/caches.h"
 #include "tables/tableclass.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace {
@@ -96,6 +98,19 @@ TEST_F(DiceSetCacheTest, SelectingCutsTheExtensionAndKeepsTheRequestedLetterCase
     EXPECT_TRUE(Cache_DiceSets::DiceSets_IsCurSet(diceSetFile(QStringLiteral("Castle.xml"))));
     EXPECT_FALSE(Cache_DiceSets::DiceSets_IsCurSet(QStringLiteral("Tower.xml")));
     EXPECT_EQ(Cache_DiceSets::DiceSets_GetDiceSet(QString()), Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Castle")));
+}
+
+TEST_F(DiceSetCacheTest, TheChosenSetReachesThePreferencesFileOnTheNextTurnOfTheEventLoop)
+{
+    startWith({"Castle", "Tower", "Global Dice Set"});
+    const QString prefsFile = QDir(AppPaths::preferencesFolder()).filePath(QStringLiteral("Vellomar_Vado_Prefs.xml"));
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Castle"));
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Tower"));
+    EXPECT_EQ(preference(), QStringLiteral("Tower"));
+    QCoreApplication::processEvents();
+    const QByteArray written = readFile(prefsFile);
+    EXPECT_TRUE(written.contains("Tower"));
+    EXPECT_FALSE(written.contains("Castle"));
 }
 
 TEST_F(DiceSetCacheTest, SelectingTheCurrentSetAgainDoesNothing)
