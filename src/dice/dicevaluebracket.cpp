@@ -40,6 +40,27 @@ Method methodOf(const QString &keyword)
     return Method::Count;
 }
 
+// Counts one more repetition of the outermost term's brackets; False, after
+// telling the user once, when the cap of one term is reached.
+bool takeRepetition()
+{
+    qint64 &count = TermHelpers::RepetitionsInTerm();
+    if (count >= TermHelpers::RepetitionCap()) {
+        if (!TermHelpers::RepetitionCapReported()) {
+            TermHelpers::RepetitionCapReported() = true;
+            Prompts::MsgBox_vl(QStringLiteral("Too many repetitions: the brackets of one term may roll their "
+                                              "insides at most ")
+                               + QString::number(TermHelpers::RepetitionCap())
+                               + QStringLiteral(" times in all. The remaining repetitions were not made."));
+        }
+        return false;
+    }
+    ++count;
+    return true;
+}
+
+bool repetitionCapReached() { return TermHelpers::RepetitionsInTerm() >= TermHelpers::RepetitionCap(); }
+
 bool boundsHold(double total, const RollPtr &greater, const RollPtr &less)
 {
     return (!less || total < less->GetValue()) && (!greater || total > greater->GetValue());
@@ -123,12 +144,14 @@ void DiceValueClass::DoCalcBracket()
         repeats->Clear();
         total = 0;
         for (int i = 0; i <= last; ++i) {
+            if (!takeRepetition())
+                break;
             ++repetitions;
             total += repeats->AddRoll(DiceSet(), inner, false);
         }
         rollOrder = std::make_shared<VariantListClass>();
         rollOrder->Copy_VariantListClass(repeats->Calculators());
-        repeats->SortRolls(repeats->Calculators(), QStringLiteral("Descending"));
+        TermHelpers::SortByValue(repeats->Calculators(), QStringLiteral("Descending"));
         if (drop) {
             drop->SetResult(std::min(drop->GetValue(), double(last)));
             drop->SetResult(std::max(drop->GetValue(), 0.0));
@@ -144,12 +167,12 @@ void DiceValueClass::DoCalcBracket()
         }
         StoreValue(Conditional, condition ? Variant(condition) : Variant());
         holds = boundsHold(total, greater, less);
-    } while (!holds && repetitions <= DICE::kMaxBoundRerolls);
+    } while (!holds && repetitions <= DICE::kMaxBoundRerolls && !repetitionCapReached());
 
     StoreValue(GaveUp, !holds);
     repeats->SetValue(CalcKeys::Calculators, rollOrder);
-    repeats->SortRolls(rollOrder, TablePtr());
-    total = rounded(total, Value(Round).toString(), QStringLiteral("DiceValueClass.DoCalcBracket : Unkonwn rounding type"));
+    TermHelpers::SortByValue(rollOrder, repeats->GetDirective(QStringLiteral("Sort"), 0));
+    total = rounded(total, OwnValue(Round).toString(), QStringLiteral("DiceValueClass.DoCalcBracket : Unkonwn rounding type"));
     StoreValue(CalcKeys::Result, newResult(total));
     StoreValue(Rolls, repeats);
 

@@ -1,6 +1,7 @@
 #include "dice/dicevalueclass.h"
 
 #include "core/globalmodule.h"
+#include "core/prompts.h"
 #include "dice/dicemodule.h"
 #include "dice/evalservices_p.h"
 #include "dice/rollclass.h"
@@ -8,8 +9,10 @@
 #include "dice/rollresult.h"
 #include "dice/termhelpers_p.h"
 #include "dice/termhooks.h"
+#include "platform/dictionary.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace TermKeys {
@@ -41,6 +44,32 @@ const QString Negated = QStringLiteral("Negated");
 } // namespace TermKeys
 
 namespace TermHelpers {
+
+void SortByValue(const VariantListPtr &list, const QString &order)
+{
+    const bool descending = Text::Equals(order, QStringLiteral("Descending"));
+    if (!descending && !Text::Equals(order, QStringLiteral("Ascending"))) {
+        if (!Text::Equals(order, QStringLiteral("None")))
+            Prompts::MsgBox_vl(QStringLiteral("Unknown sort order in BaseCalcClass.SortRolls()"));
+        return;
+    }
+    if (!list || list->Count() < 2)
+        return;
+    QList<std::pair<double, Variant>> keyed;
+    keyed.reserve(list->Count());
+    for (const Variant &item : list->ListData) {
+        const auto node = item.as<BaseCalcClass>();
+        keyed.append({node ? node->GetValue() : item.toDouble(), item});
+    }
+    // Not-a-number sorts below every number, so the order stays total.
+    const auto below = [](double a, double b) { return std::isnan(a) ? !std::isnan(b) : (!std::isnan(b) && a < b); };
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto &x, const auto &y) {
+        return descending ? below(y.first, x.first) : below(x.first, y.first);
+    });
+    for (int i = 0; i < keyed.size(); ++i)
+        list->ListData[i] = keyed.at(i).second;
+}
+
 int &TermNestingDepth()
 {
     static int depth = 0;
@@ -51,6 +80,21 @@ int &ReferenceDepth()
     static int depth = 0;
     return depth;
 }
+qint64 &RepetitionsInTerm()
+{
+    static qint64 count = 0;
+    return count;
+}
+bool &RepetitionCapReported()
+{
+    static bool reported = false;
+    return reported;
+}
+namespace {
+qint64 gRepetitionCap = 0;
+}
+qint64 RepetitionCap() { return gRepetitionCap > 0 ? gRepetitionCap : DICE::kMaxDiceInSet; }
+void SetRepetitionCap(qint64 cap) { gRepetitionCap = cap; }
 } // namespace TermHelpers
 
 using namespace TermKeys;
@@ -75,36 +119,60 @@ bool takeLeadingMinus(QString &text)
 
 // --- Construction ---------------------------------------------------------------------
 
-DiceValueClass::DiceValueClass(const QString &diceSet, const TablePtr &directives, const Variant &parent)
-    : BaseCalcClass(directives, parent)
+namespace {
+
+// Every key of a new term at its default, in the order the term stores them;
+// the nested rolls are made per term.
+const Dictionary &termPrototype()
 {
-    StoreValue(Calc, QString());
-    StoreValue(Calculated, false);
-    StoreValue(Rolls, newNestedRoll());
-    StoreValue(Conditional, Variant());
-    StoreValue(DefaultDiceType, false);
-    StoreValue(DefaultNumDice, false);
-    StoreValue(DiceType, qint32(-1));
-    StoreValue(CalcKeys::DoUnderline, false);
-    StoreValue(CalcKeys::Dropped, false);
-    StoreValue(GaveUp, false);
-    StoreValue(GreaterThan, Variant());
-    StoreValue(LessThan, Variant());
-    StoreValue(MinIndex, qint32(-1));
-    StoreValue(NumDice, qint32(-1));
-    StoreValue(NumDrop, Variant());
-    StoreValue(CalcKeys::Result, Variant());
-    StoreValue(SetNum, newNestedRoll());
-    StoreValue(LinkedRoll, newNestedRoll());
-    StoreValue(LinkedRollName, QString());
-    StoreValue(RollType, qint32(KindTerm));
-    StoreValue(ScriptResult, newNestedRoll());
-    StoreValue(ResultOnlyOnly, false);
-    StoreValue(Round, QStringLiteral("Default"));
-    SetDiceSet(diceSet);
-    StoreValue(MethodName, QString());
-    StoreValue(StringOnly, false);
-    StoreValue(NormalType, QStringLiteral("Dice"));
+    static const Dictionary prototype = BaseCalcClass::Prototype({
+        {Calc, QString()},
+        {Calculated, false},
+        {Rolls, Variant()},
+        {Conditional, Variant()},
+        {DefaultDiceType, false},
+        {DefaultNumDice, false},
+        {DiceType, qint32(-1)},
+        {GaveUp, false},
+        {GreaterThan, Variant()},
+        {LessThan, Variant()},
+        {MinIndex, qint32(-1)},
+        {NumDice, qint32(-1)},
+        {NumDrop, Variant()},
+        {CalcKeys::Result, Variant()},
+        {SetNum, Variant()},
+        {LinkedRoll, Variant()},
+        {LinkedRollName, QString()},
+        {RollType, qint32(DiceValueClass::KindTerm)},
+        {ScriptResult, Variant()},
+        {ResultOnlyOnly, false},
+        {Round, QStringLiteral("Default")},
+        {MethodName, QString()},
+        {StringOnly, false},
+        {NormalType, QStringLiteral("Dice")},
+    });
+    return prototype;
+}
+
+} // namespace
+
+DiceValueClass::DiceValueClass(const QString &diceSet, const TablePtr &directives, const Variant &parent)
+    : BaseCalcClass(directives, parent, termPrototype())
+{
+    // No owner to point to yet: New makes the term the rolls' parent.
+    const TablePtr table = mDirectives();
+    const RollPtr rolls = RollClass::New(table);
+    const RollPtr linked = RollClass::New(table);
+    StoreValue(Rolls, rolls);
+    StoreValue(SetNum, RollClass::New(table));
+    StoreValue(LinkedRoll, linked);
+    StoreValue(ScriptResult, RollClass::New(table));
+    // The dice set reaches the two rolls the dice-set request serves at this
+    // point; they are empty, so handing it on is storing it.
+    StoreValue(CalcKeys::DiceSet, diceSet);
+    for (const RollPtr &roll : {rolls, linked})
+        if (roll->DiceSet() != diceSet)
+            roll->SetDiceSet(diceSet);
 }
 
 DiceValuePtr DiceValueClass::New(const QString &diceSet, const TablePtr &directives, const Variant &parent)
@@ -135,18 +203,16 @@ QString DiceValueClass::GaveUpNotice()
 
 // --- State helpers ----------------------------------------------------------------------
 
-int DiceValueClass::kind() const { return Value(RollType).toInteger(); }
-QString DiceValueClass::calc() const { return Value(Calc).toString(); }
+// The readers below take one look-up instead of Value's two: every key is in
+// a term's bag from its construction, and a damaged stored term that lacks
+// one reads nil, which the unknown-kind and rounding reports then name.
+int DiceValueClass::kind() const { return OwnValue(RollType).toInteger(); }
+QString DiceValueClass::calc() const { return OwnValue(Calc).toString(); }
 RollPtr DiceValueClass::rollAt(const QString &key) const { return OwnValue(key).as<RollClass>(); }
-RollResultPtr DiceValueClass::result() const { return Value(CalcKeys::Result).as<RollResult>(); }
-RollConditionPtr DiceValueClass::conditional() const { return Value(Conditional).as<RollCondition>(); }
+RollResultPtr DiceValueClass::result() const { return OwnValue(CalcKeys::Result).as<RollResult>(); }
+RollConditionPtr DiceValueClass::conditional() const { return OwnValue(Conditional).as<RollCondition>(); }
 
-RollPtr DiceValueClass::newNestedRoll()
-{
-    // During construction there is no owning pointer yet; New sets the parent.
-    const BaseXMLObjPtr self = weak_from_this().expired() ? nullptr : selfPointer();
-    return RollClass::New(mDirectives(), self ? Variant(self) : Variant());
-}
+RollPtr DiceValueClass::newNestedRoll() { return RollClass::New(mDirectives(), Variant(selfPointer())); }
 
 RollResultPtr DiceValueClass::newResult(double value)
 {
@@ -181,7 +247,7 @@ double DiceValueClass::GetValue_Override()
         if (OwnValue(Negated).toBoolean())
             v = 0.0 - v;
     } else if (t == KindTerm) {
-        if (!Value(Calculated).toBoolean()) {
+        if (!OwnValue(Calculated).toBoolean()) {
             StoreValue(Calculated, true);
             DoCalc();
         }
@@ -192,12 +258,16 @@ double DiceValueClass::GetValue_Override()
     } else if (t != KindForcedRoll) {
         GlobalModule::xERROR(QStringLiteral("What other types are there? DiceValueClass.GetValue_Override()"));
     }
-    return rounded(v, Value(Round).toString(),
+    return rounded(v, OwnValue(Round).toString(),
                    QStringLiteral("DiceValueClass.GetValue_Override : Unkonwn rounding type"));
 }
 
 void DiceValueClass::DoCalc()
 {
+    if (TermHelpers::TermNestingDepth() == 0) {
+        TermHelpers::RepetitionsInTerm() = 0;
+        TermHelpers::RepetitionCapReported() = false;
+    }
     TermHelpers::NestingGuard nesting(TermHelpers::TermNestingDepth(), DiceTerms::kMaxTermNesting);
     if (!nesting.Entered()) {
         GlobalModule::xERROR(QStringLiteral("DiceValueClass.DoCalc : the roll nests more than ")

@@ -7,6 +7,7 @@
 #include "dice/rollclass.h"
 #include "dice/rollconditionkeys_p.h"
 #include "model/stringmanipulation.h"
+#include "platform/dictionary.h"
 #include "platform/text.h"
 
 #include <cmath>
@@ -26,18 +27,29 @@ const QString HasFalseValue = QStringLiteral("HasFalseValue");
 
 using namespace ConditionKeys;
 
-RollCondition::RollCondition(const TablePtr &directives, const Variant &parent) : BaseCalcClass(directives, parent)
+namespace {
+// Every part missing until Setup; the order is the order the keys are written.
+const Dictionary &conditionPrototype()
 {
-    StoreValue(LeftValue, Variant());
-    StoreValue(Operator, Variant());
-    StoreValue(Result, Variant());
-    StoreValue(RightValue, Variant());
-    StoreValue(FalseOperator, Variant());
-    StoreValue(FalseValue, Variant());
-    StoreValue(HasLeftValue, false);
-    StoreValue(TrueOperator, Variant());
-    StoreValue(TrueValue, Variant());
-    StoreValue(HasFalseValue, false);
+    static const Dictionary prototype = BaseCalcClass::Prototype({
+        {LeftValue, Variant()},
+        {Operator, Variant()},
+        {Result, Variant()},
+        {RightValue, Variant()},
+        {FalseOperator, Variant()},
+        {FalseValue, Variant()},
+        {HasLeftValue, false},
+        {TrueOperator, Variant()},
+        {TrueValue, Variant()},
+        {HasFalseValue, false},
+    });
+    return prototype;
+}
+} // namespace
+
+RollCondition::RollCondition(const TablePtr &directives, const Variant &parent)
+    : BaseCalcClass(directives, parent, conditionPrototype())
+{
 }
 
 RollConditionPtr RollCondition::New(const TablePtr &directives, const Variant &parent)

@@ -2,6 +2,7 @@
 
 #include "core/globalmodule.h"
 #include "dice/rollcondition.h"
+#include "dice/termhelpers_p.h"
 #include "dice/termstyle_p.h"
 #include "model/numberformatting.h"
 #include "platform/dictionary.h"
@@ -17,10 +18,18 @@ const QString kNumDrop = QStringLiteral("NumDrop");
 const QString kDropThese = QStringLiteral("DropThese");
 } // namespace
 
-RollResult::RollResult(const TablePtr &directives, const Variant &parent) : BaseCalcClass(directives, parent)
+namespace {
+const Dictionary &recordPrototype()
 {
-    StoreValue(kNumDrop, qint32(0));
-    StoreValue(CalcKeys::Result, qint32(0));
+    static const Dictionary prototype =
+        BaseCalcClass::Prototype({{kNumDrop, qint32(0)}, {CalcKeys::Result, qint32(0)}, {kRolls, Variant()}});
+    return prototype;
+}
+} // namespace
+
+RollResult::RollResult(const TablePtr &directives, const Variant &parent)
+    : BaseCalcClass(directives, parent, recordPrototype())
+{
     StoreValue(kRolls, std::make_shared<VariantListClass>());
 }
 
@@ -116,7 +125,7 @@ void RollResult::showDice(StyledText &styled, const VariantListPtr &rolls)
             AppendRun(styled, text, underline ? kGreen : kBlack, true);
     };
     bracket(QStringLiteral("("));
-    SortRolls(rolls, TablePtr());
+    TermHelpers::SortByValue(rolls, GetDirective(QStringLiteral("Sort"), 0));
     // A working copy: every showing greys the same dice.
     Dictionary counts;
     if (const auto dropThese = Value(kDropThese).as<Dictionary>())

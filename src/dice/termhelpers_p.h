@@ -1,6 +1,8 @@
 #pragma once
 // Helpers shared by the files of the term node: its keys, the conversion of
 // counts to integers, and the guards against runaway nesting.
+#include "model/variantlistclass.h"
+
 #include <QString>
 #include <cmath>
 #include <limits>
@@ -50,9 +52,26 @@ private:
     bool mEntered;
 };
 
+// Sorts the list in place by the value of its items (numbers, or nodes by
+// GetValue) in the order a "Sort" directive names: "Descending", "Ascending"
+// or "None" (letter case ignored); any other order is shown to the user as
+// SortRolls shows it, and the list is left. A stable O(n log n) sort: a
+// bracket of 100,000 repetitions or a term of 100,000 dice sorts at once;
+// equal values keep the order they were rolled in.
+void SortByValue(const VariantListPtr &list, const QString &order);
+
 // The module's depth counters: terms being computed inside one another, and
 // button links, variables, tables and scripts being rolled inside one another.
 int &TermNestingDepth();
 int &ReferenceDepth();
+// Bracket repetitions rolled since the outermost term being computed began,
+// so that nested counts («1000[1000[1000[d6]]]») cannot multiply past the
+// cap of one term; and whether the user has been told that it was reached.
+qint64 &RepetitionsInTerm();
+bool &RepetitionCapReported();
+// That cap: DICE::kMaxDiceInSet, the cap of the dice one term may roll.
+// Tests lower it so that reaching it stays quick; 0 restores it.
+qint64 RepetitionCap();
+void SetRepetitionCap(qint64 cap);
 
 } // namespace TermHelpers

@@ -5,6 +5,7 @@
 #include "dice/calculator.h"
 #include "dice/rollcondition.h"
 #include "dice/rollresult.h"
+#include "dice/termhelpers_p.h"
 
 namespace {
 
@@ -222,6 +223,27 @@ TEST_F(BracketTest, TooManyRepetitionsAreRefusedWithAMessage)
     EXPECT_TRUE(rollKey(t, "Rolls")->Empty());
     ASSERT_EQ(console.notices().size(), 1);
     EXPECT_TRUE(console.notices().first().startsWith(QStringLiteral("Too many repetitions")));
+}
+
+TEST_F(BracketTest, NestedCountsCannotMultiplyPastTheCapOfOneTerm)
+{
+    // Lowered from 100,000 so that reaching it is quick: 3 + 3 x 400
+    // repetitions would pass 1,000; the rest are not made, the user is told once.
+    TermHelpers::SetRepetitionCap(1000);
+    const RollPtr r = roll(QStringLiteral("3[400[1]]"));
+    TermHelpers::SetRepetitionCap(0);
+    EXPECT_EQ(r->GetValue(), 1000 - 3);
+    EXPECT_EQ(console.notices().filter(QStringLiteral("Too many repetitions")).size(), 1);
+    EXPECT_EQ(roll(QStringLiteral("3[400[1]]"))->GetValue(), 1200); // the next term starts afresh
+}
+
+TEST_F(BracketTest, DeepNestingReportsErrorNotCrash)
+{
+    const QString text = QString(300, u'[') + QStringLiteral("1") + QString(300, u']');
+    EXPECT_EQ(term(text)->GetValue(), 0);
+    ASSERT_EQ(console.errors().size(), 1);
+    EXPECT_TRUE(console.errors().first().contains(QStringLiteral("nests more than 256 terms")));
+    EXPECT_EQ(term(QStringLiteral("[[[2]]]"))->GetValue(), 2);
 }
 
 } // namespace

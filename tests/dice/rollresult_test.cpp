@@ -134,4 +134,18 @@ TEST_F(RollResultTest, RecordNeverTotalledShowsNoDieGreyAndReportsTheMissingKey)
     EXPECT_EQ(console.errors().size(), 1);
 }
 
+TEST_F(RollResultTest, HundredThousandDiceShowWithoutAQuadraticSort)
+{
+    const TablePtr directives = EvalServices::BlankDirectives();
+    const RollResultPtr r = RollResult::New(directives);
+    for (int i = 0; i < 100000; ++i)
+        r->Append((i * 7919) % 6 + 1);
+    r->DoTotal(0, nullptr);
+    auto text = StyledText::create();
+    r->ShowRollResult(text, nullptr, false);
+    EXPECT_EQ(r->GetRolls()->First().toDouble(), 6);
+    EXPECT_EQ(r->GetRolls()->Last().toDouble(), 1);
+    EXPECT_EQ(text->StyleRunCount(), 2 * 100000 + 1);
+}
+
 } // namespace
