@@ -9,4 +9,5 @@ list(APPEND VL_DICE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/rolltexts_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/termdisplay_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/termevents_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/termsets_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/termxml_test.cpp)
