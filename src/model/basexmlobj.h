@@ -23,6 +23,9 @@ class vl_DataNotifier;
 class EditingDialogWindow;
 class EditingDocumentWindow;
 using BaseXMLObjPtr = std::shared_ptr<BaseXMLObj>;
+namespace XMLmodule::detail {
+struct BagReader;
+}
 using FolderItemPtr = std::shared_ptr<FolderItem>;
 using DataNotifierPtr = std::shared_ptr<vl_DataNotifier>;
 
@@ -131,6 +134,8 @@ protected:
     BaseXMLObjPtr selfPointer();
 
 private:
+    friend struct XMLmodule::detail::BagReader; // reads the bag with the FromXML hooks
+
     BaseXMLObj(); // for Duplicate_BaseXMLObj: no owner
     // The root of this object's tree of data-object owners.
     const BaseXMLObj *treeRoot() const;

@@ -3,6 +3,7 @@
 
 #include "model/xmldocuments.h"
 #include "model/xmlmodule.h"
+#include "model/xmlreaders_p.h"
 #include "model/xmlsink_p.h"
 
 #include "core/globalmodule.h"
@@ -29,13 +30,7 @@ void BaseXMLObj::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)
 
 void BaseXMLObj::FromXML(const QDomNode &node)
 {
-    FromXML_Pre();
-    if (!properties)
-        properties = std::make_shared<Dictionary>();
-    const Variant self(selfPointer());
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-        properties->setValue(XMLmodule::ElementNameToKey(child.nodeName()), XMLmodule::FromXML(child, self));
-    FromXML_Post();
+    XMLmodule::detail::BagReader::read(*this, XMLmodule::detail::DomNodeRef(node));
 }
 
 DictionaryPtr BaseXMLObj::OptionWriteDefaults() const
@@ -65,14 +60,14 @@ QString BaseXMLObj::ToXMLString()
 
 bool BaseXMLObj::FromXMLString(const QString &text)
 {
-    QDomDocument doc;
+    XMLmodule::detail::NodeTree tree;
     FromXML_Pre();
-    if (!XMLmodule::vl_LoadXML(doc, text))
+    if (!XMLmodule::detail::LoadTree(tree, text))
         return false;
     VariantListClass values;
     const Variant owner = mParent();
-    for (QDomNode child = doc.documentElement().firstChild(); !child.isNull(); child = child.nextSibling())
-        values.Push(XMLmodule::FromXML(child, owner));
+    for (auto child = XMLmodule::detail::RootFirstChild(tree); !child.isNull(); child = child.nextSibling())
+        values.Push(XMLmodule::detail::ReadValue(child, owner));
     FromXML_Post();
     const auto object = values.Count() == 1 ? values.First().as<BaseXMLObj>() : nullptr;
     if (!object)

@@ -3,6 +3,7 @@
 #include "model/basexmlobj.h"
 #include "model/variants.h"
 #include "model/xmlmodule.h"
+#include "model/xmlreaders_p.h"
 #include "model/xmlsink_p.h"
 
 #include "core/globalmodule.h"
@@ -285,17 +286,7 @@ void VariantListClass::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)
 
 void VariantListClass::FromXML(const QDomNode &node)
 {
-    Clear();
-    const ObjectPtr self = weak_from_this().lock();
-    const Variant parent = self ? Variant(self) : Variant();
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (!Text::Equals(child.nodeName(), kItemElement)) {
-            GlobalModule::xERROR(QStringLiteral("Unknown XML field in VariantListClass.FromXML()"));
-            continue;
-        }
-        const bool nilItem = Text::Equals(child.toElement().attribute(kTypeAttribute), kNilType);
-        ListData.append(nilItem ? Variant() : XMLmodule::FromXML(child, parent));
-    }
+    XMLmodule::detail::ReadList(*this, XMLmodule::detail::DomNodeRef(node));
 }
 
 bool VariantListClass::itemEquals(const Variant &a, const Variant &b, bool platformCompare) const

@@ -25,9 +25,12 @@ list(APPEND VL_MODEL_SOURCES
     xmldomsink.cpp
     xmlmodule.h
     xmlnames.cpp
+    xmlnodetree.cpp xmlnodetree_p.h
     xmlparse.cpp
+    xmlreaders_p.h
     xmlscalars.cpp
     xmlsink_p.h
     xmlstyledtext.cpp
     xmltextsink.cpp
+    xmltreereader.cpp
 )

@@ -3,6 +3,7 @@
 #include "model/classtags.h"
 #include "model/savereadxml.h"
 #include "model/xmlcodec_p.h"
+#include "model/xmlreaders_p.h"
 #include "model/xmlsink_p.h"
 #include "model/xmlmodule.h"
 
@@ -61,39 +62,6 @@ bool writeObject(detail::ValueSink &sink, const ObjectPtr &object, const QString
 void reportUnknownKind(const Variant &value)
 {
     GlobalModule::xERROR(QStringLiteral("Unknown ToXML Type (") + QString::number(int(value.type())) + u')');
-}
-
-using ScalarReader = Variant (*)(const QDomNode &, const Variant &);
-
-struct ValueType {
-    const char *name;
-    ScalarReader read;
-};
-
-// The codec's own value types, in the order the reader tests them.
-const ValueType kValueTypes[] = {
-    {"Integer", [](const QDomNode &n, const Variant &) { return Variant(Integer_FromXML(n)); }},
-    {"String", [](const QDomNode &n, const Variant &) { return Variant(String_FromXML(n)); }},
-    {"Boolean", [](const QDomNode &n, const Variant &) { return Variant(Boolean_FromXML(n)); }},
-    {"Double", [](const QDomNode &n, const Variant &) { return Variant(Double_FromXML(n)); }},
-    {"Date", [](const QDomNode &n, const Variant &) { return Variant(Date_FromXML(n)); }},
-    {"Color", [](const QDomNode &n, const Variant &) { return Variant(Color_FromXML(n)); }},
-    {"Long", [](const QDomNode &n, const Variant &) { return Variant(Int64_FromXML(n)); }},
-    {"StyledText", [](const QDomNode &n, const Variant &) { return Variant(StyledText_FromXML(n)); }},
-    {"FolderItem", [](const QDomNode &n, const Variant &) { return Variant(FolderItem_FromXML(n)); }},
-    {"Dictionary", [](const QDomNode &n, const Variant &p) { return Variant(Dictionary_FromXML(n, p)); }},
-};
-
-Variant objectFromXML(const QString &type, const QDomNode &node, const Variant &parent)
-{
-    const ObjectPtr object = ClassObj(type, parent);
-    const auto readable = std::dynamic_pointer_cast<Save_Read_XML>(object);
-    if (!readable) {
-        GlobalModule::xERROR(QStringLiteral("obj = nil in FromXML()"));
-        return Variant();
-    }
-    readable->FromXML(node);
-    return Variant(object);
 }
 
 } // namespace
@@ -171,23 +139,31 @@ void Object_ToXML(const ObjectPtr &object, QDomNode &node, QDomDocument &doc, co
 
 Variant FromXML(const QDomNode &node, const Variant &parent)
 {
-    const QDomElement element = node.toElement();
-    if (element.isNull() || !element.hasAttributes()) {
-        if (!node.isComment())
-            GlobalModule::xERROR(QStringLiteral("don't know what type it is in XMLmodule.FromXML()"));
-        return Variant();
-    }
-    const detail::NestingGuard guard;
-    if (guard.tooDeep()) {
-        GlobalModule::xERROR(QStringLiteral("Values nested too deeply in XMLmodule.FromXML(): ") + node.nodeName());
-        return Variant();
-    }
-    const QString type = element.attribute(QStringLiteral("Type"));
-    for (const ValueType &t : kValueTypes)
-        if (Text::Equals(type, QLatin1String(t.name)))
-            return t.read(node, parent);
-    return objectFromXML(type, node, parent);
+    return detail::ReadValue(detail::DomNodeRef(node), parent);
 }
+
+namespace detail {
+
+ValueKind ValueKindOf(const QString &type)
+{
+    // The order in which a "Type" is tested; letter case is ignored.
+    static const std::pair<QString, ValueKind> kinds[] = {
+        {QStringLiteral("Integer"), ValueKind::Integer},       {QStringLiteral("String"), ValueKind::String},
+        {QStringLiteral("Boolean"), ValueKind::Boolean},       {QStringLiteral("Double"), ValueKind::Double},
+        {QStringLiteral("Date"), ValueKind::Date},             {QStringLiteral("Color"), ValueKind::Color},
+        {QStringLiteral("Long"), ValueKind::Long},             {QStringLiteral("StyledText"), ValueKind::StyledText},
+        {QStringLiteral("FolderItem"), ValueKind::FolderItem}, {QStringLiteral("Dictionary"), ValueKind::Dictionary},
+    };
+    for (const auto &[name, kind] : kinds) // the spelling the program writes
+        if (type == name)
+            return kind;
+    for (const auto &[name, kind] : kinds)
+        if (Text::Equals(type, name))
+            return kind;
+    return ValueKind::Object;
+}
+
+} // namespace detail
 
 void IndentNode(QDomNode node, int indentLevel, bool closing)
 {
@@ -235,10 +211,7 @@ void Dictionary_ToXML(const DictionaryPtr &dictionary, QDomNode &node, QDomDocum
 
 DictionaryPtr Dictionary_FromXML(const QDomNode &node, const Variant &parent)
 {
-    auto dictionary = std::make_shared<Dictionary>();
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-        dictionary->setValue(ElementNameToDictionaryKey(child.nodeName()), FromXML(child, parent));
-    return dictionary;
+    return detail::ReadDictionary(detail::DomNodeRef(node), parent);
 }
 
 } // namespace XMLmodule

@@ -3,6 +3,7 @@
 #include "model/xmldocuments.h"
 
 #include "model/xmlmodule.h"
+#include "model/xmlreaders_p.h"
 
 #include "core/globalhelpers.h"
 #include "core/promptbackend.h"
@@ -33,27 +34,59 @@ void writeRepaired(const FolderItemPtr &target, const QString &text)
 
 } // namespace
 
-bool vl_LoadXML(QDomDocument &doc, const FolderItemPtr &file)
+namespace {
+
+// The bytes of an XML file; nothing (after a warning) when there is none.
+std::optional<QByteArray> xmlFileBytes(const FolderItemPtr &file)
 {
     if (!file) {
         Prompts::NilFileWarning(QString());
-        return false;
+        return std::nullopt;
     }
-    const std::optional<QByteArray> bytes = file->ReadAllBytes();
-    if (!bytes) {
+    std::optional<QByteArray> bytes = file->ReadAllBytes();
+    if (!bytes)
         Prompts::FileNotReadableWarning(file, QString());
+    return bytes;
+}
+
+} // namespace
+
+bool vl_LoadXML(QDomDocument &doc, const FolderItemPtr &file)
+{
+    const std::optional<QByteArray> bytes = xmlFileBytes(file);
+    if (!bytes)
         return false;
-    }
     XmlParseError error;
     if (ParseXml(doc, *bytes, &error))
         return true;
+    detail::ReportFileParseError(file, error);
+    return false;
+}
+
+namespace detail {
+
+void ReportFileParseError(const FolderItemPtr &file, const XmlParseError &error)
+{
     const QString eol = Text::EndOfLine();
     Prompts::MsgBox_vl(QStringLiteral("There was an Fatal Error parcing this XML File: ") + file->Name() + eol + eol
                        + QStringLiteral("XML Exception Error: ") + QString::number(error.number) + eol
                        + QString::number(error.line) + eol + error.message);
     RepairXML(file);
+}
+
+bool LoadTree(NodeTree &tree, const FolderItemPtr &file)
+{
+    const std::optional<QByteArray> bytes = xmlFileBytes(file);
+    if (!bytes)
+        return false;
+    XmlParseError error;
+    if (tree.parse(*bytes, &error))
+        return true;
+    ReportFileParseError(file, error);
     return false;
 }
+
+} // namespace detail
 
 bool CleanXMLText(QString &text)
 {
@@ -136,12 +169,12 @@ VariantListPtr ReadFile(const FolderItemPtr &file, bool keepNils, const Variant 
         Prompts::FileNotReadableWarning(file, QString());
         return values;
     }
-    QDomDocument doc;
-    if (!vl_LoadXML(doc, file))
+    detail::NodeTree tree;
+    if (!detail::LoadTree(tree, file))
         return values;
     // Push, not Append: the objects keep the parent the caller gave.
-    for (QDomNode child = doc.documentElement().firstChild(); !child.isNull(); child = child.nextSibling()) {
-        const Variant value = FromXML(child, parent);
+    for (auto child = detail::RootFirstChild(tree); !child.isNull(); child = child.nextSibling()) {
+        const Variant value = detail::ReadValue(child, parent);
         if (keepNils || !value.isNil())
             values->Push(value);
     }

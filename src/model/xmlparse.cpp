@@ -7,6 +7,8 @@
 // children and holds no line end (a string of tabs) is kept, since it is a
 // value and not layout.
 #include "model/xmldocuments.h"
+#include "model/xmlnodetree_p.h"
+#include "model/xmlreaders_p.h"
 
 #include "core/prompts.h"
 #include "platform/text.h"
@@ -17,7 +19,7 @@ namespace XMLmodule {
 
 namespace {
 
-bool isXmlWhiteSpace(const QString &text)
+bool isXmlWhiteSpace(QStringView text)
 {
     for (const QChar c : text)
         if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
@@ -25,16 +27,17 @@ bool isXmlWhiteSpace(const QString &text)
     return true;
 }
 
-class DocumentBuilder
+// The rules of every parse, whatever the parse builds: Target receives the
+// nodes that are kept (startElement, endElement, text, comment) and says
+// whether its current element already has children.
+template<class Target>
+class TreeBuilder
 {
 public:
-    DocumentBuilder(QDomDocument &doc, QXmlStreamReader &reader) : mDoc(doc), mReader(reader), mCurrent(doc) {}
+    TreeBuilder(Target &target, QXmlStreamReader &reader) : mTarget(target), mReader(reader) {}
 
     bool build(XmlParseError *error)
     {
-        mDoc = QDomDocument();
-        mDoc.createTextNode(QString()); // a fresh document only becomes a node once it has made one
-        mCurrent = mDoc;
         mReader.setNamespaceProcessing(false);
         while (!mReader.atEnd() && !mReader.hasError())
             step(mReader.readNext());
@@ -43,7 +46,6 @@ public:
         if (error)
             *error = {int(mReader.error()), int(mReader.lineNumber()), int(mReader.columnNumber()),
                       mReader.errorString()};
-        mDoc = QDomDocument();
         return false;
     }
 
@@ -60,7 +62,8 @@ private:
         case QXmlStreamReader::Characters: mText += mReader.text(); break;
         case QXmlStreamReader::Comment:
             flushText();
-            append(mDoc.createComment(mReader.text().toString()));
+            if (countNode())
+                mTarget.comment(mReader.text().toString());
             break;
         default: flushText(); break;
         }
@@ -73,63 +76,190 @@ private:
             mReader.raiseError(QStringLiteral("Elements are nested too deeply"));
             return;
         }
-        QDomElement element = mDoc.createElement(mReader.qualifiedName().toString());
-        for (const QXmlStreamAttribute &attribute : mReader.attributes())
-            element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
-        if (append(element))
-            mCurrent = element;
+        if (countNode())
+            mTarget.startElement(mReader.qualifiedName(), mReader.attributes());
     }
 
     void endElement()
     {
-        if (!mText.isEmpty() && isXmlWhiteSpace(mText) && !mCurrent.hasChildNodes() && !mText.contains(u'\n')
-            && !mText.contains(u'\r'))
-            append(mDoc.createTextNode(mText));
-        else
+        // White space that is the whole content of an element and holds no
+        // line end (a string of tabs) is a value, not layout.
+        if (!mText.isEmpty() && isXmlWhiteSpace(mText) && !mTarget.currentHasChildren() && !mText.contains(u'\n')
+            && !mText.contains(u'\r')) {
+            if (countNode())
+                mTarget.text(mText);
+            mText = QString();
+        } else {
             flushText();
-        mText.clear();
-        mCurrent = mCurrent.parentNode();
+        }
+        mTarget.endElement();
         --mDepth;
     }
 
     void flushText()
     {
-        if (!mText.isEmpty() && !isXmlWhiteSpace(mText) && !mCurrent.isDocument())
-            append(mDoc.createTextNode(mText));
-        mText.clear();
+        if (mText.isEmpty())
+            return;
+        if (!isXmlWhiteSpace(mText) && !mTarget.atDocument() && countNode()) {
+            mTarget.text(mText);
+            mText = QString();
+            return;
+        }
+        mText.truncate(0); // layout text: keep the buffer for the next one
     }
 
-    bool append(const QDomNode &node)
+    bool countNode()
     {
         if (++mNodes > kMaxDocumentNodes) {
             mReader.raiseError(QStringLiteral("The document holds too many nodes"));
             return false;
         }
-        mCurrent.appendChild(node);
         return true;
     }
 
-    QDomDocument &mDoc;
+    Target &mTarget;
     QXmlStreamReader &mReader;
-    QDomNode mCurrent;
     QString mText;
     int mDepth = 0;
     qint64 mNodes = 0;
 };
 
+// Builds a QDomDocument.
+class DomTarget
+{
+public:
+    explicit DomTarget(QDomDocument &doc) : mDoc(doc), mCurrent(doc)
+    {
+        mDoc = QDomDocument();
+        mDoc.createTextNode(QString()); // a fresh document only becomes a node once it has made one
+        mCurrent = mDoc;
+    }
+
+    bool atDocument() const { return mCurrent.isDocument(); }
+    bool currentHasChildren() const { return mCurrent.hasChildNodes(); }
+
+    void startElement(QStringView name, const QXmlStreamAttributes &attributes)
+    {
+        QDomElement element = mDoc.createElement(name.toString());
+        for (const QXmlStreamAttribute &attribute : attributes)
+            element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+        mCurrent = mCurrent.appendChild(element);
+    }
+    void endElement() { mCurrent = mCurrent.parentNode(); }
+    void text(const QString &text) { mCurrent.appendChild(mDoc.createTextNode(text)); }
+    void comment(const QString &text) { mCurrent.appendChild(mDoc.createComment(text)); }
+
+private:
+    QDomDocument &mDoc;
+    QDomNode mCurrent;
+};
+
+// Element names and attribute values repeat all through a document; the
+// texts of the last few kinds are shared instead of copied again.
+class RecentTexts
+{
+public:
+    QString get(QStringView text)
+    {
+        if (text.size() > kLongest)
+            return text.toString();
+        for (const QString &known : mTexts)
+            if (known == text)
+                return known;
+        mTexts[mNext] = text.toString();
+        const QString &added = mTexts[mNext];
+        mNext = (mNext + 1) % kCount;
+        return added;
+    }
+
+private:
+    static constexpr int kCount = 32;
+    static constexpr qsizetype kLongest = 40;
+    QString mTexts[kCount];
+    int mNext = 0;
+};
+
+// Builds the compact tree.
+class NodeTreeTarget
+{
+public:
+    explicit NodeTreeTarget(detail::NodeTree &tree) : mTree(tree) { mTree.clear(); }
+
+    bool atDocument() const { return mCurrent < 0; }
+    bool currentHasChildren() const { return mCurrent >= 0 && mTree.node(mCurrent).firstChild >= 0; }
+
+    void startElement(QStringView name, const QXmlStreamAttributes &attributes)
+    {
+        const int element = mTree.append(detail::NodeTree::Kind::Element, mCurrent, mNames.get(name));
+        for (const QXmlStreamAttribute &attribute : attributes)
+            mTree.addAttribute(element, mNames.get(attribute.qualifiedName()), mValues.get(attribute.value()));
+        mCurrent = element;
+    }
+    void endElement()
+    {
+        if (mCurrent >= 0)
+            mCurrent = mTree.node(mCurrent).parent;
+    }
+    void text(const QString &text) { mTree.append(detail::NodeTree::Kind::Text, mCurrent, text); }
+    void comment(const QString &text) { mTree.append(detail::NodeTree::Kind::Comment, mCurrent, text); }
+
+private:
+    detail::NodeTree &mTree;
+    int mCurrent = -1;
+    RecentTexts mNames;
+    RecentTexts mValues;
+};
+
+template<class Target, class Input>
+bool parseInto(Target &target, const Input &xml, XmlParseError *error)
+{
+    QXmlStreamReader reader(xml);
+    return TreeBuilder<Target>(target, reader).build(error);
+}
+
 } // namespace
 
 bool ParseXml(QDomDocument &doc, const QByteArray &xml, XmlParseError *error)
 {
-    QXmlStreamReader reader(xml);
-    return DocumentBuilder(doc, reader).build(error);
+    DomTarget target(doc);
+    if (parseInto(target, xml, error))
+        return true;
+    doc = QDomDocument();
+    return false;
 }
 
 bool ParseXml(QDomDocument &doc, const QString &xml, XmlParseError *error)
 {
-    QXmlStreamReader reader(xml);
-    return DocumentBuilder(doc, reader).build(error);
+    DomTarget target(doc);
+    if (parseInto(target, xml, error))
+        return true;
+    doc = QDomDocument();
+    return false;
 }
+
+namespace detail {
+
+bool NodeTree::parse(const QString &xml, XmlParseError *error)
+{
+    NodeTreeTarget target(*this);
+    reserveFor(xml.count(u'<'));
+    if (parseInto(target, xml, error))
+        return true;
+    clear();
+    return false;
+}
+
+bool NodeTree::parse(const QByteArray &xml, XmlParseError *error)
+{
+    NodeTreeTarget target(*this);
+    reserveFor(xml.count('<'));
+    if (parseInto(target, xml, error))
+        return true;
+    clear();
+    return false;
+}
+
+} // namespace detail
 
 QString DocumentText(const QDomDocument &doc)
 {
@@ -141,11 +271,29 @@ bool vl_LoadXML(QDomDocument &doc, const QString &text)
     XmlParseError error;
     if (ParseXml(doc, text, &error))
         return true;
+    detail::ReportTextParseError(text, error);
+    return false;
+}
+
+namespace detail {
+
+void ReportTextParseError(const QString &text, const XmlParseError &error)
+{
     const QString eol = Text::EndOfLine();
     Prompts::MsgBox_vl(QStringLiteral("There was an Fatal Error parcing this string: ") + text + eol + eol
                        + QStringLiteral("XML Exception Error: ") + QString::number(error.number) + eol
                        + QString::number(error.line) + eol + error.message);
+}
+
+bool LoadTree(NodeTree &tree, const QString &text)
+{
+    XmlParseError error;
+    if (tree.parse(text, &error))
+        return true;
+    ReportTextParseError(text, error);
     return false;
 }
+
+} // namespace detail
 
 } // namespace XMLmodule

@@ -2,6 +2,7 @@
 // String_ToXML is the one routine that creates a scalar element; the other
 // writers build their text and hand it on with their type name.
 #include "model/xmlcodec_p.h"
+#include "model/xmlreaders_p.h"
 #include "model/xmlsink_p.h"
 #include "model/xmlmodule.h"
 
@@ -30,13 +31,6 @@ QString withPlatformLineEnds(QString text)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text.replace(QStringLiteral("\n"), Text::EndOfLine());
-}
-
-// The text of the element's first child, or the empty text.
-QString firstChildText(const QDomNode &node)
-{
-    const QDomNode child = node.firstChild();
-    return child.isNull() ? QString() : child.nodeValue();
 }
 
 // Shortest digits that read back to value, in the given form.
@@ -155,24 +149,20 @@ void FolderItem_ToXML(const FolderItemPtr &item, QDomNode &node, QDomDocument &d
                  QStringLiteral("FolderItem"));
 }
 
-FolderItemPtr FolderItem_FromXML(const QDomNode &node)
+namespace detail {
+
+QString StringFromText(const QString &text)
 {
-    const QDomNode child = node.firstChild();
-    return child.isNull() ? nullptr : FolderItem::fromPath(child.nodeValue());
+    QString out = withPlatformLineEnds(text);
+    out = Text::ReplaceAll(out, kSpaceToken, QStringLiteral(" "));
+    return Text::ReplaceAll(out, kLineEndToken, Text::EndOfLine());
 }
 
-QString String_FromXML(const QDomNode &node)
-{
-    QString text = withPlatformLineEnds(firstChildText(node));
-    text = Text::ReplaceAll(text, kSpaceToken, QStringLiteral(" "));
-    return Text::ReplaceAll(text, kLineEndToken, Text::EndOfLine());
-}
-
-qint32 Integer_FromXML(const QDomNode &node)
+qint32 IntegerFromText(const QString &text)
 {
     // The fraction is dropped toward zero; texts beyond the 32-bit range
     // stop at its ends rather than wrapping round.
-    const double value = std::trunc(Numbers::val(firstChildText(node)));
+    const double value = std::trunc(Numbers::val(text));
     if (std::isnan(value))
         return 0;
     if (value >= double(std::numeric_limits<qint32>::max()))
@@ -182,11 +172,10 @@ qint32 Integer_FromXML(const QDomNode &node)
     return qint32(value);
 }
 
-qint64 Int64_FromXML(const QDomNode &node)
+qint64 Int64FromText(const QString &text)
 {
     // Every character after an optional "-" is one decimal digit, a non-digit
     // counting as 0; arithmetic wraps in 64 bits instead of overflowing.
-    const QString text = firstChildText(node);
     if (text.isEmpty())
         return 0;
     const bool negative = text.at(0) == u'-';
@@ -198,32 +187,43 @@ qint64 Int64_FromXML(const QDomNode &node)
     return qint64(negative ? quint64(0) - value : value);
 }
 
-double Double_FromXML(const QDomNode &node)
+Color ColorFromText(const QString &text)
 {
-    return DoubleFromText(firstChildText(node));
-}
-
-bool Boolean_FromXML(const QDomNode &node)
-{
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-        if (Text::Equals(child.nodeValue(), QStringLiteral("True")))
-            return true;
-    return false;
-}
-
-Date Date_FromXML(const QDomNode &node)
-{
-    return Date(Double_FromXML(node));
-}
-
-Color Color_FromXML(const QDomNode &node)
-{
-    const QString text = String_FromXML(node);
     auto component = [&text](int field) {
         const double v = Numbers::val(Text::NthField(text, QStringLiteral(","), field));
         return std::isnan(v) ? 0 : int(qBound(-1.0, std::trunc(v), 256.0));
     };
     return Color(component(1), component(2), component(3));
 }
+
+} // namespace detail
+
+FolderItemPtr FolderItem_FromXML(const QDomNode &node) { return detail::ReadFolderItem(detail::DomNodeRef(node)); }
+
+QString String_FromXML(const QDomNode &node)
+{
+    return detail::StringFromText(detail::FirstChildText(detail::DomNodeRef(node)));
+}
+
+qint32 Integer_FromXML(const QDomNode &node)
+{
+    return detail::IntegerFromText(detail::FirstChildText(detail::DomNodeRef(node)));
+}
+
+qint64 Int64_FromXML(const QDomNode &node)
+{
+    return detail::Int64FromText(detail::FirstChildText(detail::DomNodeRef(node)));
+}
+
+double Double_FromXML(const QDomNode &node)
+{
+    return DoubleFromText(detail::FirstChildText(detail::DomNodeRef(node)));
+}
+
+bool Boolean_FromXML(const QDomNode &node) { return detail::ReadBoolean(detail::DomNodeRef(node)); }
+
+Date Date_FromXML(const QDomNode &node) { return Date(Double_FromXML(node)); }
+
+Color Color_FromXML(const QDomNode &node) { return detail::ColorFromText(String_FromXML(node)); }
 
 } // namespace XMLmodule

@@ -2,6 +2,7 @@
 // attribute "Attributes" (flags, red, green, blue, size and font joined by
 // "_") and its text in one "Text" child written as a String value.
 #include "model/xmlcodec_p.h"
+#include "model/xmlreaders_p.h"
 #include "model/xmlsink_p.h"
 #include "model/xmlmodule.h"
 
@@ -43,9 +44,13 @@ int numberField(const QStringList &fields, int index)
     return std::isnan(v) ? 0 : int(qBound(-1.0e6, std::trunc(v), 1.0e6));
 }
 
+} // namespace
+
+namespace detail {
+
 // Styles a run from its attributes text. The font is everything after the
 // fifth "_", so a font name that holds "_" comes back whole.
-void applyAttributes(StyleRun &run, const QString &attributes)
+void ApplyRunAttributes(StyleRun &run, const QString &attributes)
 {
     const QStringList fields = attributes.split(u'_');
     if (attributes.isEmpty() || fields.size() < kStyleFields)
@@ -57,23 +62,6 @@ void applyAttributes(StyleRun &run, const QString &attributes)
     run.SetSize(numberField(fields, 4));
     run.SetFont(fields.size() >= kStyleFields ? QStringList(fields.mid(kStyleFields - 1)).join(u'_') : QString());
 }
-
-void readRunText(StyleRun &run, const QDomNode &runNode)
-{
-    if (runNode.childNodes().count() != 1)
-        GlobalModule::xERROR(QStringLiteral("ChildCount <> 1 in StyledText_FromXML()"));
-    for (QDomNode child = runNode.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (!Text::Equals(child.nodeName(), kText)) {
-            GlobalModule::xERROR(QStringLiteral("Unknown XML Filed type in StyledText_FromXML - A"));
-            continue;
-        }
-        run.SetText(FromXML(child, Variant()).toString());
-    }
-}
-
-} // namespace
-
-namespace detail {
 
 void WriteStyledText(ValueSink &sink, const StyledText &text, const QString &name, int level, bool closing)
 {
@@ -102,21 +90,6 @@ void StyledText_ToXML(const StyledTextPtr &text, QDomNode &node, QDomDocument &d
     detail::WriteStyledText(sink, *text, name, indentLevel, closingTag);
 }
 
-StyledTextPtr StyledText_FromXML(const QDomNode &node)
-{
-    const StyledTextPtr text = StyledText::create();
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (!Text::Equals(child.nodeName(), kRun)) {
-            GlobalModule::xERROR(QStringLiteral("Unknown XML Filed type in StyledText_FromXML - B"));
-            continue;
-        }
-        StyleRun run;
-        applyAttributes(run, child.toElement().attribute(kAttributes));
-        readRunText(run, child);
-        if (!run.Text().isEmpty())
-            text->AppendStyleRun(run);
-    }
-    return text;
-}
+StyledTextPtr StyledText_FromXML(const QDomNode &node) { return detail::ReadStyledText(detail::DomNodeRef(node)); }
 
 } // namespace XMLmodule

@@ -12,6 +12,8 @@ list(APPEND VL_MODEL_TEST_SOURCES
     xmldocuments_test.cpp
     xmlgolden_test.cpp
     xmlstyledtext_test.cpp
+    mixedvalues.h
     xmltextdocument_test.cpp
+    xmltreereading_test.cpp
     xmltestsupport.h
 )

@@ -1,0 +1,105 @@
+#include "model/xmlnodetree_p.h"
+
+namespace XMLmodule::detail {
+
+int NodeTree::append(Kind kind, int parent, const QString &text)
+{
+    const int index = int(mNodes.size());
+    Node node;
+    node.kind = kind;
+    node.parent = parent;
+    node.firstAttribute = int(mAttributes.size());
+    node.text = text;
+    mNodes.push_back(std::move(node));
+    int &last = parent < 0 ? mLastTopNode : mNodes[size_t(parent)].lastChild;
+    if (last >= 0)
+        mNodes[size_t(last)].nextSibling = index;
+    else if (parent >= 0)
+        mNodes[size_t(parent)].firstChild = index;
+    else
+        mFirstTopNode = index;
+    last = index;
+    return index;
+}
+
+void NodeTree::addAttribute(int element, const QString &name, const QString &value)
+{
+    mAttributes.push_back({name, value});
+    ++mNodes[size_t(element)].attributeCount;
+}
+
+void NodeTree::clear()
+{
+    mNodes.clear();
+    mAttributes.clear();
+    mFirstTopNode = -1;
+    mLastTopNode = -1;
+}
+
+void NodeTree::reserveFor(qsizetype markupStarts)
+{
+    // Each element has a start and an end tag and at most one text of its
+    // own in the codec's documents; growing the arrays step by step would
+    // move every node several times.
+    constexpr qsizetype kMostReserved = 8 * 1024 * 1024;
+    const qsizetype nodes = qMin(markupStarts, kMostReserved);
+    mNodes.reserve(size_t(nodes));
+    mAttributes.reserve(size_t(nodes / 2));
+}
+
+int NodeTree::documentElement() const
+{
+    for (int i = mFirstTopNode; i >= 0; i = node(i).nextSibling)
+        if (node(i).kind == Kind::Element)
+            return i;
+    return -1;
+}
+
+QDomNode NodeTree::toDom(int index, QDomDocument &doc) const
+{
+    const Node &n = node(index);
+    switch (n.kind) {
+    case Kind::Text: return doc.createTextNode(n.text);
+    case Kind::Comment: return doc.createComment(n.text);
+    case Kind::Element: break;
+    }
+    QDomElement element = doc.createElement(n.text);
+    for (int a = n.firstAttribute; a < n.firstAttribute + n.attributeCount; ++a)
+        element.setAttribute(attribute(a).name, attribute(a).value);
+    for (int child = n.firstChild; child >= 0; child = node(child).nextSibling)
+        element.appendChild(toDom(child, doc));
+    return element;
+}
+
+QString TreeNodeRef::name() const
+{
+    if (isNull())
+        return QString();
+    switch (node().kind) {
+    case NodeTree::Kind::Element: return node().text;
+    case NodeTree::Kind::Text: return QStringLiteral("#text");
+    case NodeTree::Kind::Comment: return QStringLiteral("#comment");
+    }
+    return QString();
+}
+
+QString TreeNodeRef::attribute(const QString &name) const
+{
+    if (!isElement())
+        return QString();
+    const NodeTree::Node &n = node();
+    for (int a = n.firstAttribute; a < n.firstAttribute + n.attributeCount; ++a)
+        if (mTree->attribute(a).name == name)
+            return mTree->attribute(a).value;
+    return QString();
+}
+
+int TreeNodeRef::childCount() const
+{
+    int count = 0;
+    for (TreeNodeRef child = firstChild(); !child.isNull(); child = child.nextSibling())
+        ++count;
+    return count;
+}
+
+} // namespace XMLmodule::detail

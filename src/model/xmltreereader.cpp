@@ -1,0 +1,29 @@
+// Objects read from the compact tree of a whole document. The classes whose
+// FromXML is the codec's own (the property bag of plain data objects, the
+// general list) are read straight from the tree; every other class reads a
+// DOM copy of its own element, so it sees exactly what it always saw.
+#include "model/dictionaryclass.h"
+#include "model/pointdbl.h"
+#include "model/xmlreaders_p.h"
+
+#include <typeinfo>
+
+namespace XMLmodule::detail {
+
+void ReadObjectContent(Save_Read_XML &readable, const TreeNodeRef &node)
+{
+    const std::type_info &type = typeid(readable);
+    if (type == typeid(VariantListClass)) {
+        ReadList(static_cast<VariantListClass &>(readable), node);
+        return;
+    }
+    if (type == typeid(DictionaryClass) || type == typeid(PointDbl) || type == typeid(BaseXMLObj)) {
+        BagReader::read(dynamic_cast<BaseXMLObj &>(readable), node);
+        return;
+    }
+    QDomDocument doc;
+    const QDomNode element = doc.appendChild(node.tree().toDom(node.index(), doc));
+    readable.FromXML(element);
+}
+
+} // namespace XMLmodule::detail

@@ -1,0 +1,164 @@
+// Whole documents (files, texts of data objects) are read without a DOM;
+// every document must give the same values and the same reports as reading
+// its DOM, odd and hostile documents included.
+#include "consolecheck.h"
+#include "mixedvalues.h"
+#include "xmltestsupport.h"
+
+#include "model/basexmlobj.h"
+#include "model/generalinfoclass.h"
+
+using namespace xmltest;
+
+namespace {
+
+struct Reading {
+    QStringList values;   // the element text of each value, "nil" for nil
+    QStringList messages; // what went to the console meanwhile
+};
+
+// Everything a value holds, nil properties and their keys included.
+QString describe(const Variant &value)
+{
+    if (value.isNil())
+        return QStringLiteral("nil");
+    auto entries = [](const Dictionary &bag) {
+        QString text;
+        for (int i = 0; i < bag.count(); ++i)
+            text += bag.key(i) + u'=' + describe(bag.valueAt(i)) + u';';
+        return text;
+    };
+    if (const auto object = value.as<BaseXMLObj>())
+        return object->className() + u'{' + entries(*object->properties) + u'}';
+    if (const auto dictionary = value.as<Dictionary>())
+        return u'(' + entries(*dictionary) + u')';
+    if (const auto list = value.as<VariantListClass>()) {
+        QString text = QStringLiteral("[");
+        for (const Variant &item : list->ListData)
+            text += describe(item) + u';';
+        return text + u']';
+    }
+    if (value.isObject())
+        return XMLmodule::ValueXMLText(value);
+    return QString::number(int(value.type())) + u':' + value.toString();
+}
+
+// Each value under the root read from the document's DOM.
+Reading readThroughDom(const QByteArray &xml)
+{
+    Reading r;
+    QStringList messages;
+    {
+        ConsoleCheck console;
+        QDomDocument doc;
+        EXPECT_TRUE(XMLmodule::ParseXml(doc, xml));
+        for (QDomNode n = doc.documentElement().firstChild(); !n.isNull(); n = n.nextSibling())
+            r.values << describe(XMLmodule::FromXML(n, Variant()));
+        r.messages = console.all();
+    }
+    return r;
+}
+
+// The same through the file reader, which reads the document as a whole.
+Reading readAsFile(const QByteArray &xml)
+{
+    Reading r;
+    TempFolder folder;
+    const FolderItemPtr file = folder.write(QStringLiteral("doc.xml"), xml);
+    ConsoleCheck console;
+    const VariantListPtr values = XMLmodule::ReadFile(file, true, Variant());
+    for (const Variant &value : values->ListData)
+        r.values << describe(value);
+    r.messages = console.all();
+    return r;
+}
+
+QByteArray rooted(const char *inner)
+{
+    return QByteArray("<?xml version=\"1.0\"?>\n<Root>") + inner + QByteArray("\n</Root>");
+}
+
+QByteArray deepDictionaries(int depth)
+{
+    QByteArray xml;
+    for (int i = 0; i < depth; ++i)
+        xml += "<D Type=\"Dictionary\">";
+    xml += "<V Type=\"Integer\">1</V>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</D>";
+    return rooted(xml.constData());
+}
+
+} // namespace
+
+TEST(XmlTreeReading, EveryDocumentReadsAsItsDomReads)
+{
+    struct Case {
+        const char *name;
+        QByteArray xml;
+    };
+    const std::vector<Case> cases = {
+        {"comment before a text", rooted("<V Type=\"String\">ab<!--c-->de</V><W Type=\"Integer\"><!--7-->8</W>")},
+        {"comment before True", rooted("<V Type=\"Boolean\"><!--x-->true</V><W Type=\"Boolean\">False</W>")},
+        {"blank contents", rooted("<V Type=\"String\">\t\t</V><W Type=\"String\">  \n </W><X Type=\"String\"/>")},
+        {"stray text and comments at the top", rooted("stray<V Type=\"Integer\">1</V><!--top-->")},
+        {"unknown kinds", rooted("<V Type=\"Nope\">1</V><W>no type</W><X Type=\"Object\"/><Y type=\"Integer\">2</Y>")},
+        {"list with strangers",
+         rooted("<V Type=\"VariantList\"><ListData Type=\"Integer\">1</ListData><Other Type=\"Integer\">2</Other>"
+                "text<!--c--><ListData Type=\"object\"/><listdata Type=\"String\">x</listdata></V>")},
+        {"object with text and comments",
+         rooted("<V Type=\"DictionaryClass\">text<!--c--><A Type=\"Integer\">1</A><_-31 Type=\"String\">x</_-31>"
+                "<B/></V>")},
+        {"dictionary with comment", rooted("<V Type=\"Dictionary\"><!--c--><A___B Type=\"Integer\">1</A___B></V>")},
+        {"styled text with strangers",
+         rooted("<V Type=\"StyledText\"><Run Attributes=\"TFF_1_2_3_12_F_o\">x<Text Type=\"String\">hi</Text>"
+                "<Bad/></Run><Nope/><Run Attributes=\"\"><Text Type=\"String\">b</Text></Run></V>")},
+        {"classes that read their own DOM",
+         rooted("<V Type=\"GeneralInfo\"><Name Type=\"String\">n</Name><Bogus Type=\"String\">b</Bogus></V>"
+                "<W Type=\"Base64String\">\n<Base64String Type=\"Base64String\">AAEC\n</Base64String></W>"
+                "<X Type=\"Base64String\"/>")},
+        {"points and letter case of kinds",
+         rooted("<V Type=\"PointDbl\"><X Type=\"Double\">1.5</X></V><W Type=\"FolderItem\"/>"
+                "<X Type=\"FolderItem\">/a/b</X><Y Type=\"dictionaryclass\"><a Type=\"integer\">3</a></Y>")},
+        {"numbers out of range",
+         rooted("<V Type=\"Integer\">1e30</V><W Type=\"Long\">-12x4</W><X Type=\"Double\">INF</X>"
+                "<Y Type=\"Color\">300,-5,x</Y><Z Type=\"Date\">abc</Z>")},
+        {"nesting beyond the cap", deepDictionaries(600)},
+        {"mixed object", XMLmodule::ObjectDocumentText(Variant(mixedObject(400))).toUtf8()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Reading dom = readThroughDom(c.xml);
+        const Reading tree = readAsFile(c.xml);
+        EXPECT_EQ(tree.values, dom.values);
+        EXPECT_EQ(tree.messages, dom.messages);
+        EXPECT_FALSE(dom.values.isEmpty());
+    }
+}
+
+TEST(XmlTreeReading, FixturesReadAsTheirDomReads)
+{
+    for (const char *name : {"everykind.xml", "tablefile.xml", "notefile.xml"}) {
+        SCOPED_TRACE(name);
+        QFile file(fixturePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray xml = file.readAll();
+        const Reading dom = readThroughDom(xml);
+        const Reading tree = readAsFile(xml);
+        EXPECT_EQ(tree.values, dom.values);
+        EXPECT_TRUE(tree.messages.isEmpty()) << tree.messages.join(u'|').toStdString();
+    }
+}
+
+TEST(XmlTreeReading, DataObjectTextReadsBackWhole)
+{
+    ConsoleCheck console;
+    auto source = mixedObject(160);
+    auto copy = std::make_shared<DictionaryClass>(Variant());
+    ASSERT_TRUE(copy->FromXMLString(source->ToXMLString()));
+    EXPECT_EQ(XMLmodule::ValueXMLText(Variant(copy)), XMLmodule::ValueXMLText(Variant(source)));
+    const auto list = copy->Value(QStringLiteral("Items")).as<VariantListClass>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->Count(), 160);
+    EXPECT_TRUE(console.empty()) << console.all().join(u'|').toStdString();
+}
