@@ -33,6 +33,16 @@ bool takeEnteredName(const PromptAnswer &answer, QString &name)
     return false;
 }
 
+// The same for an answer that may be missing, which is reported with nilMessage.
+bool takeEnteredName(const PromptAnswer *answer, const QString &nilMessage, QString &name)
+{
+    if (!answer) {
+        GlobalModule::xERROR(nilMessage);
+        return false;
+    }
+    return takeEnteredName(*answer, name);
+}
+
 FolderItemPtr siblingFile(const FolderItemPtr &file, const QString &setName)
 {
     FolderItemPtr folder = file ? file->Parent() : nullptr;
@@ -115,12 +125,8 @@ bool DiceSets_RenameDiceSet(const QString &oldName, const QString &newName)
 
 void AddNewDiceSetWithEnteredName(const PromptAnswer *answer)
 {
-    if (!answer) {
-        GlobalModule::xERROR(QStringLiteral("DICE.AddNewDiceSetWithEnteredName : data = Nil"));
-        return;
-    }
     QString name;
-    if (!takeEnteredName(*answer, name))
+    if (!takeEnteredName(answer, QStringLiteral("DICE.AddNewDiceSetWithEnteredName : data = Nil"), name))
         return;
     DiceSetPtr set = DiceSetClass::New();
     if (set->SetDiceSetName(name, true)) {
@@ -133,12 +139,9 @@ void AddNewDiceSetWithEnteredName(const PromptAnswer *answer)
 
 void DuplicateDiceSetWithEnteredName(const PromptAnswer *answer)
 {
-    if (!answer) {
-        GlobalModule::xERROR(QStringLiteral("Cache_DiceSets.DuplicateDiceSetWithEnteredName : dn = Nil"));
-        return;
-    }
     QString name;
-    if (!takeEnteredName(*answer, name))
+    if (!takeEnteredName(answer, QStringLiteral("Cache_DiceSets.DuplicateDiceSetWithEnteredName : dn = Nil"),
+                         name))
         return;
     DiceSetPtr source = Variants::CastToDiceSet(answer->callerData);
     if (!source)

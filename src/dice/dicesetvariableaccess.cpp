@@ -11,6 +11,8 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 
+#include <functional>
+
 namespace Cache_DiceSets {
 
 namespace {
@@ -23,10 +25,19 @@ bool cacheExists(const char *routine)
     return false;
 }
 
-void unknownSet(const QString &routine, const QString &setName)
+// What read gives for the named set; an empty roll when there is no cache or
+// no such set (the user is told which routine missed it).
+BaseXMLObjPtr readFromSet(const QString &setName, const QString &routine,
+                          const std::function<BaseXMLObjPtr(DiceSetClass &)> &read)
 {
+    BaseXMLObjPtr fallback = RollValues::NewRoll(nullptr, Variant());
+    if (!cacheExists("Variables_VariableValue()"))
+        return fallback;
+    if (DiceSets_HasSetNamed(setName))
+        return read(*DiceSets_GetDiceSet(setName));
     Prompts::MsgBox_vl(routine + QStringLiteral(" : Unknown diceset.  The diceset named ") + setName
                        + QStringLiteral(" could not be found in current dice sets.  The roll was not made."));
+    return fallback;
 }
 
 void invalidVariable(const QString &variableName)
@@ -48,25 +59,16 @@ BaseXMLObjPtr DiceSets_VariableValue(const QString &setName, const QString &vari
 {
     if (BaseXMLObjPtr temporary = Cache_TempVariables::VariableValue(variableName))
         return temporary;
-    BaseXMLObjPtr fallback = RollValues::NewRoll(nullptr, Variant());
-    if (!cacheExists("Variables_VariableValue()"))
-        return fallback;
-    if (DiceSets_HasSetNamed(setName))
-        return DiceSets_GetDiceSet(setName)->VariableValue(variableName, fresh, directives);
-    unknownSet(QStringLiteral("Cache_DiceSets.DiceSets_VaraiableValue()"), setName);
-    return fallback;
+    return readFromSet(setName, QStringLiteral("Cache_DiceSets.DiceSets_VaraiableValue()"), [&](DiceSetClass &set) {
+        return set.VariableValue(variableName, fresh, directives);
+    });
 }
 
 BaseXMLObjPtr DiceSets_GetLinkCalculations(const QString &setName, const QString &buttonName, bool fresh,
                                            const TablePtr &directives)
 {
-    BaseXMLObjPtr fallback = RollValues::NewRoll(nullptr, Variant());
-    if (!cacheExists("Variables_VariableValue()"))
-        return fallback;
-    if (DiceSets_HasSetNamed(setName))
-        return DiceSets_GetDiceSet(setName)->ButtonValue(buttonName, fresh, directives);
-    unknownSet(QStringLiteral("Cache_DiceSets.DiceSets_GetLinkCalculations()"), setName);
-    return fallback;
+    return readFromSet(setName, QStringLiteral("Cache_DiceSets.DiceSets_GetLinkCalculations()"),
+                       [&](DiceSetClass &set) { return set.ButtonValue(buttonName, fresh, directives); });
 }
 
 void DiceSets_SetVariableValue(const QString &setName, const QString &variableName, const BaseXMLObjPtr &value,

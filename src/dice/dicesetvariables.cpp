@@ -30,6 +30,22 @@ Variant listItem(const Variant &list, int index)
 
 const QString kCounterPrefix = QStringLiteral("CounterValue_");
 
+// The Variables table when a write of the trimmed name may go ahead: a name,
+// a table (reported when missing), and the variable present unless create.
+TablePtr tableForWrite(const TablePtr &variables, const QString &trimmedName, bool create,
+                       const QString &missingTableMessage)
+{
+    if (trimmedName.isEmpty())
+        return nullptr;
+    if (!variables) {
+        GlobalModule::xERROR(missingTableMessage);
+        return nullptr;
+    }
+    if (!create && !variables->HasKey(trimmedName))
+        return nullptr;
+    return variables;
+}
+
 } // namespace
 
 void DiceSetClass::ResetVariables() { variableValues = std::make_shared<Dictionary>(); }
@@ -97,16 +113,10 @@ bool DiceSetClass::SetVariableValue_by_roll_class(const QString &variableName, c
                                                   bool create)
 {
     const QString trimmed = Text::Trim(variableName);
-    if (trimmed.isEmpty())
-        return false;
-    TablePtr variables = Table_Variables();
-    if (!variables) {
-        GlobalModule::xERROR(QStringLiteral("vars table = nil in DiceSetClass.SetVariableValue_by_roll_class()"));
-        return false;
-    }
-    if (!create && !variables->HasKey(trimmed))
-        return false;
-    if (!RollValues::StorableInVariable(value, trimmed))
+    TablePtr variables = tableForWrite(
+        Table_Variables(), trimmed, create,
+        QStringLiteral("vars table = nil in DiceSetClass.SetVariableValue_by_roll_class()"));
+    if (!variables || !RollValues::StorableInVariable(value, trimmed))
         return false;
     variables->SetValueForKey(trimmed, RollValues::ToVariableString(value), QString());
     if (variableValues) {
@@ -121,14 +131,10 @@ bool DiceSetClass::SetVariableValue_by_roll_class(const QString &variableName, c
 bool DiceSetClass::SetVariableValue_by_roll_string(const QString &variableName, const QString &rollText, bool create)
 {
     const QString trimmed = Text::Trim(variableName);
-    if (trimmed.isEmpty())
-        return false;
-    TablePtr variables = Table_Variables();
-    if (!variables) {
-        GlobalModule::xERROR(QStringLiteral("vars table = nil in DiceSetClass.setvariablevalue_by_roll_string()"));
-        return false;
-    }
-    if (!create && !variables->HasKey(trimmed))
+    TablePtr variables = tableForWrite(
+        Table_Variables(), trimmed, create,
+        QStringLiteral("vars table = nil in DiceSetClass.setvariablevalue_by_roll_string()"));
+    if (!variables)
         return false;
     variables->SetValueForKey(trimmed, rollText, QString());
     Cache_DiceSets::DiceSets_WriteSingleDiceSet(self());
