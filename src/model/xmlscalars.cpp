@@ -33,6 +33,55 @@ QString withPlatformLineEnds(QString text)
     return text.replace(QStringLiteral("\n"), Text::EndOfLine());
 }
 
+// The value of a number text in the plain form the program writes: an
+// optional "-", digits, optionally "." and digits, optionally an exponent,
+// nothing else. Numbers::val gives the same value for such a text (both
+// round correctly); it is only slower, so every other text goes to it.
+bool plainNumber(QStringView text, double *value)
+{
+    constexpr qsizetype kLongest = 64;
+    const qsizetype n = text.size();
+    if (n == 0 || n > kLongest)
+        return false;
+    char bytes[kLongest];
+    qsizetype i = 0;
+    auto digits = [&] {
+        const qsizetype start = i;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i > start;
+    };
+    if (text[0] == u'-')
+        ++i;
+    if (!digits())
+        return false;
+    if (i < n && text[i] == u'.') {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'-' || text[i] == u'+'))
+            ++i;
+        if (!digits())
+            return false;
+    }
+    if (i != n)
+        return false;
+    for (qsizetype k = 0; k < n; ++k)
+        bytes[k] = char(text[k].unicode());
+    const auto result = std::from_chars(bytes, bytes + n, *value);
+    // Out of range (overflow, underflow to zero): Numbers::val decides.
+    return result.ec == std::errc() && result.ptr == bytes + n;
+}
+
+double numberValue(QStringView text)
+{
+    double value = 0;
+    return plainNumber(text, &value) ? value : Numbers::val(text.toString());
+}
+
 // Shortest digits that read back to value, in the given form.
 QString shortestDigits(double value, std::chars_format form)
 {
@@ -62,6 +111,8 @@ QString DoubleText(double value)
 
 double DoubleFromText(const QString &text)
 {
+    if (double value = 0; plainNumber(text, &value))
+        return value;
     const QString t = text.trimmed();
     if (Text::Equals(t, QStringLiteral("INF")))
         return std::numeric_limits<double>::infinity();
@@ -154,6 +205,8 @@ namespace detail {
 QString StringFromText(const QString &text)
 {
     QString out = withPlatformLineEnds(text);
+    if (!out.contains(u'['))
+        return out; // neither blank-text escape can be in it
     out = Text::ReplaceAll(out, kSpaceToken, QStringLiteral(" "));
     return Text::ReplaceAll(out, kLineEndToken, Text::EndOfLine());
 }
@@ -162,7 +215,7 @@ qint32 IntegerFromText(const QString &text)
 {
     // The fraction is dropped toward zero; texts beyond the 32-bit range
     // stop at its ends rather than wrapping round.
-    const double value = std::trunc(Numbers::val(text));
+    const double value = std::trunc(numberValue(text));
     if (std::isnan(value))
         return 0;
     if (value >= double(std::numeric_limits<qint32>::max()))
@@ -189,11 +242,13 @@ qint64 Int64FromText(const QString &text)
 
 Color ColorFromText(const QString &text)
 {
-    auto component = [&text](int field) {
-        const double v = Numbers::val(Text::NthField(text, QStringLiteral(","), field));
+    // The first three comma-separated fields; a missing one counts as 0.
+    const QList<QStringView> fields = QStringView(text).split(u',');
+    auto component = [&fields](int field) {
+        const double v = field < fields.size() ? numberValue(fields.at(field)) : 0;
         return std::isnan(v) ? 0 : int(qBound(-1.0, std::trunc(v), 256.0));
     };
-    return Color(component(1), component(2), component(3));
+    return Color(component(0), component(1), component(2));
 }
 
 } // namespace detail

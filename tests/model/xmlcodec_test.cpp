@@ -5,8 +5,10 @@
 #include "model/dictionaryclass.h"
 #include "model/objecttypewrapper.h"
 #include "model/xmlmodule.h"
+#include "model/xmlreaders_p.h"
 
 #include "platform/folderitem.h"
+#include "platform/numbers.h"
 
 #include <cmath>
 #include <limits>
@@ -295,4 +297,44 @@ TEST(XmlCodec, DataObjectWithoutClassTagIsWrittenWithAnEmptyTypeAndReadsAsNil)
     EXPECT_TRUE(text.contains(QStringLiteral("<DataType Type=\"String\">Sound</DataType>")));
     EXPECT_EQ(console.errors(), QStringList(QStringLiteral("XMLmodule.ClassName : BaseXMLObj found in ClassName()")));
     EXPECT_TRUE(roundTrip(Variant(wrapper)).isNil());
+}
+
+TEST(XmlCodec, NumberTextsReadAsTheGeneralNumberReaderReadsThem)
+{
+    // The codec reads the plain number texts it writes itself on a quicker
+    // path; every text must still give what Numbers::val gives.
+    const QString texts[] = {
+        QStringLiteral("0"), QStringLiteral("-0"), QStringLiteral("12"), QStringLiteral("007"),
+        QStringLiteral("1.5"), QStringLiteral("1."), QStringLiteral(".5"), QStringLiteral("-.5"),
+        QStringLiteral("1e5"), QStringLiteral("1E-5"), QStringLiteral("1e+300"), QStringLiteral("1e400"),
+        QStringLiteral("-1e400"), QStringLiteral("1e-400"), QStringLiteral("4.9e-324"),
+        QStringLiteral("2.2250738585072014e-308"), QStringLiteral("123456789012345678901234567890"),
+        QStringLiteral("0.30000000000000004"), QStringLiteral("33333.333333333336"), QStringLiteral(" 7"),
+        QStringLiteral("7 "), QStringLiteral("+7"), QStringLiteral("&hFF"), QStringLiteral("1,5"), QStringLiteral("1e"),
+        QStringLiteral("-"), QString(), QStringLiteral("1.2.3"), QStringLiteral("9007199254740993"),
+        QStringLiteral("2147483648"), QStringLiteral("-2147483649"), QStringLiteral("2147483647.9"),
+        QString::fromUtf8("\u0661\u0662"), QStringLiteral("0000000000000000000000000000000000000000000000000000000000001"),
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        QDomDocument doc;
+        QDomElement element = doc.createElement(QStringLiteral("D"));
+        if (!text.isEmpty())
+            element.appendChild(doc.createTextNode(text));
+        const double expected = Numbers::val(text);
+        const double read = XMLmodule::Double_FromXML(element);
+        EXPECT_EQ(std::signbit(read), std::signbit(expected));
+        EXPECT_TRUE(read == expected || (std::isnan(read) && std::isnan(expected))) << read << " " << expected;
+        const double whole = std::trunc(expected);
+        const qint32 integer = XMLmodule::Integer_FromXML(element);
+        EXPECT_EQ(integer, whole >= 2147483647.0 ? 2147483647 : whole <= -2147483648.0 ? -2147483647 - 1 : qint32(whole));
+        if (text.contains(u','))
+            continue;
+        const Color color = XMLmodule::detail::ColorFromText(text + QStringLiteral(",") + text);
+        const auto component = [](double v) { return int(qBound(-1.0, std::trunc(v), 256.0)); };
+        const Color want(component(expected), component(expected), 0);
+        EXPECT_EQ(color.red(), want.red());
+        EXPECT_EQ(color.green(), want.green());
+        EXPECT_EQ(color.blue(), want.blue());
+    }
 }
