@@ -4,11 +4,23 @@
 
 #include <QDomDocument>
 
+#include <array>
+
 namespace XmlLayout {
 
 QString indentText(int level)
 {
-    return Text::EndOfLine() + QString(5 * qMax(0, level), u' ');
+    // Every element of a written DOM asks for one; the usual levels are made
+    // once and shared.
+    constexpr int kMade = 32;
+    static const std::array<QString, kMade> made = [] {
+        std::array<QString, kMade> texts;
+        for (int i = 0; i < kMade; ++i)
+            texts[size_t(i)] = Text::EndOfLine() + QString(5 * i, u' ');
+        return texts;
+    }();
+    const int l = qMax(0, level);
+    return l < kMade ? made[size_t(l)] : Text::EndOfLine() + QString(5 * l, u' ');
 }
 
 void CloseNode(QDomNode node, int level)
