@@ -98,7 +98,7 @@ TEST_F(ConditionTest, BlocksThatCannotBeUsed)
     const RollConditionPtr noOperator = setUp(QStringLiteral("if 1d20 > 10 then +5 end"), 3, &usable);
     EXPECT_FALSE(usable);
     EXPECT_TRUE(key(noOperator, "ConditionLeftValue").isNil());
-    ASSERT_EQ(console.notices().size(), 1);
+    ASSERT_EQ(console.notices().size(), 1) << console.notices().join(u'|').toStdString();
     EXPECT_EQ(console.notices().first(),
               QStringLiteral("An 'if ... then ... else ... end statement must use a valid operator from the "
                              "following list: \n != <> >> << == <= >="));

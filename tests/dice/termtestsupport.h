@@ -8,6 +8,7 @@
 #include "core/xmlpreferences.h"
 #include "dice/dicemodule.h"
 #include "dice/dicevalueclass.h"
+#include "dice/evalservices_p.h"
 #include "dice/randomizer.h"
 #include "dice/rollclass.h"
 #include "dice/termhooks.h"
@@ -63,11 +64,8 @@ class TermTestBase : public ::testing::Test
 protected:
     void SetUp() override
     {
-        static const bool prefsReady = [] {
-            XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
-            return true;
-        }();
-        Q_UNUSED(prefsReady);
+        // Other fixtures of this binary close the preference store.
+        XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
         Tables::RegisterClasses();
         DICE::Init_Dice();
         DiceTerms::Install();
@@ -75,7 +73,10 @@ protected:
         DICE::GetRandomizer().SetSeed(7);
         DiceTerms::SetNetworkHooks({});
         DiceTerms::SetScriptHooks({});
-        console.all(); // starts empty
+        // Load the default directives now: without a data folder their file
+        // cannot be written, and the notice of that belongs to no test.
+        EvalServices::DefaultDirectives();
+        Prompts::ConsoleMessages().clear();
     }
     void TearDown() override
     {
