@@ -18,8 +18,6 @@ using namespace xmltest;
 
 namespace {
 
-using NamedValues = std::vector<std::pair<QString, Variant>>;
-
 StyledTextPtr styledText()
 {
     auto text = StyledText::create();
@@ -98,16 +96,6 @@ NamedValues noteFile()
     return {{QStringLiteral("GeneralInfo"), Variant(header)}};
 }
 
-QString documentOf(const NamedValues &values)
-{
-    QDomDocument doc;
-    QDomNode root = doc.appendChild(doc.createElement(QStringLiteral("Root")));
-    for (const auto &[name, value] : values)
-        XMLmodule::ToXML(value, root, doc, name, 1, true);
-    XMLmodule::IndentNode(root, 0, true);
-    return XMLmodule::DocumentText(doc);
-}
-
 // Reads every top-level value of a document with the name it stood under.
 NamedValues read(const QByteArray &bytes)
 {
@@ -147,7 +135,7 @@ TEST(XmlGoldenFiles, ObjectsAreWrittenAsTheFixturesShow)
     const bool regenerate = !qEnvironmentVariableIsEmpty("VL_REGENERATE_XML_FIXTURES");
     for (const Golden &g : kGoldenFiles) {
         SCOPED_TRACE(g.file);
-        const QByteArray text = documentOf(g.build()).toUtf8();
+        const QByteArray text = domDocumentText(g.build()).toUtf8();
         if (regenerate) {
             QFile out(fixturePath(QLatin1String(g.file)));
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -163,7 +151,7 @@ TEST(XmlGoldenFiles, FixturesReadAndWriteBackUnchanged)
         SCOPED_TRACE(g.file);
         ConsoleCheck console;
         const QByteArray original = fixture(g.file);
-        EXPECT_EQ(documentOf(read(original)), QString::fromUtf8(original));
+        EXPECT_EQ(domDocumentText(read(original)), QString::fromUtf8(original));
         EXPECT_TRUE(console.empty()) << console.all().join(u'|').toStdString();
     }
 }

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace xmltest {
 
@@ -33,6 +35,20 @@ struct RootDocument {
     }
     QDomElement first() const { return root.firstChildElement(); }
 };
+
+using NamedValues = std::vector<std::pair<QString, Variant>>;
+
+// The document the DOM writer makes of a "Root" holding each value under its
+// name, as files have always been made.
+inline QString domDocumentText(const NamedValues &values)
+{
+    QDomDocument doc;
+    QDomNode root = doc.appendChild(doc.createElement(QStringLiteral("Root")));
+    for (const auto &[name, value] : values)
+        XMLmodule::ToXML(value, root, doc, name, 1, true);
+    XMLmodule::IndentNode(root, 0, true);
+    return XMLmodule::DocumentText(doc);
+}
 
 // The text the codec writes for value under name at level 0.
 inline QString written(const Variant &value, const QString &name = QStringLiteral("V"), int level = 0,

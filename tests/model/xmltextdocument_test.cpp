@@ -17,19 +17,6 @@ using namespace xmltest;
 
 namespace {
 
-using NamedValues = std::vector<std::pair<QString, Variant>>;
-
-// The DOM writer's document of the values, as the files have always been made.
-QString domDocument(const NamedValues &values)
-{
-    QDomDocument doc;
-    QDomNode root = doc.appendChild(doc.createElement(QStringLiteral("Root")));
-    for (const auto &[name, value] : values)
-        XMLmodule::ToXML(value, root, doc, name, 1, true);
-    XMLmodule::IndentNode(root, 0, true);
-    return XMLmodule::DocumentText(doc);
-}
-
 // Adds to its bag's elements some written through the DOM after them, an
 // attribute on its own element and a comment as its last child.
 class DecoratedRecord : public BaseXMLObj
@@ -120,7 +107,7 @@ TEST(XmlTextDocument, ObjectsThatWriteThroughTheDomKeepTheirOrderAndAttributes)
     const NamedValues values = {{QStringLiteral("Object"), Variant(outer)},
                                 {QStringLiteral("Alone"), Variant(std::make_shared<DecoratedRecord>())}};
     const QString text = XMLmodule::ValuesDocumentText(values);
-    EXPECT_EQ(text, domDocument(values));
+    EXPECT_EQ(text, domDocumentText(values));
     // The decoration is really there, after the bag and inside the element.
     EXPECT_TRUE(text.contains(QStringLiteral("<Inner Type=\"DecoratedRecord\" Mark=\"a&quot;b\">")) ||
                 text.contains(QStringLiteral("<Inner Mark=\"a&quot;b\" Type=\"DecoratedRecord\">")))
@@ -142,7 +129,7 @@ TEST(XmlTextDocument, LicenceCommentGoesFirstUnderTheRootOnce)
     for (const NamedValues &values : cases) {
         SCOPED_TRACE(values.size());
         const QString text = XMLmodule::ValuesDocumentText(values);
-        EXPECT_EQ(text, domDocument(values));
+        EXPECT_EQ(text, domDocumentText(values));
         EXPECT_EQ(text.count(GeneralinfoClass::LicenceComment()), 1);
         EXPECT_TRUE(text.contains(QStringLiteral("<Root>\n<!--")));
     }
