@@ -5,6 +5,7 @@
 #include "dice/evalclasstags_p.h"
 #include "dice/evalservices_p.h"
 #include "dice/randomizer.h"
+#include "dice/termsetup.h"
 #include "dice/rollclass.h"
 #include "model/numberformatting.h"
 #include "platform/clock.h"
@@ -53,6 +54,7 @@ void Init_Dice()
     s.doNotSend.ClearUpdating();
     EvalClassTags::Register();
     EvalServices::InstallSetHooks();
+    DiceTerms::Install();
 }
 
 Randomizer &GetRandomizer()
