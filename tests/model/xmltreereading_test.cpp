@@ -162,3 +162,43 @@ TEST(XmlTreeReading, DataObjectTextReadsBackWhole)
     EXPECT_EQ(list->Count(), 160);
     EXPECT_TRUE(console.empty()) << console.all().join(u'|').toStdString();
 }
+
+TEST(XmlTreeReading, HostileDocumentsAreRefusedWithTheDomParsersErrorAndNothingIsRead)
+{
+    QByteArray tooDeep;
+    for (int i = 0; i <= XMLmodule::kMaxElementDepth; ++i)
+        tooDeep += "<a>";
+    const std::vector<std::pair<const char *, QByteArray>> cases = {
+        {"internal entities", "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]><r>&b;</r>"},
+        {"external entity", "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>"},
+        {"external DTD", "<!DOCTYPE r SYSTEM \"http://example.invalid/r.dtd\"><r/>"},
+        {"undeclared entity", "<r>&nothing;</r>"},
+        {"nested too deeply", tooDeep},
+        {"broken after good values", rooted("<V Type=\"Nope\">1</V><W Type=\"DictionaryClass\"><Open></W>")},
+        {"empty", ""},
+    };
+    const QString eol = QStringLiteral("\n");
+    for (const auto &[name, xml] : cases) {
+        SCOPED_TRACE(name);
+        QDomDocument doc;
+        XMLmodule::XmlParseError e;
+        ASSERT_FALSE(XMLmodule::ParseXml(doc, xml, &e));
+        const QString details = QStringLiteral("XML Exception Error: ") + QString::number(e.number) + eol
+                                + QString::number(e.line) + eol + e.message;
+        {
+            TempFolder folder;
+            const FolderItemPtr file = folder.write(QStringLiteral("doc.xml"), xml);
+            ConsoleCheck console;
+            EXPECT_TRUE(XMLmodule::ReadFile(file, true, Variant())->IsEmpty());
+            EXPECT_EQ(console.all(), QStringList(QStringLiteral("There was an Fatal Error parcing this XML File: doc.xml")
+                                                 + eol + eol + details));
+        }
+        ConsoleCheck console;
+        DictionaryClass object{Variant()};
+        EXPECT_FALSE(object.FromXMLString(QString::fromUtf8(xml)));
+        ASSERT_EQ(console.all().size(), 1);
+        EXPECT_TRUE(console.all().first().startsWith(QStringLiteral("There was an Fatal Error parcing this string: ")));
+        EXPECT_TRUE(console.all().first().endsWith(e.message));
+        EXPECT_EQ(object.Keys()->Count(), 0);
+    }
+}
