@@ -159,3 +159,17 @@ TEST(XmlTextDocument, WrittenFileReadsBackWhole)
     EXPECT_EQ(list->Count(), 200);
     EXPECT_EQ(list->ListData.at(16).toInteger(), 16 * 7919);
 }
+
+TEST(XmlTextDocument, SelfHoldingListReportsErrorNotCrash)
+{
+    ConsoleCheck console;
+    auto list = std::make_shared<VariantListClass>();
+    list->Append(Variant(list));
+    const Variant value(list);
+    const QString text = XMLmodule::ObjectDocumentText(value);
+    const QStringList textErrors = console.errors();
+    EXPECT_EQ(text, XMLmodule::DocumentText(XMLmodule::ObjectDocument(value)));
+    ASSERT_EQ(textErrors.size(), 1);
+    EXPECT_TRUE(textErrors.first().startsWith(QStringLiteral("Values nested too deeply in XMLmodule.ToXML()")));
+    list->Clear(); // let the list go
+}
