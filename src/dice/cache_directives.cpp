@@ -118,6 +118,23 @@ bool needsRead(const FolderItemPtr &file)
     return gLastMod->totalSeconds() < file->ModificationDate().totalSeconds();
 }
 
+// With force the file is read even when its date is not later than the one
+// held: two writes within the file system's timestamp resolution carry the
+// same date, and the second must not go unseen.
+void load(bool force)
+{
+    FolderItemPtr file = FileNames_PathsModule::vl_GetFile(FileNames_PathsModule::TableDataFolder(kUserData),
+                                                           kFileName);
+    if (file && file->Exists() && !file->Directory() && (force || needsRead(file)))
+        readFile(file);
+    if (gTable)
+        return;
+    gTable = Directives_GetBlank();
+    gHeader = defaultHeader();
+    gLastMod.reset();
+    Directives_Write();
+}
+
 } // namespace
 
 TablePtr Directives_GetDefault()
@@ -196,19 +213,7 @@ void Directives_Write()
     Caches::CacheChanged(file);
 }
 
-void LoadCache_Directives()
-{
-    FolderItemPtr file = FileNames_PathsModule::vl_GetFile(FileNames_PathsModule::TableDataFolder(kUserData),
-                                                           kFileName);
-    if (file && file->Exists() && !file->Directory() && needsRead(file))
-        readFile(file);
-    if (gTable)
-        return;
-    gTable = Directives_GetBlank();
-    gHeader = defaultHeader();
-    gLastMod.reset();
-    Directives_Write();
-}
+void LoadCache_Directives() { load(false); }
 
 void Initialize()
 {
@@ -216,7 +221,8 @@ void Initialize()
     LoadCache_Directives();
 }
 
-void UpdateSingleCache() { LoadCache_Directives(); }
+// Told that a table file of this cache was written: read it whatever its date.
+void UpdateSingleCache() { load(true); }
 
 GeneralinfoPtr cache_Directives_GenInfo() { return gHeader; }
 std::optional<Date> cache_Directives_LastMod() { return gLastMod; }

@@ -43,12 +43,11 @@ FolderItemPtr targetFile(const DiceSetClass &set)
     return folder ? folder->Child(set.DiceSetName() + kXml) : nullptr;
 }
 
-void readDocumentChildren(const QDomDocument &doc, DiceSetClass &set)
+// The header and the multi-table among the values of a file, by class tag:
+// the element names do not matter, and of two values of one kind the later wins.
+void takeFileValues(const VariantListPtr &values, DiceSetClass &set)
 {
-    for (QDomNode child = doc.documentElement().firstChild(); !child.isNull(); child = child.nextSibling()) {
-        const Variant value = XMLmodule::FromXML(child, Variant());
-        if (value.isNil())
-            continue;
+    for (const Variant &value : std::as_const(values->ListData)) {
         const QString tag = XMLmodule::ClassName(value);
         if (tag == QLatin1String("MultiTable"))
             set.tables = value.as<MultiTableClass>();
@@ -97,8 +96,10 @@ DiceSetPtr DiceSets_ReadSingleDiceSetFile(const FolderItemPtr &file)
         Prompts::FileNotReadableWarning(file, QString());
         return nullptr;
     }
-    QDomDocument doc;
-    if (!XMLmodule::vl_LoadXML(doc, file))
+    // Read without a document object model; a file that does not parse (it is
+    // reported) or holds nothing gives no set.
+    const VariantListPtr values = XMLmodule::ReadFile(file, false, Variant());
+    if (values->Count() == 0)
         return nullptr;
 
     DiceSetPtr set = DiceSetClass::New();
@@ -107,7 +108,7 @@ DiceSetPtr DiceSets_ReadSingleDiceSetFile(const FolderItemPtr &file)
     if (set->SetDiceSetName(setNameOfFile(file), true))
         file->SetName(set->DiceSetName() + kXml); // a failure is not reported: the next load tries again
     set->location = file;
-    readDocumentChildren(doc, *set);
+    takeFileValues(values, *set);
     // Now bound: a name with text after its ".xml" moves the file to name + ".xml".
     set->SetDiceSetName(setNameOfFile(file), true);
     if (set->PostReadFromXML())

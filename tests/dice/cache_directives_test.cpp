@@ -8,6 +8,7 @@
 #include "model/classtags.h"
 #include "model/generalinfoclass.h"
 #include "platform/date.h"
+#include "storage/caches.h"
 #include "storage/datafolders.h"
 #include "storage/tablefiles.h"
 #include "tables/tableclass.h"
@@ -129,6 +130,18 @@ TEST_F(DirectivesTest, WritingATableFileOfCacheTypeOneReloadsAtOnce)
     Cache_Directives::LoadCache_Directives();
     ASSERT_TRUE(FileNames_PathsModule::WriteTable(FileNames_PathsModule::TableDataFolder("User_Data"), table, header));
     EXPECT_EQ(rows(Cache_Directives::Directives_GetDefault()).last(), QStringLiteral("SortMulti=Ascending"));
+}
+
+TEST_F(DirectivesTest, AWriteStampedWithTheHeldDateIsStillReadWhenTheCacheIsTold)
+{
+    Cache_Directives::Initialize();
+    const QDateTime held = Cache_Directives::cache_Directives_LastMod()->toQDateTime();
+    writeDirectives(QStringLiteral("Directive"), {"Sort=Ascending", "SortMulti=None"});
+    setFileDate(held);
+    Cache_Directives::LoadCache_Directives();
+    EXPECT_EQ(rows(Cache_Directives::Directives_GetDefault()).at(1), QStringLiteral("Sort=Descending"));
+    Caches::UpdateSingleCache(1);
+    EXPECT_EQ(rows(Cache_Directives::Directives_GetDefault()), QStringList({"Sort=Ascending", "SortMulti=None"}));
 }
 
 TEST_F(DirectivesTest, AnUnreadableFileIsKeptAsABackupBeforeTheDefaultsReplaceIt)
