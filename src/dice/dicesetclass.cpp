@@ -40,7 +40,22 @@ DiceSetClass::DiceSetClass()
     CreateDefaultTable_Variables();
     CreateDefaultTable_Templates();
     CreateDefaultTable_Scripts();
+    setUpHeader();
+    if (FolderItemPtr folder = FileNames_PathsModule::DiceSetsFolder())
+        location = folder->Child(name);
+    ResetVariables();
+}
 
+DiceSetClass::DiceSetClass(Unfilled) : name(DiceSetNames::kDefaultSet)
+{
+    setUpHeader();
+    ResetVariables();
+}
+
+DiceSetPtr DiceSetClass::NewUnfilled() { return DiceSetPtr(new DiceSetClass(Unfilled())); }
+
+void DiceSetClass::setUpHeader()
+{
     generalInfo = std::make_shared<GeneralinfoClass>();
     generalInfo->cacheType = 2;
     generalInfo->FileType = QStringLiteral("MultiTableFile");
@@ -48,10 +63,6 @@ DiceSetClass::DiceSetClass()
     generalInfo->OpenContent = true;
     generalInfo->Version = 0;
     generalInfo->WhereSaved = QString();
-
-    if (FolderItemPtr folder = FileNames_PathsModule::DiceSetsFolder())
-        location = folder->Child(name);
-    ResetVariables();
 }
 
 // --- Name and file -------------------------------------------------------------
@@ -80,7 +91,7 @@ bool DiceSetClass::HasOwnFile() const
 
 DiceSetPtr DiceSetClass::Duplicate() const
 {
-    DiceSetPtr copy = New();
+    DiceSetPtr copy = NewUnfilled();
     copy->generalInfo = generalInfo ? generalInfo->Duplicate() : nullptr;
     copy->location = location;
     copy->name = name;

@@ -39,6 +39,9 @@ public:
     // location is the dice-sets folder's child of that name (no file yet).
     DiceSetClass();
     static DiceSetPtr New() { return std::make_shared<DiceSetClass>(); }
+    // A set with a new header and an empty cache but no sub-tables and no
+    // location, for the file reader and Duplicate to fill.
+    static DiceSetPtr NewUnfilled();
 
     QString className() const override { return QStringLiteral("DiceSetClass"); }
 
@@ -125,6 +128,10 @@ protected:
     virtual void CreateDefaultTable_Scripts();
 
 private:
+    struct Unfilled {};
+    explicit DiceSetClass(Unfilled);
+    void setUpHeader();
+
     // This set when a shared_ptr holds it (nil otherwise), and the same as a
     // parent value for the roll objects it makes.
     DiceSetPtr self() const;

@@ -102,16 +102,20 @@ DiceSetPtr DiceSets_ReadSingleDiceSetFile(const FolderItemPtr &file)
     if (values->Count() == 0)
         return nullptr;
 
-    DiceSetPtr set = DiceSetClass::New();
+    DiceSetPtr set = DiceSetClass::NewUnfilled();
     // Not bound to any file yet, so naming moves nothing of the set's own.
-    set->location.reset();
     if (set->SetDiceSetName(setNameOfFile(file), true))
         file->SetName(set->DiceSetName() + kXml); // a failure is not reported: the next load tries again
     set->location = file;
     takeFileValues(values, *set);
     // Now bound: a name with text after its ".xml" moves the file to name + ".xml".
     set->SetDiceSetName(setNameOfFile(file), true);
-    if (set->PostReadFromXML())
+    // A file without a multi-table gets the default sub-tables, but only a
+    // multi-table that lacked some of them is written back.
+    const bool hadTables = bool(set->tables);
+    if (!hadTables)
+        set->tables = MultiTableClass::New();
+    if (set->PostReadFromXML() && hadTables)
         DiceSets_WriteSingleDiceSet(set);
     return set;
 }
