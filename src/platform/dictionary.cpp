@@ -1,41 +1,152 @@
 #include "platform/dictionary.h"
 
-size_t qHash(const Dictionary::Key &key, size_t seed) noexcept
+size_t Dictionary::foldedHash(QStringView key) noexcept
 {
-    size_t h = seed ^ 0x9e3779b97f4a7c15ULL;
-    for (const QChar c : key.text) {
+    size_t h = 0xcbf29ce484222325ULL;
+    for (const QChar c : key) {
         const char16_t u = c.unicode();
         const char16_t lower = u < 128 ? ((u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u) : c.toCaseFolded().unicode();
         h = (h ^ lower) * 0x100000001b3ULL;
     }
-    return h;
+    return h ^ (h >> 29);
+}
+
+bool Dictionary::sameKey(const QString &a, const QString &b) noexcept
+{
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    const QChar *pa = a.constData();
+    const QChar *pb = b.constData();
+    if (pa == pb)
+        return true;
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = pa[i].unicode();
+        char16_t y = pb[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 128 || y >= 128)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (x >= 'A' && x <= 'Z')
+            x = char16_t(x + 32);
+        if (y >= 'A' && y <= 'Z')
+            y = char16_t(y + 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+int Dictionary::find(const QString &key) const
+{
+    const qsizetype n = mEntries.size();
+    if (n <= kScanLimit) {
+        // Most look-ups use the string the key was stored from.
+        const QChar *data = key.constData();
+        const qsizetype size = key.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QString &k = mEntries.at(i).key;
+            if (k.size() == size && k.constData() == data)
+                return int(i);
+        }
+    }
+    return findHashed(key, foldedHash(key));
+}
+
+int Dictionary::findHashed(const QString &key, size_t hash) const
+{
+    if (mIndex.isEmpty()) {
+        for (qsizetype i = 0; i < mEntries.size(); ++i) {
+            const Entry &e = mEntries.at(i);
+            if (e.hash == hash && sameKey(e.key, key))
+                return int(i);
+        }
+        return -1;
+    }
+    const size_t mask = size_t(mIndex.size()) - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const int at = mIndex.at(qsizetype(slot));
+        if (at < 0)
+            return -1;
+        const Entry &e = mEntries.at(at);
+        if (e.hash == hash && sameKey(e.key, key))
+            return at;
+    }
 }
 
 Variant Dictionary::value(const QString &key, const Variant &fallback) const
 {
-    const auto it = mIndex.constFind(fold(key));
-    return it == mIndex.cend() ? fallback : mEntries.at(*it).second;
+    const int at = find(key);
+    return at < 0 ? fallback : mEntries.at(at).value;
 }
 
 void Dictionary::setValue(const QString &key, const Variant &value)
 {
-    const Key folded = fold(key);
-    const auto it = mIndex.constFind(folded);
-    if (it != mIndex.cend()) {
-        mEntries[*it].second = value;
+    int at = -1;
+    size_t hash = 0;
+    if (mEntries.size() <= kScanLimit) {
+        const QChar *data = key.constData();
+        for (qsizetype i = 0; i < mEntries.size(); ++i) {
+            const QString &k = mEntries.at(i).key;
+            if (k.size() == key.size() && k.constData() == data) {
+                at = int(i);
+                break;
+            }
+        }
+    }
+    if (at < 0) {
+        hash = foldedHash(key);
+        at = findHashed(key, hash);
+    }
+    if (at >= 0) {
+        mEntries[at].value = value;
         return;
     }
-    mIndex.insert(folded, int(mEntries.size()));
-    mEntries.append({key, value});
+    mEntries.append(Entry{key, hash, value});
+    addToIndex(int(mEntries.size()) - 1);
+}
+
+void Dictionary::addToIndex(int entry)
+{
+    if (mEntries.size() <= kScanLimit)
+        return;
+    // Keep the index at most half full.
+    if (mIndex.size() < 2 * mEntries.size()) {
+        rebuildIndex();
+        return;
+    }
+    const size_t mask = size_t(mIndex.size()) - 1;
+    size_t slot = mEntries.at(entry).hash & mask;
+    while (mIndex.at(qsizetype(slot)) >= 0)
+        slot = (slot + 1) & mask;
+    mIndex[qsizetype(slot)] = entry;
+}
+
+void Dictionary::rebuildIndex()
+{
+    mIndex.clear();
+    if (mEntries.size() <= kScanLimit)
+        return;
+    qsizetype size = 64;
+    while (size < 4 * mEntries.size())
+        size *= 2;
+    mIndex.fill(-1, size);
+    const size_t mask = size_t(size) - 1;
+    for (qsizetype i = 0; i < mEntries.size(); ++i) {
+        size_t slot = mEntries.at(i).hash & mask;
+        while (mIndex.at(qsizetype(slot)) >= 0)
+            slot = (slot + 1) & mask;
+        mIndex[qsizetype(slot)] = int(i);
+    }
 }
 
 bool Dictionary::remove(const QString &key)
 {
-    const auto it = mIndex.constFind(fold(key));
-    if (it == mIndex.cend())
+    const int at = find(key);
+    if (at < 0)
         return false;
-    mEntries.removeAt(*it);
-    reindex();
+    mEntries.removeAt(at);
+    rebuildIndex();
     return true;
 }
 
@@ -50,7 +161,7 @@ QStringList Dictionary::keys() const
     QStringList out;
     out.reserve(mEntries.size());
     for (const auto &e : mEntries)
-        out.append(e.first);
+        out.append(e.key);
     return out;
 }
 
@@ -59,13 +170,6 @@ QList<Variant> Dictionary::values() const
     QList<Variant> out;
     out.reserve(mEntries.size());
     for (const auto &e : mEntries)
-        out.append(e.second);
+        out.append(e.value);
     return out;
-}
-
-void Dictionary::reindex()
-{
-    mIndex.clear();
-    for (int i = 0; i < mEntries.size(); ++i)
-        mIndex.insert(fold(mEntries.at(i).first), i);
 }

@@ -4,7 +4,6 @@
 #include "platform/object.h"
 #include "platform/variant.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,7 +14,7 @@ public:
     QString className() const override { return QStringLiteral("Dictionary"); }
 
     int count() const { return int(mEntries.size()); }
-    bool hasKey(const QString &key) const { return mIndex.contains(fold(key)); }
+    bool hasKey(const QString &key) const { return find(key) >= 0; }
 
     // The value under key, or the fallback (nil by default) when there is none.
     Variant value(const QString &key, const Variant &fallback = Variant()) const;
@@ -24,27 +23,35 @@ public:
     bool remove(const QString &key);
     void clear();
 
-    QString key(int index) const { return mEntries.at(index).first; }
-    Variant valueAt(int index) const { return mEntries.at(index).second; }
+    QString key(int index) const { return mEntries.at(index).key; }
+    Variant valueAt(int index) const { return mEntries.at(index).value; }
     QStringList keys() const;
     QList<Variant> values() const;
 
 private:
-    // A key that hashes and compares without letter case and without
-    // allocating a folded copy: property bags are looked up on hot paths.
-    struct Key
+    struct Entry
     {
-        QString text;
-        bool operator==(const Key &o) const { return text.compare(o.text, Qt::CaseInsensitive) == 0; }
+        QString key;
+        size_t hash; // of the case-folded key
+        Variant value;
     };
-    friend size_t qHash(const Key &key, size_t seed) noexcept;
-    static Key fold(const QString &key) { return Key{key}; }
-    void reindex();
+
+    // Property bags are small and are looked up on hot paths, mostly with
+    // the very strings their keys were stored from: a bag of a few keys is
+    // scanned (same string data first, then hash and a case-blind compare);
+    // a larger one also keeps an open-addressing index of entry positions.
+    static constexpr int kScanLimit = 16;
+    static size_t foldedHash(QStringView key) noexcept;
+    static bool sameKey(const QString &a, const QString &b) noexcept;
+    int find(const QString &key) const;
+    int findHashed(const QString &key, size_t hash) const;
+    void addToIndex(int entry);
+    void rebuildIndex();
 
     // Both containers are implicitly shared, so copying a Dictionary is cheap
     // until one copy is written.
-    QList<std::pair<QString, Variant>> mEntries;
-    QHash<Key, int> mIndex;
+    QList<Entry> mEntries;
+    QList<int> mIndex; // empty while the bag is scanned; -1 marks a free slot
 };
 
 using DictionaryPtr = std::shared_ptr<Dictionary>;

@@ -16,3 +16,29 @@ TEST(Dictionary, KeysIgnoreLetterCaseAndKeepInsertionOrder)
     EXPECT_EQ(d.value("Beta").toString(), "b");
     EXPECT_EQ(d.value("missing", "x").toString(), "x");
 }
+
+// Bags beyond a handful of keys are found through an index; it must follow
+// insertions, removals and copies the same way.
+TEST(Dictionary, LargeBagsFindEveryKeyAfterInsertRemoveAndCopy)
+{
+    Dictionary d;
+    for (int i = 0; i < 300; ++i)
+        d.setValue(QStringLiteral("Key%1").arg(i), qint32(i));
+    Dictionary copy = d;
+    for (int i = 0; i < 300; i += 3)
+        EXPECT_TRUE(d.remove(QStringLiteral("KEY%1").arg(i)));
+    d.setValue(QStringLiteral("key1"), qint32(-1));
+    d.setValue(QStringLiteral("Straße"), qint32(7));
+
+    EXPECT_EQ(d.count(), 201);
+    EXPECT_EQ(d.key(0), "Key1");
+    EXPECT_EQ(d.value("kEy1").toInteger(), -1);
+    EXPECT_FALSE(d.hasKey("key3"));
+    EXPECT_EQ(d.value("key299").toInteger(), 299);
+    EXPECT_EQ(d.value("STRASSE", "none").toString(), "none"); // folding is per character
+    EXPECT_EQ(d.value("STRAßE").toInteger(), 7);
+
+    EXPECT_EQ(copy.count(), 300);
+    EXPECT_EQ(copy.value("key3").toInteger(), 3);
+    EXPECT_EQ(copy.value("key1").toInteger(), 1);
+}
