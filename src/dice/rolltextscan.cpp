@@ -14,12 +14,34 @@ namespace {
 
 enum Closer : char { CloseBracket, CloseEnd, CloseQuestion, CloseBar };
 
-bool sameLetter(QChar a, QChar b) { return a == b || a.toCaseFolded() == b.toCaseFolded(); }
+char16_t asciiLower(char16_t u) { return (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u; }
+
+// Asked for every character of a roll text against every symbol: plain ASCII
+// letters are folded inline.
+bool sameLetter(QChar a, QChar b)
+{
+    const char16_t x = a.unicode();
+    const char16_t y = b.unicode();
+    if (x == y)
+        return true;
+    if (x < 128 && y < 128)
+        return asciiLower(x) == asciiLower(y);
+    return a.toCaseFolded() == b.toCaseFolded();
+}
 
 bool beginsWithAt(QStringView source, qsizetype index, QStringView what)
 {
-    return index + what.size() <= source.size()
-           && source.mid(index, what.size()).compare(what, Qt::CaseInsensitive) == 0;
+    if (index + what.size() > source.size())
+        return false;
+    for (qsizetype k = 0; k < what.size(); ++k) {
+        const char16_t x = source.at(index + k).unicode();
+        const char16_t y = what.at(k).unicode();
+        if (x >= 128 || y >= 128)
+            return source.mid(index, what.size()).compare(what, Qt::CaseInsensitive) == 0;
+        if (asciiLower(x) != asciiLower(y))
+            return false;
+    }
+    return true;
 }
 
 // The symbols as characters; the default list is the common case.

@@ -39,30 +39,20 @@ bool Dictionary::sameKey(const QString &a, const QString &b) noexcept
 
 int Dictionary::find(const QString &key) const
 {
-    const qsizetype n = mEntries.size();
-    if (n <= kScanLimit) {
-        // Most look-ups use the string the key was stored from.
-        const QChar *data = key.constData();
-        const qsizetype size = key.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            const QString &k = mEntries.at(i).key;
-            if (k.size() == size && k.constData() == data)
+    if (mIndex.isEmpty()) {
+        // Small bags: most look-ups use the very string the key was stored
+        // from, and the rest differ from other keys within a character or two.
+        for (qsizetype i = 0; i < mEntries.size(); ++i) {
+            if (sameKey(mEntries.at(i).key, key))
                 return int(i);
         }
+        return -1;
     }
     return findHashed(key, foldedHash(key));
 }
 
 int Dictionary::findHashed(const QString &key, size_t hash) const
 {
-    if (mIndex.isEmpty()) {
-        for (qsizetype i = 0; i < mEntries.size(); ++i) {
-            const Entry &e = mEntries.at(i);
-            if (e.hash == hash && sameKey(e.key, key))
-                return int(i);
-        }
-        return -1;
-    }
     const size_t mask = size_t(mIndex.size()) - 1;
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const int at = mIndex.at(qsizetype(slot));
@@ -82,22 +72,9 @@ Variant Dictionary::value(const QString &key, const Variant &fallback) const
 
 void Dictionary::setValue(const QString &key, const Variant &value)
 {
-    int at = -1;
-    size_t hash = 0;
-    if (mEntries.size() <= kScanLimit) {
-        const QChar *data = key.constData();
-        for (qsizetype i = 0; i < mEntries.size(); ++i) {
-            const QString &k = mEntries.at(i).key;
-            if (k.size() == key.size() && k.constData() == data) {
-                at = int(i);
-                break;
-            }
-        }
-    }
-    if (at < 0) {
-        hash = foldedHash(key);
-        at = findHashed(key, hash);
-    }
+    // Hashes are only needed once the bag is indexed.
+    const size_t hash = mIndex.isEmpty() && mEntries.size() < kScanLimit ? 0 : foldedHash(key);
+    const int at = mIndex.isEmpty() ? find(key) : findHashed(key, hash);
     if (at >= 0) {
         mEntries[at].value = value;
         return;
@@ -133,7 +110,9 @@ void Dictionary::rebuildIndex()
     mIndex.fill(-1, size);
     const size_t mask = size_t(size) - 1;
     for (qsizetype i = 0; i < mEntries.size(); ++i) {
-        size_t slot = mEntries.at(i).hash & mask;
+        Entry &e = mEntries[i];
+        e.hash = foldedHash(e.key); // entries stored while the bag was small have none yet
+        size_t slot = e.hash & mask;
         while (mIndex.at(qsizetype(slot)) >= 0)
             slot = (slot + 1) & mask;
         mIndex[qsizetype(slot)] = int(i);

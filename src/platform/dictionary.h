@@ -32,14 +32,14 @@ private:
     struct Entry
     {
         QString key;
-        size_t hash; // of the case-folded key
+        size_t hash; // of the case-folded key, once the bag is indexed
         Variant value;
     };
 
-    // Property bags are small and are looked up on hot paths, mostly with
-    // the very strings their keys were stored from: a bag of a few keys is
-    // scanned (same string data first, then hash and a case-blind compare);
-    // a larger one also keeps an open-addressing index of entry positions.
+    // Property bags are small and are looked up on hot paths: a bag of a few
+    // keys is scanned with a case-blind compare that stops at the first
+    // differing character; a larger one keeps an open-addressing index of
+    // entry positions by folded hash.
     static constexpr int kScanLimit = 16;
     static size_t foldedHash(QStringView key) noexcept;
     static bool sameKey(const QString &a, const QString &b) noexcept;
