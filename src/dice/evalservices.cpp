@@ -10,6 +10,7 @@
 #include "dice/cache_directives.h"
 #include "dice/cache_tempvariables.h"
 #include "dice/dicesetvariableaccess.h"
+#include "platform/clock.h"
 #include "platform/dictionary.h"
 #endif
 
@@ -19,7 +20,20 @@ namespace EvalServices {
 
 QString CurrentDiceSet() { return Cache_DiceSets::DiceSets_CurDiceSetString(); }
 void ResetVariables() { Cache_DiceSets::DiceSets_Variables_Reset(); }
-void LoadDirectives() { Cache_Directives::LoadCache_Directives(); }
+void LoadDirectives()
+{
+    // Every roll asks, but the file is looked at no more than once a second:
+    // a hand edit shows on the next roll after that, and the program's own
+    // writes reach the cache at once (it is told of them).
+    static qint64 lastCheck = 0;
+    static bool checked = false;
+    const qint64 now = Clock::ticks();
+    if (checked && now >= lastCheck && now - lastCheck < 60 && Cache_Directives::cache_Directives_GenInfo())
+        return;
+    checked = true;
+    lastCheck = now;
+    Cache_Directives::LoadCache_Directives();
+}
 TablePtr DefaultDirectives() { return Cache_Directives::Directives_GetDefault(); }
 TablePtr BlankDirectives() { return Cache_Directives::Directives_GetBlank(); }
 

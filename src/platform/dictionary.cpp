@@ -37,18 +37,49 @@ bool Dictionary::sameKey(const QString &a, const QString &b) noexcept
     return true;
 }
 
+namespace {
+
+// Where a key string was last found: bags of one class share their layout
+// (they are copies of one prototype), so the same key string mostly sits at
+// the same position. A hit is checked against the bag's own key, so a stale
+// entry only costs the full search.
+struct Memo {
+    const QChar *data = nullptr;
+    qsizetype size = -1;
+    int at = -1;
+};
+thread_local Memo gMemo[512];
+
+Memo &memoFor(const QString &key)
+{
+    const auto bits = reinterpret_cast<quintptr>(key.constData());
+    return gMemo[((bits >> 3) ^ (bits >> 12) ^ quintptr(key.size())) & 511];
+}
+
+} // namespace
+
 int Dictionary::find(const QString &key) const
 {
+    Memo &memo = memoFor(key);
+    if (memo.data == key.constData() && memo.size == key.size() && memo.at < mEntries.size()
+        && sameKey(mEntries.at(memo.at).key, key))
+        return memo.at;
+    int at = -1;
     if (mIndex.isEmpty()) {
-        // Small bags: most look-ups use the very string the key was stored
-        // from, and the rest differ from other keys within a character or two.
+        // Small bags: a case-blind compare that stops at the first differing
+        // character is cheaper than hashing.
         for (qsizetype i = 0; i < mEntries.size(); ++i) {
-            if (sameKey(mEntries.at(i).key, key))
-                return int(i);
+            if (sameKey(mEntries.at(i).key, key)) {
+                at = int(i);
+                break;
+            }
         }
-        return -1;
+    } else {
+        at = findHashed(key, foldedHash(key));
     }
-    return findHashed(key, foldedHash(key));
+    if (at >= 0)
+        memo = Memo{key.constData(), key.size(), at};
+    return at;
 }
 
 int Dictionary::findHashed(const QString &key, size_t hash) const
@@ -72,13 +103,13 @@ Variant Dictionary::value(const QString &key, const Variant &fallback) const
 
 void Dictionary::setValue(const QString &key, const Variant &value)
 {
-    // Hashes are only needed once the bag is indexed.
-    const size_t hash = mIndex.isEmpty() && mEntries.size() < kScanLimit ? 0 : foldedHash(key);
-    const int at = mIndex.isEmpty() ? find(key) : findHashed(key, hash);
+    const int at = find(key);
     if (at >= 0) {
         mEntries[at].value = value;
         return;
     }
+    // Hashes are only needed once the bag is indexed.
+    const size_t hash = mEntries.size() < kScanLimit ? 0 : foldedHash(key);
     mEntries.append(Entry{key, hash, value});
     addToIndex(int(mEntries.size()) - 1);
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 
 class Variant
@@ -71,7 +72,19 @@ public:
 
     // The held object as T, or null when there is none or it is not a T.
     template<class T>
-    std::shared_ptr<T> as() const { return std::dynamic_pointer_cast<T>(toObject()); }
+    std::shared_ptr<T> as() const
+    {
+        const ObjectPtr *held = std::get_if<ObjectPtr>(&mValue);
+        if (!held || !*held)
+            return nullptr;
+        // Most reads name the object's exact class; that check is a type
+        // compare, where the cross cast through several bases is not.
+        if constexpr (std::is_base_of_v<Object, T>) {
+            if (typeid(**held) == typeid(T))
+                return std::static_pointer_cast<T>(*held);
+        }
+        return std::dynamic_pointer_cast<T>(*held);
+    }
 
     // The framework's comparison: numbers by value, texts ignoring letter case,
     // objects by identity. A text equals a number only when it reads wholly as it.
