@@ -86,8 +86,8 @@ double Calculator::DoCalculation()
     }
     const VariantListPtr ops = list(CalcKeys::Ops);
     const VariantListPtr vals = list(CalcKeys::Vals);
-    while (ops && vals && ops->Count() >= 1 && vals->Count() >= 2)
-        DoReverseOp();
+    if (ops && vals)
+        foldLeftToRight(*ops, *vals);
     const double value = vals && !vals->IsEmpty() ? vals->First().toDouble() : 0.0;
     StoreValue(CalcKeys::Result, value);
     SetVariableSetting();
@@ -153,6 +153,26 @@ void Calculator::DoReverseOp()
     if (!vals->IsEmpty())
         left = vals->Lop().toDouble();
     vals->ListData.prepend(Variant(op->HandleArith(left, right)));
+}
+
+// What DoReverseOp does until the operators or the values run out, in one
+// pass: taking items off the front of the lists one at a time would move
+// the rest of them each time.
+void Calculator::foldLeftToRight(VariantListClass &ops, VariantListClass &vals)
+{
+    const qsizetype steps = qMin(ops.ListData.size(), vals.ListData.size() - 1);
+    if (steps <= 0)
+        return;
+    double value = vals.ListData.at(0).toDouble();
+    for (qsizetype i = 0; i < steps; ++i) {
+        ArithPtr op = ops.ListData.at(i).as<ArithClass>();
+        if (!op)
+            op = std::make_shared<ArithClass>(double(ArithClass::Add), mDirectives(), Variant(selfPointer()));
+        value = op->HandleArith(value, vals.ListData.at(i + 1).toDouble());
+    }
+    ops.ListData.remove(0, steps);
+    vals.ListData.remove(1, steps);
+    vals.ListData[0] = Variant(value);
 }
 
 void Calculator::SetVariableSetting()

@@ -76,4 +76,5 @@ private:
     VariantListPtr collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask);
     void scanTerms(const QString &text);
     VariantListPtr list(const QString &key) const;
+    void foldLeftToRight(VariantListClass &ops, VariantListClass &vals);
 };
