@@ -39,6 +39,11 @@ QString setNameOfFile(const FolderItemPtr &file)
 
 FolderItemPtr targetFile(const DiceSetClass &set)
 {
+    // A file of the set whose name differs only in letter case (Castle.XML)
+    // is written in place: a second file beside it would be read back under
+    // the same set name, and the stale one could win.
+    if (set.HasOwnFile() && Text::Equals(set.location->Name(), set.DiceSetName() + kXml))
+        return set.location;
     FolderItemPtr folder = set.location ? set.location->Parent() : FileNames_PathsModule::DiceSetsFolder();
     return folder ? folder->Child(set.DiceSetName() + kXml) : nullptr;
 }
@@ -104,7 +109,12 @@ DiceSetPtr DiceSets_ReadSingleDiceSetFile(const FolderItemPtr &file)
 
     DiceSetPtr set = DiceSetClass::NewUnfilled();
     // Not bound to any file yet, so naming moves nothing of the set's own.
-    if (set->SetDiceSetName(setNameOfFile(file), true))
+    const bool cleaned = set->SetDiceSetName(setNameOfFile(file), true);
+    // A file name of only "@" and blanks leaves no set name: moving the file
+    // to ".xml" would hide it, so it is left alone and gives no set.
+    if (set->DiceSetName().isEmpty())
+        return nullptr;
+    if (cleaned)
         file->SetName(set->DiceSetName() + kXml); // a failure is not reported: the next load tries again
     set->location = file;
     takeFileValues(values, *set);

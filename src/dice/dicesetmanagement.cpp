@@ -72,6 +72,10 @@ QString DiceSets_ValidateNewDiceSetName(QString &name)
         return QStringLiteral("A dice set's name may not contain a : (colon) symbol.");
     if (name.contains(QLatin1Char('&')))
         return QStringLiteral("A dice set's name may not contain a & symbol.");
+    // The name becomes a file name: a set under a name with a path separator
+    // could never be written and would be gone at the next load.
+    if (name.contains(QLatin1Char('/')))
+        return QStringLiteral("A dice set's name may not contain a / (slash) symbol.");
     return QString();
 }
 

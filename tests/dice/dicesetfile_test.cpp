@@ -13,6 +13,7 @@
 #include "tables/tableclass.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -177,6 +178,34 @@ TEST_F(DiceSetFileTest, TheSetIsNamedByItsFileAndTheFileFollowsTheCleanName)
         if (c.fileName != c.fileAfter)
             EXPECT_FALSE(exists(diceSetsPath(c.fileName)));
     }
+}
+
+TEST_F(DiceSetFileTest, AFileNamedOnlyByAtSignsIsNotHiddenByTheCleanUp)
+{
+    Cache_DiceSets::DiceSets_WriteSingleDiceSet(castle());
+    const QByteArray contents = readFile(diceSetsPath(QStringLiteral("Castle.xml")));
+    for (const QString &fileName : {QStringLiteral("@.xml"), QStringLiteral(" @ .xml")}) {
+        SCOPED_TRACE(fileName.toStdString());
+        writeFile(diceSetsPath(fileName), contents);
+        EXPECT_FALSE(readBack(fileName));
+        EXPECT_EQ(readFile(diceSetsPath(fileName)), contents);
+        EXPECT_FALSE(exists(diceSetsPath(QStringLiteral(".xml"))));
+    }
+}
+
+TEST_F(DiceSetFileTest, AFileWithACapitalExtensionIsWrittenInPlaceNotBesideItself)
+{
+    Cache_DiceSets::DiceSets_WriteSingleDiceSet(castle());
+    QFile::rename(diceSetsPath(QStringLiteral("Castle.xml")), diceSetsPath(QStringLiteral("Castle.XML")));
+    DiceSetPtr set = readBack(QStringLiteral("Castle.XML"));
+    ASSERT_TRUE(set);
+    set->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("hp"), QStringLiteral("30"));
+    Cache_DiceSets::DiceSets_WriteSingleDiceSet(set);
+
+    EXPECT_EQ(diceSetFiles(), QStringList({"Castle.XML"}));
+    DiceSetPtr back = readBack(QStringLiteral("Castle.XML"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Table_Value(QStringLiteral("Variables"), QStringLiteral("hp")).toString(), QStringLiteral("30"));
 }
 
 TEST_F(DiceSetFileTest, FileWithoutMultiTableGetsDefaultsAndIsNotWrittenBack)

@@ -77,6 +77,7 @@ TEST_F(DiceSetManagementTest, NewNamesAreTrimmedThenCheckedRuleByRule)
         {"existing in other case", "CASTLE", "CASTLE", "There is already a dice set with the name \"CASTLE\"."},
         {"colon", "Keep:2", "Keep:2", "A dice set's name may not contain a : (colon) symbol."},
         {"ampersand", "Keep & Moat", "Keep & Moat", "A dice set's name may not contain a & symbol."},
+        {"slash", "Keep/Moat", "Keep/Moat", "A dice set's name may not contain a / (slash) symbol."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
