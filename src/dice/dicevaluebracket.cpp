@@ -117,7 +117,7 @@ void DiceValueClass::DoCalcBracket()
         StoreValue(NumDrop, Variant());
     }
 
-    StoreValue(SetNum, count);
+    storeNested(SetNum, count);
     const RollPtr repeats = newNestedRoll();
     const RollPtr less = rollAt(LessThan);
     const RollPtr greater = rollAt(GreaterThan);
@@ -132,7 +132,7 @@ void DiceValueClass::DoCalcBracket()
                            + QString::number(DICE::kMaxDiceInSet) + QStringLiteral(" times (")
                            + QString::number(wanted, 'g', 15) + QStringLiteral(" asked for). The roll was not made."));
         StoreValue(CalcKeys::Result, newResult(0));
-        StoreValue(Rolls, repeats);
+        storeNested(Rolls, repeats);
         return;
     }
     const int last = TermHelpers::ToCount(wanted - 1);
@@ -174,7 +174,7 @@ void DiceValueClass::DoCalcBracket()
     TermHelpers::SortByValue(rollOrder, repeats->GetDirective(QStringLiteral("Sort"), 0));
     total = rounded(total, OwnValue(Round).toString(), QStringLiteral("DiceValueClass.DoCalcBracket : Unkonwn rounding type"));
     StoreValue(CalcKeys::Result, newResult(total));
-    StoreValue(Rolls, repeats);
+    storeNested(Rolls, repeats);
 
     const QString methodName = Value(MethodName).toString();
     if (Text::Equals(methodName, QStringLiteral("NumbersOnly")))

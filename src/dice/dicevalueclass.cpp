@@ -159,31 +159,74 @@ const Dictionary &termPrototype()
 DiceValueClass::DiceValueClass(const QString &diceSet, const TablePtr &directives, const Variant &parent)
     : BaseCalcClass(directives, parent, termPrototype())
 {
-    // No owner to point to yet: New makes the term the rolls' parent.
-    const TablePtr table = mDirectives();
-    const RollPtr rolls = RollClass::New(table);
-    const RollPtr linked = RollClass::New(table);
-    StoreValue(Rolls, rolls);
-    StoreValue(SetNum, RollClass::New(table));
-    StoreValue(LinkedRoll, linked);
-    StoreValue(ScriptResult, RollClass::New(table));
-    // The dice set reaches the two rolls the dice-set request serves at this
-    // point; they are empty, so handing it on is storing it.
+    mPending.bits = NestedRolls | NestedSetNum | NestedLinked | NestedScript;
+    mPending.directives = mDirectives();
+    mPending.createdDiceSet = OwnValue(CalcKeys::DiceSet).toString();
+    // The dice set reaches the two rolls the dice-set request serves.
+    mPending.termDiceSet = diceSet;
     StoreValue(CalcKeys::DiceSet, diceSet);
-    for (const RollPtr &roll : {rolls, linked})
-        if (roll->DiceSet() != diceSet)
-            roll->SetDiceSet(diceSet);
+}
+
+quint8 DiceValueClass::nestedBit(const QString &key)
+{
+    if (key.size() == Rolls.size() && Text::Equals(key, Rolls))
+        return NestedRolls;
+    if (key.size() == SetNum.size() && Text::Equals(key, SetNum))
+        return NestedSetNum;
+    if (key.size() == LinkedRoll.size() && Text::Equals(key, LinkedRoll))
+        return NestedLinked;
+    if (key.size() == ScriptResult.size() && Text::Equals(key, ScriptResult))
+        return NestedScript;
+    return 0;
+}
+
+RollPtr DiceValueClass::makeNested(quint8 bit) const
+{
+    // Making a roll that nobody has seen yet changes nothing anyone has read.
+    auto *self = const_cast<DiceValueClass *>(this);
+    mPending.bits &= quint8(~bit);
+    const RollPtr roll = RollClass::New(mPending.directives);
+    const bool followsTerm = bit == NestedRolls || bit == NestedLinked;
+    const QString &diceSet = followsTerm ? mPending.termDiceSet : mPending.createdDiceSet;
+    if (roll->DiceSet() != diceSet)
+        roll->SetDiceSet(diceSet);
+    if (bit == NestedRolls) {
+        if (mPending.rollsDropped)
+            roll->Drop(*mPending.rollsDropped);
+        if (mPending.rollsUnderline)
+            roll->SetUnderline(*mPending.rollsUnderline);
+    }
+    roll->setMParent(Variant(self->selfPointer()));
+    const QString &key = bit == NestedRolls ? Rolls : bit == NestedSetNum ? SetNum : bit == NestedLinked ? LinkedRoll : ScriptResult;
+    self->StoreValue(key, roll);
+    if (!mPending.bits)
+        mPending = PendingRolls();
+    return roll;
+}
+
+void DiceValueClass::CompleteProperties() const
+{
+    for (const quint8 bit : {NestedRolls, NestedSetNum, NestedLinked, NestedScript})
+        if (mPending.bits & bit)
+            makeNested(bit);
+}
+
+void DiceValueClass::CompleteProperty(const QString &key) const
+{
+    if (mPending.bits)
+        if (const quint8 bit = nestedBit(key); mPending.bits & bit)
+            makeNested(bit);
+}
+
+void DiceValueClass::storeNested(const QString &key, const Variant &value)
+{
+    mPending.bits &= quint8(~nestedBit(key));
+    StoreValue(key, value);
 }
 
 DiceValuePtr DiceValueClass::New(const QString &diceSet, const TablePtr &directives, const Variant &parent)
 {
-    auto term = std::make_shared<DiceValueClass>(diceSet, directives, parent);
-    // The nested rolls were made before the term had an owner to point to.
-    const Variant self(term);
-    for (const QString &key : {Rolls, SetNum, LinkedRoll, ScriptResult})
-        if (const RollPtr roll = term->rollAt(key))
-            roll->setMParent(self);
-    return term;
+    return std::make_shared<DiceValueClass>(diceSet, directives, parent);
 }
 
 BaseCalcPtr DiceValueClass::NewBlank(const TablePtr &directives, const Variant &parent) const
@@ -208,7 +251,18 @@ QString DiceValueClass::GaveUpNotice()
 // one reads nil, which the unknown-kind and rounding reports then name.
 int DiceValueClass::kind() const { return OwnValue(RollType).toInteger(); }
 QString DiceValueClass::calc() const { return OwnValue(Calc).toString(); }
-RollPtr DiceValueClass::rollAt(const QString &key) const { return OwnValue(key).as<RollClass>(); }
+RollPtr DiceValueClass::rollAt(const QString &key) const
+{
+    if (mPending.bits)
+        if (const quint8 bit = nestedBit(key); mPending.bits & bit)
+            return makeNested(bit);
+    return OwnValue(key).as<RollClass>();
+}
+
+RollPtr DiceValueClass::madeRollAt(const QString &key) const
+{
+    return (mPending.bits & nestedBit(key)) ? nullptr : OwnValue(key).as<RollClass>();
+}
 RollResultPtr DiceValueClass::result() const { return OwnValue(CalcKeys::Result).as<RollResult>(); }
 RollConditionPtr DiceValueClass::conditional() const { return OwnValue(Conditional).as<RollCondition>(); }
 

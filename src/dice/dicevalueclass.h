@@ -19,6 +19,8 @@
 #include "dice/basecalcclass.h"
 #include "dice/termnode.h"
 
+#include <optional>
+
 class DiceValueClass;
 class RollClass;
 class RollCondition;
@@ -35,8 +37,9 @@ public:
     enum Kind { KindTerm = 1, KindLinkedRoll = 2, KindVariable = 3, KindForcedRoll = 4, KindTable = 5 };
 
     // Every key at its default, with empty nested rolls in "Rolls",
-    // "SetNum", "LinkedRoll" and "ScriptResult". Prefer New, which also
-    // makes the term the parent of those rolls.
+    // "SetNum", "LinkedRoll" and "ScriptResult". Most terms never use those
+    // rolls, so each is made when first asked for, as it would have been
+    // made here (same directives, dice set, drop and underline marks, parent).
     DiceValueClass(const QString &diceSet, const TablePtr &directives, const Variant &parent);
     static DiceValuePtr New(const QString &diceSet, const TablePtr &directives, const Variant &parent = Variant());
 
@@ -55,6 +58,9 @@ public:
     // The mark a bracket term's or a dice term's display writes when its
     // bounds were never met.
     static QString GaveUpNotice();
+
+    void CompleteProperties() const override;
+    void CompleteProperty(const QString &key) const override;
 
 protected:
     BaseCalcPtr NewBlank(const TablePtr &directives, const Variant &parent) const override;
@@ -100,7 +106,12 @@ private:
     // --- State helpers ---------------------------------------------------------
     int kind() const;
     QString calc() const;
+    // The roll under key; a nested roll not made yet is made now.
     RollPtr rollAt(const QString &key) const;
+    // The nested roll under key, or nil while it is still unmade (and so empty).
+    RollPtr madeRollAt(const QString &key) const;
+    // Stores one of the nested rolls' keys; it is no longer made on demand.
+    void storeNested(const QString &key, const Variant &value);
     RollResultPtr result() const;
     RollConditionPtr conditional() const;
     RollPtr newNestedRoll();
@@ -125,4 +136,18 @@ private:
     // --- Node events (dicevalueevents.cpp) -------------------------------------
     VariantListPtr collectByKind(const std::function<VariantListPtr(BaseCalcClass &)> &ask,
                                  const QString &ownKey, bool ownAsOneText, const QString &unknownMessage);
+
+    // --- Nested rolls not made yet ---------------------------------------------
+    enum NestedBit : quint8 { NestedRolls = 1, NestedSetNum = 2, NestedLinked = 4, NestedScript = 8 };
+    static quint8 nestedBit(const QString &key);
+    struct PendingRolls {
+        quint8 bits = 0; // the nested rolls still to make
+        TablePtr directives;
+        QString createdDiceSet; // "SetNum" and "ScriptResult" keep the set current at construction
+        QString termDiceSet;    // "Rolls" and "LinkedRoll" follow the term's set
+        std::optional<bool> rollsDropped; // marks given to "Rolls" while unmade
+        std::optional<bool> rollsUnderline;
+    };
+    mutable PendingRolls mPending;
+    RollPtr makeNested(quint8 bit) const;
 };

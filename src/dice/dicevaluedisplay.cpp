@@ -45,7 +45,7 @@ QString withoutLeadingNumber(const QString &text)
 void DiceValueClass::Show_Override(StyledTextPtr &styled, bool showResult, bool ignoreTemplates)
 {
     Q_UNUSED(ignoreTemplates);
-    const RollPtr rolls = rollAt(Rolls);
+    const RollPtr rolls = madeRollAt(Rolls); // an unmade roll is empty
     const bool noRolls = !rolls || rolls->Empty();
     const int t = kind();
     if (t == KindTerm && calc().isEmpty() && !conditional() && RollTexts().isEmpty() && noRolls)
@@ -166,7 +166,7 @@ void DiceValueClass::showResultOnly(StyledTextPtr &styled, bool showResult)
             AppendTotal(*styled, value, Dropped(), DoUnderline());
         }
     }
-    const RollPtr rolls = rollAt(Rolls);
+    const RollPtr rolls = madeRollAt(Rolls);
     if (const VariantListPtr texts = rolls ? rolls->RollStrings() : nullptr)
         ShowQuoteString_FromString(StringManipulation::AddToString(texts->Implode(QStringLiteral(" ")), RollTexts(),
                                                                    QStringLiteral(" ")),

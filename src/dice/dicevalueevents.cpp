@@ -28,16 +28,20 @@ void DiceValueClass::Drop_Override(bool dropped)
 {
     if (const auto record = OwnValue(CalcKeys::Result).as<BaseCalcClass>())
         record->Drop(dropped);
-    if (const RollPtr rolls = rollAt(Rolls))
+    if (const RollPtr rolls = madeRollAt(Rolls))
         rolls->Drop(dropped);
+    else if (mPending.bits & NestedRolls)
+        mPending.rollsDropped = dropped;
     if (const auto condition = OwnValue(Conditional).as<BaseCalcClass>())
         condition->Drop(dropped);
 }
 
 void DiceValueClass::SetUnderline_Override(bool underline)
 {
-    if (const RollPtr rolls = rollAt(Rolls))
+    if (const RollPtr rolls = madeRollAt(Rolls))
         rolls->SetUnderline(underline);
+    else if (mPending.bits & NestedRolls)
+        mPending.rollsUnderline = underline;
     if (const auto condition = OwnValue(Conditional).as<BaseCalcClass>())
         condition->SetUnderline(underline);
     if (const auto record = OwnValue(CalcKeys::Result).as<BaseCalcClass>())
@@ -46,6 +50,8 @@ void DiceValueClass::SetUnderline_Override(bool underline)
 
 void DiceValueClass::SetDiceSet_Override(const QString &name)
 {
+    // Unmade rolls read nil below; they take the set when they are made.
+    mPending.termDiceSet = name;
     for (const QString *key :
          {&CalcKeys::Result, &Rolls, &Conditional, &GreaterThan, &LessThan, &LinkedRoll, &NumDrop})
         if (const auto node = OwnValue(*key).as<BaseCalcClass>())
@@ -111,12 +117,12 @@ void DiceValueClass::StripSounds_Override()
 {
     const int t = kind();
     if (isReference(t)) {
-        if (const RollPtr linked = rollAt(LinkedRoll))
+        if (const RollPtr linked = madeRollAt(LinkedRoll))
             linked->StripSounds();
         StoreValue(CalcKeys::RollSounds, std::make_shared<VariantListClass>());
     } else if (t == KindTerm) {
         StoreValue(CalcKeys::RollSounds, std::make_shared<VariantListClass>());
-        if (const RollPtr rolls = rollAt(Rolls))
+        if (const RollPtr rolls = madeRollAt(Rolls))
             rolls->StripSounds();
         if (const auto condition = OwnValue(Conditional).as<BaseCalcClass>())
             condition->StripSounds();
@@ -130,12 +136,12 @@ void DiceValueClass::StripComments_Override()
 {
     const int t = kind();
     if (isReference(t)) {
-        if (const RollPtr linked = rollAt(LinkedRoll))
+        if (const RollPtr linked = madeRollAt(LinkedRoll))
             linked->StripComments();
         StoreValue(CalcKeys::RollTexts, QString());
     } else if (t == KindTerm) {
         StoreValue(CalcKeys::RollTexts, QString());
-        if (const RollPtr rolls = rollAt(Rolls))
+        if (const RollPtr rolls = madeRollAt(Rolls))
             rolls->StripComments();
         if (const auto condition = OwnValue(Conditional).as<BaseCalcClass>())
             condition->StripComments();

@@ -86,7 +86,7 @@ void DiceValueClass::calcReference(QString &text, int code, int openPos)
     }
     if (!roll)
         roll = newNestedRoll();
-    StoreValue(LinkedRoll, roll);
+    storeNested(LinkedRoll, roll);
     StoreValue(CalcKeys::Result, newResult(roll->GetValue()));
     roll->Drop(Dropped());
     roll->SetUnderline(DoUnderline());

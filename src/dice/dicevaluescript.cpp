@@ -55,7 +55,7 @@ void DiceValueClass::DoScriptCall(const QString &inner)
 {
     const RollPtr count = newNestedRoll();
     count->Calculate(DiceSet(), QStringLiteral("1"), true);
-    StoreValue(SetNum, count);
+    storeNested(SetNum, count);
     StoreValue(LessThan, Variant());
     StoreValue(GreaterThan, Variant());
     StoreValue(NumDrop, Variant());
@@ -97,9 +97,9 @@ void DiceValueClass::DoScriptCall(const QString &inner)
             roll = newNestedRoll();
         record = newResult(roll->GetValue());
     }
-    StoreValue(ScriptResult, roll);
+    storeNested(ScriptResult, roll);
     StoreValue(CalcKeys::Result, record ? Variant(record) : Variant());
-    StoreValue(Rolls, roll);
+    storeNested(Rolls, roll);
 }
 
 RollPtr DiceValueClass::notFoundRoll(const QString &name)

@@ -54,6 +54,7 @@ void BaseXMLObj::setMFile(const FolderItemPtr &file) { const_cast<BaseXMLObj *>(
 
 Variant BaseXMLObj::Value(const QString &key) const
 {
+    CompleteProperty(key);
     if (!properties || !properties->hasKey(key)) {
         GlobalModule::xERROR(QStringLiteral("BaseXMLObj.Value : Key (") + key
                              + QStringLiteral(") not valid for BaseXMLObj's properties"));
@@ -64,6 +65,7 @@ Variant BaseXMLObj::Value(const QString &key) const
 
 void BaseXMLObj::SetValue(const QString &key, const Variant &value)
 {
+    CompleteProperty(key);
     SetValue_Pre(Variant(key));
     if (properties)
         properties->setValue(key, value);
@@ -88,6 +90,7 @@ void BaseXMLObj::RemoveProperty(const QString &key)
         GlobalModule::xERROR(QStringLiteral("Key does not exist - BaseXMLObj.RemoveProperty"));
         return;
     }
+    CompleteProperty(key);
     properties->remove(key);
     Changed();
 }
@@ -98,6 +101,8 @@ void BaseXMLObj::Changed() { SetValue_Post(Variant(QString())); }
 
 void BaseXMLObj::Copy_BaseXMLObj(const BaseXMLObj &source)
 {
+    source.CompleteProperties();
+    CompleteProperties(); // nothing of the old bag may be made into the new one later
     properties = Variants::DictionaryDuplicate(source.properties);
 }
 
@@ -139,11 +144,15 @@ bool BaseXMLObj::Equals_BaseXMLObj(const BaseXMLObjPtr &other) const
 
 bool BaseXMLObj::Equals_BaseXMLObj(const BaseXMLObj &other) const
 {
+    CompleteProperties();
+    other.CompleteProperties();
     return Variants::VariantEquals(Variant(properties), Variant(other.properties));
 }
 
 int BaseXMLObj::Compare(const BaseXMLObj &other, const VariantListPtr &keys)
 {
+    CompleteProperties();
+    other.CompleteProperties();
     VariantListPtr order = keys ? keys : DefaultSortOrder();
     if (!order)
         order = Keys();

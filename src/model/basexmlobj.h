@@ -38,6 +38,12 @@ public:
 
     // The property bag; keys match ignoring letter case.
     DictionaryPtr properties;
+    // A class may leave some values of its bag unmade until they are first
+    // asked for (a term's empty nested rolls); this makes them. It runs
+    // before the bag is read, written, copied, compared or filled as a whole.
+    virtual void CompleteProperties() const {}
+    // The same for the one value under key, before it is read or replaced.
+    virtual void CompleteProperty(const QString &key) const { Q_UNUSED(key); }
 
     // --- Owner and file ----------------------------------------------------
     // The owner: another data object, a list, or nil. Held weakly.

@@ -12,6 +12,7 @@
 void BaseXMLObj::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)
 {
     ToXML_Pre();
+    CompleteProperties();
     if (properties) {
         const DictionaryPtr mask = OptionalWrite();
         const DictionaryPtr bag = properties; // a hook may replace the bag
@@ -35,6 +36,7 @@ void BaseXMLObj::FromXML(const QDomNode &node)
 
 DictionaryPtr BaseXMLObj::OptionWriteDefaults() const
 {
+    CompleteProperties();
     if (!properties)
         return nullptr;
     auto mask = std::make_shared<Dictionary>();

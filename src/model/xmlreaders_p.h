@@ -193,6 +193,7 @@ struct BagReader {
     static void read(BaseXMLObj &object, const N &node)
     {
         object.FromXML_Pre();
+        object.CompleteProperties(); // what the document lacks keeps its made value
         if (!object.properties)
             object.properties = std::make_shared<Dictionary>();
         const Variant self(object.selfPointer());

@@ -53,4 +53,47 @@ TEST_F(TermXmlTest, CopyOfATermIsANewTermWithTheSameKeys)
     EXPECT_TRUE(console.errors().isEmpty()) << console.errors().join(u'|').toStdString();
 }
 
+// The nested rolls of a term are made when first asked for; whenever that
+// is, they must hold what they would have held from the start.
+TEST_F(TermXmlTest, NestedRollsMadeLateHoldWhatTheTermGaveThem)
+{
+    feed({4, 2});
+    const DiceValuePtr plain = term(QStringLiteral("2d6"));
+    EXPECT_EQ(plain->GetValue(), 6);
+    plain->Drop(true);
+    plain->SetUnderline(true);
+    plain->SetDiceSet(QStringLiteral("Other Set"));
+
+    const auto rolls = plain->Value(QStringLiteral("Rolls")).as<RollClass>();
+    ASSERT_TRUE(rolls);
+    EXPECT_TRUE(rolls->Empty());
+    EXPECT_TRUE(rolls->Dropped());
+    EXPECT_TRUE(rolls->DoUnderline());
+    EXPECT_EQ(rolls->DiceSet(), QStringLiteral("Other Set"));
+    EXPECT_EQ(rolls->mParent().as<DiceValueClass>(), plain);
+    const auto linked = plain->Value(QStringLiteral("LinkedRoll")).as<RollClass>();
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(linked->DiceSet(), QStringLiteral("Other Set"));
+    EXPECT_FALSE(linked->Dropped()); // the drop mark reaches "Rolls" only
+    for (const char *key : {"SetNum", "ScriptResult"}) {
+        const auto nested = plain->Value(QLatin1String(key)).as<RollClass>();
+        ASSERT_TRUE(nested) << key;
+        EXPECT_NE(nested->DiceSet(), QStringLiteral("Other Set")) << key;
+        EXPECT_EQ(nested->mParent().as<DiceValueClass>(), plain) << key;
+    }
+
+    // A term written before anything asked for its rolls writes them all, and
+    // a copy compares equal to it.
+    feed({3});
+    const DiceValuePtr fresh = term(QStringLiteral("1d6"));
+    EXPECT_EQ(fresh->GetValue(), 3);
+    const QString xml = fresh->ToXMLString();
+    EXPECT_EQ(xml.count(QLatin1String("\"Roll\"")), 4) << xml.toStdString();
+    const auto copy = Variants::VariantDuplicate(Variant(fresh)).as<DiceValueClass>();
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(Variants::VariantEquals(Variant(copy), Variant(fresh)));
+    EXPECT_EQ(copy->ToXMLString(), xml);
+    EXPECT_TRUE(console.errors().isEmpty()) << console.errors().join(u'|').toStdString();
+}
+
 } // namespace
