@@ -11,5 +11,5 @@ list(APPEND VL_DICE_TEST_SOURCES
     dicesetmanagement_test.cpp
     dicesetvariables_test.cpp
     rolltemplates_test.cpp
-    templateroll_test.cpp
+    setsinrolls_test.cpp
 )

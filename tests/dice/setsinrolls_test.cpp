@@ -1,0 +1,65 @@
+// Dice sets inside real rolls: what a roll leaves on the stack of temporary
+// variable sets once it has ended, and variables that name each other.
+#include "dicesetsfixture.h"
+#include "fakerolls.h"
+
+#include "dice/cache_dicesets.h"
+#include "dice/cache_tempvariables.h"
+#include "dice/dicemodule.h"
+#include "dice/dicesetclass.h"
+#include "dice/randomizer.h"
+#include "dice/rollclass.h"
+#include "dice/termsetup.h"
+#include "tables/tableclass.h"
+
+namespace {
+
+class SetsInRollsTest : public DiceSetsTest
+{
+protected:
+    void SetUp() override
+    {
+        DiceSetsTest::SetUp();
+        // The real engine in place of the dice sets' stand-in.
+        FakeRolls::Uninstall();
+        DICE::Init_Dice();
+        DiceTerms::Install();
+        DICE::GetRandomizer().ClearFedDraws();
+        Cache_DiceSets::Initialize();
+        clearConsole();
+    }
+    static DiceSetPtr set() { return Cache_DiceSets::DiceSets_GetDiceSet(DiceSetNames::kDefaultSet); }
+    static RollPtr roll(const QString &text)
+    {
+        const RollPtr r = RollClass::New(TablePtr());
+        r->Calculate(DiceSetNames::kDefaultSet, text, true);
+        return r;
+    }
+};
+
+TEST_F(SetsInRollsTest, TemplateVariableSetsEndWithTheRollThatOpenedThem)
+{
+    for (const QString &text : {QStringLiteral(":Template=[hp, Number]:3"),
+                                QStringLiteral(":Template=[a]{1==1,[b]}:2;:Template=[c,String]:4")}) {
+        SCOPED_TRACE(text.toStdString());
+        const RollPtr r = roll(text);
+        EXPECT_GT(r->GetValue(), 0);
+        EXPECT_TRUE(Cache_TempVariables::sequence().isEmpty());
+    }
+}
+
+TEST_F(SetsInRollsTest, VariablesThatNameEachOtherStopWithOneMessage)
+{
+    set()->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("ping"), QStringLiteral("$pong$+1"));
+    set()->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("pong"), QStringLiteral("$ping$+1"));
+    // The reference refused at the depth limit counts 0; each level above it adds its 1.
+    EXPECT_EQ(roll(QStringLiteral("$ping$"))->GetValue(), 64);
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_TRUE(errors().first().contains(QStringLiteral("more than 64")));
+    // The next roll works normally.
+    clearConsole();
+    EXPECT_EQ(roll(QStringLiteral("2+3"))->GetValue(), 5);
+    EXPECT_TRUE(console().isEmpty());
+}
+
+} // namespace
