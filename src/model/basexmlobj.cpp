@@ -172,7 +172,7 @@ BaseXMLObjPtr BaseXMLObj::selfPointer()
 {
     // An object not held by a shared_ptr (one on the stack) is handed on
     // without ownership; the callees only use it during the call.
-    if (auto self = std::dynamic_pointer_cast<BaseXMLObj>(weak_from_this().lock()))
-        return self;
+    if (ObjectPtr owner = weak_from_this().lock())
+        return BaseXMLObjPtr(owner, this);
     return BaseXMLObjPtr(BaseXMLObjPtr(), this);
 }

@@ -6,6 +6,7 @@
 #include "core/xmlpreferences.h"
 #include "platform/numberformat.h"
 
+#include <cmath>
 #include <limits>
 
 namespace StringManipulation {
@@ -120,6 +121,9 @@ QString FormatDouble_sm(double x, int position)
 
 QString FormatRollResult(double x)
 {
+    // Whole numbers, nearly every result, read the same through the mask.
+    if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 1e15 && !(x == 0 && std::signbit(x)))
+        return QString::number(qint64(x));
     // A negative count would eat integer digits; the formatted text has no
     // more decimals than the mask gives.
     const int places = qBound(0, XMLPreferences::GetPrefInteger(QStringLiteral("ResultDecimalPlaces"), 0),

@@ -77,13 +77,10 @@ public:
         const ObjectPtr *held = std::get_if<ObjectPtr>(&mValue);
         if (!held || !*held)
             return nullptr;
-        // Most reads name the object's exact class; that check is a type
-        // compare, where the cross cast through several bases is not.
-        if constexpr (std::is_base_of_v<Object, T>) {
-            if (typeid(**held) == typeid(T))
-                return std::static_pointer_cast<T>(*held);
-        }
-        return std::dynamic_pointer_cast<T>(*held);
+        if constexpr (std::is_base_of_v<Object, T>)
+            return objectCast<T>(*held);
+        else
+            return std::dynamic_pointer_cast<T>(*held);
     }
 
     // The framework's comparison: numbers by value, texts ignoring letter case,
