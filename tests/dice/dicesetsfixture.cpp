@@ -7,6 +7,9 @@
 #include "dice/cache_tempvariables.h"
 #include "dice/dicesethooks.h"
 #include "dice/dicesetsetup.h"
+#include "dice/dicemodule.h"
+#include "dice/randomizer.h"
+#include "dice/termsetup.h"
 #include "fakerolls.h"
 #include "storage/datafolders.h"
 #include "tables/tablesclasses.h"
@@ -141,3 +144,29 @@ QStringList DiceSetsTest::errors()
 }
 
 void DiceSetsTest::clearConsole() { Prompts::ConsoleMessages().clear(); }
+
+void DiceSetsRealEngineTest::SetUp()
+{
+    DiceSetsTest::SetUp();
+    FakeRolls::Uninstall();
+    DICE::Init_Dice();
+    DiceTerms::Install();
+    DICE::GetRandomizer().ClearFedDraws();
+    Cache_DiceSets::Initialize();
+    clearConsole();
+}
+
+void DiceSetsRealEngineTest::TearDown()
+{
+    DICE::GetRandomizer().ClearFedDraws();
+    DiceSetsTest::TearDown();
+}
+
+DiceSetPtr DiceSetsRealEngineTest::set() { return Cache_DiceSets::DiceSets_GetDiceSet(DiceSetNames::kDefaultSet); }
+
+RollPtr DiceSetsRealEngineTest::roll(const QString &text)
+{
+    const RollPtr r = RollClass::New(TablePtr());
+    r->Calculate(DiceSetNames::kDefaultSet, text, true);
+    return r;
+}

@@ -4,6 +4,8 @@
 // question, fresh caches, the fake roll engine and script class, and a
 // recording stand-in for the dice roller window.
 #include "core/promptbackend.h"
+#include "dice/dicesetclass.h"
+#include "dice/rollclass.h"
 #include "platform/folderitem.h"
 
 #include <QByteArray>
@@ -55,4 +57,17 @@ protected:
     QByteArray mOldAppDir;
     QByteArray mOldPrefsDir;
     QByteArray mOldDataHome;
+};
+
+// The same with the real dice engine and its term classes in place of the
+// stand-in, and the dice sets loaded: rolls read the sets as in the program.
+class DiceSetsRealEngineTest : public DiceSetsTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // "Default Set", and a top-level roll of text in it.
+    static DiceSetPtr set();
+    static RollPtr roll(const QString &text);
 };

@@ -14,28 +14,7 @@
 
 namespace {
 
-class SetsInRollsTest : public DiceSetsTest
-{
-protected:
-    void SetUp() override
-    {
-        DiceSetsTest::SetUp();
-        // The real engine in place of the dice sets' stand-in.
-        FakeRolls::Uninstall();
-        DICE::Init_Dice();
-        DiceTerms::Install();
-        DICE::GetRandomizer().ClearFedDraws();
-        Cache_DiceSets::Initialize();
-        clearConsole();
-    }
-    static DiceSetPtr set() { return Cache_DiceSets::DiceSets_GetDiceSet(DiceSetNames::kDefaultSet); }
-    static RollPtr roll(const QString &text)
-    {
-        const RollPtr r = RollClass::New(TablePtr());
-        r->Calculate(DiceSetNames::kDefaultSet, text, true);
-        return r;
-    }
-};
+using SetsInRollsTest = DiceSetsRealEngineTest;
 
 TEST_F(SetsInRollsTest, TemplateVariableSetsEndWithTheRollThatOpenedThem)
 {

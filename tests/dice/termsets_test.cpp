@@ -16,26 +16,9 @@
 
 namespace {
 
-class TermSetsTest : public DiceSetsTest
+class TermSetsTest : public DiceSetsRealEngineTest
 {
 protected:
-    void SetUp() override
-    {
-        DiceSetsTest::SetUp();
-        // The real engine in place of the dice sets' stand-in.
-        FakeRolls::Uninstall();
-        DICE::Init_Dice();
-        DiceTerms::Install();
-        DICE::GetRandomizer().ClearFedDraws();
-        Cache_DiceSets::Initialize();
-        clearConsole();
-    }
-    void TearDown() override
-    {
-        DICE::GetRandomizer().ClearFedDraws();
-        DiceSetsTest::TearDown();
-    }
-    static DiceSetPtr set() { return Cache_DiceSets::DiceSets_GetDiceSet(DiceSetNames::kDefaultSet); }
     static void addButton(const QString &name, const QString &roll)
     {
         const TablePtr buttons = set()->Table_Buttons();
@@ -46,12 +29,6 @@ protected:
     static void define(const QString &name, const QString &text)
     {
         set()->Table_Value_Update(QStringLiteral("Variables"), name, text);
-    }
-    static RollPtr roll(const QString &text)
-    {
-        const RollPtr r = RollClass::New(TablePtr());
-        r->Calculate(DiceSetNames::kDefaultSet, text, true);
-        return r;
     }
     static DiceValuePtr firstTerm(const RollPtr &r)
     {
