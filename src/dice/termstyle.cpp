@@ -11,7 +11,7 @@ void AppendRun(StyledText &styled, const QString &text, Color colour, bool bold,
     run.SetTextColor(colour);
     run.SetBold(bold);
     run.SetItalic(italic);
-    styled.AppendStyleRun(run);
+    styled.AppendStyleRun(std::move(run));
 }
 
 Color WorkingColour(bool dropped, bool underline)

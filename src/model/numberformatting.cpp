@@ -84,7 +84,8 @@ QString roundUpNines(const QString &text, qsizetype runStart, const QString &poi
 
 QString FormatInteger(qint32 n)
 {
-    return NumberFormat::Format(double(n), QStringLiteral("-#"));
+    // What the mask "-#" writes for a whole number, without the mask.
+    return QString::number(n);
 }
 
 QString FormatDouble(double x)

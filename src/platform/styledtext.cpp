@@ -57,6 +57,11 @@ void StyledText::AppendStyleRun(const ::StyleRun &run)
     mRuns.append(std::make_shared<::StyleRun>(run));
 }
 
+void StyledText::AppendStyleRun(::StyleRun &&run)
+{
+    mRuns.append(std::make_shared<::StyleRun>(std::move(run)));
+}
+
 void StyledText::InsertStyleRun(const ::StyleRun &run, int index)
 {
     mRuns.insert(std::clamp(index, 0, int(mRuns.size())), std::make_shared<::StyleRun>(run));

@@ -92,6 +92,7 @@ public:
     // The run at a 0-based index, nil outside 0..StyleRunCount() - 1.
     StyleRunPtr StyleRun(int index) const;
     void AppendStyleRun(const ::StyleRun &run);
+    void AppendStyleRun(::StyleRun &&run);
     // Before the run at index; an index at or beyond the end appends.
     void InsertStyleRun(const ::StyleRun &run, int index);
     // False when there is no run at index.
