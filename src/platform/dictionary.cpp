@@ -39,29 +39,31 @@ bool Dictionary::sameKey(const QString &a, const QString &b) noexcept
 
 namespace {
 
-// Where a key string was last found: bags of one class share their layout
-// (they are copies of one prototype), so the same key string mostly sits at
-// the same position. A hit is checked against the bag's own key, so a stale
-// entry only costs the full search.
+// Where a key string was last found in a bag of this size: bags of one class
+// share their layout (they are copies of one prototype), so the same key
+// string mostly sits at the same position. A hit is checked against the
+// bag's own key, so a stale entry only costs the full search.
 struct Memo {
     const QChar *data = nullptr;
     qsizetype size = -1;
+    qsizetype bagSize = -1;
     int at = -1;
 };
-thread_local Memo gMemo[512];
+thread_local Memo gMemo[1024];
 
-Memo &memoFor(const QString &key)
+Memo &memoFor(const QString &key, qsizetype bagSize)
 {
     const auto bits = reinterpret_cast<quintptr>(key.constData());
-    return gMemo[((bits >> 3) ^ (bits >> 12) ^ quintptr(key.size())) & 511];
+    return gMemo[((bits >> 3) ^ (bits >> 13) ^ quintptr(key.size()) ^ (quintptr(bagSize) * 0x9E37)) & 1023];
 }
 
 } // namespace
 
 int Dictionary::find(const QString &key) const
 {
-    Memo &memo = memoFor(key);
-    if (memo.data == key.constData() && memo.size == key.size() && memo.at < mEntries.size()
+    const qsizetype bagSize = mEntries.size();
+    Memo &memo = memoFor(key, bagSize);
+    if (memo.data == key.constData() && memo.size == key.size() && memo.bagSize == bagSize
         && sameKey(mEntries.at(memo.at).key, key))
         return memo.at;
     int at = -1;
@@ -78,7 +80,7 @@ int Dictionary::find(const QString &key) const
         at = findHashed(key, foldedHash(key));
     }
     if (at >= 0)
-        memo = Memo{key.constData(), key.size(), at};
+        memo = Memo{key.constData(), key.size(), bagSize, at};
     return at;
 }
 
