@@ -80,6 +80,11 @@ int &ReferenceDepth()
     static int depth = 0;
     return depth;
 }
+int &ReferenceRefusals()
+{
+    static int refusals = 0;
+    return refusals;
+}
 qint64 &RepetitionsInTerm()
 {
     static qint64 count = 0;

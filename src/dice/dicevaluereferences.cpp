@@ -64,8 +64,10 @@ void DiceValueClass::calcReference(QString &text, int code, int openPos)
     text.clear();
 
     RollPtr roll;
+    const int refusalsBefore = TermHelpers::ReferenceRefusals();
     TermHelpers::NestingGuard depth(TermHelpers::ReferenceDepth(), DiceTerms::kMaxReferenceDepth);
     if (!depth.Entered()) {
+        ++TermHelpers::ReferenceRefusals();
         GlobalModule::xERROR(QStringLiteral("DiceValueClass : the roll of ") + QString(mark) + name + QString(mark)
                              + QStringLiteral(" goes through more than ")
                              + QString::number(DiceTerms::kMaxReferenceDepth)
@@ -84,6 +86,10 @@ void DiceValueClass::calcReference(QString &text, int code, int openPos)
     } else {
         roll = rollOnTable(name);
     }
+    // A chain that was cut at the depth limit counts 0 as a whole, not the
+    // sum of the levels that were rolled before the cut.
+    if (TermHelpers::ReferenceRefusals() != refusalsBefore)
+        roll.reset();
     if (!roll)
         roll = newNestedRoll();
     storeNested(LinkedRoll, roll);

@@ -64,6 +64,8 @@ void SortByValue(const VariantListPtr &list, const QString &order);
 // button links, variables, tables and scripts being rolled inside one another.
 int &TermNestingDepth();
 int &ReferenceDepth();
+// How many references were refused at the depth limit so far.
+int &ReferenceRefusals();
 // Bracket repetitions rolled since the outermost term being computed began,
 // so that nested counts («1000[1000[1000[d6]]]») cannot multiply past the
 // cap of one term; and whether the user has been told that it was reached.

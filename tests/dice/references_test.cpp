@@ -153,7 +153,7 @@ TEST_F(ReferencesTest, TableThatRollsItselfStopsWithAMessage)
 {
     installTables({{"Self", table({"Value"}, {"Roll=1+|\"Self\"|"})}});
     const RollPtr r = roll(QStringLiteral("|\"Self\"|"));
-    EXPECT_EQ(r->GetValue(), 64);
+    EXPECT_EQ(r->GetValue(), 0); // the whole chain cut at the limit counts 0
     ASSERT_EQ(console.errors().size(), 1);
     EXPECT_TRUE(console.errors().first().contains(QStringLiteral("goes through more than 64")));
 }

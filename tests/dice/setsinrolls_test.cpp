@@ -31,10 +31,13 @@ TEST_F(SetsInRollsTest, VariablesThatNameEachOtherStopWithOneMessage)
 {
     set()->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("ping"), QStringLiteral("$pong$+1"));
     set()->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("pong"), QStringLiteral("$ping$+1"));
-    // The reference refused at the depth limit counts 0; each level above it adds its 1.
-    EXPECT_EQ(roll(QStringLiteral("$ping$"))->GetValue(), 64);
+    // The whole chain cut at the depth limit counts 0; the rest of the roll counts.
+    EXPECT_EQ(roll(QStringLiteral("$ping$"))->GetValue(), 0);
     ASSERT_EQ(errors().size(), 1);
     EXPECT_TRUE(errors().first().contains(QStringLiteral("more than 64")));
+    clearConsole();
+    EXPECT_EQ(roll(QStringLiteral("$ping$+5"))->GetValue(), 5);
+    EXPECT_EQ(errors().size(), 1);
     // The next roll works normally.
     clearConsole();
     EXPECT_EQ(roll(QStringLiteral("2+3"))->GetValue(), 5);

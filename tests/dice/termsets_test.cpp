@@ -101,7 +101,7 @@ TEST_F(TermSetsTest, ButtonsThatRollEachOtherStopWithAMessage)
     addButton(QStringLiteral("Ping"), QStringLiteral("1+_Pong_"));
     addButton(QStringLiteral("Pong"), QStringLiteral("1+_Ping_"));
     const RollPtr r = roll(QStringLiteral("_Ping_"));
-    EXPECT_EQ(r->GetValue(), 64);
+    EXPECT_EQ(r->GetValue(), 0); // the whole chain cut at the limit counts 0
     ASSERT_EQ(errors().size(), 1);
     EXPECT_TRUE(errors().first().contains(QStringLiteral("goes through more than 64")));
 }
