@@ -73,9 +73,10 @@ void BaseCalcClass::storeFreshBaseValues(const TablePtr &directives)
 
 BaseCalcClass::BaseCalcClass() : BaseXMLObj(Variant()) {}
 
-Variant BaseCalcClass::OwnValue(const QString &key) const
+const Variant &BaseCalcClass::OwnValue(const QString &key) const
 {
-    return properties ? properties->value(key) : Variant();
+    static const Variant nil;
+    return properties ? properties->valueRef(key) : nil;
 }
 
 void BaseCalcClass::StoreValue(const QString &key, const Variant &value)

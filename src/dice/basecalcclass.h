@@ -141,7 +141,8 @@ protected:
 
     // Reads a key that the node's constructor always stores, without the
     // missing-key report (nil when absent).
-    Variant OwnValue(const QString &key) const;
+    // In place: valid until the node's bag is next changed (copy it to keep it).
+    const Variant &OwnValue(const QString &key) const;
     // Stores a key without the SetValue hooks; constructors and hot paths.
     void StoreValue(const QString &key, const Variant &value);
 

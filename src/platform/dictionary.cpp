@@ -103,6 +103,13 @@ Variant Dictionary::value(const QString &key, const Variant &fallback) const
     return at < 0 ? fallback : mEntries.at(at).value;
 }
 
+const Variant &Dictionary::valueRef(const QString &key) const
+{
+    static const Variant nil;
+    const int at = find(key);
+    return at < 0 ? nil : mEntries.at(at).value;
+}
+
 void Dictionary::setValue(const QString &key, const Variant &value)
 {
     const int at = find(key);

@@ -18,6 +18,9 @@ public:
 
     // The value under key, or the fallback (nil by default) when there is none.
     Variant value(const QString &key, const Variant &fallback = Variant()) const;
+    // The value under key in place, or nil; valid until the bag is next changed.
+    // Hot readers use it to skip the copy (and its reference counting).
+    const Variant &valueRef(const QString &key) const;
     // Stores the value; an existing key keeps its place and its first spelling.
     void setValue(const QString &key, const Variant &value);
     bool remove(const QString &key);
