@@ -52,6 +52,7 @@ double val(const QString &input)
     const int digitsStart = i;
     while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128)
         ++i;
+    const int digitsEnd = i;
     if (i < n && text.at(i) == u'.') {
         ++i;
         while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128)
@@ -69,6 +70,14 @@ double val(const QString &input)
             ++j;
         if (j > expStart)
             end = j;
+    }
+    if (end == digitsEnd && end - digitsStart <= 15) {
+        // A plain whole number, the usual case in roll texts: exact without
+        // the general reader.
+        qint64 whole = 0;
+        for (int k = digitsStart; k < end; ++k)
+            whole = whole * 10 + (text.at(k).unicode() - u'0');
+        return text.at(0) == u'-' ? -double(whole) : double(whole);
     }
     bool ok = false;
     const double v = text.left(end).toDouble(&ok);
