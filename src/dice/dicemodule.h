@@ -102,9 +102,11 @@ int GetRandomDiceValue(int sides);
 // rerolled until its total lies strictly between the bounds (at most
 // kMaxBoundRerolls rerolls), the lowest drop-count dice left out. A set that
 // would pass kMaxDiceInSet dice, or dice of fewer than one side, is refused
-// with a message and gives an empty record.
+// with a message and gives an empty record. setsRolled, when given, receives
+// how many whole sets were rolled (0 when the set was refused).
 BaseCalcPtr RollDiceValue(int numDice, int sides, const RollPtr &greaterThan, const RollPtr &lessThan,
-                          const RollPtr &numDrop, const TablePtr &directives, const QString &kind);
+                          const RollPtr &numDrop, const TablePtr &directives, const QString &kind,
+                          int *setsRolled = nullptr);
 double RollDice(int numDice, int sides, const RollPtr &greaterThan, const RollPtr &lessThan,
                 const RollPtr &numDrop, const TablePtr &directives, const QString &kind);
 constexpr int kMaxBoundRerolls = 1000;

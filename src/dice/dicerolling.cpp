@@ -82,14 +82,16 @@ int GetRandomDiceValue(int sides)
 }
 
 BaseCalcPtr RollDiceValue(int numDice, int sides, const RollPtr &greaterThan, const RollPtr &lessThan,
-                          const RollPtr &numDrop, const TablePtr &directives, const QString &kind)
+                          const RollPtr &numDrop, const TablePtr &directives, const QString &kind,
+                          int *setsRolled)
 {
     const bool addOnMax = Text::Equals(kind, QStringLiteral("Maximum"));
     const bool addOnMin = Text::Equals(kind, QStringLiteral("Minimum"));
     const int drop = dropCount(numDrop);
     qint64 rolledInCall = 0;
     BaseCalcPtr record;
-    for (int sets = 0;; ++sets) {
+    int sets = 0;
+    for (;; ++sets) {
         BaseCalcPtr candidate = NewDieRecord(directives);
         DieRecordNode *dice = AsDieRecord(candidate);
         if (!dice) {
@@ -99,6 +101,7 @@ BaseCalcPtr RollDiceValue(int numDice, int sides, const RollPtr &greaterThan, co
         const SetOutcome outcome = rollOneSet(*dice, numDice, sides, addOnMax, addOnMin, rolledInCall);
         if (outcome == SetOutcome::Refused) {
             record = NewDieRecord(directives); // a refused set leaves an empty record
+            sets = -1;
             break;
         }
         record = candidate;
@@ -109,6 +112,8 @@ BaseCalcPtr RollDiceValue(int numDice, int sides, const RollPtr &greaterThan, co
             || rolledInCall >= kMaxDicePerCall)
             break;
     }
+    if (setsRolled)
+        *setsRolled = sets + 1;
     if (recordSize(record) > kManyDiceReport) {
         // A trace the original left for large sets; a legitimate roll, so it
         // goes to the log only, once per run.

@@ -243,9 +243,10 @@ void DiceValueClass::AddSymbol(const QString &text) { StoreValue(Calc, OwnValue(
 
 bool DiceValueClass::HasConditional() { return conditional() != nullptr; }
 
-QString DiceValueClass::GaveUpNotice()
+QString DiceValueClass::GaveUpNotice(const Variant &mark)
 {
-    return Text::EndOfLine() + QStringLiteral(" -- Gave up after ") + QString::number(DICE::kMaxBoundRerolls)
+    return Text::EndOfLine() + QStringLiteral(" -- Gave up after ")
+         + QString::number(TermHelpers::GaveUpRolls(mark, DICE::kMaxBoundRerolls))
          + QStringLiteral(" rolls. --") + Text::EndOfLine();
 }
 

@@ -56,8 +56,8 @@ public:
     QString DoConditional(QString &text);
 
     // The mark a bracket term's or a dice term's display writes when its
-    // bounds were never met.
-    static QString GaveUpNotice();
+    // bounds were never met, from its "GaveUp" mark.
+    static QString GaveUpNotice(const Variant &mark = Variant());
 
     void CompleteProperties() const override;
     void CompleteProperty(const QString &key) const override;

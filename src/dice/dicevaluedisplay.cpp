@@ -65,7 +65,7 @@ void DiceValueClass::Show_Override(StyledTextPtr &styled, bool showResult, bool 
         else
             showBracket(styled, showResult);
         if (Value(GaveUp).toBoolean())
-            AppendRun(*styled, GaveUpNotice(), kRed, true);
+            AppendRun(*styled, GaveUpNotice(Value(GaveUp)), kRed, true);
     } else if (t != KindForcedRoll) {
         GlobalModule::xERROR(QStringLiteral("What other types are there?  DiceValueClass.Show_Override()"));
     }

@@ -114,15 +114,16 @@ void DiceValueClass::calcDiceTerm(QString &text, int letterPos, const QString &n
     if (drop)
         drop->SetResult(std::max(drop->GetValue(), 0.0));
 
+    int sets = 0;
     const BaseCalcPtr rolled = DICE::RollDiceValue(TermHelpers::ToCount(numDice), TermHelpers::ToCount(sides), greater,
-                                                   less, drop, mDirectives(), normalType);
+                                                   less, drop, mDirectives(), normalType, &sets);
     RollResultPtr record = std::dynamic_pointer_cast<RollResult>(rolled);
     if (!record) // a die record of another class cannot be shown or stored as this term's
         record = newResult(rolled ? rolled->GetValue() : 0);
     record->setMParent(Variant(selfPointer()));
     const double total = record->GetValue();
     const bool holds = (!greater || greater->GetValue() < total) && (!less || total < less->GetValue());
-    StoreValue(GaveUp, !holds);
+    StoreValue(GaveUp, TermHelpers::GaveUpMark(holds, sets, DICE::kMaxBoundRerolls));
     StoreValue(CalcKeys::Result, record);
 }
 

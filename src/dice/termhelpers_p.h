@@ -76,4 +76,20 @@ bool &RepetitionCapReported();
 qint64 RepetitionCap();
 void SetRepetitionCap(qint64 cap);
 
+// The "GaveUp" mark of a dice term whose bounds were not met: True after the
+// full reroll limit; the number of sets rolled when the rerolls stopped
+// sooner at the cap of dice per call, so that its notice tells the truth;
+// False when the bounds held or no set was rolled (the refusal was shown).
+inline Variant GaveUpMark(bool boundsHeld, int setsRolled, int rerollLimit)
+{
+    if (boundsHeld || setsRolled < 1)
+        return false;
+    return setsRolled > rerollLimit ? Variant(true) : Variant(qint32(setsRolled));
+}
+// The number of rolls a "GaveUp" mark stands for.
+inline int GaveUpRolls(const Variant &mark, int rerollLimit)
+{
+    return mark.type() == Variant::TypeInteger ? mark.toInteger() : rerollLimit;
+}
+
 } // namespace TermHelpers
