@@ -81,7 +81,7 @@ void ArithClass::SetSymbol(int code)
     StoreValue(CalcKeys::Symbol, symbol);
 }
 
-QString ArithClass::Symbol() const { return Value(CalcKeys::Symbol).toString(); }
+QString ArithClass::Symbol() const { return OwnValue(CalcKeys::Symbol).toString(); }
 
 int ArithClass::CodeOfSymbol(const QString &symbol)
 {
@@ -118,7 +118,7 @@ int ArithClass::CodeOfSymbol(const QString &symbol)
 
 int ArithClass::Code() const
 {
-    const int code = CodeOfSymbol(Value(CalcKeys::Symbol).toString());
+    const int code = CodeOfSymbol(OwnValue(CalcKeys::Symbol).toString());
     if (code == Unknown)
         GlobalModule::xERROR(QStringLiteral("Unknown operator in ArithClass.GetValue()"));
     return code;
@@ -167,7 +167,7 @@ void ArithClass::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
 {
     Q_UNUSED(showResult);
     Q_UNUSED(ignoreTemplates);
-    StyleRun run(Value(CalcKeys::Symbol).toString());
+    StyleRun run(OwnValue(CalcKeys::Symbol).toString());
     run.SetSize(DICE::DefaultDiceRollTextSize());
     run.SetTextColor(Dropped() ? kGrey : DoUnderline() ? kGreen : kBlack);
     styled->AppendStyleRun(run);

@@ -53,7 +53,7 @@ void RollResult::Append(double value)
 
 void RollResult::SetResult(double value) { StoreValue(CalcKeys::Result, value); }
 
-VariantListPtr RollResult::GetRolls() const { return Value(kRolls).as<VariantListClass>(); }
+VariantListPtr RollResult::GetRolls() const { return OwnValue(kRolls).as<VariantListClass>(); }
 
 QString RollResult::DropKey(double value) { return Numbers::doubleText(value); }
 

@@ -125,6 +125,9 @@ QString FormatRollResult(double x)
     // Whole numbers, nearly every result, read the same through the mask.
     if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 1e15 && !(x == 0 && std::signbit(x)))
         return QString::number(qint64(x));
+    // Not a number and the infinities have no decimals to cut (and are no error).
+    if (!std::isfinite(x))
+        return NumberFormat::Format(x, rollResultMask());
     // A negative count would eat integer digits; the formatted text has no
     // more decimals than the mask gives.
     const int places = qBound(0, XMLPreferences::GetPrefInteger(QStringLiteral("ResultDecimalPlaces"), 0),

@@ -2,6 +2,9 @@
 #include "model/consolecheck.h"
 #include "model/numberformatting.h"
 #include "model/testpreferences.h"
+#include "platform/numberformat.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -62,6 +65,22 @@ TEST(FormatRollResult, DefaultsShowWholeNumbers)
     EXPECT_EQ(FormatRollResult(123456789.5), QStringLiteral("123456789"));
 }
 
+// A roll of «0/0» or «1/0» shows its value without an internal error.
+TEST(FormatRollResult, NotANumberAndInfinityShowWithoutAnError)
+{
+    TestPreferences prefs;
+    ConsoleCheck console;
+    for (const int places : {0, 2}) {
+        for (const double x :
+             {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+            const QString text = rollResult(x, places, true);
+            EXPECT_EQ(text, NumberFormat::Format(x, QStringLiteral("-#.0"))) << x;
+            EXPECT_FALSE(text.isEmpty());
+        }
+    }
+    EXPECT_TRUE(console.empty());
+}
+
 TEST(FormatRollResult, UsesTheSystemDecimalCharacter)
 {
     TestPreferences prefs(QStringLiteral(","));
@@ -74,15 +93,6 @@ TEST(FormatRollResult, NegativePlacesCountAsNone)
     TestPreferences prefs;
     EXPECT_EQ(rollResult(123.456, -2, true), QStringLiteral("123"));
     EXPECT_EQ(rollResult(1.5, 99, false), QStringLiteral("1.50000000000000000000000000000000000"));
-}
-
-TEST(FormatRollResult, NumberWithoutDecimalCharacterIsReported)
-{
-    TestPreferences prefs;
-    ConsoleCheck console;
-    const QString text = rollResult(std::numeric_limits<double>::infinity(), 2, true);
-    EXPECT_FALSE(text.isEmpty());
-    EXPECT_EQ(console.errors(), QStringList{QStringLiteral("StringManipulation.FormatRollResult() : decimal not found")});
 }
 
 TEST(FormatDouble_sm, DropsTheNoiseOfBinaryFractions)
