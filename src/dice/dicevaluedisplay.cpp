@@ -50,7 +50,7 @@ void DiceValueClass::Show_Override(StyledTextPtr &styled, bool showResult, bool 
     const int t = kind();
     if (t == KindTerm && calc().isEmpty() && !conditional() && RollTexts().isEmpty() && noRolls)
         return;
-    const QString method = Value(MethodName).toString();
+    const QString method = OwnValue(MethodName).toString();
     if (Text::Equals(method, QStringLiteral("Hide"))) {
         ShowQuoteString_FromString(RollTexts(), styled);
     } else if (Text::Equals(method, QStringLiteral("ResultOnly"))) {
@@ -64,8 +64,8 @@ void DiceValueClass::Show_Override(StyledTextPtr &styled, bool showResult, bool 
             showNumberOrDice(styled, showResult);
         else
             showBracket(styled, showResult);
-        if (Value(GaveUp).toBoolean())
-            AppendRun(*styled, GaveUpNotice(Value(GaveUp)), kRed, true);
+        if (OwnValue(GaveUp).toBoolean())
+            AppendRun(*styled, GaveUpNotice(OwnValue(GaveUp)), kRed, true);
     } else if (t != KindForcedRoll) {
         GlobalModule::xERROR(QStringLiteral("What other types are there?  DiceValueClass.Show_Override()"));
     }
@@ -97,7 +97,7 @@ void DiceValueClass::showReference(StyledTextPtr &styled, bool showResult)
     showSign(*styled);
     const RollPtr linked = rollAt(LinkedRoll);
     if (!linked || linked->Empty() || Dropped())
-        AppendRun(*styled, marker + Value(LinkedRollName).toString() + marker, kGrey);
+        AppendRun(*styled, marker + OwnValue(LinkedRollName).toString() + marker, kGrey);
     else
         linked->Show(styled, showResult, false);
     ShowQuoteString_FromRollTexts(styled);
@@ -113,12 +113,12 @@ void DiceValueClass::showNumberOrDice(StyledTextPtr &styled, bool showResult)
         // written («0d6» shows 1d6, not 10d6; «3d0» shows 3d20).
         QString count = text.left(p - 1);
         QString sides = text.mid(p);
-        if (Value(DefaultNumDice).toBoolean())
-            count = StringManipulation::FormatInteger(Value(NumDice).toInteger()) + withoutLeadingNumber(count);
-        if (Value(DefaultDiceType).toBoolean())
-            sides = StringManipulation::FormatInteger(Value(DiceType).toInteger()) + withoutLeadingNumber(sides);
+        if (OwnValue(DefaultNumDice).toBoolean())
+            count = StringManipulation::FormatInteger(OwnValue(NumDice).toInteger()) + withoutLeadingNumber(count);
+        if (OwnValue(DefaultDiceType).toBoolean())
+            sides = StringManipulation::FormatInteger(OwnValue(DiceType).toInteger()) + withoutLeadingNumber(sides);
         shown = count + text.at(p - 1) + sides + specialsText();
-    } else if (!Value(StringOnly).toBoolean()) {
+    } else if (!OwnValue(StringOnly).toBoolean()) {
         shown = text;
     }
     showSign(*styled);
