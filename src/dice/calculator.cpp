@@ -115,8 +115,11 @@ void Calculator::AddOp(const ArithPtr &op)
         GlobalModule::xERROR(QStringLiteral("Op = nil in Calculator.AddOp()"));
         return;
     }
+    // The operator itself, not a fresh one of the same code: "Ops" is used up
+    // by the evaluation, and an operator is never changed by being applied.
+    // Pushed, so that it stays the child of "PrintOrder".
     if (const VariantListPtr ops = list(CalcKeys::Ops))
-        ops->Append(Variant(std::make_shared<ArithClass>(double(op->Code()), mDirectives(), Variant(selfPointer()))));
+        ops->Push(Variant(op));
 }
 
 void Calculator::DoOp()
