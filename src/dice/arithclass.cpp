@@ -2,15 +2,13 @@
 
 #include "core/globalmodule.h"
 #include "dice/dicemodule.h"
+#include "dice/termstyle_p.h"
 
 #include <climits>
 #include <cmath>
 
 namespace {
 
-const Color kGrey(0x88, 0x88, 0x88);
-const Color kGreen(0x00, 0x66, 0x00);
-const Color kBlack(0, 0, 0);
 
 // A Double as a 32-bit Integer: truncated, NaN as 0, out-of-range values
 // held at the nearest end.
@@ -167,8 +165,6 @@ void ArithClass::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
 {
     Q_UNUSED(showResult);
     Q_UNUSED(ignoreTemplates);
-    StyleRun run(OwnValue(CalcKeys::Symbol).toString());
-    run.SetSize(DICE::DefaultDiceRollTextSize());
-    run.SetTextColor(Dropped() ? kGrey : DoUnderline() ? kGreen : kBlack);
-    styled->AppendStyleRun(run);
+    TermStyle::AppendRun(*styled, OwnValue(CalcKeys::Symbol).toString(),
+                         TermStyle::WorkingColour(Dropped(), DoUnderline()));
 }

@@ -6,6 +6,7 @@
 #include "dice/calculator.h"
 #include "dice/dicemodule.h"
 #include "dice/termnode.h"
+#include "dice/termstyle_p.h"
 #include "model/numberformatting.h"
 #include "model/styledtextcopy.h"
 #include "platform/text.h"
@@ -13,10 +14,7 @@
 
 namespace {
 
-const Color kGrey(0x88, 0x88, 0x88);
-const Color kGreen(0x00, 0x66, 0x00);
-const Color kBlack(0, 0, 0);
-const Color kRed(0xFF, 0x00, 0x00);
+using namespace TermStyle;
 
 // Whether any run from index first on holds text.
 bool hasTextFrom(const StyledText &styled, int first)
@@ -25,14 +23,6 @@ bool hasTextFrom(const StyledText &styled, int first)
         if (!styled.StyleRun(i)->Text().isEmpty())
             return true;
     return false;
-}
-
-StyleRun run(const QString &text, int size, Color colour)
-{
-    StyleRun r(text);
-    r.SetSize(size);
-    r.SetTextColor(colour);
-    return r;
 }
 
 } // namespace
@@ -52,7 +42,6 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
     const VariantListPtr order = PrintOrder();
     if (!order || order->IsEmpty())
         return;
-    const int size = DICE::DefaultDiceRollTextSize();
     const bool dropped = Dropped();
     const bool underline = DoUnderline();
     const int n = order->Count();
@@ -69,7 +58,7 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
         node->Show(styled, showResult && n == 1, ignoreTemplates);
         hasText = hasText || hasTextFrom(*styled, before);
         if (i < n - 1 && !std::dynamic_pointer_cast<ArithClass>(node) && hasText)
-            styled->AppendStyleRun(run(separator, size, underline ? kGreen : kBlack));
+            AppendRun(*styled, separator, underline ? kGreen : kBlack);
     }
     if (!showResult || !hasText)
         return;
@@ -81,11 +70,9 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
     }
     if (!showTotal)
         return;
-    styled->AppendStyleRun(run(QStringLiteral("="), size, underline ? kGreen : dropped ? kGrey : kBlack));
-    StyleRun value = run(StringManipulation::FormatRollResult(orderValue()), size,
-                         underline ? kGreen : dropped ? kGrey : kRed);
-    value.SetBold(!dropped);
-    styled->AppendStyleRun(value);
+    AppendRun(*styled, QStringLiteral("="), underline ? kGreen : dropped ? kGrey : kBlack);
+    AppendRun(*styled, StringManipulation::FormatRollResult(orderValue()), underline ? kGreen : dropped ? kGrey : kRed,
+              !dropped);
 }
 
 template<class Fn>

@@ -17,7 +17,8 @@ list(APPEND VL_DICE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/rolldisplay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rolltextmarkers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rolltextscan.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/termfactory.cpp ${CMAKE_CURRENT_LIST_DIR}/termnode.h)
+    ${CMAKE_CURRENT_LIST_DIR}/termfactory.cpp ${CMAKE_CURRENT_LIST_DIR}/termnode.h
+    ${CMAKE_CURRENT_LIST_DIR}/termstyle.cpp ${CMAKE_CURRENT_LIST_DIR}/termstyle_p.h)
 
 # The dice sets' services are used directly once their sources are part of
 # the library; until then a stand-in serves.

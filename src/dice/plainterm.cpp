@@ -3,6 +3,7 @@
 #include "core/globalmodule.h"
 #include "dice/dicemodule.h"
 #include "dice/rollclass.h"
+#include "dice/termstyle_p.h"
 #include "model/numberformatting.h"
 #include "platform/dictionary.h"
 #include "platform/numbers.h"
@@ -21,19 +22,7 @@ const QString kComputed = QStringLiteral("Computed");
 const QString kSign = QStringLiteral("Sign");
 const QString kSubRoll = QStringLiteral("SubRoll");
 
-const Color kGrey(0x88, 0x88, 0x88);
-const Color kGreen(0x00, 0x66, 0x00);
-const Color kBlack(0, 0, 0);
-const Color kRed(0xFF, 0x00, 0x00);
-
-StyleRun makeRun(const QString &text, Color colour, bool bold = false)
-{
-    StyleRun run(text);
-    run.SetSize(DICE::DefaultDiceRollTextSize());
-    run.SetTextColor(colour);
-    run.SetBold(bold);
-    return run;
-}
+using namespace TermStyle;
 
 // Reads the digits at pos; -1 when there are none.
 int readCount(const QString &text, qsizetype &pos)
@@ -108,7 +97,7 @@ void PlainDieRecord::ShowRollResult(StyledText &styled, bool showTotal)
     const DictionaryPtr counts = OwnValue(kDropThese).as<Dictionary>();
     Dictionary left = counts ? *counts : Dictionary();
     const Color plain = dropped ? kGrey : underline ? kGreen : kBlack;
-    styled.AppendStyleRun(makeRun(QStringLiteral("("), plain, !dropped));
+    AppendRun(styled, QStringLiteral("("), plain, !dropped);
     for (int i = 0; i < rolls->Count(); ++i) {
         const double die = rolls->ListData.at(i).toDouble();
         const QString key = Numbers::doubleText(die);
@@ -116,17 +105,16 @@ void PlainDieRecord::ShowRollResult(StyledText &styled, bool showTotal)
         if (dieDropped)
             left.setValue(key, left.value(key).toInteger() - 1);
         const bool grey = dropped || dieDropped;
-        styled.AppendStyleRun(makeRun(StringManipulation::FormatInteger(qint32(die)), grey ? kGrey : kGreen,
-                                      !grey && !underline));
+        AppendRun(styled, StringManipulation::FormatInteger(qint32(die)), grey ? kGrey : kGreen, !grey && !underline);
         if (i < rolls->Count() - 1)
-            styled.AppendStyleRun(makeRun(QStringLiteral(", "), grey ? kGrey : underline ? kGreen : kBlack));
+            AppendRun(styled, QStringLiteral(", "), grey ? kGrey : underline ? kGreen : kBlack);
     }
-    styled.AppendStyleRun(makeRun(QStringLiteral(")"), plain, !dropped));
+    AppendRun(styled, QStringLiteral(")"), plain, !dropped);
     if (!showTotal)
         return;
-    styled.AppendStyleRun(makeRun(QStringLiteral("="), underline ? kGreen : dropped ? kGrey : kBlack));
-    styled.AppendStyleRun(makeRun(StringManipulation::FormatRollResult(orderValue()),
-                                  dropped ? kGrey : underline ? kGreen : kRed, !dropped));
+    AppendRun(styled, QStringLiteral("="), underline ? kGreen : dropped ? kGrey : kBlack);
+    AppendRun(styled, StringManipulation::FormatRollResult(orderValue()), dropped ? kGrey : underline ? kGreen : kRed,
+              !dropped);
 }
 
 // --- The term ---------------------------------------------------------------------
@@ -221,18 +209,17 @@ void PlainTermNode::Show_Override(StyledTextPtr &styled, bool showResult, bool i
     const QString text = OwnValue(kCalc).toString();
     const auto roll = std::dynamic_pointer_cast<RollClass>(nestedRoll());
     if (roll) {
-        styled->AppendStyleRun(makeRun(QStringLiteral("["), colour));
+        AppendRun(*styled, QStringLiteral("["), colour);
         roll->ShowForBracketCalculation(styled, false);
-        styled->AppendStyleRun(makeRun(QStringLiteral("]"), colour));
+        AppendRun(*styled, QStringLiteral("]"), colour);
         if (showResult) {
-            styled->AppendStyleRun(makeRun(QStringLiteral("="), colour));
-            styled->AppendStyleRun(makeRun(StringManipulation::FormatRollResult(GetValue()), Dropped() ? kGrey : kRed,
-                                           !Dropped()));
+            AppendRun(*styled, QStringLiteral("="), colour);
+            AppendRun(*styled, StringManipulation::FormatRollResult(GetValue()), Dropped() ? kGrey : kRed, !Dropped());
         }
         return;
     }
     const auto dice = std::dynamic_pointer_cast<PlainDieRecord>(record());
-    styled->AppendStyleRun(makeRun(Text::Trim(text), colour));
+    AppendRun(*styled, Text::Trim(text), colour);
     if (dice && dice->GetRolls() && !dice->GetRolls()->IsEmpty())
         dice->ShowRollResult(*styled, showResult);
 }

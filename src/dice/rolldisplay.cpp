@@ -5,6 +5,7 @@
 #include "dice/calculator.h"
 #include "dice/dicemodule.h"
 #include "dice/rollclass.h"
+#include "dice/termstyle_p.h"
 #include "model/numberformatting.h"
 #include "model/variants.h"
 #include "platform/text.h"
@@ -12,8 +13,8 @@
 
 namespace {
 
-const Color kGreen(0x00, 0x66, 0x00);
-const Color kBlack(0, 0, 0);
+using namespace TermStyle;
+
 constexpr int kDividerSize = 10;
 
 template<class Fn>
@@ -74,10 +75,7 @@ void RollClass::ShowForBracketCalculation(StyledTextPtr &styled, bool showResult
         if (!styled)
             styled = StyledText::create();
         if (i < n - 1) {
-            StyleRun separator(separate ? Text::EndOfLine() : QStringLiteral(" "));
-            separator.SetSize(DICE::DefaultDiceRollTextSize());
-            separator.SetTextColor(DoUnderline() ? kGreen : kBlack);
-            styled->AppendStyleRun(separator);
+            AppendRun(*styled, separate ? Text::EndOfLine() : QStringLiteral(" "), DoUnderline() ? kGreen : kBlack);
         }
     }
 }

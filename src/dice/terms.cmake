@@ -15,8 +15,7 @@ list(APPEND VL_DICE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tablerequest_p.h
     ${CMAKE_CURRENT_LIST_DIR}/termhelpers_p.h
     ${CMAKE_CURRENT_LIST_DIR}/termhooks.cpp ${CMAKE_CURRENT_LIST_DIR}/termhooks.h
-    ${CMAKE_CURRENT_LIST_DIR}/termsetup.cpp ${CMAKE_CURRENT_LIST_DIR}/termsetup.h
-    ${CMAKE_CURRENT_LIST_DIR}/termstyle.cpp ${CMAKE_CURRENT_LIST_DIR}/termstyle_p.h)
+    ${CMAKE_CURRENT_LIST_DIR}/termsetup.cpp ${CMAKE_CURRENT_LIST_DIR}/termsetup.h)
 
 # Button links, variables and the templates' condition test use the dice
 # sets once their sources are part of the library.
