@@ -1,13 +1,6 @@
 // Parse + compute + display of typical rolls, and the same without the
 // display (parse + compute + reading the value).
-#include "core/xmlpreferences.h"
-#include "dice/dicemodule.h"
-#include "dice/randomizer.h"
-#include "dice/rollclass.h"
-#include "dice/termsetup.h"
-#include "tables/tablesclasses.h"
-
-#include <benchmark/benchmark.h>
+#include "rollbench_p.h"
 
 namespace {
 
@@ -33,38 +26,20 @@ const QString &rollText(int which)
 
 void setUp(benchmark::State &state)
 {
-    static bool ready = false;
-    if (!ready) {
-        XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
-        Tables::RegisterClasses();
-        DICE::Init_Dice();
-        DiceTerms::Install();
-        ready = true;
-    }
-    DICE::GetRandomizer().SetSeed(7);
+    RollBench::PrepareEngine();
     state.SetLabel(rollText(int(state.range(0))).left(24).toStdString());
 }
 
 void BM_RollAndShow(benchmark::State &state)
 {
     setUp(state);
-    const QString &text = rollText(int(state.range(0)));
-    for (auto _ : state) {
-        const RollPtr roll = DICE::Roll(text, DICE::RollTargetPtr(), false);
-        StyledTextPtr shown;
-        roll->Show(shown, true, false);
-        benchmark::DoNotOptimize(shown->StyleRunCount());
-    }
+    RollBench::TimeRoll(state, rollText(int(state.range(0))), true);
 }
 
 void BM_RollValueOnly(benchmark::State &state)
 {
     setUp(state);
-    const QString &text = rollText(int(state.range(0)));
-    for (auto _ : state) {
-        const RollPtr roll = DICE::Roll(text, DICE::RollTargetPtr(), false);
-        benchmark::DoNotOptimize(roll->GetValue());
-    }
+    RollBench::TimeRoll(state, rollText(int(state.range(0))), false);
 }
 
 } // namespace

@@ -1,16 +1,9 @@
 // Typical rolls of the term language, parse + compute (+ display): a bracket
 // term with a drop, a dice term with a bound, a condition, and a table roll
 // on a 20-row table held in memory.
-#include "core/xmlpreferences.h"
-#include "dice/dicemodule.h"
-#include "dice/randomizer.h"
-#include "dice/rollclass.h"
-#include "dice/termsetup.h"
+#include "rollbench_p.h"
 #include "tables/tableclass.h"
 #include "tables/tablehooks.h"
-#include "tables/tablesclasses.h"
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -36,42 +29,28 @@ TablePtr lootTable()
 
 void setUp(benchmark::State &state)
 {
-    static bool ready = false;
-    if (!ready) {
-        XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
-        Tables::RegisterClasses();
-        DICE::Init_Dice();
-        DiceTerms::Install();
+    RollBench::PrepareEngine();
+    static const bool lootReady = [] {
         const TablePtr loot = lootTable();
         Tables::SetTableFileLookup([loot](const QString &name, GeneralinfoPtr &, const Variant &) {
             return name == QStringLiteral("Loot") ? Variant(loot) : Variant();
         });
-        ready = true;
-    }
-    DICE::GetRandomizer().SetSeed(7);
+        return true;
+    }();
+    Q_UNUSED(lootReady);
     state.SetLabel(rollTexts().at(int(state.range(0))).toStdString());
 }
 
 void BM_TermRollValueOnly(benchmark::State &state)
 {
     setUp(state);
-    const QString &text = rollTexts().at(int(state.range(0)));
-    for (auto _ : state) {
-        const RollPtr roll = DICE::Roll(text, DICE::RollTargetPtr(), false);
-        benchmark::DoNotOptimize(roll->GetValue());
-    }
+    RollBench::TimeRoll(state, rollTexts().at(int(state.range(0))), false);
 }
 
 void BM_TermRollAndShow(benchmark::State &state)
 {
     setUp(state);
-    const QString &text = rollTexts().at(int(state.range(0)));
-    for (auto _ : state) {
-        const RollPtr roll = DICE::Roll(text, DICE::RollTargetPtr(), false);
-        StyledTextPtr shown;
-        roll->Show(shown, true, false);
-        benchmark::DoNotOptimize(shown->StyleRunCount());
-    }
+    RollBench::TimeRoll(state, rollTexts().at(int(state.range(0))), true);
 }
 
 } // namespace

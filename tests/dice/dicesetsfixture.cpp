@@ -149,8 +149,7 @@ void DiceSetsRealEngineTest::SetUp()
 {
     DiceSetsTest::SetUp();
     FakeRolls::Uninstall();
-    DICE::Init_Dice();
-    DiceTerms::Install();
+    DICE::Init_Dice(); // installs the term nodes
     DICE::GetRandomizer().ClearFedDraws();
     Cache_DiceSets::Initialize();
     clearConsole();

@@ -67,8 +67,7 @@ protected:
         // Other fixtures of this binary close the preference store.
         XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
         Tables::RegisterClasses();
-        DICE::Init_Dice();
-        DiceTerms::Install();
+        DICE::Init_Dice(); // installs the term nodes
         DICE::GetRandomizer().ClearFedDraws();
         DICE::GetRandomizer().SetSeed(7);
         DiceTerms::SetNetworkHooks({});
