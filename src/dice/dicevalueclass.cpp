@@ -172,20 +172,18 @@ DiceValueClass::DiceValueClass(const QString &diceSet, const TablePtr &directive
     StoreValue(CalcKeys::DiceSet, diceSet);
 }
 
+const DiceValueClass::NestedKey DiceValueClass::kNestedKeys[4] = {
+    {&Rolls, NestedRolls}, {&SetNum, NestedSetNum}, {&LinkedRoll, NestedLinked}, {&ScriptResult, NestedScript}};
+
 quint8 DiceValueClass::nestedBit(const QString &key)
 {
-    if (key.size() == Rolls.size() && Text::Equals(key, Rolls))
-        return NestedRolls;
-    if (key.size() == SetNum.size() && Text::Equals(key, SetNum))
-        return NestedSetNum;
-    if (key.size() == LinkedRoll.size() && Text::Equals(key, LinkedRoll))
-        return NestedLinked;
-    if (key.size() == ScriptResult.size() && Text::Equals(key, ScriptResult))
-        return NestedScript;
+    for (const NestedKey &nested : kNestedKeys)
+        if (key.size() == nested.key->size() && Text::Equals(key, *nested.key))
+            return nested.bit;
     return 0;
 }
 
-RollPtr DiceValueClass::makeNested(quint8 bit) const
+void DiceValueClass::makeNested(const QString &key, quint8 bit) const
 {
     // Making a roll that nobody has seen yet changes nothing anyone has read.
     auto *self = const_cast<DiceValueClass *>(this);
@@ -202,25 +200,23 @@ RollPtr DiceValueClass::makeNested(quint8 bit) const
             roll->SetUnderline(*mPending.rollsUnderline);
     }
     roll->setMParent(Variant(self->selfPointer()));
-    const QString &key = bit == NestedRolls ? Rolls : bit == NestedSetNum ? SetNum : bit == NestedLinked ? LinkedRoll : ScriptResult;
     self->StoreValue(key, roll);
     if (!mPending.bits)
         mPending = PendingRolls();
-    return roll;
 }
 
 void DiceValueClass::CompleteProperties() const
 {
-    for (const quint8 bit : {NestedRolls, NestedSetNum, NestedLinked, NestedScript})
-        if (mPending.bits & bit)
-            makeNested(bit);
+    for (const NestedKey &nested : kNestedKeys)
+        if (mPending.bits & nested.bit)
+            makeNested(*nested.key, nested.bit);
 }
 
 void DiceValueClass::CompleteProperty(const QString &key) const
 {
     if (mPending.bits)
         if (const quint8 bit = nestedBit(key); mPending.bits & bit)
-            makeNested(bit);
+            makeNested(key, bit);
 }
 
 void DiceValueClass::storeNested(const QString &key, const Variant &value)
@@ -259,9 +255,7 @@ int DiceValueClass::kind() const { return OwnValue(RollType).toInteger(); }
 QString DiceValueClass::calc() const { return OwnValue(Calc).toString(); }
 RollPtr DiceValueClass::rollAt(const QString &key) const
 {
-    if (mPending.bits)
-        if (const quint8 bit = nestedBit(key); mPending.bits & bit)
-            return makeNested(bit);
+    DiceValueClass::CompleteProperty(key);
     return OwnValue(key).as<RollClass>();
 }
 

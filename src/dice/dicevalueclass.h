@@ -139,6 +139,12 @@ private:
 
     // --- Nested rolls not made yet ---------------------------------------------
     enum NestedBit : quint8 { NestedRolls = 1, NestedSetNum = 2, NestedLinked = 4, NestedScript = 8 };
+    // The nested rolls' keys and their bits, in the order they are made.
+    struct NestedKey {
+        const QString *key;
+        quint8 bit;
+    };
+    static const NestedKey kNestedKeys[4];
     static quint8 nestedBit(const QString &key);
     struct PendingRolls {
         quint8 bits = 0; // the nested rolls still to make
@@ -149,5 +155,6 @@ private:
         std::optional<bool> rollsUnderline;
     };
     mutable PendingRolls mPending;
-    RollPtr makeNested(quint8 bit) const;
+    // Makes the unmade nested roll under key (its bit), as the constructor would have.
+    void makeNested(const QString &key, quint8 bit) const;
 };
