@@ -140,15 +140,21 @@ void Calculator::DoOp()
     vals->Push(op->HandleArith(left, right));
 }
 
+// The operator item, or an addition in place of an item that is none.
+ArithPtr Calculator::operatorOrAdd(const Variant &item)
+{
+    if (ArithPtr op = item.as<ArithClass>())
+        return op;
+    return std::make_shared<ArithClass>(double(ArithClass::Add), mDirectives(), Variant(selfPointer()));
+}
+
 void Calculator::DoReverseOp()
 {
     const VariantListPtr ops = list(CalcKeys::Ops);
     const VariantListPtr vals = list(CalcKeys::Vals);
     if (!ops || !vals)
         return;
-    ArithPtr op = ops->IsEmpty() ? nullptr : ops->Lop().as<ArithClass>();
-    if (!op)
-        op = std::make_shared<ArithClass>(double(ArithClass::Add), mDirectives(), Variant(selfPointer()));
+    const ArithPtr op = operatorOrAdd(ops->IsEmpty() ? Variant() : ops->Lop());
     double left = 0;
     double right = 0;
     if (vals->Count() >= 2)
@@ -167,12 +173,8 @@ void Calculator::foldLeftToRight(VariantListClass &ops, VariantListClass &vals)
     if (steps <= 0)
         return;
     double value = vals.ListData.at(0).toDouble();
-    for (qsizetype i = 0; i < steps; ++i) {
-        ArithPtr op = ops.ListData.at(i).as<ArithClass>();
-        if (!op)
-            op = std::make_shared<ArithClass>(double(ArithClass::Add), mDirectives(), Variant(selfPointer()));
-        value = op->HandleArith(value, vals.ListData.at(i + 1).toDouble());
-    }
+    for (qsizetype i = 0; i < steps; ++i)
+        value = operatorOrAdd(ops.ListData.at(i))->HandleArith(value, vals.ListData.at(i + 1).toDouble());
     ops.ListData.remove(0, steps);
     vals.ListData.remove(1, steps);
     vals.ListData[0] = Variant(value);

@@ -77,4 +77,5 @@ private:
     void scanTerms(const QString &text);
     VariantListPtr list(const QString &key) const;
     void foldLeftToRight(VariantListClass &ops, VariantListClass &vals);
+    ArithPtr operatorOrAdd(const Variant &item);
 };
