@@ -59,7 +59,7 @@ Memo &memoFor(const QString &key, qsizetype bagSize)
 
 } // namespace
 
-int Dictionary::find(const QString &key) const
+int Dictionary::find(const QString &key, size_t *hash) const
 {
     const qsizetype bagSize = mEntries.size();
     Memo &memo = memoFor(key, bagSize);
@@ -77,7 +77,10 @@ int Dictionary::find(const QString &key) const
             }
         }
     } else {
-        at = findHashed(key, foldedHash(key));
+        const size_t folded = foldedHash(key);
+        if (hash)
+            *hash = folded;
+        at = findHashed(key, folded);
     }
     if (at >= 0)
         memo = Memo{key.constData(), key.size(), bagSize, at};
@@ -112,13 +115,14 @@ const Variant &Dictionary::valueRef(const QString &key) const
 
 void Dictionary::setValue(const QString &key, const Variant &value)
 {
-    const int at = find(key);
+    // A new key of an indexed bag is hashed once, by the search that missed
+    // it; a bag that is not indexed yet needs no hashes (indexing makes them).
+    size_t hash = 0;
+    const int at = find(key, &hash);
     if (at >= 0) {
         mEntries[at].value = value;
         return;
     }
-    // Hashes are only needed once the bag is indexed.
-    const size_t hash = mEntries.size() < kScanLimit ? 0 : foldedHash(key);
     mEntries.append(Entry{key, hash, value});
     addToIndex(int(mEntries.size()) - 1);
 }

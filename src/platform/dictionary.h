@@ -46,7 +46,9 @@ private:
     static constexpr int kScanLimit = 16;
     static size_t foldedHash(QStringView key) noexcept;
     static bool sameKey(const QString &a, const QString &b) noexcept;
-    int find(const QString &key) const;
+    // The entry of key, or -1. When the search hashes key (an indexed bag),
+    // the hash is also given back through hash.
+    int find(const QString &key, size_t *hash = nullptr) const;
     int findHashed(const QString &key, size_t hash) const;
     void addToIndex(int entry);
     void rebuildIndex();
