@@ -115,11 +115,18 @@ void rewriteSingleQuotes(QString &text)
 
 void Calculator::SetupPrintOrder(const QString &source)
 {
+    // Each rewrite looks for one character; most rolls hold none of them, and a
+    // plain scan for it is far cheaper than the walk that respects sections.
     QString text = source;
-    rewriteScriptCalls(text);
-    rewriteParentheses(text);
-    rewriteSingleQuotes(text);
-    text = GetVariableSetting(text);
+    const bool parentheses = text.contains(u'(');
+    if (parentheses)
+        rewriteScriptCalls(text);
+    if (parentheses || text.contains(u')'))
+        rewriteParentheses(text);
+    if (text.contains(u'\''))
+        rewriteSingleQuotes(text);
+    if (text.contains(u'='))
+        text = GetVariableSetting(text);
     scanTerms(text);
 }
 

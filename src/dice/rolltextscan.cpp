@@ -8,6 +8,8 @@
 
 #include <QVarLengthArray>
 
+#include <array>
+
 namespace DICE {
 
 namespace {
@@ -44,11 +46,22 @@ bool beginsWithAt(QStringView source, qsizetype index, QStringView what)
     return true;
 }
 
-// The symbols as characters; the default list is the common case.
+// The symbols as characters; the default list is the common case. Every
+// character of a roll text is asked, so ASCII characters answer from a table.
 struct SymbolSet {
     QVarLengthArray<QChar, 8> chars;
+    std::array<bool, 128> ascii{};
+    void add(QChar c)
+    {
+        chars.append(c);
+        for (char16_t u = 0; u < 128; ++u)
+            if (sameLetter(c, QChar(u)))
+                ascii[u] = true;
+    }
     bool contains(QChar c) const
     {
+        if (c.unicode() < 128)
+            return ascii[c.unicode()];
         for (QChar s : chars)
             if (sameLetter(s, c))
                 return true;
@@ -61,13 +74,13 @@ SymbolSet symbolSet(const VariantListPtr &symbols)
     SymbolSet set;
     if (!symbols) {
         for (const QString &s : AllSymbols())
-            set.chars.append(s.at(0));
+            set.add(s.at(0));
         return set;
     }
     for (const Variant &v : symbols->ListData) {
         const QString s = v.toString();
         if (s.size() == 1)
-            set.chars.append(s.at(0));
+            set.add(s.at(0));
     }
     return set;
 }
@@ -98,7 +111,8 @@ int walk(QStringView source, const SymbolSet &symbols, int start, SymbolMatch ma
         if (symbols.contains(c)) {
             if (closers.isEmpty() && matchSymbol(c))
                 return int(i + 1);
-            const qsizetype closing = source.indexOf(c, i + 1, Qt::CaseInsensitive);
+            const bool caseless = c.unicode() < 128 && !c.isLetter();
+            const qsizetype closing = source.indexOf(c, i + 1, caseless ? Qt::CaseSensitive : Qt::CaseInsensitive);
             if (closing < 0)
                 return 0;
             i = closing;
@@ -138,9 +152,18 @@ int findWith(QStringView source, QStringView find, const SymbolSet &symbols, int
 {
     if (find.isEmpty())
         return 0;
+    // Most positions differ from the target in the first character already.
+    const char16_t first = find.at(0).unicode();
+    const bool asciiFirst = first < 128;
+    const char16_t firstLower = asciiLower(first);
     return walk(
         source, symbols, start, [&](QChar c) { return find.size() == 1 && sameLetter(find.at(0), c); },
-        [&](qsizetype i) { return beginsWithAt(source, i, find) && !refusedAngle(source, i, find); });
+        [&](qsizetype i) {
+            const char16_t u = source.at(i).unicode();
+            if (asciiFirst && u < 128 && asciiLower(u) != firstLower)
+                return false;
+            return beginsWithAt(source, i, find) && !refusedAngle(source, i, find);
+        });
 }
 
 const SymbolSet &defaultSymbols()
