@@ -10,6 +10,19 @@ set(VL_PCH_HEADERS
     <functional>
     <vector>)
 
+# The allocator of every program in the build: a roll builds and frees
+# hundreds of small objects, which mimalloc serves several times faster than
+# the C library does. Without it the C library's allocator serves.
+find_package(mimalloc CONFIG QUIET)
+add_library(vl_allocator INTERFACE)
+if(mimalloc_FOUND)
+    # Kept on the link line although no symbol names it: it replaces malloc.
+    target_link_libraries(vl_allocator INTERFACE "-Wl,--push-state,--no-as-needed" mimalloc "-Wl,--pop-state")
+    message(STATUS "Allocator: mimalloc")
+else()
+    message(STATUS "Allocator: the C library's (install libmimalloc-dev for a faster one)")
+endif()
+
 # vl_add_library(name SOURCES ... [DEPENDS area ...] [QT Module ...])
 # builds vl_<name>; DEPENDS names other areas (without the vl_ prefix).
 function(vl_add_library name)
@@ -35,6 +48,7 @@ function(vl_add_test name)
     foreach(dep IN LISTS ARG_DEPENDS)
         target_link_libraries(test_${name} PRIVATE vl_${dep})
     endforeach()
+    target_link_libraries(test_${name} PRIVATE vl_allocator)
     if(ARG_GUI)
         target_link_libraries(test_${name} PRIVATE vl_testmain_gui)
     else()
@@ -59,5 +73,5 @@ function(vl_add_bench name)
     foreach(dep IN LISTS ARG_DEPENDS)
         target_link_libraries(bench_${name} PRIVATE vl_${dep})
     endforeach()
-    target_link_libraries(bench_${name} PRIVATE benchmark::benchmark vl_benchmain)
+    target_link_libraries(bench_${name} PRIVATE vl_allocator benchmark::benchmark vl_benchmain)
 endfunction()
