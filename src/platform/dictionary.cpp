@@ -1,5 +1,7 @@
 #include "platform/dictionary.h"
 
+#include "platform/text.h"
+
 size_t Dictionary::foldedHash(QStringView key) noexcept
 {
     size_t h = 0xcbf29ce484222325ULL;
@@ -13,59 +15,21 @@ size_t Dictionary::foldedHash(QStringView key) noexcept
 
 bool Dictionary::sameKey(const QString &a, const QString &b) noexcept
 {
-    const qsizetype n = a.size();
-    if (n != b.size())
-        return false;
-    const QChar *pa = a.constData();
-    const QChar *pb = b.constData();
-    if (pa == pb)
+    if (a.size() == b.size() && a.constData() == b.constData())
         return true;
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = pa[i].unicode();
-        char16_t y = pb[i].unicode();
-        if (x == y)
-            continue;
-        if (x >= 128 || y >= 128)
-            return a.compare(b, Qt::CaseInsensitive) == 0;
-        if (x >= 'A' && x <= 'Z')
-            x = char16_t(x + 32);
-        if (y >= 'A' && y <= 'Z')
-            y = char16_t(y + 32);
-        if (x != y)
-            return false;
-    }
-    return true;
+    return Text::Equals(a, b);
 }
 
-namespace {
+constinit thread_local Dictionary::Memo Dictionary::tMemo[Dictionary::kMemoSlots];
 
-// Where a key string was last found in a bag of this size: bags of one class
-// share their layout (they are copies of one prototype), so the same key
-// string mostly sits at the same position. A hit is checked against the
-// bag's own key, so a stale entry only costs the full search.
-struct Memo {
-    const QChar *data = nullptr;
-    qsizetype size = -1;
-    qsizetype bagSize = -1;
-    int at = -1;
-};
-thread_local Memo gMemo[1024];
-
-Memo &memoFor(const QString &key, qsizetype bagSize)
+const Variant &Dictionary::nilValue() noexcept
 {
-    const auto bits = reinterpret_cast<quintptr>(key.constData());
-    return gMemo[((bits >> 3) ^ (bits >> 13) ^ quintptr(key.size()) ^ (quintptr(bagSize) * 0x9E37)) & 1023];
+    static const Variant nil;
+    return nil;
 }
 
-} // namespace
-
-int Dictionary::find(const QString &key, size_t *hash) const
+int Dictionary::findAndRemember(const QString &key, size_t *hash, Memo &memo) const
 {
-    const qsizetype bagSize = mEntries.size();
-    Memo &memo = memoFor(key, bagSize);
-    if (memo.data == key.constData() && memo.size == key.size() && memo.bagSize == bagSize
-        && sameKey(mEntries.at(memo.at).key, key))
-        return memo.at;
     int at = -1;
     if (mIndex.isEmpty()) {
         // Small bags: a case-blind compare that stops at the first differing
@@ -83,7 +47,7 @@ int Dictionary::find(const QString &key, size_t *hash) const
         at = findHashed(key, folded);
     }
     if (at >= 0)
-        memo = Memo{key.constData(), key.size(), bagSize, at};
+        memo = Memo{key.constData(), key.size(), mEntries.size(), at};
     return at;
 }
 
@@ -104,13 +68,6 @@ Variant Dictionary::value(const QString &key, const Variant &fallback) const
 {
     const int at = find(key);
     return at < 0 ? fallback : mEntries.at(at).value;
-}
-
-const Variant &Dictionary::valueRef(const QString &key) const
-{
-    static const Variant nil;
-    const int at = find(key);
-    return at < 0 ? nil : mEntries.at(at).value;
 }
 
 void Dictionary::setValue(const QString &key, const Variant &value)

@@ -20,7 +20,11 @@ public:
     Variant value(const QString &key, const Variant &fallback = Variant()) const;
     // The value under key in place, or nil; valid until the bag is next changed.
     // Hot readers use it to skip the copy (and its reference counting).
-    const Variant &valueRef(const QString &key) const;
+    const Variant &valueRef(const QString &key) const
+    {
+        const int at = find(key);
+        return at < 0 ? nilValue() : mEntries.at(at).value;
+    }
     // Stores the value; an existing key keeps its place and its first spelling.
     void setValue(const QString &key, const Variant &value);
     bool remove(const QString &key);
@@ -45,11 +49,43 @@ private:
     // entry positions by folded hash.
     static constexpr int kScanLimit = 16;
     static size_t foldedHash(QStringView key) noexcept;
+    static const Variant &nilValue() noexcept;
     static bool sameKey(const QString &a, const QString &b) noexcept;
     // The entry of key, or -1. When the search hashes key (an indexed bag),
-    // the hash is also given back through hash.
-    int find(const QString &key, size_t *hash = nullptr) const;
+    // the hash is also given back through hash. Most look-ups hit the memo
+    // (see below) and stay inline.
+    int find(const QString &key, size_t *hash = nullptr) const
+    {
+        const qsizetype bagSize = mEntries.size();
+        Memo &memo = memoFor(key, bagSize);
+        if (memo.data == key.constData() && memo.size == key.size() && memo.bagSize == bagSize) {
+            const QString &stored = mEntries.at(memo.at).key;
+            if (stored.constData() == key.constData() || sameKey(stored, key))
+                return memo.at;
+        }
+        return findAndRemember(key, hash, memo);
+    }
     int findHashed(const QString &key, size_t hash) const;
+
+    // Where a key string was last found in a bag of this size: bags of one
+    // class share their layout (they are copies of one prototype), so the
+    // same key string mostly sits at the same position. A hit is checked
+    // against the bag's own key, so a stale entry only costs the full search.
+    struct Memo {
+        const QChar *data = nullptr;
+        qsizetype size = -1; // no key has it: an unused slot never hits
+        qsizetype bagSize = -1;
+        int at = -1;
+    };
+    static constexpr int kMemoSlots = 1024;
+    static constinit thread_local Memo tMemo[kMemoSlots];
+    static Memo &memoFor(const QString &key, qsizetype bagSize) noexcept
+    {
+        const auto bits = reinterpret_cast<quintptr>(key.constData());
+        return tMemo[((bits >> 3) ^ (bits >> 13) ^ quintptr(key.size()) ^ (quintptr(bagSize) * 0x9E37))
+                     & (kMemoSlots - 1)];
+    }
+    int findAndRemember(const QString &key, size_t *hash, Memo &memo) const;
     void addToIndex(int entry);
     void rebuildIndex();
 

@@ -25,7 +25,27 @@ QString EndOfLine()
 
 bool Equals(const QString &a, const QString &b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Names, keywords and directives are compared all the time and are
+    // nearly always plain ASCII: those are folded inline. Case folding keeps
+    // the length of a text in UTF-16 units.
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    const QChar *pa = a.constData();
+    const QChar *pb = b.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = pa[i].unicode();
+        char16_t y = pb[i].unicode();
+        if (x >= 128 || y >= 128)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (x >= 'A' && x <= 'Z')
+            x = char16_t(x + 32);
+        if (y >= 'A' && y <= 'Z')
+            y = char16_t(y + 32);
+        if (x != y)
+            return false;
+    }
+    return true;
 }
 
 int Compare(const QString &a, const QString &b)

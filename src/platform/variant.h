@@ -70,6 +70,9 @@ public:
     Date toDate() const;
     ObjectPtr toObject() const;
 
+    // The held text in place, or null when the value is not a text.
+    const QString *stringIf() const { return std::get_if<QString>(&mValue); }
+
     // The held object as T, or null when there is none or it is not a T.
     template<class T>
     std::shared_ptr<T> as() const

@@ -27,9 +27,13 @@ int TableClass::GetRowNumber(const QString &key, int column) const
 {
     if (column < 0 || column >= thisTable.columns())
         return -1;
-    for (int r = 0; r < thisTable.rows(); ++r)
-        if (Text::Equals(thisTable.at(r, column).toString(), key))
+    for (int r = 0; r < thisTable.rows(); ++r) {
+        // Key cells are nearly always texts: compared in place, not copied.
+        const Variant &cell = thisTable.at(r, column);
+        const QString *text = cell.stringIf();
+        if (text ? Text::Equals(*text, key) : Text::Equals(cell.toString(), key))
             return r;
+    }
     return -1;
 }
 

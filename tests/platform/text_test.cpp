@@ -105,6 +105,11 @@ TEST(TextTest, EqualityAndOrderingIgnoreCase)
 {
     EXPECT_TRUE(Text::Equals("Dice", "dICE"));
     EXPECT_FALSE(Text::Equals("Dice", "Dices"));
+    EXPECT_FALSE(Text::Equals("Dice", "Dicf"));
+    // Letters beyond ASCII fold too, including those that fold to ASCII.
+    EXPECT_TRUE(Text::Equals(QStringLiteral("Ärger"), QStringLiteral("äRGER")));
+    EXPECT_TRUE(Text::Equals(QStringLiteral("\u212Aelvin"), QStringLiteral("kELVIN")));
+    EXPECT_FALSE(Text::Equals(QStringLiteral("Straße"), QStringLiteral("STRASSE")));
     EXPECT_EQ(Text::Compare("apple", "BANANA"), -1);
     EXPECT_EQ(Text::Compare("Zed", "alpha"), 1);
     EXPECT_EQ(Text::Compare("Same", "sAME"), 0);
