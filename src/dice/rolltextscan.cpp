@@ -54,9 +54,13 @@ struct SymbolSet {
     void add(QChar c)
     {
         chars.append(c);
-        for (char16_t u = 0; u < 128; ++u)
-            if (sameLetter(c, QChar(u)))
-                ascii[u] = true;
+        // The ASCII characters that match c: itself or its folding, in both cases.
+        const char16_t folded = c.unicode() < 128 ? asciiLower(c.unicode()) : c.toCaseFolded().unicode();
+        if (folded >= 128)
+            return;
+        ascii[folded] = true;
+        if (folded >= 'a' && folded <= 'z')
+            ascii[folded - 32] = true;
     }
     bool contains(QChar c) const
     {
@@ -152,6 +156,12 @@ int findWith(QStringView source, QStringView find, const SymbolSet &symbols, int
 {
     if (find.isEmpty())
         return 0;
+    // A sign or mark that does not occur at all is not found by the walk
+    // either (such characters fold only to themselves); most searches are for
+    // one that is absent.
+    const QChar lead = find.at(0);
+    if (lead.unicode() < 128 && !lead.isLetter() && source.indexOf(lead, qMax(start, 1) - 1) < 0)
+        return 0;
     // Most positions differ from the target in the first character already.
     const char16_t first = find.at(0).unicode();
     const bool asciiFirst = first < 128;
@@ -196,16 +206,13 @@ int FindFirstOf(const QString &source, const QString &characters, int start)
     // The smallest of the single-character searches' positions: since the walk
     // does not depend on the target, the first stop for any of them is it.
     const QStringView text(source);
-    const auto isWanted = [&](QChar c) {
-        for (QChar w : characters)
-            if (sameLetter(w, c))
-                return true;
-        return false;
-    };
+    SymbolSet wanted;
+    for (QChar c : characters)
+        wanted.add(c);
     return walk(
-        text, defaultSymbols(), start, isWanted, [&](qsizetype i) {
+        text, defaultSymbols(), start, [&](QChar c) { return wanted.contains(c); }, [&](qsizetype i) {
             const QChar c = text.at(i);
-            if (!isWanted(c))
+            if (!wanted.contains(c))
                 return false;
             return !(c == u'<' || c == u'>') || !refusedAngle(text, i, QStringView(&c, 1));
         });
