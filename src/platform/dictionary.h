@@ -77,13 +77,15 @@ private:
         qsizetype bagSize = -1;
         int at = -1;
     };
-    static constexpr int kMemoSlots = 1024;
+    static constexpr int kMemoBits = 10;
+    static constexpr int kMemoSlots = 1 << kMemoBits;
     static constinit thread_local Memo tMemo[kMemoSlots];
     static Memo &memoFor(const QString &key, qsizetype bagSize) noexcept
     {
-        const auto bits = reinterpret_cast<quintptr>(key.constData());
-        return tMemo[((bits >> 3) ^ (bits >> 13) ^ quintptr(key.size()) ^ (quintptr(bagSize) * 0x9E37))
-                     & (kMemoSlots - 1)];
+        // Key strings lie close together, a few bytes apart: mix every bit in.
+        const quint64 bits = quint64(reinterpret_cast<quintptr>(key.constData())) ^ (quint64(key.size()) << 48)
+                             ^ (quint64(bagSize) << 56);
+        return tMemo[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kMemoBits)];
     }
     int findAndRemember(const QString &key, size_t *hash, Memo &memo) const;
     void addToIndex(int entry);
