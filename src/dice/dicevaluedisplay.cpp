@@ -226,7 +226,7 @@ void DiceValueClass::ShowQuoteString_FromString(const QString &text, const Style
             run->SetSize(size);
         }
     }
-    if (!styled->Text().isEmpty()) {
+    if (styled->HasText()) {
         StyleRun separator(QStringLiteral(" "));
         separator.SetSize(size);
         styled->AppendStyleRun(separator);

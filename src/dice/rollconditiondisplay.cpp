@@ -52,7 +52,7 @@ void RollCondition::Show_Override(StyledTextPtr &styled, bool showResult, bool i
     markBranches(dropped, taken);
     const Color keyword = DoUnderline() ? kGreen : (dropped ? kGrey : kBlack);
 
-    AppendRun(*styled, styled->Text().isEmpty() ? QStringLiteral("IF ") : QStringLiteral(" IF "), keyword);
+    AppendRun(*styled, !styled->HasText() ? QStringLiteral("IF ") : QStringLiteral(" IF "), keyword);
     if (const RollPtr left = roll(LeftValue))
         left->Show(styled, showResult, ignoreTemplates);
     if (const ArithPtr comparison = op(Operator)) {

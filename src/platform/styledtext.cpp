@@ -27,6 +27,12 @@ QString StyledText::Text() const
     return text;
 }
 
+bool StyledText::HasText(int first) const
+{
+    return std::any_of(mRuns.begin() + std::clamp(first, 0, int(mRuns.size())), mRuns.end(),
+                       [](const StyleRunPtr &run) { return run->HasText(); });
+}
+
 void StyledText::SetText(const QString &text)
 {
     ::StyleRun style = mRuns.isEmpty() ? ::StyleRun() : *mRuns.first();
@@ -73,6 +79,13 @@ bool StyledText::RemoveStyleRun(int index)
         return false;
     mRuns.removeAt(index);
     return true;
+}
+
+void StyledText::RemoveEmptyRuns(int first)
+{
+    const auto empty = std::remove_if(mRuns.begin() + std::clamp(first, 0, int(mRuns.size())), mRuns.end(),
+                                      [](const StyleRunPtr &run) { return !run->HasText(); });
+    mRuns.erase(empty, mRuns.end());
 }
 
 int StyledText::splitAt(int offset)
