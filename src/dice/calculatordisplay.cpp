@@ -15,6 +15,7 @@ using namespace TermStyle;
 
 void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool ignoreTemplates)
 {
+    const DisplayScope scope;
     if (!styled) {
         GlobalModule::xERROR(QStringLiteral("Style = nil in Calculator.show()"));
         styled = StyledText::create();

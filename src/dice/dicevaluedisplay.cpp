@@ -45,6 +45,7 @@ QString withoutLeadingNumber(const QString &text)
 void DiceValueClass::Show_Override(StyledTextPtr &styled, bool showResult, bool ignoreTemplates)
 {
     Q_UNUSED(ignoreTemplates);
+    const DisplayScope scope;
     const RollPtr rolls = madeRollAt(Rolls); // an unmade roll is empty
     const bool noRolls = !rolls || rolls->Empty();
     const int t = kind();
@@ -216,7 +217,7 @@ void DiceValueClass::ShowQuoteString_FromString(const QString &text, const Style
     bool anyColour = false;
     for (int i = 0; i < runs; ++i)
         anyColour = anyColour || converted->StyleRun(i)->TextColor() != FontInfoClass::kNoColour;
-    const int size = DICE::DefaultDiceRollTextSize();
+    const int size = RunSize();
     for (int i = 0; i < runs; ++i) {
         const StyleRunPtr run = converted->StyleRun(i);
         if (Dropped()) {

@@ -45,6 +45,7 @@ void RollCondition::showBranchValue(StyledTextPtr &styled, const QString &key, b
 
 void RollCondition::Show_Override(StyledTextPtr &styled, bool showResult, bool ignoreTemplates)
 {
+    const DisplayScope scope;
     if (!roll(LeftValue))
         Calculate(0);
     const bool dropped = Dropped();

@@ -35,6 +35,7 @@ void RollClass::Show_Override(StyledTextPtr &styled, bool showResult, bool ignor
     const VariantListPtr calculators = Calculators();
     if (!calculators)
         return;
+    const DisplayScope scope;
     // A single expression has no order to keep, but the node still settles
     // its directives as reading "SortMulti" would.
     if (calculators->Count() > 1)
@@ -80,6 +81,7 @@ void RollClass::ShowForBracketCalculation(StyledTextPtr &styled, bool showResult
     const VariantListPtr calculators = Calculators();
     if (!calculators)
         return;
+    const DisplayScope scope;
     const int n = calculators->Count();
     const bool separate = XMLPreferences::GetPrefBoolean(QStringLiteral("DiceRollSeparate"), true);
     for (int i = 0; i < n; ++i) {

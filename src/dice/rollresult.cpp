@@ -92,6 +92,7 @@ void RollResult::ShowRollResult(const StyledTextPtr &styled, const RollCondition
 {
     if (!styled)
         return;
+    const DisplayScope scope;
     const VariantListPtr rolls = GetRolls();
     const bool hasDice = rolls && !rolls->IsEmpty();
     const bool dropped = Dropped();

@@ -4,10 +4,35 @@
 
 namespace TermStyle {
 
+namespace {
+
+// Displays run on the main thread only.
+int gDisplayDepth = 0;
+std::optional<int> gRunSize;
+
+} // namespace
+
+DisplayScope::DisplayScope() { ++gDisplayDepth; }
+
+DisplayScope::~DisplayScope()
+{
+    if (--gDisplayDepth == 0)
+        gRunSize.reset();
+}
+
+int RunSize()
+{
+    if (gDisplayDepth == 0)
+        return DICE::DefaultDiceRollTextSize();
+    if (!gRunSize)
+        gRunSize = DICE::DefaultDiceRollTextSize();
+    return *gRunSize;
+}
+
 void AppendRun(StyledText &styled, const QString &text, Color colour, bool bold, bool italic)
 {
     StyleRun run(text);
-    run.SetSize(DICE::DefaultDiceRollTextSize());
+    run.SetSize(RunSize());
     run.SetTextColor(colour);
     run.SetBold(bold);
     run.SetItalic(italic);

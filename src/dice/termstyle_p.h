@@ -7,6 +7,8 @@
 #include "platform/color.h"
 #include "platform/styledtext.h"
 
+#include <optional>
+
 namespace TermStyle {
 
 inline constexpr Color kGrey(136, 136, 136);
@@ -14,6 +16,22 @@ inline constexpr Color kGreen(0, 102, 0);
 inline constexpr Color kBlack(0, 0, 0);
 inline constexpr Color kRed(255, 0, 0);
 inline constexpr Color kBlue(0, 0, 255);
+
+// Keeps the roll text size while a display is being built, so that its runs
+// read the preference once instead of once each. Displays nest; what the
+// outermost one kept is forgotten when it ends, so the next display follows
+// any change of the preference.
+class DisplayScope
+{
+public:
+    DisplayScope();
+    ~DisplayScope();
+    DisplayScope(const DisplayScope &) = delete;
+    DisplayScope &operator=(const DisplayScope &) = delete;
+};
+
+// The roll text size: the one kept by the display in progress, else the preference.
+int RunSize();
 
 // Appends one run of text at the roll text size.
 void AppendRun(StyledText &styled, const QString &text, Color colour, bool bold = false, bool italic = false);
