@@ -112,21 +112,29 @@ void DiceValueClass::showNumberOrDice(StyledTextPtr &styled, bool showResult)
     if (p > 0) {
         // A filled-in count or number of sides takes the place of the one
         // written («0d6» shows 1d6, not 10d6; «3d0» shows 3d20).
-        QString count = text.left(p - 1);
-        QString sides = text.mid(p);
-        if (OwnValue(DefaultNumDice).toBoolean())
-            count = StringManipulation::FormatInteger(OwnValue(NumDice).toInteger()) + withoutLeadingNumber(count);
-        if (OwnValue(DefaultDiceType).toBoolean())
-            sides = StringManipulation::FormatInteger(OwnValue(DiceType).toInteger()) + withoutLeadingNumber(sides);
-        shown = count + text.at(p - 1) + sides + specialsText();
+        const bool filledCount = OwnValue(DefaultNumDice).toBoolean();
+        const bool filledSides = OwnValue(DefaultDiceType).toBoolean();
+        if (filledCount || filledSides) {
+            QString count = text.left(p - 1);
+            QString sides = text.mid(p);
+            if (filledCount)
+                count = StringManipulation::FormatInteger(OwnValue(NumDice).toInteger()) + withoutLeadingNumber(count);
+            if (filledSides)
+                sides = StringManipulation::FormatInteger(OwnValue(DiceType).toInteger()) + withoutLeadingNumber(sides);
+            shown = count + text.at(p - 1) + sides;
+        } else {
+            shown = text;
+        }
+        shown += specialsText();
     } else if (!OwnValue(StringOnly).toBoolean()) {
         shown = text;
     }
+    const bool dropped = Dropped();
     showSign(*styled);
-    AppendRun(*styled, shown, WorkingColour(Dropped(), DoUnderline()));
+    AppendRun(*styled, shown, WorkingColour(dropped, DoUnderline()));
     ShowQuoteString_FromRollTexts(styled);
     if (const RollResultPtr record = result()) {
-        record->Drop(Dropped());
+        record->Drop(dropped);
         record->ShowRollResult(styled, conditional(), showResult);
     }
 }

@@ -131,14 +131,19 @@ void RollResult::showDice(StyledText &styled, const VariantListPtr &rolls)
     Dictionary counts;
     if (const auto dropThese = Value(kDropThese).as<Dictionary>())
         counts = *dropThese;
+    // Without dropped dice no die needs its key.
+    const bool anyDropped = counts.count() > 0;
     const int n = rolls->Count();
     for (int i = 0; i < n; ++i) {
         const double value = rolls->ListData.at(i).toDouble();
-        const QString key = DropKey(value);
-        const int left = counts.value(key).toInteger();
-        const bool dieDropped = left > 0;
-        if (dieDropped)
-            counts.setValue(key, qint32(left - 1));
+        bool dieDropped = false;
+        if (anyDropped) {
+            const QString key = DropKey(value);
+            const int left = counts.value(key).toInteger();
+            dieDropped = left > 0;
+            if (dieDropped)
+                counts.setValue(key, qint32(left - 1));
+        }
         const QString text = StringManipulation::FormatInteger(Variant(value).toInteger());
         if (dropped || dieDropped)
             AppendRun(styled, text, kGrey);
