@@ -60,12 +60,23 @@ StyleRunPtr StyledText::StyleRun(int index) const
 
 void StyledText::AppendStyleRun(const ::StyleRun &run)
 {
+    reserveForAppend();
     mRuns.append(std::make_shared<::StyleRun>(run));
 }
 
 void StyledText::AppendStyleRun(::StyleRun &&run)
 {
+    reserveForAppend();
     mRuns.append(std::make_shared<::StyleRun>(std::move(run)));
+}
+
+void StyledText::reserveForAppend()
+{
+    // Texts are mostly built run by run (a roll's working takes a dozen or
+    // more), so the first append makes room for several at once.
+    constexpr int kFirstRoom = 16;
+    if (mRuns.capacity() == 0)
+        mRuns.reserve(kFirstRoom);
 }
 
 void StyledText::InsertStyleRun(const ::StyleRun &run, int index)

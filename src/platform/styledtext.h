@@ -127,6 +127,7 @@ public:
     void SetParagraphAlignment(int index, int alignment);
 
 private:
+    void reserveForAppend();
     // Splits so that a run begins at offset; gives that run's index.
     int splitAt(int offset);
     template<class Apply>
