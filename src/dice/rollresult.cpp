@@ -126,7 +126,7 @@ void RollResult::showDice(StyledText &styled, const VariantListPtr &rolls)
             AppendRun(styled, text, underline ? kGreen : kBlack, true);
     };
     bracket(QStringLiteral("("));
-    TermHelpers::SortByValue(rolls, GetDirective(QStringLiteral("Sort"), 0));
+    TermHelpers::SortByValue(rolls, SortDirective(*this));
     // A working copy: every showing greys the same dice.
     Dictionary counts;
     if (const auto dropThese = Value(kDropThese).as<Dictionary>())

@@ -1,14 +1,23 @@
 #include "dice/termstyle_p.h"
 
+#include "dice/basecalcclass.h"
 #include "dice/dicemodule.h"
 
 namespace TermStyle {
 
 namespace {
 
-// Displays run on the main thread only.
+// What the display in progress has read; displays run on the main thread only.
+struct Kept {
+    std::optional<int> runSize;
+    // Holding the table makes a node that writes to it take its own copy
+    // first, so the order read stays the table's while the display lasts.
+    TablePtr sortTable;
+    QString sortOrder;
+};
+
 int gDisplayDepth = 0;
-std::optional<int> gRunSize;
+Kept gKept;
 
 } // namespace
 
@@ -17,16 +26,29 @@ DisplayScope::DisplayScope() { ++gDisplayDepth; }
 DisplayScope::~DisplayScope()
 {
     if (--gDisplayDepth == 0)
-        gRunSize.reset();
+        gKept = Kept();
 }
 
 int RunSize()
 {
     if (gDisplayDepth == 0)
         return DICE::DefaultDiceRollTextSize();
-    if (!gRunSize)
-        gRunSize = DICE::DefaultDiceRollTextSize();
-    return *gRunSize;
+    if (!gKept.runSize)
+        gKept.runSize = DICE::DefaultDiceRollTextSize();
+    return *gKept.runSize;
+}
+
+QString SortDirective(BaseCalcClass &node)
+{
+    static const QString kSort = QStringLiteral("Sort");
+    const TablePtr table = node.mDirectives();
+    if (gDisplayDepth == 0)
+        return node.GetDirective(kSort, 0, table);
+    if (!gKept.sortTable || table != gKept.sortTable) {
+        gKept.sortOrder = node.GetDirective(kSort, 0, table);
+        gKept.sortTable = table;
+    }
+    return gKept.sortOrder;
 }
 
 void AppendRun(StyledText &styled, const QString &text, Color colour, bool bold, bool italic)
