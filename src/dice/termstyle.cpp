@@ -3,6 +3,8 @@
 #include "dice/basecalcclass.h"
 #include "dice/dicemodule.h"
 
+#include <optional>
+
 namespace TermStyle {
 
 namespace {

@@ -7,8 +7,6 @@
 #include "platform/color.h"
 #include "platform/styledtext.h"
 
-#include <optional>
-
 class BaseCalcClass;
 
 namespace TermStyle {
