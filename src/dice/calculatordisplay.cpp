@@ -11,24 +11,11 @@
 #include "model/styledtextcopy.h"
 #include "platform/text.h"
 
-
-namespace {
-
 using namespace TermStyle;
-
-// Whether any run from index first on holds text.
-bool hasTextFrom(const StyledText &styled, int first)
-{
-    for (int i = first; i < styled.StyleRunCount(); ++i)
-        if (!styled.StyleRun(i)->Text().isEmpty())
-            return true;
-    return false;
-}
-
-} // namespace
 
 void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool ignoreTemplates)
 {
+    const DisplayScope scope;
     if (!styled) {
         GlobalModule::xERROR(QStringLiteral("Style = nil in Calculator.show()"));
         styled = StyledText::create();
@@ -49,14 +36,14 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
                                   ? Text::EndOfLine()
                                   : QStringLiteral(" ");
     // Runs are only ever appended, so once the text holds something it stays so.
-    bool hasText = hasTextFrom(*styled, 0);
+    bool hasText = styled->HasText();
     for (int i = 0; i < n; ++i) {
         const auto node = order->ListData.at(i).as<BaseCalcClass>();
         if (!node)
             continue;
         const int before = styled->StyleRunCount();
         node->Show(styled, showResult && n == 1, ignoreTemplates);
-        hasText = hasText || hasTextFrom(*styled, before);
+        hasText = hasText || styled->HasText(before);
         if (i < n - 1 && !std::dynamic_pointer_cast<ArithClass>(node) && hasText)
             AppendRun(*styled, separator, underline ? kGreen : kBlack);
     }

@@ -45,6 +45,7 @@ QString withoutLeadingNumber(const QString &text)
 void DiceValueClass::Show_Override(StyledTextPtr &styled, bool showResult, bool ignoreTemplates)
 {
     Q_UNUSED(ignoreTemplates);
+    const DisplayScope scope;
     const RollPtr rolls = madeRollAt(Rolls); // an unmade roll is empty
     const bool noRolls = !rolls || rolls->Empty();
     const int t = kind();
@@ -111,21 +112,29 @@ void DiceValueClass::showNumberOrDice(StyledTextPtr &styled, bool showResult)
     if (p > 0) {
         // A filled-in count or number of sides takes the place of the one
         // written («0d6» shows 1d6, not 10d6; «3d0» shows 3d20).
-        QString count = text.left(p - 1);
-        QString sides = text.mid(p);
-        if (OwnValue(DefaultNumDice).toBoolean())
-            count = StringManipulation::FormatInteger(OwnValue(NumDice).toInteger()) + withoutLeadingNumber(count);
-        if (OwnValue(DefaultDiceType).toBoolean())
-            sides = StringManipulation::FormatInteger(OwnValue(DiceType).toInteger()) + withoutLeadingNumber(sides);
-        shown = count + text.at(p - 1) + sides + specialsText();
+        const bool filledCount = OwnValue(DefaultNumDice).toBoolean();
+        const bool filledSides = OwnValue(DefaultDiceType).toBoolean();
+        if (filledCount || filledSides) {
+            QString count = text.left(p - 1);
+            QString sides = text.mid(p);
+            if (filledCount)
+                count = StringManipulation::FormatInteger(OwnValue(NumDice).toInteger()) + withoutLeadingNumber(count);
+            if (filledSides)
+                sides = StringManipulation::FormatInteger(OwnValue(DiceType).toInteger()) + withoutLeadingNumber(sides);
+            shown = count + text.at(p - 1) + sides;
+        } else {
+            shown = text;
+        }
+        shown += specialsText();
     } else if (!OwnValue(StringOnly).toBoolean()) {
         shown = text;
     }
+    const bool dropped = Dropped();
     showSign(*styled);
-    AppendRun(*styled, shown, WorkingColour(Dropped(), DoUnderline()));
+    AppendRun(*styled, shown, WorkingColour(dropped, DoUnderline()));
     ShowQuoteString_FromRollTexts(styled);
     if (const RollResultPtr record = result()) {
-        record->Drop(Dropped());
+        record->Drop(dropped);
         record->ShowRollResult(styled, conditional(), showResult);
     }
 }
@@ -216,7 +225,7 @@ void DiceValueClass::ShowQuoteString_FromString(const QString &text, const Style
     bool anyColour = false;
     for (int i = 0; i < runs; ++i)
         anyColour = anyColour || converted->StyleRun(i)->TextColor() != FontInfoClass::kNoColour;
-    const int size = DICE::DefaultDiceRollTextSize();
+    const int size = RunSize();
     for (int i = 0; i < runs; ++i) {
         const StyleRunPtr run = converted->StyleRun(i);
         if (Dropped()) {
@@ -226,7 +235,7 @@ void DiceValueClass::ShowQuoteString_FromString(const QString &text, const Style
             run->SetSize(size);
         }
     }
-    if (!styled->Text().isEmpty()) {
+    if (styled->HasText()) {
         StyleRun separator(QStringLiteral(" "));
         separator.SetSize(size);
         styled->AppendStyleRun(separator);

@@ -45,6 +45,7 @@ void RollCondition::showBranchValue(StyledTextPtr &styled, const QString &key, b
 
 void RollCondition::Show_Override(StyledTextPtr &styled, bool showResult, bool ignoreTemplates)
 {
+    const DisplayScope scope;
     if (!roll(LeftValue))
         Calculate(0);
     const bool dropped = Dropped();
@@ -52,7 +53,7 @@ void RollCondition::Show_Override(StyledTextPtr &styled, bool showResult, bool i
     markBranches(dropped, taken);
     const Color keyword = DoUnderline() ? kGreen : (dropped ? kGrey : kBlack);
 
-    AppendRun(*styled, styled->Text().isEmpty() ? QStringLiteral("IF ") : QStringLiteral(" IF "), keyword);
+    AppendRun(*styled, !styled->HasText() ? QStringLiteral("IF ") : QStringLiteral(" IF "), keyword);
     if (const RollPtr left = roll(LeftValue))
         left->Show(styled, showResult, ignoreTemplates);
     if (const ArithPtr comparison = op(Operator)) {

@@ -35,16 +35,32 @@ void RollClass::Show_Override(StyledTextPtr &styled, bool showResult, bool ignor
     const VariantListPtr calculators = Calculators();
     if (!calculators)
         return;
-    SortRolls(calculators, GetDirective(QStringLiteral("SortMulti"), 0));
-    bool styledHasText = !styled->Text().isEmpty();
+    const DisplayScope scope;
+    // A single expression has no order to keep, but the node still settles
+    // its directives as reading "SortMulti" would.
+    if (calculators->Count() > 1)
+        SortRolls(calculators, GetDirective(QStringLiteral("SortMulti"), 0));
+    else
+        mDirectives();
+    bool styledHasText = styled->HasText();
     for (int i = 0; i < calculators->Count(); ++i) {
         const auto calculator = calculators->ListData.at(i).as<BaseCalcClass>();
         if (!calculator)
             continue;
+        if (!styledHasText) {
+            // Before any text an expression shows as it would on its own and
+            // needs no divider, so it writes straight into the text.
+            const int before = styled->StyleRunCount();
+            calculator->Show(styled, showResult, false);
+            styled->RemoveEmptyRuns(before);
+            styledHasText = styled->StyleRunCount() > before;
+            continue;
+        }
         StyledTextPtr block = StyledText::create();
         calculator->Show(block, showResult, false);
-        const bool blockHasText = !block->Text().isEmpty();
-        if (i > 0 && blockHasText && styledHasText) {
+        if (!block->HasText())
+            continue;
+        if (i > 0) {
             StyleRun divider(Text::EndOfLine()
                              + XMLPreferences::GetPrefString(QStringLiteral("MultipleDivider"), QStringLiteral("------"))
                              + Text::EndOfLine());
@@ -54,10 +70,9 @@ void RollClass::Show_Override(StyledTextPtr &styled, bool showResult, bool ignor
         }
         for (int r = 0; r < block->StyleRunCount(); ++r) {
             const StyleRunPtr piece = block->StyleRun(r);
-            if (!piece->Text().isEmpty())
+            if (piece->HasText())
                 styled->AppendStyleRun(*piece);
         }
-        styledHasText = styledHasText || blockHasText;
     }
 }
 
@@ -66,6 +81,7 @@ void RollClass::ShowForBracketCalculation(StyledTextPtr &styled, bool showResult
     const VariantListPtr calculators = Calculators();
     if (!calculators)
         return;
+    const DisplayScope scope;
     const int n = calculators->Count();
     const bool separate = XMLPreferences::GetPrefBoolean(QStringLiteral("DiceRollSeparate"), true);
     for (int i = 0; i < n; ++i) {

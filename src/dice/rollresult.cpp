@@ -92,6 +92,7 @@ void RollResult::ShowRollResult(const StyledTextPtr &styled, const RollCondition
 {
     if (!styled)
         return;
+    const DisplayScope scope;
     const VariantListPtr rolls = GetRolls();
     const bool hasDice = rolls && !rolls->IsEmpty();
     const bool dropped = Dropped();
@@ -125,19 +126,24 @@ void RollResult::showDice(StyledText &styled, const VariantListPtr &rolls)
             AppendRun(styled, text, underline ? kGreen : kBlack, true);
     };
     bracket(QStringLiteral("("));
-    TermHelpers::SortByValue(rolls, GetDirective(QStringLiteral("Sort"), 0));
+    TermHelpers::SortByValue(rolls, SortDirective(*this));
     // A working copy: every showing greys the same dice.
     Dictionary counts;
     if (const auto dropThese = Value(kDropThese).as<Dictionary>())
         counts = *dropThese;
+    // Without dropped dice no die needs its key.
+    const bool anyDropped = counts.count() > 0;
     const int n = rolls->Count();
     for (int i = 0; i < n; ++i) {
         const double value = rolls->ListData.at(i).toDouble();
-        const QString key = DropKey(value);
-        const int left = counts.value(key).toInteger();
-        const bool dieDropped = left > 0;
-        if (dieDropped)
-            counts.setValue(key, qint32(left - 1));
+        bool dieDropped = false;
+        if (anyDropped) {
+            const QString key = DropKey(value);
+            const int left = counts.value(key).toInteger();
+            dieDropped = left > 0;
+            if (dieDropped)
+                counts.setValue(key, qint32(left - 1));
+        }
         const QString text = StringManipulation::FormatInteger(Variant(value).toInteger());
         if (dropped || dieDropped)
             AppendRun(styled, text, kGrey);

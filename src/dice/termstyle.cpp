@@ -1,13 +1,62 @@
 #include "dice/termstyle_p.h"
 
+#include "dice/basecalcclass.h"
 #include "dice/dicemodule.h"
 
+#include <optional>
+
 namespace TermStyle {
+
+namespace {
+
+// What the display in progress has read; displays run on the main thread only.
+struct Kept {
+    std::optional<int> runSize;
+    // Holding the table makes a node that writes to it take its own copy
+    // first, so the order read stays the table's while the display lasts.
+    TablePtr sortTable;
+    QString sortOrder;
+};
+
+int gDisplayDepth = 0;
+Kept gKept;
+
+} // namespace
+
+DisplayScope::DisplayScope() { ++gDisplayDepth; }
+
+DisplayScope::~DisplayScope()
+{
+    if (--gDisplayDepth == 0)
+        gKept = Kept();
+}
+
+int RunSize()
+{
+    if (gDisplayDepth == 0)
+        return DICE::DefaultDiceRollTextSize();
+    if (!gKept.runSize)
+        gKept.runSize = DICE::DefaultDiceRollTextSize();
+    return *gKept.runSize;
+}
+
+QString SortDirective(BaseCalcClass &node)
+{
+    static const QString kSort = QStringLiteral("Sort");
+    const TablePtr table = node.mDirectives();
+    if (gDisplayDepth == 0)
+        return node.GetDirective(kSort, 0, table);
+    if (!gKept.sortTable || table != gKept.sortTable) {
+        gKept.sortOrder = node.GetDirective(kSort, 0, table);
+        gKept.sortTable = table;
+    }
+    return gKept.sortOrder;
+}
 
 void AppendRun(StyledText &styled, const QString &text, Color colour, bool bold, bool italic)
 {
     StyleRun run(text);
-    run.SetSize(DICE::DefaultDiceRollTextSize());
+    run.SetSize(RunSize());
     run.SetTextColor(colour);
     run.SetBold(bold);
     run.SetItalic(italic);

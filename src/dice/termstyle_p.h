@@ -7,6 +7,8 @@
 #include "platform/color.h"
 #include "platform/styledtext.h"
 
+class BaseCalcClass;
+
 namespace TermStyle {
 
 inline constexpr Color kGrey(136, 136, 136);
@@ -14,6 +16,24 @@ inline constexpr Color kGreen(0, 102, 0);
 inline constexpr Color kBlack(0, 0, 0);
 inline constexpr Color kRed(255, 0, 0);
 inline constexpr Color kBlue(0, 0, 255);
+
+// Keeps the roll text size and the last "Sort" directive read while a
+// display is being built, so that its runs and die records read them once
+// instead of once each. Displays nest; what the outermost one kept is
+// forgotten when it ends, so the next display follows any change.
+class DisplayScope
+{
+public:
+    DisplayScope();
+    ~DisplayScope();
+    DisplayScope(const DisplayScope &) = delete;
+    DisplayScope &operator=(const DisplayScope &) = delete;
+};
+
+// The roll text size: the one kept by the display in progress, else the preference.
+int RunSize();
+// The node's "Sort" directive; a display reads it once per directives table.
+QString SortDirective(BaseCalcClass &node);
 
 // Appends one run of text at the roll text size.
 void AppendRun(StyledText &styled, const QString &text, Color colour, bool bold = false, bool italic = false);

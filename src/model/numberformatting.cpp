@@ -6,6 +6,7 @@
 #include "core/xmlpreferences.h"
 #include "platform/numberformat.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -80,12 +81,25 @@ QString roundUpNines(const QString &text, qsizetype runStart, const QString &poi
     return s;
 }
 
+// Dice and most totals are small: their texts are made once and shared.
+QString integerText(qint64 n)
+{
+    constexpr qint64 kShared = 256;
+    static const auto shared = [] {
+        std::array<QString, kShared> texts;
+        for (qint64 i = 0; i < kShared; ++i)
+            texts[i] = QString::number(i);
+        return texts;
+    }();
+    return n >= 0 && n < kShared ? shared[n] : QString::number(n);
+}
+
 } // namespace
 
 QString FormatInteger(qint32 n)
 {
     // What the mask "-#" writes for a whole number, without the mask.
-    return QString::number(n);
+    return integerText(n);
 }
 
 QString FormatDouble(double x)
@@ -124,7 +138,7 @@ QString FormatRollResult(double x)
 {
     // Whole numbers, nearly every result, read the same through the mask.
     if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 1e15 && !(x == 0 && std::signbit(x)))
-        return QString::number(qint64(x));
+        return integerText(qint64(x));
     // Not a number and the infinities have no decimals to cut (and are no error).
     if (!std::isfinite(x))
         return NumberFormat::Format(x, rollResultMask());

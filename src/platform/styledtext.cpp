@@ -27,6 +27,12 @@ QString StyledText::Text() const
     return text;
 }
 
+bool StyledText::HasText(int first) const
+{
+    return std::any_of(mRuns.begin() + std::clamp(first, 0, int(mRuns.size())), mRuns.end(),
+                       [](const StyleRunPtr &run) { return run->HasText(); });
+}
+
 void StyledText::SetText(const QString &text)
 {
     ::StyleRun style = mRuns.isEmpty() ? ::StyleRun() : *mRuns.first();
@@ -54,12 +60,23 @@ StyleRunPtr StyledText::StyleRun(int index) const
 
 void StyledText::AppendStyleRun(const ::StyleRun &run)
 {
+    reserveForAppend();
     mRuns.append(std::make_shared<::StyleRun>(run));
 }
 
 void StyledText::AppendStyleRun(::StyleRun &&run)
 {
+    reserveForAppend();
     mRuns.append(std::make_shared<::StyleRun>(std::move(run)));
+}
+
+void StyledText::reserveForAppend()
+{
+    // Texts are mostly built run by run (a roll's working takes a dozen or
+    // more), so the first append makes room for several at once.
+    constexpr int kFirstRoom = 16;
+    if (mRuns.capacity() == 0)
+        mRuns.reserve(kFirstRoom);
 }
 
 void StyledText::InsertStyleRun(const ::StyleRun &run, int index)
@@ -73,6 +90,13 @@ bool StyledText::RemoveStyleRun(int index)
         return false;
     mRuns.removeAt(index);
     return true;
+}
+
+void StyledText::RemoveEmptyRuns(int first)
+{
+    const auto empty = std::remove_if(mRuns.begin() + std::clamp(first, 0, int(mRuns.size())), mRuns.end(),
+                                      [](const StyleRunPtr &run) { return !run->HasText(); });
+    mRuns.erase(empty, mRuns.end());
 }
 
 int StyledText::splitAt(int offset)

@@ -33,6 +33,7 @@ public:
 
     QString Text() const { return mText; }
     void SetText(const QString &text) { mText = text; }
+    bool HasText() const { return !mText.isEmpty(); }
     // Empty: the default font.
     QString Font() const { return mFont; }
     void SetFont(const QString &font) { mFont = font; }
@@ -82,6 +83,8 @@ public:
 
     // --- The whole text --------------------------------------------------------
     QString Text() const;
+    // Whether any run from index first on holds text; spares building the text.
+    bool HasText(int first = 0) const;
     // Replaces everything with one run in the style of the first run (or the
     // default style when there was none); an empty text leaves no run.
     void SetText(const QString &text);
@@ -97,6 +100,8 @@ public:
     void InsertStyleRun(const ::StyleRun &run, int index);
     // False when there is no run at index.
     bool RemoveStyleRun(int index);
+    // Removes the runs without text from index first on.
+    void RemoveEmptyRuns(int first = 0);
 
     // --- Styles over a range of characters (0-based offset) --------------------
     // Runs are split at the range's ends as needed; a range outside the text is
@@ -122,6 +127,7 @@ public:
     void SetParagraphAlignment(int index, int alignment);
 
 private:
+    void reserveForAppend();
     // Splits so that a run begins at offset; gives that run's index.
     int splitAt(int offset);
     template<class Apply>

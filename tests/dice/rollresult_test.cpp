@@ -90,6 +90,31 @@ TEST_F(RollResultTest, DisplayGreysTheDroppedDiceInEverySortOrder)
     }
 }
 
+TEST_F(RollResultTest, EveryDisplayFollowsTheSortDirectiveOfEachRecord)
+{
+    // Dice under different directives within one display.
+    const std::vector<std::pair<QString, QString>> cases = {
+        {":Sort=a:3d6;:Sort=d:3d6", "3d6(1, 3, 5)=9\n------\n3d6(5, 3, 1)=9"},
+        {"3d6;:Sort=a:3d6", "3d6(5, 3, 1)=9\n------\n3d6(1, 3, 5)=9"},
+        {":Sort=a:3d6+[:Sort=d:3d6]", "3d6(1, 3, 5)\n+[3d6(5, 3, 1)]=18"},
+    };
+    for (const auto &[text, expected] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        feed({1, 5, 3, 1, 5, 3});
+        EXPECT_EQ(shownText(roll(text)), expected);
+    }
+
+    // The directive changed in its table between two displays.
+    const TablePtr directives = EvalServices::BlankDirectives();
+    const RollResultPtr r = RollResult::New(directives);
+    for (double d : {3, 5, 1})
+        r->Append(d);
+    r->DoTotal(0, nullptr);
+    EXPECT_EQ(show(r), "K:(|G:5|k:, |G:3|k:, |G:1|K:)|k:=|R:9");
+    EvalServices::SetDirectiveValue(directives, QStringLiteral("Sort"), QStringLiteral("a"), Variant());
+    EXPECT_EQ(show(r), "K:(|G:1|k:, |G:3|k:, |G:5|K:)|k:=|R:9");
+}
+
 TEST_F(RollResultTest, DisplayWithoutTotalAndInDroppedOrHighlightedTerms)
 {
     const RollResultPtr r = record({5, 4, 2}, 0);

@@ -4,6 +4,8 @@
 
 #include "dice/rollresult.h"
 
+#include <functional>
+
 namespace {
 
 class TermDisplayTest : public TermTestBase
@@ -129,3 +131,39 @@ TEST_F(TermDisplayTest, NegatedTermsShowTheirSign)
 }
 
 } // namespace
+
+TEST_F(TermDisplayTest, RunsFollowEveryChangeOfTheChatTextSize)
+{
+    const QString key = QStringLiteral("ChatTextSize");
+    const RollPtr r = roll(QStringLiteral("4[d6]~1 \"hit\" if >= 1 then +1d4 else -2 end; 3d6+2"));
+    struct Change {
+        const char *how;
+        int size;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"as stored", 12, [] {}},
+        {"through the setter", 16, [&] { XMLPreferences::SetPrefInteger(key, 16, false); }},
+        {"in the store itself", 9, [&] { XMLPreferences::prefs()->setValue(key, qint32(9)); }},
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.how);
+        change.apply();
+        StyledTextPtr text;
+        r->Show(text, true, false);
+        int divider = 0;
+        for (int i = 0; i < text->StyleRunCount(); ++i) {
+            const StyleRunPtr run = text->StyleRun(i);
+            SCOPED_TRACE(run->Text().toStdString());
+            // The divider between expressions keeps its own size.
+            if (run->Text().contains(QStringLiteral("------"))) {
+                ++divider;
+                EXPECT_EQ(run->Size(), 10);
+            } else {
+                EXPECT_EQ(run->Size(), change.size);
+            }
+        }
+        EXPECT_EQ(divider, 1);
+    }
+    XMLPreferences::SetPrefInteger(key, 12, false);
+}
