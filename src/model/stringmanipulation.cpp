@@ -6,6 +6,8 @@
 #include "platform/dictionary.h"
 #include "platform/text.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <vector>
 
@@ -50,20 +52,40 @@ QString RemoveAllSpacesNotInSection(const QString &text, const VariantListPtr &d
 
 QString RemoveAllSpacesNotInSection(const QString &text, const QStringList &delimiters)
 {
-    QString result = text;
-    int pos = 1;
-    while (pos <= result.size()) {
-        const QString c = result.mid(pos - 1, 1);
-        if (Text::ListContains(delimiters, c)) {
-            const int closing = Text::InStr(pos + 1, result, c);
-            if (closing == 0)
-                break; // an unclosed section runs to the end untouched
-            pos = closing;
-        } else if (c == u" ") {
-            result.remove(pos - 1, 1);
-            continue;
+    // One pass that copies what stays: a section whole, from its opening
+    // delimiter to the next one (ignoring case), and outside sections every
+    // character but blanks. A section left open runs to the end untouched.
+    QVarLengthArray<QChar, 8> marks;
+    for (const QString &d : delimiters)
+        if (d.size() == 1)
+            marks.append(d.at(0));
+    const auto lower = [](char16_t u) { return (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u; };
+    const auto opensSection = [&](QChar c) {
+        for (QChar m : marks) {
+            if (m == c)
+                return true;
+            if (m.unicode() < 128 && c.unicode() < 128 ? lower(m.unicode()) == lower(c.unicode())
+                                                        : m.toCaseFolded() == c.toCaseFolded())
+                return true;
         }
-        ++pos;
+        return false;
+    };
+    QString result;
+    result.reserve(text.size());
+    const qsizetype length = text.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar c = text.at(i);
+        if (opensSection(c)) {
+            const qsizetype closing = text.indexOf(c, i + 1, Qt::CaseInsensitive);
+            if (closing < 0) {
+                result.append(QStringView(text).mid(i));
+                break;
+            }
+            result.append(QStringView(text).mid(i, closing - i + 1));
+            i = closing;
+        } else if (c != u' ') {
+            result.append(c);
+        }
     }
     return result;
 }

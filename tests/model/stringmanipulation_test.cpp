@@ -51,6 +51,8 @@ TEST(StringManipulation, RemoveAllSpacesNotInSection)
         {"runs of blanks", "  a   b  ", {}, "ab"},
         {"sections do not nest", "a #b 'c# d' e", {"#", "'"}, "a#b 'c#d' e"},
         {"empty", "", {"#"}, ""},
+        {"delimiters ignore letter case", "a X b x c", {"x"}, "aX b xc"},
+        {"delimiter at the very end", "a b #", {"#"}, "ab#"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
