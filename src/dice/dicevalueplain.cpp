@@ -27,8 +27,11 @@ void DiceValueClass::DoCalcNormal()
     takeDiceSetQualifier(text);
 
     bool found = false;
-    for (const auto &[mark, code] : {std::pair{u'_', KindLinkedRoll}, {u'$', KindVariable}, {u'|', KindTable}}) {
-        const int pos = DICE::FindStr(text, QString(mark), 1);
+    static const QString linkMark = QStringLiteral("_"), variableMark = QStringLiteral("$"),
+                         tableMark = QStringLiteral("|");
+    for (const auto &[mark, code] :
+         {std::pair{&linkMark, KindLinkedRoll}, {&variableMark, KindVariable}, {&tableMark, KindTable}}) {
+        const int pos = DICE::FindStr(text, *mark, 1);
         if (pos != 0) {
             calcReference(text, code, pos);
             found = true;
