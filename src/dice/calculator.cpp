@@ -26,8 +26,7 @@ const Dictionary &calculatorPrototype()
 Calculator::Calculator(const TablePtr &directives, const Variant &parent)
     : BaseCalcClass(directives, parent, calculatorPrototype())
 {
-    StoreValue(CalcKeys::SetVariable, QString());
-    StoreValue(CalcKeys::SetVariable_Type, QString());
+    // The prototype holds the empty assignment already.
     StoreValue(CalcKeys::ShowStyledTexts, std::make_shared<VariantListClass>());
     Reset();
 }
