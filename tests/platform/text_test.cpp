@@ -87,7 +87,8 @@ TEST(TextTest, NthFieldAgreesWithSplitAtTheEdges)
         const char *text, *separator;
     } cases[] = {
         {"a,", ","}, {",a", ","}, {",", ","}, {",,", ","}, {"a", ","}, {"aXxbxXc", "xx"}, {"aaaaa", "aa"},
-        {"Descending", ","}, {"1, 2 ,3", ","}, {"k\u00c4\u00e4k", "\u00e4"},
+        {"Descending", ","}, {"1, 2 ,3", ","}, {"1, 2 ,3", ", "}, {"x1y1z", "1"}, {"k\u00c4\u00e4k", "\u00e4"},
+        {"1\u212a2K3k4", "k"},
     };
     for (const auto &c : cases) {
         const QString text = QString::fromUtf8(c.text);
