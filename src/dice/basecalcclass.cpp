@@ -87,9 +87,18 @@ void BaseCalcClass::StoreValue(const QString &key, const Variant &value)
 
 // --- Node events ----------------------------------------------------------------
 
+void BaseCalcClass::storeFlag(const QString &key, bool on)
+{
+    // Marking a subtree again mostly finds its flags in place; reading the
+    // bag is cheaper than writing it.
+    const Variant &held = OwnValue(key);
+    if (held.type() != Variant::TypeBoolean || held.toBoolean() != on)
+        StoreValue(key, on);
+}
+
 void BaseCalcClass::Drop(bool dropped)
 {
-    StoreValue(CalcKeys::Dropped, dropped);
+    storeFlag(CalcKeys::Dropped, dropped);
     Drop_Override(dropped);
 }
 
@@ -97,7 +106,7 @@ double BaseCalcClass::GetValue() { return GetValue_Override(); }
 
 void BaseCalcClass::SetUnderline(bool underline)
 {
-    StoreValue(CalcKeys::DoUnderline, underline);
+    storeFlag(CalcKeys::DoUnderline, underline);
     SetUnderline_Override(underline);
 }
 

@@ -147,6 +147,8 @@ protected:
     void StoreValue(const QString &key, const Variant &value);
 
 private:
+    // Stores a Boolean key unless it already holds that Boolean.
+    void storeFlag(const QString &key, bool on);
     // The values that differ from node to node.
     void storeFreshBaseValues(const TablePtr &directives);
     void ParseDirectives(const QString &block, const QStringList *acceptedNames);

@@ -12,8 +12,11 @@
 #include "platform/dictionary.h"
 #include "platform/text.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace TermKeys {
 const QString Calc = QStringLiteral("Calc");
@@ -45,6 +48,21 @@ const QString Negated = QStringLiteral("Negated");
 
 namespace TermHelpers {
 
+namespace {
+
+// Not-a-number sorts below every number, so the order stays total.
+bool below(double a, double b) { return std::isnan(a) ? !std::isnan(b) : (!std::isnan(b) && a < b); }
+
+double sortKey(const Variant &item)
+{
+    if (item.isObject())
+        if (const auto node = item.as<BaseCalcClass>())
+            return node->GetValue();
+    return item.toDouble();
+}
+
+} // namespace
+
 void SortByValue(const VariantListPtr &list, const QString &order)
 {
     const bool descending = Text::Equals(order, QStringLiteral("Descending"));
@@ -55,19 +73,51 @@ void SortByValue(const VariantListPtr &list, const QString &order)
     }
     if (!list || list->Count() < 2)
         return;
-    QList<std::pair<double, Variant>> keyed;
-    keyed.reserve(list->Count());
-    for (const Variant &item : list->ListData) {
-        const auto node = item.as<BaseCalcClass>();
-        keyed.append({node ? node->GetValue() : item.toDouble(), item});
+    const int n = list->Count();
+    // The keys are read once each; the items move only once, at the end.
+    QVarLengthArray<double, 32> keys(n);
+    for (int i = 0; i < n; ++i)
+        keys[i] = sortKey(list->ListData.at(i));
+    const auto before = [&](int x, int y) { return descending ? below(keys[y], keys[x]) : below(keys[x], keys[y]); };
+    // Dice already in order (a second showing, dice rolled in order) stay as
+    // they are, which is what the stable sort would leave.
+    bool ordered = true;
+    for (int i = 1; i < n && ordered; ++i)
+        ordered = !before(i, i - 1);
+    if (ordered)
+        return;
+    QVarLengthArray<int, 32> positions(n);
+    std::iota(positions.begin(), positions.end(), 0);
+    // A handful of dice sorts by insertion, which needs no buffer; both sorts
+    // are stable, so they give the same order.
+    if (n <= 32) {
+        for (int i = 1; i < n; ++i) {
+            const int moving = positions[i];
+            int j = i;
+            for (; j > 0 && before(moving, positions[j - 1]); --j)
+                positions[j] = positions[j - 1];
+            positions[j] = moving;
+        }
+    } else {
+        std::stable_sort(positions.begin(), positions.end(), before);
     }
-    // Not-a-number sorts below every number, so the order stays total.
-    const auto below = [](double a, double b) { return std::isnan(a) ? !std::isnan(b) : (!std::isnan(b) && a < b); };
-    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto &x, const auto &y) {
-        return descending ? below(y.first, x.first) : below(x.first, y.first);
-    });
-    for (int i = 0; i < keyed.size(); ++i)
-        list->ListData[i] = keyed.at(i).second;
+    // The items follow their positions cycle by cycle, in place: item k
+    // becomes the item that was at positions[k].
+    Variant *items = list->ListData.data();
+    for (int start = 0; start < n; ++start) {
+        if (positions[start] == start)
+            continue;
+        Variant held = std::move(items[start]);
+        int k = start;
+        while (positions[k] != start) {
+            const int from = positions[k];
+            items[k] = std::move(items[from]);
+            positions[k] = k;
+            k = from;
+        }
+        items[k] = std::move(held);
+        positions[k] = k;
+    }
 }
 
 int &TermNestingDepth()

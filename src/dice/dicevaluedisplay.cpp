@@ -80,12 +80,15 @@ void DiceValueClass::showSign(StyledText &styled)
 
 QString DiceValueClass::specialsText() const
 {
+    // The drop count and the bounds are stored as they are parsed, never made
+    // on demand, so they are read without rollAt's completing; most terms
+    // have none of them.
     QString text;
-    if (const RollPtr drop = rollAt(NumDrop))
+    if (const RollPtr drop = OwnValue(NumDrop).as<RollClass>())
         text += QStringLiteral("~") + numberText(drop);
-    if (const RollPtr greater = rollAt(GreaterThan))
+    if (const RollPtr greater = OwnValue(GreaterThan).as<RollClass>())
         text += QStringLiteral(">") + numberText(greater);
-    if (const RollPtr less = rollAt(LessThan))
+    if (const RollPtr less = OwnValue(LessThan).as<RollClass>())
         text += QStringLiteral("<") + numberText(less);
     return text;
 }

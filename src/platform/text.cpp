@@ -199,8 +199,25 @@ QString NthField(const QString &text, const QString &separator, int index)
         return QString();
     if (separator.isEmpty())
         return index == 1 ? text : QString();
-    const QStringList fields = text.split(separator, Qt::KeepEmptyParts, Qt::CaseInsensitive);
-    return index <= fields.size() ? fields.at(index - 1) : QString();
+    // Walks to the one field asked for instead of cutting out every field;
+    // directives read their first field of a one-field value all the time.
+    // Only letters have other cases: a separator of plain ASCII signs (",")
+    // matches the same with the much quicker exact search.
+    const bool plainSigns = std::all_of(separator.begin(), separator.end(), [](QChar c) {
+        return c.unicode() < 0x80 && !c.isLetter();
+    });
+    const Qt::CaseSensitivity cs = plainSigns ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    qsizetype start = 0;
+    for (int i = 1; i < index; ++i) {
+        const qsizetype at = text.indexOf(separator, start, cs);
+        if (at < 0)
+            return QString();
+        start = at + separator.size();
+    }
+    const qsizetype end = text.indexOf(separator, start, cs);
+    if (end < 0)
+        return start == 0 ? text : text.mid(start);
+    return text.mid(start, end - start);
 }
 
 QStringList Split(const QString &text, const QString &separator)

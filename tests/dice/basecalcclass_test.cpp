@@ -52,6 +52,37 @@ TEST_F(BaseCalcTest, FreshNodeHoldsEveryBaseKey)
     EXPECT_TRUE(console.empty());
 }
 
+TEST_F(BaseCalcTest, MarkingStoresBooleansOverWhateverTheFlagsHeld)
+{
+    // A node read back from elsewhere may hold its flags as other values
+    // that read as the same truth; marking leaves Booleans behind.
+    const struct {
+        const char *name;
+        Variant held;
+        bool mark;
+    } cases[] = {
+        {"whole number 1", qint32(1), true},
+        {"whole number 0", qint32(0), false},
+        {"text", QStringLiteral("True"), true},
+        {"nil", Variant(), false},
+        {"Boolean, changed", true, false},
+        {"Boolean, unchanged", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto n = node();
+        n->SetValue(QStringLiteral("Dropped"), c.held);
+        n->SetValue(QStringLiteral("DoUnderline"), c.held);
+        n->Drop(c.mark);
+        n->SetUnderline(c.mark);
+        for (const char *key : {"Dropped", "DoUnderline"}) {
+            const Variant flag = n->Value(QLatin1String(key));
+            EXPECT_EQ(flag.type(), Variant::TypeBoolean) << key;
+            EXPECT_EQ(flag.toBoolean(), c.mark) << key;
+        }
+    }
+}
+
 TEST_F(BaseCalcTest, DirectivesAreTheNodesOwnCopy)
 {
     const TablePtr callers = directivesWith(QStringLiteral("Descending"));

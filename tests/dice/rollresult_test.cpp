@@ -3,6 +3,7 @@
 #include "dice/evalservices_p.h"
 #include "dice/rollcondition.h"
 #include "dice/rollresult.h"
+#include "dice/termhelpers_p.h"
 #include "platform/dictionary.h"
 #include "tables/tableclass.h"
 
@@ -157,6 +158,48 @@ TEST_F(RollResultTest, RecordNeverTotalledShowsNoDieGreyAndReportsTheMissingKey)
     r->Append(2);
     EXPECT_EQ(show(r, false), "K:(|G:6|k:, |G:2|K:)");
     EXPECT_EQ(console.errors().size(), 1);
+}
+
+TEST_F(RollResultTest, SortKeepsTiesInTheirOrderAndPutsNotANumberLowest)
+{
+    // Ties are told apart by their kind of number: i whole, d double, f single.
+    const auto item = [](const QString &tag) -> Variant {
+        const double value = tag.startsWith(QStringLiteral("nan")) ? qQNaN() : tag.chopped(1).toDouble();
+        if (tag.endsWith(u'i'))
+            return qint32(value);
+        return tag.endsWith(u'f') ? Variant(float(value)) : Variant(value);
+    };
+    const auto tagOf = [](const Variant &v) {
+        const QString kind = v.type() == Variant::TypeInteger ? "i" : (v.type() == Variant::TypeSingle ? "f" : "d");
+        return (std::isnan(v.toDouble()) ? QStringLiteral("nan") : QString::number(v.toDouble())) + kind;
+    };
+    // Long enough for the sort that large lists take.
+    const auto times = [](const QString &items, int n) { return QStringList(n, items).join(u','); };
+    const struct {
+        QString name, input, order, expected;
+    } cases[] = {
+        {"ascending, in order", "1i,2d,2i,3i", "Ascending", "1i,2d,2i,3i"},
+        {"ascending, ties", "3i,2d,1i,2i", "ascending", "1i,2d,2i,3i"},
+        {"descending, ties", "1i,2d,3i,2i", "Descending", "3i,2d,2i,1i"},
+        {"descending, in order with ties", "3i,2i,2d,1i", "Descending", "3i,2i,2d,1i"},
+        {"not a number, ascending", "3i,nand,1i,nanf", "Ascending", "nand,nanf,1i,3i"},
+        {"not a number, descending", "nanf,3i,nand,1i", "Descending", "3i,1i,nanf,nand"},
+        {"not a number only", "nanf,nand", "Descending", "nanf,nand"},
+        {"none", "3i,1i,2i", "None", "3i,1i,2i"},
+        {"many, descending", times("1i,2d,nanf,3i,2i", 10), "Descending",
+         times("3i", 10) + "," + times("2d,2i", 10) + "," + times("1i", 10) + "," + times("nanf", 10)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        auto list = std::make_shared<VariantListClass>();
+        for (const QString &tag : c.input.split(u','))
+            list->Append(item(tag));
+        TermHelpers::SortByValue(list, c.order);
+        QStringList tags;
+        for (const Variant &v : list->ListData)
+            tags.append(tagOf(v));
+        EXPECT_EQ(tags.join(u','), c.expected);
+    }
 }
 
 TEST_F(RollResultTest, HundredThousandDiceShowWithoutAQuadraticSort)

@@ -81,6 +81,27 @@ TEST(TextTest, FieldsAreOneBasedWithCaseInsensitiveSeparator)
     EXPECT_EQ(Text::CountFields("Arial_12_0_0_0_0", "_"), 6);
 }
 
+TEST(TextTest, NthFieldAgreesWithSplitAtTheEdges)
+{
+    const struct {
+        const char *text, *separator;
+    } cases[] = {
+        {"a,", ","}, {",a", ","}, {",", ","}, {",,", ","}, {"a", ","}, {"aXxbxXc", "xx"}, {"aaaaa", "aa"},
+        {"Descending", ","}, {"1, 2 ,3", ","}, {"1, 2 ,3", ", "}, {"x1y1z", "1"}, {"k\u00c4\u00e4k", "\u00e4"},
+        {"1\u212a2K3k4", "k"},
+    };
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const QString separator = QString::fromUtf8(c.separator);
+        SCOPED_TRACE(text.toStdString());
+        const QStringList fields = Text::Split(text, separator);
+        for (int index = 0; index <= int(fields.size()) + 1; ++index)
+            EXPECT_EQ(Text::NthField(text, separator, index),
+                      index >= 1 && index <= fields.size() ? fields.at(index - 1) : QString())
+                << "field " << index;
+    }
+}
+
 TEST(TextTest, SplitAndJoinRoundTrip)
 {
     EXPECT_EQ(Text::Split("a b  c"), QStringList({"a", "b", "", "c"}));
