@@ -77,11 +77,10 @@ QString RollCondition::CarriedValueText(double value)
     return text;
 }
 
-RollPtr RollCondition::nestedRoll(const QString &text, bool compute)
+RollPtr RollCondition::nestedRoll(const QString &text)
 {
     const RollPtr nested = RollClass::New(mDirectives(), Variant(selfPointer()));
-    if (compute)
-        nested->Calculate(DiceSet(), text, false);
+    nested->Calculate(DiceSet(), text, false);
     return nested;
 }
 
@@ -125,10 +124,10 @@ bool RollCondition::Setup(const QString &diceSet, const QString &conditionText, 
         return false;
     }
 
-    const RollPtr left = nestedRoll(opPos > 1 ? comparison.left(opPos - 1) : CarriedValueText(value), true);
+    const RollPtr left = nestedRoll(opPos > 1 ? comparison.left(opPos - 1) : CarriedValueText(value));
     StoreValue(HasLeftValue, true);
     StoreValue(LeftValue, left);
-    const RollPtr right = nestedRoll(comparison.mid(opPos + 1), true);
+    const RollPtr right = nestedRoll(comparison.mid(opPos + 1));
     StoreValue(RightValue, right);
     const auto comparisonOp = std::make_shared<ArithClass>(comparison.mid(opPos - 1, 2), mDirectives(),
                                                            Variant(selfPointer()));
@@ -142,21 +141,26 @@ bool RollCondition::Setup(const QString &diceSet, const QString &conditionText, 
     QString thenText = elsePos > 0 ? rest.left(elsePos - 1) : rest;
     QString elseText = elsePos > 0 ? rest.mid(elsePos + 3) : QString();
 
+    // Only the branch taken is kept as a roll (the other as its text), so only
+    // that one is made.
     RollPtr thenRoll;
     ArithPtr thenOp;
     if (!thenText.isEmpty()) {
         thenOp = branchOperator(thenText);
-        thenRoll = nestedRoll(thenText, holds);
+        if (holds)
+            thenRoll = nestedRoll(thenText);
     }
     RollPtr elseRoll;
     ArithPtr elseOp;
     if (elsePos != 0) {
         StoreValue(HasFalseValue, true);
         elseOp = branchOperator(elseText);
-        elseRoll = nestedRoll(elseText, !holds);
+        if (!holds)
+            elseRoll = nestedRoll(elseText);
     } else {
         StoreValue(HasFalseValue, false);
-        elseRoll = nestedRoll(CarriedValueText(value), true);
+        if (!holds)
+            elseRoll = nestedRoll(CarriedValueText(value));
         elseOp = std::make_shared<ArithClass>(double(ArithClass::NoSymbol), mDirectives(), Variant(selfPointer()));
     }
     StoreValue(TrueOperator, thenOp ? Variant(thenOp) : Variant());

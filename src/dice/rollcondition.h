@@ -63,8 +63,8 @@ private:
     double ApplyConditionalResult(double value, const ArithPtr &op, const RollPtr &branch);
 
     // A new nested roll (the condition's directives, the condition as
-    // parent), computed from text unless compute is False.
-    RollPtr nestedRoll(const QString &text, bool compute);
+    // parent), computed from text.
+    RollPtr nestedRoll(const QString &text);
     // The branch operator of text's first character; the character is taken
     // off text when it is an operator or "=".
     ArithPtr branchOperator(QString &text);
