@@ -24,6 +24,9 @@ QString BaseCalcClass::SetNonCalcItems(const QString &source, const QString &acc
         sounds = std::make_shared<VariantListClass>();
         StoreValue(CalcKeys::RollSounds, sounds);
     }
+    // Most texts hold no marker at all: a plain scan says so at once.
+    if (!source.contains(u'"') && !source.contains(u'#') && !source.contains(u':'))
+        return source;
     QString text = source;
     int pos = 1;
     while (pos <= text.size()) {
