@@ -40,14 +40,10 @@ BaseCalcPtr Calculator::NewBlank(const TablePtr &directives, const Variant &pare
 
 void Calculator::Reset()
 {
-    // A list that is still empty and held by nobody else is as good as a new
-    // one: a calculation right after construction keeps the lists it has.
-    for (const QString &key : {CalcKeys::Ops, CalcKeys::PrintOrder, CalcKeys::Vals, CalcKeys::Values}) {
-        const Variant &held = OwnValue(key);
-        const VariantListPtr current = held.as<VariantListClass>();
-        if (!(current && current->IsEmpty() && current.use_count() == 2))
-            StoreValue(key, std::make_shared<VariantListClass>());
-    }
+    StoreValue(CalcKeys::Ops, std::make_shared<VariantListClass>());
+    StoreValue(CalcKeys::PrintOrder, std::make_shared<VariantListClass>());
+    StoreValue(CalcKeys::Vals, std::make_shared<VariantListClass>());
+    StoreValue(CalcKeys::Values, std::make_shared<VariantListClass>());
     StoreValue(CalcKeys::Result, qint32(0));
     StoreValue(CalcKeys::IsASound, false);
 }
