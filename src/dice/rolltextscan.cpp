@@ -16,21 +16,6 @@ namespace {
 
 enum Closer : char { CloseBracket, CloseEnd, CloseQuestion, CloseBar };
 
-char16_t asciiLower(char16_t u) { return (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u; }
-
-// Asked for every character of a roll text against every symbol: plain ASCII
-// letters are folded inline.
-bool sameLetter(QChar a, QChar b)
-{
-    const char16_t x = a.unicode();
-    const char16_t y = b.unicode();
-    if (x == y)
-        return true;
-    if (x < 128 && y < 128)
-        return asciiLower(x) == asciiLower(y);
-    return a.toCaseFolded() == b.toCaseFolded();
-}
-
 bool beginsWithAt(QStringView source, qsizetype index, QStringView what)
 {
     if (index + what.size() > source.size())
@@ -40,7 +25,7 @@ bool beginsWithAt(QStringView source, qsizetype index, QStringView what)
         const char16_t y = what.at(k).unicode();
         if (x >= 128 || y >= 128)
             return source.mid(index, what.size()).compare(what, Qt::CaseInsensitive) == 0;
-        if (asciiLower(x) != asciiLower(y))
+        if (Text::AsciiLower(x) != Text::AsciiLower(y))
             return false;
     }
     return true;
@@ -55,7 +40,7 @@ struct SymbolSet {
     {
         chars.append(c);
         // The ASCII characters that match c: itself or its folding, in both cases.
-        const char16_t folded = c.unicode() < 128 ? asciiLower(c.unicode()) : c.toCaseFolded().unicode();
+        const char16_t folded = c.unicode() < 128 ? Text::AsciiLower(c.unicode()) : c.toCaseFolded().unicode();
         if (folded >= 128)
             return;
         ascii[folded] = true;
@@ -67,7 +52,7 @@ struct SymbolSet {
         if (c.unicode() < 128)
             return ascii[c.unicode()];
         for (QChar s : chars)
-            if (sameLetter(s, c))
+            if (Text::SameLetter(s, c))
                 return true;
         return false;
     }
@@ -115,8 +100,8 @@ int walk(QStringView source, const SymbolSet &symbols, int start, SymbolMatch ma
         if (symbols.contains(c)) {
             if (closers.isEmpty() && matchSymbol(c))
                 return int(i + 1);
-            const bool caseless = c.unicode() < 128 && !c.isLetter();
-            const qsizetype closing = source.indexOf(c, i + 1, caseless ? Qt::CaseSensitive : Qt::CaseInsensitive);
+            const qsizetype closing =
+                source.indexOf(c, i + 1, Text::FoldsOnlyToItself(c) ? Qt::CaseSensitive : Qt::CaseInsensitive);
             if (closing < 0)
                 return 0;
             i = closing;
@@ -157,20 +142,19 @@ int findWith(QStringView source, QStringView find, const SymbolSet &symbols, int
     if (find.isEmpty())
         return 0;
     // A sign or mark that does not occur at all is not found by the walk
-    // either (such characters fold only to themselves); most searches are for
-    // one that is absent.
+    // either; most searches are for one that is absent.
     const QChar lead = find.at(0);
-    if (lead.unicode() < 128 && !lead.isLetter() && source.indexOf(lead, qMax(start, 1) - 1) < 0)
+    if (Text::FoldsOnlyToItself(lead) && source.indexOf(lead, qMax(start, 1) - 1) < 0)
         return 0;
     // Most positions differ from the target in the first character already.
-    const char16_t first = find.at(0).unicode();
+    const char16_t first = lead.unicode();
     const bool asciiFirst = first < 128;
-    const char16_t firstLower = asciiLower(first);
+    const char16_t firstLower = Text::AsciiLower(first);
     return walk(
-        source, symbols, start, [&](QChar c) { return find.size() == 1 && sameLetter(find.at(0), c); },
+        source, symbols, start, [&](QChar c) { return find.size() == 1 && Text::SameLetter(lead, c); },
         [&](qsizetype i) {
             const char16_t u = source.at(i).unicode();
-            if (asciiFirst && u < 128 && asciiLower(u) != firstLower)
+            if (asciiFirst && u < 128 && Text::AsciiLower(u) != firstLower)
                 return false;
             return beginsWithAt(source, i, find) && !refusedAngle(source, i, find);
         });

@@ -59,16 +59,8 @@ QString RemoveAllSpacesNotInSection(const QString &text, const QStringList &deli
     for (const QString &d : delimiters)
         if (d.size() == 1)
             marks.append(d.at(0));
-    const auto lower = [](char16_t u) { return (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u; };
     const auto opensSection = [&](QChar c) {
-        for (QChar m : marks) {
-            if (m == c)
-                return true;
-            if (m.unicode() < 128 && c.unicode() < 128 ? lower(m.unicode()) == lower(c.unicode())
-                                                        : m.toCaseFolded() == c.toCaseFolded())
-                return true;
-        }
-        return false;
+        return std::any_of(marks.begin(), marks.end(), [c](QChar m) { return Text::SameLetter(m, c); });
     };
     QString result;
     result.reserve(text.size());

@@ -7,7 +7,7 @@ size_t Dictionary::foldedHash(QStringView key) noexcept
     size_t h = 0xcbf29ce484222325ULL;
     for (const QChar c : key) {
         const char16_t u = c.unicode();
-        const char16_t lower = u < 128 ? ((u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u) : c.toCaseFolded().unicode();
+        const char16_t lower = u < 128 ? Text::AsciiLower(u) : c.toCaseFolded().unicode();
         h = (h ^ lower) * 0x100000001b3ULL;
     }
     return h ^ (h >> 29);

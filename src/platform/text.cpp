@@ -34,15 +34,11 @@ bool Equals(const QString &a, const QString &b)
     const QChar *pa = a.constData();
     const QChar *pb = b.constData();
     for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = pa[i].unicode();
-        char16_t y = pb[i].unicode();
+        const char16_t x = pa[i].unicode();
+        const char16_t y = pb[i].unicode();
         if (x >= 128 || y >= 128)
             return a.compare(b, Qt::CaseInsensitive) == 0;
-        if (x >= 'A' && x <= 'Z')
-            x = char16_t(x + 32);
-        if (y >= 'A' && y <= 'Z')
-            y = char16_t(y + 32);
-        if (x != y)
+        if (AsciiLower(x) != AsciiLower(y))
             return false;
     }
     return true;
@@ -201,11 +197,9 @@ QString NthField(const QString &text, const QString &separator, int index)
         return index == 1 ? text : QString();
     // Walks to the one field asked for instead of cutting out every field;
     // directives read their first field of a one-field value all the time.
-    // Only letters have other cases: a separator of plain ASCII signs (",")
-    // matches the same with the much quicker exact search.
-    const bool plainSigns = std::all_of(separator.begin(), separator.end(), [](QChar c) {
-        return c.unicode() < 0x80 && !c.isLetter();
-    });
+    // A separator of plain ASCII signs (",") matches the same with the much
+    // quicker exact search.
+    const bool plainSigns = std::all_of(separator.begin(), separator.end(), FoldsOnlyToItself);
     const Qt::CaseSensitivity cs = plainSigns ? Qt::CaseSensitive : Qt::CaseInsensitive;
     qsizetype start = 0;
     for (int i = 1; i < index; ++i) {

@@ -15,6 +15,27 @@ QString EndOfLine();
 // --- Comparison ignoring letter case -----------------------------------
 
 bool Equals(const QString &a, const QString &b);
+
+// --- Single characters ignoring letter case ----------------------------
+// Hot loops over roll texts and keys fold plain ASCII inline and leave the
+// framework's case folding to everything else.
+
+// Plain ASCII capitals in lower case; every other code unit as it is.
+inline char16_t AsciiLower(char16_t u) { return (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u; }
+// Whether two characters are equal ignoring letter case.
+inline bool SameLetter(QChar a, QChar b)
+{
+    const char16_t x = a.unicode();
+    const char16_t y = b.unicode();
+    if (x == y)
+        return true;
+    if (x < 128 && y < 128)
+        return AsciiLower(x) == AsciiLower(y);
+    return a.toCaseFolded() == b.toCaseFolded();
+}
+// An ASCII sign (no letter) folds only to itself, so an exact search for it
+// finds what a search ignoring case finds.
+inline bool FoldsOnlyToItself(QChar c) { return c.unicode() < 128 && !c.isLetter(); }
 // -1, 0 or 1.
 int Compare(const QString &a, const QString &b);
 bool LessThan(const QString &a, const QString &b);
