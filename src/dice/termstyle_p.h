@@ -1,9 +1,10 @@
 #pragma once
 // The colours and runs of roll output that every display of a roll shares
-// (rolls, expressions, operators, terms, conditions, die records): grey for everything dropped and for branches not taken,
-// dark green for a highlighted node, black for working, red for totals, blue
-// for quoted texts without a colour of their own. Every run has the roll
-// text size; no run of roll output is ever underlined.
+// (rolls, expressions, operators, terms, conditions, die records): grey for
+// everything dropped and for branches not taken, dark green for a highlighted
+// node, black for working, red for totals, blue for quoted texts without a
+// colour of their own. Every run has the roll text size; no run of roll
+// output is ever underlined.
 #include "platform/color.h"
 #include "platform/styledtext.h"
 
