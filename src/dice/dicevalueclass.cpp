@@ -228,7 +228,7 @@ const DiceValueClass::NestedKey DiceValueClass::kNestedKeys[4] = {
 quint8 DiceValueClass::nestedBit(const QString &key)
 {
     for (const NestedKey &nested : kNestedKeys)
-        if (key.size() == nested.key->size() && Text::Equals(key, *nested.key))
+        if (Text::Equals(key, *nested.key))
             return nested.bit;
     return 0;
 }
