@@ -9,7 +9,6 @@
 
 namespace {
 
-
 // A Double as a 32-bit Integer: truncated, NaN as 0, out-of-range values
 // held at the nearest end.
 qint32 toInt32(double x)
