@@ -39,14 +39,14 @@ bool Variant::isNumeric() const
 qint64 Variant::toInt64() const
 {
     switch (type()) {
-    case TypeInteger: return std::get<qint32>(mValue);
-    case TypeInt64: return std::get<qint64>(mValue);
-    case TypeSingle: return truncToInt64(std::get<float>(mValue));
-    case TypeDouble: return truncToInt64(std::get<double>(mValue));
-    case TypeDate: return truncToInt64(std::get<Date>(mValue).totalSeconds());
-    case TypeString: return truncToInt64(Numbers::val(std::get<QString>(mValue)));
-    case TypeBoolean: return std::get<bool>(mValue) ? 1 : 0;
-    case TypeColor: return std::get<Color>(mValue).rgb();
+    case TypeInteger: return mU.integer;
+    case TypeInt64: return mU.int64;
+    case TypeSingle: return truncToInt64(mU.single);
+    case TypeDouble: return truncToInt64(mU.dbl);
+    case TypeDate: return truncToInt64(mU.date.totalSeconds());
+    case TypeString: return truncToInt64(Numbers::val(mU.text));
+    case TypeBoolean: return mU.boolean ? 1 : 0;
+    case TypeColor: return mU.color.rgb();
     default: return 0;
     }
 }
@@ -60,10 +60,10 @@ qint32 Variant::toInteger() const
 double Variant::toDouble() const
 {
     switch (type()) {
-    case TypeSingle: return std::get<float>(mValue);
-    case TypeDouble: return std::get<double>(mValue);
-    case TypeDate: return std::get<Date>(mValue).totalSeconds();
-    case TypeString: return Numbers::val(std::get<QString>(mValue));
+    case TypeSingle: return mU.single;
+    case TypeDouble: return mU.dbl;
+    case TypeDate: return mU.date.totalSeconds();
+    case TypeString: return Numbers::val(mU.text);
     default: return double(toInt64());
     }
 }
@@ -71,8 +71,8 @@ double Variant::toDouble() const
 bool Variant::toBoolean() const
 {
     switch (type()) {
-    case TypeBoolean: return std::get<bool>(mValue);
-    case TypeString: return std::get<QString>(mValue).trimmed().compare(u"true", Qt::CaseInsensitive) == 0;
+    case TypeBoolean: return mU.boolean;
+    case TypeString: return mU.text.trimmed().compare(u"true", Qt::CaseInsensitive) == 0;
     case TypeSingle:
     case TypeDouble: return toDouble() != 0;
     case TypeObject: return true;
@@ -88,10 +88,10 @@ QString Variant::toString() const
     case TypeInt64: return Numbers::integerText(toInt64());
     case TypeSingle:
     case TypeDouble: return Numbers::doubleText(toDouble());
-    case TypeDate: return std::get<Date>(mValue).sqlDateTime();
-    case TypeString: return std::get<QString>(mValue);
-    case TypeBoolean: return std::get<bool>(mValue) ? QStringLiteral("True") : QStringLiteral("False");
-    case TypeColor: return QStringLiteral("&h00") + QString::number(std::get<Color>(mValue).rgb(), 16).toUpper().rightJustified(6, u'0');
+    case TypeDate: return mU.date.sqlDateTime();
+    case TypeString: return mU.text;
+    case TypeBoolean: return mU.boolean ? QStringLiteral("True") : QStringLiteral("False");
+    case TypeColor: return QStringLiteral("&h00") + QString::number(mU.color.rgb(), 16).toUpper().rightJustified(6, u'0');
     default: return QString();
     }
 }
@@ -99,7 +99,7 @@ QString Variant::toString() const
 Color Variant::toColor() const
 {
     switch (type()) {
-    case TypeColor: return std::get<Color>(mValue);
+    case TypeColor: return mU.color;
     case TypeNil:
     case TypeObject: return Color();
     default: return Color::fromRgb(quint32(toInt64()));
@@ -109,14 +109,14 @@ Color Variant::toColor() const
 Date Variant::toDate() const
 {
     if (type() == TypeDate)
-        return std::get<Date>(mValue);
+        return mU.date;
     return Date(toDouble());
 }
 
 ObjectPtr Variant::toObject() const
 {
     if (type() == TypeObject)
-        return std::get<ObjectPtr>(mValue);
+        return mU.object;
     return nullptr;
 }
 
@@ -129,7 +129,7 @@ bool Variant::equals(const Variant &other) const
     if (a == TypeObject || b == TypeObject)
         return a == b && toObject() == other.toObject();
     if (a == TypeString && b == TypeString)
-        return std::get<QString>(mValue).compare(std::get<QString>(other.mValue), Qt::CaseInsensitive) == 0;
+        return mU.text.compare(other.mU.text, Qt::CaseInsensitive) == 0;
     if (a == TypeString || b == TypeString) {
         const Variant &text = a == TypeString ? *this : other;
         const Variant &value = a == TypeString ? other : *this;
@@ -143,5 +143,59 @@ bool Variant::equals(const Variant &other) const
 
 bool Variant::isSameAs(const Variant &other) const
 {
-    return mValue == other.mValue;
+    if (mType != other.mType)
+        return false;
+    switch (type()) {
+    case TypeInteger: return mU.integer == other.mU.integer;
+    case TypeInt64: return mU.int64 == other.mU.int64;
+    case TypeSingle: return mU.single == other.mU.single;
+    case TypeDouble: return mU.dbl == other.mU.dbl;
+    case TypeDate: return mU.date == other.mU.date;
+    case TypeString: return mU.text == other.mU.text;
+    case TypeObject: return mU.object == other.mU.object;
+    case TypeBoolean: return mU.boolean == other.mU.boolean;
+    case TypeColor: return mU.color == other.mU.color;
+    default: return true;
+    }
+}
+
+void Variant::copyHeld(const Variant &other)
+{
+    if (mType == TypeString)
+        new (&mU.text) QString(other.mU.text);
+    else
+        new (&mU.object) ObjectPtr(other.mU.object);
+}
+
+void Variant::moveHeld(Variant &&other) noexcept
+{
+    if (mType == TypeString) {
+        new (&mU.text) QString(std::move(other.mU.text));
+        other.mU.text.~QString();
+    } else {
+        new (&mU.object) ObjectPtr(std::move(other.mU.object));
+        other.mU.object.~ObjectPtr();
+    }
+}
+
+void Variant::assignHeld(const Variant &other)
+{
+    if (mType == other.mType) {
+        if (mType == TypeString)
+            mU.text = other.mU.text;
+        else
+            mU.object = other.mU.object;
+        return;
+    }
+    // Copy first: other may live inside the object this value releases.
+    Variant copy(other);
+    *this = std::move(copy);
+}
+
+void Variant::freeHeld() noexcept
+{
+    if (mType == TypeString)
+        mU.text.~QString();
+    else
+        mU.object.~ObjectPtr();
 }

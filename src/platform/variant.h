@@ -9,7 +9,7 @@
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
-#include <variant>
+#include <cstring>
 
 class Variant
 {
@@ -28,31 +28,85 @@ public:
         TypeColor = 16,
     };
 
-    Variant() = default;
-    Variant(std::nullptr_t) {}
-    Variant(qint32 v) : mValue(v) {}
-    Variant(qint64 v) : mValue(v) {}
-    Variant(float v) : mValue(v) {}
-    Variant(double v) : mValue(v) {}
-    Variant(bool v) : mValue(v) {}
-    Variant(const QString &v) : mValue(v) {}
-    Variant(const char *v) : mValue(QString::fromUtf8(v)) {}
-    Variant(const QLatin1StringView &v) : mValue(QString(v)) {}
-    Variant(Color v) : mValue(v) {}
-    Variant(const Date &v) : mValue(v) {}
+    Variant() noexcept {}
+    Variant(std::nullptr_t) noexcept {}
+    Variant(qint32 v) noexcept : mType(TypeInteger) { mU.integer = v; }
+    Variant(qint64 v) noexcept : mType(TypeInt64) { mU.int64 = v; }
+    Variant(float v) noexcept : mType(TypeSingle) { mU.single = v; }
+    Variant(double v) noexcept : mType(TypeDouble) { mU.dbl = v; }
+    Variant(bool v) noexcept : mType(TypeBoolean) { mU.boolean = v; }
+    Variant(const QString &v) : mType(TypeString) { new (&mU.text) QString(v); }
+    Variant(QString &&v) noexcept : mType(TypeString) { new (&mU.text) QString(std::move(v)); }
+    Variant(const char *v) : Variant(QString::fromUtf8(v)) {}
+    Variant(const QLatin1StringView &v) : Variant(QString(v)) {}
+    Variant(Color v) noexcept : mType(TypeColor) { mU.color = v; }
+    Variant(const Date &v) noexcept : mType(TypeDate) { mU.date = v; }
     template<class T, class = std::enable_if_t<std::is_base_of_v<Object, T>>>
     Variant(const std::shared_ptr<T> &object)
     {
-        if (object)
-            mValue = std::static_pointer_cast<Object>(object);
+        if (object) {
+            new (&mU.object) ObjectPtr(std::static_pointer_cast<Object>(object));
+            mType = TypeObject;
+        }
+    }
+
+    // Property bags copy and free values by the thousand per roll: plain
+    // values are copied as bytes, only texts and objects take the slow way.
+    Variant(const Variant &other) : mType(other.mType)
+    {
+        if (holdsPlain())
+            copyBytes(other);
+        else
+            copyHeld(other);
+    }
+    Variant(Variant &&other) noexcept : mType(other.mType)
+    {
+        if (holdsPlain())
+            copyBytes(other);
+        else
+            moveHeld(std::move(other));
+        other.mType = TypeNil;
+    }
+    ~Variant()
+    {
+        if (!holdsPlain())
+            freeHeld();
+    }
+    Variant &operator=(const Variant &other)
+    {
+        if (holdsPlain() && other.holdsPlain()) {
+            copyBytes(other);
+            mType = other.mType;
+        } else if (this != &other) {
+            assignHeld(other);
+        }
+        return *this;
+    }
+    Variant &operator=(Variant &&other) noexcept
+    {
+        if (this == &other)
+            return *this;
+        if (holdsPlain()) {
+            mType = other.mType;
+            if (holdsPlain())
+                copyBytes(other);
+            else
+                moveHeld(std::move(other));
+            other.mType = TypeNil;
+        } else {
+            // Take other first: it may live inside the object released here.
+            Variant taken(std::move(other));
+            freeHeld();
+            mType = TypeNil;
+            *this = std::move(taken);
+        }
+        return *this;
     }
 
     // Inline: table rolls and property bags ask for it per cell.
     Type type() const
     {
-        static constexpr Type codes[] = {TypeNil, TypeInteger, TypeInt64, TypeSingle, TypeDouble,
-                                         TypeDate, TypeString, TypeObject, TypeBoolean, TypeColor};
-        return codes[mValue.index()];
+        return Type(mType);
     }
     bool isNil() const { return type() == TypeNil; }
     bool isNumeric() const; // Integer, Int64, Single or Double
@@ -71,19 +125,18 @@ public:
     ObjectPtr toObject() const;
 
     // The held text in place, or null when the value is not a text.
-    const QString *stringIf() const { return std::get_if<QString>(&mValue); }
+    const QString *stringIf() const { return mType == TypeString ? &mU.text : nullptr; }
 
     // The held object as T, or null when there is none or it is not a T.
     template<class T>
     std::shared_ptr<T> as() const
     {
-        const ObjectPtr *held = std::get_if<ObjectPtr>(&mValue);
-        if (!held || !*held)
+        if (mType != TypeObject || !mU.object)
             return nullptr;
         if constexpr (std::is_base_of_v<Object, T>)
-            return objectCast<T>(*held);
+            return objectCast<T>(mU.object);
         else
-            return std::dynamic_pointer_cast<T>(*held);
+            return std::dynamic_pointer_cast<T>(mU.object);
     }
 
     // The framework's comparison: numbers by value, texts ignoring letter case,
@@ -96,5 +149,36 @@ public:
     bool isSameAs(const Variant &other) const;
 
 private:
-    std::variant<std::monostate, qint32, qint64, float, double, Date, QString, ObjectPtr, bool, Color> mValue;
+    // Texts and objects own something; every other kind is plain bytes.
+    bool holdsPlain() const { return quint8(mType - TypeString) > 1; }
+    void copyBytes(const Variant &other) noexcept
+    {
+        std::memcpy(static_cast<void *>(&mU), static_cast<const void *>(&other.mU), sizeof mU);
+    }
+    void copyHeld(const Variant &other);
+    void moveHeld(Variant &&other) noexcept;
+    void assignHeld(const Variant &other);
+    void freeHeld() noexcept;
+
+    union Storage {
+        Storage() noexcept {}
+        ~Storage() {}
+        qint32 integer;
+        qint64 int64;
+        float single;
+        double dbl;
+        bool boolean;
+        Date date;
+        Color color;
+        QString text;
+        ObjectPtr object;
+    } mU;
+    quint8 mType = TypeNil;
+
+    static_assert(std::is_trivially_copyable_v<Date> && std::is_trivially_copyable_v<Color>,
+                  "plain kinds are copied as bytes");
 };
+
+// Texts and shared pointers do not point into themselves, so lists may move
+// values as bytes.
+Q_DECLARE_TYPEINFO(Variant, Q_RELOCATABLE_TYPE);

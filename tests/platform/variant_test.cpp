@@ -43,3 +43,44 @@ TEST(Variant, ComparesAsTheFrameworkDid)
     EXPECT_EQ(Variant(d), Variant(d));
     EXPECT_NE(Variant(d), Variant(std::make_shared<Dictionary>()));
 }
+
+TEST(Variant, CopiesMovesAndReassignsAcrossKinds)
+{
+    const auto bag = std::make_shared<Dictionary>();
+    const std::vector<Variant> kinds{Variant(), Variant(qint32(7)), Variant(2.5), Variant(true), Variant("text"),
+                                     Variant(bag), Variant(Color(1, 2, 3)), Variant(Date(60.0))};
+    for (const Variant &from : kinds) {
+        for (const Variant &to : kinds) {
+            SCOPED_TRACE(QStringLiteral("%1 over %2").arg(from.type()).arg(to.type()).toStdString());
+            Variant copied = to;
+            copied = from;
+            EXPECT_TRUE(copied.isSameAs(from));
+            Variant moved = to;
+            Variant source = from;
+            moved = std::move(source);
+            EXPECT_TRUE(moved.isSameAs(from));
+            EXPECT_TRUE(source.isNil());
+        }
+    }
+    EXPECT_EQ(bag.use_count(), 2); // the list's copy only: no reference leaked or lost
+}
+
+TEST(Variant, TakingAValueFromInsideTheObjectItReleases)
+{
+    // The object's last reference is the variant being assigned to.
+    auto bag = std::make_shared<Dictionary>();
+    bag->setValue(QStringLiteral("inner"), QStringLiteral("kept"));
+    Variant holder(bag);
+    bag.reset();
+    const Variant &inside = holder.as<Dictionary>()->valueRef(QStringLiteral("inner"));
+    holder = inside;
+    EXPECT_EQ(holder.toString(), "kept");
+
+    auto other = std::make_shared<Dictionary>();
+    other->setValue(QStringLiteral("inner"), qint32(4));
+    Variant mover(other);
+    other.reset();
+    Variant &movedOut = const_cast<Variant &>(mover.as<Dictionary>()->valueRef(QStringLiteral("inner")));
+    mover = std::move(movedOut);
+    EXPECT_EQ(mover.toInteger(), 4);
+}
