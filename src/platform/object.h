@@ -26,15 +26,17 @@ std::shared_ptr<T> objectCast(const ObjectPtr &object)
     if (!object)
         return nullptr;
     const std::type_info &type = typeid(*object);
-    if (type == typeid(T))
+    // The program's classes each have one type_info, so the address tells
+    // them apart (type_info's own == may compare the names as texts).
+    if (&type == &typeid(T))
         return std::static_pointer_cast<T>(object);
     struct Memo {
         const std::type_info *type = nullptr;
         std::ptrdiff_t offset = 0;
         bool isA = false;
     };
-    thread_local Memo memo[8];
-    Memo &slot = memo[(reinterpret_cast<quintptr>(&type) >> 4) & 7];
+    thread_local Memo memo[16];
+    Memo &slot = memo[(quint64(reinterpret_cast<quintptr>(&type)) * 0x9E3779B97F4A7C15ULL) >> 60];
     const auto base = reinterpret_cast<const char *>(object.get());
     if (slot.type != &type) {
         T *cast = dynamic_cast<T *>(object.get());
