@@ -37,7 +37,7 @@ BaseCalcPtr NewDieRecord(const TablePtr &directives)
     return std::make_shared<PlainDieRecord>(directives, Variant());
 }
 
-DiceTermNode *AsTerm(const BaseCalcPtr &node) { return dynamic_cast<DiceTermNode *>(node.get()); }
-DieRecordNode *AsDieRecord(const BaseCalcPtr &node) { return dynamic_cast<DieRecordNode *>(node.get()); }
+DiceTermNode *AsTerm(const BaseCalcPtr &node) { return ObjectCasts::cast<DiceTermNode>(node.get()); }
+DieRecordNode *AsDieRecord(const BaseCalcPtr &node) { return ObjectCasts::cast<DieRecordNode>(node.get()); }
 
 } // namespace DICE
