@@ -17,21 +17,47 @@
 
 using namespace TermKeys;
 
+namespace {
+
+// A text made only of these characters (the numbers and dice terms that
+// nested rolls are mostly made of) holds no condition, quoted part, dice-set
+// qualifier, reference or forced roll request: searching it for their marks
+// cannot find any, so those searches are left out.
+bool holdsNoMarks(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u' ' || u == u'd' || u == u'D' || u == u'm'
+              || u == u'M' || u == u'n' || u == u'N' || u == u'~' || u == u'<' || u == u'>' || u == u'='
+              || u == u'+' || u == u'-'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void DiceValueClass::DoCalcNormal()
 {
     QString text = calc();
-    const QString block = DoConditional(text);
+    const bool plain = holdsNoMarks(text);
+    QString block;
+    if (plain)
+        StoreValue(Calc, text);
+    else
+        block = DoConditional(text);
     text = SetNonCalcItems(text, QString(), nullptr);
     keepSoundNamesPlain();
     StoreValue(StringOnly, text.isEmpty());
-    takeDiceSetQualifier(text);
+    if (!plain)
+        takeDiceSetQualifier(text);
 
     bool found = false;
     static const QString linkMark = QStringLiteral("_"), variableMark = QStringLiteral("$"),
                          tableMark = QStringLiteral("|");
     for (const auto &[mark, code] :
          {std::pair{&linkMark, KindLinkedRoll}, {&variableMark, KindVariable}, {&tableMark, KindTable}}) {
-        const int pos = DICE::FindStr(text, *mark, 1);
+        const int pos = plain ? 0 : DICE::FindStr(text, *mark, 1);
         if (pos != 0) {
             calcReference(text, code, pos);
             found = true;
@@ -39,7 +65,7 @@ void DiceValueClass::DoCalcNormal()
         }
     }
     if (!found) {
-        if (DICE::FindStr(text, QStringLiteral("?"), 1) != 0) {
+        if (!plain && DICE::FindStr(text, QStringLiteral("?"), 1) != 0) {
             calcForcedRoll(text);
         } else {
             int letter = 0;
