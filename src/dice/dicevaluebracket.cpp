@@ -119,9 +119,9 @@ void DiceValueClass::DoCalcBracket()
 
     storeNested(SetNum, count);
     const RollPtr repeats = newNestedRoll();
-    const RollPtr less = rollAt(LessThan);
-    const RollPtr greater = rollAt(GreaterThan);
-    const RollPtr drop = rollAt(NumDrop);
+    const RollPtr less = specialAt(LessThan);
+    const RollPtr greater = specialAt(GreaterThan);
+    const RollPtr drop = specialAt(NumDrop);
     double wanted = count->GetValue();
     if (!(wanted - 1 >= 0)) { // below one, or not a number
         count->SetResult(1);

@@ -309,6 +309,8 @@ RollPtr DiceValueClass::rollAt(const QString &key) const
     return OwnValue(key).as<RollClass>();
 }
 
+RollPtr DiceValueClass::specialAt(const QString &key) const { return OwnValue(key).as<RollClass>(); }
+
 RollPtr DiceValueClass::madeRollAt(const QString &key) const
 {
     return (mPending.bits & nestedBit(key)) ? nullptr : OwnValue(key).as<RollClass>();

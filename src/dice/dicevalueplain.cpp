@@ -137,9 +137,9 @@ void DiceValueClass::calcDiceTerm(QString &text, int letterPos, const QString &n
     StoreValue(NumDice, numDice);
     StoreValue(DiceType, sides);
 
-    const RollPtr greater = rollAt(GreaterThan);
-    const RollPtr less = rollAt(LessThan);
-    const RollPtr drop = rollAt(NumDrop);
+    const RollPtr greater = specialAt(GreaterThan);
+    const RollPtr less = specialAt(LessThan);
+    const RollPtr drop = specialAt(NumDrop);
     if (drop)
         drop->SetResult(std::max(drop->GetValue(), 0.0));
 

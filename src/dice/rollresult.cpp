@@ -8,6 +8,8 @@
 #include "platform/dictionary.h"
 #include "platform/numbers.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 using namespace TermStyle;
@@ -60,10 +62,13 @@ QString RollResult::DropKey(double value) { return Numbers::doubleText(value); }
 void RollResult::DoTotal(int numDrop, const TablePtr &directives)
 {
     Q_UNUSED(directives);
-    QList<double> dice;
-    if (const VariantListPtr rolls = GetRolls())
+    // A set of a handful of dice is sorted without a heap buffer.
+    QVarLengthArray<double, 32> dice;
+    if (const VariantListPtr rolls = GetRolls()) {
+        dice.reserve(rolls->Count());
         for (const Variant &die : rolls->ListData)
             dice.append(die.toDouble());
+    }
     std::sort(dice.begin(), dice.end(), std::greater<double>());
     const int dropped = std::clamp(numDrop, 0, int(dice.size()));
     const int kept = int(dice.size()) - dropped;
