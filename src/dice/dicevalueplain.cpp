@@ -41,11 +41,8 @@ void DiceValueClass::DoCalcNormal()
 {
     QString text = calc();
     const bool plain = holdsNoMarks(text);
-    QString block;
-    if (plain)
-        StoreValue(Calc, text);
-    else
-        block = DoConditional(text);
+    // A plain text's "Calc" stays as it is.
+    const QString block = plain ? QString() : DoConditional(text);
     text = SetNonCalcItems(text, QString(), nullptr);
     keepSoundNamesPlain();
     StoreValue(StringOnly, text.isEmpty());
@@ -70,8 +67,8 @@ void DiceValueClass::DoCalcNormal()
         } else {
             int letter = 0;
             QString normalType;
-            for (const auto &[ch, type] : {std::pair{"d", "Dice"}, {"m", "Maximum"}, {"n", "Minimum"}}) {
-                letter = Text::InStr(text, QLatin1String(ch));
+            for (const auto &[ch, type] : {std::pair{u'd', "Dice"}, {u'm', "Maximum"}, {u'n', "Minimum"}}) {
+                letter = int(text.indexOf(QChar(ch), 0, Qt::CaseInsensitive)) + 1;
                 if (letter != 0) {
                     normalType = QLatin1String(type);
                     break;
@@ -107,7 +104,7 @@ void DiceValueClass::keepSoundNamesPlain()
     // A sound token may come from a table, a variable or a peer's forced
     // roll: it names a file inside the sound folders and nothing else.
     const auto sounds = OwnValue(CalcKeys::RollSounds).as<VariantListClass>();
-    if (!sounds)
+    if (!sounds || sounds->IsEmpty())
         return;
     QList<Variant> plain;
     for (const Variant &item : sounds->ListData) {
