@@ -113,6 +113,9 @@ bool RollCondition::Setup(const QString &diceSet, const QString &conditionText, 
     const QString comparison = thenPos > 0 ? text.left(thenPos - 1) : text;
     int opPos = 0;
     for (const char *symbol : {"!=", "<>", ">>", "<<", "==", "<=", ">="}) {
+        // An operator whose characters the comparison lacks cannot be found there.
+        if (!comparison.contains(QLatin1Char(symbol[0])) || !comparison.contains(QLatin1Char(symbol[1])))
+            continue;
         opPos = DICE::FindStr(comparison, QLatin1String(symbol), 1);
         if (opPos != 0)
             break;
