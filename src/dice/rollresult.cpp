@@ -7,6 +7,7 @@
 #include "model/numberformatting.h"
 #include "platform/dictionary.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 
 #include <QVarLengthArray>
 
@@ -32,7 +33,21 @@ const Dictionary &recordPrototype()
 RollResult::RollResult(const TablePtr &directives, const Variant &parent)
     : BaseCalcClass(directives, parent, recordPrototype())
 {
-    StoreValue(kRolls, std::make_shared<VariantListClass>());
+}
+
+void RollResult::CompleteProperties() const
+{
+    if (!mRollsUnmade)
+        return;
+    // Making the list that nobody has seen yet changes nothing anyone has read.
+    mRollsUnmade = false;
+    const_cast<RollResult *>(this)->StoreValue(kRolls, std::make_shared<VariantListClass>());
+}
+
+void RollResult::CompleteProperty(const QString &key) const
+{
+    if (mRollsUnmade && Text::Equals(key, kRolls))
+        CompleteProperties();
 }
 
 RollResultPtr RollResult::New(const TablePtr &directives, const Variant &parent)
@@ -55,7 +70,19 @@ void RollResult::Append(double value)
 
 void RollResult::SetResult(double value) { StoreValue(CalcKeys::Result, value); }
 
-VariantListPtr RollResult::GetRolls() const { return OwnValue(kRolls).as<VariantListClass>(); }
+VariantListPtr RollResult::GetRolls() const
+{
+    CompleteProperties();
+    return OwnValue(kRolls).as<VariantListClass>();
+}
+
+VariantListPtr RollResult::diceHeld() const
+{
+    if (mRollsUnmade)
+        return nullptr;
+    const VariantListPtr rolls = OwnValue(kRolls).as<VariantListClass>();
+    return rolls && !rolls->IsEmpty() ? rolls : nullptr;
+}
 
 QString RollResult::DropKey(double value) { return Numbers::doubleText(value); }
 
@@ -98,8 +125,8 @@ void RollResult::ShowRollResult(const StyledTextPtr &styled, const RollCondition
     if (!styled)
         return;
     const DisplayScope scope;
-    const VariantListPtr rolls = GetRolls();
-    const bool hasDice = rolls && !rolls->IsEmpty();
+    const VariantListPtr rolls = diceHeld();
+    const bool hasDice = rolls != nullptr;
     const bool dropped = Dropped();
     const bool underline = DoUnderline();
     if (hasDice)
