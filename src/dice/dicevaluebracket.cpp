@@ -25,18 +25,17 @@ enum class Method { Count, Rounding, ResultOnly, Display, Strip, Script };
 
 Method methodOf(const QString &keyword)
 {
-    for (const char *word : {"Ceil", "Floor", "Round", "Default"})
-        if (Text::Equals(keyword, QLatin1String(word)))
-            return Method::Rounding;
-    if (Text::Equals(keyword, QStringLiteral("ResultOnly")))
-        return Method::ResultOnly;
-    if (Text::Equals(keyword, QStringLiteral("Hide")))
-        return Method::Display;
-    for (const char *word : {"NumbersOnly", "StripSounds", "StripComments"})
-        if (Text::Equals(keyword, QLatin1String(word)))
-            return Method::Strip;
-    if (Text::Equals(keyword, QStringLiteral("Script")))
-        return Method::Script;
+    // Made once: a count («4», or nothing for parentheses) is compared with every word.
+    static const std::pair<QString, Method> words[] = {
+        {QStringLiteral("Ceil"), Method::Rounding},       {QStringLiteral("Floor"), Method::Rounding},
+        {QStringLiteral("Round"), Method::Rounding},      {QStringLiteral("Default"), Method::Rounding},
+        {QStringLiteral("ResultOnly"), Method::ResultOnly}, {QStringLiteral("Hide"), Method::Display},
+        {QStringLiteral("NumbersOnly"), Method::Strip},   {QStringLiteral("StripSounds"), Method::Strip},
+        {QStringLiteral("StripComments"), Method::Strip}, {QStringLiteral("Script"), Method::Script},
+    };
+    for (const auto &[word, method] : words)
+        if (Text::Equals(keyword, word))
+            return method;
     return Method::Count;
 }
 
@@ -176,7 +175,7 @@ void DiceValueClass::DoCalcBracket()
     StoreValue(CalcKeys::Result, newResult(total));
     storeNested(Rolls, repeats);
 
-    const QString methodName = Value(MethodName).toString();
+    const QString methodName = OwnValue(MethodName).toString();
     if (Text::Equals(methodName, QStringLiteral("NumbersOnly")))
         NumbersOnly();
     else if (Text::Equals(methodName, QStringLiteral("StripSounds")))

@@ -389,7 +389,8 @@ void DiceValueClass::DoCalc()
         StoreValue(Calc, text);
         StoreValue(Negated, true);
     }
-    if (DICE::FindStr(text, QStringLiteral("["), 1) != 0)
+    // Most terms hold no "[" at all, which a plain scan tells at once.
+    if (text.contains(u'[') && DICE::FindStr(text, QStringLiteral("["), 1) != 0)
         DoCalcBracket();
     else
         DoCalcNormal();
