@@ -25,18 +25,17 @@ enum class Method { Count, Rounding, ResultOnly, Display, Strip, Script };
 
 Method methodOf(const QString &keyword)
 {
-    for (const char *word : {"Ceil", "Floor", "Round", "Default"})
-        if (Text::Equals(keyword, QLatin1String(word)))
-            return Method::Rounding;
-    if (Text::Equals(keyword, QStringLiteral("ResultOnly")))
-        return Method::ResultOnly;
-    if (Text::Equals(keyword, QStringLiteral("Hide")))
-        return Method::Display;
-    for (const char *word : {"NumbersOnly", "StripSounds", "StripComments"})
-        if (Text::Equals(keyword, QLatin1String(word)))
-            return Method::Strip;
-    if (Text::Equals(keyword, QStringLiteral("Script")))
-        return Method::Script;
+    // Made once: a count («4», or nothing for parentheses) is compared with every word.
+    static const std::pair<QString, Method> words[] = {
+        {QStringLiteral("Ceil"), Method::Rounding},       {QStringLiteral("Floor"), Method::Rounding},
+        {QStringLiteral("Round"), Method::Rounding},      {QStringLiteral("Default"), Method::Rounding},
+        {QStringLiteral("ResultOnly"), Method::ResultOnly}, {QStringLiteral("Hide"), Method::Display},
+        {QStringLiteral("NumbersOnly"), Method::Strip},   {QStringLiteral("StripSounds"), Method::Strip},
+        {QStringLiteral("StripComments"), Method::Strip}, {QStringLiteral("Script"), Method::Script},
+    };
+    for (const auto &[word, method] : words)
+        if (Text::Equals(keyword, word))
+            return method;
     return Method::Count;
 }
 
@@ -104,14 +103,14 @@ void DiceValueClass::DoCalcBracket()
         return;
     }
     if (method == Method::Count) {
-        count->Calculate(DiceSet(), before, true);
+        count->Calculate(ownDiceSet(), before, true);
         StoreValue(MethodName, QString());
     } else {
         if (method == Method::Rounding)
             StoreValue(Round, keyword);
         else if (method == Method::ResultOnly)
             StoreValue(ResultOnlyOnly, true);
-        count->Calculate(DiceSet(), QStringLiteral("1"), true);
+        count->Calculate(ownDiceSet(), QStringLiteral("1"), true);
         StoreValue(GreaterThan, Variant());
         StoreValue(LessThan, Variant());
         StoreValue(NumDrop, Variant());
@@ -119,9 +118,9 @@ void DiceValueClass::DoCalcBracket()
 
     storeNested(SetNum, count);
     const RollPtr repeats = newNestedRoll();
-    const RollPtr less = rollAt(LessThan);
-    const RollPtr greater = rollAt(GreaterThan);
-    const RollPtr drop = rollAt(NumDrop);
+    const RollPtr less = specialAt(LessThan);
+    const RollPtr greater = specialAt(GreaterThan);
+    const RollPtr drop = specialAt(NumDrop);
     double wanted = count->GetValue();
     if (!(wanted - 1 >= 0)) { // below one, or not a number
         count->SetResult(1);
@@ -147,7 +146,7 @@ void DiceValueClass::DoCalcBracket()
             if (!takeRepetition())
                 break;
             ++repetitions;
-            total += repeats->AddRoll(DiceSet(), inner, false);
+            total += repeats->AddRoll(ownDiceSet(), inner, false);
         }
         rollOrder = std::make_shared<VariantListClass>();
         rollOrder->Copy_VariantListClass(repeats->Calculators());
@@ -160,7 +159,7 @@ void DiceValueClass::DoCalcBracket()
         RollConditionPtr condition;
         if (!conditionText.isEmpty()) {
             condition = RollCondition::New(directives, Variant(selfPointer()));
-            if (condition->Setup(DiceSet(), conditionText, total))
+            if (condition->Setup(ownDiceSet(), conditionText, total))
                 total = condition->Calculate(total);
             else
                 condition.reset();
@@ -176,7 +175,7 @@ void DiceValueClass::DoCalcBracket()
     StoreValue(CalcKeys::Result, newResult(total));
     storeNested(Rolls, repeats);
 
-    const QString methodName = Value(MethodName).toString();
+    const QString methodName = OwnValue(MethodName).toString();
     if (Text::Equals(methodName, QStringLiteral("NumbersOnly")))
         NumbersOnly();
     else if (Text::Equals(methodName, QStringLiteral("StripSounds")))

@@ -303,11 +303,14 @@ QString DiceValueClass::GaveUpNotice(const Variant &mark)
 // one reads nil, which the unknown-kind and rounding reports then name.
 int DiceValueClass::kind() const { return OwnValue(RollType).toInteger(); }
 QString DiceValueClass::calc() const { return OwnValue(Calc).toString(); }
+QString DiceValueClass::ownDiceSet() const { return OwnValue(CalcKeys::DiceSet).toString(); }
 RollPtr DiceValueClass::rollAt(const QString &key) const
 {
     DiceValueClass::CompleteProperty(key);
     return OwnValue(key).as<RollClass>();
 }
+
+RollPtr DiceValueClass::specialAt(const QString &key) const { return OwnValue(key).as<RollClass>(); }
 
 RollPtr DiceValueClass::madeRollAt(const QString &key) const
 {
@@ -386,7 +389,8 @@ void DiceValueClass::DoCalc()
         StoreValue(Calc, text);
         StoreValue(Negated, true);
     }
-    if (DICE::FindStr(text, QStringLiteral("["), 1) != 0)
+    // Most terms hold no "[" at all, which a plain scan tells at once.
+    if (text.contains(u'[') && DICE::FindStr(text, QStringLiteral("["), 1) != 0)
         DoCalcBracket();
     else
         DoCalcNormal();

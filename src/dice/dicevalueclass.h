@@ -106,8 +106,13 @@ private:
     // --- State helpers ---------------------------------------------------------
     int kind() const;
     QString calc() const;
+    // "DiceSet", which every term holds, read without Value's completing and checking.
+    QString ownDiceSet() const;
     // The roll under key; a nested roll not made yet is made now.
     RollPtr rollAt(const QString &key) const;
+    // The bound or drop roll under key: those are stored as they are parsed,
+    // never made on demand.
+    RollPtr specialAt(const QString &key) const;
     // The nested roll under key, or nil while it is still unmade (and so empty).
     RollPtr madeRollAt(const QString &key) const;
     // Stores one of the nested rolls' keys; it is no longer made on demand.

@@ -80,15 +80,13 @@ void DiceValueClass::showSign(StyledText &styled)
 
 QString DiceValueClass::specialsText() const
 {
-    // The drop count and the bounds are stored as they are parsed, never made
-    // on demand, so they are read without rollAt's completing; most terms
-    // have none of them.
+    // Most terms have none of them.
     QString text;
-    if (const RollPtr drop = OwnValue(NumDrop).as<RollClass>())
+    if (const RollPtr drop = specialAt(NumDrop))
         text += QStringLiteral("~") + numberText(drop);
-    if (const RollPtr greater = OwnValue(GreaterThan).as<RollClass>())
+    if (const RollPtr greater = specialAt(GreaterThan))
         text += QStringLiteral(">") + numberText(greater);
-    if (const RollPtr less = OwnValue(LessThan).as<RollClass>())
+    if (const RollPtr less = specialAt(LessThan))
         text += QStringLiteral("<") + numberText(less);
     return text;
 }

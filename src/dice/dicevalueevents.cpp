@@ -50,12 +50,17 @@ void DiceValueClass::SetUnderline_Override(bool underline)
 
 void DiceValueClass::SetDiceSet_Override(const QString &name)
 {
-    // Unmade rolls read nil below; they take the set when they are made.
+    // Unmade rolls hold nil, so they are not even looked up; they take the
+    // set when they are made.
     mPending.termDiceSet = name;
+    const auto unmade = [this](const QString *key) {
+        return (key == &Rolls && (mPending.bits & NestedRolls)) || (key == &LinkedRoll && (mPending.bits & NestedLinked));
+    };
     for (const QString *key :
          {&CalcKeys::Result, &Rolls, &Conditional, &GreaterThan, &LessThan, &LinkedRoll, &NumDrop})
-        if (const auto node = OwnValue(*key).as<BaseCalcClass>())
-            node->SetDiceSet(name);
+        if (!unmade(key))
+            if (const auto node = OwnValue(*key).as<BaseCalcClass>())
+                node->SetDiceSet(name);
 }
 
 // --- Collecting requests -------------------------------------------------------------------

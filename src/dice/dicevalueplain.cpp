@@ -17,21 +17,44 @@
 
 using namespace TermKeys;
 
+namespace {
+
+// A text made only of these characters (the numbers and dice terms that
+// nested rolls are mostly made of) holds no condition, quoted part, dice-set
+// qualifier, reference or forced roll request: searching it for their marks
+// cannot find any, so those searches are left out.
+bool holdsNoMarks(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u' ' || u == u'd' || u == u'D' || u == u'm'
+              || u == u'M' || u == u'n' || u == u'N' || u == u'~' || u == u'<' || u == u'>' || u == u'='
+              || u == u'+' || u == u'-'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void DiceValueClass::DoCalcNormal()
 {
     QString text = calc();
-    const QString block = DoConditional(text);
+    const bool plain = holdsNoMarks(text);
+    // A plain text's "Calc" stays as it is.
+    const QString block = plain ? QString() : DoConditional(text);
     text = SetNonCalcItems(text, QString(), nullptr);
     keepSoundNamesPlain();
     StoreValue(StringOnly, text.isEmpty());
-    takeDiceSetQualifier(text);
+    if (!plain)
+        takeDiceSetQualifier(text);
 
     bool found = false;
     static const QString linkMark = QStringLiteral("_"), variableMark = QStringLiteral("$"),
                          tableMark = QStringLiteral("|");
     for (const auto &[mark, code] :
          {std::pair{&linkMark, KindLinkedRoll}, {&variableMark, KindVariable}, {&tableMark, KindTable}}) {
-        const int pos = DICE::FindStr(text, *mark, 1);
+        const int pos = plain ? 0 : DICE::FindStr(text, *mark, 1);
         if (pos != 0) {
             calcReference(text, code, pos);
             found = true;
@@ -39,13 +62,13 @@ void DiceValueClass::DoCalcNormal()
         }
     }
     if (!found) {
-        if (DICE::FindStr(text, QStringLiteral("?"), 1) != 0) {
+        if (!plain && DICE::FindStr(text, QStringLiteral("?"), 1) != 0) {
             calcForcedRoll(text);
         } else {
             int letter = 0;
             QString normalType;
-            for (const auto &[ch, type] : {std::pair{"d", "Dice"}, {"m", "Maximum"}, {"n", "Minimum"}}) {
-                letter = Text::InStr(text, QLatin1String(ch));
+            for (const auto &[ch, type] : {std::pair{u'd', "Dice"}, {u'm', "Maximum"}, {u'n', "Minimum"}}) {
+                letter = int(text.indexOf(QChar(ch), 0, Qt::CaseInsensitive)) + 1;
                 if (letter != 0) {
                     normalType = QLatin1String(type);
                     break;
@@ -61,7 +84,7 @@ void DiceValueClass::DoCalcNormal()
     applyCondition(block);
     StoreValue(Calc, text);
     StoreValue(Round, QStringLiteral("Default"));
-    SetDiceSet(DiceSet());
+    SetDiceSet(ownDiceSet());
 }
 
 void DiceValueClass::takeDiceSetQualifier(QString &text)
@@ -81,7 +104,7 @@ void DiceValueClass::keepSoundNamesPlain()
     // A sound token may come from a table, a variable or a peer's forced
     // roll: it names a file inside the sound folders and nothing else.
     const auto sounds = OwnValue(CalcKeys::RollSounds).as<VariantListClass>();
-    if (!sounds)
+    if (!sounds || sounds->IsEmpty())
         return;
     QList<Variant> plain;
     for (const Variant &item : sounds->ListData) {
@@ -111,9 +134,9 @@ void DiceValueClass::calcDiceTerm(QString &text, int letterPos, const QString &n
     StoreValue(NumDice, numDice);
     StoreValue(DiceType, sides);
 
-    const RollPtr greater = rollAt(GreaterThan);
-    const RollPtr less = rollAt(LessThan);
-    const RollPtr drop = rollAt(NumDrop);
+    const RollPtr greater = specialAt(GreaterThan);
+    const RollPtr less = specialAt(LessThan);
+    const RollPtr drop = specialAt(NumDrop);
     if (drop)
         drop->SetResult(std::max(drop->GetValue(), 0.0));
 
@@ -150,7 +173,7 @@ void DiceValueClass::applyCondition(const QString &block)
         return;
     }
     const auto condition = RollCondition::New(mDirectives(), Variant(selfPointer()));
-    if (condition->Setup(DiceSet(), block, record->GetValue())) {
+    if (condition->Setup(ownDiceSet(), block, record->GetValue())) {
         record->SetResult(condition->Calculate(record->GetValue()));
         StoreValue(Conditional, condition);
     } else {

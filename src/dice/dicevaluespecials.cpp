@@ -47,19 +47,25 @@ Range rangeOf(int pos, int other1, int other2, int length)
 
 int DiceValueClass::GetSpecials(QString &text)
 {
+    const QString *keys[3] = {&GreaterThan, &LessThan, &NumDrop};
+    // Most terms have no special: none of the three characters, nothing to search for.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'>' || c == u'<' || c == u'~'; })) {
+        for (const QString *key : keys)
+            StoreValue(*key, Variant());
+        return 0;
+    }
     const int g = findBound(text, QStringLiteral(">"));
     const int l = findBound(text, QStringLiteral("<"));
     const int d = DICE::FindStr(text, QStringLiteral("~"), 1);
     const int length = int(text.size());
     const Range ranges[3] = {rangeOf(g, l, d, length), rangeOf(l, g, d, length), rangeOf(d, l, g, length)};
-    const QString *keys[3] = {&GreaterThan, &LessThan, &NumDrop};
 
     RollPtr rolls[3];
     for (int i = 0; i < 3; ++i) {
         if (ranges[i].x == 0 || ranges[i].y == 0)
             continue;
         rolls[i] = newNestedRoll();
-        rolls[i]->Calculate(DiceSet(), text.mid(ranges[i].x, ranges[i].y - 1), false);
+        rolls[i]->Calculate(ownDiceSet(), text.mid(ranges[i].x, ranges[i].y - 1), false);
     }
     int cut = 0;
     for (const Range &range : ranges)

@@ -65,6 +65,7 @@ BaseCalcPtr RollCondition::NewBlank(const TablePtr &directives, const Variant &p
 RollPtr RollCondition::roll(const QString &key) const { return OwnValue(key).as<RollClass>(); }
 ArithPtr RollCondition::op(const QString &key) const { return OwnValue(key).as<ArithClass>(); }
 bool RollCondition::result() const { return OwnValue(Result).toBoolean(); }
+QString RollCondition::ownDiceSet() const { return OwnValue(CalcKeys::DiceSet).toString(); }
 bool RollCondition::GetConditionResult() const { return result(); }
 
 QString RollCondition::CarriedValueText(double value)
@@ -80,7 +81,7 @@ QString RollCondition::CarriedValueText(double value)
 RollPtr RollCondition::nestedRoll(const QString &text)
 {
     const RollPtr nested = RollClass::New(mDirectives(), Variant(selfPointer()));
-    nested->Calculate(DiceSet(), text, false);
+    nested->Calculate(ownDiceSet(), text, false);
     return nested;
 }
 
@@ -113,6 +114,9 @@ bool RollCondition::Setup(const QString &diceSet, const QString &conditionText, 
     const QString comparison = thenPos > 0 ? text.left(thenPos - 1) : text;
     int opPos = 0;
     for (const char *symbol : {"!=", "<>", ">>", "<<", "==", "<=", ">="}) {
+        // An operator whose characters the comparison lacks cannot be found there.
+        if (!comparison.contains(QLatin1Char(symbol[0])) || !comparison.contains(QLatin1Char(symbol[1])))
+            continue;
         opPos = DICE::FindStr(comparison, QLatin1String(symbol), 1);
         if (opPos != 0)
             break;

@@ -7,6 +7,9 @@
 #include "model/numberformatting.h"
 #include "platform/dictionary.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
+
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -30,7 +33,21 @@ const Dictionary &recordPrototype()
 RollResult::RollResult(const TablePtr &directives, const Variant &parent)
     : BaseCalcClass(directives, parent, recordPrototype())
 {
-    StoreValue(kRolls, std::make_shared<VariantListClass>());
+}
+
+void RollResult::CompleteProperties() const
+{
+    if (!mRollsUnmade)
+        return;
+    // Making the list that nobody has seen yet changes nothing anyone has read.
+    mRollsUnmade = false;
+    const_cast<RollResult *>(this)->StoreValue(kRolls, std::make_shared<VariantListClass>());
+}
+
+void RollResult::CompleteProperty(const QString &key) const
+{
+    if (mRollsUnmade && Text::Equals(key, kRolls))
+        CompleteProperties();
 }
 
 RollResultPtr RollResult::New(const TablePtr &directives, const Variant &parent)
@@ -53,17 +70,32 @@ void RollResult::Append(double value)
 
 void RollResult::SetResult(double value) { StoreValue(CalcKeys::Result, value); }
 
-VariantListPtr RollResult::GetRolls() const { return OwnValue(kRolls).as<VariantListClass>(); }
+VariantListPtr RollResult::GetRolls() const
+{
+    CompleteProperties();
+    return OwnValue(kRolls).as<VariantListClass>();
+}
+
+VariantListPtr RollResult::diceHeld() const
+{
+    if (mRollsUnmade)
+        return nullptr;
+    const VariantListPtr rolls = OwnValue(kRolls).as<VariantListClass>();
+    return rolls && !rolls->IsEmpty() ? rolls : nullptr;
+}
 
 QString RollResult::DropKey(double value) { return Numbers::doubleText(value); }
 
 void RollResult::DoTotal(int numDrop, const TablePtr &directives)
 {
     Q_UNUSED(directives);
-    QList<double> dice;
-    if (const VariantListPtr rolls = GetRolls())
+    // A set of a handful of dice is sorted without a heap buffer.
+    QVarLengthArray<double, 32> dice;
+    if (const VariantListPtr rolls = GetRolls()) {
+        dice.reserve(rolls->Count());
         for (const Variant &die : rolls->ListData)
             dice.append(die.toDouble());
+    }
     std::sort(dice.begin(), dice.end(), std::greater<double>());
     const int dropped = std::clamp(numDrop, 0, int(dice.size()));
     const int kept = int(dice.size()) - dropped;
@@ -93,8 +125,8 @@ void RollResult::ShowRollResult(const StyledTextPtr &styled, const RollCondition
     if (!styled)
         return;
     const DisplayScope scope;
-    const VariantListPtr rolls = GetRolls();
-    const bool hasDice = rolls && !rolls->IsEmpty();
+    const VariantListPtr rolls = diceHeld();
+    const bool hasDice = rolls != nullptr;
     const bool dropped = Dropped();
     const bool underline = DoUnderline();
     if (hasDice)

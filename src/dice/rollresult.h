@@ -19,6 +19,8 @@ class RollResult : public BaseCalcClass, public DieRecordNode
 {
 public:
     // The only way to make a record: "NumDrop" 0, "Result" 0, "Rolls" empty.
+    // Records of numbers never hold a die, so the empty list is made when
+    // first asked for.
     RollResult(const TablePtr &directives, const Variant &parent);
     static RollResultPtr New(const TablePtr &directives, const Variant &parent = Variant());
 
@@ -29,6 +31,9 @@ public:
     void SetResult(double value);
     // "Rolls" itself, not a copy.
     VariantListPtr GetRolls() const;
+
+    void CompleteProperties() const override;
+    void CompleteProperty(const QString &key) const override;
     // Sets "NumDrop", "Result" (the highest dice) and "DropThese" (the
     // lowest numDrop dice, counted by value) from "Rolls". The directives
     // play no part.
@@ -64,4 +69,8 @@ protected:
 
 private:
     void showDice(StyledText &styled, const VariantListPtr &rolls);
+    // "Rolls" when it holds a die; nil while it is unmade or empty.
+    VariantListPtr diceHeld() const;
+
+    mutable bool mRollsUnmade = true;
 };

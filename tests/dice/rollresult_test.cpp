@@ -4,6 +4,7 @@
 #include "dice/rollcondition.h"
 #include "dice/rollresult.h"
 #include "dice/termhelpers_p.h"
+#include "model/variants.h"
 #include "platform/dictionary.h"
 #include "tables/tableclass.h"
 
@@ -40,6 +41,35 @@ TEST_F(RollResultTest, NewRecordHoldsNoDiceAndZero)
     r->SetResult(4.5);
     EXPECT_EQ(r->GetValue(), 4.5);
     EXPECT_EQ(show(r), QString()); // a total without dice shows nothing
+}
+
+// A number's record makes its empty dice list only when it is first asked
+// for: shown, written, read back, copied or compared, it is the record that
+// held the list from the start.
+TEST_F(RollResultTest, NumberRecordReadsAsIfItsDiceListWereMadeAtOnce)
+{
+    const auto numberRecord = [] {
+        const RollResultPtr r = RollResult::New(TablePtr());
+        r->SetResult(3);
+        return r;
+    };
+    const RollResultPtr eager = numberRecord();
+    ASSERT_TRUE(eager->GetRolls());
+    const QString xml = eager->ToXMLString();
+
+    const RollResultPtr shownFirst = numberRecord();
+    EXPECT_EQ(show(shownFirst), QString());
+    EXPECT_EQ(shownFirst->ToXMLString(), xml);
+    const RollResultPtr readBack = RollResult::New(TablePtr());
+    ASSERT_TRUE(readBack->FromXMLString(xml));
+    EXPECT_EQ(readBack->ToXMLString(), xml);
+    const auto copy = Variants::VariantDuplicate(Variant(numberRecord())).as<RollResult>();
+    ASSERT_TRUE(copy);
+    const auto dice = copy->Value(QStringLiteral("Rolls")).as<VariantListClass>();
+    ASSERT_TRUE(dice);
+    EXPECT_TRUE(dice->IsEmpty());
+    EXPECT_TRUE(Variants::VariantEquals(Variant(numberRecord()), Variant(eager)));
+    EXPECT_TRUE(console.errors().isEmpty()) << console.errors().join(u'|').toStdString();
 }
 
 TEST_F(RollResultTest, DoTotalDropsTheLowestDiceByValue)
