@@ -143,7 +143,7 @@ void DiceValueClass::calcDiceTerm(QString &text, int letterPos, const QString &n
     int sets = 0;
     const BaseCalcPtr rolled = DICE::RollDiceValue(TermHelpers::ToCount(numDice), TermHelpers::ToCount(sides), greater,
                                                    less, drop, mDirectives(), normalType, &sets);
-    RollResultPtr record = std::dynamic_pointer_cast<RollResult>(rolled);
+    RollResultPtr record = objectCast<RollResult>(rolled);
     if (!record) // a die record of another class cannot be shown or stored as this term's
         record = newResult(rolled ? rolled->GetValue() : 0);
     record->setMParent(Variant(selfPointer()));

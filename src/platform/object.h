@@ -67,8 +67,8 @@ T *cast(Base *object)
 
 // The object as T, or null when it is not a T: dynamic_pointer_cast through
 // the remembered answers of ObjectCasts.
-template<class T>
-std::shared_ptr<T> objectCast(const ObjectPtr &object)
+template<class T, class U>
+std::shared_ptr<T> objectCast(const std::shared_ptr<U> &object)
 {
     T *cast = ObjectCasts::cast<T>(object.get());
     return cast ? std::shared_ptr<T>(object, cast) : nullptr;
