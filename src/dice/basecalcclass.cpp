@@ -145,7 +145,15 @@ void BaseCalcClass::SetDiceSet(const QString &name)
     SetDiceSet_Override(name);
 }
 
-QString BaseCalcClass::DiceSet() const { return Value(CalcKeys::DiceSet).toString(); }
+QString BaseCalcClass::DiceSet() const
+{
+    // Every node holds its dice set as made text from construction on, and
+    // terms ask for it several times per roll; the general reader, which
+    // makes unmade values and reports a missing key, serves the rest.
+    if (const QString *held = OwnValue(CalcKeys::DiceSet).stringIf())
+        return *held;
+    return Value(CalcKeys::DiceSet).toString();
+}
 
 void BaseCalcClass::StripSounds() { StripSounds_Override(); }
 void BaseCalcClass::StripComments() { StripComments_Override(); }
