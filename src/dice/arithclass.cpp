@@ -33,9 +33,8 @@ const Dictionary &arithPrototype()
 ArithClass::ArithClass(const QString &symbol, const TablePtr &directives, const Variant &parent)
     : BaseCalcClass(directives, parent, arithPrototype())
 {
+    // The prototype holds the flags False already.
     StoreValue(CalcKeys::Symbol, symbol);
-    StoreValue(CalcKeys::DoUnderline, false);
-    StoreValue(CalcKeys::Dropped, false);
     Code(); // an unknown symbol is reported as soon as the node is made
 }
 
@@ -43,8 +42,6 @@ ArithClass::ArithClass(double code, const TablePtr &directives, const Variant &p
     : BaseCalcClass(directives, parent, arithPrototype())
 {
     SetSymbol(toInt32(code));
-    StoreValue(CalcKeys::DoUnderline, false);
-    StoreValue(CalcKeys::Dropped, false);
 }
 
 ArithClass::ArithClass(const TablePtr &directives, const Variant &parent) : BaseCalcClass(directives, parent) {}

@@ -7,6 +7,8 @@
 #include "platform/text.h"
 #include "tables/tableclass.h"
 
+#include <QVarLengthArray>
+
 namespace CalcKeys {
 const QString DoUnderline = QStringLiteral("DoUnderline");
 const QString Dropped = QStringLiteral("Dropped");
@@ -30,18 +32,35 @@ const QString ShowStyledTexts = QStringLiteral("ShowStyledTexts");
 } // namespace CalcKeys
 
 
+namespace {
+
+// Where Prototype puts the base keys whose values differ from node to node.
+enum BaseKeyAt { kRollSoundsAt = 3, kDiceSetAt = 4, kDirectivesAt = 5, kTemplatesAt = 6, kRollScriptsAt = 7 };
+
+const QList<int> &baseFreshPositions()
+{
+    static const QList<int> positions{kRollSoundsAt, kDiceSetAt, kDirectivesAt, kTemplatesAt, kRollScriptsAt};
+    return positions;
+}
+
+} // namespace
+
 BaseCalcClass::BaseCalcClass(const TablePtr &directives, const Variant &parent) : BaseXMLObj(parent)
 {
     static const Dictionary prototype = Prototype({});
-    *properties = prototype;
-    storeFreshBaseValues(directives);
+    startFrom(prototype, baseFreshPositions(), directives);
 }
 
 BaseCalcClass::BaseCalcClass(const TablePtr &directives, const Variant &parent, const Dictionary &prototype)
     : BaseXMLObj(parent)
 {
-    *properties = prototype;
-    storeFreshBaseValues(directives);
+    startFrom(prototype, baseFreshPositions(), directives);
+}
+
+BaseCalcClass::BaseCalcClass(const TablePtr &directives, const Variant &parent, const NodeBag &bag)
+    : BaseXMLObj(parent)
+{
+    startFrom(bag.prototype, bag.fresh, directives);
 }
 
 Dictionary BaseCalcClass::Prototype(const QList<std::pair<QString, Variant>> &ownKeys)
@@ -62,43 +81,42 @@ Dictionary BaseCalcClass::Prototype(const QList<std::pair<QString, Variant>> &ow
     return bag;
 }
 
-void BaseCalcClass::storeFreshBaseValues(const TablePtr &directives)
+BaseCalcClass::NodeBag BaseCalcClass::MakeNodeBag(const QList<std::pair<QString, Variant>> &ownKeys,
+                                                  const QStringList &ownLists)
 {
-    StoreValue(CalcKeys::RollSounds, std::make_shared<VariantListClass>());
-    StoreValue(CalcKeys::DiceSet, EvalServices::CurrentDiceSet());
-    setMDirectives(directives);
-    StoreValue(CalcKeys::Templates, std::make_shared<VariantListClass>());
-    StoreValue(CalcKeys::RollScripts, std::make_shared<VariantListClass>());
+    NodeBag bag{Prototype(ownKeys), baseFreshPositions()};
+    for (const QString &key : ownLists)
+        bag.fresh.append(bag.prototype.indexOf(key));
+    return bag;
+}
+
+void BaseCalcClass::startFrom(const Dictionary &prototype, const QList<int> &freshAt, const TablePtr &directives)
+{
+    QVarLengthArray<Dictionary::Fresh, 16> fresh;
+    for (const int at : freshAt) {
+        switch (at) {
+        case kDiceSetAt: fresh.append({at, EvalServices::CurrentDiceSet()}); break;
+        case kDirectivesAt: fresh.append({at, CheckDirectives(directives)}); break;
+        default: fresh.append({at, std::make_shared<VariantListClass>()}); break;
+        }
+    }
+    properties->assignFrom(prototype, std::span(fresh.data(), size_t(fresh.size())));
 }
 
 BaseCalcClass::BaseCalcClass() : BaseXMLObj(Variant()) {}
 
-const Variant &BaseCalcClass::OwnValue(const QString &key) const
+void BaseCalcClass::StoreUnlessSame(const QString &key, const Variant &value)
 {
-    static const Variant nil;
-    return properties ? properties->valueRef(key) : nil;
-}
-
-void BaseCalcClass::StoreValue(const QString &key, const Variant &value)
-{
-    if (properties)
-        properties->setValue(key, value);
+    if (!OwnValue(key).isSameAs(value))
+        StoreValue(key, value);
 }
 
 // --- Node events ----------------------------------------------------------------
 
-void BaseCalcClass::storeFlag(const QString &key, bool on)
-{
-    // Marking a subtree again mostly finds its flags in place; reading the
-    // bag is cheaper than writing it.
-    const Variant &held = OwnValue(key);
-    if (held.type() != Variant::TypeBoolean || held.toBoolean() != on)
-        StoreValue(key, on);
-}
-
 void BaseCalcClass::Drop(bool dropped)
 {
-    storeFlag(CalcKeys::Dropped, dropped);
+    // Marking a subtree again mostly finds its flags in place.
+    StoreUnlessSame(CalcKeys::Dropped, dropped);
     Drop_Override(dropped);
 }
 
@@ -106,7 +124,7 @@ double BaseCalcClass::GetValue() { return GetValue_Override(); }
 
 void BaseCalcClass::SetUnderline(bool underline)
 {
-    storeFlag(CalcKeys::DoUnderline, underline);
+    StoreUnlessSame(CalcKeys::DoUnderline, underline);
     SetUnderline_Override(underline);
 }
 
@@ -127,7 +145,15 @@ void BaseCalcClass::SetDiceSet(const QString &name)
     SetDiceSet_Override(name);
 }
 
-QString BaseCalcClass::DiceSet() const { return Value(CalcKeys::DiceSet).toString(); }
+QString BaseCalcClass::DiceSet() const
+{
+    // Every node holds its dice set as made text from construction on, and
+    // terms ask for it several times per roll; the general reader, which
+    // makes unmade values and reports a missing key, serves the rest.
+    if (const QString *held = OwnValue(CalcKeys::DiceSet).stringIf())
+        return *held;
+    return Value(CalcKeys::DiceSet).toString();
+}
 
 void BaseCalcClass::StripSounds() { StripSounds_Override(); }
 void BaseCalcClass::StripComments() { StripComments_Override(); }
@@ -155,7 +181,10 @@ TablePtr BaseCalcClass::CheckDirectives(const TablePtr &table)
 
 TablePtr BaseCalcClass::mDirectives()
 {
-    const TablePtr held = OwnValue(CalcKeys::Directives).as<TableClass>();
+    TablePtr held = OwnValue(CalcKeys::Directives).as<TableClass>();
+    // Nearly always the node holds a usable table: nothing to check against.
+    if (held && held->NumColumns() != 0 && held->NumRows() != 0)
+        return held;
     const TablePtr checked = CheckDirectives(held);
     if (checked != held)
         StoreValue(CalcKeys::Directives, checked);

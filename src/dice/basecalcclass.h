@@ -88,6 +88,14 @@ public:
     // The base keys with their initial values, followed by a subclass's own
     // keys (with placeholder values the subclass constructor then stores).
     static Dictionary Prototype(const QList<std::pair<QString, Variant>> &ownKeys);
+    // What the nodes of a class start from: its prototype and the positions
+    // of the keys whose values differ from node to node, the base ones and
+    // the class's own keys that hold a new empty list each.
+    struct NodeBag {
+        Dictionary prototype;
+        QList<int> fresh;
+    };
+    static NodeBag MakeNodeBag(const QList<std::pair<QString, Variant>> &ownKeys, const QStringList &ownLists);
 
     // --- ValueObject: copies are blank nodes with this node's parent ------------
     ObjectPtr blankForCopy() const override;
@@ -108,6 +116,9 @@ protected:
     // Prototype built once per class: one copy of the bag instead of one
     // insertion per key, which matters for the many nodes of every roll.
     BaseCalcClass(const TablePtr &directives, const Variant &parent, const Dictionary &prototype);
+
+    // The same node again, its own lists made along with the bag.
+    BaseCalcClass(const TablePtr &directives, const Variant &parent, const NodeBag &bag);
 
     // A new node of this class for blankForCopy (blank directives, parent).
     virtual BaseCalcPtr NewBlank(const TablePtr &directives, const Variant &parent) const
@@ -142,15 +153,26 @@ protected:
     // Reads a key that the node's constructor always stores, without the
     // missing-key report (nil when absent).
     // In place: valid until the node's bag is next changed (copy it to keep it).
-    const Variant &OwnValue(const QString &key) const;
+    // Inline: nodes read their own keys hundreds of times per roll.
+    const Variant &OwnValue(const QString &key) const
+    {
+        static const Variant nil;
+        return properties ? properties->valueRef(key) : nil;
+    }
     // Stores a key without the SetValue hooks; constructors and hot paths.
-    void StoreValue(const QString &key, const Variant &value);
+    void StoreValue(const QString &key, const Variant &value)
+    {
+        if (properties)
+            properties->setValue(key, value);
+    }
+    // StoreValue unless the key holds that value of that type already:
+    // reading the bag is cheaper than writing it.
+    void StoreUnlessSame(const QString &key, const Variant &value);
 
 private:
-    // Stores a Boolean key unless it already holds that Boolean.
-    void storeFlag(const QString &key, bool on);
-    // The values that differ from node to node.
-    void storeFreshBaseValues(const TablePtr &directives);
+    // Copies prototype into the bag with the values that differ from node to
+    // node in place at the positions freshAt.
+    void startFrom(const Dictionary &prototype, const QList<int> &freshAt, const TablePtr &directives);
     void ParseDirectives(const QString &block, const QStringList *acceptedNames);
     static TablePtr CheckDirectives(const TablePtr &table);
 };

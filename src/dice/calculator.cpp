@@ -12,23 +12,22 @@
 
 
 namespace {
-const Dictionary &calculatorPrototype()
+const BaseCalcClass::NodeBag &calculatorBag()
 {
-    static const Dictionary prototype = BaseCalcClass::Prototype(
+    // A new expression holds the empty assignment, new lists and no result.
+    static const BaseCalcClass::NodeBag bag = BaseCalcClass::MakeNodeBag(
         {{CalcKeys::SetVariable, QString()}, {CalcKeys::SetVariable_Type, QString()},
          {CalcKeys::ShowStyledTexts, Variant()}, {CalcKeys::Ops, Variant()}, {CalcKeys::PrintOrder, Variant()},
          {CalcKeys::Vals, Variant()}, {CalcKeys::Values, Variant()}, {CalcKeys::Result, qint32(0)},
-         {CalcKeys::IsASound, false}});
-    return prototype;
+         {CalcKeys::IsASound, false}},
+        {CalcKeys::ShowStyledTexts, CalcKeys::Ops, CalcKeys::PrintOrder, CalcKeys::Vals, CalcKeys::Values});
+    return bag;
 }
 } // namespace
 
 Calculator::Calculator(const TablePtr &directives, const Variant &parent)
-    : BaseCalcClass(directives, parent, calculatorPrototype())
+    : BaseCalcClass(directives, parent, calculatorBag())
 {
-    // The prototype holds the empty assignment already.
-    StoreValue(CalcKeys::ShowStyledTexts, std::make_shared<VariantListClass>());
-    Reset();
 }
 
 Calculator::Calculator() = default;
@@ -44,8 +43,8 @@ void Calculator::Reset()
     StoreValue(CalcKeys::PrintOrder, std::make_shared<VariantListClass>());
     StoreValue(CalcKeys::Vals, std::make_shared<VariantListClass>());
     StoreValue(CalcKeys::Values, std::make_shared<VariantListClass>());
-    StoreValue(CalcKeys::Result, qint32(0));
-    StoreValue(CalcKeys::IsASound, false);
+    StoreUnlessSame(CalcKeys::Result, qint32(0));
+    StoreUnlessSame(CalcKeys::IsASound, false);
 }
 
 VariantListPtr Calculator::list(const QString &key) const { return OwnValue(key).as<VariantListClass>(); }
@@ -56,10 +55,22 @@ double Calculator::orderValue() const { return OwnValue(CalcKeys::Result).toDoub
 double Calculator::Calculate(const QString &diceSet, const QString &text, bool topLevel)
 {
     Q_UNUSED(topLevel);
-    static const QStringList templateOnly{QStringLiteral("Template")};
     Reset();
+    return calculateAfterReset(diceSet, text);
+}
+
+double Calculator::CalculateNew(const QString &diceSet, const QString &text, bool topLevel)
+{
+    Q_UNUSED(topLevel);
+    // Reset would only swap the new empty lists for others.
+    return calculateAfterReset(diceSet, text);
+}
+
+double Calculator::calculateAfterReset(const QString &diceSet, const QString &text)
+{
+    static const QStringList templateOnly{QStringLiteral("Template")};
     SetDiceSet(diceSet);
-    StoreValue(CalcKeys::IsASound, DICE::IsA_Sound(text));
+    StoreUnlessSame(CalcKeys::IsASound, DICE::IsA_Sound(text));
     SetupPrintOrder(SetNonCalcItems(text, QStringLiteral(":"), &templateOnly));
     const double value = DoCalculation();
     UnloadTemplates();

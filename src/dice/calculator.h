@@ -24,6 +24,8 @@ public:
     // The whole evaluation of one expression; the flag (top level) is passed
     // on by callers and not used here.
     double Calculate(const QString &diceSet, const QString &text, bool topLevel);
+    // Calculate on a node just made, which holds what Reset would store.
+    double CalculateNew(const QString &diceSet, const QString &text, bool topLevel);
     void SetResult(double value);
     // Whether the expression consisted only of sound tokens.
     bool IsA_Sound() const;
@@ -75,6 +77,7 @@ private:
     void forEachNodeToSet(Fn fn);
     VariantListPtr collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask);
     void scanTerms(const QString &text);
+    double calculateAfterReset(const QString &diceSet, const QString &text);
     VariantListPtr list(const QString &key) const;
     void foldLeftToRight(VariantListClass &ops, VariantListClass &vals);
     ArithPtr operatorOrAdd(const Variant &item);

@@ -38,13 +38,15 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
     // Runs are only ever appended, so once the text holds something it stays so.
     bool hasText = styled->HasText();
     for (int i = 0; i < n; ++i) {
-        const auto node = order->ListData.at(i).as<BaseCalcClass>();
+        const Variant &item = order->ListData.at(i);
+        const auto node = item.as<BaseCalcClass>();
         if (!node)
             continue;
+        const bool isOperator = item.as<ArithClass>() != nullptr;
         const int before = styled->StyleRunCount();
         node->Show(styled, showResult && n == 1, ignoreTemplates);
         hasText = hasText || styled->HasText(before);
-        if (i < n - 1 && !std::dynamic_pointer_cast<ArithClass>(node) && hasText)
+        if (i < n - 1 && !isOperator && hasText)
             AppendRun(*styled, separator, underline ? kGreen : kBlack);
     }
     if (!showResult || !hasText)

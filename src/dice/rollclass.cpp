@@ -32,18 +32,17 @@ struct DepthGuard {
 } // namespace
 
 namespace {
-const Dictionary &rollPrototype()
+const BaseCalcClass::NodeBag &rollBag()
 {
-    static const Dictionary prototype = BaseCalcClass::Prototype({{CalcKeys::Calculators, Variant()},
-                                                                  {CalcKeys::Result, Variant()}});
-    return prototype;
+    // A new roll holds what Clear leaves: a new list and no result.
+    static const BaseCalcClass::NodeBag bag = BaseCalcClass::MakeNodeBag(
+        {{CalcKeys::Calculators, Variant()}, {CalcKeys::Result, Variant()}}, {CalcKeys::Calculators});
+    return bag;
 }
 } // namespace
 
-RollClass::RollClass(const TablePtr &directives, const Variant &parent)
-    : BaseCalcClass(directives, parent, rollPrototype())
+RollClass::RollClass(const TablePtr &directives, const Variant &parent) : BaseCalcClass(directives, parent, rollBag())
 {
-    Clear();
 }
 
 RollClass::RollClass() = default;
@@ -118,7 +117,7 @@ void RollClass::cutAndCompute(const VariantListPtr &calculators, const QString &
         if (StringManipulation::IsWhiteSpace(piece))
             continue;
         const auto calculator = std::make_shared<Calculator>(mDirectives(), Variant(selfPointer()));
-        calculator->Calculate(DiceSet(), piece, topLevel);
+        calculator->CalculateNew(DiceSet(), piece, topLevel);
         calculators->Append(Variant(calculator));
     }
 }
@@ -140,7 +139,7 @@ double RollClass::GetValue_Override()
 double RollClass::AddRoll(const QString &diceSet, const QString &text, bool topLevel)
 {
     const auto calculator = std::make_shared<Calculator>(mDirectives(), Variant(selfPointer()));
-    const double value = calculator->Calculate(diceSet, text, topLevel);
+    const double value = calculator->CalculateNew(diceSet, text, topLevel);
     if (const VariantListPtr calculators = Calculators())
         calculators->Append(Variant(calculator));
     return value;

@@ -2,6 +2,8 @@
 
 #include "platform/text.h"
 
+#include <memory>
+
 size_t Dictionary::foldedHash(QStringView key) noexcept
 {
     size_t h = 0xcbf29ce484222325ULL;
@@ -82,6 +84,20 @@ void Dictionary::setValue(const QString &key, const Variant &value)
     }
     mEntries.append(Entry{key, hash, value});
     addToIndex(int(mEntries.size()) - 1);
+}
+
+void Dictionary::assignFrom(const Dictionary &source, std::span<Fresh> fresh)
+{
+    mEntries = source.mEntries;
+    mIndex = source.mIndex; // the same keys in the same places
+    // One copy of the entries (Qt's own loop); the values it copies at the
+    // fresh places are the prototype's nil and empty placeholders, which are
+    // simply replaced (an assignment would first ask what each one holds).
+    Entry *entries = mEntries.data();
+    for (Fresh &f : fresh) {
+        std::destroy_at(&entries[f.at].value);
+        std::construct_at(&entries[f.at].value, std::move(f.value));
+    }
 }
 
 void Dictionary::addToIndex(int entry)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
+
 class Dictionary : public Object
 {
 public:
@@ -29,6 +31,20 @@ public:
     void setValue(const QString &key, const Variant &value);
     bool remove(const QString &key);
     void clear();
+
+    // The position of key in the bag's order, or -1.
+    int indexOf(const QString &key) const { return find(key); }
+
+    // A value for the entry at position at of a bag being copied.
+    struct Fresh {
+        int at;
+        Variant value;
+    };
+    // Makes this bag its own copy of source with the fresh values in their
+    // places, at once: the nodes of a roll start from their class's
+    // prototype, and storing each fresh value into a shared copy would search
+    // for its key and check the sharing again for every one.
+    void assignFrom(const Dictionary &source, std::span<Fresh> fresh);
 
     QString key(int index) const { return mEntries.at(index).key; }
     Variant valueAt(int index) const { return mEntries.at(index).value; }

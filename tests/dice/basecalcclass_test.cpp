@@ -1,6 +1,10 @@
 #include "evaltestsupport.h"
 
+#include "dice/evalservices_p.h"
 #include "platform/dictionary.h"
+
+#include <QSet>
+#include <functional>
 
 namespace {
 
@@ -252,6 +256,60 @@ TEST_F(BaseCalcTest, DirectiveBlocks)
         EXPECT_TRUE(DICE::gDoNotSend().IsUpdating());
         EXPECT_FALSE(n->DoNotSend());
     }
+}
+
+TEST_F(BaseCalcTest, NewNodesHoldTheirKeysInOrderAndListsOfTheirOwn)
+{
+    // What a new node holds is what it writes as XML: every key in its
+    // place, and a list no other node (nor other key) shares.
+    using V = Variant;
+    const QStringList base{"DoUnderline", "Dropped", "RollTexts", "RollSounds", "DiceSet", "Directives", "Templates",
+                           "RollScripts"};
+    const QList<V::Type> baseTypes{V::TypeBoolean, V::TypeBoolean, V::TypeString, V::TypeObject,
+                                   V::TypeString,  V::TypeObject,  V::TypeObject, V::TypeObject};
+    const struct {
+        const char *name;
+        std::function<BaseCalcPtr()> make;
+        QStringList ownKeys;
+        QList<V::Type> ownTypes;
+    } cases[] = {
+        {"expression", [] { return std::make_shared<Calculator>(TablePtr(), Variant()); },
+         {"SetVariable", "SetVariable_Type", "ShowStyledTexts", "Ops", "PrintOrder", "Vals", "Values", "Result",
+          "IsASound"},
+         {V::TypeString, V::TypeString, V::TypeObject, V::TypeObject, V::TypeObject, V::TypeObject, V::TypeObject,
+          V::TypeInteger, V::TypeBoolean}},
+        {"roll", [] { return RollClass::New(TablePtr()); }, {"Calculators", "Result"}, {V::TypeObject, V::TypeNil}},
+        {"operator", [] { return std::make_shared<ArithClass>(QStringLiteral("+"), TablePtr(), Variant()); },
+         {"Symbol"}, {V::TypeString}},
+    };
+    QSet<const VariantListClass *> lists;
+    QList<BaseCalcPtr> made; // kept, so that no list is freed and its place reused
+    for (const auto &c : cases) {
+        for (int copy = 0; copy < 2; ++copy) {
+            SCOPED_TRACE(QStringLiteral("%1 #%2").arg(QLatin1String(c.name)).arg(copy).toStdString());
+            const BaseCalcPtr n = c.make();
+            made.append(n);
+            const QStringList keys = base + c.ownKeys;
+            const QList<V::Type> types = baseTypes + c.ownTypes;
+            ASSERT_EQ(n->properties->keys(), keys);
+            for (int i = 0; i < keys.size(); ++i) {
+                const Variant value = n->properties->valueAt(i);
+                EXPECT_EQ(value.type(), types[i]) << keys[i].toStdString();
+                if (const VariantListPtr list = value.as<VariantListClass>()) {
+                    EXPECT_TRUE(list->IsEmpty()) << keys[i].toStdString();
+                    EXPECT_FALSE(lists.contains(list.get())) << keys[i].toStdString();
+                    lists.insert(list.get());
+                }
+            }
+            EXPECT_EQ(n->DiceSet(), EvalServices::CurrentDiceSet());
+            EXPECT_EQ(n->Value(QStringLiteral("Directives")).as<TableClass>(), EvalServices::DefaultDirectives());
+            EXPECT_FALSE(n->Dropped());
+            EXPECT_EQ(n->GetValue(), c.name == std::string("operator") ? ArithClass::Add : 0);
+        }
+    }
+    // Two nodes of each class: three base lists each, five more of an
+    // expression's own and one of a roll's.
+    EXPECT_EQ(lists.size(), 2 * (3 * 3 + 5 + 1));
 }
 
 } // namespace
