@@ -196,7 +196,7 @@ void Calculator::SetVariableSetting()
     if (name.isEmpty())
         return;
     const Variant self(selfPointer());
-    const auto me = std::dynamic_pointer_cast<Calculator>(selfPointer());
+    const auto me = objectCast<Calculator>(selfPointer());
     if (!me)
         return;
     // Wrapping the expression as a roll of its own re-parents it to that

@@ -227,6 +227,10 @@ const DiceValueClass::NestedKey DiceValueClass::kNestedKeys[4] = {
 
 quint8 DiceValueClass::nestedBit(const QString &key)
 {
+    // Callers mostly pass the key strings themselves.
+    for (const NestedKey &nested : kNestedKeys)
+        if (key.constData() == nested.key->constData())
+            return nested.bit;
     for (const NestedKey &nested : kNestedKeys)
         if (Text::Equals(key, *nested.key))
             return nested.bit;

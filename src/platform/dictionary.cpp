@@ -89,6 +89,8 @@ void Dictionary::setValue(const QString &key, const Variant &value)
 void Dictionary::assignFrom(const Dictionary &source, std::span<Fresh> fresh)
 {
     mEntries = source.mEntries;
+    // The one copy, with room for the keys a node adds as it works.
+    mEntries.reserve(mEntries.size() + 2);
     mIndex = source.mIndex; // the same keys in the same places
     // One copy of the entries (Qt's own loop); the values it copies at the
     // fresh places are the prototype's nil and empty placeholders, which are
