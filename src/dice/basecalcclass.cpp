@@ -97,6 +97,9 @@ void BaseCalcClass::startFrom(const Dictionary &prototype, const QList<int> &fre
         switch (at) {
         case kDiceSetAt: fresh.append({at, EvalServices::CurrentDiceSet()}); break;
         case kDirectivesAt: fresh.append({at, CheckDirectives(directives)}); break;
+        case kRollSoundsAt:
+        case kTemplatesAt:
+        case kRollScriptsAt: mBaseListsUnmade = true; break;
         default: fresh.append({at, std::make_shared<VariantListClass>()}); break;
         }
     }
@@ -104,6 +107,27 @@ void BaseCalcClass::startFrom(const Dictionary &prototype, const QList<int> &fre
 }
 
 BaseCalcClass::BaseCalcClass() : BaseXMLObj(Variant()) {}
+
+void BaseCalcClass::CompleteProperties() const
+{
+    if (!mBaseListsUnmade)
+        return;
+    // Making lists that nobody has seen yet changes nothing anyone has read;
+    // a list the node stored meanwhile stays.
+    mBaseListsUnmade = false;
+    auto *self = const_cast<BaseCalcClass *>(this);
+    for (const QString *key : {&CalcKeys::RollSounds, &CalcKeys::Templates, &CalcKeys::RollScripts})
+        if (OwnValue(*key).isNil())
+            self->StoreValue(*key, std::make_shared<VariantListClass>());
+}
+
+void BaseCalcClass::CompleteProperty(const QString &key) const
+{
+    if (mBaseListsUnmade
+        && (Text::Equals(key, CalcKeys::RollSounds) || Text::Equals(key, CalcKeys::Templates)
+            || Text::Equals(key, CalcKeys::RollScripts)))
+        CompleteProperties();
+}
 
 void BaseCalcClass::StoreUnlessSame(const QString &key, const Variant &value)
 {

@@ -33,6 +33,12 @@ public:
 
     QString className() const override { return QStringLiteral("BaseCalcClass"); }
 
+    // The three empty base lists ("RollSounds", "Templates", "RollScripts")
+    // are made when first asked for: most nodes of a roll never hold a sound,
+    // template or script. Subclasses that override these call them first.
+    void CompleteProperties() const override;
+    void CompleteProperty(const QString &key) const override;
+
     // --- Node events ---------------------------------------------------------------
     void Drop(bool dropped);
     double GetValue();
@@ -170,6 +176,7 @@ protected:
     void StoreUnlessSame(const QString &key, const Variant &value);
 
 private:
+    mutable bool mBaseListsUnmade = false;
     // Copies prototype into the bag with the values that differ from node to
     // node in place at the positions freshAt.
     void startFrom(const Dictionary &prototype, const QList<int> &freshAt, const TablePtr &directives);

@@ -261,6 +261,7 @@ void DiceValueClass::makeNested(const QString &key, quint8 bit) const
 
 void DiceValueClass::CompleteProperties() const
 {
+    BaseCalcClass::CompleteProperties();
     for (const NestedKey &nested : kNestedKeys)
         if (mPending.bits & nested.bit)
             makeNested(*nested.key, nested.bit);
@@ -268,6 +269,7 @@ void DiceValueClass::CompleteProperties() const
 
 void DiceValueClass::CompleteProperty(const QString &key) const
 {
+    BaseCalcClass::CompleteProperty(key);
     if (mPending.bits)
         if (const quint8 bit = nestedBit(key); mPending.bits & bit)
             makeNested(key, bit);

@@ -74,7 +74,7 @@ void DiceValueClass::DoScriptCall(const QString &inner)
         parameters->setValue(QStringLiteral("Param") + QString::number(k), value);
     }
     const QString name = unquoted(pieces.value(0));
-    if (const auto scripts = OwnValue(CalcKeys::RollScripts).as<VariantListClass>())
+    if (const auto scripts = Value(CalcKeys::RollScripts).as<VariantListClass>())
         scripts->Append(name);
 
     const DiceTerms::ScriptHooks &runtime = DiceTerms::Scripts();

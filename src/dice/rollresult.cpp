@@ -37,6 +37,7 @@ RollResult::RollResult(const TablePtr &directives, const Variant &parent)
 
 void RollResult::CompleteProperties() const
 {
+    BaseCalcClass::CompleteProperties();
     if (!mRollsUnmade)
         return;
     // Making the list that nobody has seen yet changes nothing anyone has read.
@@ -46,6 +47,7 @@ void RollResult::CompleteProperties() const
 
 void RollResult::CompleteProperty(const QString &key) const
 {
+    BaseCalcClass::CompleteProperty(key);
     if (mRollsUnmade && Text::Equals(key, kRolls))
         CompleteProperties();
 }

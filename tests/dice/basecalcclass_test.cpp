@@ -56,6 +56,31 @@ TEST_F(BaseCalcTest, FreshNodeHoldsEveryBaseKey)
     EXPECT_TRUE(console.empty());
 }
 
+TEST_F(BaseCalcTest, ListsMadeOnFirstUseReadAsIfMadeAtOnce)
+{
+    // The XML and copies of a node that nobody asked for its lists are those
+    // of a node whose lists were made.
+    const auto fresh = node();
+    const auto made = node();
+    made->CompleteProperties();
+    const QString xml = made->ToXMLString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("RollSounds"))) << xml.toStdString();
+    EXPECT_EQ(fresh->ToXMLString(), xml);
+
+    const auto copied = node();
+    copied->Copy(node());
+    EXPECT_TRUE(copied->Equals_BaseXMLObj(*made));
+    EXPECT_NE(copied->Value(QStringLiteral("RollSounds")).as<VariantListClass>(),
+              made->Value(QStringLiteral("RollSounds")).as<VariantListClass>());
+
+    // A sound kept by the node before anyone asked stays.
+    const auto marked = node();
+    marked->SetNonCalcItems(QStringLiteral("3 #Bell.wav#"), QString(), nullptr);
+    EXPECT_EQ(items(marked->Value(QStringLiteral("RollSounds")).as<VariantListClass>()),
+              QStringList{QStringLiteral("Bell.wav")});
+    EXPECT_EQ(items(marked->Value(QStringLiteral("Templates")).as<VariantListClass>()), QStringList());
+}
+
 TEST_F(BaseCalcTest, MarkingStoresBooleansOverWhateverTheFlagsHeld)
 {
     // A node read back from elsewhere may hold its flags as other values
@@ -292,6 +317,12 @@ TEST_F(BaseCalcTest, NewNodesHoldTheirKeysInOrderAndListsOfTheirOwn)
             const QStringList keys = base + c.ownKeys;
             const QList<V::Type> types = baseTypes + c.ownTypes;
             ASSERT_EQ(n->properties->keys(), keys);
+            // The base lists are made when first asked for: as a whole (XML,
+            // copies, comparisons) or through one of their keys.
+            if (copy == 0)
+                n->CompleteProperties();
+            else
+                EXPECT_TRUE(n->Value(QStringLiteral("templates")).as<VariantListClass>());
             for (int i = 0; i < keys.size(); ++i) {
                 const Variant value = n->properties->valueAt(i);
                 EXPECT_EQ(value.type(), types[i]) << keys[i].toStdString();
