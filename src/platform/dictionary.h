@@ -93,7 +93,7 @@ private:
         qsizetype bagSize = -1;
         int at = -1;
     };
-    static constexpr int kMemoBits = 10;
+    static constexpr int kMemoBits = 12;
     static constexpr int kMemoSlots = 1 << kMemoBits;
     static constinit thread_local Memo tMemo[kMemoSlots];
     static Memo &memoFor(const QString &key, qsizetype bagSize) noexcept
