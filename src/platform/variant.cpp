@@ -159,14 +159,6 @@ bool Variant::isSameAs(const Variant &other) const
     }
 }
 
-void Variant::copyHeld(const Variant &other)
-{
-    if (mType == TypeString)
-        new (&mU.text) QString(other.mU.text);
-    else
-        new (&mU.object) ObjectPtr(other.mU.object);
-}
-
 void Variant::moveHeld(Variant &&other) noexcept
 {
     if (mType == TypeString) {
@@ -192,10 +184,3 @@ void Variant::assignHeld(const Variant &other)
     *this = std::move(copy);
 }
 
-void Variant::freeHeld() noexcept
-{
-    if (mType == TypeString)
-        mU.text.~QString();
-    else
-        mU.object.~ObjectPtr();
-}

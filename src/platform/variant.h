@@ -155,10 +155,24 @@ private:
     {
         std::memcpy(static_cast<void *>(&mU), static_cast<const void *>(&other.mU), sizeof mU);
     }
-    void copyHeld(const Variant &other);
+    // Inline: bags copy and free the empty texts of their prototypes by the
+    // dozen per node.
+    void copyHeld(const Variant &other)
+    {
+        if (mType == TypeString)
+            new (&mU.text) QString(other.mU.text);
+        else
+            new (&mU.object) ObjectPtr(other.mU.object);
+    }
     void moveHeld(Variant &&other) noexcept;
     void assignHeld(const Variant &other);
-    void freeHeld() noexcept;
+    void freeHeld() noexcept
+    {
+        if (mType == TypeString)
+            mU.text.~QString();
+        else
+            mU.object.~ObjectPtr();
+    }
 
     union Storage {
         Storage() noexcept {}
