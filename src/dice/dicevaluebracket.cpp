@@ -103,14 +103,14 @@ void DiceValueClass::DoCalcBracket()
         return;
     }
     if (method == Method::Count) {
-        count->Calculate(ownDiceSet(), before, true);
+        count->Calculate(DiceSet(), before, true);
         StoreValue(MethodName, QString());
     } else {
         if (method == Method::Rounding)
             StoreValue(Round, keyword);
         else if (method == Method::ResultOnly)
             StoreValue(ResultOnlyOnly, true);
-        count->Calculate(ownDiceSet(), QStringLiteral("1"), true);
+        count->Calculate(DiceSet(), QStringLiteral("1"), true);
         StoreValue(GreaterThan, Variant());
         StoreValue(LessThan, Variant());
         StoreValue(NumDrop, Variant());
@@ -146,7 +146,7 @@ void DiceValueClass::DoCalcBracket()
             if (!takeRepetition())
                 break;
             ++repetitions;
-            total += repeats->AddRoll(ownDiceSet(), inner, false);
+            total += repeats->AddRoll(DiceSet(), inner, false);
         }
         rollOrder = std::make_shared<VariantListClass>();
         rollOrder->Copy_VariantListClass(repeats->Calculators());
@@ -159,7 +159,7 @@ void DiceValueClass::DoCalcBracket()
         RollConditionPtr condition;
         if (!conditionText.isEmpty()) {
             condition = RollCondition::New(directives, Variant(selfPointer()));
-            if (condition->Setup(ownDiceSet(), conditionText, total))
+            if (condition->Setup(DiceSet(), conditionText, total))
                 total = condition->Calculate(total);
             else
                 condition.reset();

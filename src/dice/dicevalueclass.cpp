@@ -309,7 +309,6 @@ QString DiceValueClass::GaveUpNotice(const Variant &mark)
 // one reads nil, which the unknown-kind and rounding reports then name.
 int DiceValueClass::kind() const { return OwnValue(RollType).toInteger(); }
 QString DiceValueClass::calc() const { return OwnValue(Calc).toString(); }
-QString DiceValueClass::ownDiceSet() const { return OwnValue(CalcKeys::DiceSet).toString(); }
 RollPtr DiceValueClass::rollAt(const QString &key) const
 {
     DiceValueClass::CompleteProperty(key);

@@ -106,8 +106,6 @@ private:
     // --- State helpers ---------------------------------------------------------
     int kind() const;
     QString calc() const;
-    // "DiceSet", which every term holds, read without Value's completing and checking.
-    QString ownDiceSet() const;
     // The roll under key; a nested roll not made yet is made now.
     RollPtr rollAt(const QString &key) const;
     // The bound or drop roll under key: those are stored as they are parsed,

@@ -84,7 +84,7 @@ void DiceValueClass::DoCalcNormal()
     applyCondition(block);
     StoreValue(Calc, text);
     StoreValue(Round, QStringLiteral("Default"));
-    SetDiceSet(ownDiceSet());
+    SetDiceSet(DiceSet());
 }
 
 void DiceValueClass::takeDiceSetQualifier(QString &text)
@@ -173,7 +173,7 @@ void DiceValueClass::applyCondition(const QString &block)
         return;
     }
     const auto condition = RollCondition::New(mDirectives(), Variant(selfPointer()));
-    if (condition->Setup(ownDiceSet(), block, record->GetValue())) {
+    if (condition->Setup(DiceSet(), block, record->GetValue())) {
         record->SetResult(condition->Calculate(record->GetValue()));
         StoreValue(Conditional, condition);
     } else {

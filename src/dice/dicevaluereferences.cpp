@@ -76,12 +76,12 @@ void DiceValueClass::calcReference(QString &text, int code, int openPos)
     } else if (code == KindLinkedRoll) {
 #if VL_DICE_HAS_SETS
         roll = std::dynamic_pointer_cast<RollClass>(
-            Cache_DiceSets::DiceSets_GetLinkCalculations(ownDiceSet(), name, false, mDirectives()));
+            Cache_DiceSets::DiceSets_GetLinkCalculations(DiceSet(), name, false, mDirectives()));
 #endif
     } else if (code == KindVariable) {
 #if VL_DICE_HAS_SETS
         roll = std::dynamic_pointer_cast<RollClass>(
-            Cache_DiceSets::DiceSets_VariableValue(ownDiceSet(), name, false, mDirectives()));
+            Cache_DiceSets::DiceSets_VariableValue(DiceSet(), name, false, mDirectives()));
 #endif
     } else {
         roll = rollOnTable(name);
@@ -134,11 +134,11 @@ RollPtr DiceValueClass::rollOnTable(const QString &parameters)
 {
     const TableTerms::Request request = TableTerms::ReadParameters(parameters, [this](const QString &piece) {
         const RollPtr roll = newNestedRoll();
-        roll->Calculate(ownDiceSet(), piece, false);
+        roll->Calculate(DiceSet(), piece, false);
         return roll;
     });
     return std::dynamic_pointer_cast<RollClass>(TableRolling::RollOnTableByName_RollClass(
-        request.tableName, request.subTableName, ownDiceSet(), mDirectives(), request.options));
+        request.tableName, request.subTableName, DiceSet(), mDirectives(), request.options));
 }
 
 void DiceValueClass::calcForcedRoll(const QString &text)

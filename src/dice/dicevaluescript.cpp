@@ -54,7 +54,7 @@ QStringList argumentPieces(const QString &inner)
 void DiceValueClass::DoScriptCall(const QString &inner)
 {
     const RollPtr count = newNestedRoll();
-    count->Calculate(ownDiceSet(), QStringLiteral("1"), true);
+    count->Calculate(DiceSet(), QStringLiteral("1"), true);
     storeNested(SetNum, count);
     StoreValue(LessThan, Variant());
     StoreValue(GreaterThan, Variant());
@@ -78,7 +78,7 @@ void DiceValueClass::DoScriptCall(const QString &inner)
         scripts->Append(name);
 
     const DiceTerms::ScriptHooks &runtime = DiceTerms::Scripts();
-    const ObjectPtr script = runtime.getScript ? runtime.getScript(name, ownDiceSet()) : nullptr;
+    const ObjectPtr script = runtime.getScript ? runtime.getScript(name, DiceSet()) : nullptr;
     RollPtr roll;
     RollResultPtr record;
     if (!script) {
@@ -92,7 +92,7 @@ void DiceValueClass::DoScriptCall(const QString &inner)
                                  + QStringLiteral(" buttons, variables, tables or scripts that roll one another;"
                                                   " it counts 0."));
         else if (runtime.runScriptForRoll)
-            roll = runtime.runScriptForRoll(script, ownDiceSet(), mDirectives(), parameters);
+            roll = runtime.runScriptForRoll(script, DiceSet(), mDirectives(), parameters);
         if (!roll)
             roll = newNestedRoll();
         record = newResult(roll->GetValue());
@@ -108,7 +108,7 @@ RollPtr DiceValueClass::notFoundRoll(const QString &name)
     // roll text, so a name holding quotes or markers stays plain text.
     const RollPtr roll = newNestedRoll();
     const auto calculator = std::make_shared<Calculator>(mDirectives(), Variant(roll));
-    const DiceValuePtr term = New(ownDiceSet(), mDirectives(), Variant(calculator));
+    const DiceValuePtr term = New(DiceSet(), mDirectives(), Variant(calculator));
     term->StoreValue(Calculated, true);
     term->StoreValue(StringOnly, true);
     term->StoreValue(CalcKeys::RollTexts, QStringLiteral("Script not found - ") + name);

@@ -65,7 +65,7 @@ int DiceValueClass::GetSpecials(QString &text)
         if (ranges[i].x == 0 || ranges[i].y == 0)
             continue;
         rolls[i] = newNestedRoll();
-        rolls[i]->Calculate(ownDiceSet(), text.mid(ranges[i].x, ranges[i].y - 1), false);
+        rolls[i]->Calculate(DiceSet(), text.mid(ranges[i].x, ranges[i].y - 1), false);
     }
     int cut = 0;
     for (const Range &range : ranges)

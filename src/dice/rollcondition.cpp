@@ -65,7 +65,6 @@ BaseCalcPtr RollCondition::NewBlank(const TablePtr &directives, const Variant &p
 RollPtr RollCondition::roll(const QString &key) const { return OwnValue(key).as<RollClass>(); }
 ArithPtr RollCondition::op(const QString &key) const { return OwnValue(key).as<ArithClass>(); }
 bool RollCondition::result() const { return OwnValue(Result).toBoolean(); }
-QString RollCondition::ownDiceSet() const { return OwnValue(CalcKeys::DiceSet).toString(); }
 bool RollCondition::GetConditionResult() const { return result(); }
 
 QString RollCondition::CarriedValueText(double value)
@@ -81,7 +80,7 @@ QString RollCondition::CarriedValueText(double value)
 RollPtr RollCondition::nestedRoll(const QString &text)
 {
     const RollPtr nested = RollClass::New(mDirectives(), Variant(selfPointer()));
-    nested->Calculate(ownDiceSet(), text, false);
+    nested->Calculate(DiceSet(), text, false);
     return nested;
 }
 

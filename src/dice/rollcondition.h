@@ -73,8 +73,6 @@ private:
     RollPtr roll(const QString &key) const;
     ArithPtr op(const QString &key) const;
     bool result() const;
-    // "DiceSet", which every condition holds, read without Value's completing and checking.
-    QString ownDiceSet() const;
 
     // Display helpers (rollconditiondisplay.cpp).
     void markBranches(bool dropped, bool taken);
