@@ -34,13 +34,21 @@ const QString ShowStyledTexts = QStringLiteral("ShowStyledTexts");
 
 namespace {
 
-// Where Prototype puts the base keys whose values differ from node to node.
-enum BaseKeyAt { kRollSoundsAt = 3, kDiceSetAt = 4, kDirectivesAt = 5, kTemplatesAt = 6, kRollScriptsAt = 7 };
+// Where Prototype puts the base keys whose values differ from node to node
+// (the base lists are made on first use, see CompleteProperties).
+enum BaseKeyAt { kDiceSetAt = 4, kDirectivesAt = 5 };
 
 const QList<int> &baseFreshPositions()
 {
-    static const QList<int> positions{kRollSoundsAt, kDiceSetAt, kDirectivesAt, kTemplatesAt, kRollScriptsAt};
+    static const QList<int> positions{kDiceSetAt, kDirectivesAt};
     return positions;
+}
+
+// A table with at least one row and one column; any other is replaced by the
+// default directives.
+bool usableDirectives(const TablePtr &table)
+{
+    return table && table->NumColumns() != 0 && table->NumRows() != 0;
 }
 
 } // namespace
@@ -97,12 +105,10 @@ void BaseCalcClass::startFrom(const Dictionary &prototype, const QList<int> &fre
         switch (at) {
         case kDiceSetAt: fresh.append({at, EvalServices::CurrentDiceSet()}); break;
         case kDirectivesAt: fresh.append({at, CheckDirectives(directives)}); break;
-        case kRollSoundsAt:
-        case kTemplatesAt:
-        case kRollScriptsAt: mBaseListsUnmade = true; break;
         default: fresh.append({at, std::make_shared<VariantListClass>()}); break;
         }
     }
+    mBaseListsUnmade = true;
     properties->assignFrom(prototype, std::span(fresh.data(), size_t(fresh.size())));
 }
 
@@ -198,7 +204,7 @@ QString BaseCalcClass::RollTexts() const { return OwnValue(CalcKeys::RollTexts).
 
 TablePtr BaseCalcClass::CheckDirectives(const TablePtr &table)
 {
-    if (!table || table->NumColumns() == 0 || table->NumRows() == 0)
+    if (!usableDirectives(table))
         return EvalServices::DefaultDirectives();
     return table;
 }
@@ -206,8 +212,8 @@ TablePtr BaseCalcClass::CheckDirectives(const TablePtr &table)
 TablePtr BaseCalcClass::mDirectives()
 {
     TablePtr held = OwnValue(CalcKeys::Directives).as<TableClass>();
-    // Nearly always the node holds a usable table: nothing to check against.
-    if (held && held->NumColumns() != 0 && held->NumRows() != 0)
+    // Nearly always the node holds a usable table: nothing to replace.
+    if (usableDirectives(held))
         return held;
     const TablePtr checked = CheckDirectives(held);
     if (checked != held)

@@ -54,20 +54,14 @@ double Calculator::orderValue() const { return OwnValue(CalcKeys::Result).toDoub
 
 double Calculator::Calculate(const QString &diceSet, const QString &text, bool topLevel)
 {
-    Q_UNUSED(topLevel);
     Reset();
-    return calculateAfterReset(diceSet, text);
+    return CalculateNew(diceSet, text, topLevel);
 }
 
 double Calculator::CalculateNew(const QString &diceSet, const QString &text, bool topLevel)
 {
+    // A new node needs no Reset: it would only swap the new empty lists for others.
     Q_UNUSED(topLevel);
-    // Reset would only swap the new empty lists for others.
-    return calculateAfterReset(diceSet, text);
-}
-
-double Calculator::calculateAfterReset(const QString &diceSet, const QString &text)
-{
     static const QStringList templateOnly{QStringLiteral("Template")};
     SetDiceSet(diceSet);
     StoreUnlessSame(CalcKeys::IsASound, DICE::IsA_Sound(text));

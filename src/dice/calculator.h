@@ -77,7 +77,6 @@ private:
     void forEachNodeToSet(Fn fn);
     VariantListPtr collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask);
     void scanTerms(const QString &text);
-    double calculateAfterReset(const QString &diceSet, const QString &text);
     VariantListPtr list(const QString &key) const;
     void foldLeftToRight(VariantListClass &ops, VariantListClass &vals);
     ArithPtr operatorOrAdd(const Variant &item);

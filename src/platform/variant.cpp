@@ -183,4 +183,3 @@ void Variant::assignHeld(const Variant &other)
     Variant copy(other);
     *this = std::move(copy);
 }
-
