@@ -20,14 +20,58 @@ const BaseCalcClass::NodeBag &calculatorBag()
          {CalcKeys::ShowStyledTexts, Variant()}, {CalcKeys::Ops, Variant()}, {CalcKeys::PrintOrder, Variant()},
          {CalcKeys::Vals, Variant()}, {CalcKeys::Values, Variant()}, {CalcKeys::Result, qint32(0)},
          {CalcKeys::IsASound, false}},
-        {CalcKeys::ShowStyledTexts, CalcKeys::Ops, CalcKeys::PrintOrder, CalcKeys::Vals, CalcKeys::Values});
+        {CalcKeys::PrintOrder, CalcKeys::Vals});
     return bag;
 }
+
+// The lists most expressions never fill are made when first asked for.
+const QString *const kLazyLists[] = {&CalcKeys::Ops, &CalcKeys::Values, &CalcKeys::ShowStyledTexts};
+constexpr quint8 kAllLazyLists = 0b111;
 } // namespace
 
 Calculator::Calculator(const TablePtr &directives, const Variant &parent)
-    : BaseCalcClass(directives, parent, calculatorBag())
+    : BaseCalcClass(directives, parent, calculatorBag()), mUnmadeLists(kAllLazyLists)
 {
+}
+
+quint8 Calculator::lazyBit(const QString &key, bool anySpelling)
+{
+    // The node's own calls pass the key strings themselves.
+    for (int i = 0; i < 3; ++i)
+        if (key.constData() == kLazyLists[i]->constData())
+            return quint8(1 << i);
+    if (anySpelling)
+        for (int i = 0; i < 3; ++i)
+            if (Text::Equals(key, *kLazyLists[i]))
+                return quint8(1 << i);
+    return 0;
+}
+
+void Calculator::makeLists(quint8 bits) const
+{
+    bits &= mUnmadeLists;
+    if (!bits)
+        return;
+    // Making lists that nobody has seen yet changes nothing anyone has read;
+    // a list the node stored meanwhile stays.
+    mUnmadeLists &= quint8(~bits);
+    auto *self = const_cast<Calculator *>(this);
+    for (int i = 0; i < 3; ++i)
+        if ((bits & (1 << i)) && OwnValue(*kLazyLists[i]).isNil())
+            self->StoreValue(*kLazyLists[i], std::make_shared<VariantListClass>());
+}
+
+void Calculator::CompleteProperties() const
+{
+    BaseCalcClass::CompleteProperties();
+    makeLists(kAllLazyLists);
+}
+
+void Calculator::CompleteProperty(const QString &key) const
+{
+    BaseCalcClass::CompleteProperty(key);
+    if (mUnmadeLists)
+        makeLists(lazyBit(key, true));
 }
 
 Calculator::Calculator() = default;
@@ -39,6 +83,7 @@ BaseCalcPtr Calculator::NewBlank(const TablePtr &directives, const Variant &pare
 
 void Calculator::Reset()
 {
+    mUnmadeLists &= quint8(~lazyBit(CalcKeys::Ops, false) & ~lazyBit(CalcKeys::Values, false));
     StoreValue(CalcKeys::Ops, std::make_shared<VariantListClass>());
     StoreValue(CalcKeys::PrintOrder, std::make_shared<VariantListClass>());
     StoreValue(CalcKeys::Vals, std::make_shared<VariantListClass>());
@@ -47,7 +92,19 @@ void Calculator::Reset()
     StoreUnlessSame(CalcKeys::IsASound, false);
 }
 
-VariantListPtr Calculator::list(const QString &key) const { return OwnValue(key).as<VariantListClass>(); }
+VariantListPtr Calculator::list(const QString &key) const
+{
+    if (mUnmadeLists)
+        makeLists(lazyBit(key, false));
+    return OwnValue(key).as<VariantListClass>();
+}
+
+VariantListPtr Calculator::listIfMade(const QString &key) const
+{
+    if (mUnmadeLists & lazyBit(key, false))
+        return nullptr;
+    return OwnValue(key).as<VariantListClass>();
+}
 VariantListPtr Calculator::PrintOrder() const { return list(CalcKeys::PrintOrder); }
 
 double Calculator::orderValue() const { return OwnValue(CalcKeys::Result).toDouble(); }
@@ -88,7 +145,7 @@ double Calculator::DoCalculation()
                 AddValue(node->GetValue());
         }
     }
-    const VariantListPtr ops = list(CalcKeys::Ops);
+    const VariantListPtr ops = listIfMade(CalcKeys::Ops); // unmade: no operator to fold
     const VariantListPtr vals = list(CalcKeys::Vals);
     if (ops && vals)
         foldLeftToRight(*ops, *vals);
@@ -101,7 +158,7 @@ double Calculator::DoCalculation()
 void Calculator::AddValue(double value)
 {
     const VariantListPtr vals = list(CalcKeys::Vals);
-    const VariantListPtr ops = list(CalcKeys::Ops);
+    const VariantListPtr ops = listIfMade(CalcKeys::Ops);
     if (!vals)
         return;
     vals->Push(value);

@@ -54,6 +54,10 @@ public:
     double orderValue() const override;
     std::optional<double> conversionNumber() const override { return orderValue(); }
 
+    // "Ops", "Values" and "ShowStyledTexts" are made when first asked for.
+    void CompleteProperties() const override;
+    void CompleteProperty(const QString &key) const override;
+
 protected:
     Calculator(); // parameterless: base keys only
     BaseCalcPtr NewBlank(const TablePtr &directives, const Variant &parent) const override;
@@ -77,7 +81,16 @@ private:
     void forEachNodeToSet(Fn fn);
     VariantListPtr collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask);
     void scanTerms(const QString &text);
+    // A list of the node, made first when it is one of the lazy ones.
     VariantListPtr list(const QString &key) const;
+    // The list when it is made; nil for a lazy list not asked for yet, which
+    // would be empty.
+    VariantListPtr listIfMade(const QString &key) const;
+    // The bit of a lazy list's key; other spellings of it only when asked.
+    static quint8 lazyBit(const QString &key, bool anySpelling);
+    void makeLists(quint8 bits) const;
+
+    mutable quint8 mUnmadeLists = 0;
     void foldLeftToRight(VariantListClass &ops, VariantListClass &vals);
     ArithPtr operatorOrAdd(const Variant &item);
 };

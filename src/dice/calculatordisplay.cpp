@@ -20,7 +20,7 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
         GlobalModule::xERROR(QStringLiteral("Style = nil in Calculator.show()"));
         styled = StyledText::create();
     }
-    const VariantListPtr rendered = list(CalcKeys::ShowStyledTexts);
+    const VariantListPtr rendered = listIfMade(CalcKeys::ShowStyledTexts);
     if (!ignoreTemplates && rendered && !rendered->IsEmpty()) {
         for (const Variant &item : std::as_const(rendered->ListData))
             StringManipulation::AppendStyledText(styled, item.as<StyledText>());
@@ -68,7 +68,7 @@ template<class Fn>
 void Calculator::forEachNodeToSet(Fn fn)
 {
     for (const QString &key : {CalcKeys::PrintOrder, CalcKeys::Values, CalcKeys::Ops}) {
-        const VariantListPtr nodes = list(key);
+        const VariantListPtr nodes = listIfMade(key);
         if (!nodes)
             continue;
         for (int i = nodes->Count() - 1; i >= 0; --i)

@@ -141,7 +141,10 @@ void Calculator::scanTerms(const QString &text)
     BaseCalcPtr term;
     DiceTermNode *termText = nullptr;
     bool termBlank = false; // the open term holds only blanks so far
-    QString pending;        // ordinary characters not yet handed to the term
+    // Ordinary characters not yet handed to the term: they always stand
+    // together, so they are kept as a stretch of the text and cut out once.
+    qsizetype pendingFrom = 0;
+    qsizetype pendingLength = 0;
 
     const auto openTerm = [&] {
         if (term)
@@ -151,9 +154,9 @@ void Calculator::scanTerms(const QString &text)
         termBlank = true;
     };
     const auto flush = [&] {
-        if (!pending.isEmpty() && termText)
-            termText->AddSymbol(pending);
-        pending.clear();
+        if (pendingLength > 0 && termText)
+            termText->AddSymbol(pendingLength == text.size() ? text : text.mid(pendingFrom, pendingLength));
+        pendingLength = 0;
     };
     const auto closeTerm = [&] {
         flush();
@@ -181,7 +184,8 @@ void Calculator::scanTerms(const QString &text)
             // Digits, letters, blanks and the rest; an operator character with
             // no term before it (or only blanks) is the sign of the next term.
             openTerm();
-            pending.append(c);
+            if (pendingLength++ == 0)
+                pendingFrom = i;
             if (!c.isSpace())
                 termBlank = false;
         }

@@ -38,18 +38,23 @@ RollResult::RollResult(const TablePtr &directives, const Variant &parent)
 void RollResult::CompleteProperties() const
 {
     BaseCalcClass::CompleteProperties();
-    if (!mRollsUnmade)
-        return;
-    // Making the list that nobody has seen yet changes nothing anyone has read.
-    mRollsUnmade = false;
-    const_cast<RollResult *>(this)->StoreValue(kRolls, std::make_shared<VariantListClass>());
+    makeRolls();
 }
 
 void RollResult::CompleteProperty(const QString &key) const
 {
     BaseCalcClass::CompleteProperty(key);
     if (mRollsUnmade && Text::Equals(key, kRolls))
-        CompleteProperties();
+        makeRolls();
+}
+
+void RollResult::makeRolls() const
+{
+    if (!mRollsUnmade)
+        return;
+    // Making the list that nobody has seen yet changes nothing anyone has read.
+    mRollsUnmade = false;
+    const_cast<RollResult *>(this)->StoreValue(kRolls, std::make_shared<VariantListClass>());
 }
 
 RollResultPtr RollResult::New(const TablePtr &directives, const Variant &parent)
@@ -74,7 +79,8 @@ void RollResult::SetResult(double value) { StoreValue(CalcKeys::Result, value); 
 
 VariantListPtr RollResult::GetRolls() const
 {
-    CompleteProperties();
+    // Only the dice list: the record's other lists stay unmade until asked for.
+    makeRolls();
     return OwnValue(kRolls).as<VariantListClass>();
 }
 

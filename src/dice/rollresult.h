@@ -71,6 +71,7 @@ private:
     void showDice(StyledText &styled, const VariantListPtr &rolls);
     // "Rolls" when it holds a die; nil while it is unmade or empty.
     VariantListPtr diceHeld() const;
+    void makeRolls() const;
 
     mutable bool mRollsUnmade = true;
 };
