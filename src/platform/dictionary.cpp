@@ -36,8 +36,8 @@ int Dictionary::findAndRemember(const QString &key, size_t *hash, Memo &memo) co
     if (mIndex.isEmpty()) {
         // Small bags: a case-blind compare that stops at the first differing
         // character is cheaper than hashing.
-        for (qsizetype i = 0; i < mEntries.size(); ++i) {
-            if (sameKey(mEntries.at(i).key, key)) {
+        for (qsizetype i = 0; i < mKeys.size(); ++i) {
+            if (sameKey(mKeys.at(i).key, key)) {
                 at = int(i);
                 break;
             }
@@ -49,7 +49,7 @@ int Dictionary::findAndRemember(const QString &key, size_t *hash, Memo &memo) co
         at = findHashed(key, folded);
     }
     if (at >= 0)
-        memo = Memo{key.constData(), key.size(), mEntries.size(), at};
+        memo = Memo{key.constData(), key.size(), mKeys.size(), at};
     return at;
 }
 
@@ -60,7 +60,7 @@ int Dictionary::findHashed(const QString &key, size_t hash) const
         const int at = mIndex.at(qsizetype(slot));
         if (at < 0)
             return -1;
-        const Entry &e = mEntries.at(at);
+        const Key &e = mKeys.at(at);
         if (e.hash == hash && sameKey(e.key, key))
             return at;
     }
@@ -69,7 +69,7 @@ int Dictionary::findHashed(const QString &key, size_t hash) const
 Variant Dictionary::value(const QString &key, const Variant &fallback) const
 {
     const int at = find(key);
-    return at < 0 ? fallback : mEntries.at(at).value;
+    return at < 0 ? fallback : mValues.at(at);
 }
 
 void Dictionary::setValue(const QString &key, const Variant &value)
@@ -79,40 +79,42 @@ void Dictionary::setValue(const QString &key, const Variant &value)
     size_t hash = 0;
     const int at = find(key, &hash);
     if (at >= 0) {
-        mEntries[at].value = value;
+        mValues[at] = value;
         return;
     }
-    mEntries.append(Entry{key, hash, value});
-    addToIndex(int(mEntries.size()) - 1);
+    mKeys.append(Key{key, hash});
+    mValues.append(value);
+    addToIndex(int(mKeys.size()) - 1);
 }
 
 void Dictionary::assignFrom(const Dictionary &source, std::span<Fresh> fresh)
 {
-    mEntries = source.mEntries;
-    // The one copy, with room for the keys a node adds as it works.
-    mEntries.reserve(mEntries.size() + 2);
+    mKeys = source.mKeys;   // shared until this bag adds a key
     mIndex = source.mIndex; // the same keys in the same places
-    // One copy of the entries (Qt's own loop); the values it copies at the
-    // fresh places are the prototype's nil and empty placeholders, which are
-    // simply replaced (an assignment would first ask what each one holds).
-    Entry *entries = mEntries.data();
+    mValues = source.mValues;
+    // The one copy of the values (Qt's own loop), with room for the keys a
+    // node adds as it works. The values it copies at the fresh places are
+    // the prototype's nil and empty placeholders, which are simply replaced
+    // (an assignment would first ask what each one holds).
+    mValues.reserve(mValues.size() + 2);
+    Variant *values = mValues.data();
     for (Fresh &f : fresh) {
-        std::destroy_at(&entries[f.at].value);
-        std::construct_at(&entries[f.at].value, std::move(f.value));
+        std::destroy_at(&values[f.at]);
+        std::construct_at(&values[f.at], std::move(f.value));
     }
 }
 
 void Dictionary::addToIndex(int entry)
 {
-    if (mEntries.size() <= kScanLimit)
+    if (mKeys.size() <= kScanLimit)
         return;
     // Keep the index at most half full.
-    if (mIndex.size() < 2 * mEntries.size()) {
+    if (mIndex.size() < 2 * mKeys.size()) {
         rebuildIndex();
         return;
     }
     const size_t mask = size_t(mIndex.size()) - 1;
-    size_t slot = mEntries.at(entry).hash & mask;
+    size_t slot = mKeys.at(entry).hash & mask;
     while (mIndex.at(qsizetype(slot)) >= 0)
         slot = (slot + 1) & mask;
     mIndex[qsizetype(slot)] = entry;
@@ -121,15 +123,15 @@ void Dictionary::addToIndex(int entry)
 void Dictionary::rebuildIndex()
 {
     mIndex.clear();
-    if (mEntries.size() <= kScanLimit)
+    if (mKeys.size() <= kScanLimit)
         return;
     qsizetype size = 64;
-    while (size < 4 * mEntries.size())
+    while (size < 4 * mKeys.size())
         size *= 2;
     mIndex.fill(-1, size);
     const size_t mask = size_t(size) - 1;
-    for (qsizetype i = 0; i < mEntries.size(); ++i) {
-        Entry &e = mEntries[i];
+    for (qsizetype i = 0; i < mKeys.size(); ++i) {
+        Key &e = mKeys[i];
         e.hash = foldedHash(e.key); // entries stored while the bag was small have none yet
         size_t slot = e.hash & mask;
         while (mIndex.at(qsizetype(slot)) >= 0)
@@ -143,31 +145,29 @@ bool Dictionary::remove(const QString &key)
     const int at = find(key);
     if (at < 0)
         return false;
-    mEntries.removeAt(at);
+    mKeys.removeAt(at);
+    mValues.removeAt(at);
     rebuildIndex();
     return true;
 }
 
 void Dictionary::clear()
 {
-    mEntries.clear();
+    mKeys.clear();
+    mValues.clear();
     mIndex.clear();
 }
 
 QStringList Dictionary::keys() const
 {
     QStringList out;
-    out.reserve(mEntries.size());
-    for (const auto &e : mEntries)
+    out.reserve(mKeys.size());
+    for (const auto &e : mKeys)
         out.append(e.key);
     return out;
 }
 
 QList<Variant> Dictionary::values() const
 {
-    QList<Variant> out;
-    out.reserve(mEntries.size());
-    for (const auto &e : mEntries)
-        out.append(e.value);
-    return out;
+    return mValues;
 }

@@ -15,7 +15,7 @@ class Dictionary : public Object
 public:
     QString className() const override { return QStringLiteral("Dictionary"); }
 
-    int count() const { return int(mEntries.size()); }
+    int count() const { return int(mValues.size()); }
     bool hasKey(const QString &key) const { return find(key) >= 0; }
 
     // The value under key, or the fallback (nil by default) when there is none.
@@ -25,7 +25,7 @@ public:
     const Variant &valueRef(const QString &key) const
     {
         const int at = find(key);
-        return at < 0 ? nilValue() : mEntries.at(at).value;
+        return at < 0 ? nilValue() : mValues.at(at);
     }
     // Stores the value; an existing key keeps its place and its first spelling.
     void setValue(const QString &key, const Variant &value);
@@ -46,18 +46,18 @@ public:
     // for its key and check the sharing again for every one.
     void assignFrom(const Dictionary &source, std::span<Fresh> fresh);
 
-    QString key(int index) const { return mEntries.at(index).key; }
-    Variant valueAt(int index) const { return mEntries.at(index).value; }
+    QString key(int index) const { return mKeys.at(index).key; }
+    Variant valueAt(int index) const { return mValues.at(index); }
     QStringList keys() const;
     QList<Variant> values() const;
 
-private:
-    struct Entry
+    struct Key
     {
         QString key;
         size_t hash; // of the case-folded key, once the bag is indexed
-        Variant value;
     };
+
+private:
 
     // Property bags are small and are looked up on hot paths: a bag of a few
     // keys is scanned with a case-blind compare that stops at the first
@@ -72,10 +72,10 @@ private:
     // (see below) and stay inline.
     int find(const QString &key, size_t *hash = nullptr) const
     {
-        const qsizetype bagSize = mEntries.size();
+        const qsizetype bagSize = mKeys.size();
         Memo &memo = memoFor(key, bagSize);
         if (memo.data == key.constData() && memo.size == key.size() && memo.bagSize == bagSize) {
-            const QString &stored = mEntries.at(memo.at).key;
+            const QString &stored = mKeys.at(memo.at).key;
             if (stored.constData() == key.constData() || sameKey(stored, key))
                 return memo.at;
         }
@@ -107,10 +107,16 @@ private:
     void addToIndex(int entry);
     void rebuildIndex();
 
-    // Both containers are implicitly shared, so copying a Dictionary is cheap
-    // until one copy is written.
-    QList<Entry> mEntries;
-    QList<int> mIndex; // empty while the bag is scanned; -1 marks a free slot
+    // All three containers are implicitly shared, so copying a Dictionary is
+    // cheap until one copy is written. The keys stand apart from the values:
+    // the bags of one class keep sharing their prototype's keys while each
+    // writes its own values, and only a bag that adds or removes a key copies
+    // them.
+    QList<Key> mKeys;
+    QList<Variant> mValues; // in the order of mKeys
+    QList<int> mIndex;      // empty while the bag is scanned; -1 marks a free slot
 };
+
+Q_DECLARE_TYPEINFO(Dictionary::Key, Q_RELOCATABLE_TYPE);
 
 using DictionaryPtr = std::shared_ptr<Dictionary>;

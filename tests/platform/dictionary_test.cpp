@@ -42,3 +42,40 @@ TEST(Dictionary, LargeBagsFindEveryKeyAfterInsertRemoveAndCopy)
     EXPECT_EQ(copy.value("key3").toInteger(), 3);
     EXPECT_EQ(copy.value("key1").toInteger(), 1);
 }
+
+// Node bags start as copies of their class's prototype with fresh values in
+// place; what a bag then writes or adds never reaches the prototype or the
+// other bags made from it.
+TEST(Dictionary, BagsMadeFromAPrototypeKeepTheirChangesToThemselves)
+{
+    Dictionary prototype;
+    for (int i = 0; i < 20; ++i)
+        prototype.setValue(QStringLiteral("Key%1").arg(i), qint32(i));
+
+    Dictionary first;
+    Dictionary::Fresh fresh[] = {{2, Variant(QStringLiteral("two"))}, {19, Variant(true)}};
+    first.assignFrom(prototype, fresh);
+    Dictionary second;
+    second.assignFrom(prototype, {});
+    first.setValue(QStringLiteral("key5"), qint32(-5));
+    first.setValue(QStringLiteral("Added"), QStringLiteral("new"));
+    second.remove(QStringLiteral("Key0"));
+
+    EXPECT_EQ(first.count(), 21);
+    EXPECT_EQ(first.value("KEY2").toString(), "two");
+    EXPECT_TRUE(first.value("key19").toBoolean());
+    EXPECT_EQ(first.value("key5").toInteger(), -5);
+    EXPECT_EQ(first.key(20), "Added");
+    EXPECT_EQ(first.value("added").toString(), "new");
+
+    EXPECT_EQ(second.count(), 19);
+    EXPECT_EQ(second.key(0), "Key1");
+    EXPECT_EQ(second.value("key2").toInteger(), 2);
+    EXPECT_FALSE(second.hasKey("Added"));
+
+    EXPECT_EQ(prototype.count(), 20);
+    EXPECT_EQ(prototype.value("key2").toInteger(), 2);
+    EXPECT_EQ(prototype.value("key5").toInteger(), 5);
+    EXPECT_TRUE(prototype.hasKey("Key0"));
+    EXPECT_FALSE(prototype.hasKey("Added"));
+}
