@@ -37,6 +37,12 @@ Calculator::Calculator(const TablePtr &directives, const Variant &parent)
 quint8 Calculator::lazyBit(const QString &key, bool anySpelling)
 {
     // The node's own calls pass the key strings themselves.
+    if (&key == &CalcKeys::Ops)
+        return 1;
+    if (&key == &CalcKeys::Values)
+        return 2;
+    if (&key == &CalcKeys::ShowStyledTexts)
+        return 4;
     for (int i = 0; i < 3; ++i)
         if (key.constData() == kLazyLists[i]->constData())
             return quint8(1 << i);

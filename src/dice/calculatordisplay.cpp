@@ -67,8 +67,8 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
 template<class Fn>
 void Calculator::forEachNodeToSet(Fn fn)
 {
-    for (const QString &key : {CalcKeys::PrintOrder, CalcKeys::Values, CalcKeys::Ops}) {
-        const VariantListPtr nodes = listIfMade(key);
+    for (const QString *key : {&CalcKeys::PrintOrder, &CalcKeys::Values, &CalcKeys::Ops}) {
+        const VariantListPtr nodes = listIfMade(*key);
         if (!nodes)
             continue;
         for (int i = nodes->Count() - 1; i >= 0; --i)

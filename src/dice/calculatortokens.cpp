@@ -118,14 +118,15 @@ void Calculator::SetupPrintOrder(const QString &source)
     // Each rewrite looks for one character; most rolls hold none of them, and a
     // plain scan for it is far cheaper than the walk that respects sections.
     QString text = source;
-    const bool parentheses = text.contains(u'(');
+    const quint32 signs = Text::SignsIn(text, "()'=");
+    const bool parentheses = signs & 1;
     if (parentheses)
         rewriteScriptCalls(text);
-    if (parentheses || text.contains(u')'))
+    if (signs & 3)
         rewriteParentheses(text);
-    if (text.contains(u'\''))
+    if (signs & 4) // the rewrites only turn brackets round, so the other signs stay
         rewriteSingleQuotes(text);
-    if (text.contains(u'='))
+    if (signs & 8)
         text = GetVariableSetting(text);
     scanTerms(text);
 }

@@ -19,13 +19,8 @@ bool nameAccepted(const QStringList *names, const QString &name)
 QString BaseCalcClass::SetNonCalcItems(const QString &source, const QString &acceptedMarkers,
                                        const QStringList *acceptedNames)
 {
-    VariantListPtr sounds = OwnValue(CalcKeys::RollSounds).as<VariantListClass>();
-    if (!sounds) {
-        sounds = std::make_shared<VariantListClass>();
-        StoreValue(CalcKeys::RollSounds, sounds);
-    }
-    // Most texts hold no marker at all: a plain scan says so at once.
-    if (!source.contains(u'"') && !source.contains(u'#') && !source.contains(u':'))
+    // Most texts hold no marker at all: one plain pass says so at once.
+    if (Text::SignsIn(source, "\"#:") == 0)
         return source;
     QString text = source;
     int pos = 1;
@@ -45,6 +40,11 @@ QString BaseCalcClass::SetNonCalcItems(const QString &source, const QString &acc
         }
         const QString content = text.mid(p, close - p - 1);
         if (marker == u'#') {
+            VariantListPtr sounds = OwnValue(CalcKeys::RollSounds).as<VariantListClass>();
+            if (!sounds) {
+                sounds = std::make_shared<VariantListClass>();
+                StoreValue(CalcKeys::RollSounds, sounds);
+            }
             sounds->Append(content);
         } else if (marker == u'"') {
             StoreValue(CalcKeys::RollTexts, StringManipulation::AddToString(RollTexts(), content, QStringLiteral(" ")));

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
+
 namespace Text {
 
 // The platform's one line end.
@@ -36,6 +38,24 @@ inline bool SameLetter(QChar a, QChar b)
 // An ASCII sign (no letter) folds only to itself, so an exact search for it
 // finds what a search ignoring case finds.
 inline bool FoldsOnlyToItself(QChar c) { return c.unicode() < 128 && !c.isLetter(); }
+// Which of the ASCII signs occur in text, as bits: bit i for signs[i]. One
+// pass over the text, where a search per sign walks it once each.
+inline quint32 SignsIn(QStringView text, std::string_view signs)
+{
+    const quint32 all = (quint32(1) << signs.size()) - 1;
+    quint32 found = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 128)
+            continue;
+        for (size_t i = 0; i < signs.size(); ++i)
+            if (u == char16_t(signs[i]))
+                found |= quint32(1) << i;
+        if (found == all)
+            break;
+    }
+    return found;
+}
 // -1, 0 or 1.
 int Compare(const QString &a, const QString &b);
 bool LessThan(const QString &a, const QString &b);

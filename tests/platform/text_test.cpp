@@ -187,3 +187,12 @@ TEST(TextTest, TitleCaseAndLineEnd)
 }
 
 } // namespace
+
+TEST(TextTest, SignsInTellsWhichSignsOccurAnywhereInTheText)
+{
+    EXPECT_EQ(Text::SignsIn(u"3d6+2", "()'="), 0u);
+    EXPECT_EQ(Text::SignsIn(u"(1d8+3)*2", "()'="), 3u);
+    EXPECT_EQ(Text::SignsIn(u"$x$ = 'a'", "()'="), 12u);
+    EXPECT_EQ(Text::SignsIn(u"Straße: 1d6 #drum#", "\"#:"), 6u); // past a letter beyond ASCII
+    EXPECT_EQ(Text::SignsIn(u"", "\"#:"), 0u);
+}
