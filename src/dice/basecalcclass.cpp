@@ -171,7 +171,11 @@ VariantListPtr BaseCalcClass::RollScripts(bool flag) { return RollScripts_Overri
 
 void BaseCalcClass::SetDiceSet(const QString &name)
 {
-    StoreValue(CalcKeys::DiceSet, name);
+    // Nodes are told their set again and again as a roll is made; mostly it
+    // is the one they hold, and reading is cheaper than writing.
+    const QString *held = OwnValue(CalcKeys::DiceSet).stringIf();
+    if (!held || *held != name)
+        StoreValue(CalcKeys::DiceSet, name);
     SetDiceSet_Override(name);
 }
 

@@ -34,22 +34,11 @@ Calculator::Calculator(const TablePtr &directives, const Variant &parent)
 {
 }
 
-quint8 Calculator::lazyBit(const QString &key, bool anySpelling)
+quint8 Calculator::lazyBit(const QString &key)
 {
-    // The node's own calls pass the key strings themselves.
-    if (&key == &CalcKeys::Ops)
-        return 1;
-    if (&key == &CalcKeys::Values)
-        return 2;
-    if (&key == &CalcKeys::ShowStyledTexts)
-        return 4;
     for (int i = 0; i < 3; ++i)
-        if (key.constData() == kLazyLists[i]->constData())
+        if (key.constData() == kLazyLists[i]->constData() || Text::Equals(key, *kLazyLists[i]))
             return quint8(1 << i);
-    if (anySpelling)
-        for (int i = 0; i < 3; ++i)
-            if (Text::Equals(key, *kLazyLists[i]))
-                return quint8(1 << i);
     return 0;
 }
 
@@ -77,7 +66,7 @@ void Calculator::CompleteProperty(const QString &key) const
 {
     BaseCalcClass::CompleteProperty(key);
     if (mUnmadeLists)
-        makeLists(lazyBit(key, true));
+        makeLists(lazyBit(key));
 }
 
 Calculator::Calculator() = default;
@@ -89,7 +78,7 @@ BaseCalcPtr Calculator::NewBlank(const TablePtr &directives, const Variant &pare
 
 void Calculator::Reset()
 {
-    mUnmadeLists &= quint8(~lazyBit(CalcKeys::Ops, false) & ~lazyBit(CalcKeys::Values, false));
+    mUnmadeLists &= quint8(~(1 << OpsList) & ~(1 << ValuesList));
     StoreValue(CalcKeys::Ops, std::make_shared<VariantListClass>());
     StoreValue(CalcKeys::PrintOrder, std::make_shared<VariantListClass>());
     StoreValue(CalcKeys::Vals, std::make_shared<VariantListClass>());
@@ -98,19 +87,21 @@ void Calculator::Reset()
     StoreUnlessSame(CalcKeys::IsASound, false);
 }
 
-VariantListPtr Calculator::list(const QString &key) const
+VariantListPtr Calculator::list(const QString &key) const { return OwnValue(key).as<VariantListClass>(); }
+
+VariantListPtr Calculator::lazyList(LazyList which) const
 {
-    if (mUnmadeLists)
-        makeLists(lazyBit(key, false));
-    return OwnValue(key).as<VariantListClass>();
+    makeLists(quint8(1 << which));
+    return OwnValue(*kLazyLists[which]).as<VariantListClass>();
 }
 
-VariantListPtr Calculator::listIfMade(const QString &key) const
+VariantListPtr Calculator::madeList(LazyList which) const
 {
-    if (mUnmadeLists & lazyBit(key, false))
+    if (mUnmadeLists & (1 << which))
         return nullptr;
-    return OwnValue(key).as<VariantListClass>();
+    return OwnValue(*kLazyLists[which]).as<VariantListClass>();
 }
+
 VariantListPtr Calculator::PrintOrder() const { return list(CalcKeys::PrintOrder); }
 
 double Calculator::orderValue() const { return OwnValue(CalcKeys::Result).toDouble(); }
@@ -151,7 +142,7 @@ double Calculator::DoCalculation()
                 AddValue(node->GetValue());
         }
     }
-    const VariantListPtr ops = listIfMade(CalcKeys::Ops); // unmade: no operator to fold
+    const VariantListPtr ops = madeList(OpsList); // unmade: no operator to fold
     const VariantListPtr vals = list(CalcKeys::Vals);
     if (ops && vals)
         foldLeftToRight(*ops, *vals);
@@ -164,7 +155,7 @@ double Calculator::DoCalculation()
 void Calculator::AddValue(double value)
 {
     const VariantListPtr vals = list(CalcKeys::Vals);
-    const VariantListPtr ops = listIfMade(CalcKeys::Ops);
+    const VariantListPtr ops = madeList(OpsList);
     if (!vals)
         return;
     vals->Push(value);
@@ -185,13 +176,13 @@ void Calculator::AddOp(const ArithPtr &op)
     // The operator itself, not a fresh one of the same code: "Ops" is used up
     // by the evaluation, and an operator is never changed by being applied.
     // Pushed, so that it stays the child of "PrintOrder".
-    if (const VariantListPtr ops = list(CalcKeys::Ops))
+    if (const VariantListPtr ops = lazyList(OpsList))
         ops->Push(Variant(op));
 }
 
 void Calculator::DoOp()
 {
-    const VariantListPtr ops = list(CalcKeys::Ops);
+    const VariantListPtr ops = lazyList(OpsList);
     const VariantListPtr vals = list(CalcKeys::Vals);
     if (!ops || !vals)
         return;
@@ -217,7 +208,7 @@ ArithPtr Calculator::operatorOrAdd(const Variant &item)
 
 void Calculator::DoReverseOp()
 {
-    const VariantListPtr ops = list(CalcKeys::Ops);
+    const VariantListPtr ops = lazyList(OpsList);
     const VariantListPtr vals = list(CalcKeys::Vals);
     if (!ops || !vals)
         return;
@@ -270,7 +261,7 @@ void Calculator::UnloadTemplates()
     const VariantListPtr templates = list(CalcKeys::Templates);
     if (!templates || templates->IsEmpty())
         return;
-    VariantListPtr shown = list(CalcKeys::ShowStyledTexts);
+    VariantListPtr shown = lazyList(ShownList);
     if (!shown) {
         shown = std::make_shared<VariantListClass>();
         StoreValue(CalcKeys::ShowStyledTexts, shown);

@@ -81,13 +81,13 @@ private:
     void forEachNodeToSet(Fn fn);
     VariantListPtr collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask);
     void scanTerms(const QString &text);
-    // A list of the node, made first when it is one of the lazy ones.
     VariantListPtr list(const QString &key) const;
-    // The list when it is made; nil for a lazy list not asked for yet, which
-    // would be empty.
-    VariantListPtr listIfMade(const QString &key) const;
-    // The bit of a lazy list's key; other spellings of it only when asked.
-    static quint8 lazyBit(const QString &key, bool anySpelling);
+    // "Ops", "Values" and "ShowStyledTexts", made when first asked for.
+    enum LazyList { OpsList, ValuesList, ShownList };
+    VariantListPtr lazyList(LazyList which) const;
+    // The lazy list when it is made; nil while it is unmade (and so empty).
+    VariantListPtr madeList(LazyList which) const;
+    static quint8 lazyBit(const QString &key);
     void makeLists(quint8 bits) const;
 
     mutable quint8 mUnmadeLists = 0;

@@ -20,7 +20,7 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
         GlobalModule::xERROR(QStringLiteral("Style = nil in Calculator.show()"));
         styled = StyledText::create();
     }
-    const VariantListPtr rendered = listIfMade(CalcKeys::ShowStyledTexts);
+    const VariantListPtr rendered = madeList(ShownList);
     if (!ignoreTemplates && rendered && !rendered->IsEmpty()) {
         for (const Variant &item : std::as_const(rendered->ListData))
             StringManipulation::AppendStyledText(styled, item.as<StyledText>());
@@ -67,8 +67,7 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
 template<class Fn>
 void Calculator::forEachNodeToSet(Fn fn)
 {
-    for (const QString *key : {&CalcKeys::PrintOrder, &CalcKeys::Values, &CalcKeys::Ops}) {
-        const VariantListPtr nodes = listIfMade(*key);
+    for (const VariantListPtr &nodes : {PrintOrder(), madeList(ValuesList), madeList(OpsList)}) {
         if (!nodes)
             continue;
         for (int i = nodes->Count() - 1; i >= 0; --i)

@@ -291,7 +291,15 @@ BaseCalcPtr DiceValueClass::NewBlank(const TablePtr &directives, const Variant &
     return New(EvalServices::CurrentDiceSet(), directives, parent);
 }
 
-void DiceValueClass::AddSymbol(const QString &text) { StoreValue(Calc, OwnValue(Calc).toString() + text); }
+void DiceValueClass::AddSymbol(const QString &text)
+{
+    // Most terms get their whole text at once: it is stored as it is, shared.
+    const Variant &held = OwnValue(Calc);
+    if (held.isString() && held.stringIf()->isEmpty())
+        StoreValue(Calc, text);
+    else
+        StoreValue(Calc, held.toString() + text);
+}
 
 bool DiceValueClass::HasConditional() { return conditional() != nullptr; }
 

@@ -51,13 +51,13 @@ qint64 Variant::toInt64() const
     }
 }
 
-qint32 Variant::toInteger() const
+qint32 Variant::convertedInteger() const
 {
     // Wraps like the framework's 32-bit Integer.
     return qint32(quint32(quint64(toInt64())));
 }
 
-double Variant::toDouble() const
+double Variant::convertedDouble() const
 {
     switch (type()) {
     case TypeSingle: return mU.single;
@@ -68,7 +68,7 @@ double Variant::toDouble() const
     }
 }
 
-bool Variant::toBoolean() const
+bool Variant::convertedBoolean() const
 {
     switch (type()) {
     case TypeBoolean: return mU.boolean;
@@ -81,7 +81,7 @@ bool Variant::toBoolean() const
     }
 }
 
-QString Variant::toString() const
+QString Variant::convertedString() const
 {
     switch (type()) {
     case TypeInteger:

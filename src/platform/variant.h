@@ -113,13 +113,20 @@ public:
     bool isObject() const { return type() == TypeObject; }
     bool isString() const { return type() == TypeString; }
 
-    // The framework's own conversions; none of them fails.
-    qint32 toInteger() const;
+    // The framework's own conversions; none of them fails. Nodes read their
+    // keys as the kind they hold hundreds of times per roll, so that case is
+    // inline.
+    qint32 toInteger() const { return mType == TypeInteger ? mU.integer : convertedInteger(); }
     qint64 toInt64() const;
     float toSingle() const { return float(toDouble()); }
-    double toDouble() const;
-    bool toBoolean() const;
-    QString toString() const;
+    double toDouble() const
+    {
+        if (mType == TypeDouble)
+            return mU.dbl;
+        return mType == TypeInteger ? double(mU.integer) : convertedDouble();
+    }
+    bool toBoolean() const { return mType == TypeBoolean ? mU.boolean : convertedBoolean(); }
+    QString toString() const { return mType == TypeString ? mU.text : convertedString(); }
     Color toColor() const;
     Date toDate() const;
     ObjectPtr toObject() const;
@@ -149,6 +156,11 @@ public:
     bool isSameAs(const Variant &other) const;
 
 private:
+    qint32 convertedInteger() const;
+    double convertedDouble() const;
+    bool convertedBoolean() const;
+    QString convertedString() const;
+
     // Texts and objects own something; every other kind is plain bytes.
     bool holdsPlain() const { return quint8(mType - TypeString) > 1; }
     void copyBytes(const Variant &other) noexcept
