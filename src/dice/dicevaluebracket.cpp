@@ -137,10 +137,13 @@ void DiceValueClass::DoCalcBracket()
     const int last = TermHelpers::ToCount(wanted - 1);
 
     double total = 0;
-    auto rollOrder = std::make_shared<VariantListClass>();
+    VariantListPtr rollOrder;
     bool holds = false;
+    bool again = false;
     do {
-        repeats->Clear();
+        if (again) // a new nested roll starts empty
+            repeats->Clear();
+        again = true;
         total = 0;
         for (int i = 0; i <= last; ++i) {
             if (!takeRepetition())
