@@ -120,7 +120,8 @@ void Calculator::SetupPrintOrder(const QString &source)
     QString text = source;
     const quint32 signs = Text::SignsIn(text, "()'=");
     const bool parentheses = signs & 1;
-    if (parentheses)
+    // No character but "p" and "P" folds to "p": without one there is no "Script".
+    if (parentheses && Text::SignsIn(text, "pP") != 0)
         rewriteScriptCalls(text);
     if (signs & 3)
         rewriteParentheses(text);

@@ -31,8 +31,14 @@ Variant BaseXMLObj::mParent() const
 
 void BaseXMLObj::setMParent(const Variant &parent)
 {
-    pParentObject = parent.toObject();
-    pParentValue = parent.isObject() ? Variant() : parent;
+    // Every node of a roll is given its owner: no copy of the pointer on the way.
+    if (const ObjectPtr *owner = parent.objectIf()) {
+        pParentObject = *owner;
+        pParentValue = Variant();
+    } else {
+        pParentObject.reset();
+        pParentValue = parent;
+    }
 }
 
 const BaseXMLObj *BaseXMLObj::treeRoot() const

@@ -133,6 +133,8 @@ public:
 
     // The held text in place, or null when the value is not a text.
     const QString *stringIf() const { return mType == TypeString ? &mU.text : nullptr; }
+    // The held object pointer in place, or null when the value is no object.
+    const ObjectPtr *objectIf() const { return mType == TypeObject ? &mU.object : nullptr; }
 
     // The held object as T, or null when there is none or it is not a T.
     template<class T>
