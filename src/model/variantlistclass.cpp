@@ -27,6 +27,14 @@ void reportBadIndex(const char *operation)
                          + QStringLiteral("()"));
 }
 
+// The lists of a roll mostly hold a handful of items: room for four at the
+// first item spares the reallocations of growing one item at a time.
+void makeRoomForOne(QList<Variant> &list)
+{
+    if (list.capacity() == list.size())
+        list.reserve(qMax<qsizetype>(4, 2 * list.size()));
+}
+
 } // namespace
 
 VariantListClass::VariantListClass(QList<Variant> items) : ListData(std::move(items)) {}
@@ -71,6 +79,7 @@ bool VariantListClass::Equals_VariantListClass(const VariantListClass &other) co
 
 void VariantListClass::Append(const Variant &value)
 {
+    makeRoomForOne(ListData);
     ListData.append(value);
     if (const auto object = value.as<BaseXMLObj>()) {
         const ObjectPtr self = weak_from_this().lock();
@@ -78,7 +87,11 @@ void VariantListClass::Append(const Variant &value)
     }
 }
 
-void VariantListClass::Push(const Variant &value) { ListData.append(value); }
+void VariantListClass::Push(const Variant &value)
+{
+    makeRoomForOne(ListData);
+    ListData.append(value);
+}
 
 void VariantListClass::Insert(int index, const Variant &value)
 {
