@@ -118,13 +118,15 @@ void BaseCalcClass::CompleteProperties() const
 {
     if (!mBaseListsUnmade)
         return;
-    // Making lists that nobody has seen yet changes nothing anyone has read;
-    // a list the node stored meanwhile stays.
     mBaseListsUnmade = false;
-    auto *self = const_cast<BaseCalcClass *>(this);
     for (const QString *key : {&CalcKeys::RollSounds, &CalcKeys::Templates, &CalcKeys::RollScripts})
-        if (OwnValue(*key).isNil())
-            self->StoreValue(*key, std::make_shared<VariantListClass>());
+        MakeListIfNil(*key);
+}
+
+void BaseCalcClass::MakeListIfNil(const QString &key) const
+{
+    if (OwnValue(key).isNil())
+        const_cast<BaseCalcClass *>(this)->StoreValue(key, std::make_shared<VariantListClass>());
 }
 
 void BaseCalcClass::CompleteProperty(const QString &key) const

@@ -174,6 +174,10 @@ protected:
     // StoreValue unless the key holds that value of that type already:
     // reading the bag is cheaper than writing it.
     void StoreUnlessSame(const QString &key, const Variant &value);
+    // Makes a list left unmade: a new empty one under key unless the node
+    // stored something there meanwhile. Making a list nobody has seen yet
+    // changes nothing anyone has read, so the readers that do it are const.
+    void MakeListIfNil(const QString &key) const;
 
 private:
     mutable bool mBaseListsUnmade = false;

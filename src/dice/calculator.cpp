@@ -47,13 +47,10 @@ void Calculator::makeLists(quint8 bits) const
     bits &= mUnmadeLists;
     if (!bits)
         return;
-    // Making lists that nobody has seen yet changes nothing anyone has read;
-    // a list the node stored meanwhile stays.
     mUnmadeLists &= quint8(~bits);
-    auto *self = const_cast<Calculator *>(this);
     for (int i = 0; i < 3; ++i)
-        if ((bits & (1 << i)) && OwnValue(*kLazyLists[i]).isNil())
-            self->StoreValue(*kLazyLists[i], std::make_shared<VariantListClass>());
+        if (bits & (1 << i))
+            MakeListIfNil(*kLazyLists[i]);
 }
 
 void Calculator::CompleteProperties() const

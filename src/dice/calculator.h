@@ -89,8 +89,8 @@ private:
     VariantListPtr madeList(LazyList which) const;
     static quint8 lazyBit(const QString &key);
     void makeLists(quint8 bits) const;
-
-    mutable quint8 mUnmadeLists = 0;
     void foldLeftToRight(VariantListClass &ops, VariantListClass &vals);
     ArithPtr operatorOrAdd(const Variant &item);
+
+    mutable quint8 mUnmadeLists = 0;
 };

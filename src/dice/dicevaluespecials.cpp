@@ -6,8 +6,7 @@
 #include "dice/dicemodule.h"
 #include "dice/rollclass.h"
 #include "dice/termhelpers_p.h"
-
-#include <algorithm>
+#include "platform/text.h"
 
 using namespace TermKeys;
 
@@ -49,7 +48,7 @@ int DiceValueClass::GetSpecials(QString &text)
 {
     const QString *keys[3] = {&GreaterThan, &LessThan, &NumDrop};
     // Most terms have no special: none of the three characters, nothing to search for.
-    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'>' || c == u'<' || c == u'~'; })) {
+    if (Text::SignsIn(text, "><~") == 0) {
         for (const QString *key : keys)
             StoreValue(*key, Variant());
         return 0;

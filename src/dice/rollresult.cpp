@@ -52,9 +52,8 @@ void RollResult::makeRolls() const
 {
     if (!mRollsUnmade)
         return;
-    // Making the list that nobody has seen yet changes nothing anyone has read.
     mRollsUnmade = false;
-    const_cast<RollResult *>(this)->StoreValue(kRolls, std::make_shared<VariantListClass>());
+    MakeListIfNil(kRolls);
 }
 
 RollResultPtr RollResult::New(const TablePtr &directives, const Variant &parent)
