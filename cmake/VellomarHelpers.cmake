@@ -60,7 +60,8 @@ function(vl_add_test name)
     # ENVIRONMENT property does not survive test discovery.
     target_compile_definitions(test_${name} PRIVATE
         VL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-        VL_SHIPPED_DATA_DIR="${PROJECT_SOURCE_DIR}/data/VellomarData")
+        VL_SHIPPED_DATA_DIR="${PROJECT_SOURCE_DIR}/data/VellomarData"
+        VL_SCREENS_DIR="${PROJECT_BINARY_DIR}/screens")
     gtest_discover_tests(test_${name}
         DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)

@@ -2,9 +2,9 @@
 // What the roll benchmarks share: the engine made ready once, and the two
 // ways a roll is timed.
 #include "core/xmlpreferences.h"
-#include "dice/dicemodule.h"
-#include "dice/randomizer.h"
-#include "dice/rollclass.h"
+#include "dice/eval/dicemodule.h"
+#include "dice/eval/randomizer.h"
+#include "dice/eval/rollclass.h"
 #include "tables/tablesclasses.h"
 
 #include <benchmark/benchmark.h>

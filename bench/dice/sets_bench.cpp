@@ -1,10 +1,10 @@
 // Loading a data folder of 200 dice-set files of 50 buttons each (every
 // button with its eight event scripts), and selecting a set once loaded.
 #include "core/xmlpreferences.h"
-#include "dice/cache_dicesets.h"
-#include "dice/dicescripts.h"
-#include "dice/dicesetcolumns.h"
-#include "dice/dicesetsetup.h"
+#include "dice/sets/cache_dicesets.h"
+#include "dice/sets/dicescripts.h"
+#include "dice/sets/dicesetcolumns.h"
+#include "dice/sets/dicesetsetup.h"
 #include "model/basexmlobj.h"
 #include "model/classtags.h"
 #include "platform/apppaths.h"

@@ -1,0 +1,319 @@
+#include "dice/eval/basecalcclass.h"
+
+#include "core/prompts.h"
+#include "dice/eval/evalservices_p.h"
+#include "model/objecttypewrapper.h"
+#include "platform/dictionary.h"
+#include "platform/text.h"
+#include "tables/tableclass.h"
+
+#include <QVarLengthArray>
+
+namespace CalcKeys {
+const QString DoUnderline = QStringLiteral("DoUnderline");
+const QString Dropped = QStringLiteral("Dropped");
+const QString RollTexts = QStringLiteral("RollTexts");
+const QString RollSounds = QStringLiteral("RollSounds");
+const QString DiceSet = QStringLiteral("DiceSet");
+const QString Directives = QStringLiteral("Directives");
+const QString Templates = QStringLiteral("Templates");
+const QString RollScripts = QStringLiteral("RollScripts");
+const QString Result = QStringLiteral("Result");
+const QString Calculators = QStringLiteral("Calculators");
+const QString Symbol = QStringLiteral("Symbol");
+const QString PrintOrder = QStringLiteral("PrintOrder");
+const QString Ops = QStringLiteral("Ops");
+const QString Vals = QStringLiteral("Vals");
+const QString Values = QStringLiteral("Values");
+const QString IsASound = QStringLiteral("IsASound");
+const QString SetVariable = QStringLiteral("SetVariable");
+const QString SetVariable_Type = QStringLiteral("SetVariable_Type");
+const QString ShowStyledTexts = QStringLiteral("ShowStyledTexts");
+} // namespace CalcKeys
+
+
+namespace {
+
+// Where Prototype puts the base keys whose values differ from node to node
+// (the base lists are made on first use, see CompleteProperties).
+enum BaseKeyAt { kDiceSetAt = 4, kDirectivesAt = 5 };
+
+const QList<int> &baseFreshPositions()
+{
+    static const QList<int> positions{kDiceSetAt, kDirectivesAt};
+    return positions;
+}
+
+// A table with at least one row and one column; any other is replaced by the
+// default directives.
+bool usableDirectives(const TablePtr &table)
+{
+    return table && table->NumColumns() != 0 && table->NumRows() != 0;
+}
+
+} // namespace
+
+BaseCalcClass::BaseCalcClass(const TablePtr &directives, const Variant &parent) : BaseXMLObj(parent)
+{
+    static const Dictionary prototype = Prototype({});
+    startFrom(prototype, baseFreshPositions(), directives);
+}
+
+BaseCalcClass::BaseCalcClass(const TablePtr &directives, const Variant &parent, const Dictionary &prototype)
+    : BaseXMLObj(parent)
+{
+    startFrom(prototype, baseFreshPositions(), directives);
+}
+
+BaseCalcClass::BaseCalcClass(const TablePtr &directives, const Variant &parent, const NodeBag &bag)
+    : BaseXMLObj(parent)
+{
+    startFrom(bag.prototype, bag.fresh, directives);
+}
+
+Dictionary BaseCalcClass::Prototype(const QList<std::pair<QString, Variant>> &ownKeys)
+{
+    // The order of the keys is the order in which a node stores them, which
+    // is the order they are written in.
+    Dictionary bag;
+    bag.setValue(CalcKeys::DoUnderline, false);
+    bag.setValue(CalcKeys::Dropped, false);
+    bag.setValue(CalcKeys::RollTexts, QString());
+    bag.setValue(CalcKeys::RollSounds, Variant());
+    bag.setValue(CalcKeys::DiceSet, QString());
+    bag.setValue(CalcKeys::Directives, Variant());
+    bag.setValue(CalcKeys::Templates, Variant());
+    bag.setValue(CalcKeys::RollScripts, Variant());
+    for (const auto &[key, value] : ownKeys)
+        bag.setValue(key, value);
+    return bag;
+}
+
+BaseCalcClass::NodeBag BaseCalcClass::MakeNodeBag(const QList<std::pair<QString, Variant>> &ownKeys,
+                                                  const QStringList &ownLists)
+{
+    NodeBag bag{Prototype(ownKeys), baseFreshPositions()};
+    for (const QString &key : ownLists)
+        bag.fresh.append(bag.prototype.indexOf(key));
+    return bag;
+}
+
+void BaseCalcClass::startFrom(const Dictionary &prototype, const QList<int> &freshAt, const TablePtr &directives)
+{
+    QVarLengthArray<Dictionary::Fresh, 16> fresh;
+    for (const int at : freshAt) {
+        switch (at) {
+        case kDiceSetAt: fresh.append({at, EvalServices::CurrentDiceSet()}); break;
+        case kDirectivesAt: fresh.append({at, CheckDirectives(directives)}); break;
+        default: fresh.append({at, std::make_shared<VariantListClass>()}); break;
+        }
+    }
+    mBaseListsUnmade = true;
+    properties->assignFrom(prototype, std::span(fresh.data(), size_t(fresh.size())));
+}
+
+BaseCalcClass::BaseCalcClass() : BaseXMLObj(Variant()) {}
+
+void BaseCalcClass::CompleteProperties() const
+{
+    if (!mBaseListsUnmade)
+        return;
+    mBaseListsUnmade = false;
+    for (const QString *key : {&CalcKeys::RollSounds, &CalcKeys::Templates, &CalcKeys::RollScripts})
+        MakeListIfNil(*key);
+}
+
+void BaseCalcClass::MakeListIfNil(const QString &key) const
+{
+    if (OwnValue(key).isNil())
+        const_cast<BaseCalcClass *>(this)->StoreValue(key, std::make_shared<VariantListClass>());
+}
+
+void BaseCalcClass::CompleteProperty(const QString &key) const
+{
+    if (mBaseListsUnmade
+        && (Text::Equals(key, CalcKeys::RollSounds) || Text::Equals(key, CalcKeys::Templates)
+            || Text::Equals(key, CalcKeys::RollScripts)))
+        CompleteProperties();
+}
+
+void BaseCalcClass::StoreUnlessSame(const QString &key, const Variant &value)
+{
+    if (!OwnValue(key).isSameAs(value))
+        StoreValue(key, value);
+}
+
+// --- Node events ----------------------------------------------------------------
+
+void BaseCalcClass::Drop(bool dropped)
+{
+    // Marking a subtree again mostly finds its flags in place.
+    StoreUnlessSame(CalcKeys::Dropped, dropped);
+    Drop_Override(dropped);
+}
+
+double BaseCalcClass::GetValue() { return GetValue_Override(); }
+
+void BaseCalcClass::SetUnderline(bool underline)
+{
+    StoreUnlessSame(CalcKeys::DoUnderline, underline);
+    SetUnderline_Override(underline);
+}
+
+void BaseCalcClass::Show(StyledTextPtr &styled, bool showResult, bool ignoreTemplates)
+{
+    if (!styled)
+        styled = StyledText::create();
+    Show_Override(styled, showResult, ignoreTemplates);
+}
+
+VariantListPtr BaseCalcClass::RollSounds() { return RollSounds_Override(); }
+VariantListPtr BaseCalcClass::RollStrings() { return RollStrings_Override(); }
+VariantListPtr BaseCalcClass::RollScripts(bool flag) { return RollScripts_Override(flag); }
+
+void BaseCalcClass::SetDiceSet(const QString &name)
+{
+    // Nodes are told their set again and again as a roll is made; mostly it
+    // is the one they hold, and reading is cheaper than writing.
+    const QString *held = OwnValue(CalcKeys::DiceSet).stringIf();
+    if (!held || *held != name)
+        StoreValue(CalcKeys::DiceSet, name);
+    SetDiceSet_Override(name);
+}
+
+QString BaseCalcClass::DiceSet() const
+{
+    // Every node holds its dice set as made text from construction on, and
+    // terms ask for it several times per roll; the general reader, which
+    // makes unmade values and reports a missing key, serves the rest.
+    if (const QString *held = OwnValue(CalcKeys::DiceSet).stringIf())
+        return *held;
+    return Value(CalcKeys::DiceSet).toString();
+}
+
+void BaseCalcClass::StripSounds() { StripSounds_Override(); }
+void BaseCalcClass::StripComments() { StripComments_Override(); }
+
+void BaseCalcClass::NumbersOnly()
+{
+    StripComments();
+    StripSounds();
+}
+
+void BaseCalcClass::ClearTemplates(bool flag) { Q_UNUSED(flag); }
+
+bool BaseCalcClass::Dropped() const { return OwnValue(CalcKeys::Dropped).toBoolean(); }
+bool BaseCalcClass::DoUnderline() const { return OwnValue(CalcKeys::DoUnderline).toBoolean(); }
+QString BaseCalcClass::RollTexts() const { return OwnValue(CalcKeys::RollTexts).toString(); }
+
+// --- Directives ------------------------------------------------------------------
+
+TablePtr BaseCalcClass::CheckDirectives(const TablePtr &table)
+{
+    if (!usableDirectives(table))
+        return EvalServices::DefaultDirectives();
+    return table;
+}
+
+TablePtr BaseCalcClass::mDirectives()
+{
+    TablePtr held = OwnValue(CalcKeys::Directives).as<TableClass>();
+    // Nearly always the node holds a usable table: nothing to replace.
+    if (usableDirectives(held))
+        return held;
+    const TablePtr checked = CheckDirectives(held);
+    if (checked != held)
+        StoreValue(CalcKeys::Directives, checked);
+    return checked;
+}
+
+void BaseCalcClass::setMDirectives(const TablePtr &table) { StoreValue(CalcKeys::Directives, CheckDirectives(table)); }
+
+TablePtr BaseCalcClass::mDirectivesForWrite()
+{
+    TablePtr table = mDirectives();
+    // The bag and this function hold two references; any other holder (the
+    // table the node was made with, the default table, a node made from
+    // this one) must not see the write.
+    if (table.use_count() > 2) {
+        table = table->Duplicate();
+        StoreValue(CalcKeys::Directives, table);
+    }
+    return table;
+}
+
+QString BaseCalcClass::GetDirective(const QString &name, int index, const TablePtr &table)
+{
+    const TablePtr source = table ? table : mDirectives();
+    if (!source)
+        return QString();
+    const QString value = source->ValueForKey(name, QString()).toString();
+    return Text::NthField(value, QStringLiteral(","), index + 1);
+}
+
+void BaseCalcClass::SetDirective(const QString &name, const QString &value)
+{
+    EvalServices::SetDirectiveValue(mDirectivesForWrite(), name, value, Variant(selfPointer()));
+}
+
+bool BaseCalcClass::DoNotSend()
+{
+    const TablePtr table = mDirectives();
+    return table && table->ValueForKey(QStringLiteral("DoNotSend"), QString()).toBoolean();
+}
+
+void BaseCalcClass::SortRolls(const VariantListPtr &list, const TablePtr &table)
+{
+    const QString order = GetDirective(QStringLiteral("Sort"), 0, table);
+    if (Text::Equals(order, QStringLiteral("Ascending")) || Text::Equals(order, QStringLiteral("Descending"))) {
+        if (list)
+            list->Sort(Text::Equals(order, QStringLiteral("Descending")));
+    } else if (!Text::Equals(order, QStringLiteral("None"))) {
+        Prompts::MsgBox_vl(QStringLiteral("Unknown sort order in BaseCalcClass.SortRolls()"));
+    }
+}
+
+void BaseCalcClass::SortRolls(const VariantListPtr &list, const QString &order)
+{
+    // One scratch table serves every call: the order is normalised as a
+    // "Sort" directive into it, read back at once, and nothing else keeps it.
+    static const TablePtr scratch = EvalServices::BlankDirectives();
+    EvalServices::SetDirectiveValue(scratch, QStringLiteral("Sort"), order, Variant());
+    SortRolls(list, scratch);
+}
+
+// --- Templates and results ---------------------------------------------------------
+
+void BaseCalcClass::AddTemplate(const QString &nameOrText)
+{
+    QString text = EvalServices::TemplateText(DiceSet(), nameOrText);
+    if (text.isEmpty())
+        text = nameOrText;
+    auto record = std::make_shared<Dictionary>();
+    record->setValue(QStringLiteral("TemplateStr"), text);
+    record->setValue(QStringLiteral("TemplateID"), qint32(EvalServices::AddTemplateVarSet(text)));
+    VariantListPtr templates = OwnValue(CalcKeys::Templates).as<VariantListClass>();
+    if (!templates) {
+        templates = std::make_shared<VariantListClass>();
+        StoreValue(CalcKeys::Templates, templates);
+    }
+    templates->Append(Variant(record));
+}
+
+VariantListPtr BaseCalcClass::RollVariantList()
+{
+    auto items = std::make_shared<VariantListClass>();
+    const Variant self(selfPointer());
+    const auto addAll = [&](const VariantListPtr &list, const QString &type) {
+        if (list)
+            for (const Variant &item : list->ListData)
+                items->Append(Variant(std::make_shared<ObjectTypeWrapper>(item, type, self)));
+    };
+    addAll(RollSounds(), QStringLiteral("Sound"));
+    addAll(RollStrings(), QStringLiteral("String"));
+    items->Append(Variant(std::make_shared<ObjectTypeWrapper>(GetValue(), QStringLiteral("RollResultValue"), self)));
+    items->Append(Variant(std::make_shared<ObjectTypeWrapper>(self, QStringLiteral("Roll"), self)));
+    return items;
+}
+
+ObjectPtr BaseCalcClass::blankForCopy() const { return NewBlank(EvalServices::BlankDirectives(), mParent()); }

@@ -1,0 +1,96 @@
+#pragma once
+// The node of one expression of a roll. Calculate tokenises the text into a
+// flat print order of term nodes and operator nodes, evaluates it left to
+// right with two levels of precedence ("*" and "/" bind tighter than "+",
+// "-", "%" and "^", which fold from the front), stores the value, carries out
+// an assignment to a dice-set variable and renders the expression's output
+// templates. The display shows the working: the rendered templates, or every
+// node in text order with separators and, when asked, "=" and the value.
+// Class tag "Calculator".
+#include "dice/eval/basecalcclass.h"
+
+class ArithClass;
+class Calculator;
+using ArithPtr = std::shared_ptr<ArithClass>;
+using CalculatorPtr = std::shared_ptr<Calculator>;
+
+class Calculator : public BaseCalcClass
+{
+public:
+    Calculator(const TablePtr &directives, const Variant &parent);
+
+    QString className() const override { return QStringLiteral("Calculator"); }
+
+    // The whole evaluation of one expression; the flag (top level) is passed
+    // on by callers and not used here.
+    double Calculate(const QString &diceSet, const QString &text, bool topLevel);
+    // Calculate on a node just made, which holds what Reset would store.
+    double CalculateNew(const QString &diceSet, const QString &text, bool topLevel);
+    void SetResult(double value);
+    // Whether the expression consisted only of sound tokens.
+    bool IsA_Sound() const;
+
+    // New empty "Ops", "PrintOrder", "Vals", "Values"; "Result" 0, "IsASound" False.
+    void Reset();
+    // Rewrites the text (parentheses, quotes, assignment) and fills "PrintOrder".
+    void SetupPrintOrder(const QString &text);
+    // Recognises "$name$ = ..." / "$name$ op= ..." at the front; stores
+    // "SetVariable" and "SetVariable_Type" and returns the text to evaluate.
+    QString GetVariableSetting(const QString &text);
+    // Evaluates "PrintOrder", stores "Result", runs SetVariableSetting.
+    double DoCalculation();
+    void AddValue(double value);
+    void AddOp(const ArithPtr &op);
+    void DoOp();
+    void DoReverseOp();
+    void SetVariableSetting();
+    void UnloadTemplates();
+
+    // The nodes in text order (never nil after construction).
+    VariantListPtr PrintOrder() const;
+
+    // ValueObject: calculators sort by their values.
+    QString orderGroup() const override { return QStringLiteral("Calculator"); }
+    double orderValue() const override;
+    std::optional<double> conversionNumber() const override { return orderValue(); }
+
+    // "Ops", "Values" and "ShowStyledTexts" are made when first asked for.
+    void CompleteProperties() const override;
+    void CompleteProperty(const QString &key) const override;
+
+protected:
+    Calculator(); // parameterless: base keys only
+    BaseCalcPtr NewBlank(const TablePtr &directives, const Variant &parent) const override;
+
+    void Drop_Override(bool dropped) override;
+    VariantListPtr RollSounds_Override() override;
+    void SetUnderline_Override(bool underline) override;
+    void Show_Override(StyledTextPtr &styled, bool showResult, bool ignoreTemplates) override;
+    double GetValue_Override() override { return orderValue(); }
+    void SetDiceSet_Override(const QString &name) override;
+    VariantListPtr RollStrings_Override() override;
+    void ClearTemplates_Nested_Override(bool flag) override;
+    void StripSounds_Override() override;
+    void StripComments_Override() override;
+    VariantListPtr RollScripts_Override(bool flag) override;
+
+private:
+    // Every node of "PrintOrder", then "Values", then "Ops", each list from
+    // its last entry to its first.
+    template<class Fn>
+    void forEachNodeToSet(Fn fn);
+    VariantListPtr collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask);
+    void scanTerms(const QString &text);
+    VariantListPtr list(const QString &key) const;
+    // "Ops", "Values" and "ShowStyledTexts", made when first asked for.
+    enum LazyList { OpsList, ValuesList, ShownList };
+    VariantListPtr lazyList(LazyList which) const;
+    // The lazy list when it is made; nil while it is unmade (and so empty).
+    VariantListPtr madeList(LazyList which) const;
+    static quint8 lazyBit(const QString &key);
+    void makeLists(quint8 bits) const;
+    void foldLeftToRight(VariantListClass &ops, VariantListClass &vals);
+    ArithPtr operatorOrAdd(const Variant &item);
+
+    mutable quint8 mUnmadeLists = 0;
+};

@@ -1,0 +1,138 @@
+// Rolling a set of dice into a die record: added dice for the "Maximum" and
+// "Minimum" kinds, rerolls until the total lies between the bounds, and the
+// lowest dice dropped from the total.
+#include "dice/eval/dicemodule.h"
+
+#include "core/globalmodule.h"
+#include "core/prompts.h"
+#include "dice/eval/randomizer.h"
+#include "dice/eval/rollclass.h"
+#include "dice/eval/termnode.h"
+#include "platform/text.h"
+
+#include <cmath>
+
+namespace DICE {
+
+namespace {
+
+// Rerolls for bounds stop early once this many dice were rolled in all, so
+// that a large set with bounds it cannot meet still ends at once.
+constexpr qint64 kMaxDicePerCall = 1000000;
+
+enum class SetOutcome { Rolled, Refused };
+
+SetOutcome rollOneSet(DieRecordNode &record, int numDice, int sides, bool addOnMax, bool addOnMin,
+                      qint64 &rolledInCall)
+{
+    if (numDice <= 0)
+        return SetOutcome::Rolled;
+    if (sides < 1) {
+        Prompts::MsgBox_vl(QStringLiteral("Dice must have at least one side: a roll of ") + QString::number(numDice)
+                           + QStringLiteral(" dice of ") + QString::number(sides)
+                           + QStringLiteral(" sides was not made."));
+        return SetOutcome::Refused;
+    }
+    int target = numDice;
+    for (int count = 0; count < target; ++count) {
+        if (count >= kMaxDiceInSet) {
+            Prompts::MsgBox_vl(QStringLiteral("Too many dice: one dice term may roll at most ")
+                               + QString::number(kMaxDiceInSet) + QStringLiteral(" dice (")
+                               + QString::number(numDice) + QStringLiteral(" dice of ") + QString::number(sides)
+                               + QStringLiteral(" sides asked for). The roll was not made."));
+            return SetOutcome::Refused;
+        }
+        const int value = GetRandomDiceValue(sides);
+        record.Append(value);
+        ++rolledInCall;
+        if ((addOnMax && value == sides) || (addOnMin && value == 1))
+            ++target;
+    }
+    return SetOutcome::Rolled;
+}
+
+int dropCount(const RollPtr &numDrop)
+{
+    if (!numDrop)
+        return 0;
+    const double v = numDrop->GetValue();
+    if (std::isnan(v) || v <= 0)
+        return 0;
+    return v >= double(kMaxDiceInSet) ? kMaxDiceInSet : int(v);
+}
+
+bool accepted(double total, const RollPtr &greaterThan, const RollPtr &lessThan)
+{
+    return (!greaterThan || total > greaterThan->GetValue()) && (!lessThan || total < lessThan->GetValue());
+}
+
+int recordSize(const BaseCalcPtr &record)
+{
+    const auto rolls = record->Value(QStringLiteral("Rolls")).as<VariantListClass>();
+    return rolls ? rolls->Count() : 0;
+}
+
+} // namespace
+
+int GetRandomDiceValue(int sides)
+{
+    if (sides < 1)
+        return 0;
+    return GetRandomizer().InRange(1, sides);
+}
+
+BaseCalcPtr RollDiceValue(int numDice, int sides, const RollPtr &greaterThan, const RollPtr &lessThan,
+                          const RollPtr &numDrop, const TablePtr &directives, const QString &kind,
+                          int *setsRolled)
+{
+    const bool addOnMax = Text::Equals(kind, QStringLiteral("Maximum"));
+    const bool addOnMin = Text::Equals(kind, QStringLiteral("Minimum"));
+    const int drop = dropCount(numDrop);
+    qint64 rolledInCall = 0;
+    BaseCalcPtr record;
+    int sets = 0;
+    for (;; ++sets) {
+        BaseCalcPtr candidate = NewDieRecord(directives);
+        DieRecordNode *dice = AsDieRecord(candidate);
+        if (!dice) {
+            GlobalModule::xERROR(QStringLiteral("DICE.RollDiceValue : the die record cannot hold dice"));
+            return candidate;
+        }
+        const SetOutcome outcome = rollOneSet(*dice, numDice, sides, addOnMax, addOnMin, rolledInCall);
+        if (outcome == SetOutcome::Refused) {
+            record = NewDieRecord(directives); // a refused set leaves an empty record
+            sets = -1;
+            break;
+        }
+        record = candidate;
+        if (!greaterThan && !lessThan)
+            break;
+        dice->DoTotal(drop, directives);
+        if (accepted(record->GetValue(), greaterThan, lessThan) || sets >= kMaxBoundRerolls
+            || rolledInCall >= kMaxDicePerCall)
+            break;
+    }
+    if (setsRolled)
+        *setsRolled = sets + 1;
+    if (recordSize(record) > kManyDiceReport) {
+        // A trace the original left for large sets; a legitimate roll, so it
+        // goes to the log only, once per run.
+        static bool reported = false;
+        if (!reported) {
+            reported = true;
+            GlobalModule::xERROR_LogOnly(QStringLiteral("HERE I AM!!"));
+        }
+    }
+    if (DieRecordNode *dice = AsDieRecord(record))
+        dice->DoTotal(drop, directives);
+    return record;
+}
+
+double RollDice(int numDice, int sides, const RollPtr &greaterThan, const RollPtr &lessThan, const RollPtr &numDrop,
+                const TablePtr &directives, const QString &kind)
+{
+    const BaseCalcPtr record = RollDiceValue(numDice, sides, greaterThan, lessThan, numDrop, directives, kind);
+    return record ? record->GetValue() : 0;
+}
+
+} // namespace DICE

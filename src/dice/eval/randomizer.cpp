@@ -1,0 +1,29 @@
+#include "dice/eval/randomizer.h"
+
+#include <cstring>
+
+Randomizer::Randomizer() : mEngine(std::random_device{}()) {}
+
+void Randomizer::SetSeed(double seed)
+{
+    mSeed = seed;
+    // The Double's bits seed the engine, so that every seed, fractions
+    // included, gives its own sequence.
+    quint64 bits = 0;
+    static_assert(sizeof(bits) == sizeof(seed));
+    std::memcpy(&bits, &seed, sizeof(bits));
+    mEngine.seed(bits);
+}
+
+int Randomizer::InRange(int low, int high)
+{
+    if (high < low)
+        return low;
+    if (!mFed.isEmpty())
+        return qBound(low, mFed.takeFirst(), high);
+    return std::uniform_int_distribution<int>(low, high)(mEngine);
+}
+
+double Randomizer::Number() { return std::generate_canonical<double, 53>(mEngine); }
+
+void Randomizer::FeedDraws(const QList<int> &draws) { mFed.append(draws); }

@@ -1,0 +1,207 @@
+// The roll object: cutting a roll text into expressions, the preparations of
+// a top-level roll, and the roll's value.
+#include "dice/eval/rollclass.h"
+
+#include "core/globalmodule.h"
+#include "dice/eval/calculator.h"
+#include "dice/eval/dicemodule.h"
+#include "dice/eval/evalservices_p.h"
+#include "model/stringmanipulation.h"
+#include "platform/text.h"
+
+#include <optional>
+
+
+namespace {
+
+int gTopLevelDepth = 0;
+int gNestingDepth = 0;
+
+// Rolls nest through bracket terms, conditions, variables and scripts; a
+// text that nests deeper than this is refused instead of exhausting the stack.
+constexpr int kMaxRollNesting = 200;
+
+struct DepthGuard {
+    explicit DepthGuard(int &depth) : mDepth(depth) { ++mDepth; }
+    ~DepthGuard() { --mDepth; }
+    DepthGuard(const DepthGuard &) = delete;
+    DepthGuard &operator=(const DepthGuard &) = delete;
+    int &mDepth;
+};
+
+} // namespace
+
+namespace {
+const BaseCalcClass::NodeBag &rollBag()
+{
+    // A new roll holds what Clear leaves: a new list and no result.
+    static const BaseCalcClass::NodeBag bag = BaseCalcClass::MakeNodeBag(
+        {{CalcKeys::Calculators, Variant()}, {CalcKeys::Result, Variant()}}, {CalcKeys::Calculators});
+    return bag;
+}
+} // namespace
+
+RollClass::RollClass(const TablePtr &directives, const Variant &parent) : BaseCalcClass(directives, parent, rollBag())
+{
+}
+
+RollClass::RollClass() = default;
+
+RollPtr RollClass::New(const TablePtr &directives, const Variant &parent)
+{
+    return std::make_shared<RollClass>(directives, parent);
+}
+
+BaseCalcPtr RollClass::NewBlank(const TablePtr &directives, const Variant &parent) const
+{
+    return std::make_shared<RollClass>(directives, parent);
+}
+
+int RollClass::TopLevelDepth() { return gTopLevelDepth; }
+
+VariantListPtr RollClass::Calculators() const { return OwnValue(CalcKeys::Calculators).as<VariantListClass>(); }
+
+double RollClass::Calculate(const QString &diceSet, const QString &text, bool topLevel)
+{
+    if (gNestingDepth >= kMaxRollNesting) {
+        if (gNestingDepth == kMaxRollNesting)
+            GlobalModule::xERROR(QStringLiteral("RollClass.Calculate : the roll nests more than ")
+                                 + QString::number(kMaxRollNesting)
+                                 + QStringLiteral(" levels deep (a reference that names itself?). The rest was "
+                                                  "not rolled."));
+        DepthGuard refused(gNestingDepth); // one report per refused tree
+        return 0;
+    }
+    DepthGuard nesting(gNestingDepth);
+    // Only the outermost top-level roll prepares and ends the roll in
+    // progress, so that a nested one never clears what it marked.
+    const bool outermost = topLevel && gTopLevelDepth == 0;
+    std::optional<DepthGuard> top;
+    if (topLevel)
+        top.emplace(gTopLevelDepth);
+    int tempSet = 0;
+    if (outermost) {
+        tempSet = EvalServices::AddTempSet();
+        EvalServices::ResetVariables();
+        EvalServices::LoadDirectives();
+        DICE::gDidSetVariable().ClearUpdating();
+        DICE::gDoNotSend().ClearUpdating();
+    }
+    SetDiceSet(diceSet);
+    if (const VariantListPtr calculators = Calculators()) {
+        calculators->Clear();
+        static const QStringList sortMulti{QStringLiteral("SortMulti")};
+        SetNonCalcItems(text, QStringLiteral(":"), &sortMulti); // only the directive matters here
+        cutAndCompute(calculators, text, topLevel);
+    }
+    if (outermost) {
+        if (DICE::gDidSetVariable().IsUpdating())
+            DICE::RefreshVariables();
+        EvalServices::RemoveTempSet(tempSet);
+    }
+    return Calculators() ? GetValue() : 0;
+}
+
+void RollClass::cutAndCompute(const VariantListPtr &calculators, const QString &text, bool topLevel)
+{
+    const qsizetype length = text.size();
+    int start = 1;
+    while (true) {
+        while (start <= length && text.at(start - 1).isSpace())
+            ++start;
+        if (start > length)
+            return;
+        const int cut = DICE::FindStr(text, QStringLiteral(";"), start);
+        const QString piece = Text::Trim(cut < 1 ? text.mid(start - 1) : text.mid(start - 1, cut - start));
+        start = cut < 1 ? int(length) + 1 : cut + 1;
+        if (StringManipulation::IsWhiteSpace(piece))
+            continue;
+        const auto calculator = std::make_shared<Calculator>(mDirectives(), Variant(selfPointer()));
+        calculator->CalculateNew(DiceSet(), piece, topLevel);
+        calculators->Append(Variant(calculator));
+    }
+}
+
+double RollClass::GetValue_Override()
+{
+    const Variant stored = OwnValue(CalcKeys::Result);
+    if (!stored.isNil())
+        return stored.toDouble();
+    const VariantListPtr calculators = Calculators();
+    double value = 0;
+    if (calculators && !calculators->IsEmpty())
+        if (const auto first = calculators->First().as<BaseCalcClass>())
+            value = first->GetValue();
+    StoreValue(CalcKeys::Result, value);
+    return value;
+}
+
+double RollClass::AddRoll(const QString &diceSet, const QString &text, bool topLevel)
+{
+    const auto calculator = std::make_shared<Calculator>(mDirectives(), Variant(selfPointer()));
+    const double value = calculator->CalculateNew(diceSet, text, topLevel);
+    if (const VariantListPtr calculators = Calculators())
+        calculators->Append(Variant(calculator));
+    return value;
+}
+
+double RollClass::DropLowCalcs(int n)
+{
+    const VariantListPtr calculators = Calculators();
+    if (n < 1 || !calculators)
+        return 0;
+    double sum = 0;
+    for (int i = qMax(0, calculators->Count() - n); i < calculators->Count(); ++i) {
+        if (const auto calculator = calculators->ListData.at(i).as<BaseCalcClass>()) {
+            calculator->Drop(true);
+            sum += calculator->GetValue();
+        }
+    }
+    return sum;
+}
+
+void RollClass::SetResult(double value) { StoreValue(CalcKeys::Result, value); }
+
+void RollClass::Clear()
+{
+    StoreValue(CalcKeys::Calculators, std::make_shared<VariantListClass>());
+    StoreValue(CalcKeys::Result, Variant());
+}
+
+bool RollClass::Empty() const
+{
+    const VariantListPtr calculators = Calculators();
+    return !calculators || calculators->IsEmpty();
+}
+
+bool RollClass::IsA_Sound() const
+{
+    const VariantListPtr calculators = Calculators();
+    if (!calculators || calculators->IsEmpty())
+        return false;
+    const auto first = calculators->First().as<Calculator>();
+    return first && first->IsA_Sound();
+}
+
+void RollClass::SetCalculator_Copy(const CalculatorPtr &calculator)
+{
+    Clear();
+    const auto calculators = std::make_shared<VariantListClass>();
+    StoreValue(CalcKeys::Calculators, calculators);
+    if (!calculator)
+        return;
+    calculators->Append(Variant(calculator));
+    StoreValue(CalcKeys::Result, calculator->GetValue());
+}
+
+std::optional<double> RollClass::conversionNumber() const
+{
+    return const_cast<RollClass *>(this)->GetValue();
+}
+
+std::optional<QString> RollClass::conversionText() const
+{
+    StyledTextPtr text;
+    const_cast<RollClass *>(this)->Show(text, true, false);
+    return text ? text->Text() : QString();
+}

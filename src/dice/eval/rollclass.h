@@ -1,0 +1,74 @@
+#pragma once
+// The result object of every roll: it cuts a roll text into expressions at
+// each ";" outside sections, computes each in a Calculator of its own and
+// keeps them in "Calculators". Its value is the value of its first
+// expression, stored in "Result" the first time it is asked for. Dice-set
+// variables hold their values as rolls; computed rolls are sent to other
+// participants as XML under the class tag "Roll".
+//
+// A top-level roll opens a temporary variable set, has the dice sets forget
+// their cached variables, re-reads the default directives and clears the
+// marks DICE::gDidSetVariable and DICE::gDoNotSend. Top-level rolls may nest
+// (the count of a bracket term, a script's dice); only the outermost one
+// clears the marks, the variable caches and the directives, so that a nested
+// roll never forgets what the enclosing roll marked.
+#include "dice/eval/basecalcclass.h"
+
+class Calculator;
+class RollClass;
+using CalculatorPtr = std::shared_ptr<Calculator>;
+using RollPtr = std::shared_ptr<RollClass>;
+
+class RollClass : public BaseCalcClass
+{
+public:
+    RollClass(const TablePtr &directives, const Variant &parent);
+    static RollPtr New(const TablePtr &directives, const Variant &parent = Variant());
+
+    QString className() const override { return QStringLiteral("RollClass"); }
+
+    double Calculate(const QString &diceSet, const QString &text, bool topLevel);
+    // One more expression of the whole text (not cut at ";"); its value.
+    double AddRoll(const QString &diceSet, const QString &text, bool topLevel);
+    // Drops the last n expressions of the list; the sum of their values.
+    double DropLowCalcs(int n);
+    void SetResult(double value);
+    void Clear();
+    bool Empty() const;
+    bool IsA_Sound() const;
+    // Makes the roll hold that one expression (itself) and its value.
+    void SetCalculator_Copy(const CalculatorPtr &calculator);
+    // The expressions joined as the inside of a bracket term.
+    void ShowForBracketCalculation(StyledTextPtr &styled, bool showResult);
+    // The value, its quoted texts and its sounds, for a dice-set variable.
+    QString ToVariableString();
+
+    // The expressions (nil when "Calculators" holds no list).
+    VariantListPtr Calculators() const;
+    // How many top-level rolls are in progress (the outermost is 1).
+    static int TopLevelDepth();
+
+    // ValueObject: a roll stands for its value.
+    std::optional<double> conversionNumber() const override;
+    std::optional<QString> conversionText() const override;
+
+protected:
+    RollClass(); // parameterless: base keys only
+    BaseCalcPtr NewBlank(const TablePtr &directives, const Variant &parent) const override;
+
+    void Drop_Override(bool dropped) override;
+    double GetValue_Override() override;
+    VariantListPtr RollSounds_Override() override;
+    void SetUnderline_Override(bool underline) override;
+    void Show_Override(StyledTextPtr &styled, bool showResult, bool ignoreTemplates) override;
+    void SetDiceSet_Override(const QString &name) override;
+    VariantListPtr RollStrings_Override() override;
+    void ClearTemplates_Nested_Override(bool flag) override;
+    void StripSounds_Override() override;
+    void StripComments_Override() override;
+    VariantListPtr RollScripts_Override(bool flag) override;
+
+private:
+    void cutAndCompute(const VariantListPtr &calculators, const QString &text, bool topLevel);
+    VariantListPtr collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask);
+};

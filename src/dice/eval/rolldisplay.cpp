@@ -1,0 +1,170 @@
+// The display of a roll, its variable text and the node events it passes on
+// to its expressions.
+#include "core/prompts.h"
+#include "core/xmlpreferences.h"
+#include "dice/eval/calculator.h"
+#include "dice/eval/dicemodule.h"
+#include "dice/eval/rollclass.h"
+#include "dice/eval/termstyle_p.h"
+#include "model/numberformatting.h"
+#include "model/variants.h"
+#include "platform/text.h"
+
+
+namespace {
+
+using namespace TermStyle;
+
+constexpr int kDividerSize = 10;
+
+template<class Fn>
+void forEachCalculator(const VariantListPtr &calculators, Fn fn)
+{
+    if (!calculators)
+        return;
+    for (const Variant &item : std::as_const(calculators->ListData))
+        if (const auto node = item.as<BaseCalcClass>())
+            fn(*node);
+}
+
+} // namespace
+
+void RollClass::Show_Override(StyledTextPtr &styled, bool showResult, bool ignoreTemplates)
+{
+    Q_UNUSED(ignoreTemplates);
+    const VariantListPtr calculators = Calculators();
+    if (!calculators)
+        return;
+    const DisplayScope scope;
+    // A single expression has no order to keep, but the node still settles
+    // its directives as reading "SortMulti" would.
+    if (calculators->Count() > 1)
+        SortRolls(calculators, GetDirective(QStringLiteral("SortMulti"), 0));
+    else
+        mDirectives();
+    bool styledHasText = styled->HasText();
+    for (int i = 0; i < calculators->Count(); ++i) {
+        const auto calculator = calculators->ListData.at(i).as<BaseCalcClass>();
+        if (!calculator)
+            continue;
+        if (!styledHasText) {
+            // Before any text an expression shows as it would on its own and
+            // needs no divider, so it writes straight into the text.
+            const int before = styled->StyleRunCount();
+            calculator->Show(styled, showResult, false);
+            styled->RemoveEmptyRuns(before);
+            styledHasText = styled->StyleRunCount() > before;
+            continue;
+        }
+        StyledTextPtr block = StyledText::create();
+        calculator->Show(block, showResult, false);
+        if (!block->HasText())
+            continue;
+        if (i > 0) {
+            StyleRun divider(Text::EndOfLine()
+                             + XMLPreferences::GetPrefString(QStringLiteral("MultipleDivider"), QStringLiteral("------"))
+                             + Text::EndOfLine());
+            divider.SetTextColor(kBlack);
+            divider.SetSize(kDividerSize);
+            styled->AppendStyleRun(divider);
+        }
+        for (int r = 0; r < block->StyleRunCount(); ++r) {
+            const StyleRunPtr piece = block->StyleRun(r);
+            if (piece->HasText())
+                styled->AppendStyleRun(*piece);
+        }
+    }
+}
+
+void RollClass::ShowForBracketCalculation(StyledTextPtr &styled, bool showResult)
+{
+    const VariantListPtr calculators = Calculators();
+    if (!calculators)
+        return;
+    const DisplayScope scope;
+    const int n = calculators->Count();
+    const bool separate = XMLPreferences::GetPrefBoolean(QStringLiteral("DiceRollSeparate"), true);
+    for (int i = 0; i < n; ++i) {
+        const auto calculator = calculators->ListData.at(i).as<BaseCalcClass>();
+        if (calculator)
+            calculator->Show(styled, showResult && n <= 1, false);
+        if (!styled)
+            styled = StyledText::create();
+        if (i < n - 1) {
+            AppendRun(*styled, separate ? Text::EndOfLine() : QStringLiteral(" "), DoUnderline() ? kGreen : kBlack);
+        }
+    }
+}
+
+QString RollClass::ToVariableString()
+{
+    const VariantListPtr calculators = Calculators();
+    const auto calculator = calculators && calculators->Count() == 1 ? calculators->First().as<Calculator>() : nullptr;
+    if (!calculator) {
+        Prompts::MsgBox_vl(QStringLiteral("# of calculators does not equal 1 in RollClass.ToVariableString()"));
+        return QString();
+    }
+    QString text = StringManipulation::FormatRollResult(calculator->Value(CalcKeys::Result).toDouble());
+    if (const VariantListPtr strings = calculator->RollStrings()) {
+        for (const Variant &item : std::as_const(strings->ListData)) {
+            const QString comment = Variants::VariantToString(item);
+            if (!comment.isEmpty())
+                text += QStringLiteral("\"") + comment + QStringLiteral("\"");
+        }
+    }
+    if (const VariantListPtr sounds = calculator->RollSounds())
+        for (const Variant &item : std::as_const(sounds->ListData))
+            text += QStringLiteral("#") + item.toString() + QStringLiteral("#");
+    return text;
+}
+
+// --- Node events, passed to every expression in list order ----------------------
+
+void RollClass::Drop_Override(bool dropped)
+{
+    forEachCalculator(Calculators(), [dropped](BaseCalcClass &c) { c.Drop(dropped); });
+}
+
+void RollClass::SetUnderline_Override(bool underline)
+{
+    forEachCalculator(Calculators(), [underline](BaseCalcClass &c) { c.SetUnderline(underline); });
+}
+
+void RollClass::SetDiceSet_Override(const QString &name)
+{
+    forEachCalculator(Calculators(), [&name](BaseCalcClass &c) { c.SetDiceSet(name); });
+}
+
+void RollClass::ClearTemplates_Nested_Override(bool flag) { Q_UNUSED(flag); }
+
+void RollClass::StripSounds_Override()
+{
+    forEachCalculator(Calculators(), [](BaseCalcClass &c) { c.StripSounds(); });
+}
+
+void RollClass::StripComments_Override()
+{
+    forEachCalculator(Calculators(), [](BaseCalcClass &c) { c.StripComments(); });
+}
+
+VariantListPtr RollClass::collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask)
+{
+    auto all = std::make_shared<VariantListClass>();
+    forEachCalculator(Calculators(), [&](BaseCalcClass &c) { all->UnionWith(ask(c), false, false); });
+    return all;
+}
+
+VariantListPtr RollClass::RollSounds_Override()
+{
+    return collect([](BaseCalcClass &c) { return c.RollSounds(); });
+}
+
+VariantListPtr RollClass::RollStrings_Override()
+{
+    return collect([](BaseCalcClass &c) { return c.RollStrings(); });
+}
+
+VariantListPtr RollClass::RollScripts_Override(bool flag)
+{
+    return collect([flag](BaseCalcClass &c) { return c.RollScripts(flag); });
+}

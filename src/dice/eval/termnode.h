@@ -1,0 +1,54 @@
+#pragma once
+// The seam between the expression engine and the term nodes. The tokeniser
+// makes one term node per operand and feeds it its text; dice rolling fills
+// a die record. The term classes (DiceValueClass, RollResult) implement these
+// interfaces beside BaseCalcClass, and the factories below make them; until
+// they are installed, a plain term node that knows numbers, dice terms and
+// bracketed sub-rolls stands in, so that expressions evaluate.
+#include "dice/eval/basecalcclass.h"
+
+#include <functional>
+
+// What the tokeniser and the expression display need of a term node.
+class DiceTermNode
+{
+public:
+    virtual ~DiceTermNode() = default;
+    // Appends text to the term's text ("Calc").
+    virtual void AddSymbol(const QString &text) = 0;
+    // Whether the term holds an if-condition.
+    virtual bool HasConditional() = 0;
+};
+
+// What dice rolling needs of a die record.
+class DieRecordNode
+{
+public:
+    virtual ~DieRecordNode() = default;
+    // Adds one die to "Rolls".
+    virtual void Append(double value) = 0;
+    // Sets "NumDrop", "Result" and "DropThese" from "Rolls".
+    virtual void DoTotal(int numDrop, const TablePtr &directives) = 0;
+};
+
+namespace DICE {
+
+// DiceValueClass (diceSet, directives, parent).
+using TermFactory = std::function<BaseCalcPtr(const QString &diceSet, const TablePtr &directives,
+                                              const Variant &parent)>;
+// RollResult (directives, no parent).
+using DieRecordFactory = std::function<BaseCalcPtr(const TablePtr &directives)>;
+
+// Empty functions restore the stand-ins.
+void SetTermFactory(TermFactory factory);
+void SetDieRecordFactory(DieRecordFactory factory);
+
+// A new term node / die record from the installed factory.
+BaseCalcPtr NewTerm(const QString &diceSet, const TablePtr &directives, const Variant &parent);
+BaseCalcPtr NewDieRecord(const TablePtr &directives);
+
+// The interfaces of a node, or null when it has none.
+DiceTermNode *AsTerm(const BaseCalcPtr &node);
+DieRecordNode *AsDieRecord(const BaseCalcPtr &node);
+
+} // namespace DICE

@@ -1,0 +1,223 @@
+// One dice set's file: a "Root" document holding the header ("GeneralInfo")
+// and the multi-table ("Tables"), named after the set. Reading takes the name
+// from the file name; older files are upgraded after reading.
+#include "dice/sets/cache_dicesets.h"
+
+#include "core/globalmodule.h"
+#include "core/prompts.h"
+#include "dice/sets/dicescripts.h"
+#include "dice/sets/dicesetcache_p.h"
+#include "dice/sets/dicesetcolumns.h"
+#include "model/classtags.h"
+#include "model/generalinfoclass.h"
+#include "model/xmldocuments.h"
+#include "model/xmlmodule.h"
+#include "platform/text.h"
+#include "storage/caches.h"
+#include "storage/datafolders.h"
+#include "storage/filenames.h"
+#include "tables/multitableclass.h"
+#include "tables/tableclass.h"
+
+#include <QDomDocument>
+
+using namespace DiceSetColumns;
+
+namespace Cache_DiceSets {
+
+namespace {
+
+const QString kXml = QStringLiteral(".xml");
+
+// The set name a file stands for: its name up to the first ".xml".
+QString setNameOfFile(const FolderItemPtr &file)
+{
+    const QString fileName = file->Name();
+    const int at = Text::InStr(fileName, kXml);
+    return at > 0 ? fileName.left(at - 1) : fileName;
+}
+
+FolderItemPtr targetFile(const DiceSetClass &set)
+{
+    // A file of the set whose name differs only in letter case (Castle.XML)
+    // is written in place: a second file beside it would be read back under
+    // the same set name, and the stale one could win.
+    if (set.HasOwnFile() && Text::Equals(set.location->Name(), set.DiceSetName() + kXml))
+        return set.location;
+    FolderItemPtr folder = set.location ? set.location->Parent() : FileNames_PathsModule::DiceSetsFolder();
+    return folder ? folder->Child(set.DiceSetName() + kXml) : nullptr;
+}
+
+// The header and the multi-table among the values of a file, by class tag:
+// the element names do not matter, and of two values of one kind the later wins.
+void takeFileValues(const VariantListPtr &values, DiceSetClass &set)
+{
+    for (const Variant &value : std::as_const(values->ListData)) {
+        const QString tag = XMLmodule::ClassName(value);
+        if (tag == QLatin1String("MultiTable"))
+            set.tables = value.as<MultiTableClass>();
+        else if (tag == QLatin1String("GeneralInfo"))
+            set.generalInfo = value.as<GeneralinfoClass>();
+        else
+            GlobalModule::xERROR(QStringLiteral("Unknown XML field in Caches.Dice_ReadSingleDiceSetFile()"));
+    }
+}
+
+} // namespace
+
+void DiceSets_WriteSingleDiceSet(const DiceSetPtr &set) { WriteDiceSetFile(set); }
+
+bool WriteDiceSetFile(const DiceSetPtr &set)
+{
+    if (!set) {
+        Prompts::MsgBox_vl(QStringLiteral("dice set = nil in DiceSets_WriteSingleDiceSet()"));
+        return false;
+    }
+    Caches::CacheChanged(set->location);
+    FolderItemPtr target = targetFile(*set);
+    if (!target) {
+        Prompts::FileDoesNotExistWarning(nullptr, QString());
+        return false;
+    }
+    QDomDocument doc;
+    QDomElement root = doc.createElement(QStringLiteral("Root"));
+    doc.appendChild(root);
+    DiceSets_PrepDiceSetForXMLWrite(set);
+    QDomNode rootNode = root;
+    XMLmodule::ToXML(Variant(set->generalInfo), rootNode, doc, QStringLiteral("GeneralInfo"), 1, true);
+    XMLmodule::ToXML(Variant(set->tables), rootNode, doc, QStringLiteral("Tables"), 1, true);
+    XMLmodule::IndentNode(root, 0, true);
+    const bool written = XMLmodule::vl_WriteXML(doc, target);
+    set->location = target;
+    Caches::CacheChanged(target);
+    return written;
+}
+
+DiceSetPtr DiceSets_ReadSingleDiceSetFile(const FolderItemPtr &file)
+{
+    if (!file || !file->Exists() || !FileNames_PathsModule::UseFile(file))
+        return nullptr;
+    if (!file->IsReadable()) {
+        Prompts::FileNotReadableWarning(file, QString());
+        return nullptr;
+    }
+    // Read without a document object model; a file that does not parse (it is
+    // reported) or holds nothing gives no set.
+    const VariantListPtr values = XMLmodule::ReadFile(file, false, Variant());
+    if (values->Count() == 0)
+        return nullptr;
+
+    DiceSetPtr set = DiceSetClass::NewUnfilled();
+    // Not bound to any file yet, so naming moves nothing of the set's own.
+    const bool cleaned = set->SetDiceSetName(setNameOfFile(file), true);
+    // A file name of only "@" and blanks leaves no set name: moving the file
+    // to ".xml" would hide it, so it is left alone and gives no set.
+    if (set->DiceSetName().isEmpty())
+        return nullptr;
+    if (cleaned)
+        file->SetName(set->DiceSetName() + kXml); // a failure is not reported: the next load tries again
+    set->location = file;
+    takeFileValues(values, *set);
+    // Now bound: a name with text after its ".xml" moves the file to name + ".xml".
+    set->SetDiceSetName(setNameOfFile(file), true);
+    // A file without a multi-table gets the default sub-tables, but only a
+    // multi-table that lacked some of them is written back.
+    const bool hadTables = bool(set->tables);
+    if (!hadTables)
+        set->tables = MultiTableClass::New();
+    if (set->PostReadFromXML() && hadTables)
+        DiceSets_WriteSingleDiceSet(set);
+    return set;
+}
+
+void DiceSets_PrepDiceSetForXMLWrite(const DiceSetPtr &set)
+{
+    if (set)
+        DiceSets_PrepDiceSetForXMLWrite(set->Table_Variables());
+}
+
+void DiceSets_PrepDiceSetForXMLWrite(const TablePtr &variables)
+{
+    if (!variables)
+        return;
+    const QList<Variant> keys = variables->Keys();
+    for (const Variant &keyValue : keys) {
+        const QString key = keyValue.toString();
+        const QString trimmed = Text::Trim(key);
+        if (trimmed == key)
+            continue;
+        const Variant value = variables->ValueForKey(key, QString());
+        const int row = variables->AppendRow(true);
+        variables->SetValueForKey_ByKeyPos(row, trimmed, kVariableName);
+        variables->SetValueForKey_ByKeyPos(row, value, kVariableValue);
+        const int old = variables->GetRowNumber(key, 0);
+        if (old >= 0)
+            variables->RemoveRow(old);
+    }
+}
+
+void DiceSets_SizeButtonTable(int lastRow)
+{
+    TablePtr buttons = DiceSets_CurButtons();
+    if (!buttons)
+        return;
+    const int columns = int(ButtonColumns().size());
+    if (buttons->NumColumns() < columns)
+        buttons->Resize(buttons->NumRows(), columns);
+    while (buttons->thisTable.rowBound() < lastRow && buttons->thisTable.appendRow()) {
+    }
+    for (int row = 0; row < buttons->NumRows(); ++row)
+        for (int column = 0; column < columns; ++column)
+            if (buttons->thisTable.at(row, column).isNil())
+                buttons->thisTable.set(row, column, QString());
+}
+
+void VersionUpdate_DiceSetColumns(const DiceSetPtr &set)
+{
+    TablePtr buttons = set ? set->Table_Buttons() : nullptr;
+    if (!buttons)
+        return;
+    bool changed = false;
+    if (buttons->NumColumns() < 6) {
+        for (const QString &column : UpgradeStyleColumns())
+            buttons->AddColumn(column);
+        changed = true;
+    }
+    if (buttons->NumColumns() < 12) {
+        for (const QString &event : UpgradeEventColumns()) {
+            buttons->AddColumn(event);
+            if (BaseXMLObjPtr script = DiceScripts::NewScript())
+                buttons->SetColumnData(buttons->NumColumns() - 1, script);
+        }
+        changed = true;
+    }
+    if (changed)
+        DiceSets_WriteSingleDiceSet(set);
+}
+
+void VersionUpdate_SetScriptColumn(const DiceSetPtr &set)
+{
+    TablePtr scripts = set ? set->Table_Scripts() : nullptr;
+    if (!scripts) {
+        GlobalModule::xERROR(QStringLiteral("Cache_DiceSets.VersionUpdate_SetScriptColumn: t was Nil!"));
+        return;
+    }
+    if (DiceScripts::IsScript(scripts->thisTable.at(0, 1)))
+        return;
+    // Without the script runtime there is nothing to turn the values into.
+    if (!DiceScripts::NewScript())
+        return;
+    for (int row = 0; row < scripts->NumRows(); ++row) {
+        const Variant cell = scripts->thisTable.at(row, 1);
+        if (DiceScripts::IsScript(cell))
+            continue;
+        BaseXMLObjPtr script = DiceScripts::NewScript();
+        // An older file kept the script's source as text: carry it over.
+        if (cell.isString())
+            DiceScripts::SetScriptText(script, cell.toString());
+        scripts->SetValueForKey_ByRowCol(row, Variant(script), 1);
+    }
+    DiceSets_WriteSingleDiceSet(set);
+}
+
+} // namespace Cache_DiceSets

@@ -1,0 +1,34 @@
+#include "dice/sets/dicesethooks.h"
+
+namespace DiceSetHooks {
+
+namespace {
+RollHooks &rollHooks()
+{
+    static RollHooks hooks;
+    return hooks;
+}
+
+RollerHooks &rollerHooks()
+{
+    static RollerHooks hooks;
+    return hooks;
+}
+
+MessageRedelivery &redelivery()
+{
+    static MessageRedelivery redeliver;
+    return redeliver;
+}
+} // namespace
+
+void SetRollHooks(RollHooks hooks) { rollHooks() = std::move(hooks); }
+const RollHooks &Roll() { return rollHooks(); }
+
+void SetRollerHooks(RollerHooks hooks) { rollerHooks() = std::move(hooks); }
+const RollerHooks &Roller() { return rollerHooks(); }
+
+void SetMessageRedelivery(MessageRedelivery redeliver) { redelivery() = std::move(redeliver); }
+const MessageRedelivery &Redelivery() { return redelivery(); }
+
+} // namespace DiceSetHooks

@@ -1,0 +1,22 @@
+#include "dice/sets/dicesetsetup.h"
+
+#include "dice/sets/cache_dicesets.h"
+#include "dice/sets/cache_directives.h"
+#include "dice/sets/dicebuttonclass.h"
+#include "storage/caches.h"
+
+namespace DiceSetSetup {
+
+void Install()
+{
+    DiceButtonClass::RegisterClassTag();
+    Caches::CacheHooks hooks;
+    hooks.diceSetsInitialize = [] { Cache_DiceSets::Initialize(); };
+    hooks.diceSetsUpdate = [] { Cache_DiceSets::UpdateSingleCache(); };
+    hooks.diceSetsClose = [] { Cache_DiceSets::Close(); };
+    hooks.directivesInitialize = [] { Cache_Directives::Initialize(); };
+    hooks.directivesUpdate = [] { Cache_Directives::UpdateSingleCache(); };
+    Caches::SetCacheHooks(std::move(hooks));
+}
+
+} // namespace DiceSetSetup

@@ -1,0 +1,188 @@
+// The bracket evaluator: «3[d6]» rolls the inside three times and totals the
+// repetitions; «4[d6]~1» drops the lowest; «3[d6]>12» rolls all of them
+// again until the total passes the bounds; «Floor[7/2]», «Hide[d20]» and the
+// other method keywords apply to a single roll of the inside; «Script[...]»
+// is a script call. Parentheses in a roll text reach here as brackets.
+#include "dice/terms/dicevalueclass.h"
+
+#include "core/globalmodule.h"
+#include "core/prompts.h"
+#include "dice/eval/dicemodule.h"
+#include "dice/eval/rollclass.h"
+#include "dice/terms/rollcondition.h"
+#include "dice/terms/rollresult.h"
+#include "dice/terms/termhelpers_p.h"
+#include "platform/text.h"
+
+#include <algorithm>
+
+using namespace TermKeys;
+
+namespace {
+
+// How a method keyword written before the bracket is handled.
+enum class Method { Count, Rounding, ResultOnly, Display, Strip, Script };
+
+Method methodOf(const QString &keyword)
+{
+    // Made once: a count («4», or nothing for parentheses) is compared with every word.
+    static const std::pair<QString, Method> words[] = {
+        {QStringLiteral("Ceil"), Method::Rounding},       {QStringLiteral("Floor"), Method::Rounding},
+        {QStringLiteral("Round"), Method::Rounding},      {QStringLiteral("Default"), Method::Rounding},
+        {QStringLiteral("ResultOnly"), Method::ResultOnly}, {QStringLiteral("Hide"), Method::Display},
+        {QStringLiteral("NumbersOnly"), Method::Strip},   {QStringLiteral("StripSounds"), Method::Strip},
+        {QStringLiteral("StripComments"), Method::Strip}, {QStringLiteral("Script"), Method::Script},
+    };
+    for (const auto &[word, method] : words)
+        if (Text::Equals(keyword, word))
+            return method;
+    return Method::Count;
+}
+
+// Counts one more repetition of the outermost term's brackets; False, after
+// telling the user once, when the cap of one term is reached.
+bool takeRepetition()
+{
+    qint64 &count = TermHelpers::RepetitionsInTerm();
+    if (count >= TermHelpers::RepetitionCap()) {
+        if (!TermHelpers::RepetitionCapReported()) {
+            TermHelpers::RepetitionCapReported() = true;
+            Prompts::MsgBox_vl(QStringLiteral("Too many repetitions: the brackets of one term may roll their "
+                                              "insides at most ")
+                               + QString::number(TermHelpers::RepetitionCap())
+                               + QStringLiteral(" times in all. The remaining repetitions were not made."));
+        }
+        return false;
+    }
+    ++count;
+    return true;
+}
+
+bool repetitionCapReached() { return TermHelpers::RepetitionsInTerm() >= TermHelpers::RepetitionCap(); }
+
+bool boundsHold(double total, const RollPtr &greater, const RollPtr &less)
+{
+    return (!less || total < less->GetValue()) && (!greater || total > greater->GetValue());
+}
+
+} // namespace
+
+void DiceValueClass::DoCalcBracket()
+{
+    const TablePtr directives = mDirectives();
+    QString text = calc();
+    takeDiceSetQualifier(text);
+    StoreValue(Calc, text);
+
+    // Locating the bracket; a script call closes at the first "]".
+    const int open = DICE::FindStr(text, QStringLiteral("["), 1);
+    const QString before = text.left(open - 1);
+    const int close = Text::EndsWith(before, QStringLiteral("Script"))
+                          ? Text::InStrExact(open, text, QStringLiteral("]"))
+                          : DICE::FindStr(text, QStringLiteral("]"), open);
+    if (open == 0 || close == 0)
+        return;
+
+    const QString inner = text.mid(open, close - open - 1);
+    QString tail = text.mid(close);
+    const QString conditionText = DoConditional(tail);
+    StoreValue(Calc, before + tail);
+    tail = SetNonCalcItems(tail, QString(), nullptr);
+    SetNonCalcItems(before, QStringLiteral(":"), nullptr);
+    keepSoundNamesPlain();
+    GetSpecials(tail);
+
+    int repetitions = 0;
+    StoreValue(GaveUp, false);
+    const RollPtr count = newNestedRoll();
+    const QString keyword = Text::Trim(before);
+    StoreValue(MethodName, keyword);
+    const Method method = methodOf(keyword);
+    if (method == Method::Script) {
+        DoScriptCall(inner);
+        return;
+    }
+    if (method == Method::Count) {
+        count->Calculate(DiceSet(), before, true);
+        StoreValue(MethodName, QString());
+    } else {
+        if (method == Method::Rounding)
+            StoreValue(Round, keyword);
+        else if (method == Method::ResultOnly)
+            StoreValue(ResultOnlyOnly, true);
+        count->Calculate(DiceSet(), QStringLiteral("1"), true);
+        StoreValue(GreaterThan, Variant());
+        StoreValue(LessThan, Variant());
+        StoreValue(NumDrop, Variant());
+    }
+
+    storeNested(SetNum, count);
+    const RollPtr repeats = newNestedRoll();
+    const RollPtr less = specialAt(LessThan);
+    const RollPtr greater = specialAt(GreaterThan);
+    const RollPtr drop = specialAt(NumDrop);
+    double wanted = count->GetValue();
+    if (!(wanted - 1 >= 0)) { // below one, or not a number
+        count->SetResult(1);
+        wanted = 1;
+    }
+    if (wanted > double(DICE::kMaxDiceInSet)) {
+        Prompts::MsgBox_vl(QStringLiteral("Too many repetitions: one bracket term may roll its inside at most ")
+                           + QString::number(DICE::kMaxDiceInSet) + QStringLiteral(" times (")
+                           + QString::number(wanted, 'g', 15) + QStringLiteral(" asked for). The roll was not made."));
+        StoreValue(CalcKeys::Result, newResult(0));
+        storeNested(Rolls, repeats);
+        return;
+    }
+    const int last = TermHelpers::ToCount(wanted - 1);
+
+    double total = 0;
+    VariantListPtr rollOrder;
+    bool holds = false;
+    bool again = false;
+    do {
+        if (again) // a new nested roll starts empty
+            repeats->Clear();
+        again = true;
+        total = 0;
+        for (int i = 0; i <= last; ++i) {
+            if (!takeRepetition())
+                break;
+            ++repetitions;
+            total += repeats->AddRoll(DiceSet(), inner, false);
+        }
+        rollOrder = std::make_shared<VariantListClass>();
+        rollOrder->Copy_VariantListClass(repeats->Calculators());
+        TermHelpers::SortByValue(repeats->Calculators(), QStringLiteral("Descending"));
+        if (drop) {
+            drop->SetResult(std::min(drop->GetValue(), double(last)));
+            drop->SetResult(std::max(drop->GetValue(), 0.0));
+            total -= repeats->DropLowCalcs(TermHelpers::ToCount(drop->GetValue()));
+        }
+        RollConditionPtr condition;
+        if (!conditionText.isEmpty()) {
+            condition = RollCondition::New(directives, Variant(selfPointer()));
+            if (condition->Setup(DiceSet(), conditionText, total))
+                total = condition->Calculate(total);
+            else
+                condition.reset();
+        }
+        StoreValue(Conditional, condition ? Variant(condition) : Variant());
+        holds = boundsHold(total, greater, less);
+    } while (!holds && repetitions <= DICE::kMaxBoundRerolls && !repetitionCapReached());
+
+    StoreValue(GaveUp, !holds);
+    repeats->SetValue(CalcKeys::Calculators, rollOrder);
+    TermHelpers::SortByValue(rollOrder, repeats->GetDirective(QStringLiteral("Sort"), 0));
+    total = rounded(total, OwnValue(Round).toString(), QStringLiteral("DiceValueClass.DoCalcBracket : Unkonwn rounding type"));
+    StoreValue(CalcKeys::Result, newResult(total));
+    storeNested(Rolls, repeats);
+
+    const QString methodName = OwnValue(MethodName).toString();
+    if (Text::Equals(methodName, QStringLiteral("NumbersOnly")))
+        NumbersOnly();
+    else if (Text::Equals(methodName, QStringLiteral("StripSounds")))
+        StripSounds();
+    else if (Text::Equals(methodName, QStringLiteral("StripComments")))
+        StripComments();
+}

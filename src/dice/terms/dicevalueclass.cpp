@@ -1,0 +1,428 @@
+#include "dice/terms/dicevalueclass.h"
+
+#include "core/globalmodule.h"
+#include "core/prompts.h"
+#include "dice/eval/dicemodule.h"
+#include "dice/eval/evalservices_p.h"
+#include "dice/eval/rollclass.h"
+#include "dice/terms/rollcondition.h"
+#include "dice/terms/rollresult.h"
+#include "dice/terms/termhelpers_p.h"
+#include "dice/terms/termhooks.h"
+#include "platform/dictionary.h"
+#include "platform/text.h"
+
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace TermKeys {
+const QString Calc = QStringLiteral("Calc");
+const QString Calculated = QStringLiteral("Calculated");
+const QString Rolls = QStringLiteral("Rolls");
+const QString Conditional = QStringLiteral("Conditional");
+const QString DefaultDiceType = QStringLiteral("DefaultDiceType");
+const QString DefaultNumDice = QStringLiteral("DefaultNumDice");
+const QString DiceType = QStringLiteral("DiceType");
+const QString GaveUp = QStringLiteral("GaveUp");
+const QString GreaterThan = QStringLiteral("GreaterThan");
+const QString LessThan = QStringLiteral("LessThan");
+const QString MinIndex = QStringLiteral("MinIndex");
+const QString NumDice = QStringLiteral("NumDice");
+const QString NumDrop = QStringLiteral("NumDrop");
+const QString SetNum = QStringLiteral("SetNum");
+const QString LinkedRoll = QStringLiteral("LinkedRoll");
+const QString LinkedRollName = QStringLiteral("LinkedRollName");
+const QString RollType = QStringLiteral("RollType");
+const QString ScriptResult = QStringLiteral("ScriptResult");
+const QString ResultOnlyOnly = QStringLiteral("ResultOnlyOnly");
+const QString Round = QStringLiteral("Round");
+const QString MethodName = QStringLiteral("MethodName");
+const QString StringOnly = QStringLiteral("StringOnly");
+const QString NormalType = QStringLiteral("NormalType");
+// Written only on a term whose text began with a minus sign.
+const QString Negated = QStringLiteral("Negated");
+} // namespace TermKeys
+
+namespace TermHelpers {
+
+namespace {
+
+// Not-a-number sorts below every number, so the order stays total.
+bool below(double a, double b) { return std::isnan(a) ? !std::isnan(b) : (!std::isnan(b) && a < b); }
+
+double sortKey(const Variant &item)
+{
+    if (item.isObject())
+        if (const auto node = item.as<BaseCalcClass>())
+            return node->GetValue();
+    return item.toDouble();
+}
+
+} // namespace
+
+void SortByValue(const VariantListPtr &list, const QString &order)
+{
+    const bool descending = Text::Equals(order, QStringLiteral("Descending"));
+    if (!descending && !Text::Equals(order, QStringLiteral("Ascending"))) {
+        if (!Text::Equals(order, QStringLiteral("None")))
+            Prompts::MsgBox_vl(QStringLiteral("Unknown sort order in BaseCalcClass.SortRolls()"));
+        return;
+    }
+    if (!list || list->Count() < 2)
+        return;
+    const int n = list->Count();
+    // The keys are read once each; the items move only once, at the end.
+    QVarLengthArray<double, 32> keys(n);
+    for (int i = 0; i < n; ++i)
+        keys[i] = sortKey(list->ListData.at(i));
+    const auto before = [&](int x, int y) { return descending ? below(keys[y], keys[x]) : below(keys[x], keys[y]); };
+    // Dice already in order (a second showing, dice rolled in order) stay as
+    // they are, which is what the stable sort would leave.
+    bool ordered = true;
+    for (int i = 1; i < n && ordered; ++i)
+        ordered = !before(i, i - 1);
+    if (ordered)
+        return;
+    QVarLengthArray<int, 32> positions(n);
+    std::iota(positions.begin(), positions.end(), 0);
+    // A handful of dice sorts by insertion, which needs no buffer; both sorts
+    // are stable, so they give the same order.
+    if (n <= 32) {
+        for (int i = 1; i < n; ++i) {
+            const int moving = positions[i];
+            int j = i;
+            for (; j > 0 && before(moving, positions[j - 1]); --j)
+                positions[j] = positions[j - 1];
+            positions[j] = moving;
+        }
+    } else {
+        std::stable_sort(positions.begin(), positions.end(), before);
+    }
+    // The items follow their positions cycle by cycle, in place: item k
+    // becomes the item that was at positions[k].
+    Variant *items = list->ListData.data();
+    for (int start = 0; start < n; ++start) {
+        if (positions[start] == start)
+            continue;
+        Variant held = std::move(items[start]);
+        int k = start;
+        while (positions[k] != start) {
+            const int from = positions[k];
+            items[k] = std::move(items[from]);
+            positions[k] = k;
+            k = from;
+        }
+        items[k] = std::move(held);
+        positions[k] = k;
+    }
+}
+
+int &TermNestingDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+int &ReferenceDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+int &ReferenceRefusals()
+{
+    static int refusals = 0;
+    return refusals;
+}
+qint64 &RepetitionsInTerm()
+{
+    static qint64 count = 0;
+    return count;
+}
+bool &RepetitionCapReported()
+{
+    static bool reported = false;
+    return reported;
+}
+namespace {
+qint64 gRepetitionCap = 0;
+}
+qint64 RepetitionCap() { return gRepetitionCap > 0 ? gRepetitionCap : DICE::kMaxDiceInSet; }
+void SetRepetitionCap(qint64 cap) { gRepetitionCap = cap; }
+} // namespace TermHelpers
+
+using namespace TermKeys;
+
+namespace {
+
+// A leading minus sign (after blanks) is cut off text; True when there was one.
+bool takeLeadingMinus(QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'-') {
+            text.remove(i, 1);
+            return true;
+        }
+        if (!text.at(i).isSpace())
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+// --- Construction ---------------------------------------------------------------------
+
+namespace {
+
+// Every key of a new term at its default, in the order the term stores them;
+// the nested rolls are made per term.
+const Dictionary &termPrototype()
+{
+    static const Dictionary prototype = BaseCalcClass::Prototype({
+        {Calc, QString()},
+        {Calculated, false},
+        {Rolls, Variant()},
+        {Conditional, Variant()},
+        {DefaultDiceType, false},
+        {DefaultNumDice, false},
+        {DiceType, qint32(-1)},
+        {GaveUp, false},
+        {GreaterThan, Variant()},
+        {LessThan, Variant()},
+        {MinIndex, qint32(-1)},
+        {NumDice, qint32(-1)},
+        {NumDrop, Variant()},
+        {CalcKeys::Result, Variant()},
+        {SetNum, Variant()},
+        {LinkedRoll, Variant()},
+        {LinkedRollName, QString()},
+        {RollType, qint32(DiceValueClass::KindTerm)},
+        {ScriptResult, Variant()},
+        {ResultOnlyOnly, false},
+        {Round, QStringLiteral("Default")},
+        {MethodName, QString()},
+        {StringOnly, false},
+        {NormalType, QStringLiteral("Dice")},
+    });
+    return prototype;
+}
+
+} // namespace
+
+DiceValueClass::DiceValueClass(const QString &diceSet, const TablePtr &directives, const Variant &parent)
+    : BaseCalcClass(directives, parent, termPrototype())
+{
+    mPending.bits = NestedRolls | NestedSetNum | NestedLinked | NestedScript;
+    mPending.directives = mDirectives();
+    mPending.createdDiceSet = OwnValue(CalcKeys::DiceSet).toString();
+    // The dice set reaches the two rolls the dice-set request serves.
+    mPending.termDiceSet = diceSet;
+    StoreValue(CalcKeys::DiceSet, diceSet);
+}
+
+const DiceValueClass::NestedKey DiceValueClass::kNestedKeys[4] = {
+    {&Rolls, NestedRolls}, {&SetNum, NestedSetNum}, {&LinkedRoll, NestedLinked}, {&ScriptResult, NestedScript}};
+
+quint8 DiceValueClass::nestedBit(const QString &key)
+{
+    // Callers mostly pass the key strings themselves.
+    for (const NestedKey &nested : kNestedKeys)
+        if (key.constData() == nested.key->constData())
+            return nested.bit;
+    for (const NestedKey &nested : kNestedKeys)
+        if (Text::Equals(key, *nested.key))
+            return nested.bit;
+    return 0;
+}
+
+void DiceValueClass::makeNested(const QString &key, quint8 bit) const
+{
+    // Making a roll that nobody has seen yet changes nothing anyone has read.
+    auto *self = const_cast<DiceValueClass *>(this);
+    mPending.bits &= quint8(~bit);
+    const RollPtr roll = RollClass::New(mPending.directives);
+    const bool followsTerm = bit == NestedRolls || bit == NestedLinked;
+    const QString &diceSet = followsTerm ? mPending.termDiceSet : mPending.createdDiceSet;
+    if (roll->DiceSet() != diceSet)
+        roll->SetDiceSet(diceSet);
+    if (bit == NestedRolls) {
+        if (mPending.rollsDropped)
+            roll->Drop(*mPending.rollsDropped);
+        if (mPending.rollsUnderline)
+            roll->SetUnderline(*mPending.rollsUnderline);
+    }
+    roll->setMParent(Variant(self->selfPointer()));
+    self->StoreValue(key, roll);
+    if (!mPending.bits)
+        mPending = PendingRolls();
+}
+
+void DiceValueClass::CompleteProperties() const
+{
+    BaseCalcClass::CompleteProperties();
+    for (const NestedKey &nested : kNestedKeys)
+        if (mPending.bits & nested.bit)
+            makeNested(*nested.key, nested.bit);
+}
+
+void DiceValueClass::CompleteProperty(const QString &key) const
+{
+    BaseCalcClass::CompleteProperty(key);
+    if (mPending.bits)
+        if (const quint8 bit = nestedBit(key); mPending.bits & bit)
+            makeNested(key, bit);
+}
+
+void DiceValueClass::storeNested(const QString &key, const Variant &value)
+{
+    mPending.bits &= quint8(~nestedBit(key));
+    StoreValue(key, value);
+}
+
+DiceValuePtr DiceValueClass::New(const QString &diceSet, const TablePtr &directives, const Variant &parent)
+{
+    return std::make_shared<DiceValueClass>(diceSet, directives, parent);
+}
+
+BaseCalcPtr DiceValueClass::NewBlank(const TablePtr &directives, const Variant &parent) const
+{
+    return New(EvalServices::CurrentDiceSet(), directives, parent);
+}
+
+void DiceValueClass::AddSymbol(const QString &text)
+{
+    // Most terms get their whole text at once: it is stored as it is, shared.
+    const Variant &held = OwnValue(Calc);
+    if (held.isString() && held.stringIf()->isEmpty())
+        StoreValue(Calc, text);
+    else
+        StoreValue(Calc, held.toString() + text);
+}
+
+bool DiceValueClass::HasConditional() { return conditional() != nullptr; }
+
+QString DiceValueClass::GaveUpNotice(const Variant &mark)
+{
+    return Text::EndOfLine() + QStringLiteral(" -- Gave up after ")
+         + QString::number(TermHelpers::GaveUpRolls(mark, DICE::kMaxBoundRerolls))
+         + QStringLiteral(" rolls. --") + Text::EndOfLine();
+}
+
+// --- State helpers ----------------------------------------------------------------------
+
+// The readers below take one look-up instead of Value's two: every key is in
+// a term's bag from its construction, and a damaged stored term that lacks
+// one reads nil, which the unknown-kind and rounding reports then name.
+int DiceValueClass::kind() const { return OwnValue(RollType).toInteger(); }
+QString DiceValueClass::calc() const { return OwnValue(Calc).toString(); }
+RollPtr DiceValueClass::rollAt(const QString &key) const
+{
+    DiceValueClass::CompleteProperty(key);
+    return OwnValue(key).as<RollClass>();
+}
+
+RollPtr DiceValueClass::specialAt(const QString &key) const { return OwnValue(key).as<RollClass>(); }
+
+RollPtr DiceValueClass::madeRollAt(const QString &key) const
+{
+    return (mPending.bits & nestedBit(key)) ? nullptr : OwnValue(key).as<RollClass>();
+}
+RollResultPtr DiceValueClass::result() const { return OwnValue(CalcKeys::Result).as<RollResult>(); }
+RollConditionPtr DiceValueClass::conditional() const { return OwnValue(Conditional).as<RollCondition>(); }
+
+RollPtr DiceValueClass::newNestedRoll() { return RollClass::New(mDirectives(), Variant(selfPointer())); }
+
+RollResultPtr DiceValueClass::newResult(double value)
+{
+    auto record = RollResult::New(mDirectives(), Variant(selfPointer()));
+    record->SetResult(value);
+    return record;
+}
+
+double DiceValueClass::rounded(double value, const QString &round, const QString &message)
+{
+    if (Text::Equals(round, QStringLiteral("Default")))
+        return value;
+    if (Text::Equals(round, QStringLiteral("Ceil")))
+        return std::ceil(value);
+    if (Text::Equals(round, QStringLiteral("Floor")))
+        return std::floor(value);
+    if (Text::Equals(round, QStringLiteral("Round")))
+        return std::round(value);
+    GlobalModule::xERROR(message);
+    return value;
+}
+
+// --- Value -----------------------------------------------------------------------------
+
+double DiceValueClass::GetValue_Override()
+{
+    const int t = kind();
+    double v = 0;
+    if (t == KindLinkedRoll || t == KindVariable || t == KindTable) {
+        const RollPtr linked = rollAt(LinkedRoll);
+        v = linked ? linked->GetValue() : 0;
+        if (OwnValue(Negated).toBoolean())
+            v = 0.0 - v;
+    } else if (t == KindTerm) {
+        if (!OwnValue(Calculated).toBoolean()) {
+            StoreValue(Calculated, true);
+            DoCalc();
+        }
+        if (const RollResultPtr record = result())
+            v = record->GetValue();
+        else if (const RollPtr rolls = rollAt(Rolls))
+            v = rolls->GetValue();
+    } else if (t != KindForcedRoll) {
+        GlobalModule::xERROR(QStringLiteral("What other types are there? DiceValueClass.GetValue_Override()"));
+    }
+    return rounded(v, OwnValue(Round).toString(),
+                   QStringLiteral("DiceValueClass.GetValue_Override : Unkonwn rounding type"));
+}
+
+void DiceValueClass::DoCalc()
+{
+    if (TermHelpers::TermNestingDepth() == 0) {
+        TermHelpers::RepetitionsInTerm() = 0;
+        TermHelpers::RepetitionCapReported() = false;
+    }
+    TermHelpers::NestingGuard nesting(TermHelpers::TermNestingDepth(), DiceTerms::kMaxTermNesting);
+    if (!nesting.Entered()) {
+        GlobalModule::xERROR(QStringLiteral("DiceValueClass.DoCalc : the roll nests more than ")
+                             + QString::number(DiceTerms::kMaxTermNesting)
+                             + QStringLiteral(" terms deep; the term counts 0."));
+        return;
+    }
+    // A leading minus negates the whole term: «-2d6» is -(2d6), not a count.
+    QString text = calc();
+    const bool negate = takeLeadingMinus(text);
+    if (negate) {
+        StoreValue(Calc, text);
+        StoreValue(Negated, true);
+    }
+    // Most terms hold no "[" at all, which a plain scan tells at once.
+    if (text.contains(u'[') && DICE::FindStr(text, QStringLiteral("["), 1) != 0)
+        DoCalcBracket();
+    else
+        DoCalcNormal();
+    if (negate)
+        if (const RollResultPtr record = result())
+            record->SetResult(0.0 - record->GetValue());
+}
+
+QString DiceValueClass::DoConditional(QString &text)
+{
+    QString block;
+    const int w = DICE::FindStr(text, QStringLiteral("if"), 1);
+    if (w != 0) {
+        const int e = DICE::FindStr(text, QStringLiteral("end"), w);
+        if (e != 0) {
+            block = text.mid(w - 1, e + 3 - w);
+            text = text.left(w - 1);
+        }
+    }
+    StoreValue(Calc, text);
+    return block;
+}

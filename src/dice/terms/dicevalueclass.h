@@ -1,0 +1,163 @@
+#pragma once
+// One operand of an expression: a number, a dice term with its bounds and
+// drop count («4d6>10~1»), a linked button roll (_name_), a dice-set
+// variable ($name$), a table roll (|table, sub, options|), a forced roll
+// request (?roll?), a bracketed sub-roll with its count or method keyword
+// («3[d6]», «Floor[7/2]») or a script call, each optionally followed by an
+// if-condition. The tokeniser creates the term and feeds it its text
+// (AddSymbol); the first GetValue computes it once, through the bracket
+// evaluator when its text holds a "[" outside sections and the plain
+// evaluator otherwise, and leaves the value in a RollResult under "Result".
+// Its whole state lives in the property bag, so a computed term is shown,
+// stored and sent with the roll. Class tag "DiceValue".
+//
+// The computation is split by concern: dicevalueclass.cpp (keys, value,
+// condition block), dicevaluespecials.cpp (">", "<", "~"),
+// dicevalueplain.cpp (dice and number terms), dicevaluereferences.cpp
+// (button links, variables, tables, forced rolls), dicevaluebracket.cpp,
+// dicevaluescript.cpp, dicevaluedisplay.cpp and dicevalueevents.cpp.
+#include "dice/eval/basecalcclass.h"
+#include "dice/eval/termnode.h"
+
+#include <optional>
+
+class DiceValueClass;
+class RollClass;
+class RollCondition;
+class RollResult;
+using DiceValuePtr = std::shared_ptr<DiceValueClass>;
+using RollPtr = std::shared_ptr<RollClass>;
+using RollConditionPtr = std::shared_ptr<RollCondition>;
+using RollResultPtr = std::shared_ptr<RollResult>;
+
+class DiceValueClass : public BaseCalcClass, public DiceTermNode
+{
+public:
+    // Codes of "RollType".
+    enum Kind { KindTerm = 1, KindLinkedRoll = 2, KindVariable = 3, KindForcedRoll = 4, KindTable = 5 };
+
+    // Every key at its default, with empty nested rolls in "Rolls",
+    // "SetNum", "LinkedRoll" and "ScriptResult". Most terms never use those
+    // rolls, so each is made when first asked for, as it would have been
+    // made here (same directives, dice set, drop and underline marks, parent).
+    DiceValueClass(const QString &diceSet, const TablePtr &directives, const Variant &parent);
+    static DiceValuePtr New(const QString &diceSet, const TablePtr &directives, const Variant &parent = Variant());
+
+    QString className() const override { return QStringLiteral("DiceValueClass"); }
+
+    // Appends text to "Calc".
+    void AddSymbol(const QString &text) override;
+    // Whether "Conditional" holds a condition.
+    bool HasConditional() override;
+
+    // Cuts the first condition block ("if" through its "end") and whatever
+    // follows it out of text, stores the rest in "Calc" and returns the
+    // block; the empty text, text unchanged, when there is none.
+    QString DoConditional(QString &text);
+
+    // The mark a bracket term's or a dice term's display writes when its
+    // bounds were never met, from its "GaveUp" mark.
+    static QString GaveUpNotice(const Variant &mark = Variant());
+
+    void CompleteProperties() const override;
+    void CompleteProperty(const QString &key) const override;
+
+protected:
+    BaseCalcPtr NewBlank(const TablePtr &directives, const Variant &parent) const override;
+
+    void Drop_Override(bool dropped) override;
+    // The term's value; computes the term on the first call.
+    double GetValue_Override() override;
+    VariantListPtr RollSounds_Override() override;
+    void SetUnderline_Override(bool underline) override;
+    void Show_Override(StyledTextPtr &styled, bool showResult, bool ignoreTemplates) override;
+    void SetDiceSet_Override(const QString &name) override;
+    VariantListPtr RollStrings_Override() override;
+    void ClearTemplates_Nested_Override(bool flag) override { Q_UNUSED(flag); }
+    void StripSounds_Override() override;
+    void StripComments_Override() override;
+    VariantListPtr RollScripts_Override(bool flag) override;
+
+private:
+    // --- Computation ---------------------------------------------------------
+    void DoCalc();
+    void DoCalcNormal();
+    void DoCalcBracket();
+    // The script branch of a bracket term, with the text between the brackets.
+    void DoScriptCall(const QString &inner);
+    // A roll that holds only the "Script not found - " text for the name.
+    RollPtr notFoundRoll(const QString &name);
+    // Finds ">", "<" and "~" in text, computes and stores their rolls, cuts
+    // text before the first of them and returns its position (0: none).
+    int GetSpecials(QString &text);
+
+    void calcDiceTerm(QString &text, int letterPos, const QString &normalType);
+    void calcNumberTerm(const QString &text);
+    void calcReference(QString &text, int kind, int openPos);
+    void calcForcedRoll(const QString &text);
+    RollPtr rollOnTable(const QString &parameters);
+    // The "Result" value with the condition block applied, when there is one.
+    void applyCondition(const QString &block);
+    // Cuts an "@name@" qualifier out of text and makes it the dice set.
+    void takeDiceSetQualifier(QString &text);
+    // Keeps only plain sound file names in "RollSounds".
+    void keepSoundNamesPlain();
+
+    // --- State helpers ---------------------------------------------------------
+    int kind() const;
+    QString calc() const;
+    // The roll under key; a nested roll not made yet is made now.
+    RollPtr rollAt(const QString &key) const;
+    // The bound or drop roll under key: those are stored as they are parsed,
+    // never made on demand.
+    RollPtr specialAt(const QString &key) const;
+    // The nested roll under key, or nil while it is still unmade (and so empty).
+    RollPtr madeRollAt(const QString &key) const;
+    // Stores one of the nested rolls' keys; it is no longer made on demand.
+    void storeNested(const QString &key, const Variant &value);
+    RollResultPtr result() const;
+    RollConditionPtr conditional() const;
+    RollPtr newNestedRoll();
+    RollResultPtr newResult(double value);
+    // Rounds by a "Round" word; an unknown word is reported with message.
+    static double rounded(double value, const QString &round, const QString &message);
+
+    // --- Display (dicevaluedisplay.cpp) ---------------------------------------
+    // Render quoted texts (the chat's HTML subset) after the working.
+    void ShowQuoteString_FromRollTexts(const StyledTextPtr &styled);
+    void ShowQuoteString_FromString(const QString &text, const StyledTextPtr &styled);
+    void showReference(StyledTextPtr &styled, bool showResult);
+    void showNumberOrDice(StyledTextPtr &styled, bool showResult);
+    void showBracket(StyledTextPtr &styled, bool showResult);
+    void showResultOnly(StyledTextPtr &styled, bool showResult);
+    void showScript(StyledTextPtr &styled, bool showResult);
+    // "-" in the working colour before a term whose text began with a minus.
+    void showSign(StyledText &styled);
+    // "~" drop, ">" lower bound, "<" upper bound, each when set, in that order.
+    QString specialsText() const;
+
+    // --- Node events (dicevalueevents.cpp) -------------------------------------
+    VariantListPtr collectByKind(const std::function<VariantListPtr(BaseCalcClass &)> &ask,
+                                 const QString &ownKey, bool ownAsOneText, const QString &unknownMessage);
+
+    // --- Nested rolls not made yet ---------------------------------------------
+    enum NestedBit : quint8 { NestedRolls = 1, NestedSetNum = 2, NestedLinked = 4, NestedScript = 8 };
+    // The nested rolls' keys and their bits, in the order they are made.
+    struct NestedKey {
+        const QString *key;
+        quint8 bit;
+    };
+    static const NestedKey kNestedKeys[4];
+    static quint8 nestedBit(const QString &key);
+    struct PendingRolls {
+        quint8 bits = 0; // the nested rolls still to make
+        TablePtr directives;
+        QString createdDiceSet; // "SetNum" and "ScriptResult" keep the set current at construction
+        QString termDiceSet;    // "Rolls" and "LinkedRoll" follow the term's set
+        std::optional<bool> rollsDropped; // marks given to "Rolls" while unmade
+        std::optional<bool> rollsUnderline;
+    };
+    mutable PendingRolls mPending;
+    // Makes the unmade nested roll under key (its bit), as the constructor would have.
+    void makeNested(const QString &key, quint8 bit) const;
+};

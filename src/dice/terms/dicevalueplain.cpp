@@ -1,0 +1,182 @@
+// The plain evaluator: a term whose text holds no "[" outside sections. It
+// cuts the condition block, the quoted texts, sound tokens and directives
+// and the dice-set qualifier, decides the kind (reference, forced roll
+// request, dice term or number), computes it and applies the condition.
+#include "dice/terms/dicevalueclass.h"
+
+#include "dice/eval/dicemodule.h"
+#include "dice/eval/rollclass.h"
+#include "dice/terms/rollcondition.h"
+#include "dice/terms/rollresult.h"
+#include "dice/terms/termhelpers_p.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "storage/plainfilename.h"
+
+#include <algorithm>
+
+using namespace TermKeys;
+
+namespace {
+
+// A text made only of these characters (the numbers and dice terms that
+// nested rolls are mostly made of) holds no condition, quoted part, dice-set
+// qualifier, reference or forced roll request: searching it for their marks
+// cannot find any, so those searches are left out.
+bool holdsNoMarks(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u' ' || u == u'd' || u == u'D' || u == u'm'
+              || u == u'M' || u == u'n' || u == u'N' || u == u'~' || u == u'<' || u == u'>' || u == u'='
+              || u == u'+' || u == u'-'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void DiceValueClass::DoCalcNormal()
+{
+    QString text = calc();
+    const bool plain = holdsNoMarks(text);
+    // A plain text's "Calc" stays as it is.
+    const QString block = plain ? QString() : DoConditional(text);
+    text = SetNonCalcItems(text, QString(), nullptr);
+    keepSoundNamesPlain();
+    StoreValue(StringOnly, text.isEmpty());
+    if (!plain)
+        takeDiceSetQualifier(text);
+
+    bool found = false;
+    static const QString linkMark = QStringLiteral("_"), variableMark = QStringLiteral("$"),
+                         tableMark = QStringLiteral("|");
+    for (const auto &[mark, code] :
+         {std::pair{&linkMark, KindLinkedRoll}, {&variableMark, KindVariable}, {&tableMark, KindTable}}) {
+        const int pos = plain ? 0 : DICE::FindStr(text, *mark, 1);
+        if (pos != 0) {
+            calcReference(text, code, pos);
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        if (!plain && DICE::FindStr(text, QStringLiteral("?"), 1) != 0) {
+            calcForcedRoll(text);
+        } else {
+            int letter = 0;
+            QString normalType;
+            for (const auto &[ch, type] : {std::pair{u'd', "Dice"}, {u'm', "Maximum"}, {u'n', "Minimum"}}) {
+                letter = int(text.indexOf(QChar(ch), 0, Qt::CaseInsensitive)) + 1;
+                if (letter != 0) {
+                    normalType = QLatin1String(type);
+                    break;
+                }
+            }
+            StoreValue(RollType, qint32(KindTerm));
+            if (letter != 0)
+                calcDiceTerm(text, letter, normalType);
+            else
+                calcNumberTerm(text);
+        }
+    }
+    applyCondition(block);
+    StoreValue(Calc, text);
+    StoreValue(Round, QStringLiteral("Default"));
+    SetDiceSet(DiceSet());
+}
+
+void DiceValueClass::takeDiceSetQualifier(QString &text)
+{
+    const int a = DICE::FindStr(text, QStringLiteral("@"), 1);
+    if (a == 0)
+        return;
+    const int b = Text::InStrExact(a + 1, text, QStringLiteral("@"));
+    if (b == 0)
+        return;
+    SetDiceSet(text.mid(a, b - a - 1));
+    text = text.left(a - 1) + text.mid(b);
+}
+
+void DiceValueClass::keepSoundNamesPlain()
+{
+    // A sound token may come from a table, a variable or a peer's forced
+    // roll: it names a file inside the sound folders and nothing else.
+    const auto sounds = OwnValue(CalcKeys::RollSounds).as<VariantListClass>();
+    if (!sounds || sounds->IsEmpty())
+        return;
+    QList<Variant> plain;
+    for (const Variant &item : sounds->ListData) {
+        const QString name = FileNames_PathsModule::PlainFileName(item.toString());
+        if (!name.isEmpty())
+            plain.append(name == item.toString() ? item : Variant(name));
+    }
+    sounds->ListData = plain;
+}
+
+void DiceValueClass::calcDiceTerm(QString &text, int letterPos, const QString &normalType)
+{
+    StoreValue(NormalType, normalType);
+    GetSpecials(text);
+
+    double numDice = Numbers::val(text.left(letterPos - 1));
+    if (TermHelpers::ToCount(numDice) == 0) {
+        numDice = 1;
+        StoreValue(DefaultNumDice, true);
+    }
+    double sides = Numbers::val(text.mid(letterPos));
+    if (TermHelpers::ToCount(sides) == 0) {
+        sides = 20;
+        StoreValue(DefaultDiceType, true);
+    }
+    numDice = std::max(1.0, numDice);
+    StoreValue(NumDice, numDice);
+    StoreValue(DiceType, sides);
+
+    const RollPtr greater = specialAt(GreaterThan);
+    const RollPtr less = specialAt(LessThan);
+    const RollPtr drop = specialAt(NumDrop);
+    if (drop)
+        drop->SetResult(std::max(drop->GetValue(), 0.0));
+
+    int sets = 0;
+    const BaseCalcPtr rolled = DICE::RollDiceValue(TermHelpers::ToCount(numDice), TermHelpers::ToCount(sides), greater,
+                                                   less, drop, mDirectives(), normalType, &sets);
+    RollResultPtr record = objectCast<RollResult>(rolled);
+    if (!record) // a die record of another class cannot be shown or stored as this term's
+        record = newResult(rolled ? rolled->GetValue() : 0);
+    record->setMParent(Variant(selfPointer()));
+    const double total = record->GetValue();
+    const bool holds = (!greater || greater->GetValue() < total) && (!less || total < less->GetValue());
+    StoreValue(GaveUp, TermHelpers::GaveUpMark(holds, sets, DICE::kMaxBoundRerolls));
+    StoreValue(CalcKeys::Result, record);
+}
+
+void DiceValueClass::calcNumberTerm(const QString &text)
+{
+    const double number = text.startsWith(u'~') ? Numbers::val(text.mid(1)) : Numbers::val(text);
+    StoreValue(CalcKeys::Result, newResult(number));
+    StoreValue(NumDrop, Variant());
+    StoreValue(GreaterThan, Variant());
+    StoreValue(LessThan, Variant());
+    StoreValue(NumDice, qint32(0));
+    StoreValue(DiceType, qint32(0));
+}
+
+void DiceValueClass::applyCondition(const QString &block)
+{
+    const RollResultPtr record = result();
+    if (block.isEmpty() || !record) {
+        // A forced roll request has no value to test: its block is skipped.
+        StoreValue(Conditional, Variant());
+        return;
+    }
+    const auto condition = RollCondition::New(mDirectives(), Variant(selfPointer()));
+    if (condition->Setup(DiceSet(), block, record->GetValue())) {
+        record->SetResult(condition->Calculate(record->GetValue()));
+        StoreValue(Conditional, condition);
+    } else {
+        StoreValue(Conditional, Variant());
+    }
+}

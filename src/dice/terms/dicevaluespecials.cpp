@@ -1,0 +1,78 @@
+// The specials a dice term or a bracket term may end in, in any order: «>X»
+// a lower bound, «<Y» an upper bound, «~Z» the number of lowest dice (or
+// repetitions) to drop. X, Y and Z are roll texts, each computed once.
+#include "dice/terms/dicevalueclass.h"
+
+#include "dice/eval/dicemodule.h"
+#include "dice/eval/rollclass.h"
+#include "dice/terms/termhelpers_p.h"
+#include "platform/text.h"
+
+using namespace TermKeys;
+
+namespace {
+
+// Where a special stands in the text: x the position of its character (from
+// 1, 0 when absent), y the length from it up to the next special or the end.
+struct Range {
+    int x = 0;
+    int y = 0;
+};
+
+// A bound character that is not followed by "=" (">=" and "<=" are no bounds).
+int findBound(const QString &text, const QString &mark)
+{
+    int pos = DICE::FindStr(text, mark, 1);
+    if (pos != 0 && pos < text.size() && text.at(pos) == u'=')
+        pos = 0;
+    return pos;
+}
+
+Range rangeOf(int pos, int other1, int other2, int length)
+{
+    Range range;
+    if (pos == 0)
+        return range;
+    range.x = pos;
+    int next = 0;
+    for (int other : {other1, other2})
+        if (other > pos && (next == 0 || other < next))
+            next = other;
+    range.y = next != 0 ? next - pos : length - pos + 1;
+    return range;
+}
+
+} // namespace
+
+int DiceValueClass::GetSpecials(QString &text)
+{
+    const QString *keys[3] = {&GreaterThan, &LessThan, &NumDrop};
+    // Most terms have no special: none of the three characters, nothing to search for.
+    if (Text::SignsIn(text, "><~") == 0) {
+        for (const QString *key : keys)
+            StoreValue(*key, Variant());
+        return 0;
+    }
+    const int g = findBound(text, QStringLiteral(">"));
+    const int l = findBound(text, QStringLiteral("<"));
+    const int d = DICE::FindStr(text, QStringLiteral("~"), 1);
+    const int length = int(text.size());
+    const Range ranges[3] = {rangeOf(g, l, d, length), rangeOf(l, g, d, length), rangeOf(d, l, g, length)};
+
+    RollPtr rolls[3];
+    for (int i = 0; i < 3; ++i) {
+        if (ranges[i].x == 0 || ranges[i].y == 0)
+            continue;
+        rolls[i] = newNestedRoll();
+        rolls[i]->Calculate(DiceSet(), text.mid(ranges[i].x, ranges[i].y - 1), false);
+    }
+    int cut = 0;
+    for (const Range &range : ranges)
+        if (range.x != 0 && (cut == 0 || range.x < cut))
+            cut = range.x;
+    if (cut != 0)
+        text.truncate(cut - 1);
+    for (int i = 0; i < 3; ++i)
+        StoreValue(*keys[i], rolls[i] ? Variant(rolls[i]) : Variant());
+    return cut;
+}

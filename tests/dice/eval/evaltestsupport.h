@@ -1,0 +1,102 @@
+#pragma once
+// Shared set-up of the expression engine's tests: a fresh console, the class
+// tags registered, and a random source that hands out fixed draws.
+#include "dice/eval/arithclass.h"
+#include "dice/eval/calculator.h"
+#include "dice/eval/dicemodule.h"
+#include "dice/eval/randomizer.h"
+#include "dice/eval/rollclass.h"
+#include "dice/eval/termnode.h"
+#include "core/xmlpreferences.h"
+#include "dice/sets/cache_dicesets.h"
+#include "dice/sets/cache_directives.h"
+#include "dice/sets/cache_tempvariables.h"
+#include "storage/datafolders.h"
+#include "model/consolecheck.h"
+#include "platform/styledtext.h"
+#include "tables/tableclass.h"
+#include "tables/tablesclasses.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+class EvalTest : public ::testing::Test
+{
+protected:
+    // A private application folder with an empty data folder, so that the
+    // dice sets and the default directives are made afresh for every test.
+    void SetUp() override
+    {
+        ASSERT_TRUE(mAppDir.isValid());
+        mOldAppDir = qgetenv("VELLOMAR_APP_DIR");
+        qputenv("VELLOMAR_APP_DIR", mAppDir.path().toUtf8());
+        ASSERT_TRUE(QDir().mkpath(QDir(mAppDir.path()).filePath(QStringLiteral("VellomarData/Main_Data"))));
+        ASSERT_TRUE(QDir().mkpath(QDir(mAppDir.path()).filePath(QStringLiteral("VellomarData/User_Data"))));
+        XMLPreferences::Reset();
+        XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
+        FileNames_PathsModule::VellomarDataFolder_SETUP();
+        Tables::RegisterClasses();
+        DICE::Init_Dice();
+        DICE::SetTermFactory(nullptr);
+        DICE::SetDieRecordFactory(nullptr);
+        Cache_TempVariables::Clear();
+        Cache_Directives::Initialize();
+        Cache_DiceSets::Initialize();
+        DICE::GetRandomizer().ClearFedDraws();
+        DICE::GetRandomizer().SetSeed(42);
+        DICE::gDoNotSend().ClearUpdating();
+        DICE::gDidSetVariable().ClearUpdating();
+        Prompts::ConsoleMessages().clear();
+    }
+    void TearDown() override
+    {
+        DICE::GetRandomizer().ClearFedDraws();
+        Cache_DiceSets::Forget();
+        Cache_Directives::Forget();
+        Cache_TempVariables::Clear();
+        XMLPreferences::Reset();
+        qputenv("VELLOMAR_APP_DIR", mOldAppDir);
+    }
+
+    static void feed(const QList<int> &draws) { DICE::GetRandomizer().FeedDraws(draws); }
+
+    // A nested (not top-level) roll of text in "Default Set".
+    static RollPtr roll(const QString &text, bool topLevel = false)
+    {
+        RollPtr r = RollClass::New(TablePtr());
+        r->Calculate(QStringLiteral("Default Set"), text, topLevel);
+        return r;
+    }
+
+    static CalculatorPtr calc(const QString &text)
+    {
+        auto c = std::make_shared<Calculator>(TablePtr(), Variant());
+        c->Calculate(QStringLiteral("Default Set"), text, false);
+        return c;
+    }
+
+    // The text of each node of a print order: a term's "Calc", an operator's symbol.
+    static QStringList printOrderTexts(const Calculator &c)
+    {
+        QStringList out;
+        for (const Variant &item : c.PrintOrder()->ListData) {
+            if (const auto op = item.as<ArithClass>())
+                out.append(QStringLiteral("op:") + op->Symbol());
+            else if (const auto node = item.as<BaseXMLObj>())
+                out.append(node->Value(QStringLiteral("Calc")).toString());
+        }
+        return out;
+    }
+
+    static StyledTextPtr shown(BaseCalcClass &node, bool showResult = true, bool ignoreTemplates = false)
+    {
+        StyledTextPtr text;
+        node.Show(text, showResult, ignoreTemplates);
+        return text;
+    }
+
+    QTemporaryDir mAppDir;
+    QByteArray mOldAppDir;
+    ConsoleCheck console;
+};

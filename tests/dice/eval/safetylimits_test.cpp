@@ -1,0 +1,85 @@
+// The guards of dice rolling against runaway and senseless input: rerolls
+// for bounds that stop at the cap of dice, filled-in counts and sides, and
+// not-a-number counts and operands that give a plain result.
+#include "dice/terms/termtestsupport.h"
+
+#include "dice/eval/arithclass.h"
+
+#include <limits>
+
+namespace {
+
+using SafetyLimitsTest = TermTestBase;
+
+const QString kGaveUp1000 = QStringLiteral("\n -- Gave up after 1000 rolls. --\n");
+
+TEST_F(SafetyLimitsTest, RerollsStoppedAtTheDiceCapSayHowManyRollsWereMade)
+{
+    // 2000 dice a set cannot reach 100000: the rerolls stop once 1,000,000
+    // dice were rolled, after 500 sets, and the notice says so.
+    const RollPtr big = roll(QStringLiteral("2000d6>100000"));
+    EXPECT_GE(big->GetValue(), 2000);
+    EXPECT_LE(big->GetValue(), 12000);
+    EXPECT_TRUE(shownText(big).endsWith(QStringLiteral("\n -- Gave up after 500 rolls. --\n")));
+    // A stored roll keeps the count for the other participants' display.
+    const RollPtr copy = RollClass::New(TablePtr());
+    ASSERT_TRUE(copy->FromXMLString(big->ToXMLString()));
+    EXPECT_TRUE(shownText(copy).endsWith(QStringLiteral("\n -- Gave up after 500 rolls. --\n")));
+    // A small set rerolls the full 1000 times.
+    EXPECT_TRUE(shownText(roll(QStringLiteral("1d4>10"))).endsWith(kGaveUp1000));
+    EXPECT_TRUE(console.errors().isEmpty());
+}
+
+TEST_F(SafetyLimitsTest, RefusedDiceShowTheRefusalNotAGaveUpNotice)
+{
+    const RollPtr r = roll(QStringLiteral("200000d6>5"));
+    EXPECT_EQ(r->GetValue(), 0);
+    EXPECT_FALSE(shownText(r).contains(QStringLiteral("Gave up")));
+    ASSERT_EQ(console.all().size(), 1);
+    EXPECT_TRUE(console.all().first().contains(QStringLiteral("Too many dice")));
+}
+
+TEST_F(SafetyLimitsTest, MissingCountOrSidesShowTheFilledInValue)
+{
+    const struct {
+        const char *text;
+        QList<int> draws;
+        double value;
+        const char *shownStart;
+    } cases[] = {
+        {"3d0", {4, 17, 20}, 41, "3d20("},
+        {"0d6", {5}, 5, "1d6("},
+        {"d8", {7}, 7, "1d8("},
+        {"2d", {1, 2}, 3, "2d20("},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        feed(c.draws);
+        const RollPtr r = roll(QString::fromUtf8(c.text));
+        EXPECT_EQ(r->GetValue(), c.value);
+        EXPECT_TRUE(shownText(r).startsWith(QString::fromUtf8(c.shownStart))) << shownText(r).toStdString();
+    }
+    EXPECT_TRUE(console.all().isEmpty());
+}
+
+TEST_F(SafetyLimitsTest, RemainderOfNotANumberCountsItAsZero)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto remainder = std::make_shared<ArithClass>(QStringLiteral("%"), TablePtr(), Variant());
+    EXPECT_EQ(remainder->HandleArith(nan, 3), 0);
+    EXPECT_EQ(remainder->HandleArith(7, nan), 7); // as 7%0
+    EXPECT_EQ(remainder->HandleArith(nan, nan), 0);
+    EXPECT_EQ(roll(QStringLiteral("0/0%3"))->GetValue(), 0);
+    EXPECT_TRUE(console.all().isEmpty());
+}
+
+TEST_F(SafetyLimitsTest, NotANumberDropCountOfADiceSetDropsNothing)
+{
+    const RollPtr drop = RollClass::New(TablePtr());
+    drop->SetResult(std::numeric_limits<double>::quiet_NaN());
+    feed({1, 6, 3, 5});
+    EXPECT_EQ(DICE::RollDice(4, 6, nullptr, nullptr, drop, TablePtr(), QStringLiteral("Dice")), 15);
+    EXPECT_TRUE(console.all().isEmpty());
+}
+
+} // namespace

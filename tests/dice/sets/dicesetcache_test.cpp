@@ -1,0 +1,252 @@
+// The dice-set cache and the current set: loading the folder tree, the
+// sets created when missing, selection with its fall-backs and button events,
+// look-ups that find new files without dropping unsaved changes.
+#include "dicesetsfixture.h"
+
+#include "core/xmlpreferences.h"
+#include "dice/sets/cache_dicesets.h"
+#include "dice/sets/dicesetclass.h"
+#include "platform/apppaths.h"
+#include "storage/caches.h"
+#include "tables/tableclass.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+class DiceSetCacheTest : public DiceSetsTest
+{
+protected:
+    // Writes a set file of that name (in a sub-folder when the path has one)
+    // whose variable "marker" holds the text given.
+    void writeSet(const QString &relativePath, const QString &marker = QString()) const
+    {
+        DiceSetPtr set = DiceSetClass::New();
+        const QString fileName = QFileInfo(relativePath).fileName();
+        set->SetDiceSetName(fileName.left(fileName.size() - 4), true);
+        set->location = FolderItem::fromPath(diceSetsPath(relativePath));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(diceSetsPath(relativePath)).path()));
+        if (!marker.isEmpty())
+            set->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("marker"), marker);
+        Cache_DiceSets::DiceSets_WriteSingleDiceSet(set);
+        clearConsole();
+    }
+    static QString marker(const QString &setName)
+    {
+        DiceSetPtr set = Cache_DiceSets::DiceSets_GetDiceSet(setName);
+        return set ? set->Table_Variables()->ValueForKey(QStringLiteral("marker"), QString()).toString() : QString();
+    }
+    static QString current() { return Cache_DiceSets::DiceSets_CurDiceSetString(); }
+    static QString preference() { return XMLPreferences::GetPrefString(QStringLiteral("DiceSet"), QStringLiteral("-")); }
+    void startWith(const QStringList &setNames)
+    {
+        for (const QString &name : setNames)
+            writeSet(name + QStringLiteral(".xml"));
+        Cache_DiceSets::Initialize();
+        rollerCalls.clear();
+        clearConsole();
+    }
+};
+
+TEST_F(DiceSetCacheTest, FirstStartCreatesDefaultSetAndGlobalSet)
+{
+    Cache_DiceSets::Initialize();
+    EXPECT_EQ(current(), QStringLiteral("Default Set"));
+    EXPECT_EQ(preference(), QStringLiteral("Default Set"));
+    EXPECT_EQ(diceSetFiles(), QStringList({"Default Set.xml", "Global Dice Set.xml"}));
+    EXPECT_TRUE(Cache_DiceSets::DiceSets_GetDiceSet(DiceSetNames::kGlobalSet));
+    EXPECT_EQ(rollerCalls, QStringList({"captions", "open:Default Set", "captions"}));
+    EXPECT_TRUE(console().isEmpty());
+}
+
+TEST_F(DiceSetCacheTest, AFolderWithOnlyTheGlobalSetMakesItCurrent)
+{
+    writeSet(QStringLiteral("Global Dice Set.xml"));
+    Cache_DiceSets::Initialize();
+    EXPECT_EQ(current(), QStringLiteral("Global Dice Set"));
+    EXPECT_EQ(diceSetFiles(), QStringList({"Global Dice Set.xml"}));
+}
+
+TEST_F(DiceSetCacheTest, ThePreferenceChoosesTheSetAtStart)
+{
+    XMLPreferences::SetPrefString(QStringLiteral("DiceSet"), QStringLiteral("Tower"), true);
+    startWith({"Castle", "Tower", "Global Dice Set"});
+    EXPECT_EQ(current(), QStringLiteral("Tower"));
+}
+
+TEST_F(DiceSetCacheTest, SelectingCutsTheExtensionAndKeepsTheRequestedLetterCase)
+{
+    startWith({"Castle", "Tower", "Global Dice Set"});
+    struct Case {
+        const char *name;
+        QString request;
+        QString current;
+    };
+    const std::vector<Case> cases = {
+        {"extension in capitals", "Castle.XML", "Castle"},
+        {"text after the extension", "Tower.xml.bak", "Tower"},
+        {"other letter case", "castle", "castle"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Cache_DiceSets::DiceSets_SetCurSet(c.request);
+        EXPECT_EQ(current(), c.current);
+        EXPECT_EQ(preference(), c.current);
+    }
+    EXPECT_TRUE(Cache_DiceSets::DiceSets_IsCurSet(QStringLiteral("CASTLE.xml")));
+    EXPECT_TRUE(Cache_DiceSets::DiceSets_IsCurSet(diceSetFile(QStringLiteral("Castle.xml"))));
+    EXPECT_FALSE(Cache_DiceSets::DiceSets_IsCurSet(QStringLiteral("Tower.xml")));
+    EXPECT_EQ(Cache_DiceSets::DiceSets_GetDiceSet(QString()), Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Castle")));
+}
+
+TEST_F(DiceSetCacheTest, TheChosenSetReachesThePreferencesFileOnTheNextTurnOfTheEventLoop)
+{
+    startWith({"Castle", "Tower", "Global Dice Set"});
+    const QString prefsFile = QDir(AppPaths::preferencesFolder()).filePath(QStringLiteral("Vellomar_Vado_Prefs.xml"));
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Castle"));
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Tower"));
+    EXPECT_EQ(preference(), QStringLiteral("Tower"));
+    QCoreApplication::processEvents();
+    const QByteArray written = readFile(prefsFile);
+    EXPECT_TRUE(written.contains("Tower"));
+    EXPECT_FALSE(written.contains("Castle"));
+}
+
+TEST_F(DiceSetCacheTest, SelectingTheCurrentSetAgainDoesNothing)
+{
+    startWith({"Castle", "Global Dice Set"});
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Castle"));
+    rollerCalls.clear();
+    XMLPreferences::SetPrefString(QStringLiteral("DiceSet"), QStringLiteral("elsewhere"), false);
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("CASTLE"));
+    EXPECT_TRUE(rollerCalls.isEmpty());
+    EXPECT_EQ(preference(), QStringLiteral("elsewhere"));
+    EXPECT_EQ(current(), QStringLiteral("Castle"));
+}
+
+TEST_F(DiceSetCacheTest, ASelectionRunsTheOutgoingAndIncomingButtonEventsOnce)
+{
+    startWith({"Castle", "Tower", "Global Dice Set"});
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Castle"));
+    rollerCalls.clear();
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Tower"));
+    EXPECT_EQ(rollerCalls, QStringList({"close:Castle", "captions", "open:Tower"}));
+}
+
+TEST_F(DiceSetCacheTest, AnUnknownNameFallsBackToDefaultSetWithEventsOnceEach)
+{
+    startWith({"Castle", "Default Set", "Global Dice Set"});
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Castle"));
+    rollerCalls.clear();
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Nowhere"));
+    EXPECT_EQ(current(), QStringLiteral("Default Set"));
+    EXPECT_EQ(rollerCalls, QStringList({"close:Castle", "captions", "open:Default Set"}));
+    EXPECT_TRUE(console().isEmpty());
+}
+
+TEST_F(DiceSetCacheTest, AnUnknownNameWithoutDefaultSetKeepsTheCurrentSet)
+{
+    startWith({"Castle", "Global Dice Set"});
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Castle"));
+    rollerCalls.clear();
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Nowhere"));
+    EXPECT_EQ(current(), QStringLiteral("Castle"));
+    EXPECT_EQ(console(), QStringList({"Could not find the diceset named 'Nowhere'.  The dice set will remain the "
+                                      "current dice set."}));
+    EXPECT_EQ(rollerCalls, QStringList({"close:Castle", "open:Castle"}));
+}
+
+TEST_F(DiceSetCacheTest, SelectingAMissingDefaultSetTakesTheFirstCachedSet)
+{
+    startWith({"Castle", "Global Dice Set"});
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Global Dice Set"));
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Default Set"));
+    const QString first = Cache_DiceSets::gCache_DiceSets()->key(0);
+    EXPECT_EQ(current(), first);
+    EXPECT_TRUE(console().isEmpty());
+}
+
+TEST_F(DiceSetCacheTest, OfTwoFilesForOneSetTheEarlierItemInItsFolderStays)
+{
+    writeSet(QStringLiteral("A/Castle.xml"), QStringLiteral("from A"));
+    writeSet(QStringLiteral("B/Castle.xml"), QStringLiteral("from B"));
+    Cache_DiceSets::Initialize();
+    EXPECT_EQ(marker(QStringLiteral("Castle")), QStringLiteral("from A"));
+}
+
+TEST_F(DiceSetCacheTest, MalformedAndPictureFilesAreSkipped)
+{
+    writeSet(QStringLiteral("Castle.xml"));
+    writeFile(diceSetsPath(QStringLiteral("Broken.xml")), "<Root><GeneralInfo Type=\"GeneralInfo\">");
+    writeFile(diceSetsPath(QStringLiteral("map.png")), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    writeFile(diceSetsPath(QStringLiteral(".hidden.xml")), "<Root/>");
+    Cache_DiceSets::Initialize();
+    EXPECT_TRUE(Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Castle")));
+    EXPECT_FALSE(Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Broken")));
+    EXPECT_FALSE(Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("map.png")));
+    EXPECT_FALSE(Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral(".hidden")));
+}
+
+TEST_F(DiceSetCacheTest, CurDiceSetAfterAFallbackReturnsTheNewCurrentSet)
+{
+    startWith({"Castle", "Tower", "Global Dice Set"});
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Tower"));
+    QFile::remove(diceSetsPath(QStringLiteral("Tower.xml")));
+    Cache_DiceSets::gCache_DiceSets()->remove(QStringLiteral("Tower"));
+    EXPECT_FALSE(Cache_DiceSets::DiceSets_GetDiceSet(QString()));
+
+    DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+    ASSERT_TRUE(set);
+    EXPECT_NE(current(), QStringLiteral("Tower"));
+    EXPECT_EQ(set, Cache_DiceSets::DiceSets_GetDiceSet(current()));
+}
+
+TEST_F(DiceSetCacheTest, AMissFindsANewFileWithoutDroppingUnsavedChanges)
+{
+    startWith({"Castle", "Global Dice Set"});
+    DiceSetPtr castle = Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Castle"));
+    castle->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("unsaved"), QStringLiteral("7"));
+    writeSet(QStringLiteral("Tower.xml"));
+
+    EXPECT_TRUE(Cache_DiceSets::DiceSets_HasSetNamed(QStringLiteral("tower")));
+    EXPECT_FALSE(Cache_DiceSets::DiceSets_HasSetNamed(QStringLiteral("Nowhere")));
+    EXPECT_EQ(Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Castle")), castle);
+    EXPECT_TRUE(castle->Table_Variables()->HasKey(QStringLiteral("unsaved")));
+}
+
+TEST_F(DiceSetCacheTest, ClosingWritesEverySet)
+{
+    startWith({"Castle", "Global Dice Set"});
+    Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Castle"))
+        ->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("gold"), QStringLiteral("250"));
+    Caches::Close();
+    EXPECT_TRUE(readFile(diceSetsPath(QStringLiteral("Castle.xml"))).contains("250"));
+}
+
+TEST_F(DiceSetCacheTest, WritingADiceSetFileThroughTheCacheFrontReloads)
+{
+    startWith({"Castle", "Global Dice Set"});
+    DiceSetPtr before = Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Castle"));
+    writeSet(QStringLiteral("Castle.xml"), QStringLiteral("edited"));
+    Caches::UpdateSingleCache(2);
+    EXPECT_NE(Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Castle")), before);
+    EXPECT_EQ(marker(QStringLiteral("Castle")), QStringLiteral("edited"));
+}
+
+TEST_F(DiceSetCacheTest, StoringNothingIsRefused)
+{
+    startWith({"Global Dice Set"});
+    Cache_DiceSets::DiceSets_AddUpdateDiceSet(nullptr);
+    EXPECT_EQ(console(), QStringList({"newSet = nil in DiceSets_AddUpdateDiceSet"}));
+}
+
+TEST_F(DiceSetCacheTest, BeforeInitializeNothingIsCachedOrRead)
+{
+    writeSet(QStringLiteral("Castle.xml"));
+    EXPECT_FALSE(Cache_DiceSets::gCache_DiceSets());
+    EXPECT_FALSE(Cache_DiceSets::DiceSets_HasSetNamed(QStringLiteral("Castle")));
+    EXPECT_FALSE(Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Castle")));
+}
+
+} // namespace

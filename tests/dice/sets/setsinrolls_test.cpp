@@ -1,0 +1,93 @@
+// Dice sets inside real rolls: what a roll leaves on the stack of temporary
+// variable sets once it has ended, and variables that name each other.
+#include "dicesetsfixture.h"
+#include "fakerolls.h"
+
+#include "dice/sets/cache_dicesets.h"
+#include "dice/sets/cache_tempvariables.h"
+#include "dice/eval/dicemodule.h"
+#include "dice/sets/dicesetclass.h"
+#include "dice/eval/randomizer.h"
+#include "dice/eval/rollclass.h"
+#include "dice/terms/termsetup.h"
+#include "dice/sets/cache_directives.h"
+#include "model/generalinfoclass.h"
+#include "platform/clock.h"
+#include "storage/datafolders.h"
+#include "storage/tablefiles.h"
+#include "tables/tableclass.h"
+
+#include <QDateTime>
+#include <QFile>
+
+namespace {
+
+using SetsInRollsTest = DiceSetsRealEngineTest;
+
+TEST_F(SetsInRollsTest, TemplateVariableSetsEndWithTheRollThatOpenedThem)
+{
+    for (const QString &text : {QStringLiteral(":Template=[hp, Number]:3"),
+                                QStringLiteral(":Template=[a]{1==1,[b]}:2;:Template=[c,String]:4")}) {
+        SCOPED_TRACE(text.toStdString());
+        const RollPtr r = roll(text);
+        EXPECT_GT(r->GetValue(), 0);
+        EXPECT_TRUE(Cache_TempVariables::sequence().isEmpty());
+    }
+}
+
+TEST_F(SetsInRollsTest, VariablesThatNameEachOtherStopWithOneMessage)
+{
+    set()->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("ping"), QStringLiteral("$pong$+1"));
+    set()->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("pong"), QStringLiteral("$ping$+1"));
+    // The whole chain cut at the depth limit counts 0; the rest of the roll counts.
+    EXPECT_EQ(roll(QStringLiteral("$ping$"))->GetValue(), 0);
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_TRUE(errors().first().contains(QStringLiteral("more than 64")));
+    clearConsole();
+    EXPECT_EQ(roll(QStringLiteral("$ping$+5"))->GetValue(), 5);
+    EXPECT_EQ(errors().size(), 1);
+    // The next roll works normally.
+    clearConsole();
+    EXPECT_EQ(roll(QStringLiteral("2+3"))->GetValue(), 5);
+    EXPECT_TRUE(console().isEmpty());
+}
+
+// A hand edit of the directives file reaches the rolls within a second; the
+// file is not looked at on every roll.
+TEST_F(SetsInRollsTest, RollsSeeAHandEditedDirectivesFileWithinASecond)
+{
+    qint64 ticks = 10'000'000;
+    Clock::setTicksSource([&ticks] { return ticks; });
+    const std::shared_ptr<void> realClockAgain(nullptr, [](void *) { Clock::setTicksSource({}); });
+    const auto sortValue = [] {
+        const TablePtr table = Cache_Directives::Directives_GetDefault();
+        return table->thisTable.at(table->GetRowNumber(QStringLiteral("Sort"), 0), 1).toString();
+    };
+    roll(QStringLiteral("1"));
+    EXPECT_EQ(sortValue(), QStringLiteral("Descending"));
+
+    TablePtr edited = TableClass::New(2, 2);
+    edited->SetColumnName(0, QStringLiteral("Directive"));
+    edited->SetColumnName(1, QStringLiteral("Value"));
+    edited->SetValueForKey_ByRowCol(0, QStringLiteral("Sort"), 0);
+    edited->SetValueForKey_ByRowCol(0, QStringLiteral("Ascending"), 1);
+    edited->SetValueForKey_ByRowCol(1, QStringLiteral("SortMulti"), 0);
+    edited->SetValueForKey_ByRowCol(1, QStringLiteral("None"), 1);
+    auto header = std::make_shared<GeneralinfoClass>();
+    header->Name = Cache_Directives::kFileName;
+    header->FileType = QStringLiteral("TableFile");
+    ASSERT_TRUE(FileNames_PathsModule::WriteTable(FileNames_PathsModule::TableDataFolder("User_Data"), edited, header));
+    QFile file(tableDataPath(Cache_Directives::kFileName));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
+    file.close();
+
+    ticks += 30; // half a second later: the file is not looked at
+    roll(QStringLiteral("1"));
+    EXPECT_EQ(sortValue(), QStringLiteral("Descending"));
+    ticks += 30; // a second after the last look
+    roll(QStringLiteral("1"));
+    EXPECT_EQ(sortValue(), QStringLiteral("Ascending"));
+}
+
+} // namespace
