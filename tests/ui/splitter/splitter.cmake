@@ -1,0 +1,3 @@
+list(APPEND VL_UI_TEST_SOURCES
+    splitter/fakecontrols.h
+    splitter/smartsplitter_setup_test.cpp)
