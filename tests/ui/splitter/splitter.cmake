@@ -1,3 +1,4 @@
 list(APPEND VL_UI_TEST_SOURCES
     splitter/fakecontrols.h
-    splitter/smartsplitter_setup_test.cpp)
+    splitter/smartsplitter_setup_test.cpp
+    splitter/smartsplitter_attach_test.cpp)
