@@ -10,8 +10,25 @@
 #include <algorithm>
 
 namespace {
+
 constexpr int kLimitNotDerived = 9999;
+
+// A real number, or the whole numbers 0 and 1 that stand for the two ends.
+bool isProportionValue(const Variant &value)
+{
+    switch (value.type()) {
+    case Variant::TypeDouble:
+    case Variant::TypeSingle:
+        return true;
+    case Variant::TypeInteger:
+    case Variant::TypeInt64:
+        return value.toInt64() == 0 || value.toInt64() == 1;
+    default:
+        return false;
+    }
 }
+
+} // namespace
 
 void SmartSplitter::assignLimits()
 {
@@ -181,15 +198,13 @@ void SmartSplitter::setProportion(const Variant &value)
     initializeSmartSplitter();
     if (warningIfNonAttached(QStringLiteral("setProportion")))
         return;
-    if (showWarningsDialogs && value.type() != Variant::TypeDouble) {
-        const int whole = value.toInteger();
-        if (whole != 0 && whole != 1) {
+    if (!isProportionValue(value)) {
+        if (showWarningsDialogs)
             Prompts::MsgBox_vl(QStringLiteral("The value type passed to the SmartSplitter '") + self.name()
                                + QStringLiteral("' method 'setProportion' is not a single or double.\n\n")
                                + QStringLiteral("Proportion must be referenced as a single or double - double is "
                                                 "preferred as that is how it is referenced internally."));
-            return;
-        }
+        return;
     }
     proportionValue = value.toDouble();
     atMinLimit = false;
