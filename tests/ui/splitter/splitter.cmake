@@ -4,4 +4,5 @@ list(APPEND VL_UI_TEST_SOURCES
     splitter/smartsplitter_attach_test.cpp
     splitter/smartsplitter_motion_test.cpp
     splitter/smartsplitter_adjust_test.cpp
-    splitter/smartsplitter_grip_test.cpp)
+    splitter/smartsplitter_grip_test.cpp
+    splitter/splitterdebug_test.cpp)
