@@ -10,4 +10,7 @@ list(APPEND VL_UI_SOURCES
     splitter/smartsplitteradjust.cpp
     splitter/smartsplittergrip.cpp
     splitter/smartsplitterdebug.cpp
-    splitter/splitterdebugpicture.h splitter/splitterdebugpicture.cpp)
+    splitter/splitterdebugpicture.h splitter/splitterdebugpicture.cpp
+    splitter/widgetcontrol.h splitter/widgetcontrol.cpp
+    splitter/smartsplitterwidget.h splitter/smartsplitterwidget.cpp
+    splitter/canvassmartsplitterdebugger.h splitter/canvassmartsplitterdebugger.cpp)

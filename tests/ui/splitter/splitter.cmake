@@ -5,4 +5,6 @@ list(APPEND VL_UI_TEST_SOURCES
     splitter/smartsplitter_motion_test.cpp
     splitter/smartsplitter_adjust_test.cpp
     splitter/smartsplitter_grip_test.cpp
-    splitter/splitterdebug_test.cpp)
+    splitter/splitterdebug_test.cpp
+    splitter/splittertestwindow.h
+    splitter/smartsplitterwidget_test.cpp)
