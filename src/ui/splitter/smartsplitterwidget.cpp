@@ -13,8 +13,29 @@ SmartSplitterWidget::SmartSplitterWidget(QWidget *parent) : QWidget(parent)
 
 SmartSplitterWidget::~SmartSplitterWidget()
 {
-    if (model)
-        model->handleClose();
+    close();
+}
+
+void SmartSplitterWidget::close()
+{
+    if (isClosed || !model)
+        return;
+    isClosed = true;
+    model->handleClose();
+}
+
+// A close event may be refused; the window hides only when it is accepted.
+bool SmartSplitterWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window()) {
+        if (event->type() == QEvent::Close)
+            windowClosing = true;
+        else if (event->type() == QEvent::Hide && windowClosing)
+            close();
+        else if (event->type() == QEvent::Show)
+            windowClosing = false;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 SmartSplitter &SmartSplitterWidget::splitter()
@@ -55,6 +76,8 @@ void SmartSplitterWidget::connectModel()
 void SmartSplitterWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (!isClosed)
+        window()->installEventFilter(this); // once per object: Qt ignores repeats
     splitter().handleOpen(); // runs set-up once
 }
 

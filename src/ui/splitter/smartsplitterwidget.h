@@ -4,7 +4,8 @@
 // when it is first shown (or at the first call that needs it), draws its
 // grip, and turns mouse presses and drags into moves of its model. Windows
 // configure it in the handler of opened() and call splitter().behave()
-// from their own resizing.
+// from their own resizing. When its window closes (or, failing that, when
+// the bar is destroyed) it lets go of its controls and emits closed().
 #include "ui/splitter/smartsplitter.h"
 
 #include <QWidget>
@@ -43,12 +44,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void connectModel();
+    void close();
 
     QWidget *ownerWidget = nullptr;
     std::shared_ptr<SplitterWindow> owner;
     std::unique_ptr<SmartSplitter> model;
     bool pressed = false;
+    bool windowClosing = false; // the window took a close event; its hiding ends the bar
+    bool isClosed = false;
 };

@@ -7,6 +7,7 @@
 #include "ui/splitter/widgetcontrol.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -234,4 +235,38 @@ TEST(SplitterWidgetKinds, WindowsOwnChangesOfAWidgetAddToItsGeometry)
     edit->resize(170, 20);         // the window stretches the hidden widget by 50
     EXPECT_EQ(control->width(), 45);
     EXPECT_TRUE(edit->isHidden());
+}
+
+namespace {
+class RefusingWindow : public SplitterTestWindow
+{
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
+} // namespace
+
+TEST(SplitterWidgetClose, ClosingTheWindowReleasesTheControlsOnce)
+{
+    int closes = 0;
+    {
+        SplitterTestWindow window;
+        QObject::connect(window.vertical, &SmartSplitterWidget::closed, [&] {
+            ++closes;
+            EXPECT_TRUE(window.vertical->splitter().attachedControls().empty());
+        });
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_EQ(window.vertical->splitter().attachedControls().size(), 2u);
+        window.close();
+        EXPECT_EQ(closes, 1);
+    }
+    EXPECT_EQ(closes, 1); // destroying the closed window does not close the bar again
+
+    RefusingWindow refusing;
+    QObject::connect(refusing.vertical, &SmartSplitterWidget::closed, [&] { ++closes; });
+    refusing.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&refusing));
+    refusing.close();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(refusing.vertical->splitter().attachedControls().size(), 2u);
 }
