@@ -115,6 +115,26 @@ TEST(SplitterGrip, FiveSmallDimplesOfTheProgramsWindows)
     }
 }
 
+TEST(SplitterGrip, SmallDimpleOffsetsAlongTheBar)
+{
+    struct Case {
+        int count;
+        std::vector<int> starts; // tops of the dimples' squares on a bar centred at y 50
+    };
+    const Case cases[] = {{1, {50}}, {2, {47, 53}}, {3, {44, 50, 56}}, {5, {38, 44, 50, 56, 62}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.count);
+        FakeWindow w(600, 600);
+        auto bar = openedBar(w, QRect(0, 0, 12, 100), 3, c.count);
+        const QImage image = render(*bar, true);
+        std::vector<int> starts;
+        for (int y = 0; y < 100; ++y)
+            if (image.pixel(6, y) == grey(0.55) && (y == 0 || image.pixel(6, y - 1) != grey(0.55)))
+                starts.push_back(y);
+        EXPECT_EQ(starts, c.starts);
+    }
+}
+
 TEST(SplitterGrip, LargeDimpleFromItsTable)
 {
     FakeWindow w(600, 600);
