@@ -95,6 +95,8 @@ void SmartSplitterWidget::mousePressEvent(QMouseEvent *event)
         return QWidget::mousePressEvent(event);
     const QPoint p = event->position().toPoint();
     pressed = splitter().handleMouseDown(p.x(), p.y());
+    if (pressed && splitter().DisableLiveDrag)
+        raise(); // alone it crosses the panes until the release; keep its frame in sight
 }
 
 void SmartSplitterWidget::mouseMoveEvent(QMouseEvent *event)
