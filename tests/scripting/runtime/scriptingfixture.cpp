@@ -16,6 +16,7 @@
 #include "scripting/scriptrunner.h"
 #include "scripting/scriptsmodule.h"
 #include "storage/datafolders.h"
+#include "storage/storagehooks.h"
 #include "tables/tablesclasses.h"
 
 #include <QDir>
@@ -48,6 +49,7 @@ void ScriptingTest::SetUp()
     Cache_Directives::Forget();
     Cache_TempVariables::Clear();
     Tables::RegisterClasses();
+    Storage::installHooks();
     DiceSetSetup::Install();
     DICE::Init_Dice();
     Scripting::installHooks();
