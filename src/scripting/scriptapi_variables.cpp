@@ -90,9 +90,9 @@ QString GetVariableString_DiceSet(const QString &name, const QString &set)
 
 void SetVariableValue_DiceSet(const QString &name, double value, const QString &set)
 {
-    const RollPtr roll = RollClass::New(ScriptsModule::LastContext_GetDirectives());
-    roll->Calculate(set, Variants::VariantToString(Variant(value)), true);
-    Cache_DiceSets::DiceSets_SetVariableValue(set, name, roll, true);
+    // Stored as the number's own text: a stored roll is written with the
+    // result's display rounding, which would turn 7.5 into 7.
+    Cache_DiceSets::DiceSets_SetVariableString(set, name, Variants::VariantToString(Variant(value)), true);
 }
 
 void SetVariableString_DiceSet(const QString &name, const QString &text, const QString &set)

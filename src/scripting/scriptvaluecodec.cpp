@@ -78,7 +78,8 @@ QString writeObject(const ObjectPtr &object, int depth)
     if (!prompt.isEmpty() && data) {
         QStringList keys;
         QList<Variant> values;
-        for (const Variant &key : data->Keys()->ListData) {
+        const VariantListPtr names = data->Keys(); // held: the loop reads its items
+        for (const Variant &key : names->ListData) {
             keys.append(key.toString());
             values.append(data->Value(key.toString()));
         }
@@ -129,7 +130,8 @@ Variant read(const QDomNode &node, int depth);
 
 Variant readChildOf(const QDomNode &entry, int depth)
 {
-    const QDomNode first = entry.firstChild();
+    // An entry the writer left empty (its value could not be written) reads as nil.
+    const QDomElement first = entry.firstChildElement();
     return first.isNull() ? Variant() : read(first, depth + 1);
 }
 
@@ -192,7 +194,9 @@ Variant read(const QDomNode &node, int depth)
         return Variant();
     }
     const QString name = node.nodeName();
-    if (node.firstChild().isNull())
+    // Content of blanks only counts as none, as the reader always dropped it.
+    const QDomNode first = node.firstChild();
+    if (first.isNull() || (first.isText() && first.nextSibling().isNull() && Text::Trim(first.nodeValue()).isEmpty()))
         return readEmpty(name);
     const QString text = node.firstChild().nodeValue();
     if (Text::Equals(name, QStringLiteral("String")))
