@@ -16,6 +16,7 @@
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptinghooks.h"
 #include "scripting/scriptsmodule.h"
+#include "storage/plainfilename.h"
 #include "tables/tablerolling.h"
 
 namespace ScriptApi {
@@ -168,8 +169,11 @@ void RegisterBasics(ScriptContext_Master &c)
     c.addSub("SetCounterValue", {I("index"), D("value")},
              [](Args &a) { SetCounterValue_DiceSet(a.integer(0), a.number(1), ScriptSet()); });
     c.addSub("PlaySoundFile", {S("name")}, [](Args &a) {
-        if (const auto &play = ScriptsModule::Shell().playSound)
-            play(a.string(0));
+        // A sound is a file of the Sounds folders: the name a script gives
+        // never leads elsewhere.
+        const QString name = FileNames_PathsModule::PlainFileName(a.string(0));
+        if (const auto &play = ScriptsModule::Shell().playSound; play && !name.isEmpty())
+            play(name);
     });
     const std::vector<Param> lookup = {S("tableFile"), S("subTable"), S("filter"), S("column")};
     c.addMethod("LookupFromTable_Double", lookup, Type::Double, [](Args &a) {

@@ -157,11 +157,13 @@ TEST_F(ScriptingTest, OutputTextShowsTheTextAsTypedWithoutSending)
     QStringList sent;
     ScriptsModule::ShellHooks shell;
     shell.sendText = [&sent](const QString &text, const QStringList &to) { sent.append(text + QLatin1Char('>') + to.join(QLatin1Char(','))); };
+    shell.playSound = [&sent](const QString &name) { sent.append(QStringLiteral("sound:") + name); };
     ScriptsModule::SetShellHooks(shell);
     EXPECT_TRUE(runMenu(QStringLiteral("OutputText \"He said \"\"run\"\" [now]\"\nOutputText \"\"\n"
-                                       "SendText_ToAll \"   \"\nSendText_ToSpecific \"hi\", \"Ann, Bob\"")));
+                                       "SendText_ToAll \"   \"\nSendText_ToSpecific \"hi\", \"Ann, Bob\"\n"
+                                       "PlaySoundFile \"../../etc/Roar.wav\"")));
     ASSERT_FALSE(field->texts.isEmpty());
     EXPECT_TRUE(field->texts.first().contains(QStringLiteral("He said \"run\" [now]"))) << field->texts.first().toStdString();
     EXPECT_EQ(messages(), QStringList{QStringLiteral("OutputText : The text to output was blank.  No text was outputted.")});
-    EXPECT_EQ(sent, QStringList{QStringLiteral("hi>Ann, Bob")});
+    EXPECT_EQ(sent, (QStringList{QStringLiteral("hi>Ann, Bob"), QStringLiteral("sound:Roar.wav")}));
 }
