@@ -176,3 +176,14 @@ TEST_F(ButtonsApiTest, NamedSetOperationsReportMissingSetsAndNames)
         EXPECT_EQ(messages().value(0), c.message);
     }
 }
+
+TEST_F(ButtonsApiTest, CopyingACounterButtonCarriesItsValueToTheTargetSet)
+{
+    EXPECT_TRUE(runMenu(QStringLiteral("SetButtonName_DiceSet(1, \"Gold\", \"Default Set\")\n"
+                                       "SetCounterValue_DiceSet(\"Gold\", 12, \"Default Set\")\n"
+                                       "ButtonReplace_DiceSet(\"Gold\", 5, \"Default Set\", \"Other Set\")\n"
+                                       "Print Str(GetVariableValue_DiceSet(\"CounterValue_Gold\", \"Other Set\"))")));
+    EXPECT_EQ(cell(kOther, 5, QStringLiteral("Dice Roll Name")), QStringLiteral("Gold"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Script Message:\n\n12")});
+    EXPECT_TRUE(diceSetFile(kOther).contains("CounterValue_Gold"));
+}
