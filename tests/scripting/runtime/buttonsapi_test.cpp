@@ -187,3 +187,19 @@ TEST_F(ButtonsApiTest, CopyingACounterButtonCarriesItsValueToTheTargetSet)
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Script Message:\n\n12")});
     EXPECT_TRUE(diceSetFile(kOther).contains("CounterValue_Gold"));
 }
+
+TEST_F(ButtonsApiTest, ButtonNamesMatchIgnoringCaseButNotBlanks)
+{
+    struct Case {
+        const char *name;
+        int index;
+    };
+    const Case cases[] = {{"D1", 1}, {"d1", 1}, {"D1 ", -1}, {"nobody", -1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearConsole();
+        EXPECT_TRUE(runMenu(QStringLiteral("Print Str(GetButtonIndex_DiceSet(\"") + QString::fromLatin1(c.name)
+                            + QStringLiteral("\", \"Default Set\"))")));
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("Script Message:\n\n") + QString::number(c.index)});
+    }
+}

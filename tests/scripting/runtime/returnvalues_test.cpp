@@ -96,3 +96,13 @@ TEST_F(ScriptingTest, ScriptLootReadsAVariableRollsOnATableAndReturnsIntoTheRoll
     EXPECT_TRUE(shownText(roll).contains(QStringLiteral("ruby \"shiny\""))) << shownText(roll).toStdString();
     EXPECT_TRUE(console().isEmpty()) << console().join(QLatin1Char('|')).toStdString();
 }
+
+TEST_F(ScriptingTest, ScriptRollingItselfStopsWithAReportInsteadOfOverflowing)
+{
+    addSetScript(defaultSet(), QStringLiteral("Self"),
+                 QStringLiteral("Dim v As Double = RollDice(\"Script(Self) + 1\")\nReturnValue(v, \"\")"));
+    const RollPtr roll = rollOf(QStringLiteral("Script(Self)"));
+    EXPECT_GT(roll->GetValue(), 0);
+    EXPECT_FALSE(errors().isEmpty());
+    EXPECT_EQ(ScriptsModule::RunDepth(), 0);
+}
