@@ -25,8 +25,13 @@ QAction *PopUp(QMenu &menu, const QPoint &screenPos)
 {
     if (menu.actions().isEmpty())
         return nullptr;
-    if (popupHook())
-        return popupHook()(menu, screenPos);
+    if (popupHook()) {
+        // As a menu shown on screen does, the chosen item performs its command.
+        QAction *chosen = popupHook()(menu, screenPos);
+        if (chosen)
+            chosen->trigger();
+        return chosen;
+    }
     return menu.exec(screenPos);
 }
 
