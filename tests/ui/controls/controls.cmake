@@ -3,6 +3,7 @@ list(APPEND VL_UI_TEST_SOURCES
     controls/buttons_test.cpp
     controls/clipboardhover_test.cpp
     controls/dragdrop_test.cpp
+    controls/dwsearchfield_test.cpp
     controls/expandingstatictext_test.cpp
     controls/globalgraphics_test.cpp
     controls/layoutcontrols_test.cpp
