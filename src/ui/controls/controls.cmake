@@ -29,5 +29,6 @@ list(APPEND VL_UI_SOURCES
     controls/textchangeanalysis.cpp controls/textchangeanalysis.h
     controls/utilitybutton.cpp controls/utilitybutton.h
     controls/vl_clipboard_module.cpp controls/vl_clipboard_module.h
+    controls/vl_listbox.cpp controls/vl_listbox.h
     ${VL_UI_CONTROLS_RESOURCES}
 )

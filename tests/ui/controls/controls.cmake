@@ -8,6 +8,7 @@ list(APPEND VL_UI_TEST_SOURCES
     controls/globalgraphics_test.cpp
     controls/layoutcontrols_test.cpp
     controls/selectalleditfield_test.cpp
+    controls/vl_listbox_test.cpp
     controls/mouse.h
     ../dice/sets/dicesetsfixture.cpp
     ../dice/sets/fakerolls.cpp
