@@ -5,6 +5,7 @@ list(APPEND VL_UI_TEST_SOURCES
     controls/dragdrop_test.cpp
     controls/dwsearchfield_test.cpp
     controls/expandingstatictext_test.cpp
+    controls/gallery_test.cpp
     controls/globalgraphics_test.cpp
     controls/layoutcontrols_test.cpp
     controls/selectalleditfield_test.cpp
