@@ -1,4 +1,5 @@
 list(APPEND VL_UI_TEST_SOURCES
+    windows/msgconsole_test.cpp
     windows/undomodel_test.cpp
     windows/undowindow_test.cpp
     windows/windowplacement_test.cpp
