@@ -1,5 +1,8 @@
 list(APPEND VL_UI_SOURCES
+    windows/basecontainerclass.cpp windows/basecontainerclass.h
+    windows/basedocumentwindow.cpp windows/basedocumentwindow.h
     windows/controlref.cpp windows/controlref.h
+    windows/embeddedpane.cpp windows/embeddedpane.h
     windows/modifieddotwindowclass.cpp windows/modifieddotwindowclass.h
     windows/msgconsolew.cpp windows/msgconsolew.h
     windows/optionkey.cpp windows/optionkey.h
