@@ -31,8 +31,7 @@ std::shared_ptr<ControlRef> ControlRef::of(QObject *control)
 
 QObject *ControlRef::controlOf(const Variant &value)
 {
-    const auto ref = value.as<ControlRef>();
-    return ref ? ref->control() : nullptr;
+    return RequesterQObject(value);
 }
 
 Variant ControlRef::variantOf(QObject *control)

@@ -3,14 +3,16 @@
 // belong to in a Variant, which holds objects only. Each control has one
 // ControlRef, made on first use and kept as long as the control lives; a
 // ref is equal only to itself and is handed out, not copied, by the value
-// utilities. Once its control is gone, control() answers null.
+// utilities. Once its control is gone, control() answers null. It is a
+// requester reference too, so a token naming a control by its ref reaches it.
 #include "model/valueobject.h"
+#include "model/vl_datanotifier.h"
 #include "platform/object.h"
 #include "platform/variant.h"
 
 #include <QPointer>
 
-class ControlRef : public Object, public ValueObject
+class ControlRef : public QObjectRequester, public ValueObject
 {
 public:
     // The one ref of that control; null for no control.
@@ -20,16 +22,13 @@ public:
     // The control as a Variant, nil for no control.
     static Variant variantOf(QObject *control);
 
-    explicit ControlRef(QObject *control) : mControl(control) {}
+    explicit ControlRef(QObject *control) : QObjectRequester(control) {}
 
     QString className() const override { return QStringLiteral("ControlRef"); }
-    QObject *control() const { return mControl.data(); }
+    QObject *control() const { return target(); }
 
     std::optional<bool> valueEquals(const Object &other) const override { return &other == this; }
     ObjectPtr valueDuplicate() const override;
-
-private:
-    QPointer<QObject> mControl;
 };
 
 // What a control offers the undo model: it puts itself back into the state an

@@ -60,8 +60,8 @@ void ModifiedDotWindowClass::StayOnScreen()
 {
     const QRect placed = WindowGeometry::StayOnScreen(geometry(), WindowGeometry::ScreenBounds(),
                                                       GlobalModule::TitleBarHeight(), Call_GetToolbarHeight());
-    if (placed.topLeft() != geometry().topLeft())
-        move(placed.topLeft() - (geometry().topLeft() - pos()));
+    if (placed != geometry())
+        setGeometry(placed);
 }
 
 void ModifiedDotWindowClass::CacheChanged(const FolderItemPtr &file)

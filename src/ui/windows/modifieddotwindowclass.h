@@ -34,6 +34,7 @@ public:
     virtual void SetProxyIcon(const QString &creator, const QString &fileType);
     // Moves the window back onto its screen.
     virtual void StayOnScreen();
+    void placementStayOnScreen() override { StayOnScreen(); }
     // Notes that a file this window edits was rewritten (nothing is reloaded).
     virtual void CacheChanged(const FolderItemPtr &file);
     bool CacheHasChanged() const { return mCacheHasChanged; }

@@ -145,3 +145,17 @@ void UndoWindowClass::ShowModal()
     if (guard)
         setWindowModality(Qt::NonModal);
 }
+
+void UndoWindowClass::setPlacementTop(int top)
+{
+    QRect bounds = geometry();
+    bounds.moveTop(top);
+    setGeometry(bounds);
+}
+
+void UndoWindowClass::setPlacementLeft(int left)
+{
+    QRect bounds = geometry();
+    bounds.moveLeft(left);
+    setGeometry(bounds);
+}

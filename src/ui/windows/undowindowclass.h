@@ -4,13 +4,14 @@
 // ask it whether an undo step runs or program code is filling the window;
 // it enables and runs Edit > Undo and Edit > Redo. The menu bar's commands
 // reach it by name (MenuHandler) and its shortcuts work while it is in front.
+#include "core/placementtarget.h"
 #include "platform/variant.h"
 #include "ui/shell/menubardispatch.h"
 #include "ui/windows/undostackclass.h"
 
 #include <QWidget>
 
-class UndoWindowClass : public QWidget, public MenuHandler
+class UndoWindowClass : public QWidget, public MenuHandler, public PlacementTarget
 {
     Q_OBJECT
 public:
@@ -36,6 +37,14 @@ public:
     bool MenuAction(const QString &itemName) override;
     virtual bool _EditUndo_Action();
     virtual bool _EditRedo_Action();
+
+    // Placement as the preference store restores and records it (content
+    // bounds; the frame moves with them).
+    QRect placementBounds() const override { return geometry(); }
+    void setPlacementTop(int top) override;
+    void setPlacementLeft(int left) override;
+    void setPlacementWidth(int width) override { resize(width, height()); }
+    void setPlacementHeight(int height) override { resize(width(), height); }
 
     // Shows the window and waits, in a nested event loop, until it is hidden
     // or closed; other windows take no input meanwhile.

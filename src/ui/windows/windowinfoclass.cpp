@@ -67,10 +67,8 @@ void WindowInfoClass::SetupWindow(QWidget *w) const
 {
     if (!w)
         return;
-    w->resize(Width, Height);
-    // The record holds content bounds; move() places the frame.
-    const QPoint frameOffset = w->geometry().topLeft() - w->pos();
-    w->move(QPoint(PosX, PosY) - frameOffset);
+    // Content bounds, as recorded.
+    w->setGeometry(PosX, PosY, Width, Height);
     if (auto *window = dynamic_cast<ModifiedDotWindowClass *>(w))
         window->StayOnScreen();
 }

@@ -18,8 +18,7 @@ void CenterWindow(QWidget *w)
     if (!w || !main)
         return;
     const QPoint corner = WindowGeometry::CenterWindow(w->geometry().size(), main->geometry());
-    const QPoint frameOffset = w->geometry().topLeft() - w->pos();
-    w->move(corner - frameOffset);
+    w->setGeometry(QRect(corner, w->geometry().size()));
 }
 
 QList<QWidget *> OpenWindows()

@@ -1,4 +1,7 @@
 list(APPEND VL_UI_TEST_SOURCES
+    windows/documentwindow_test.cpp
+    windows/testpane.h
+    windows/msgconsole_test.cpp
     windows/undomodel_test.cpp
     windows/undowindow_test.cpp
     windows/windowplacement_test.cpp
