@@ -89,6 +89,9 @@ void DWSearchField::UpdateTextRectData()
     pTextRect_TextWidth = std::max(1, int(fontMetrics().horizontalAdvance(QLatin1Char('_'))));
 }
 
+// Hit tests between a resize and the next paint see the new width too.
+void DWSearchField::resizeEvent(QResizeEvent *) { UpdateTextRectData(); }
+
 int DWSearchField::MaxVisibleChars() const
 {
     int chars = int(std::ceil(double(pTextRect_Width) / pTextRect_TextWidth));

@@ -239,6 +239,21 @@ TEST_F(SearchFieldTest, CancelButtonTellsTheOwnerBeforeEmptyingTheText)
     EXPECT_FALSE(field.CancelVisible);
 }
 
+TEST_F(SearchFieldTest, LiveSearchRunsOnEveryKeyAndRecordsWhenTheCancelButtonIsUsed)
+{
+    field.LiveSearch = true;
+    QTest::keyClicks(&field, QStringLiteral("orc"));
+    EXPECT_EQ(begun, (QStringList{"o", "or", "orc"}));
+    EXPECT_TRUE(field.Searches.isEmpty());
+    EXPECT_TRUE(field.CancelVisible);
+    TestMouse::move(&field, {field.width() - 15, 15}); // over the cancel button
+    EXPECT_EQ(field.Searches, QStringList{"orc"});
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&field, Qt::Key_Backspace);
+    EXPECT_EQ(begun.size(), 3); // Backspace starts no search
+    EXPECT_FALSE(field.CancelVisible);
+}
+
 TEST_F(SearchFieldTest, ShownCancelButtonLeavesRoomForThreeCharactersFewer)
 {
     field.repaint();
