@@ -374,15 +374,18 @@ void DWSearchField::dragEnterEvent(QDragEnterEvent *event)
         event->acceptProposedAction();
 }
 
+bool DWSearchField::TakeDrop(const QMimeData *item)
+{
+    if (DropObject && DropObject(item))
+        return true;
+    if (!item || !item->hasText())
+        return false;
+    setText(item->text());
+    return true;
+}
+
 void DWSearchField::dropEvent(QDropEvent *event)
 {
-    const QMimeData *item = event->mimeData();
-    if (DropObject && DropObject(item)) {
+    if (TakeDrop(event->mimeData()))
         event->acceptProposedAction();
-        return;
-    }
-    if (item->hasText()) {
-        setText(item->text());
-        event->acceptProposedAction();
-    }
 }

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -286,6 +287,25 @@ TEST_F(SearchFieldTest, NewTextIsShownFromItsStartWithTheSelectionInside)
     EXPECT_EQ(field.basePos(), 0);
     EXPECT_EQ(field.SelStart(), 5);
     EXPECT_EQ(field.SelLen(), 0);
+}
+
+TEST_F(SearchFieldTest, DroppedTextReplacesTheTextUnlessTheOwnerTakesIt)
+{
+    auto drop = [&](QMimeData &data) { field.TakeDrop(&data); };
+    field.setText(QStringLiteral("old"));
+    QMimeData text;
+    text.setText(QStringLiteral("goblin"));
+    drop(text);
+    EXPECT_EQ(field.Text(), QStringLiteral("goblin"));
+    QMimeData other;
+    other.setData(QStringLiteral("application/x-other"), "123");
+    drop(other);
+    EXPECT_EQ(field.Text(), QStringLiteral("goblin"));
+    field.DropObject = [](const QMimeData *) { return true; };
+    drop(text);
+    text.setText(QStringLiteral("troll"));
+    drop(text);
+    EXPECT_EQ(field.Text(), QStringLiteral("goblin"));
 }
 
 TEST_F(SearchFieldTest, FocusStartsTheCaretBlinkAndDisablingTakesItAway)

@@ -132,6 +132,15 @@ TEST_F(FieldTest, KeystrokeSequencesGiveTheirUndoSteps)
     }
 }
 
+TEST_F(FieldTest, PasteOfAMegabyteIsOneStep)
+{
+    type("ab");
+    field->insertPlainText(QString(1024 * 1024, QLatin1Char('x')));
+    EXPECT_EQ(text().size(), 2 + 1024 * 1024);
+    undo();
+    EXPECT_EQ(text(), "ab");
+}
+
 TEST_F(FieldTest, RedoBringsTheTypingBackWithTheCaretAfterIt)
 {
     type("abc");
