@@ -12,4 +12,5 @@ list(APPEND VL_UI_SOURCES
     windows/windowgeometry.cpp windows/windowgeometry.h
     windows/windowinfoclass.cpp windows/windowinfoclass.h
     windows/windowslayer.cpp windows/windowslayer.h
-    windows/windowstuffmodule.cpp windows/windowstuffmodule.h)
+    windows/windowstuffmodule.cpp windows/windowstuffmodule.h
+    windows/zazizirudidedu.cpp windows/zazizirudidedu.h)
