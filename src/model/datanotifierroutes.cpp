@@ -18,6 +18,7 @@ struct Table {
     std::vector<std::pair<QString, Handler>> callers;  // by request name
     std::map<Order, ObjectRoute> objects;              // tested in key order
     ResponderCloser closer;
+    RequesterResolver resolver;
 };
 
 Table &table()
@@ -87,6 +88,15 @@ void SetMessageCallerRoute(const QString &caller, Handler handler)
     setNamed(table().callers, caller, std::move(handler));
 }
 void SetObjectRoute(Order order, ObjectRoute route) { table().objects[order] = std::move(route); }
+void SetRequesterResolver(RequesterResolver resolver) { table().resolver = std::move(resolver); }
+
+QObject *ResolveRequester(const Variant &requester)
+{
+    if (QObject *object = RequesterQObject(requester))
+        return object;
+    return table().resolver ? table().resolver(requester) : nullptr;
+}
+
 void SetResponderCloser(ResponderCloser closer) { table().closer = std::move(closer); }
 
 void CloseResponder(QObject *responder)

@@ -45,13 +45,19 @@ enum class Order {
 using ObjectRoute = std::function<bool(const Variant &requester, const DataNotifierPtr &token)>;
 void SetObjectRoute(Order order, ObjectRoute route);
 
+// How a requester value names its widget, beyond QObjectRequester; the
+// window layer installs its own control references here.
+using RequesterResolver = std::function<QObject *(const Variant &requester)>;
+void SetRequesterResolver(RequesterResolver resolver);
+QObject *ResolveRequester(const Variant &requester);
+
 // A widget requester of class T (through QObjectRequester) gets the token
 // through its operation.
 template<class T>
 void SetWidgetRoute(Order order, void (T::*operation)(const DataNotifierPtr &))
 {
     SetObjectRoute(order, [operation](const Variant &requester, const DataNotifierPtr &token) {
-        T *target = dynamic_cast<T *>(RequesterQObject(requester));
+        T *target = dynamic_cast<T *>(ResolveRequester(requester));
         if (!target)
             return false;
         (target->*operation)(token);
