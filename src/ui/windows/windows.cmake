@@ -1,5 +1,6 @@
 list(APPEND VL_UI_SOURCES
     windows/basecontainerclass.cpp windows/basecontainerclass.h
+    windows/basedialogwindow.cpp windows/basedialogwindow.h
     windows/basedocumentwindow.cpp windows/basedocumentwindow.h
     windows/controlref.cpp windows/controlref.h
     windows/embeddedpane.cpp windows/embeddedpane.h

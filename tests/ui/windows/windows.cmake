@@ -1,4 +1,5 @@
 list(APPEND VL_UI_TEST_SOURCES
+    windows/dialogwindow_test.cpp
     windows/documentwindow_test.cpp
     windows/testpane.h
     windows/msgconsole_test.cpp
