@@ -7,6 +7,8 @@ list(APPEND VL_UI_SOURCES
     windows/modifieddotwindowclass.cpp windows/modifieddotwindowclass.h
     windows/msgconsolew.cpp windows/msgconsolew.h
     windows/optionkey.cpp windows/optionkey.h
+    windows/qtpromptbackend.cpp windows/qtpromptbackend.h
+    windows/textpromptw.cpp windows/textpromptw.h
     windows/undoitemclass.cpp windows/undoitemclass.h
     windows/undostackclass.cpp windows/undostackclass.h
     windows/undowindowclass.cpp windows/undowindowclass.h
