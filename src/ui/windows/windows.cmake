@@ -6,6 +6,7 @@ list(APPEND VL_UI_SOURCES
     windows/embeddedpane.cpp windows/embeddedpane.h
     windows/modifieddotwindowclass.cpp windows/modifieddotwindowclass.h
     windows/msgconsolew.cpp windows/msgconsolew.h
+    windows/multiprompter.cpp windows/multiprompter.h
     windows/optionkey.cpp windows/optionkey.h
     windows/qtpromptbackend.cpp windows/qtpromptbackend.h
     windows/textpromptw.cpp windows/textpromptw.h
