@@ -125,14 +125,19 @@ MsgConsoleW::MsgConsoleW() : ModifiedDotWindowClass(nullptr, Qt::Tool | Qt::Wind
 
 MsgConsoleW::~MsgConsoleW() = default;
 
+// A report made before the preferences are open (early at start-up) shows
+// the console where it was designed, without a second report about the
+// preferences.
 void MsgConsoleW::Open()
 {
-    XMLPreferences::GetPrefWindow(kPrefKey, *this);
+    if (XMLPreferences::prefs())
+        XMLPreferences::GetPrefWindow(kPrefKey, *this);
 }
 
 void MsgConsoleW::Close()
 {
-    XMLPreferences::SetPrefWindow(kPrefKey, this, true);
+    if (XMLPreferences::prefs())
+        XMLPreferences::SetPrefWindow(kPrefKey, this, true);
 }
 
 void MsgConsoleW::ShowWindow()

@@ -177,3 +177,13 @@ TEST_F(Console, HugeMessageIsShownWhole)
     Prompts::MsgBox_vl(huge);
     EXPECT_EQ(console()->MessageEF->document()->characterCount() - 1, huge.size());
 }
+
+TEST_F(Console, ReportBeforeThePreferencesOpenAddsNoPreferencesReport)
+{
+    XMLPreferences::Reset();
+    GlobalModule::xERROR("early");
+    ASSERT_NE(console(), nullptr);
+    EXPECT_EQ(queue(), QStringList({"Error!\n\nearly"}));
+    console()->close();
+    EXPECT_EQ(queue(), QStringList({"Error!\n\nearly"}));
+}
