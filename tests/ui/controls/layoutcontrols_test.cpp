@@ -72,6 +72,18 @@ TEST(ExpandingEditField, WithoutATextSizeTheSelectionsSizeSetsTheStep)
     EXPECT_EQ(grown, (QList<int>{13, 13, 13}));
 }
 
+TEST(ExpandingEditField, OpensOnceWhenFirstShown)
+{
+    ExpandingEditField field;
+    int opened = 0;
+    QObject::connect(&field, &ExpandingEditField::Open, [&] { ++opened; });
+    field.show();
+    field.hide();
+    field.show();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(field.previousRows(), 1);
+}
+
 TEST(OK_Cancel_Container, DocksUnderThePaneAndFollowsTheWindowsWidth)
 {
     StripWindow window;
