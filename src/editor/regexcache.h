@@ -1,0 +1,34 @@
+#pragma once
+// Patterns of the syntax definitions, compiled once: letter case ignored
+// unless asked, a dot also matching line ends where the definition says so.
+#include <QRegularExpression>
+#include <QString>
+
+namespace RegexCache {
+
+QRegularExpression compile(const QString &pattern, bool caseSensitive, bool dotMatchesAll = true);
+
+} // namespace RegexCache
+
+// One compiled pattern that follows a letter-case setting: recompiled only
+// when the pattern text or the setting changes.
+class CompiledPattern
+{
+public:
+    const QRegularExpression &get(const QString &pattern, bool caseSensitive, bool dotMatchesAll = true) const
+    {
+        if (!mBuilt || pattern != mPattern || caseSensitive != mCase) {
+            mRegex = RegexCache::compile(pattern, caseSensitive, dotMatchesAll);
+            mPattern = pattern;
+            mCase = caseSensitive;
+            mBuilt = true;
+        }
+        return mRegex;
+    }
+
+private:
+    mutable QRegularExpression mRegex;
+    mutable QString mPattern;
+    mutable bool mCase = false;
+    mutable bool mBuilt = false;
+};
