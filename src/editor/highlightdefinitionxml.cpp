@@ -171,7 +171,7 @@ QString HighlightDefinition::toXml() const
             c->appendToXMLNode(contexts, 2);
     XmlIndent::indentNode(contexts, 1, true);
     XmlIndent::indentNode(root, 0, true);
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + doc.toString(-1);
+    return XmlIndent::serialize(doc);
 }
 
 bool HighlightDefinition::saveAsXml(const QString &path) const
