@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace {
@@ -45,11 +44,9 @@ int mainScreenHeight()
 SuggestionWindow::SuggestionWindow()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), mList(new QListWidget(this))
 {
-    setMinimumSize(64, 64);
     resize(120, 300);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mList);
+    mList->setMinimumSize(0, 0);
+    mList->setGeometry(rect());
     mList->setSelectionMode(QAbstractItemView::SingleSelection);
     mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -110,6 +107,13 @@ void SuggestionWindow::loadSuggestions(const QStringList &options)
     if (mList->count() > 0)
         mList->setCurrentRow(0);
     resize(width(), std::min(mList->count() * kRowHeight + 4, mainScreenHeight() / 2));
+}
+
+void SuggestionWindow::resizeEvent(QResizeEvent *event)
+{
+    // The list is locked to all four edges.
+    mList->setGeometry(rect());
+    QWidget::resizeEvent(event);
 }
 
 bool SuggestionWindow::eventFilter(QObject *watched, QEvent *event)
