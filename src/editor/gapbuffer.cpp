@@ -14,20 +14,43 @@ constexpr int kMaxGap = 256;
 
 std::vector<char32_t> GapBuffer::toCodePoints(const QString &text)
 {
-    std::vector<char32_t> out;
-    out.reserve(size_t(text.size()));
+    std::vector<char32_t> out(size_t(text.size()));
+    char32_t *o = out.data();
     const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
     const char16_t *end = p + text.size();
     while (p < end) {
         const char16_t c = *p++;
-        if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
-            out.push_back(QChar::surrogateToUcs4(c, *p++));
-        else if (QChar::isSurrogate(c))
-            out.push_back(0xFFFD);
+        if (!QChar::isSurrogate(c))
+            *o++ = c;
+        else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
+            *o++ = QChar::surrogateToUcs4(c, *p++);
         else
-            out.push_back(c);
+            *o++ = 0xFFFD;
     }
+    out.resize(size_t(o - out.data()));
     return out;
+}
+
+int GapBuffer::findLineEnd(int from, int to) const
+{
+    const auto isEnd = [](char32_t c) { return c == U'\r' || c == U'\n'; };
+    from = std::max(from, 0);
+    to = std::min(to, Length());
+    const char32_t *data = mStorage.data();
+    // Before the gap, then after it, each a plain run of memory.
+    if (from < mGapStart) {
+        const int stop = std::min(to, mGapStart);
+        const char32_t *hit = std::find_if(data + from, data + stop, isEnd);
+        if (hit != data + stop)
+            return int(hit - data);
+        from = stop;
+    }
+    if (from < to) {
+        const int gap = GapLength();
+        const char32_t *hit = std::find_if(data + from + gap, data + to + gap, isEnd);
+        return int(hit - data) - gap;
+    }
+    return to;
 }
 
 int GapBuffer::codePointCount(const QString &text)

@@ -43,6 +43,8 @@ public:
             return 0;
         return mStorage[size_t(offset < mGapStart ? offset : offset + GapLength())];
     }
+    // The first offset in [from, to) holding CR or LF; to when none does.
+    int findLineEnd(int from, int to) const;
     // The largest count of characters that may be removed at offset.
     int clampCount(int offset, int count) const;
 

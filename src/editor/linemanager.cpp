@@ -112,10 +112,8 @@ std::vector<TextLinePtr> LineManager::scanLines(int start, int length, bool atTe
     const int end = start + length;
     std::vector<TextLinePtr> made;
     int s = start;
-    for (int p = start; p < end; ++p) {
+    for (int p = buffer.findLineEnd(start, end); p < end; p = buffer.findLineEnd(p + 1, end)) {
         const char32_t c = buffer.charAt(p);
-        if (!eol(c))
-            continue;
         int l = 1;
         if (c == U'\r' && p + 1 < end && buffer.charAt(p + 1) == U'\n')
             l = 2;

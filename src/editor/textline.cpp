@@ -4,6 +4,8 @@
 #include "editor/highlightdefinition.h"
 #include "editor/linecanvas.h"
 
+#include <QHash>
+
 namespace {
 
 const QString kPilcrow = QStringLiteral("\u00B6");
@@ -134,9 +136,25 @@ const TextSegment *TextLine::LocalSegmentForXPos(double x) const
     return &mWords.back();
 }
 
+namespace {
+
+// One shared text per tab width, so a million lines hold no copies.
+QString tabText(int tabWidth)
+{
+    static QHash<int, QString> texts;
+    if (tabWidth <= 0)
+        return QString();
+    auto it = texts.find(tabWidth);
+    if (it == texts.end())
+        it = texts.insert(tabWidth, QString(tabWidth, u' '));
+    return *it;
+}
+
+} // namespace
+
 void TextLine::setTabWidth(int tabWidth)
 {
-    mTabChars = tabWidth > 0 ? QString(tabWidth, u' ') : QString();
+    mTabChars = tabText(tabWidth);
     for (TextSegment &s : mWords)
         s.width = -1;
 }

@@ -55,7 +55,8 @@ public:
 
     int delimiterLength = 0;
     HighlightContextPtr Context;
-    QImage icon;
+    // The picture the field draws in the gutter for this line, or null.
+    std::shared_ptr<QImage> icon;
     bool isBlockStart = false;
     bool isBlockEnd = false;
     bool folded = false;
