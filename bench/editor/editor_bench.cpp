@@ -109,6 +109,24 @@ void highlightLines(benchmark::State &state)
 }
 BENCHMARK(highlightLines)->Unit(benchmark::kMillisecond);
 
+// One long line of many short tokens: the cost must grow with the line's
+// length, not with its square.
+void highlightLongLine(benchmark::State &state)
+{
+    const HighlightDefinitionPtr def = shippedDefinition();
+    QString text;
+    while (text.size() < state.range(0))
+        text += QStringLiteral("Dim x = 12 ");
+    auto buffer = std::make_shared<GapBuffer>();
+    buffer->setText(text);
+    auto lines = std::make_shared<LineManager>(buffer, 4);
+    lines->setText(buffer->Length());
+    for (auto _ : state)
+        lines->getLine(0)->Highlight(def.get(), *buffer, nullptr, Color());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(highlightLongLine)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
 class Field : public HighlighterOwner, public MessageReceiver
 {
 public:

@@ -138,7 +138,7 @@ bool HighlightContext::highlight(QStringView text, int base, const Utf16Map &map
     int end = matchStart + matchLength;
     if (isBlock()) {
         const QRegularExpression &endRegex = mEnd.get(EndRegEx, callerCaseSensitive);
-        const QRegularExpressionMatch m = endRegex.isValid() ? endRegex.match(text, end) : QRegularExpressionMatch();
+        const QRegularExpressionMatch m = endRegex.isValid() ? RegexCache::search(endRegex, text, end) : QRegularExpressionMatch();
         if (m.hasMatch()) {
             end = int(m.capturedEnd(0));
         } else {
@@ -167,7 +167,7 @@ bool HighlightContext::highlight(QStringView text, int base, const Utf16Map &map
     int scan = 0;
     int search = 0;
     while (scanner.isValid() && search <= own.size()) {
-        const QRegularExpressionMatch m = scanner.match(own, search);
+        const QRegularExpressionMatch m = RegexCache::search(scanner, own, search);
         if (!m.hasMatch())
             break;
         const int p = int(m.capturedStart(0));

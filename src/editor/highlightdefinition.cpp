@@ -47,9 +47,10 @@ void HighlightDefinition::addBlockEndMarker(const QString &pattern)
     mEndMarkers.push_back(pattern);
 }
 
-HighlightContextPtr HighlightDefinition::highlight(const QString &text, std::vector<TextSegment> &segments,
+HighlightContextPtr HighlightDefinition::highlight(const QString &line, std::vector<TextSegment> &segments,
                                                    const HighlightContextPtr &continued) const
 {
+    const QString text = RegexCache::validText(line);
     const Utf16Map map(text);
     const QStringView view(text);
     HighlightContextPtr result;
@@ -67,7 +68,7 @@ HighlightContextPtr HighlightDefinition::highlight(const QString &text, std::vec
     }
     const QRegularExpression &scanner = mScanner.get(mGroups.pattern(), mCaseSensitive);
     while (scanner.isValid() && search < view.size()) {
-        const QRegularExpressionMatch m = scanner.match(view, search);
+        const QRegularExpressionMatch m = RegexCache::search(scanner, view, search);
         if (!m.hasMatch())
             break;
         const int start = int(m.capturedStart(0));
@@ -94,7 +95,7 @@ int HighlightDefinition::isBlockStart(const QString &text) const
     if (mStartMarkers.empty())
         return 0;
     const QRegularExpression &marker = mStartMarker.get(mStartMarkers.front().first, false, false);
-    if (marker.isValid() && marker.match(text).hasMatch())
+    if (marker.isValid() && RegexCache::search(marker, RegexCache::validText(text)).hasMatch())
         return qRound(mStartMarkers.front().second);
     return 0;
 }
@@ -104,11 +105,12 @@ bool HighlightDefinition::isBlockEnd(const QString &text) const
     if (mEndMarkers.empty())
         return false;
     const QRegularExpression &marker = mEndMarker.get(mEndMarkers.front(), false, false);
-    return marker.isValid() && marker.match(text).hasMatch();
+    return marker.isValid() && RegexCache::search(marker, RegexCache::validText(text)).hasMatch();
 }
 
-DictionaryPtr HighlightDefinition::ScanSymbols(const QString &text) const
+DictionaryPtr HighlightDefinition::ScanSymbols(const QString &line) const
 {
+    const QString text = RegexCache::validText(line);
     if (mSymbolGroups.pattern().isEmpty())
         return nullptr;
     const QRegularExpression &scanner = mSymbolScanner.get(mSymbolGroups.pattern(), false, false);
@@ -119,7 +121,7 @@ DictionaryPtr HighlightDefinition::ScanSymbols(const QString &text) const
     int k = 0;
     int search = 0;
     while (search <= text.size()) {
-        const QRegularExpressionMatch m = scanner.match(text, search);
+        const QRegularExpressionMatch m = RegexCache::search(scanner, text, search);
         if (!m.hasMatch())
             break;
         const int start = int(m.capturedStart(0));

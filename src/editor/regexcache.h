@@ -8,6 +8,19 @@ namespace RegexCache {
 
 QRegularExpression compile(const QString &pattern, bool caseSensitive, bool dotMatchesAll = true);
 
+// A search from offset. Subjects must be valid UTF-16 (see validText): the
+// engine's own check would read the whole subject at every search, which
+// makes a line of many tokens cost the square of its length.
+inline QRegularExpressionMatch search(const QRegularExpression &regex, QStringView subject, qsizetype offset = 0)
+{
+    return regex.match(subject, offset, QRegularExpression::NormalMatch,
+                       QRegularExpression::DontCheckSubjectStringMatchOption);
+}
+
+// The text itself when it is valid UTF-16, else a copy with each lone
+// surrogate replaced by U+FFFD.
+QString validText(const QString &text);
+
 } // namespace RegexCache
 
 // One compiled pattern that follows a letter-case setting: recompiled only

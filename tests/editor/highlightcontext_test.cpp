@@ -186,6 +186,18 @@ TEST(HighlightContext, SegmentsCountCodePoints)
     EXPECT_EQ(describe(segs), (QStringList{s("0:0+2k"), s("1:2+1k"), s("0:3+2r")}));
 }
 
+TEST(HighlightContext, LoneSurrogateIsOneCharacter)
+{
+    HighlightDefinition def;
+    def.addContext(keywordContext({"if"}, red));
+    QString text = s("a");
+    text += QChar(0xDC00);
+    text += s(" if");
+    std::vector<TextSegment> segs;
+    def.highlight(text, segs, nullptr);
+    EXPECT_EQ(describe(segs), (QStringList{s("0:0+2k"), s("1:2+1k"), s("0:3+2r")}));
+}
+
 TEST(HighlightContext, EmptyMatchesAddNothingAndTheSearchGoesOn)
 {
     HighlightDefinition def;
