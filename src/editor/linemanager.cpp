@@ -21,7 +21,10 @@ LineManager::LineManager(std::shared_ptr<GapBuffer> buffer, int tabWidth)
 
 bool LineManager::listened() const
 {
-    return MessageCenter::hasRegistry() && MessageCenter::hasReceivers(Variant(std::const_pointer_cast<Object>(shared_from_this())));
+    // A table not owned by a shared pointer has no type on the bus.
+    const std::shared_ptr<const Object> self = weak_from_this().lock();
+    return self && MessageCenter::hasRegistry()
+        && MessageCenter::hasReceivers(Variant(std::const_pointer_cast<Object>(self)));
 }
 
 void LineManager::send(int code, const Variant &info2, const Variant &info3)

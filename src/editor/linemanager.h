@@ -14,6 +14,7 @@
 
 class GapBuffer;
 
+// Made with std::make_shared: the shared object is its message type.
 class LineManager : public Object
 {
 public:

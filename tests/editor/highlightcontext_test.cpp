@@ -303,6 +303,40 @@ TEST(HighlightDefinition, OnlyWhitespaceContextCutsPlainText)
     EXPECT_EQ(describe(segs), (QStringList{s("0:0+1b"), s("1:1+1k"), s("0:2+1b"), s("3:3+1k")}));
 }
 
+TEST(HighlightDefinition, LineHighlightingDropsTheAddedLineEnd)
+{
+    HighlightDefinition def;
+    auto string = std::make_shared<HighlightContext>(false, true);
+    string->EntryRegEx = s("\"[^\"]*\"");
+    string->setBackgroundColor(Color(9, 9, 9));
+    def.addContext(string);
+    def.addBlockStartMarker(s("^Sub"), 1);
+    GapBuffer buffer;
+    buffer.setText(s("Sub \"x\"\nnext\n"));
+    TextLine line(0, 8, 1, 4);
+    EXPECT_EQ(line.Highlight(&def, buffer, nullptr, Color()), nullptr);
+    EXPECT_TRUE(line.highlighted());
+    EXPECT_TRUE(line.isBlockStart);
+    ASSERT_EQ(line.words().size(), 4u); // Sub, space, the string, the line end
+    EXPECT_EQ(line.words().back().Type, TextSegment::LineEnd);
+    std::vector<CharSelectionPtr> ranges;
+    line.AppendHighlightedWords(ranges, 7);
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0]->offset, 4);
+    EXPECT_EQ(ranges[0]->length(), 3);
+    EXPECT_EQ(ranges[0]->StartLine, 7);
+    EXPECT_EQ(ranges[0]->SelectionColor, Color(9, 9, 9));
+    TextLine empty(13, 0, 0, 4);
+    empty.isBlockStart = true;
+    EXPECT_EQ(empty.Highlight(&def, buffer, string, Color()), nullptr);
+    EXPECT_TRUE(empty.isBlockStart);
+    EXPECT_TRUE(empty.words().empty());
+    TextLine plain(0, 8, 1, 4);
+    plain.Highlight(nullptr, buffer, nullptr, Color(1, 2, 3));
+    EXPECT_FALSE(plain.highlighted());
+    EXPECT_EQ(plain.words().front().textColor, Color(1, 2, 3));
+}
+
 TEST(HighlightDefinition, InvalidPatternBuiltInCodeMatchesNothing)
 {
     HighlightDefinition def;

@@ -188,6 +188,20 @@ TEST_F(LineManagerTest, PastingAtTheEndOfAFoldedLineUnfoldsIt)
     EXPECT_TRUE(lines->getLine(1)->visible);
 }
 
+TEST_F(LineManagerTest, AllLinesMarkedChangedAndDirtyMarksCleared)
+{
+    load(s("a\nb\nc"));
+    lines->MarkAllLinesAsChanged();
+    EXPECT_EQ(recorder.codes(), (std::vector<int>{2, 2, 2}));
+    EXPECT_EQ(recorder.received[2].info3.as<TextLine>(), lines->getLine(2));
+    EXPECT_TRUE(lines->getLine(1)->isDirty);
+    lines->clearDirtyLines();
+    EXPECT_FALSE(lines->getLine(1)->isDirty);
+    edit(2, 0, s("x"));
+    EXPECT_TRUE(lines->getLine(1)->isDirty);
+    EXPECT_FALSE(lines->getLine(0)->isDirty);
+}
+
 TEST_F(LineManagerTest, TabWidthReachesEveryLine)
 {
     load(s("a\tb\nc"));

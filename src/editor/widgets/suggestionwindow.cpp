@@ -61,7 +61,10 @@ SuggestionWindow::SuggestionWindow()
 
 void SuggestionWindow::post(int code, const QVariant &value)
 {
-    Message message(Variant(shared_from_this()), shared_from_this());
+    const ObjectPtr self = weak_from_this().lock();
+    if (!self)
+        return;
+    Message message(Variant(self), self);
     message.addInfo(1, code);
     if (value.typeId() == QMetaType::Bool)
         message.addInfo(2, value.toBool());
@@ -72,7 +75,10 @@ void SuggestionWindow::post(int code, const QVariant &value)
 
 std::shared_ptr<AutocompleteOptions> SuggestionWindow::requestOptions()
 {
-    Message message(Variant(shared_from_this()), shared_from_this());
+    const ObjectPtr self = weak_from_this().lock();
+    if (!self)
+        return nullptr;
+    Message message(Variant(self), self);
     message.addInfo(1, 2);
     MessageCenter::sendMessage(message);
     return message.Info(3).as<AutocompleteOptions>();

@@ -13,6 +13,7 @@
 
 class AutocompleteOptions;
 
+// Made with std::make_shared: the shared object is its message type.
 class SuggestionWindow : public QWidget, public Object
 {
 public:
