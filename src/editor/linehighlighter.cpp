@@ -157,10 +157,10 @@ void LineHighlighter::walkStep()
 
 void LineHighlighter::LineHighlighted(int line)
 {
-    const Variant self(shared_from_this());
-    if (!MessageCenter::hasReceivers(self))
+    const ObjectPtr owner = weak_from_this().lock();
+    if (!owner || !MessageCenter::hasReceivers(Variant(owner)))
         return;
-    Message m(self, shared_from_this());
+    Message m(Variant(owner), owner);
     m.addInfo(1, 1);
     m.addInfo(2, line);
     MessageCenter::sendMessage(m);
@@ -168,7 +168,10 @@ void LineHighlighter::LineHighlighted(int line)
 
 void LineHighlighter::HighlightingDone()
 {
-    auto m = std::make_shared<Message>(Variant(shared_from_this()), shared_from_this());
+    const ObjectPtr self = weak_from_this().lock();
+    if (!self)
+        return;
+    auto m = std::make_shared<Message>(Variant(self), self);
     m->addInfo(1, 0);
     MessageCenter::queueMessage(m);
 }
