@@ -12,9 +12,9 @@ constexpr int kMaxGap = 256;
 
 } // namespace
 
-std::vector<char32_t> GapBuffer::toCodePoints(const QString &text)
+CodePoints GapBuffer::toCodePoints(const QString &text)
 {
-    std::vector<char32_t> out(size_t(text.size()));
+    CodePoints out(size_t(text.size()));
     char32_t *o = out.data();
     const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
     const char16_t *end = p + text.size();
@@ -134,7 +134,7 @@ void GapBuffer::ensureBufferSize(int need)
 
 bool GapBuffer::replace(int offset, int count, const QString &text)
 {
-    const std::vector<char32_t> chars = toCodePoints(text);
+    const CodePoints chars = toCodePoints(text);
     return replace(offset, count, chars.data(), int(chars.size()));
 }
 

@@ -4,7 +4,33 @@
 // caret only moves the characters between the previous and the new place.
 // Offsets, counts and lengths count characters (code points) from 0.
 #include <QString>
+#include <memory>
 #include <vector>
+
+// Leaves new characters unset: the buffer writes every place it grows by
+// before reading it, so zero-filling megabytes first would only cost time.
+template<class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template<class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template<class U>
+    UninitializedAllocator(const UninitializedAllocator<U> &) noexcept {}
+    template<class U>
+    void construct(U *p) noexcept
+    {
+        ::new (static_cast<void *>(p)) U;
+    }
+    template<class U, class... Args>
+    void construct(U *p, Args &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using CodePoints = std::vector<char32_t, UninitializedAllocator<char32_t>>;
 
 class GapBuffer
 {
@@ -49,7 +75,7 @@ public:
     int clampCount(int offset, int count) const;
 
     // Converts a QString to code points: a lone surrogate becomes U+FFFD.
-    static std::vector<char32_t> toCodePoints(const QString &text);
+    static CodePoints toCodePoints(const QString &text);
     static int codePointCount(const QString &text);
 
 private:
@@ -57,7 +83,7 @@ private:
     void placeGap(int offset);
     void ensureBufferSize(int need);
 
-    std::vector<char32_t> mStorage;
+    CodePoints mStorage;
     int mGapStart = 0;
     int mGapEnd = 0;
 };
