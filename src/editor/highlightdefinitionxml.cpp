@@ -82,6 +82,8 @@ bool HighlightDefinition::read(const QString &text, QString &error)
                 addBlockStartMarker(value, Numbers::val(element.attribute(QStringLiteral("indent"))));
         } else if (named(child, "symbols")) {
             for (QDomNode s = child.firstChild(); !s.isNull(); s = s.nextSibling()) {
+                if (!s.isElement())
+                    continue;
                 auto symbol = std::make_shared<SymbolsDefinition>();
                 if (!symbol->loadFromXmlNode(s.toElement(), error))
                     return false;
@@ -91,6 +93,8 @@ bool HighlightDefinition::read(const QString &text, QString &error)
             DefaultColor = SyntaxColors::read(element.attribute(QStringLiteral("defaultColor")));
             setCaseSensitive(element.attribute(QStringLiteral("caseSensitive")).compare(u"yes", Qt::CaseInsensitive) == 0);
             for (QDomNode c = child.firstChild(); !c.isNull(); c = c.nextSibling()) {
+                if (!c.isElement())
+                    continue;
                 auto context = std::make_shared<HighlightContext>(mCaseSensitive, true);
                 if (!context->loadFromXmlNode(c.toElement(), 1, error))
                     return false;

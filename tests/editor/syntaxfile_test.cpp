@@ -198,8 +198,9 @@ TEST(SyntaxFile, CommentsInListsAreSkippedAndElementNamesIgnoreCase)
     HighlightDefinition def;
     ASSERT_TRUE(def.loadFromXml(
         s("<highlightDefinition><Symbols><symbol type=\"T\"><ENTRYREGEX>x</ENTRYREGEX></symbol></Symbols>"
-          "<contexts><highlightContext name=\"k\"><KEYWORDS><!-- note --><string>if</string></KEYWORDS>"
+          "<contexts><!-- the keywords --><highlightContext name=\"k\"><KEYWORDS><!-- note --><string>if</string></KEYWORDS>"
           "<StartRegEx>a</StartRegEx></highlightContext></contexts></highlightDefinition>")));
+    ASSERT_EQ(def.Contexts().size(), 1u);
     EXPECT_EQ(def.Contexts()[0]->keywords(), QStringList{s("if")});
     EXPECT_EQ(def.Contexts()[0]->StartRegEx, s("a"));
     EXPECT_TRUE(def.ScanSymbols(s("x")));
