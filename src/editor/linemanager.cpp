@@ -162,9 +162,11 @@ void LineManager::spliceLines(int first, int removeCount, const std::vector<Text
         mLines.erase(mLines.begin() + first + k, mLines.begin() + first + removeCount);
         mStarts.erase(first + k, removeCount - k);
     }
+    const bool told = listened();
     for (int i = 0; i < k; ++i) {
         const int index = first + i;
-        NotifyLineChanged(index);
+        if (told)
+            NotifyLineChanged(index);
         const int len = made[size_t(i)]->length();
         // A line as long as the one it replaced keeps the longest place
         // without a rescan.
