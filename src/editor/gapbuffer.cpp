@@ -3,18 +3,42 @@
 #include "core/globalmodule.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
 constexpr int kMinGap = 32;
 constexpr int kMaxGap = 256;
 
+// Asks for large pages under a big text: a 20 MB storage then takes a few
+// dozen page faults to fill instead of thousands.
+void adviseLargePages(void *data, size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t kLarge = 2 * 1024 * 1024;
+    if (bytes < 4 * kLarge)
+        return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kLarge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
+
 } // namespace
 
 CodePoints GapBuffer::toCodePoints(const QString &text)
 {
     CodePoints out(size_t(text.size()));
+    adviseLargePages(out.data(), out.size() * sizeof(char32_t));
     char32_t *o = out.data();
     const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
     const char16_t *end = p + text.size();
