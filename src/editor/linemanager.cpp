@@ -140,15 +140,19 @@ void LineManager::spliceLines(int first, int removeCount, const std::vector<Text
     else if (mLongestIndex > last)
         mLongestIndex += int(made.size()) - removeCount;
     const int k = int(made.size());
-    // The first line of a re-created region keeps its fold and block state.
+    // The first line of a re-created region keeps its fold and block state;
+    // lines split off a hidden line stay hidden with it.
     if (removeCount > 0 && k > 0) {
         const TextLine &old = *mLines[size_t(first)];
         TextLine &kept = *made.front();
         kept.folded = old.folded;
-        kept.visible = old.visible;
         kept.isBlockStart = old.isBlockStart;
         kept.isBlockEnd = old.isBlockEnd;
         kept.icon = old.icon;
+        for (const TextLinePtr &line : made)
+            line->visible = old.visible;
+        if (k != removeCount)
+            mInvisible = -1;
     }
     const int common = std::min(k, removeCount);
     for (int i = 0; i < common; ++i) {

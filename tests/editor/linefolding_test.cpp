@@ -104,6 +104,17 @@ TEST_F(FoldingTest, RowsAndLines)
     EXPECT_EQ(lines->getNumberOfLinesNeededToView(3), 3);
 }
 
+TEST_F(FoldingTest, LinesSplitInsideAFoldStayHiddenAndAreCounted)
+{
+    marked("SxxE");
+    lines->toggleLineFolding(0);
+    ASSERT_EQ(lines->invisibleLines(), 3);
+    edit(3, 0, QStringLiteral("\n\n")); // inside hidden line 1
+    EXPECT_FALSE(lines->getLine(2)->visible);
+    EXPECT_EQ(lines->invisibleLines(), 5);
+    EXPECT_TRUE(lines->getLine(0)->folded);
+}
+
 TEST_F(FoldingTest, RevealUnfoldsWhatHidesTheLine)
 {
     marked("SxSxExE");
