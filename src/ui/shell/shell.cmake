@@ -1,0 +1,14 @@
+# The shell's services below the windows: version, modifier keys, system
+# calls, file types, sounds, the splash and About window and the oracle.
+list(APPEND VL_UI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/declares_module.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/declares_module.h
+    ${CMAKE_CURRENT_LIST_DIR}/filetypes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/filetypes.h
+    ${CMAKE_CURRENT_LIST_DIR}/keymodifierinfoclass.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/keymodifierinfoclass.h
+    ${CMAKE_CURRENT_LIST_DIR}/modifierkeys.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/modifierkeys.h
+    ${CMAKE_CURRENT_LIST_DIR}/versionstuff.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/versionstuff.h
+)
