@@ -9,6 +9,12 @@ list(APPEND VL_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/keymodifierinfoclass.h
     ${CMAKE_CURRENT_LIST_DIR}/modifierkeys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/modifierkeys.h
+    ${CMAKE_CURRENT_LIST_DIR}/soundplayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/soundplayer.h
+    ${CMAKE_CURRENT_LIST_DIR}/sounds.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sounds.h
+    ${CMAKE_CURRENT_LIST_DIR}/soundthread.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/soundthread.h
     ${CMAKE_CURRENT_LIST_DIR}/versionstuff.cpp
     ${CMAKE_CURRENT_LIST_DIR}/versionstuff.h
 )
