@@ -1,6 +1,13 @@
 # The shell's services below the windows: version, modifier keys, system
 # calls, file types, sounds, the splash and About window and the oracle.
 list(APPEND VL_UI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/creditstext.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/scrollingcredits.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/scrollingcredits.h
+    ${CMAKE_CURRENT_LIST_DIR}/shellpictures.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/shellpictures.h
+    ${CMAKE_CURRENT_LIST_DIR}/splashw.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/splashw.h
     ${CMAKE_CURRENT_LIST_DIR}/declares_module.cpp
     ${CMAKE_CURRENT_LIST_DIR}/declares_module.h
     ${CMAKE_CURRENT_LIST_DIR}/filetypes.cpp
