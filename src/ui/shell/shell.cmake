@@ -2,6 +2,8 @@
 # calls, file types, sounds, the splash and About window and the oracle.
 list(APPEND VL_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/creditstext.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/oraclesayings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/oraclesayings.h
     ${CMAKE_CURRENT_LIST_DIR}/scrollingcredits.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scrollingcredits.h
     ${CMAKE_CURRENT_LIST_DIR}/shellpictures.cpp
@@ -22,6 +24,8 @@ list(APPEND VL_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/sounds.h
     ${CMAKE_CURRENT_LIST_DIR}/soundthread.cpp
     ${CMAKE_CURRENT_LIST_DIR}/soundthread.h
+    ${CMAKE_CURRENT_LIST_DIR}/thevellomarw.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/thevellomarw.h
     ${CMAKE_CURRENT_LIST_DIR}/versionstuff.cpp
     ${CMAKE_CURRENT_LIST_DIR}/versionstuff.h
 )
