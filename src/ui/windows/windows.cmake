@@ -1,0 +1,9 @@
+list(APPEND VL_UI_SOURCES
+    windows/controlref.cpp windows/controlref.h
+    windows/modifieddotwindowclass.cpp windows/modifieddotwindowclass.h
+    windows/undoitemclass.cpp windows/undoitemclass.h
+    windows/undostackclass.cpp windows/undostackclass.h
+    windows/undowindowclass.cpp windows/undowindowclass.h
+    windows/windowgeometry.cpp windows/windowgeometry.h
+    windows/windowinfoclass.cpp windows/windowinfoclass.h
+    windows/windowstuffmodule.cpp windows/windowstuffmodule.h)
