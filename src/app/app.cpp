@@ -15,6 +15,7 @@
 #include "storage/datafolders.h"
 #include "storage/filetypes.h"
 #include "tables/tablerolling.h"
+#include "ui/shell/menumodule.h"
 #include "ui/shell/splashw.h"
 
 #include <QCoreApplication>
@@ -132,6 +133,8 @@ void App::DoNormalStartup()
     splash->Timer1->start();
     splash->show();
 
+    BuildStartupMenus();
+
     if (services.network.Initialize)
         services.network.Initialize();
     TableRolling::Initialize();
@@ -139,6 +142,7 @@ void App::DoNormalStartup()
         services.scripts.Initialize();
     Timers::Initialize();
     Caches::Initialize();
+    MenuModule::BuildFontMenu();
 
     InitializeModule::Init_Send_Dice_and_Sounds();
     if (services.windows.ShowDiceRoller)

@@ -4,14 +4,16 @@
 // failures that no handler caught. VellomarApplication (the QApplication)
 // forwards its events here; tests drive an App without one.
 #include "platform/folderitem.h"
+#include "ui/shell/menubardispatch.h"
 
 #include <QPointer>
 #include <QTimer>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
-class App
+class App : public MenuHandler
 {
 public:
     App();
@@ -43,6 +45,38 @@ public:
     // True once start-up stopped at the data-folder check.
     bool StoppedAtDataFolderCheck() const { return mStopped; }
 
+    // --- Menus ---------------------------------------------------------------
+    // The application's menu enabling: the commands by mode, connection and
+    // the hooks present, then the menus of data files rebuilt from the disk.
+    void EnableMenuItems();
+    void MenuEnable() override { EnableMenuItems(); }
+    // Runs the application's handler of the item, if it has one.
+    bool MenuAction(const QString &itemName) override;
+
+    bool _FileAboutVellomar_Action();
+    bool _DiceDiceRoller_Action();
+    bool _FileNewNote_Action();
+    bool _FilePreferences_Action();
+    bool _FileOpen_Action();
+    bool _FileCheckforaNewVersion_Action();
+    bool _FilePageSetup_Action();
+    bool _ConnectConnectMenu_Action();
+    bool _ConnectDisconnect_Action();
+    bool _ConnectOpenVLChat_Action();
+    bool _ConnectOpenChatConsole_Action();
+    bool _ConnectSendFile_Action();
+    bool _HelpVERozeMessageboards_Action();
+    bool _HelpVERozeWebsite_Action();
+    bool _ConnectConnectToCloud_Action();
+    bool _LootAddLoot_Action();
+
+    // The page-setup dialog: given the stored setup, the confirmed one, or
+    // nothing when the user cancels. Tests replace it.
+    using PageSetupDialog = std::function<std::optional<QByteArray>(const QByteArray &stored)>;
+    void SetPageSetupDialog(PageSetupDialog dialog);
+    // Opening a web address in the default browser; tests record it.
+    void SetUrlOpener(std::function<void(const QString &url)> open);
+
     // Asks the event loop to end; tests record the request instead.
     void RequestQuit();
     void SetQuitRequest(std::function<void()> quit);
@@ -53,7 +87,12 @@ private:
     bool CheckVLDataFolder();
     void StartVersionCheckTimer();
 
+    void BuildStartupMenus();
+    void openUrl(const QString &url);
+
     std::unique_ptr<QTimer> mVersionCheckTimer;
+    PageSetupDialog mPageSetupDialog;
+    std::function<void(const QString &)> mUrlOpener;
     std::function<void()> mQuit;
     bool mStopped = false;
     bool mStarted = false;

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/appservices.h"
+#include "app/pagesetup.h"
 #include "core/prompts.h"
 #include "dice/sets/dicesetsetup.h"
 #include "dice/terms/termsetup.h"
@@ -9,6 +10,7 @@
 #include "storage/storagehooks.h"
 #include "tables/tablesclasses.h"
 #include "ui/shell/declares_module.h"
+#include "ui/shell/menubardispatch.h"
 #include "ui/shell/sounds.h"
 #include "ui/shell/thevellomarw.h"
 
@@ -49,6 +51,8 @@ void InstallHooks(App &app)
     FileNames_PathsModule::setQuitRequestHook([&app](int) { app.RequestQuit(); });
     Prompts::setBeepHook([] { QApplication::beep(); });
     Declares_Module::SetRevealer(revealInFileManager);
+    app.SetPageSetupDialog(PageSetup::ShowDialog);
+    MenuDispatch::SetApplicationHandler(&app);
 
     Sounds::NetworkHooks sounds;
     sounds.ownSender = [] {

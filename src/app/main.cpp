@@ -3,6 +3,7 @@
 #include "app/vellomarapplication.h"
 #include "platform/memory.h"
 #include "ui/shell/filetypes.h"
+#include "ui/shell/menubar.h"
 
 int main(int argc, char **argv)
 {
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
     VellomarApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellomar Vado"));
     FileTypes::InitFileTypes();
+    Menu1::instance();
     App &app = application.app();
     AppHooks::InstallHooks(app);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&app] { app.Close(); });

@@ -5,8 +5,12 @@ list(APPEND VL_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/colors.cpp
     ${CMAKE_CURRENT_LIST_DIR}/colors.h
     ${CMAKE_CURRENT_LIST_DIR}/creditstext.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/datafilemenuitems.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/datafilemenuitems.h
     ${CMAKE_CURRENT_LIST_DIR}/declares_module.cpp
     ${CMAKE_CURRENT_LIST_DIR}/declares_module.h
+    ${CMAKE_CURRENT_LIST_DIR}/dicemenuitems.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dicemenuitems.h
     ${CMAKE_CURRENT_LIST_DIR}/filetypes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/filetypes.h
     ${CMAKE_CURRENT_LIST_DIR}/keymodifierinfoclass.cpp
@@ -16,8 +20,11 @@ list(APPEND VL_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/menubarbuild.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menubardispatch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menubardispatch.h
+    ${CMAKE_CURRENT_LIST_DIR}/menudatafiles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menudicesets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menufonttarget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menufonttarget.h
+    ${CMAKE_CURRENT_LIST_DIR}/menumodule.h
     ${CMAKE_CURRENT_LIST_DIR}/modifierkeys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/modifierkeys.h
     ${CMAKE_CURRENT_LIST_DIR}/oraclesayings.cpp
@@ -26,6 +33,10 @@ list(APPEND VL_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/pictures.h
     ${CMAKE_CURRENT_LIST_DIR}/scrollingcredits.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scrollingcredits.h
+    ${CMAKE_CURRENT_LIST_DIR}/shellhooks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/shellhooks.h
+    ${CMAKE_CURRENT_LIST_DIR}/shellmenuitem.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/shellmenuitem.h
     ${CMAKE_CURRENT_LIST_DIR}/shellpictures.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shellpictures.h
     ${CMAKE_CURRENT_LIST_DIR}/soundplayer.cpp
