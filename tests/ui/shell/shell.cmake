@@ -7,4 +7,5 @@ list(APPEND VL_UI_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/splashw_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/oracle_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menubuilders_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menuitems_test.cpp
 )
