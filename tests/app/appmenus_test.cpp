@@ -1,6 +1,7 @@
 #include "appfixture.h"
 
 #include "../ui/shell/menutestsupport.h"
+#include "../ui/shell/screenshots.h"
 #include "core/preferencekeys.h"
 #include "model/variantlistclass.h"
 #include "platform/dictionary.h"
@@ -10,6 +11,7 @@
 #include "ui/shell/shellhooks.h"
 
 #include <QMenu>
+#include <QTest>
 
 namespace {
 
@@ -195,6 +197,34 @@ TEST_F(AppMenus, AboutShowsTheCredits)
     ASSERT_TRUE(about);
     EXPECT_TRUE(about->CloseB->isVisible());
     EXPECT_TRUE(about->ScrollingCreditsCanvas1->Credits.startsWith(QStringLiteral("Vellomar Vado ")));
+}
+
+} // namespace
+
+namespace {
+
+class MenuScreens : public AppTest::AppFixture
+{
+};
+
+TEST_F(MenuScreens, DiceAndCustomizeMenusAsShown)
+{
+    for (const char *f : {"User_Data/TableData/DiceSets/Global Dice Set.xml", "User_Data/TableData/DiceSets/Dragons.xml",
+                          "User_Data/TableData/DiceSets/Elves.xml", "Main_Data/TableData/Monsters.xml",
+                          "Main_Data/TableData/Treasure.xml", "User_Data/Scripts/Greet.xml"})
+        makeDataFile(QString::fromLatin1(f));
+    app->Open();
+    MenuDispatch::Refresh();
+    for (const char *name : {"DiceMenu", "DiceDiceSets", "CustomizeMenu", "TableEditorMenu"}) {
+        SCOPED_TRACE(name);
+        QMenu *menu = Menu1::instance()->Menu(QString::fromLatin1(name));
+        ASSERT_TRUE(menu);
+        menu->popup(QPoint(20, 20));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        ShellTest::saveScreenshot(menu, QStringLiteral("shell_menu_") + QString::fromLatin1(name));
+        menu->hide();
+    }
+    EXPECT_TRUE(ShellTest::findItem(Menu1::instance()->Menu(QStringLiteral("DiceDiceSets")), QStringLiteral("Dragons")));
 }
 
 } // namespace

@@ -63,8 +63,8 @@ DiceSetMenuItemClass::DiceSetMenuItemClass(const FolderItemPtr &file, const QStr
         GlobalModule::xERROR(QStringLiteral("Invalid filetype for a DiceSetMenuItemClass"));
         return;
     }
-    setCheckable(true);
     const bool command = isOneOf(text, {kNewSet, kDeleteSet, kRenameSet, kDuplicateSet});
+    setCheckable(!command);
     setChecked(!command && myFile && Cache_DiceSets::DiceSets_IsCurSet(myFile));
 }
 

@@ -160,7 +160,8 @@ void AddSubMenuToMenu_Sorted(QMenu *menu, QAction *item, int first)
 void InitializeCustomizeMenu()
 {
     QMenu *customize = Menu1::instance()->Menu(QStringLiteral("CustomizeMenu"));
-    if (!customize)
+    // Once per bar: a second start-up in the same process finds them made.
+    if (!customize || Menu1::instance()->Menu(QStringLiteral("TableEditorMenu")))
         return;
     customize->addAction(NewSubmenu(customize, QStringLiteral("Table Editor"), QStringLiteral("TableEditorMenu"))->menuAction());
     customize->addAction(NewSubmenu(customize, QStringLiteral("Script Editor"), QStringLiteral("ScriptEditorMenu"))->menuAction());
@@ -175,7 +176,7 @@ void BuildCustomizeMenus()
         tables->addAction(new DataFileMenuItemClass(nullptr, QStringLiteral("TableFile"), QStringLiteral("Import...")));
         for (QAction *a : tables->actions())
             a->setParent(tables);
-        AddMenuSeparator(tables);
+        tables->addAction(PlainItem(QStringLiteral("-"), tables));
         AddAllDataSets_and_Files_toMenu(QStringLiteral("TableData"), QStringLiteral("TableFile"), tables, nullptr);
     }
     if (QMenu *scripts = bar->Menu(QStringLiteral("ScriptEditorMenu"))) {
@@ -184,7 +185,7 @@ void BuildCustomizeMenus()
         scripts->addAction(new ScriptMenuItemClass(nullptr, QStringLiteral("New Dice Set Script")));
         for (QAction *a : scripts->actions())
             a->setParent(scripts);
-        AddMenuSeparator(scripts);
+        scripts->addAction(PlainItem(QStringLiteral("-"), scripts));
         AddAllDataSets_and_Files_toMenu(QStringLiteral("Scripts"), QStringLiteral("ScriptFile"), scripts, nullptr);
     }
 }
@@ -201,7 +202,7 @@ void BuildNotesMenu()
         notes->addAction(newNote);
     if (QAction *newItem = bar->Item(QStringLiteral("FileNewNoteItem")))
         notes->addAction(newItem);
-    AddMenuSeparator(notes);
+    notes->addAction(PlainItem(QStringLiteral("-"), notes));
     AddAllDataFilesToMenu(notes, FileNames_PathsModule::NotesFolder(), QStringLiteral("NoteFile"), nullptr, nullptr,
                           nullptr);
 }
@@ -224,7 +225,7 @@ void BuildLootMenus()
     if (!loot)
         return;
     RemoveItemsFrom(loot, 1);
-    AddMenuSeparator(loot);
+    loot->addAction(PlainItem(QStringLiteral("-"), loot));
     AddAllDataSets_and_Files_toMenu(QStringLiteral("Loot"), QStringLiteral("LootFile"), loot, nullptr);
 }
 

@@ -36,11 +36,11 @@ void BuildDiceSetsMenu(QMenu *m)
             item->setParent(m);
             m->addAction(item);
         }
-        AddMenuSeparator(m);
+        m->addAction(PlainItem(QStringLiteral("-"), m));
     }
     RemoveItemsFrom(m, 5);
     const int globalPosition = int(m->actions().size());
-    AddMenuSeparator(m);
+    m->addAction(PlainItem(QStringLiteral("-"), m));
     auto setAside = std::make_shared<VariantListClass>();
     setAside->Append(kGlobal);
     auto collection = std::make_shared<Dictionary>();

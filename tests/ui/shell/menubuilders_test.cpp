@@ -71,11 +71,8 @@ TEST_F(MenuBuilders, BarMenusAreRebuiltWithoutDuplicates)
     makeDataFile(QStringLiteral("User_Data/Documentation/Mine.html"));
     makeDataFile(QStringLiteral("User_Data/Notes/Session 1.xml"));
     Menu1 *bar = Menu1::instance();
-    static bool initialized = false;
-    if (!initialized) {
-        MenuModule::InitializeCustomizeMenu();
-        initialized = true;
-    }
+    MenuModule::InitializeCustomizeMenu();
+    MenuModule::InitializeCustomizeMenu();
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         MenuModule::BuildCustomizeMenus();
