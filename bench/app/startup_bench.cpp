@@ -13,6 +13,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QEvent>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -54,6 +56,46 @@ void BM_Startup(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond);
+
+void touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+}
+
+// One menu enabling over five data sets with 400 files in every folder the
+// enabling lists (TableData, Scripts, Loot, the Notes and the dice sets).
+void BM_MenuEnabling(benchmark::State &state)
+{
+    QTemporaryDir appDir;
+    QTemporaryDir prefsDir;
+    qputenv("VELLOMAR_APP_DIR", appDir.path().toUtf8());
+    qputenv("VELLOMAR_PREFS_DIR", prefsDir.path().toUtf8());
+    const QDir data(appDir.filePath(QStringLiteral("VellomarData")));
+    const QStringList sets = {"Main_Data", "User_Data", "Set_3", "Set_4", "Set_5"};
+    for (const QString &set : sets)
+        for (const QString &folder : {QStringLiteral("TableData"), QStringLiteral("Scripts"), QStringLiteral("Loot")})
+            for (int i = 0; i < 400; ++i)
+                touch(data.filePath(set + u'/' + folder + QStringLiteral("/File%1.xml").arg(i)));
+    for (int i = 0; i < 400; ++i) {
+        touch(data.filePath(QStringLiteral("User_Data/Notes/Note%1.xml").arg(i)));
+        touch(data.filePath(QStringLiteral("User_Data/TableData/DiceSets/Set%1.xml").arg(i)));
+    }
+    XMLPreferences::Reset();
+    App app;
+    AppHooks::InstallHooks(app);
+    app.SetQuitRequest([] {});
+    app.Open();
+    delete SplashW::existing();
+    for (auto _ : state) {
+        app.EnableMenuItems();
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MenuEnabling)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

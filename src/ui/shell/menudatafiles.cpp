@@ -11,7 +11,10 @@
 #include "ui/shell/menufonttarget.h"
 #include "ui/shell/shellmenuitem.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
+#include <algorithm>
 
 namespace MenuModule {
 
@@ -19,15 +22,6 @@ namespace {
 
 const QString kNoFiles = QStringLiteral("No Files");
 const QString kFolderMark = QStringLiteral(" \u0192");
-
-bool takenEntry(const FolderItemPtr &entry)
-{
-    if (!entry)
-        return false;
-    if (entry->Directory())
-        return !FileNames_PathsModule::InvisibleFile(entry);
-    return FileNames_PathsModule::UseFile(entry);
-}
 
 QAction *fileItem(const FolderItemPtr &file, const QString &fileType, const QString &name, const DictionaryPtr &extraInfo,
                   QMenu *menu)
@@ -89,18 +83,34 @@ void RemoveItemsFrom(QMenu *menu, int from)
     }
 }
 
+// The folder's entries in the order FolderItem lists them (letter case
+// ignored, then exact), read with one directory listing: the kind of each
+// entry comes with the listing, so a menu of many files costs no status call
+// per file.
+QFileInfoList ListedEntries(const FolderItemPtr &folder)
+{
+    QFileInfoList entries = QDir(folder->AbsolutePath())
+                                .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                               QDir::NoSort);
+    std::sort(entries.begin(), entries.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        const int folded = Text::Compare(a.fileName(), b.fileName());
+        return folded != 0 ? folded < 0 : a.fileName() < b.fileName();
+    });
+    return entries;
+}
+
 void AddAllDataFilesToMenu(QMenu *menu, const FolderItemPtr &folder, const QString &fileType,
                            const VariantListPtr &setAside, const DictionaryPtr &collection,
                            const DictionaryPtr &extraInfo)
 {
     if (!menu || !folder)
         return;
-    const int count = folder->Count();
-    for (int i = 1; i <= count; ++i) {
-        const FolderItemPtr entry = folder->Item(i);
-        if (!takenEntry(entry))
+    for (const QFileInfo &info : ListedEntries(folder)) {
+        const bool isFolder = info.isDir();
+        const FolderItemPtr entry = FolderItem::fromPath(info.absoluteFilePath());
+        if (isFolder ? FileNames_PathsModule::InvisibleFile(entry) : !FileNames_PathsModule::UseFile(entry))
             continue;
-        const QString name = FileNames_PathsModule::GetFileNameWOExtension(entry);
+        const QString name = FileNames_PathsModule::GetFileNameWOExtension(info.fileName());
         if (setAside && setAside->Contains(Variant(name), true)) {
             if (collection) {
                 Variant list = collection->value(name);
@@ -112,7 +122,7 @@ void AddAllDataFilesToMenu(QMenu *menu, const FolderItemPtr &folder, const QStri
             }
             continue;
         }
-        if (entry->Directory()) {
+        if (isFolder) {
             QMenu *sub = NewSubmenu(menu, name + kFolderMark);
             AddAllDataFilesToMenu(sub, entry, fileType, setAside, collection, extraInfo);
             menu->addAction(sub->menuAction());
