@@ -5,11 +5,8 @@
 #include "platform/text.h"
 #include "ui/shell/shellpictures.h"
 
-#include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -69,11 +66,11 @@ QLabel *messageLabel(QWidget *parent, int left, int top, const QColor &colour)
 } // namespace
 
 theVellomarW::theVellomarW(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::WindowMinimizeButtonHint)
+    : ModifiedDotWindowClass(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                         | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("The Vellomar"));
+    SetTitle(QStringLiteral("The Vellomar"));
     setFixedSize(kWidth, kHeight);
     auto *image = new OracleImage(this);
     image->setGeometry(0, 25, 300, 300);
@@ -82,7 +79,10 @@ theVellomarW::theVellomarW(QWidget *parent)
     MessageST[0] = messageLabel(image, 40, 146 - 25, Qt::white);
     if (!implicit())
         implicit() = this;
+}
 
+void theVellomarW::Open()
+{
     XMLPreferences::GetPrefWindow(QString(PreferenceKeys::OracleWindow), *this);
     if (mSayings.ReadData() == OracleSayings::ReadResult::CloseWindow)
         QTimer::singleShot(0, this, &QWidget::close);
@@ -127,13 +127,12 @@ void theVellomarW::keyPressEvent(QKeyEvent *event)
     if (Text::Equals(mTempBetaText, kCodeWord) && betaCheckHook())
         betaCheckHook()();
     // Not consumed: the key goes on to the default handling.
-    QWidget::keyPressEvent(event);
+    ModifiedDotWindowClass::keyPressEvent(event);
 }
 
-void theVellomarW::closeEvent(QCloseEvent *event)
+void theVellomarW::Close()
 {
     XMLPreferences::SetPrefWindow(QString(PreferenceKeys::OracleWindow), this, true);
-    QWidget::closeEvent(event);
     emit closed();
 }
 
@@ -155,11 +154,5 @@ void theVellomarW::setPlacementLeft(int left)
 
 void theVellomarW::placementStayOnScreen()
 {
-    QScreen *screen = QGuiApplication::screenAt(geometry().center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect s = screen->availableGeometry();
-    move(qBound(s.left(), x(), qMax(s.left(), s.right() - width())), qBound(s.top(), y(), qMax(s.top(), s.bottom() - height())));
+    StayOnScreen();
 }

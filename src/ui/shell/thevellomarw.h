@@ -5,22 +5,23 @@
 // and listens to closed() to forget it.
 #include "core/placementtarget.h"
 #include "ui/shell/oraclesayings.h"
+#include "ui/windows/modifieddotwindowclass.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
-class theVellomarW : public QWidget, public PlacementTarget
+class theVellomarW : public ModifiedDotWindowClass, public PlacementTarget
 {
     Q_OBJECT
 public:
     static constexpr int kWidth = 300;
     static constexpr int kHeight = 325;
 
-    // Made hidden; the opener shows it. Restores the stored position and
-    // reads the sayings; a window whose sayings cannot be had closes itself
-    // as soon as the event loop runs.
+    // Made hidden; the opener shows it. Opening restores the stored position
+    // and reads the sayings; a window whose sayings cannot be had closes
+    // itself as soon as the event loop runs.
     explicit theVellomarW(QWidget *parent = nullptr);
 
     // The window the toolkit keeps as this class's instance: the open one, or
@@ -52,7 +53,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void Open() override;
+    void Close() override;
 
 private:
     OracleSayings mSayings;

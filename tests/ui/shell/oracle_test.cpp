@@ -8,6 +8,7 @@
 #include "tables/tablesclasses.h"
 #include "ui/shell/shellpictures.h"
 #include "ui/shell/thevellomarw.h"
+#include "ui/shell/windowmenuitemclass.h"
 
 #include <QTest>
 
@@ -91,7 +92,9 @@ TEST_F(OracleWindow, ClickShowsTheSameSayingInBothLabels)
     auto *w = new theVellomarW;
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("The Vellomar"));
+    EXPECT_EQ(w->Title(), QStringLiteral("The Vellomar"));
+    ASSERT_TRUE(w->myWindowMenuItem) << "the window keeps its entry in the Window menu";
+    EXPECT_EQ(w->myWindowMenuItem->text(), QStringLiteral("The Vellomar"));
     EXPECT_EQ(w->size(), QSize(300, 325));
     ASSERT_TRUE(w->sayings().myList);
     EXPECT_EQ(w->sayings().myList->NumRows(), 40);
@@ -136,6 +139,7 @@ TEST_F(OracleWindow, ReopensWhereItWasClosed)
     w->close();
     EXPECT_TRUE(told);
     auto *again = new theVellomarW;
+    again->show();
     EXPECT_EQ(again->geometry().topLeft(), place);
     EXPECT_EQ(again->size(), QSize(300, 325));
     EXPECT_TRUE(again->tempBetaText().isEmpty());
