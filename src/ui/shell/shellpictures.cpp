@@ -1,8 +1,7 @@
 #include "ui/shell/shellpictures.h"
 
-#include "platform/apppaths.h"
+#include "ui/shell/pictures.h"
 
-#include <QDir>
 #include <QHash>
 
 namespace ShellPictures {
@@ -15,17 +14,10 @@ QHash<QString, QImage> &kept()
 }
 } // namespace
 
-QString ResourcesFolder()
+QImage Picture(const QString &fileName)
 {
-    return QDir(AppPaths::applicationFolder()).filePath(QStringLiteral("Resources"));
-}
-
-QImage &Picture(const QString &fileName)
-{
-    auto it = kept().find(fileName);
-    if (it == kept().end())
-        it = kept().insert(fileName, QImage(QDir(ResourcesFolder()).filePath(fileName)));
-    return *it;
+    const QImage *picture = Pictures::Resource(fileName);
+    return picture ? *picture : QImage();
 }
 
 QImage &MaskedPicture(const QString &fileName, const QString &maskFileName)

@@ -135,7 +135,6 @@ TEST_F(SplashTest, WindowOpensAndClosesWithoutItsPictures)
     ShellPictures::Clear();
     SplashW *w = showAbout();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    EXPECT_TRUE(w->ScrollingCreditsCanvas1->FirstPic.isNull());
     w->ScrollingCreditsCanvas1->repaint();
     w->Canvas1->repaint();
     QTest::mouseClick(w->CloseB, Qt::LeftButton);
