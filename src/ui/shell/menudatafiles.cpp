@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <algorithm>
+#include <vector>
 
 namespace MenuModule {
 
@@ -87,14 +88,24 @@ void RemoveItemsFrom(QMenu *menu, int from)
 // ignored, then exact), read with one directory listing: the kind of each
 // entry comes with the listing, so a menu of many files costs no status call
 // per file.
-QFileInfoList ListedEntries(const FolderItemPtr &folder)
+struct ListedEntry {
+    QString name;
+    QString path;
+    bool isFolder;
+};
+
+std::vector<ListedEntry> ListedEntries(const FolderItemPtr &folder)
 {
-    QFileInfoList entries = QDir(folder->AbsolutePath())
-                                .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                               QDir::NoSort);
-    std::sort(entries.begin(), entries.end(), [](const QFileInfo &a, const QFileInfo &b) {
-        const int folded = Text::Compare(a.fileName(), b.fileName());
-        return folded != 0 ? folded < 0 : a.fileName() < b.fileName();
+    const QFileInfoList infos = QDir(folder->AbsolutePath())
+                                    .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                                   QDir::NoSort);
+    std::vector<ListedEntry> entries;
+    entries.reserve(size_t(infos.size()));
+    for (const QFileInfo &info : infos)
+        entries.push_back({info.fileName(), info.absoluteFilePath(), info.isDir()});
+    std::sort(entries.begin(), entries.end(), [](const ListedEntry &a, const ListedEntry &b) {
+        const int folded = a.name.compare(b.name, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a.name < b.name;
     });
     return entries;
 }
@@ -105,12 +116,15 @@ void AddAllDataFilesToMenu(QMenu *menu, const FolderItemPtr &folder, const QStri
 {
     if (!menu || !folder)
         return;
-    for (const QFileInfo &info : ListedEntries(folder)) {
-        const bool isFolder = info.isDir();
-        const FolderItemPtr entry = FolderItem::fromPath(info.absoluteFilePath());
+    for (const ListedEntry &listed : ListedEntries(folder)) {
+        const bool isFolder = listed.isFolder;
+        // Dot names are invisible whatever their kind: passed over before any file item is made.
+        if (listed.name.startsWith(u'.'))
+            continue;
+        const FolderItemPtr entry = FolderItem::fromPath(listed.path);
         if (isFolder ? FileNames_PathsModule::InvisibleFile(entry) : !FileNames_PathsModule::UseFile(entry))
             continue;
-        const QString name = FileNames_PathsModule::GetFileNameWOExtension(info.fileName());
+        const QString name = FileNames_PathsModule::GetFileNameWOExtension(listed.name);
         if (setAside && setAside->Contains(Variant(name), true)) {
             if (collection) {
                 Variant list = collection->value(name);

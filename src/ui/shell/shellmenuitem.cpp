@@ -21,8 +21,7 @@ ShellMenuItem::ShellMenuItem(const QString &caption)
 void ShellMenuItem::SetCaption(const QString &caption)
 {
     mCaption = caption;
-    setProperty(kCaption, caption);
-    setText(escaped(caption));
+    setText(caption.contains(u'&') ? escaped(caption) : caption);
 }
 
 namespace MenuModule {
@@ -42,6 +41,8 @@ QString CaptionOf(const QAction *item)
 {
     if (!item)
         return QString();
+    if (const auto *own = qobject_cast<const ShellMenuItem *>(item))
+        return own->Caption();
     const QVariant caption = item->property(kCaption);
     if (caption.isValid())
         return caption.toString();
