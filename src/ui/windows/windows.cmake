@@ -17,4 +17,5 @@ list(APPEND VL_UI_SOURCES
     windows/windowinfoclass.cpp windows/windowinfoclass.h
     windows/windowslayer.cpp windows/windowslayer.h
     windows/windowstuffmodule.cpp windows/windowstuffmodule.h
-    windows/zazizirudidedu.cpp windows/zazizirudidedu.h)
+    windows/zazizirudidedu.cpp windows/zazizirudidedu.h
+    windows/zazizirudideduw.cpp windows/zazizirudideduw.h)

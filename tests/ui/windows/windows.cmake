@@ -9,4 +9,5 @@ list(APPEND VL_UI_TEST_SOURCES
     windows/undowindow_test.cpp
     windows/windowplacement_test.cpp
     windows/windowstestsupport.h
-    windows/zaziziprompts_test.cpp)
+    windows/zaziziprompts_test.cpp
+    windows/zazizidialog_test.cpp)
