@@ -4,10 +4,13 @@ list(APPEND VL_UI_SOURCES
     windows/basedocumentwindow.cpp windows/basedocumentwindow.h
     windows/controlref.cpp windows/controlref.h
     windows/embeddedpane.cpp windows/embeddedpane.h
+    windows/floatingtipw.cpp windows/floatingtipw.h
+    windows/htmlviewerw.cpp windows/htmlviewerw.h
     windows/modifieddotwindowclass.cpp windows/modifieddotwindowclass.h
     windows/msgconsolew.cpp windows/msgconsolew.h
     windows/multiprompter.cpp windows/multiprompter.h
     windows/optionkey.cpp windows/optionkey.h
+    windows/progressw.cpp windows/progressw.h
     windows/qtpromptbackend.cpp windows/qtpromptbackend.h
     windows/textpromptw.cpp windows/textpromptw.h
     windows/undoitemclass.cpp windows/undoitemclass.h

@@ -4,6 +4,7 @@ list(APPEND VL_UI_TEST_SOURCES
     windows/testpane.h
     windows/textprompt_test.cpp
     windows/msgconsole_test.cpp
+    windows/smallwindows_test.cpp
     windows/multiprompter_test.cpp
     windows/undomodel_test.cpp
     windows/undowindow_test.cpp
