@@ -3,6 +3,7 @@ list(APPEND VL_UI_SOURCES
     windows/basedialogwindow.cpp windows/basedialogwindow.h
     windows/basedocumentwindow.cpp windows/basedocumentwindow.h
     windows/controlref.cpp windows/controlref.h
+    windows/editfieldhelpers.cpp windows/editfieldhelpers.h
     windows/embeddedpane.cpp windows/embeddedpane.h
     windows/floatingtipw.cpp windows/floatingtipw.h
     windows/htmlviewerw.cpp windows/htmlviewerw.h
