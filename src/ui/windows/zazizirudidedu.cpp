@@ -152,3 +152,9 @@ QString PrompterElementName(const Object &object)
         return QStringLiteral("PrompterColorClass");
     return QString();
 }
+
+void ShowPrompterDescription(const BaseXMLObjPtr &prompt)
+{
+    if (const auto description = std::dynamic_pointer_cast<ZaziziRudideduClass>(prompt))
+        description->Show();
+}
