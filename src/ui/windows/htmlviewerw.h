@@ -17,6 +17,7 @@ public:
     void LoadPage(const FolderItemPtr &file);
 
     FolderItemPtr myFile;
+    FolderItemPtr shownFile() const override { return myFile; }
     QTextBrowser *HTMLViewer1 = nullptr;
 
     // The open viewer that shows the file (same absolute path), or null.
