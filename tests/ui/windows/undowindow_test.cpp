@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 
 using WindowsTest::TextControl;
@@ -227,4 +228,24 @@ TEST_F(UndoWindow, OpenWindowsListTheProgramsWindowsAndHearOfChangedCacheFiles)
 
     front.hide(); // a closed window leaves the list
     EXPECT_EQ(OpenWindows::instance().frontToBack().first(), static_cast<OpenWindow *>(&back));
+}
+
+TEST_F(UndoWindow, WindowEntryIsCheckedExactlyWhileItsWindowIsActive)
+{
+    ModifiedDotWindowClass first;
+    first.SetTitle("First");
+    ModifiedDotWindowClass second;
+    second.SetTitle("Second");
+    first.show();
+    second.show();
+    first.activateWindow();
+    if (!QTest::qWaitForWindowActive(&first))
+        GTEST_SKIP() << "the platform does not activate windows";
+    EXPECT_TRUE(first.myWindowMenuItem->isChecked());
+    EXPECT_FALSE(second.myWindowMenuItem->isChecked());
+    second.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
+    EXPECT_FALSE(first.myWindowMenuItem->isChecked());
+    EXPECT_TRUE(second.myWindowMenuItem->isChecked());
+    EXPECT_EQ(OpenWindows::instance().frontToBack().first(), static_cast<OpenWindow *>(&second));
 }
