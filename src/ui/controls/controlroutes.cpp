@@ -5,6 +5,7 @@
 #include "ui/controls/editfieldrelatives.h"
 #include "ui/controls/notifiercontrols.h"
 #include "ui/controls/utilitybutton.h"
+#include "ui/controls/vl_listbox.h"
 #include "ui/windows/controlref.h"
 #include "ui/windows/modifieddotwindowclass.h"
 
@@ -34,6 +35,7 @@ void Install()
     SetWidgetRoute<ComboBox_Notifier>(Order::ComboBoxNotifier, &ComboBox_Notifier::SendData);
     SetWidgetRoute<SelectAllEditField>(Order::SelectAllEditField, &SelectAllEditField::SendData);
     SetWidgetRoute<SelectAllEditField_Generic>(Order::SelectAllEditFieldGeneric, &SelectAllEditField_Generic::SendData);
+    SetWidgetRoute<VL_ListBox>(Order::VLListBox, &VL_ListBox::SendData);
     SetWidgetRoute<PopupArrow_Notifier>(Order::PopupArrowNotifier, &PopupArrow_Notifier::SendData);
     SetWidgetRoute<PushButton_Notifier>(Order::PushButtonNotifier, &PushButton_Notifier::SendData);
     SetWidgetRoute<UtilityButton_Notifier>(Order::UtilityButtonNotifier, &UtilityButton_Notifier::SendData);

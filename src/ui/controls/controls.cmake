@@ -11,6 +11,9 @@ list(APPEND VL_UI_SOURCES
     controls/controlpictures.cpp controls/controlpictures.h
     controls/controlroutes.cpp controls/controlroutes.h
     controls/drag_n_drop_module.cpp controls/drag_n_drop_module.h
+    controls/dwsearchfield.cpp controls/dwsearchfield.h
+    controls/dwsearchfieldmenu.cpp
+    controls/dwsearchfieldpaint.cpp
     controls/editfieldrelatives.cpp controls/editfieldrelatives.h
     controls/expandingeditfield.cpp controls/expandingeditfield.h
     controls/fieldmenus.cpp controls/fieldmenus.h
@@ -26,5 +29,6 @@ list(APPEND VL_UI_SOURCES
     controls/textchangeanalysis.cpp controls/textchangeanalysis.h
     controls/utilitybutton.cpp controls/utilitybutton.h
     controls/vl_clipboard_module.cpp controls/vl_clipboard_module.h
+    controls/vl_listbox.cpp controls/vl_listbox.h
     ${VL_UI_CONTROLS_RESOURCES}
 )
