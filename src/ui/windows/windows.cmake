@@ -12,6 +12,7 @@ list(APPEND VL_UI_SOURCES
     windows/multiprompter.cpp windows/multiprompter.h
     windows/optionkey.cpp windows/optionkey.h
     windows/progressw.cpp windows/progressw.h
+    windows/promptrows.cpp windows/promptrows.h
     windows/qtpromptbackend.cpp windows/qtpromptbackend.h
     windows/textpromptw.cpp windows/textpromptw.h
     windows/undoitemclass.cpp windows/undoitemclass.h

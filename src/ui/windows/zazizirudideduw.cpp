@@ -6,6 +6,7 @@
 #include "ui/controls/expandingeditfield.h"
 #include "ui/controls/expandingstatictext.h"
 #include "ui/controls/selectcolorbutton.h"
+#include "ui/windows/promptrows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,11 +16,7 @@
 
 namespace {
 
-QFont sized(QFont font, int points)
-{
-    font.setPointSize(points);
-    return font;
-}
+using PromptRows::Sized;
 
 } // namespace
 
@@ -108,7 +105,7 @@ void ZaziziRudideduW::Show(const std::shared_ptr<ZaziziRudideduClass> &zaziziRud
 QWidget *ZaziziRudideduW::addLabel(const QString &prompt)
 {
     auto *label = new QLabel(prompt, this);
-    label->setFont(sized(label->font(), 10));
+    label->setFont(Sized(label->font(), 10));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->resize(36, 16);
     label->show();
@@ -118,17 +115,7 @@ QWidget *ZaziziRudideduW::addLabel(const QString &prompt)
 QWidget *ZaziziRudideduW::AddEditFieldControl(const QString &prompt, const QString &text)
 {
     QWidget *label = addLabel(prompt);
-    auto *field = new ExpandingEditField(this);
-    field->resize(310, 22);
-    field->MaxLines = 10;
-    field->setTextSize(12);
-    field->setFont(sized(field->font(), 12));
-    field->setStyled(false);
-    field->setAllowUndo(true);
-    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    field->setTabChangesFocus(true);
-    field->document()->setDocumentMargin(2);
+    ExpandingEditField *field = PromptRows::NewPromptEF(this);
     field->installEventFilter(this);
     connect(field, &ExpandingEditField::EditfieldExpanded, this,
             [this, field](int amount) { PromptEF_EditfieldExpanded(field, amount); });
@@ -143,7 +130,7 @@ QWidget *ZaziziRudideduW::AddEditFieldControl(const QString &prompt, const QStri
 QWidget *ZaziziRudideduW::AddCheckBoxControl(const QString &prompt, bool state)
 {
     auto *box = new QCheckBox(this);
-    box->setFont(sized(box->font(), 10));
+    box->setFont(Sized(box->font(), 10));
     box->resize(67, 20);
     box->setChecked(state);
     box->show();
@@ -156,7 +143,7 @@ QWidget *ZaziziRudideduW::AddMenuControl(const QString &prompt, const VariantLis
 {
     QWidget *label = addLabel(prompt);
     auto *menu = new QComboBox(this);
-    menu->setFont(sized(menu->font(), 12));
+    menu->setFont(Sized(menu->font(), 12));
     menu->resize(40, 20);
     menu->show();
     int chosen = -1;
