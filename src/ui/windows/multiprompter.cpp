@@ -4,6 +4,7 @@
 #include "model/variantsconvert.h"
 #include "ui/controls/expandingeditfield.h"
 #include "ui/controls/expandingstatictext.h"
+#include "ui/windows/promptrows.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -12,11 +13,7 @@
 
 namespace {
 
-QFont sized(QFont font, int points)
-{
-    font.setPointSize(points);
-    return font;
-}
+using PromptRows::Sized;
 
 bool isTextKind(const Variant &v)
 {
@@ -60,23 +57,14 @@ QLabel *MultiPrompter::newPromptST(int top)
 {
     auto *label = new QLabel(this);
     label->setGeometry(20, top, 310, 16);
-    label->setFont(sized(label->font(), 10));
+    label->setFont(Sized(label->font(), 10));
     return label;
 }
 
 ExpandingEditField *MultiPrompter::newPromptEF(int top)
 {
-    auto *field = new ExpandingEditField(this);
-    field->setGeometry(20, top, 310, 22);
-    field->MaxLines = 10;
-    field->setTextSize(12);
-    field->setFont(sized(field->font(), 12));
-    field->setStyled(false);
-    field->setAllowUndo(true);
-    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    field->setTabChangesFocus(true);
-    field->document()->setDocumentMargin(2);
+    ExpandingEditField *field = PromptRows::NewPromptEF(this);
+    field->move(20, top);
     field->installEventFilter(this);
     connect(field, &ExpandingEditField::EditfieldExpanded, this,
             [this, field](int amount) { PromptEF_EditfieldExpanded(field, amount); });
@@ -87,7 +75,7 @@ QCheckBox *MultiPrompter::newPromptCB(int top)
 {
     auto *box = new QCheckBox(QStringLiteral("Untitled"), this);
     box->setGeometry(20, top, 310, 20);
-    box->setFont(sized(box->font(), 12));
+    box->setFont(Sized(box->font(), 12));
     return box;
 }
 
