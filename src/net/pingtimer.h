@@ -1,0 +1,29 @@
+#pragma once
+// The host's periodic question to every participant (see PingConnections).
+#include "core/timerbaseclass.h"
+#include "net/communications.h"
+
+#include <QPointer>
+
+class ServerPingTimer : public TimerBaseClass
+{
+public:
+    explicit ServerPingTimer(Communications::Session *session) : mSession(session) {}
+    QString className() const override { return QStringLiteral("ServerPingTimer"); }
+
+    static constexpr double kPeriodSeconds = 102.3456789;
+
+protected:
+    double TimeBetweenExecutions_InSeconds() override { return kPeriodSeconds; }
+    void Execute() override
+    {
+        if (!mSession)
+            return;
+        Communications::SessionScope scope(mSession);
+        mSession->PingConnections();
+    }
+    bool RemoveAfterNextExecution() override { return mSession.isNull(); }
+
+private:
+    QPointer<Communications::Session> mSession;
+};
