@@ -29,6 +29,19 @@ qint32 NetSocketErrorCode(QAbstractSocket::SocketError error)
     }
 }
 
+void NetCloseGracefully(QTcpSocket *socket, QObject *owner)
+{
+    socket->disconnect(owner);
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QTcpSocket::errorOccurred, socket, &QObject::deleteLater);
+    socket->disconnectFromHost();
+}
+
 EasyClientSocketClass::EasyClientSocketClass(Communications::Session *session, QTcpSocket *socket)
     : mSession(session), mReader(Communications::kMaxChatFrame)
 {
@@ -38,11 +51,7 @@ EasyClientSocketClass::EasyClientSocketClass(Communications::Session *session, Q
 
 EasyClientSocketClass::~EasyClientSocketClass()
 {
-    if (mSocket) {
-        mSocket->disconnect(this);
-        mSocket->abort();
-        mSocket->deleteLater();
-    }
+    Close();
 }
 
 void EasyClientSocketClass::attach(QTcpSocket *socket)
@@ -76,9 +85,7 @@ void EasyClientSocketClass::Close()
         return;
     QTcpSocket *socket = mSocket;
     mSocket = nullptr;
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    NetCloseGracefully(socket, this);
 }
 
 bool EasyClientSocketClass::IsConnected() const

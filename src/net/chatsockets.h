@@ -89,5 +89,9 @@ private:
     std::vector<EasyClientSocketClass *> mConnections;
 };
 
+// Closes a socket after what was written to it has gone out, then frees it;
+// owner stops hearing from it at once.
+void NetCloseGracefully(QTcpSocket *socket, QObject *owner);
+
 // The framework's socket error codes for Qt's.
 qint32 NetSocketErrorCode(QAbstractSocket::SocketError error);

@@ -72,9 +72,7 @@ void FileClientSocketClass::Close()
         return;
     QTcpSocket *socket = mSocket;
     mSocket = nullptr;
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    NetCloseGracefully(socket, this);
     mReader.Reset();
     SendNextFileInfos.clear();
     mSendSizes.clear();

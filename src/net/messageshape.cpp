@@ -14,13 +14,13 @@ bool isKind(const Variant &value, Kind kind)
 {
     switch (kind) {
     case Kind::Text:
-        return value.isString() || value.isNil(); // a blank text is not written
+        return value.isString();
     case Kind::Flag:
         return value.type() == Variant::TypeBoolean;
     case Kind::Number:
         return value.isNumeric();
     case Kind::Styled:
-        return bool(value.as<StyledText>()) || value.isString() || value.isNil();
+        return bool(value.as<StyledText>()) || value.isString();
     case Kind::List:
         return bool(value.as<VariantListClass>());
     case Kind::Person:

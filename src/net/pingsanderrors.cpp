@@ -5,15 +5,18 @@
 #include "core/prompts.h"
 #include "core/timers.h"
 #include "net/chatsockets.h"
+#include "net/cloudmodule.h"
 #include "net/filesockets.h"
+#include "net/pingtimer.h"
 
 namespace Communications {
 
 void Session::PingConnections()
 {
     if (connectionType != 1) {
-        Timers::RemoveTimer_ByName(QStringLiteral("ServerPing"));
-        Timers::RemoveTimer_ByName(QStringLiteral("CloudTimer"));
+        ServerPingTimer::RemoveFor(this);
+        if (!cloud->Connected())
+            Timers::RemoveTimer_ByName(QStringLiteral("CloudTimer"));
         return;
     }
     bool dropped = false;

@@ -1,6 +1,7 @@
 #pragma once
 // The host's periodic question to every participant (see PingConnections).
 #include "core/timerbaseclass.h"
+#include "core/timers.h"
 #include "net/communications.h"
 
 #include <QPointer>
@@ -12,6 +13,15 @@ public:
     QString className() const override { return QStringLiteral("ServerPingTimer"); }
 
     static constexpr double kPeriodSeconds = 102.3456789;
+    Communications::Session *session() const { return mSession.data(); }
+    // Removes the registration "ServerPing" when it is session's timer (a
+    // test process may hold several sessions).
+    static void RemoveFor(Communications::Session *session)
+    {
+        auto timer = std::dynamic_pointer_cast<ServerPingTimer>(Timers::TimerNamed(QStringLiteral("ServerPing")));
+        if (timer && (timer->session() == session || !timer->session()))
+            Timers::RemoveTimer_ByName(QStringLiteral("ServerPing"));
+    }
 
 protected:
     double TimeBetweenExecutions_InSeconds() override { return kPeriodSeconds; }

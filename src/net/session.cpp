@@ -53,7 +53,7 @@ Session::~Session()
     ui = SessionWindows();
     {
         SessionScope scope(this);
-        Timers::RemoveTimer_ByName(QStringLiteral("ServerPing"));
+        ServerPingTimer::RemoveFor(this);
         server->StopListening();
         fileServer->StopListening();
         client->Close();
@@ -143,14 +143,18 @@ void Session::ClientConnected(bool success)
 
 void Session::Disconnect()
 {
-    Timers::RemoveTimer_ByName(QStringLiteral("ServerPing"));
+    ServerPingTimer::RemoveFor(this);
     if (connectionType != 0) {
         auto leaving = std::make_shared<MessageClass>();
         leaving->CreateAs_Disconnect(participantMe);
-        if (server->IsListening() || client->IsConnected())
+        if (server->IsListening() || client->IsConnected()) {
             SendMessage(leaving, true, nullptr, true);
-        else
+            // The host's echo will not come back to a copy that leaves.
+            if (connectionType == 2)
+                SendMessageToWindows(leaving);
+        } else {
             SendMessageToWindows(leaving);
+        }
     }
     ServerType = 0;
     server->StopListening();
