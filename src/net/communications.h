@@ -117,6 +117,9 @@ public:
     bool ErrorFile(qint32 code, FileClientSocketClass *socket);
     void SetMatchingFileSocketParticipant(EasyClientSocketClass *chatSocket, const ParticipantPtr &participant);
     FileClientSocketClass *GetMatchingFileSocket(EasyClientSocketClass *chatSocket);
+    // Asks the sender of a roll for a sound this copy lacks (the sound
+    // player calls it); the sound is stored and played when it comes.
+    void RequestSound(const QString &holder, const QString &soundName);
     // Where received files were stored, newest last (for the windows and tests).
     QStringList receivedFiles;
 

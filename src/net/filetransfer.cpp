@@ -172,6 +172,17 @@ void Session::acceptFileOffer(const MessageClassPtr &message, EasyClientSocketCl
     SendMessage(request, false, nullptr, true);
 }
 
+void Session::RequestSound(const QString &holder, const QString &soundName)
+{
+    const QString name = FileNames_PathsModule::PlainFileName(soundName);
+    if (name.isEmpty() || name != soundName || IsMe(holder) || !HasConnection())
+        return;
+    mPendingRequests.append(name);
+    auto request = std::make_shared<MessageClass>();
+    request->CreateAs_RequestFile(holder, name, kSoundFile, nullptr);
+    SendMessage(request, false, nullptr, true);
+}
+
 void Session::ReceiveMessageFile(const MessageClassPtr &message, FileClientSocketClass *socket)
 {
     Q_UNUSED(socket);
