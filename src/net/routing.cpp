@@ -145,7 +145,9 @@ void Session::HostReceived(const MessageClassPtr &message, EasyClientSocketClass
             auto named = std::make_shared<MessageClass>();
             named->Copy_BaseXMLObj(*message);
             named->SetValue(QStringLiteral("Message"), Variant(owner));
+            socket->verified = false; // its leaving is announced now, not again when it closes
             SendMessage(named, true, socket, true);
+            RefreshParticipants();
             return;
         }
         break;
