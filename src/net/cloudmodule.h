@@ -29,6 +29,7 @@ public:
     void SendServerMessage(const MessageClassPtr &message);
     // A poll of the room, unless one is under way or no room is joined.
     void Poll();
+    bool PollInFlight() const { return mPollInFlight; }
     // The reply to one of the module's calls.
     void Call_DataAvailable(const DataNotifierPtr &token);
 

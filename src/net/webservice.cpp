@@ -40,6 +40,13 @@ WebService_Chat::WebService_Chat(Communications::Session *session)
 {
 }
 
+namespace {
+int gTransferTimeoutMs = 20000;
+}
+
+int WebService_Chat::TransferTimeoutMs() { return gTransferTimeoutMs; }
+void WebService_Chat::SetTransferTimeoutMs(int ms) { gTransferTimeoutMs = ms; }
+
 QNetworkAccessManager &WebService_Chat::Network()
 {
     static QNetworkAccessManager *manager = new QNetworkAccessManager();
@@ -156,7 +163,7 @@ void WebService_Chat::SendMessage(const DictionaryClassPtr &request, const DataN
     }
     QNetworkRequest post(url);
     post.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    post.setTransferTimeout(kTransferTimeoutMs);
+    post.setTransferTimeout(TransferTimeoutMs());
     QNetworkReply *reply = Network().post(post, FormBody(request));
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > kMaxReplyBytes)

@@ -48,7 +48,9 @@ public:
     // A failure record answering the requester.
     static DictionaryClassPtr FailureReply(const QString &text);
 
-    static constexpr int kTransferTimeoutMs = 20000;
+    // 20 s unless a test sets it shorter.
+    static int TransferTimeoutMs();
+    static void SetTransferTimeoutMs(int ms);
     static constexpr qint64 kMaxReplyBytes = 16 * 1024 * 1024;
 
     // The network access of every call (replaceable by tests).
