@@ -14,7 +14,9 @@ namespace Communications {
 
 namespace {
 Session *gCurrent = nullptr;
-std::unique_ptr<Session> gDefault;
+// The program's own session lives until the process ends; it is never
+// destroyed after the event loop and the timers are gone.
+Session *gDefault = nullptr;
 const Color kGrey(136, 136, 136);
 } // namespace
 
@@ -23,7 +25,7 @@ Session &Current()
     if (gCurrent)
         return *gCurrent;
     if (!gDefault)
-        gDefault = std::make_unique<Session>();
+        gDefault = new Session();
     return *gDefault;
 }
 
@@ -175,7 +177,12 @@ void Session::CommunicationsStatusChanged()
         ui.updateInterfaceElements();
 }
 
-QString Sender() { return Current().Sender(); }
+QString Sender()
+{
+    // A message built where no session exists names no sender.
+    const Session *session = gCurrent ? gCurrent : gDefault;
+    return session ? session->Sender() : QString();
+}
 VariantListPtr Everyone(bool withParticipants, bool includeMe) { return Current().Everyone(withParticipants, includeMe); }
 bool HasConnection() { return Current().HasConnection(); }
 bool IsServer() { return Current().IsServer(); }
