@@ -72,7 +72,8 @@ void MessageClass::CreateAs_File(const FolderItemPtr &file, const VariantListPtr
         Clear();
         return;
     }
-    content->SetString(*bytes);
+    mFileContent = *bytes;
+    mHasFileContent = true;
 }
 
 void MessageClass::File_ApplyToFile(const FolderItemPtr &file)
@@ -126,6 +127,8 @@ QString MessageClass::File_InternalType() const { return Variants::VariantToStri
 
 QByteArray MessageClass::File_FileString() const
 {
+    if (mHasFileContent)
+        return mFileContent;
     auto content = Field(1).as<Base64StringObj>();
     return content ? content->GetString() : QByteArray();
 }
@@ -157,4 +160,53 @@ VariantListPtr MessageClass::File_ExtraInfo() const
 {
     auto extra = Field(8).as<VariantListClass>();
     return extra ? extra : std::make_shared<VariantListClass>();
+}
+
+namespace {
+const QByteArray kContentMarker = QByteArrayLiteral("VL file content marker");
+}
+
+QByteArray MessageClass::FileMessageXml()
+{
+    auto payload = Message().as<VariantListClass>();
+    if (MessageType() != kMessageType_File || !payload || payload->Count() < 2)
+        return CreateXML().toUtf8();
+    // Written with a marker as content, which the real Base64 text replaces.
+    const Variant original = payload->ListData.at(1);
+    payload->ListData[1] = Variant(std::make_shared<Base64StringObj>(kContentMarker));
+    QByteArray xml = ToXMLString().toUtf8();
+    payload->ListData[1] = original;
+    const QByteArray marker = kContentMarker.toBase64();
+    const qsizetype at = xml.indexOf(marker);
+    if (at >= 0)
+        xml.replace(at, marker.size(), File_FileString().toBase64());
+    XMLMessageSize = qint32(qMin<qsizetype>(xml.size(), std::numeric_limits<qint32>::max()));
+    return xml;
+}
+
+bool MessageClass::ReadFileMessage(const QByteArray &utf8Xml)
+{
+    const QByteArray openTag = QByteArrayLiteral("<Base64String");
+    const qsizetype open = utf8Xml.indexOf(openTag);
+    const qsizetype openEnd = open < 0 ? -1 : utf8Xml.indexOf('>', open);
+    const qsizetype close = openEnd < 0 ? -1 : utf8Xml.indexOf(QByteArrayLiteral("</Base64String>"), openEnd);
+    if (close < 0 || utf8Xml.at(openEnd - 1) == '/')
+        return ReadMessage(utf8Xml, FileChannelTags());
+    QByteArray shorter = utf8Xml.left(openEnd + 1);
+    shorter.append("AA==");
+    shorter.append(utf8Xml.constData() + close, utf8Xml.size() - close);
+    if (!ReadMessage(shorter, FileChannelTags()))
+        return false;
+    if (!Field(1).as<Base64StringObj>())
+        return true; // the shape check refuses it
+    auto decoded = QByteArray::fromBase64Encoding(utf8Xml.mid(openEnd + 1, close - openEnd - 1).trimmed(),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        GlobalModule::xERROR(QStringLiteral("The content of a received file could not be read."));
+        Clear();
+        return false;
+    }
+    mFileContent = std::move(*decoded);
+    mHasFileContent = true;
+    return true;
 }

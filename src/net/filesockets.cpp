@@ -104,7 +104,7 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
     QByteArray bytes;
     bool isFile = false;
     if (message->MessageType() == kMessageType_File) {
-        const QByteArray xml = message->rawXml.isEmpty() ? message->CreateXML().toUtf8() : message->rawXml;
+        const QByteArray xml = message->rawXml.isEmpty() ? message->FileMessageXml() : message->rawXml;
         if (xml.size() > Communications::kMaxFileMessage) {
             GlobalModule::xERROR(QStringLiteral("The file '%1' is too big to be sent.").arg(message->File_Name()));
             return;
@@ -210,7 +210,7 @@ void FileClientSocketClass::handleItem(FileStream::Reader::Item &item)
     if (item.isPing)
         return; // a ping only keeps the connection busy
     auto message = std::make_shared<MessageClass>();
-    if (!message->ReadMessage(item.xml, MessageClass::FileChannelTags()) || message->MessageType() != kMessageType_File
+    if (!message->ReadFileMessage(item.xml) || message->MessageType() != kMessageType_File
         || !message->HasValidShape()) {
         GlobalModule::xERROR(kNotAFile);
         CancelDownload();

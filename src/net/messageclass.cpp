@@ -54,6 +54,8 @@ void MessageClass::Clear()
     properties->setValue(kType, NetMessageTypes::kMessageType_None);
     soundPlayed = false;
     rawXml.clear();
+    mFileContent.clear();
+    mHasFileContent = false;
     xmlstrBuff.clear();
     XMLMessageSize = 0;
 }
