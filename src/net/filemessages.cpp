@@ -166,25 +166,60 @@ namespace {
 const QByteArray kContentMarker = QByteArrayLiteral("VL file content marker");
 }
 
+namespace {
+
+// Base64 of bytes appended to out in pieces of whole 3-byte groups, so that
+// no second copy of the whole encoding is ever held.
+void appendBase64(QByteArray &out, const QByteArray &bytes)
+{
+    constexpr qsizetype kPiece = 3 * 256 * 1024;
+    for (qsizetype at = 0; at < bytes.size(); at += kPiece)
+        out.append(QByteArray::fromRawData(bytes.constData() + at, qMin(kPiece, bytes.size() - at)).toBase64());
+}
+
+} // namespace
+
 QByteArray MessageClass::FileMessageXml()
 {
+    const QByteArray tag;
+    QByteArray stream = FileMessageStream(tag);
+    return stream.mid(stream.indexOf(':') + 1);
+}
+
+QByteArray MessageClass::FileMessageStream(const QByteArray &endTag)
+{
     auto payload = Message().as<VariantListClass>();
-    if (MessageType() != kMessageType_File || !payload || payload->Count() < 2)
-        return CreateXML().toUtf8();
+    if (MessageType() != kMessageType_File || !payload || payload->Count() < 2) {
+        const QByteArray xml = CreateXML().toUtf8();
+        return QByteArray::number(xml.size()) + ':' + xml + endTag;
+    }
     // Written with a marker as content, which the real Base64 text replaces.
     const Variant original = payload->ListData.at(1);
     payload->ListData[1] = Variant(std::make_shared<Base64StringObj>(kContentMarker));
-    QByteArray xml = ToXMLString().toUtf8();
+    const QByteArray xml = ToXMLString().toUtf8();
     payload->ListData[1] = original;
     const QByteArray marker = kContentMarker.toBase64();
-    const qsizetype at = xml.indexOf(marker);
-    if (at >= 0)
-        xml.replace(at, marker.size(), File_FileString().toBase64());
-    XMLMessageSize = qint32(qMin<qsizetype>(xml.size(), std::numeric_limits<qint32>::max()));
-    return xml;
+    qsizetype at = xml.indexOf(marker);
+    const QByteArray content = File_FileString();
+    const qsizetype encoded = at < 0 ? 0 : (content.size() + 2) / 3 * 4;
+    const qsizetype total = xml.size() - (at < 0 ? 0 : marker.size()) + encoded;
+    QByteArray out;
+    out.reserve(total + 24 + endTag.size());
+    out.append(QByteArray::number(total));
+    out.append(':');
+    if (at < 0) {
+        out.append(xml);
+    } else {
+        out.append(xml.constData(), at);
+        appendBase64(out, content);
+        out.append(xml.constData() + at + marker.size(), xml.size() - at - marker.size());
+    }
+    out.append(endTag);
+    XMLMessageSize = qint32(qMin<qsizetype>(total, std::numeric_limits<qint32>::max()));
+    return out;
 }
 
-bool MessageClass::ReadFileMessage(const QByteArray &utf8Xml)
+bool MessageClass::ReadFileMessage(const QByteArray &utf8Xml, bool decode)
 {
     const QByteArray openTag = QByteArrayLiteral("<Base64String");
     const qsizetype open = utf8Xml.indexOf(openTag);
@@ -199,7 +234,17 @@ bool MessageClass::ReadFileMessage(const QByteArray &utf8Xml)
         return false;
     if (!Field(1).as<Base64StringObj>())
         return true; // the shape check refuses it
-    auto decoded = QByteArray::fromBase64Encoding(utf8Xml.mid(openEnd + 1, close - openEnd - 1).trimmed(),
+    mContentStart = openEnd + 1;
+    mContentLength = close - openEnd - 1;
+    return decode ? DecodeFileContent(utf8Xml) : true;
+}
+
+bool MessageClass::DecodeFileContent(const QByteArray &utf8Xml)
+{
+    if (mContentStart < 0 || mContentStart + mContentLength > utf8Xml.size())
+        return false;
+    // Decoded in place in its own copy of the text.
+    auto decoded = QByteArray::fromBase64Encoding(utf8Xml.mid(mContentStart, mContentLength).trimmed(),
                                                   QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) {
         GlobalModule::xERROR(QStringLiteral("The content of a received file could not be read."));
@@ -208,5 +253,6 @@ bool MessageClass::ReadFileMessage(const QByteArray &utf8Xml)
     }
     mFileContent = std::move(*decoded);
     mHasFileContent = true;
+    mContentStart = -1;
     return true;
 }

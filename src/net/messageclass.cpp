@@ -56,6 +56,8 @@ void MessageClass::Clear()
     rawXml.clear();
     mFileContent.clear();
     mHasFileContent = false;
+    mContentStart = -1;
+    mContentLength = 0;
     xmlstrBuff.clear();
     XMLMessageSize = 0;
 }

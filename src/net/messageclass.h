@@ -58,7 +58,13 @@ public:
     // through the generic XML writer and reader. Other types as CreateXML
     // and ReadMessage give them.
     QByteArray FileMessageXml();
-    bool ReadFileMessage(const QByteArray &utf8Xml);
+    // The whole stream form of a file message (length, ":", XML, end tag),
+    // written into one buffer with its content encoded piece by piece.
+    QByteArray FileMessageStream(const QByteArray &endTag);
+    // With decode False the content is left in the text until
+    // DecodeFileContent (the host passes on files it is not meant to keep).
+    bool ReadFileMessage(const QByteArray &utf8Xml, bool decode = true);
+    bool DecodeFileContent(const QByteArray &utf8Xml);
     // Whether type, sender, recipients and payload have the shapes this
     // program's builders give them; internal types never pass.
     bool HasValidShape() const;
@@ -160,6 +166,8 @@ private:
     // Base64 object (whose own encoding is slow for megabytes).
     QByteArray mFileContent;
     bool mHasFileContent = false;
+    qsizetype mContentStart = -1; // where the content's Base64 text lies in the text read
+    qsizetype mContentLength = 0;
     bool readDocument(bool parsed, const QString &quoted, const XMLmodule::XmlParseError &error,
                       const QDomDocument &doc, const QStringList &acceptedTags);
     QString xmlstrBuff;
