@@ -244,7 +244,8 @@ bool MessageClass::DecodeFileContent(const QByteArray &utf8Xml)
     if (mContentStart < 0 || mContentStart + mContentLength > utf8Xml.size())
         return false;
     // Decoded in place in its own copy of the text.
-    auto decoded = QByteArray::fromBase64Encoding(utf8Xml.mid(mContentStart, mContentLength).trimmed(),
+    const QByteArrayView text = QByteArrayView(utf8Xml).sliced(mContentStart, mContentLength).trimmed();
+    auto decoded = QByteArray::fromBase64Encoding(QByteArray(text.data(), text.size()),
                                                   QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) {
         GlobalModule::xERROR(QStringLiteral("The content of a received file could not be read."));
