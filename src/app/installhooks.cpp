@@ -13,6 +13,13 @@
 #include "ui/shell/menubardispatch.h"
 #include "ui/shell/sounds.h"
 #include "ui/shell/thevellomarw.h"
+#include "net/communications.h"
+#include "scripting/scriptinghooks.h"
+#include "scripting/scriptinginstall.h"
+#include "ui/controls/controlroutes.h"
+#include "ui/controls/globalgraphics.h"
+#include "ui/windows/windowslayer.h"
+#include "ui/windows/zazizirudidedu.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -41,13 +48,37 @@ bool revealInFileManager(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
 
+// Scripts reach the prompt window, the sounds and the drawing helpers above them.
+void installScriptHooks()
+{
+    ScriptsModule::PromptHooks prompts;
+    prompts.make = MakePrompterDescription;
+    prompts.elementName = PrompterElementName;
+    prompts.show = ShowPrompterDescription;
+    ScriptsModule::SetPromptHooks(std::move(prompts));
+
+    ScriptsModule::ShellHooks shell;
+    shell.playSound = [](const QString &name) { Sounds::PlaySounds(name, Sounds::Volume_Outgoing()); };
+    shell.drawEditableObject = [](const QString &label, const QString &title, Color color, int width, int height) {
+        return GlobalGraphics::DrawEditableObject(label, title, color, width, height, false);
+    };
+    ScriptsModule::SetShellHooks(std::move(shell));
+}
+
 } // namespace
 
 void InstallHooks(App &app)
 {
     Tables::RegisterClasses();
     Storage::installHooks();
+    // Before any dice set is read, so that the scripts in its file become script objects.
+    Scripting::installHooks();
+    installScriptHooks();
+    WindowsLayer::Install();
+    ControlRoutes::Install();
     DiceSetSetup::Install();
+    // Forced rolls and the re-delivery of held messages go through the network session.
+    Communications::InstallDiceHooks();
     FileNames_PathsModule::setQuitRequestHook([&app](int) { app.RequestQuit(); });
     Prompts::setBeepHook([] { QApplication::beep(); });
     Declares_Module::SetRevealer(revealInFileManager);

@@ -4,6 +4,7 @@
 #include "platform/memory.h"
 #include "ui/shell/filetypes.h"
 #include "ui/shell/menubar.h"
+#include "ui/windows/qtpromptbackend.h"
 
 int main(int argc, char **argv)
 {
@@ -14,6 +15,8 @@ int main(int argc, char **argv)
     Menu1::instance();
     App &app = application.app();
     AppHooks::InstallHooks(app);
+    // Tests answer from a script; the running program asks the user.
+    QtPromptBackend::Install();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&app] { app.Close(); });
     app.Open();
     // Documents named on the command line open as documents the system hands over.
