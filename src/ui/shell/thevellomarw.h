@@ -3,7 +3,6 @@
 // at each click. Typing the code word as the first keys in a newly opened
 // window asks for the pre-release version check. The dice roller opens it
 // and listens to closed() to forget it.
-#include "core/placementtarget.h"
 #include "ui/shell/oraclesayings.h"
 #include "ui/windows/modifieddotwindowclass.h"
 
@@ -12,7 +11,7 @@
 #include <QWidget>
 #include <functional>
 
-class theVellomarW : public ModifiedDotWindowClass, public PlacementTarget
+class theVellomarW : public ModifiedDotWindowClass
 {
     Q_OBJECT
 public:
