@@ -121,7 +121,7 @@ QByteArray DiceSetsTest::fixture(const QString &name)
 {
     // Run outside CTest the folder is found beside this source file.
     const QString data = qEnvironmentVariable(
-        "VL_TEST_DATA", QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../data")));
+        "VL_TEST_DATA", QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../data")));
     return readFile(QDir(data).filePath(QStringLiteral("dicesets/") + name));
 }
 
