@@ -343,3 +343,17 @@ TEST_F(TableFilesTest, ElementsOfUnknownClassTagsSurviveAChangedCellByteForByte)
     expected.replace(">Crown<", ">Sceptre<");
     EXPECT_EQ(readFile("VellomarData/User_Data/TableData/Relics").toStdString(), expected.toStdString());
 }
+
+TEST_F(TableFilesTest, TableNamesMatchTheirFilesInAnyLetterCase)
+{
+    writeWeapons(userTables(), "Treasure.xml");
+    GeneralinfoPtr info;
+    FolderItemPtr file;
+    for (const QString &name : {QStringLiteral("treasure"), QStringLiteral("TREASURE.XML"), QStringLiteral("Treasure")}) {
+        SCOPED_TRACE(name.toStdString());
+        file.reset();
+        EXPECT_TRUE(GetTable(name, info, file, Variant()).as<TableClass>());
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->AbsolutePath(), dataPath("User_Data/TableData/Treasure.xml"));
+    }
+}
