@@ -233,7 +233,7 @@ TEST_F(XmlDictionaryTest, DataIsWrittenInBase64LinesAtTheElementsIndentation)
               bytes);
 }
 
-TEST_F(XmlDictionaryTest, ContainerMetTwiceIsWrittenOnceAndCyclesEnd)
+TEST_F(XmlDictionaryTest, DictionaryUnderTwoKeysIsWrittenBothTimesAndOnlyCyclesEnd)
 {
     const auto shared = dict({{QStringLiteral("x"), Variant(qint32(1))}});
     const DictionaryPtr back = roundTrip(dict({{QStringLiteral("a"), Variant(shared)}, {QStringLiteral("b"), Variant(shared)}}), false);
@@ -241,8 +241,8 @@ TEST_F(XmlDictionaryTest, ContainerMetTwiceIsWrittenOnceAndCyclesEnd)
     const auto b = back->value(QStringLiteral("b")).as<Dictionary>();
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
-    EXPECT_EQ(a->count(), 1);
-    EXPECT_EQ(b->count(), 0);
+    EXPECT_EQ(a->value(QStringLiteral("x")).toInteger(), 1);
+    EXPECT_EQ(b->value(QStringLiteral("x")).toInteger(), 1);
 
     const auto cyclic = dict({{QStringLiteral("n"), Variant(qint32(5))}});
     cyclic->setValue(QStringLiteral("self"), Variant(cyclic));
