@@ -8,6 +8,7 @@
 #include "dice/eval/randomizer.h"
 #include "dice/eval/rollclass.h"
 #include "dice/eval/termnode.h"
+#include "platform/numbers.h"
 #include "platform/text.h"
 
 #include <cmath>
@@ -73,6 +74,17 @@ int recordSize(const BaseCalcPtr &record)
 }
 
 } // namespace
+
+double NumberInRollText(const QString &text)
+{
+    if (!Numbers::valOverflows(text))
+        return Numbers::val(text);
+    const QString shown = text.size() > 20 ? text.left(20) + QStringLiteral("...") : text;
+    Prompts::MsgBox_vl(QStringLiteral("Number too large: ") + shown + QStringLiteral(" (")
+                       + QString::number(text.size()) + QStringLiteral(" characters) is beyond any number a roll can "
+                                                                        "hold. It counts as 0."));
+    return 0;
+}
 
 int GetRandomDiceValue(int sides)
 {

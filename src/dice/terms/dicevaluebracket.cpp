@@ -69,7 +69,6 @@ bool boundsHold(double total, const RollPtr &greater, const RollPtr &less)
 
 void DiceValueClass::DoCalcBracket()
 {
-    const TablePtr directives = mDirectives();
     QString text = calc();
     takeDiceSetQualifier(text);
     StoreValue(Calc, text);
@@ -161,7 +160,8 @@ void DiceValueClass::DoCalcBracket()
         }
         RollConditionPtr condition;
         if (!conditionText.isEmpty()) {
-            condition = RollCondition::New(directives, Variant(selfPointer()));
+            // The directives as the term's own sections have left them.
+            condition = RollCondition::New(mDirectives(), Variant(selfPointer()));
             if (condition->Setup(DiceSet(), conditionText, total))
                 total = condition->Calculate(total);
             else

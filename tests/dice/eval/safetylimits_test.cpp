@@ -39,6 +39,18 @@ TEST_F(SafetyLimitsTest, RefusedDiceShowTheRefusalNotAGaveUpNotice)
     EXPECT_TRUE(console.all().first().contains(QStringLiteral("Too many dice")));
 }
 
+TEST_F(SafetyLimitsTest, NumberTooLargeForADoubleIsReportedAndCountsAsZero)
+{
+    const QString huge(400, u'1');
+    for (const QString &text : {huge, QStringLiteral("2+") + huge, QStringLiteral("[") + huge + QStringLiteral("]+2")}) {
+        SCOPED_TRACE(text.left(8).toStdString());
+        Prompts::ConsoleMessages().clear();
+        EXPECT_EQ(roll(text)->GetValue(), 2 * int(text != huge));
+        ASSERT_EQ(console.all().size(), 1);
+        EXPECT_TRUE(console.all().first().startsWith(QStringLiteral("Number too large: 11111111111111111111...")));
+    }
+}
+
 TEST_F(SafetyLimitsTest, MissingCountOrSidesShowTheFilledInValue)
 {
     const struct {
