@@ -433,3 +433,23 @@ TEST_F(XmlDictionaryTest, BrokenOrOversizedFilesAreNotRead)
 }
 
 } // namespace
+
+TEST_F(XmlDictionaryTest, ColourTextsOfTooManyHexDigitsAreBoundedNotUndefined)
+{
+    struct Case {
+        const char *text;
+        Color expected;
+    };
+    const Case cases[] = {
+        {"#FF8000", Color(255, 128, 0)},
+        {"#FFFFFFFFFFFFFFFFF", Color(255, 255, 255)},
+        {"#FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", Color(255, 255, 255)},
+        {"#", Color(0, 0, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto d = dict({});
+        ASSERT_TRUE(XMLDictionary::LoadXML(d, xmldict(QStringLiteral("<key>c</key><color>%1</color>").arg(QLatin1String(c.text)))));
+        EXPECT_EQ(d->value(QStringLiteral("c")).toColor(), c.expected);
+    }
+}

@@ -110,4 +110,14 @@ TEST_F(SetsInRollsTest, ScriptsOfASetSurviveARollThatWritesAVariableByteForByte)
     EXPECT_EQ(readFile(diceSetsPath(QStringLiteral("Default Set.xml"))).toStdString(), expected.toStdString());
 }
 
+TEST_F(SetsInRollsTest, ABracketRerunningAnAssignmentEndsPromptlyWithTheVariableSet)
+{
+    // Every rerun stores a roll that holds the one before: the stored roll
+    // is kept from nesting without bound, so the thousand reruns end at once.
+    set()->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("x"), QStringLiteral("0"));
+    const RollPtr r = roll(QStringLiteral("[$x$ += 1]<1"));
+    EXPECT_GE(r->GetValue(), 1000);
+    EXPECT_EQ(roll(QStringLiteral("$x$"))->GetValue(), r->GetValue());
+}
+
 } // namespace
