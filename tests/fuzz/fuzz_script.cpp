@@ -1,0 +1,22 @@
+// An RBScript program: compiled and run with a limit on its steps, so that
+// endless loops end.
+#include "fuzzsupport.h"
+
+#include "scripting/engine/host_context.h"
+#include "scripting/engine/rbscript.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    rbs::RBScript engine;
+    engine.setContext(std::make_shared<rbs::HostContext>());
+    engine.setSource(Fuzz::Text(data, size));
+    // The stop check is asked every few thousand steps.
+    int checks = 0;
+    engine.setStopCheck([&checks] { return ++checks > 50; });
+    engine.setRandomSource([] { return 0.5; });
+    engine.onPrint = [](const QString &) {};
+    engine.onCompilerError = [](int, int, const QString &) {};
+    engine.onRuntimeError = [](int, const QString &) {};
+    engine.Run();
+    return 0;
+}
