@@ -59,6 +59,7 @@ function(vl_add_test name)
     # Fixture folders reach the tests as compile definitions: a list-valued
     # ENVIRONMENT property does not survive test discovery.
     target_compile_definitions(test_${name} PRIVATE
+        VL_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests"
         VL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
         VL_SHIPPED_DATA_DIR="${PROJECT_SOURCE_DIR}/data/VellomarData"
         VL_SCREENS_DIR="${PROJECT_BINARY_DIR}/screens")

@@ -113,7 +113,7 @@ private:
 // The golden files beside these tests.
 inline QString fixturePath(const QString &name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("fixtures/") + name);
+    return QStringLiteral(VL_TESTS_DIR "/model/fixtures/") + name;
 }
 
 } // namespace xmltest

@@ -119,9 +119,7 @@ QStringList DiceSetsTest::diceSetFiles() const
 
 QByteArray DiceSetsTest::fixture(const QString &name)
 {
-    // Run outside CTest the folder is found beside this source file.
-    const QString data = qEnvironmentVariable(
-        "VL_TEST_DATA", QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../data")));
+    const QString data = qEnvironmentVariable("VL_TEST_DATA", QStringLiteral(VL_TEST_DATA_DIR));
     return readFile(QDir(data).filePath(QStringLiteral("dicesets/") + name));
 }
 

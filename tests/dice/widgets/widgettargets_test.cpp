@@ -1,5 +1,5 @@
 // Rolls shown in real edit fields and static texts (offscreen widgets).
-#include "dice/evaltestsupport.h"
+#include "dice/eval/evaltestsupport.h"
 #include "dice/widgets/widgettargets.h"
 
 #include <QLabel>

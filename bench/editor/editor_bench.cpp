@@ -1,0 +1,199 @@
+// Typing into a large text, loading a large script, highlighting, the
+// re-highlighting of one edited line and completion look-ups.
+#include "editor/gapbuffer.h"
+#include "editor/highlightdefinition.h"
+#include "editor/linehighlighter.h"
+#include "editor/linemanager.h"
+#include "editor/messagecenter.h"
+#include "editor/patrie.h"
+
+#include <benchmark/benchmark.h>
+#include <random>
+
+namespace {
+
+// A script of n lines as users write them: blocks, declarations, comments,
+// strings and numbers.
+QString sampleScript(int n)
+{
+    static const char *const kLines[] = {
+        "Sub RollAttack(bonus As Integer)",
+        "  Dim total As Integer = 0 // running sum",
+        "  For i = 1 To 3",
+        "    total = total + Rnd * 20 + bonus + &h0F",
+        "  Next",
+        "  If total > 42 Then",
+        "    Print \"Hit for \" + Str(total) + \" points\"",
+        "  Else",
+        "    Print \"Miss\" ' nothing happens",
+        "  End If",
+        "End Sub",
+        "Function Half(x As Double) As Double",
+        "  Return x / 2.5e0",
+        "End Function",
+    };
+    QString text;
+    for (int i = 0; i < n; ++i)
+        text += QString::fromUtf8(kLines[i % std::size(kLines)]) + u'\n';
+    return text;
+}
+
+HighlightDefinitionPtr shippedDefinition()
+{
+    auto def = std::make_shared<HighlightDefinition>();
+    def->loadFromFile(QStringLiteral(VL_SHIPPED_DATA_DIR "/Main_Data/MiscellaneousData/ScriptSyntax.xml"));
+    return def;
+}
+
+// 100,000 characters typed one at a time into a 1 MB text, in bursts of
+// `burst` keystrokes at one random place (burst 1: every keystroke at a
+// random place). The time is per keystroke, buffer and line table.
+void typing(benchmark::State &state)
+{
+    const int burst = int(state.range(0));
+    const QString text = sampleScript(1 << 15).left(1 << 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto buffer = std::make_shared<GapBuffer>();
+        buffer->setText(text);
+        auto lines = std::make_shared<LineManager>(buffer, 4);
+        lines->setText(buffer->Length());
+        std::mt19937 rng(7);
+        const QString keys = QStringLiteral("abcdefgh");
+        state.ResumeTiming();
+        int at = 0;
+        for (int k = 0; k < 100000; ++k) {
+            if (k % burst == 0)
+                at = std::uniform_int_distribution<int>(0, buffer->Length())(rng);
+            const QString key = keys.mid(k % 8, 1);
+            buffer->replace(at, 0, key);
+            lines->replace(at, 0, key);
+            ++at;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(typing)->Arg(100)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Loading a 5 MB script of 100,000 lines into buffer and line table.
+void loadText(benchmark::State &state)
+{
+    QString text = sampleScript(100000);
+    while (text.size() < 5 * 1000 * 1000)
+        text.replace(QStringLiteral("  Dim total"), QStringLiteral("  Dim totalValueOfTheRollsMadeSoFarInThisRound"));
+    for (auto _ : state) {
+        auto buffer = std::make_shared<GapBuffer>();
+        buffer->setText(text);
+        auto lines = std::make_shared<LineManager>(buffer, 4);
+        lines->setText(buffer->Length());
+        benchmark::DoNotOptimize(lines->Count());
+    }
+    state.counters["MB"] = double(text.size()) / 1e6;
+}
+BENCHMARK(loadText)->Unit(benchmark::kMillisecond);
+
+// Highlighting 10,000 lines with the shipped definition.
+void highlightLines(benchmark::State &state)
+{
+    const HighlightDefinitionPtr def = shippedDefinition();
+    auto buffer = std::make_shared<GapBuffer>();
+    buffer->setText(sampleScript(10000));
+    auto lines = std::make_shared<LineManager>(buffer, 4);
+    lines->setText(buffer->Length());
+    for (auto _ : state) {
+        HighlightContextPtr context;
+        for (int i = 0; i < lines->Count(); ++i)
+            context = lines->getLine(i)->Highlight(def.get(), *buffer, context, Color());
+    }
+    state.SetItemsProcessed(state.iterations() * lines->Count());
+}
+BENCHMARK(highlightLines)->Unit(benchmark::kMillisecond);
+
+// One long line of many short tokens: the cost must grow with the line's
+// length, not with its square.
+void highlightLongLine(benchmark::State &state)
+{
+    const HighlightDefinitionPtr def = shippedDefinition();
+    QString text;
+    while (text.size() < state.range(0))
+        text += QStringLiteral("Dim x = 12 ");
+    auto buffer = std::make_shared<GapBuffer>();
+    buffer->setText(text);
+    auto lines = std::make_shared<LineManager>(buffer, 4);
+    lines->setText(buffer->Length());
+    for (auto _ : state)
+        lines->getLine(0)->Highlight(def.get(), *buffer, nullptr, Color());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(highlightLongLine)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+class Field : public HighlighterOwner, public MessageReceiver
+{
+public:
+    bool EnableLineFoldings() const override { return true; }
+    void InvalidateLine(int) override {}
+    void receiveMessage(Message &message) override { highlighted |= message.Info(1).toInteger() == 1; }
+    bool highlighted = false;
+};
+
+// From a one-character edit in a highlighted 10,000-line script to the
+// message that its line was highlighted again.
+void rehighlightEdit(benchmark::State &state)
+{
+    const HighlightDefinitionPtr def = shippedDefinition();
+    auto buffer = std::make_shared<GapBuffer>();
+    buffer->setText(sampleScript(10000));
+    auto lines = std::make_shared<LineManager>(buffer, 4);
+    lines->setText(buffer->Length());
+    auto field = std::make_shared<Field>();
+    auto changed = std::make_shared<ChangedLines>();
+    for (int i = 0; i < lines->Count(); ++i)
+        changed->insert(i);
+    auto highlighter = LineHighlighter::create(field, def, changed, buffer, lines);
+    highlighter->setSliceBudget(1e9);
+    highlighter->runSlice();
+    MessageCenter::registerForMessage(field.get(), Variant(highlighter));
+    const int line = 5003;
+    const int at = lines->lineStart(line) + 4;
+    for (auto _ : state) {
+        field->highlighted = false;
+        buffer->replace(at, 0, QStringLiteral("x"));
+        lines->replace(at, 0, QStringLiteral("x"));
+        changed->insert(line);
+        highlighter->Run();
+        while (!field->highlighted)
+            highlighter->runSlice();
+        state.PauseTiming();
+        highlighter->Kill();
+        buffer->remove(at, 1);
+        lines->remove(at, 1);
+        state.ResumeTiming();
+    }
+    MessageCenter::unregisterReceiver(field.get());
+}
+BENCHMARK(rehighlightEdit)->Unit(benchmark::kMicrosecond);
+
+// Completion words for a three-character prefix among 10,000 words.
+void trieCompletion(benchmark::State &state)
+{
+    PaTrie trie;
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> letter(0, 25);
+    for (int i = 0; i < 10000; ++i) {
+        QString word;
+        const int n = 4 + i % 9;
+        for (int k = 0; k < n; ++k)
+            word += QChar(u'a' + letter(rng));
+        trie.addKey(word, Variant());
+    }
+    const QStringList prefixes = {QStringLiteral("abc"), QStringLiteral("mno"), QStringLiteral("xyz"),
+                                  QStringLiteral("qre")};
+    int k = 0;
+    for (auto _ : state) {
+        QString common;
+        benchmark::DoNotOptimize(trie.wordsForPrefix(prefixes[k++ % 4], common));
+    }
+}
+BENCHMARK(trieCompletion)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,222 @@
+#include "editor/gapbuffer.h"
+
+#include "core/globalmodule.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+constexpr int kMinGap = 32;
+constexpr int kMaxGap = 256;
+
+// Asks for large pages under a big text: a 20 MB storage then takes a few
+// dozen page faults to fill instead of thousands.
+void adviseLargePages(void *data, size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t kLarge = 2 * 1024 * 1024;
+    if (bytes < 4 * kLarge)
+        return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kLarge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
+
+} // namespace
+
+CodePoints GapBuffer::toCodePoints(const QString &text)
+{
+    CodePoints out(size_t(text.size()));
+    adviseLargePages(out.data(), out.size() * sizeof(char32_t));
+    char32_t *o = out.data();
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *end = p + text.size();
+    while (p < end) {
+        const char16_t c = *p++;
+        if (!QChar::isSurrogate(c))
+            *o++ = c;
+        else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
+            *o++ = QChar::surrogateToUcs4(c, *p++);
+        else
+            *o++ = 0xFFFD;
+    }
+    out.resize(size_t(o - out.data()));
+    return out;
+}
+
+int GapBuffer::findLineEnd(int from, int to) const
+{
+    const auto isEnd = [](char32_t c) { return c == U'\r' || c == U'\n'; };
+    from = std::max(from, 0);
+    to = std::min(to, Length());
+    const char32_t *data = mStorage.data();
+    // Before the gap, then after it, each a plain run of memory.
+    if (from < mGapStart) {
+        const int stop = std::min(to, mGapStart);
+        const char32_t *hit = std::find_if(data + from, data + stop, isEnd);
+        if (hit != data + stop)
+            return int(hit - data);
+        from = stop;
+    }
+    if (from < to) {
+        const int gap = GapLength();
+        const char32_t *hit = std::find_if(data + from + gap, data + to + gap, isEnd);
+        return int(hit - data) - gap;
+    }
+    return to;
+}
+
+int GapBuffer::codePointCount(const QString &text)
+{
+    int n = 0;
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *end = p + text.size();
+    while (p < end) {
+        const char16_t c = *p++;
+        if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
+            ++p;
+        ++n;
+    }
+    return n;
+}
+
+QString GapBuffer::Stats() const
+{
+    return QStringLiteral("buffer physical: %1, logical: %2, gap: %3, lastOp µs: 0")
+        .arg(storageSize())
+        .arg(Length())
+        .arg(GapLength());
+}
+
+void GapBuffer::setText(const QString &text)
+{
+    mStorage = toCodePoints(text);
+    mGapStart = mGapEnd = int(mStorage.size()) / 2;
+}
+
+bool GapBuffer::checkBounds(int offset) const
+{
+    if (offset >= 0 && offset <= Length())
+        return true;
+    GlobalModule::xERROR(QStringLiteral("Tried to access the buffer at invalid index.\nLogic length = %1, index = %2")
+                             .arg(Length())
+                             .arg(offset));
+    return false;
+}
+
+void GapBuffer::placeGap(int offset)
+{
+    if ((offset == mGapStart && GapLength() > 0) || mStorage.empty())
+        return;
+    char32_t *data = mStorage.data();
+    if (offset < mGapStart) {
+        const int n = mGapStart - offset;
+        std::memmove(data + offset + GapLength(), data + offset, size_t(n) * sizeof(char32_t));
+        mGapStart -= n;
+        mGapEnd -= n;
+    } else {
+        const int n = offset - mGapStart;
+        std::memmove(data + mGapStart, data + mGapEnd, size_t(n) * sizeof(char32_t));
+        mGapStart += n;
+        mGapEnd += n;
+    }
+}
+
+void GapBuffer::ensureBufferSize(int need)
+{
+    const int gap = GapLength();
+    int newGap = gap;
+    if (gap < need || gap < kMinGap)
+        newGap = std::max(need, kMaxGap);
+    else if (gap > kMaxGap)
+        newGap = std::max(need, kMinGap);
+    if (newGap == gap)
+        return;
+    const int d = newGap - gap;
+    const int oldSize = storageSize();
+    const int tail = oldSize - mGapEnd;
+    if (d > 0) {
+        mStorage.resize(size_t(oldSize + d));
+        std::memmove(mStorage.data() + mGapEnd + d, mStorage.data() + mGapEnd, size_t(tail) * sizeof(char32_t));
+    } else {
+        std::memmove(mStorage.data() + mGapEnd + d, mStorage.data() + mGapEnd, size_t(tail) * sizeof(char32_t));
+        mStorage.resize(size_t(oldSize + d));
+    }
+    mGapEnd += d;
+}
+
+bool GapBuffer::replace(int offset, int count, const QString &text)
+{
+    const CodePoints chars = toCodePoints(text);
+    return replace(offset, count, chars.data(), int(chars.size()));
+}
+
+bool GapBuffer::replace(int offset, int count, const char32_t *chars, int n)
+{
+    if (!checkBounds(offset))
+        return false;
+    placeGap(offset);
+    ensureBufferSize(n);
+    mGapEnd = std::min(mGapEnd + std::max(count, 0), storageSize());
+    if (n > 0)
+        std::memcpy(mStorage.data() + mGapStart, chars, size_t(n) * sizeof(char32_t));
+    mGapStart += n;
+    return true;
+}
+
+bool GapBuffer::remove(int offset, int count)
+{
+    if (offset < 0 || offset > Length() || Length() == 0)
+        return false;
+    return replace(offset, count, nullptr, 0);
+}
+
+int GapBuffer::clampCount(int offset, int count) const
+{
+    return std::clamp(count, 0, std::max(Length() - offset, 0));
+}
+
+QString GapBuffer::getText(int offset, int count) const
+{
+    if (count < 1 || Length() == 0)
+        return QString();
+    if (!checkBounds(offset))
+        return QString();
+    count = std::min(count, Length() - offset);
+    if (count <= 0)
+        return QString();
+    const char32_t *data = mStorage.data();
+    if (offset + count <= mGapStart)
+        return QString::fromUcs4(data + offset, count);
+    if (offset >= mGapStart)
+        return QString::fromUcs4(data + offset + GapLength(), count);
+    std::u32string joined;
+    joined.reserve(size_t(count));
+    joined.append(data + offset, data + mGapStart);
+    joined.append(data + mGapEnd, data + mGapEnd + (offset + count - mGapStart));
+    return QString::fromUcs4(joined.data(), qsizetype(joined.size()));
+}
+
+QString GapBuffer::getCharAt(int offset) const
+{
+    if (offset < 0 || offset >= Length())
+        return QString();
+    const char32_t c = charAt(offset);
+    return QString::fromUcs4(&c, 1);
+}
+
+int GapBuffer::getByteAt(int offset) const
+{
+    return int(charAt(offset) & 0xFF);
+}

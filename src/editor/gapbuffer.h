@@ -1,0 +1,89 @@
+#pragma once
+// The text of one code-editor field: 32-bit characters with one movable hole
+// (the gap) at the place of the last edit, so typing and deleting near the
+// caret only moves the characters between the previous and the new place.
+// Offsets, counts and lengths count characters (code points) from 0.
+#include <QString>
+#include <memory>
+#include <vector>
+
+// Leaves new characters unset: the buffer writes every place it grows by
+// before reading it, so zero-filling megabytes first would only cost time.
+template<class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template<class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template<class U>
+    UninitializedAllocator(const UninitializedAllocator<U> &) noexcept {}
+    template<class U>
+    void construct(U *p) noexcept
+    {
+        ::new (static_cast<void *>(p)) U;
+    }
+    template<class U, class... Args>
+    void construct(U *p, Args &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using CodePoints = std::vector<char32_t, UninitializedAllocator<char32_t>>;
+
+class GapBuffer
+{
+public:
+    GapBuffer() = default;
+
+    int Length() const { return int(mStorage.size()) - GapLength(); }
+    int GapLength() const { return mGapEnd - mGapStart; }
+    // Diagnostic line: physical size, logical length, gap length, last op.
+    QString Stats() const;
+    int storageSize() const { return int(mStorage.size()); }
+    int gapStart() const { return mGapStart; }
+
+    // Loads a whole text; the gap is left empty in its middle.
+    void setText(const QString &text);
+    // Replaces count characters at offset (a count past the end stops at the
+    // end). An offset outside 0 … Length is reported and changes nothing.
+    bool replace(int offset, int count, const QString &text);
+    bool replace(int offset, int count, const char32_t *chars, int n);
+    bool insert(int offset, const QString &text) { return replace(offset, 0, text); }
+    // False, with nothing changed, for an offset outside 0 … Length or an
+    // empty buffer.
+    bool remove(int offset, int count);
+
+    // count characters from offset, shortened at the end; "" for a count
+    // below 1 or an empty buffer; an offset outside 0 … Length is reported.
+    QString getText(int offset, int count) const;
+    // One character as text; "" outside 0 … Length - 1.
+    QString getCharAt(int offset) const;
+    // The character's code modulo 256; 0 outside 0 … Length - 1.
+    int getByteAt(int offset) const;
+    // The character's whole code; 0 outside 0 … Length - 1.
+    char32_t charAt(int offset) const
+    {
+        if (offset < 0 || offset >= Length())
+            return 0;
+        return mStorage[size_t(offset < mGapStart ? offset : offset + GapLength())];
+    }
+    // The first offset in [from, to) holding CR or LF; to when none does.
+    int findLineEnd(int from, int to) const;
+    // The largest count of characters that may be removed at offset.
+    int clampCount(int offset, int count) const;
+
+    // Converts a QString to code points: a lone surrogate becomes U+FFFD.
+    static CodePoints toCodePoints(const QString &text);
+    static int codePointCount(const QString &text);
+
+private:
+    bool checkBounds(int offset) const;
+    void placeGap(int offset);
+    void ensureBufferSize(int need);
+
+    CodePoints mStorage;
+    int mGapStart = 0;
+    int mGapEnd = 0;
+};

@@ -1,0 +1,188 @@
+// Block folding and the mapping between lines and visible rows.
+#include "editor/linemanager.h"
+
+#include <vector>
+
+int LineManager::calcInvisibleLines()
+{
+    mNeededCache.clear();
+    mVisibleCache.clear();
+    int hidden = 0;
+    for (const TextLinePtr &line : mLines)
+        if (!line->visible)
+            ++hidden;
+    return hidden;
+}
+
+int LineManager::invisibleLines()
+{
+    if (mInvisible < 0)
+        mInvisible = calcInvisibleLines();
+    return mInvisible;
+}
+
+int LineManager::nextBlockEndLine(int index, bool fromAnyLine) const
+{
+    if (index < 0 || index >= Count())
+        return -1;
+    if (!fromAnyLine && !mLines[size_t(index)]->isBlockStart)
+        return -1;
+    int depth = 0;
+    for (int i = index + 1; i < Count(); ++i) {
+        const TextLine &line = *mLines[size_t(i)];
+        if (depth == 0 && line.isBlockEnd)
+            return i;
+        if (line.isBlockStart && !line.isBlockEnd)
+            ++depth;
+        else if (line.isBlockEnd && !line.isBlockStart)
+            --depth;
+    }
+    return -1;
+}
+
+int LineManager::previousBlockStartLine(int index, bool fromAnyLine) const
+{
+    if (index < 0 || index >= Count())
+        return -1;
+    if (!fromAnyLine && !mLines[size_t(index)]->isBlockEnd)
+        return -1;
+    int depth = 0;
+    for (int i = index - 1; i >= 0; --i) {
+        const TextLine &line = *mLines[size_t(i)];
+        if (depth == 0 && line.isBlockStart)
+            return i;
+        if (line.isBlockEnd && !line.isBlockStart)
+            ++depth;
+        else if (line.isBlockStart && !line.isBlockEnd)
+            --depth;
+    }
+    return -1;
+}
+
+int LineManager::toggleLineFolding(int index)
+{
+    if (index < 0 || index >= Count())
+        return -1;
+    TextLine &line = *mLines[size_t(index)];
+    if (!line.isBlockStart && !line.isBlockEnd)
+        return -1;
+    int s = index;
+    int e = -1;
+    if (line.isBlockStart) {
+        e = nextBlockEndLine(index, false);
+        if (e < 0) {
+            line.isBlockStart = false;
+            return -1;
+        }
+    } else {
+        s = previousBlockStartLine(index, false);
+        e = index;
+        if (s < 0) {
+            line.isBlockEnd = false;
+            return -1;
+        }
+    }
+    TextLine &start = *mLines[size_t(s)];
+    start.folded = !start.folded;
+    if (start.folded) {
+        for (int i = s + 1; i <= e; ++i)
+            mLines[size_t(i)]->visible = false;
+    } else {
+        std::vector<bool> shown{true};
+        for (int i = s + 1; i <= e; ++i) {
+            TextLine &l = *mLines[size_t(i)];
+            l.visible = shown.back();
+            if (l.isBlockStart && !l.isBlockEnd)
+                shown.push_back(shown.back() && !l.folded);
+            else if (l.isBlockEnd && !l.isBlockStart && shown.size() > 1)
+                shown.pop_back();
+        }
+    }
+    mInvisible = -1;
+    NotifyLineCountChanged();
+    return s;
+}
+
+void LineManager::foldAll()
+{
+    for (int i = 0; i < Count(); ++i)
+        if (mLines[size_t(i)]->isBlockStart && !mLines[size_t(i)]->folded)
+            toggleLineFolding(i);
+}
+
+void LineManager::unfoldAll()
+{
+    const int before = Count() - invisibleLines();
+    for (const TextLinePtr &line : mLines) {
+        line->folded = false;
+        line->visible = true;
+    }
+    mInvisible = -1;
+    if (Count() - invisibleLines() != before)
+        NotifyLineCountChanged();
+}
+
+void LineManager::revealLine(int index)
+{
+    for (int i = std::min(index, Count() - 1); i >= 0; --i) {
+        if (mLines[size_t(i)]->folded)
+            toggleLineFolding(i);
+        if (mLines[size_t(i)]->visible)
+            break;
+    }
+}
+
+int LineManager::getNumberOfVisibleLinesUpToLine(int index)
+{
+    if (invisibleLines() == 0)
+        return index;
+    const auto cached = mVisibleCache.constFind(index);
+    if (cached != mVisibleCache.cend())
+        return *cached;
+    int hidden = 0;
+    for (int i = 0; i <= index && i < Count(); ++i)
+        if (!mLines[size_t(i)]->visible)
+            ++hidden;
+    const int row = index - hidden;
+    mVisibleCache.insert(index, row);
+    return row;
+}
+
+int LineManager::getNumberOfLinesNeededToView(int row)
+{
+    if (invisibleLines() == 0)
+        return row;
+    const auto cached = mNeededCache.constFind(row);
+    if (cached != mNeededCache.cend())
+        return *cached;
+    int visible = 0;
+    int answer = Count() - 1;
+    for (int i = 0; i < Count(); ++i) {
+        if (mLines[size_t(i)]->visible && ++visible > row) {
+            answer = i;
+            break;
+        }
+    }
+    mNeededCache.insert(row, answer);
+    return answer;
+}
+
+int LineManager::nextVisibleLine(int index)
+{
+    if (invisibleLines() == 0)
+        return index;
+    for (int i = std::max(index, 0); i < Count(); ++i)
+        if (mLines[size_t(i)]->visible)
+            return i;
+    return previousVisibleLine(index);
+}
+
+int LineManager::previousVisibleLine(int index)
+{
+    if (invisibleLines() == 0)
+        return index;
+    for (int i = std::min(index, Count() - 1); i >= 0; --i)
+        if (mLines[size_t(i)]->visible)
+            return i;
+    return -1;
+}

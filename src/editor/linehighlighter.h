@@ -1,0 +1,77 @@
+#pragma once
+// Re-highlights the changed lines of one editor field in idle time: a
+// zero-interval timer on the GUI loop runs lines (and the steps of the walks
+// that carry an open context into the following lines) for a few
+// milliseconds per slice, lowest line first. Each highlighted line is told
+// at once on the message bus (code 1), the end of a pass queued (code 0).
+#include "editor/highlightdefinition.h"
+#include "platform/object.h"
+
+#include <QTimer>
+#include <memory>
+#include <set>
+
+class GapBuffer;
+class LineManager;
+
+// What the highlighter asks of its field, which it holds weakly.
+class HighlighterOwner
+{
+public:
+    virtual ~HighlighterOwner() = default;
+    virtual bool EnableLineFoldings() const = 0;
+    virtual void InvalidateLine(int index) = 0;
+};
+
+using ChangedLines = std::set<int>;
+
+class LineHighlighter : public Object
+{
+public:
+    // Made through create(), which starts it at once.
+    static std::shared_ptr<LineHighlighter> create(std::weak_ptr<HighlighterOwner> owner,
+                                                   HighlightDefinitionPtr definition,
+                                                   std::shared_ptr<ChangedLines> changedLines,
+                                                   std::shared_ptr<GapBuffer> buffer,
+                                                   std::shared_ptr<LineManager> lines);
+    LineHighlighter(std::weak_ptr<HighlighterOwner> owner, HighlightDefinitionPtr definition,
+                    std::shared_ptr<ChangedLines> changedLines, std::shared_ptr<GapBuffer> buffer,
+                    std::shared_ptr<LineManager> lines);
+    QString className() const override { return QStringLiteral("LineHighlighter"); }
+
+    HighlightDefinitionPtr definition;
+
+    void Run();
+    void Kill();
+    bool isRunning() const { return mRunning; }
+    // 0 running, 4 not running.
+    int State() const { return mRunning ? 0 : 4; }
+    // One slice of work: lines and walk steps until the budget is spent.
+    void runSlice();
+    void setSliceBudget(double microseconds) { mBudget = microseconds; }
+
+private:
+    enum class Walk { None, Forward, Backward };
+
+    bool step();
+    void highlightChanged(int n);
+    void walkStep();
+    void LineHighlighted(int line);
+    void HighlightingDone();
+    void finish();
+
+    std::weak_ptr<HighlighterOwner> mOwner;
+    std::shared_ptr<ChangedLines> mChanged;
+    std::shared_ptr<GapBuffer> mBuffer;
+    std::shared_ptr<LineManager> mLines;
+    QTimer mTimer;
+    bool mRunning = false;
+    bool mFolding = false;
+    double mBudget = 4000;
+    Walk mWalk = Walk::None;
+    int mWalkLine = 0;
+    HighlightContextPtr mCarried;
+    HighlightContextPtr mOldEnd;
+};
+
+using LineHighlighterPtr = std::shared_ptr<LineHighlighter>;

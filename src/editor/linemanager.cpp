@@ -1,0 +1,295 @@
+#include "editor/linemanager.h"
+
+#include "editor/gapbuffer.h"
+#include "editor/messagecenter.h"
+
+#include <algorithm>
+
+namespace {
+
+bool eol(char32_t c)
+{
+    return c == U'\r' || c == U'\n';
+}
+
+} // namespace
+
+LineManager::LineManager(std::shared_ptr<GapBuffer> buffer, int tabWidth)
+    : mBuffer(std::move(buffer)), mTabWidth(tabWidth)
+{
+}
+
+bool LineManager::listened() const
+{
+    // A table not owned by a shared pointer has no type on the bus.
+    const std::shared_ptr<const Object> self = weak_from_this().lock();
+    return self && MessageCenter::hasRegistry()
+        && MessageCenter::hasReceivers(Variant(std::const_pointer_cast<Object>(self)));
+}
+
+void LineManager::send(int code, const Variant &info2, const Variant &info3)
+{
+    if (!listened())
+        return;
+    Message m(Variant(shared_from_this()), shared_from_this());
+    m.addInfo(1, code);
+    m.addInfo(2, info2);
+    if (!info3.isNil())
+        m.addInfo(3, info3);
+    MessageCenter::sendMessage(m);
+}
+
+void LineManager::NotifyLineCountChanged()
+{
+    send(1, Count());
+}
+
+void LineManager::NotifyLineChanged(int index)
+{
+    if (listened())
+        send(2, index, Variant(getLine(index)));
+}
+
+void LineManager::NotifyMaxLineLengthChanged(int index)
+{
+    send(3, index);
+}
+
+void LineManager::RemoveLineSymbols(int first, int last)
+{
+    if (!listened())
+        return;
+    auto names = std::make_shared<Dictionary>();
+    for (int i = std::max(first, 0); i <= last && i < Count(); ++i) {
+        const DictionaryPtr &symbols = mLines[size_t(i)]->LineSymbols;
+        if (!symbols)
+            continue;
+        for (int k = 0; k < symbols->count(); ++k)
+            names->setValue(symbols->key(k), Variant());
+    }
+    if (names->count() == 0)
+        return;
+    auto m = std::make_shared<Message>(Variant(shared_from_this()), shared_from_this());
+    m->addInfo(1, 4);
+    m->addInfo(2, Variant(names));
+    if (last - first > 2)
+        MessageCenter::queueMessage(m);
+    else
+        MessageCenter::sendMessage(*m);
+}
+
+TextLinePtr LineManager::getLine(int index) const
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    const TextLinePtr &line = mLines[size_t(index)];
+    line->offset = mStarts.at(index);
+    return line;
+}
+
+void LineManager::clear()
+{
+    RemoveLineSymbols(0, Count() - 1);
+    mLines.clear();
+    mStarts.clear();
+    mLongestIndex = -1;
+    mLongestLength = 0;
+    lineEnding = QStringLiteral("\r");
+    mInvisible = -1;
+    mNeededCache.clear();
+    mVisibleCache.clear();
+}
+
+void LineManager::setText(int length)
+{
+    clear();
+    mLines.reserve(size_t(length / 40 + 1));
+    spliceLines(0, 0, scanLines(0, length, true));
+    NotifyLineCountChanged();
+    NotifyMaxLineLengthChanged(mLongestIndex);
+}
+
+std::vector<TextLinePtr> LineManager::scanLines(int start, int length, bool atTextEnd)
+{
+    const GapBuffer &buffer = *mBuffer;
+    const int end = start + length;
+    std::vector<TextLinePtr> made;
+    int s = start;
+    for (int p = buffer.findLineEnd(start, end); p < end; p = buffer.findLineEnd(p + 1, end)) {
+        const char32_t c = buffer.charAt(p);
+        int l = 1;
+        if (c == U'\r' && p + 1 < end && buffer.charAt(p + 1) == U'\n')
+            l = 2;
+        lineEnding = l == 2 ? QStringLiteral("\r\n") : (c == U'\r' ? QStringLiteral("\r") : QStringLiteral("\n"));
+        made.push_back(std::make_shared<TextLine>(s, p + l - s, l, mTabWidth));
+        p += l - 1;
+        s = p + 1;
+    }
+    if (atTextEnd || s < end)
+        made.push_back(std::make_shared<TextLine>(s, end - s, 0, mTabWidth));
+    return made;
+}
+
+void LineManager::spliceLines(int first, int removeCount, const std::vector<TextLinePtr> &made)
+{
+    const int last = first + removeCount - 1;
+    RemoveLineSymbols(first, last);
+    const int oldLongest = mLongestLength;
+    if (mLongestIndex >= first && mLongestIndex <= last)
+        mNeedsLongestRescan = true;
+    else if (mLongestIndex > last)
+        mLongestIndex += int(made.size()) - removeCount;
+    const int k = int(made.size());
+    // The first line of a re-created region keeps its fold and block state;
+    // lines split off a hidden line stay hidden with it.
+    if (removeCount > 0 && k > 0) {
+        const TextLine &old = *mLines[size_t(first)];
+        TextLine &kept = *made.front();
+        kept.folded = old.folded;
+        kept.isBlockStart = old.isBlockStart;
+        kept.isBlockEnd = old.isBlockEnd;
+        kept.icon = old.icon;
+        for (const TextLinePtr &line : made)
+            line->visible = old.visible;
+        if (k != removeCount)
+            mInvisible = -1;
+    }
+    const int common = std::min(k, removeCount);
+    for (int i = 0; i < common; ++i) {
+        mLines[size_t(first + i)] = made[size_t(i)];
+        mStarts.set(first + i, made[size_t(i)]->offset);
+    }
+    if (k > removeCount) {
+        mLines.insert(mLines.begin() + first + common, made.begin() + common, made.end());
+        mStarts.insertRun(first + common, made, common);
+    } else if (k < removeCount) {
+        mLines.erase(mLines.begin() + first + k, mLines.begin() + first + removeCount);
+        mStarts.erase(first + k, removeCount - k);
+    }
+    const bool told = listened();
+    for (int i = 0; i < k; ++i) {
+        const int index = first + i;
+        if (told)
+            NotifyLineChanged(index);
+        const int len = made[size_t(i)]->length();
+        // A line as long as the one it replaced keeps the longest place
+        // without a rescan.
+        if (len > mLongestLength || (mNeedsLongestRescan && len >= oldLongest)) {
+            mNeedsLongestRescan = false;
+            mLongestIndex = index;
+            mLongestLength = len;
+            NotifyMaxLineLengthChanged(index);
+        }
+    }
+}
+
+int LineManager::getLineNumberForOffset(int offset, int extra) const
+{
+    if (offset == 0)
+        return 0;
+    if (offset == mBuffer->Length() + extra) {
+        if (mLines.empty())
+            return 0;
+        return mLines.back()->delimiterLength > 0 ? Count() : Count() - 1;
+    }
+    return mStarts.find(offset);
+}
+
+bool LineManager::isLineEnd(int offset) const
+{
+    return eol(mBuffer->charAt(offset));
+}
+
+void LineManager::replace(int offset, int length, const QString &text)
+{
+    if (mLines.empty()) {
+        setText(mBuffer->Length());
+        return;
+    }
+    const int n = GapBuffer::codePointCount(text);
+    const int oldLength = mBuffer->Length() - n + length;
+    length = std::clamp(length, 0, std::max(oldLength - offset, 0));
+    const int h = std::max(mStarts.find(offset), 0);
+    const int c0 = Count();
+    TextLine &f = *mLines[size_t(h)];
+    const int fStart = mStarts.at(h);
+    const bool nearLineEnd = (offset > 0 && isLineEnd(offset - 1)) || isLineEnd(offset + n);
+    const bool typedPlain = length == 0 && n == 1 && !eol(text.at(0).unicode()) && !nearLineEnd;
+    const bool deletedPlain = length == 1 && n == 0 && offset < fStart + f.length() - f.delimiterLength && !nearLineEnd;
+    if (typedPlain || deletedPlain) {
+        RemoveLineSymbols(h, h);
+        f.setLength(f.length() + (typedPlain ? 1 : -1));
+        mStarts.shiftAfter(h, typedPlain ? 1 : -1);
+        NotifyLineChanged(h);
+        if (f.length() > mLongestLength) {
+            mLongestIndex = h;
+            mLongestLength = f.length();
+            NotifyMaxLineLengthChanged(h);
+        } else if (deletedPlain && h == mLongestIndex) {
+            mNeedsLongestRescan = true;
+        }
+    } else {
+        // A line end typed or removed next to a CR may join that CR's line.
+        int first = h;
+        if (h > 0 && offset == fStart && mBuffer->charAt(offset - 1) == U'\r')
+            first = h - 1;
+        const int last = length > 0 ? std::max(h, mStarts.find(std::min(offset + length, oldLength))) : h;
+        // Pasting at the end of a folded line's text unfolds it; typing one
+        // character there does not.
+        if (f.folded && offset == fStart + f.length() - f.delimiterLength && !(length == 0 && n == 1))
+            toggleLineFolding(h);
+        if (last > first && mInvisible > 0)
+            mInvisible = -1;
+        const HighlightContextPtr carried = mLines[size_t(last)]->Context;
+        const int regionStart = mStarts.at(first);
+        const int regionEnd = mStarts.at(last) + mLines[size_t(last)]->length();
+        const bool atTextEnd = last == Count() - 1;
+        const std::vector<TextLinePtr> made = scanLines(regionStart, regionEnd - regionStart - length + n, atTextEnd);
+        spliceLines(first, last - first + 1, made);
+        mStarts.shiftAfter(first + int(made.size()) - 1, n - length);
+        if (carried) {
+            mLines[size_t(first)]->Context = carried;
+            NotifyLineChanged(first);
+        }
+    }
+    if (mNeedsLongestRescan)
+        rescanLengths();
+    if (Count() != c0)
+        NotifyLineCountChanged();
+}
+
+void LineManager::rescanLengths()
+{
+    mLongestIndex = -1;
+    mLongestLength = -1;
+    for (int i = 0; i < Count(); ++i) {
+        if (mLines[size_t(i)]->length() > mLongestLength) {
+            mLongestIndex = i;
+            mLongestLength = mLines[size_t(i)]->length();
+        }
+    }
+    mNeedsLongestRescan = false;
+    if (mLongestIndex >= 0)
+        NotifyMaxLineLengthChanged(mLongestIndex);
+    else
+        mLongestLength = 0;
+}
+
+void LineManager::MarkAllLinesAsChanged()
+{
+    for (int i = 0; i < Count(); ++i)
+        NotifyLineChanged(i);
+}
+
+void LineManager::clearDirtyLines()
+{
+    for (const TextLinePtr &line : mLines)
+        line->isDirty = false;
+}
+
+void LineManager::setTabWidth(int tabWidth)
+{
+    mTabWidth = tabWidth;
+    for (const TextLinePtr &line : mLines)
+        line->setTabWidth(tabWidth);
+}

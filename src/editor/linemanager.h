@@ -1,0 +1,89 @@
+#pragma once
+// The line table of one code-editor field: one TextLine per line of the text
+// in the field's GapBuffer, following every edit incrementally, with the
+// longest line, the text's line ending, the tab width and block folding.
+// Changes are told on the editor's message bus with the table as type and
+// sender: 1 line count, 2 line changed, 3 longest line, 4 symbols removed.
+#include "editor/linestarts.h"
+#include "editor/textline.h"
+#include "platform/object.h"
+
+#include <QHash>
+#include <memory>
+#include <vector>
+
+class GapBuffer;
+
+// Made with std::make_shared: the shared object is its message type.
+class LineManager : public Object
+{
+public:
+    LineManager(std::shared_ptr<GapBuffer> buffer, int tabWidth);
+    QString className() const override { return QStringLiteral("LineManager"); }
+
+    int Count() const { return int(mLines.size()); }
+    // Rebuilds the table for the first length characters of the buffer.
+    void setText(int length);
+    void clear();
+    // Brings the table in step with the same edit already made in the buffer.
+    void replace(int offset, int length, const QString &text);
+    void insert(int offset, const QString &text) { replace(offset, 0, text); }
+    void remove(int offset, int length) { replace(offset, length, QString()); }
+
+    // The line with its offset brought up to date; null outside the table.
+    TextLinePtr getLine(int index) const;
+    int lineStart(int index) const { return mStarts.at(index); }
+    int getLineNumberForOffset(int offset, int extra = 0) const;
+    TextLinePtr getLongestLine() const { return getLine(mLongestIndex); }
+    int longestLineIndex() const { return mLongestIndex; }
+    int longestLineLength() const { return mLongestLength; }
+    void MarkAllLinesAsChanged();
+    void clearDirtyLines();
+    int TabWidth() const { return mTabWidth; }
+    void setTabWidth(int tabWidth);
+
+    QString lineEnding = QStringLiteral("\r");
+
+    // Folding and visibility.
+    int invisibleLines();
+    int toggleLineFolding(int line);
+    void foldAll();
+    void unfoldAll();
+    void revealLine(int line);
+    int nextBlockEndLine(int line, bool fromAnyLine) const;
+    int previousBlockStartLine(int line, bool fromAnyLine) const;
+    int nextVisibleLine(int line);
+    int previousVisibleLine(int line);
+    int getNumberOfLinesNeededToView(int row);
+    int getNumberOfVisibleLinesUpToLine(int line);
+
+private:
+    // The lines of a range of the buffer; the rest after the last line end
+    // makes a line of its own at the end of the text.
+    std::vector<TextLinePtr> scanLines(int start, int length, bool atTextEnd);
+    // Puts made in place of removeCount lines at first, reusing their slots.
+    void spliceLines(int first, int removeCount, const std::vector<TextLinePtr> &made);
+    void rescanLengths();
+    void RemoveLineSymbols(int first, int last);
+    int calcInvisibleLines();
+    bool isLineEnd(int offset) const;
+
+    void NotifyLineCountChanged();
+    void NotifyLineChanged(int index);
+    void NotifyMaxLineLengthChanged(int index);
+    bool listened() const;
+    void send(int code, const Variant &info2, const Variant &info3 = Variant());
+
+    std::shared_ptr<GapBuffer> mBuffer;
+    std::vector<TextLinePtr> mLines;
+    LineStarts mStarts;
+    int mLongestIndex = -1;
+    int mLongestLength = 0;
+    bool mNeedsLongestRescan = false;
+    int mTabWidth = 4;
+    int mInvisible = -1;
+    QHash<int, int> mNeededCache;
+    QHash<int, int> mVisibleCache;
+};
+
+using LineManagerPtr = std::shared_ptr<LineManager>;

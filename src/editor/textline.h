@@ -1,0 +1,84 @@
+#pragma once
+// One line of the code editor's text: its span in the text storage (line end
+// included), its segments with colours and cached widths, the highlight
+// context open at its end, block and fold flags and the document symbols
+// found on it.
+#include "editor/charselection.h"
+#include "editor/textsegment.h"
+#include "platform/dictionary.h"
+#include "platform/object.h"
+
+#include <QImage>
+#include <memory>
+#include <vector>
+
+class GapBuffer;
+class HighlightContext;
+class HighlightDefinition;
+class LineCanvas;
+class TextMeasure;
+
+using HighlightContextPtr = std::shared_ptr<HighlightContext>;
+
+class TextLine : public TextSegment, public Object
+{
+public:
+    TextLine(int offset, int length, int delimiterLength, int tabWidth);
+    QString className() const override { return QStringLiteral("TextLine"); }
+
+    // Cuts the line at spaces, tabs and line ends, every segment in color.
+    void ParseLine(const GapBuffer &buffer, Color color);
+    QString TextToDisplay(const GapBuffer &buffer, bool lineEndAsSpace, int count);
+    QString CharToDisplayAt(const GapBuffer &buffer, int column, bool showInvisibles) const;
+    // Colours the line with the definition (plain cutting without one) and
+    // returns the context open at its end.
+    HighlightContextPtr Highlight(const HighlightDefinition *definition, const GapBuffer &buffer,
+                                  const HighlightContextPtr &startContext, Color defaultColor);
+    const TextSegment *LocalSegmentForXPos(double x) const;
+    void setTabWidth(int tabWidth);
+    int TotalWidth() const { return int(width); }
+    int ScreenWidth() const { return int(width); }
+    double TextWidth(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int count);
+
+    // Draws the line from x on the baseline y; foldTrail is drawn after a
+    // folded line's text when given.
+    void Paint(const GapBuffer &buffer, LineCanvas &g, double x, double y, Color textColor, Color invisiblesColor,
+               bool showInvisibles, bool paintLeadingWhitespace, const QImage *foldTrail = nullptr);
+    // Prints the line within availableWidth, wrapping when asked; the rows used.
+    int PrinterPaint(const GapBuffer &buffer, LineCanvas &g, double x, double y, int availableWidth,
+                     Color textColor, Color invisiblesColor, bool showInvisibles, bool wrap);
+    void AppendHighlightedWords(std::vector<CharSelectionPtr> &list, int lineIndex) const;
+
+    const std::vector<TextSegment> &words() const { return mWords; }
+    bool highlighted() const { return mHighlighted; }
+    const QString &tabChars() const { return mTabChars; }
+
+    int delimiterLength = 0;
+    HighlightContextPtr Context;
+    // The picture the field draws in the gutter for this line, or null.
+    std::shared_ptr<QImage> icon;
+    bool isBlockStart = false;
+    bool isBlockEnd = false;
+    bool folded = false;
+    bool visible = true;
+    DictionaryPtr LineSymbols;
+    bool isDirty = true;
+
+protected:
+    void lengthChanged() override { isDirty = true; }
+
+private:
+    void addWord(const TextSegment &segment);
+    // The text measured (and, for text, drawn) for a segment.
+    QString measuredText(const GapBuffer &buffer, const TextSegment &segment, bool showInvisibles) const;
+    // The segment's width, measured again when font, size or the invisibles
+    // setting changed since its last paint.
+    double measureSegment(TextSegment &segment, const QString &measured, LineCanvas &g, bool showInvisibles) const;
+
+    std::vector<TextSegment> mWords;
+    bool mShowInvisible = false;
+    bool mHighlighted = false;
+    QString mTabChars;
+};
+
+using TextLinePtr = std::shared_ptr<TextLine>;

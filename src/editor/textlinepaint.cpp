@@ -1,0 +1,134 @@
+// Painting and printing of one line.
+#include "editor/gapbuffer.h"
+#include "editor/linecanvas.h"
+#include "editor/textline.h"
+
+#include <QImage>
+#include <cmath>
+
+namespace {
+
+const QString kSpaceGlyph = QStringLiteral("\u00B7");
+const QString kTabGlyph = QStringLiteral("\u279D");
+
+bool drawable(const TextSegment &s, bool showInvisibles, double x, double y, LineCanvas &g)
+{
+    return (s.Type == TextSegment::Text || showInvisibles) && x + s.width >= 0 && x < g.width() && y >= 0
+        && y <= g.height() + g.textHeight();
+}
+
+QString drawnText(const TextSegment &s, const QString &measured)
+{
+    if (s.Type == TextSegment::Tab)
+        return kTabGlyph;
+    if (s.Type == TextSegment::Space)
+        return kSpaceGlyph;
+    return measured;
+}
+
+} // namespace
+
+double TextLine::measureSegment(TextSegment &s, const QString &measured, LineCanvas &g, bool showInvisibles) const
+{
+    if (s.lastFont != g.fontName() || s.lastSize != g.fontSize() || showInvisibles != mShowInvisible)
+        s.width = -1;
+    if (s.width < 0)
+        s.width = g.stringWidth(measured, s.bold || bold, s.italic || italic, s.underline || underline);
+    return s.width;
+}
+
+void TextLine::Paint(const GapBuffer &buffer, LineCanvas &g, double x, double y, Color textColor,
+                     Color invisiblesColor, bool showInvisibles, bool paintLeadingWhitespace, const QImage *foldTrail)
+{
+    if (mWords.empty() && length() > 0)
+        ParseLine(buffer, textColor);
+    width = 0;
+    bool seenText = false;
+    const QString font = g.fontName();
+    const int size = g.fontSize();
+    for (TextSegment &s : mWords) {
+        Color color = invisiblesColor;
+        if (s.Type != Text) {
+            if (!paintLeadingWhitespace && !seenText)
+                continue;
+        } else {
+            seenText = true;
+            color = mHighlighted ? s.textColor : textColor;
+        }
+        const QString measured = measuredText(buffer, s, showInvisibles);
+        const bool b = s.bold || bold;
+        const bool i = s.italic || italic;
+        const bool u = s.underline || underline;
+        measureSegment(s, measured, g, showInvisibles);
+        if (drawable(s, showInvisibles, x, y, g))
+            g.drawText(drawnText(s, measured), int(x), int(y), color, b, i, u);
+        width += s.width;
+        s.lastFont = font;
+        s.lastSize = size;
+        x += s.width;
+    }
+    if (folded && foldTrail && !foldTrail->isNull())
+        g.drawImage(int(x + 3), int(y - g.textAscent() + (g.textHeight() - foldTrail->height()) / 2 + 1), *foldTrail);
+    mShowInvisible = showInvisibles;
+}
+
+int TextLine::PrinterPaint(const GapBuffer &buffer, LineCanvas &g, double x, double y, int availableWidth,
+                           Color textColor, Color invisiblesColor, bool showInvisibles, bool wrap)
+{
+    const int margin = int(x);
+    if (mWords.empty() && length() > 0)
+        ParseLine(buffer, textColor);
+    std::vector<TextSegment> list = mWords;
+    width = 0;
+    int rows = 1;
+    const QString font = g.fontName();
+    const int size = g.fontSize();
+    for (size_t k = 0; k < list.size(); ++k) {
+        TextSegment &s = list[k];
+        const Color color = s.Type == Text ? (mHighlighted ? s.textColor : textColor) : invisiblesColor;
+        QString measured = measuredText(buffer, s, showInvisibles);
+        const bool b = s.bold || bold;
+        const bool i = s.italic || italic;
+        const bool u = s.underline || underline;
+        measureSegment(s, measured, g, showInvisibles);
+        if (x + s.width > margin + availableWidth) {
+            if (s.width > availableWidth && s.Type == Text) {
+                int keep = 0;
+                while (keep < s.length()
+                       && g.stringWidth(buffer.getText(offset + s.offset, keep + 1), b, i, u) < availableWidth)
+                    ++keep;
+                // Every row takes at least one character, so a glyph wider
+                // than the page still lets the walk end.
+                keep = std::max(keep, 1);
+                if (keep < s.length()) {
+                    TextSegment rest = s.SplitAtLength(keep);
+                    if (wrap)
+                        list.insert(list.begin() + std::ptrdiff_t(k) + 1, rest);
+                    measured = measuredText(buffer, list[k], showInvisibles);
+                }
+                TextSegment &cut = list[k];
+                cut.width = g.stringWidth(measured, b, i, u);
+            }
+            TextSegment &cur = list[k];
+            if (x + cur.width > margin + availableWidth && x > margin) {
+                if (!wrap)
+                    return rows;
+                ++rows;
+                y += g.textHeight();
+                x = margin;
+            }
+        }
+        TextSegment &cur = list[k];
+        if (cur.hasBackgroundColor && cur.Type != LineEnd)
+            g.fillRect(int(std::ceil(x)), int(y - g.textAscent()), int(std::ceil(cur.width)), int(g.textHeight() + 1),
+                       cur.backgroundColor);
+        if (drawable(cur, showInvisibles, x, y, g))
+            g.drawText(drawnText(cur, measured), int(x), int(y), color, b, i, u);
+        width += cur.width;
+        cur.lastFont = font;
+        cur.lastSize = size;
+        x += cur.width;
+    }
+    mShowInvisible = showInvisibles;
+    return rows;
+}

@@ -1,0 +1,168 @@
+#include "editor/gapbuffer.h"
+
+#include "editortestsupport.h"
+
+#include "core/prompts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+TEST(GapBuffer, NewBufferIsEmpty)
+{
+    GapBuffer b;
+    EXPECT_EQ(b.Length(), 0);
+    EXPECT_EQ(b.GapLength(), 0);
+    EXPECT_EQ(b.Stats(), u("buffer physical: 0, logical: 0, gap: 0, lastOp µs: 0"));
+    EXPECT_EQ(b.getText(0, 5), QString());
+}
+
+TEST(GapBuffer, FirstInsertMakesA256Gap)
+{
+    GapBuffer b;
+    b.insert(0, u("abc"));
+    EXPECT_EQ(b.storageSize(), 256);
+    EXPECT_EQ(b.gapStart(), 3);
+    EXPECT_EQ(b.Length(), 3);
+    EXPECT_EQ(b.GapLength(), 253);
+    EXPECT_EQ(b.getText(0, 3), u("abc"));
+}
+
+TEST(GapBuffer, SetTextLeavesAnEmptyGapInTheMiddle)
+{
+    GapBuffer b;
+    b.setText(u("abcde"));
+    EXPECT_EQ(b.storageSize(), 5);
+    EXPECT_EQ(b.gapStart(), 2);
+    EXPECT_EQ(b.GapLength(), 0);
+    b.insert(5, u("f"));
+    EXPECT_EQ(b.storageSize(), 261);
+    EXPECT_EQ(b.getText(0, 6), u("abcdef"));
+}
+
+// The gap grows below 32 free places and shrinks above 256.
+TEST(GapBuffer, GapSizesFollowTheThresholds)
+{
+    struct Case {
+        int gapBefore;
+        int need;
+        int gapAfterPlacing;
+    };
+    // A gap of g comes from a first insertion (which makes a 256 gap) that
+    // fills part of it, or from a removal that widens it; the next insertion
+    // of `need` characters shows the resize before the write.
+    const Case cases[] = {{31, 1, 256}, {32, 32, 32}, {256, 0, 256}, {257, 10, 32}, {300, 40, 40}, {100, 300, 300}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.gapBefore);
+        GapBuffer b;
+        b.setText(QString(1000, u'x'));
+        b.insert(0, QString(std::max(256 - c.gapBefore, 0), u'y'));
+        if (c.gapBefore > 256)
+            b.remove(b.gapStart(), c.gapBefore - 256);
+        ASSERT_EQ(b.GapLength(), c.gapBefore);
+        const int before = b.GapLength();
+        b.insert(b.gapStart(), QString(c.need, u'z'));
+        EXPECT_EQ(b.GapLength() + c.need, c.gapAfterPlacing) << "gap before " << before;
+    }
+}
+
+TEST(GapBuffer, RemoveRefusesBadOffsetsAndCutsLongCounts)
+{
+    struct Case {
+        int offset;
+        int count;
+        bool result;
+        const char *text;
+    };
+    const Case cases[] = {{5, 5, true, "abcde"}, {2, 1000, true, "ab"}, {-1, 1, false, "abcde"}, {6, 1, false, "abcde"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.offset);
+        GapBuffer b;
+        b.setText(u("abcde"));
+        EXPECT_EQ(b.remove(c.offset, c.count), c.result);
+        EXPECT_EQ(b.getText(0, b.Length()), u(c.text));
+    }
+    GapBuffer empty;
+    EXPECT_FALSE(empty.remove(0, 1));
+}
+
+TEST(GapBuffer, ReadsAreShortenedAtTheEndAndBadOffsetsReported)
+{
+    Prompts::ConsoleMessages().clear();
+    GapBuffer b;
+    b.setText(u("abcde"));
+    EXPECT_EQ(b.getText(5, 3), QString());
+    EXPECT_EQ(b.getText(3, 10), u("de"));
+    EXPECT_EQ(b.getText(-1, 1), QString());
+    EXPECT_EQ(b.getText(6, 1), QString());
+    const QString reported = Prompts::ConsoleMessages().join(u'|');
+    EXPECT_EQ(Prompts::ConsoleMessages().size(), 2);
+    EXPECT_TRUE(reported.contains(u("Tried to access the buffer at invalid index.\nLogic length = 5, index = -1")));
+    EXPECT_TRUE(reported.contains(u("Logic length = 5, index = 6")));
+    EXPECT_FALSE(b.replace(7, 0, u("x")));
+    EXPECT_EQ(b.getText(0, 10), u("abcde"));
+    Prompts::ConsoleMessages().clear();
+}
+
+TEST(GapBuffer, ReadsAcrossTheGapMatchReadsWithTheGapElsewhere)
+{
+    const QString text = u("0123456789abcdefghij");
+    for (int gapAt = 0; gapAt <= text.size(); ++gapAt) {
+        GapBuffer b;
+        b.setText(text);
+        b.insert(gapAt, u("#"));
+        b.remove(gapAt, 1);
+        for (int from = 0; from < text.size(); ++from)
+            for (int n = 1; n + from <= text.size(); n += 3)
+                ASSERT_EQ(b.getText(from, n), text.mid(from, n)) << gapAt << " " << from << " " << n;
+    }
+}
+
+TEST(GapBuffer, TextWithNulReadsBackWhole)
+{
+    GapBuffer b;
+    const QString text = u("ab") + QChar(0) + u("cd");
+    b.setText(text);
+    EXPECT_EQ(b.Length(), 5);
+    EXPECT_EQ(b.getText(0, 5), text);
+}
+
+TEST(GapBuffer, CharactersAreCodePointsAndLoneSurrogatesBecomeReplacements)
+{
+    GapBuffer b;
+    QString text = u("a😀b");
+    text.append(QChar(0xD800)); // lone high surrogate
+    b.setText(text);
+    EXPECT_EQ(b.Length(), 4);
+    EXPECT_EQ(b.getCharAt(1), u("😀"));
+    EXPECT_EQ(b.getCharAt(3), QString(QChar(0xFFFD)));
+    EXPECT_EQ(b.getText(1, 2), u("😀b"));
+}
+
+TEST(GapBuffer, SingleCharacterReadsOutsideTheTextAreNeutral)
+{
+    GapBuffer b;
+    b.setText(QString(QChar(0x010D)) + u("A"));
+    EXPECT_EQ(b.getByteAt(0), 13);
+    EXPECT_EQ(b.getByteAt(1), 65);
+    EXPECT_EQ(b.getCharAt(2), QString());
+    EXPECT_EQ(b.getCharAt(-1), QString());
+    EXPECT_EQ(b.getByteAt(2), 0);
+    EXPECT_EQ(b.getByteAt(-1), 0);
+}
+
+TEST(GapBuffer, ClampCountCutsRemovalsAtTheEnd)
+{
+    GapBuffer b;
+    b.setText(u("abcde"));
+    EXPECT_EQ(b.clampCount(2, 1000), 3);
+    EXPECT_EQ(b.clampCount(5, 2), 0);
+    EXPECT_EQ(b.clampCount(1, 2), 2);
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+#include "editortestsupport.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+using EditorTest::LinesFixture;
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+class LineManagerTest : public LinesFixture
+{
+};
+
+TEST_F(LineManagerTest, EmptyTextIsOneEmptyLine)
+{
+    buffer->setText(QString());
+    lines = std::make_shared<LineManager>(buffer, 4);
+    MessageCenter::registerForMessage(&recorder, Variant(lines));
+    lines->setText(0);
+    EXPECT_EQ(layout(), QStringList{s("0,0,0")});
+    EXPECT_EQ(lines->longestLineIndex(), -1);
+    ASSERT_EQ(recorder.codes(), (std::vector<int>{2, 1, 3}));
+    EXPECT_EQ(recorder.received[1].info2.toInteger(), 1);
+    EXPECT_EQ(recorder.received[2].info2.toInteger(), -1);
+}
+
+TEST_F(LineManagerTest, LineEndsAreCrLfAndCrLf)
+{
+    struct Case {
+        const char *text;
+        QStringList layout;
+        const char *ending;
+    };
+    const Case cases[] = {
+        {"a\r\nb\n", {s("0,3,2"), s("3,2,1"), s("5,0,0")}, "\n"},
+        {"a\rb", {s("0,2,1"), s("2,1,0")}, "\r"},
+        {"a\n\rb", {s("0,2,1"), s("2,1,1"), s("3,1,0")}, "\r"},
+        {"ab", {s("0,2,0")}, "\r"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        load(s(c.text));
+        EXPECT_EQ(layout(), c.layout);
+        EXPECT_EQ(lines->lineEnding, s(c.ending));
+    }
+}
+
+TEST_F(LineManagerTest, LineOfAnOffset)
+{
+    load(s("a\r\nb\n"));
+    const std::pair<int, int> cases[] = {{0, 0}, {3, 1}, {4, 1}, {5, 2}, {2, 0}, {-1, -1}, {1, 0}};
+    for (const auto &[offset, line] : cases)
+        EXPECT_EQ(lines->getLineNumberForOffset(offset, 0), line) << offset;
+    load(s("ab\ncd"));
+    EXPECT_EQ(lines->getLineNumberForOffset(5, 0), 1);
+}
+
+TEST_F(LineManagerTest, TypingOneCharacterLengthensItsLineAndMovesTheRest)
+{
+    load(s("abcdef\ncd\nef"));
+    edit(8, 0, s("x"));
+    EXPECT_EQ(layout(), (QStringList{s("0,7,1"), s("7,4,1"), s("11,2,0")}));
+    EXPECT_EQ(recorder.codes(), std::vector<int>{2});
+    EXPECT_EQ(recorder.received[0].info2.toInteger(), 1);
+}
+
+TEST_F(LineManagerTest, TypingReturnSplitsTheLineAndTellsTheNewCount)
+{
+    load(s("abcd\nef"));
+    edit(2, 0, s("\r"));
+    EXPECT_EQ(layout(), (QStringList{s("0,3,1"), s("3,3,1"), s("6,2,0")}));
+    EXPECT_EQ(recorder.count(1), 1);
+    EXPECT_EQ(recorder.received.back().code, 1);
+    EXPECT_EQ(recorder.received.back().info2.toInteger(), 3);
+}
+
+TEST_F(LineManagerTest, DeletingALineEndJoinsTheLinesAndMayMakeTheLongest)
+{
+    load(s("abc\ndefg\nhijkl\n"));
+    ASSERT_EQ(lines->longestLineIndex(), 2);
+    edit(3, 1, QString());
+    EXPECT_EQ(layout(), (QStringList{s("0,8,1"), s("8,6,1"), s("14,0,0")}));
+    EXPECT_EQ(lines->longestLineIndex(), 0);
+    EXPECT_EQ(lines->longestLineLength(), 8);
+    EXPECT_EQ(recorder.received.back().code, 1);
+    bool toldLongest = false;
+    for (const auto &r : recorder.received)
+        toldLongest |= r.code == 3 && r.info2.toInteger() == 0;
+    EXPECT_TRUE(toldLongest);
+}
+
+TEST_F(LineManagerTest, RemovingTheLongestLinesRescans)
+{
+    load(s("ab\nabcdefgh\nabcdefghi\nabcd\n"));
+    edit(3, 19, QString());
+    EXPECT_EQ(layout(), (QStringList{s("0,3,1"), s("3,5,1"), s("8,0,0")}));
+    EXPECT_EQ(lines->longestLineIndex(), 1);
+    EXPECT_EQ(lines->longestLineLength(), 5);
+    ASSERT_GE(recorder.count(3), 1);
+}
+
+TEST_F(LineManagerTest, LongestIndexMovesWithItsLine)
+{
+    load(s("a\nbbbbbbbb\nc"));
+    ASSERT_EQ(lines->longestLineIndex(), 1);
+    edit(0, 0, s("x\ny\n"));
+    EXPECT_EQ(lines->longestLineIndex(), 3);
+    EXPECT_EQ(lines->getLongestLine()->length(), 9);
+    edit(0, 4, QString());
+    EXPECT_EQ(lines->longestLineIndex(), 1);
+}
+
+// Edits next to a CR LF pair must keep the pair one line end.
+TEST_F(LineManagerTest, CharacterBetweenCrAndLfSplitsThePair)
+{
+    struct Case {
+        const char *name;
+        const char *text;
+        int offset;
+        int count;
+        const char *insert;
+        QStringList layout;
+    };
+    const Case cases[] = {
+        {"typed between CR and LF", "a\r\nb", 2, 0, "x", {s("0,2,1"), s("2,2,1"), s("4,1,0")}},
+        {"LF deleted after CR", "a\r\nb", 2, 1, "", {s("0,2,1"), s("2,1,0")}},
+        {"LF typed after a lone CR", "a\rb", 2, 0, "\n", {s("0,3,2"), s("3,1,0")}},
+        {"character between CR and LF deleted", "a\rx\nb", 2, 1, "", {s("0,3,2"), s("3,1,0")}},
+        {"CR deleted before LF", "a\r\nb", 1, 1, "", {s("0,2,1"), s("2,1,0")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        load(s(c.text));
+        edit(c.offset, c.count, s(c.insert));
+        EXPECT_EQ(layout(), c.layout);
+    }
+}
+
+TEST_F(LineManagerTest, RemovalCountPastTheEndIsCut)
+{
+    load(s("ab\ncd"));
+    edit(1, 1000, QString());
+    EXPECT_EQ(layout(), QStringList{s("0,1,0")});
+}
+
+TEST_F(LineManagerTest, RemovalEndingAtALineEndMergesTheNextLine)
+{
+    load(s("ab\ncd\nef"));
+    edit(1, 2, QString());
+    EXPECT_EQ(layout(), (QStringList{s("0,4,1"), s("4,2,0")}));
+    EXPECT_EQ(buffer->getText(0, 4), s("acd\n"));
+}
+
+TEST_F(LineManagerTest, SymbolsOfRemovedLinesAreToldAtOnceOrQueued)
+{
+    load(s("a\nb\nc\nd\ne\n"));
+    for (int i = 0; i < 5; ++i) {
+        lines->getLine(i)->LineSymbols = std::make_shared<Dictionary>();
+        lines->getLine(i)->LineSymbols->setValue(QStringLiteral("sym%1").arg(i), Variant());
+    }
+    edit(0, 6, QString()); // lines 0 to 3 go: more than three lines, queued
+    EXPECT_EQ(recorder.count(4), 0);
+    EXPECT_EQ(MessageCenter::queuedCount(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.count(4) == 1; }, 1000));
+    const auto names = recorder.received.back().info2.as<Dictionary>();
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->keys(), (QStringList{s("sym0"), s("sym1"), s("sym2"), s("sym3")}));
+    recorder.received.clear();
+    edit(0, 2, QString()); // lines 0 and 1 (d and e): sent at once
+    EXPECT_EQ(recorder.count(4), 1);
+}
+
+TEST_F(LineManagerTest, PastingAtTheEndOfAFoldedLineUnfoldsIt)
+{
+    load(s("Sub\nx\nEnd\ny"));
+    lines->getLine(0)->isBlockStart = true;
+    lines->getLine(2)->isBlockEnd = true;
+    ASSERT_EQ(lines->toggleLineFolding(0), 0);
+    edit(3, 0, s("x"));
+    EXPECT_TRUE(lines->getLine(0)->folded);
+    edit(4, 0, s("ab"));
+    EXPECT_FALSE(lines->getLine(0)->folded);
+    EXPECT_TRUE(lines->getLine(1)->visible);
+}
+
+TEST_F(LineManagerTest, AllLinesMarkedChangedAndDirtyMarksCleared)
+{
+    load(s("a\nb\nc"));
+    lines->MarkAllLinesAsChanged();
+    EXPECT_EQ(recorder.codes(), (std::vector<int>{2, 2, 2}));
+    EXPECT_EQ(recorder.received[2].info3.as<TextLine>(), lines->getLine(2));
+    EXPECT_TRUE(lines->getLine(1)->isDirty);
+    lines->clearDirtyLines();
+    EXPECT_FALSE(lines->getLine(1)->isDirty);
+    edit(2, 0, s("x"));
+    EXPECT_TRUE(lines->getLine(1)->isDirty);
+    EXPECT_FALSE(lines->getLine(0)->isDirty);
+}
+
+TEST_F(LineManagerTest, TabWidthReachesEveryLine)
+{
+    load(s("a\tb\nc"));
+    lines->setTabWidth(2);
+    EXPECT_EQ(lines->getLine(0)->tabChars(), s("  "));
+    EXPECT_EQ(lines->getLine(1)->tabChars(), s("  "));
+}
+
+} // namespace
