@@ -17,6 +17,19 @@ void SetCreator_Type(const std::shared_ptr<FolderItem> &f, const QString &macTyp
     MacFileTypes::SetTypeAndCreator(*f, macType, QStringLiteral("VlLt"));
 }
 
+void KeepBackupCopy(const std::shared_ptr<FolderItem> &file)
+{
+    const FolderItemPtr folder = file && file->Exists() && !file->Directory() ? file->Parent() : nullptr;
+    if (!folder)
+        return;
+    const QString base = file->Name() + QStringLiteral(".bak");
+    FolderItemPtr target = folder->Child(base);
+    for (int n = 1; target && target->Exists(); ++n)
+        target = folder->Child(base + QString::number(n));
+    if (target)
+        file->CopyFileTo(*target);
+}
+
 QImage SetupMask(const QImage &source)
 {
     const int w2 = source.width() / 2;

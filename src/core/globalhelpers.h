@@ -13,6 +13,11 @@ namespace GlobalModule {
 // this platform). A null file is reported.
 void SetCreator_Type(const std::shared_ptr<FolderItem> &f, const QString &macType);
 
+// Copies a file that is about to be overwritten because it could not be
+// read beside it, under the first free name "<name>.bak", "<name>.bak1", ...,
+// so the user's own settings survive the defaults written in its place.
+void KeepBackupCopy(const std::shared_ptr<FolderItem> &file);
+
 // A picture that carries its mask in its right half becomes the left half
 // with that mask as its transparency (black opaque, white clear).
 QImage SetupMask(const QImage &source);

@@ -33,8 +33,9 @@ bool SaveXML(const DictionaryPtr &dictionary, const std::shared_ptr<FolderItem> 
 
 // Writes the storage's entries into element at level 1.
 void ParseStorage(const Variant &storage, QDomElement element, bool plist);
-// The recursive writer. A container met a second time in one document (a
-// cycle, or one Dictionary under two keys) is written as an empty element.
+// The recursive writer. written holds the containers being written around
+// this one: a container that holds itself (a cycle) is written as an empty
+// element there, while one Dictionary under two keys is written both times.
 void ParseStorage(const Variant &storage, QDomElement element, std::unordered_set<const Object *> &written,
                   int level, bool plist);
 

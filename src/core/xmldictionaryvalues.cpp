@@ -51,7 +51,12 @@ QString colorText(const Color &color)
 
 Color readColor(const QString &text)
 {
-    return Color::fromRgb(quint32(qint64(Numbers::val(QStringLiteral("&h") + text.mid(1)))));
+    // More hex digits than a colour holds would make a number no 64-bit
+    // integer can hold: such a text reads as the brightest colour, white.
+    double value = Numbers::val(QStringLiteral("&h") + text.mid(1));
+    if (!(value >= -2147483648.0) || value > 4294967295.0)
+        value = value > 0 ? double(0xFFFFFF) : 0;
+    return Color::fromRgb(quint32(qint64(value)));
 }
 
 QStringList base64Lines(const QByteArray &bytes)

@@ -78,10 +78,9 @@ void ParseStorage(const Variant &storage, QDomElement element, bool plist)
 void ParseStorage(const Variant &storage, QDomElement element, std::unordered_set<const Object *> &written,
                   int level, bool plist)
 {
-    if (const ObjectPtr container = storage.toObject()) {
-        if (!written.insert(container.get()).second)
-            return;
-    }
+    const ObjectPtr container = storage.toObject();
+    if (container && !written.insert(container.get()).second)
+        return;
     QDomDocument doc = element.ownerDocument();
     const int count = StorageCount(storage);
     for (int i = 0; i < count; ++i) {
@@ -102,6 +101,8 @@ void ParseStorage(const Variant &storage, QDomElement element, std::unordered_se
         element.appendChild(valueNode);
         XmlLayout::IndentNode(valueNode, level, closesOnOwnLine(name));
     }
+    if (container)
+        written.erase(container.get());
 }
 
 QDomDocument ExportXML(const DictionaryPtr &dictionary, bool plist)

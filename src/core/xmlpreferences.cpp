@@ -75,6 +75,9 @@ void InitPrefFile(const QString &fileName, const QString &)
     store().prefs = std::make_shared<Dictionary>();
     store().prefFile = file;
     if (file->Exists() && !XMLDictionary::LoadXML(store().prefs, file)) {
+        // An unreadable file, or one of a newer version, is overwritten at
+        // the next write: the user's own settings stay in a copy.
+        GlobalModule::KeepBackupCopy(file);
         Prompts::MsgBox_vl(QStringLiteral("Error Parsing the Preference File!!") + twoLineEnds()
                            + QStringLiteral("The FolderItem used may not be the correct type of file!"));
     }
@@ -84,8 +87,9 @@ void WritePrefFile()
 {
     if (NotInitialized())
         return;
+    // A failed write has been reported by the writer itself.
     if (!XMLDictionary::SaveXML(store().prefs, store().prefFile, false))
-        creatingError(QStringLiteral("You must call InitPrefFile to initialize the preferences first!"));
+        return;
     GlobalModule::SetCreator_Type(store().prefFile, QStringLiteral("text"));
 }
 

@@ -168,10 +168,16 @@ int BaseXMLObj::Compare(const BaseXMLObj &other, const VariantListPtr &keys)
             GlobalModule::xERROR(QStringLiteral("BaseXMLObj.Compare : key not found in self nor compareObj - ") + key);
             continue;
         }
-        if (const int result = Variants::VariantCompare(properties->value(key), other.properties->value(key)))
+        if (const int result = CompareValues(key, properties->value(key), other.properties->value(key)))
             return result;
     }
     return 0;
+}
+
+int BaseXMLObj::CompareValues(const QString &key, const Variant &mine, const Variant &theirs) const
+{
+    Q_UNUSED(key);
+    return Variants::VariantCompare(mine, theirs);
 }
 
 BaseXMLObjPtr BaseXMLObj::selfPointer()

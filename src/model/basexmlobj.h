@@ -125,6 +125,9 @@ protected:
     virtual void WriteToFile_Pre(const FolderItemPtr &file) { Q_UNUSED(file); }
     virtual void WriteToFile_Post(const FolderItemPtr &file, bool written) { Q_UNUSED(file); Q_UNUSED(written); }
     virtual VariantListPtr DefaultSortOrder() { return nullptr; }
+    // The order of two values of one key in Compare: Variants::VariantCompare
+    // unless a class orders a key by its own rule.
+    virtual int CompareValues(const QString &key, const Variant &mine, const Variant &theirs) const;
     virtual QImage PaintMe(int kind, int width, int height) { Q_UNUSED(kind); Q_UNUSED(width); Q_UNUSED(height); return QImage(); }
     virtual void EditObjCopy(const DataNotifierPtr &token) { Q_UNUSED(token); }
     virtual void Copy_Pre_Override(const BaseXMLObjPtr &source) { Q_UNUSED(source); }

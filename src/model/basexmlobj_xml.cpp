@@ -68,6 +68,7 @@ bool BaseXMLObj::FromXMLString(const QString &text)
         return false;
     VariantListClass values;
     const Variant owner = mParent();
+    const XMLmodule::ReadingScope reading;
     for (auto child = XMLmodule::detail::RootFirstChild(tree); !child.isNull(); child = child.nextSibling())
         values.Push(XMLmodule::detail::ReadValue(child, owner));
     FromXML_Post();

@@ -2,6 +2,7 @@
 
 #include "model/basexmlobj.h"
 #include "model/classtags_builtin_p.h"
+#include "model/unknownclassobj.h"
 
 #include "core/globalmodule.h"
 #include "platform/dictionary.h"
@@ -86,6 +87,8 @@ QString ClassName(const Variant &value)
     if (value.type() == Variant::TypeColor)
         return QStringLiteral("Color");
     if (const ObjectPtr object = value.toObject()) {
+        if (const auto *unknown = dynamic_cast<const UnknownClassObj *>(object.get()))
+            return unknown->tag();
         for (const ClassTagRow &row : registry())
             if (row.test && row.test(*object))
                 return row.tag;

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <utility>
 
@@ -36,20 +37,6 @@ constexpr std::array<NamedColour, 14> kColourNames{{
     {"yellow", Color(255, 255, 204)},
 }};
 
-VariantListPtr stringList(std::initializer_list<const char *> items)
-{
-    auto list = std::make_shared<VariantListClass>();
-    for (const char *item : items)
-        list->Append(QString::fromLatin1(item));
-    return list;
-}
-
-QString withoutQuotes(QString value)
-{
-    value = Text::Trim(value.remove(u'"'));
-    return Text::Trim(value.remove(u'\''));
-}
-
 } // namespace
 
 FontInfoClass::FontInfoClass()
@@ -60,28 +47,49 @@ FontInfoClass::FontInfoClass()
 FontInfoClass::FontInfoClass(const QString &attributes)
     : FontInfoClass()
 {
-    // Quote marks delimit sections, so a keyword inside a quoted value is
-    // not taken for an attribute name.
-    const VariantListPtr found = StringManipulation::FindStrings(
-        attributes, stringList({"face", "name", "size", "color"}), 1, true, stringList({"\"", "'"}));
-    for (int i = 0; i < found->Count(); ++i) {
-        const auto record = found->ListData.at(i).as<Dictionary>();
-        const QString keyword = record->value(QStringLiteral("String")).toString();
-        const int valueStart = record->value(QStringLiteral("Position")).toInteger() + int(keyword.size());
-        const int valueEnd = i + 1 < found->Count()
-                                 ? found->ListData.at(i + 1).as<Dictionary>()->value(QStringLiteral("Position")).toInteger()
-                                 : int(attributes.size()) + 1;
-        QString value = Text::Trim(Text::Mid(attributes, valueStart, valueEnd - valueStart));
-        if (value.startsWith(u'='))
-            value = Text::Trim(value.mid(1));
-        applyAttribute(keyword, value);
+    // HTML attribute syntax: a name, optionally "=" and a value that is
+    // quoted ('...' or "...") or runs to the next white space. A value never
+    // holds another attribute: "face=Drifter size=12" is two of them.
+    const qsizetype n = attributes.size();
+    const auto skipSpace = [&](qsizetype &i) {
+        while (i < n && attributes.at(i).isSpace())
+            ++i;
+    };
+    qsizetype i = 0;
+    while (true) {
+        skipSpace(i);
+        if (i >= n)
+            break;
+        const qsizetype nameStart = i;
+        while (i < n && !attributes.at(i).isSpace() && attributes.at(i) != u'=')
+            ++i;
+        const QString name = attributes.mid(nameStart, i - nameStart);
+        skipSpace(i);
+        QString value;
+        if (i < n && attributes.at(i) == u'=') {
+            ++i;
+            skipSpace(i);
+            if (i < n && (attributes.at(i) == u'"' || attributes.at(i) == u'\'')) {
+                const QChar quote = attributes.at(i);
+                const qsizetype close = attributes.indexOf(quote, i + 1);
+                const qsizetype end = close < 0 ? n : close;
+                value = attributes.mid(i + 1, end - i - 1);
+                i = end + 1;
+            } else {
+                const qsizetype valueStart = i;
+                while (i < n && !attributes.at(i).isSpace())
+                    ++i;
+                value = attributes.mid(valueStart, i - valueStart);
+            }
+        }
+        applyAttribute(name, Text::Trim(value));
     }
 }
 
 void FontInfoClass::applyAttribute(const QString &keyword, const QString &value)
 {
     if (Text::Equals(keyword, QStringLiteral("face")) || Text::Equals(keyword, QStringLiteral("name")))
-        mName = withoutQuotes(value);
+        mName = value;
     else if (Text::Equals(keyword, QStringLiteral("size")))
         setSize(value);
     else if (Text::Equals(keyword, QStringLiteral("color")))
@@ -107,6 +115,14 @@ void FontInfoClass::SetColor(const QString &text)
     for (const NamedColour &named : kColourNames) {
         if (Text::Equals(t, QLatin1String(named.name))) {
             mColor = named.colour;
+            return;
+        }
+    }
+    // Hex digits only: a name this program does not know keeps the colour
+    // it had, instead of reading as whatever its letters spell in hex.
+    for (const QChar c : t) {
+        if (!isxdigit(c.unicode() < 128 ? c.toLatin1() : 0)) {
+            GlobalModule::xERROR(QStringLiteral("FontInfoClass : unknown colour - ") + text);
             return;
         }
     }

@@ -146,21 +146,29 @@ QString FormatRollResult(double x)
     // more decimals than the mask gives.
     const int places = qBound(0, XMLPreferences::GetPrefInteger(QStringLiteral("ResultDecimalPlaces"), 0),
                               kRollResultDecimals);
-    QString s = NumberFormat::Format(x, rollResultMask());
+    // Decimals are rounded to the places shown, not cut: 2.05 is held as
+    // 2.0499..., and with two places it shows 2.05. Without decimals the
+    // whole part is shown, as dice results always were (7/2 shows 3).
     const QString point = decimalCharacter();
-    const qsizetype f = s.indexOf(point) + 1;
-    if (f == 0) {
+    QString s = places == 0 ? NumberFormat::Format(x, rollResultMask())
+                            : NumberFormat::Format(x, QStringLiteral("-0.") + QString(places, u'0'));
+    if (!s.contains(point)) {
         GlobalModule::xERROR(QStringLiteral("StringManipulation.FormatRollResult() : decimal not found"));
         return s;
     }
-    if (places == 0)
-        return s.left(f - 1);
-
-    s = s.left(f + places - 1 + point.size());
-    if (s.right(places) == QString(places, u'0'))
-        s.chop(places + point.size());
-    if (XMLPreferences::GetPrefBoolean(QStringLiteral("SmartDecimalFormatter"), true) && s.contains(point))
-        chopWhile(s, u'0');
+    if (places == 0) {
+        s.truncate(s.indexOf(point));
+        if (s.isEmpty() || s == QStringLiteral("-"))
+            s = QStringLiteral("0");
+    } else {
+        if (s.right(places) == QString(places, u'0'))
+            s.chop(places + point.size());
+        if (XMLPreferences::GetPrefBoolean(QStringLiteral("SmartDecimalFormatter"), true) && s.contains(point))
+            chopWhile(s, u'0');
+    }
+    // A value that rounds to nothing shows no sign.
+    if (s == QStringLiteral("-0"))
+        s = QStringLiteral("0");
     return s;
 }
 
@@ -181,13 +189,17 @@ QString FormatInteger64(qint64 n)
 qint64 ValInt64(const QString &text)
 {
     const bool negative = text.startsWith(u'-');
+    const bool hasSign = negative || text.startsWith(u'+');
     // Exact 64-bit steps; a value past the range stops at its end.
     const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1
                                    : quint64(std::numeric_limits<qint64>::max());
     quint64 u = 0;
-    for (qsizetype i = negative ? 1 : 0; i < text.size(); ++i) {
+    for (qsizetype i = hasSign ? 1 : 0; i < text.size(); ++i) {
+        // A sign and digits only: the number ends at anything else ("7 " is 7).
         const QChar c = text.at(i);
-        const int digit = isDigit(c) ? c.unicode() - u'0' : 0;
+        if (!isDigit(c))
+            break;
+        const int digit = c.unicode() - u'0';
         if (u > (limit - quint64(digit)) / 10) {
             u = limit;
             continue;

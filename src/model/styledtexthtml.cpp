@@ -43,6 +43,53 @@ QString colourText(Color c)
     return GlobalModule::vl_Hex(c.red(), 2) + GlobalModule::vl_Hex(c.green(), 2) + GlobalModule::vl_Hex(c.blue(), 2);
 }
 
+// A run's text as markup: its "<", ">" and "&" would otherwise read back as
+// tags, or as the start of one.
+QString escapedText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'&')
+            out += QStringLiteral("&amp;");
+        else if (c == u'<')
+            out += QStringLiteral("&lt;");
+        else if (c == u'>')
+            out += QStringLiteral("&gt;");
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The text between two tags with the escapes of escapedText read back; any
+// other "&" stays as it stands.
+QString unescapedText(const QString &segment)
+{
+    if (!segment.contains(u'&'))
+        return segment;
+    static const std::pair<QString, QChar> escapes[] = {
+        {QStringLiteral("&amp;"), u'&'}, {QStringLiteral("&lt;"), u'<'}, {QStringLiteral("&gt;"), u'>'}};
+    QString out;
+    out.reserve(segment.size());
+    for (qsizetype i = 0; i < segment.size(); ++i) {
+        bool replaced = false;
+        if (segment.at(i) == u'&') {
+            for (const auto &[escape, character] : escapes) {
+                if (QStringView(segment).mid(i).startsWith(escape, Qt::CaseInsensitive)) {
+                    out += character;
+                    i += escape.size() - 1;
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced)
+            out += segment.at(i);
+    }
+    return out;
+}
+
 QString runToHTML(const StyleRun &run)
 {
     QString out;
@@ -54,7 +101,7 @@ QString runToHTML(const StyleRun &run)
         out += QStringLiteral("<u>");
     out += QStringLiteral("<font name = '") + run.Font() + QStringLiteral("' size = ") + FormatInteger(run.Size())
            + QStringLiteral(" color = &") + colourText(run.TextColor()) + u'>';
-    out += run.Text();
+    out += escapedText(run.Text());
     out += QStringLiteral("</font>");
     // Closed in the order they were opened, as stored texts have them.
     if (run.Bold())
@@ -115,7 +162,7 @@ void handleTag(ReaderState &state, FontInfoPtr &font, const QString &tag)
 
 void appendRun(StyledText &out, const ReaderState &state, const QString &segment)
 {
-    if (const StyleRunPtr run = FormatStyleRun(segment, *state.fonts.last(), state.bold.IsUpdating(),
+    if (const StyleRunPtr run = FormatStyleRun(unescapedText(segment), *state.fonts.last(), state.bold.IsUpdating(),
                                                state.italic.IsUpdating(), state.underline.IsUpdating()))
         out.AppendStyleRun(*run);
 }
@@ -125,7 +172,8 @@ void appendRun(StyledText &out, const ReaderState &state, const QString &segment
 QString StyledTextToHTML(const StyledTextPtr &text)
 {
     QString out;
-    if (!text)
+    // A text without characters (one empty run) writes nothing.
+    if (!text || text->Text().isEmpty())
         return out;
     for (int i = 0; i < text->StyleRunCount(); ++i)
         out += runToHTML(*text->StyleRun(i));

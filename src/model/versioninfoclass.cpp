@@ -22,6 +22,18 @@ void report(const QString &message)
     GlobalModule::xERROR(QStringLiteral("VersionInfoClass.FromVersionString : ") + message);
 }
 
+// The stages by their code.
+const char *const kStages[] = {"Development", "Alpha", "Beta", "Revision"};
+
+// The code of a stage name (letter case ignored), -1 for an unknown name.
+int stageCode(const QString &stage)
+{
+    for (int code = 0; code < 4; ++code)
+        if (Text::Equals(stage, QLatin1String(kStages[code])))
+            return code;
+    return -1;
+}
+
 // The number a text begins with, 0 when it begins with none.
 Variant leadingNumber(const QString &text)
 {
@@ -33,13 +45,12 @@ Variant leadingNumber(const QString &text)
 VersionInfoClass::VersionInfoClass()
     : BaseXMLObj(Variant())
 {
-    static const char *const stages[] = {"Development", "Alpha", "Beta", "Revision"};
     const AppVersion::Version version = AppVersion::current();
     SetValue(kMajor, version.major);
     SetValue(kMinor, version.minor);
     SetValue(kBug, version.bug);
     if (version.stageCode >= 0 && version.stageCode <= 3)
-        SetValue(kStage, QString::fromLatin1(stages[version.stageCode]));
+        SetValue(kStage, QString::fromLatin1(kStages[version.stageCode]));
     else
         GlobalModule::xERROR(QStringLiteral("VersionInfoClass.Constructor : Unknown stage code ")
                              + QString::number(version.stageCode));
@@ -121,10 +132,16 @@ void VersionInfoClass::readStageAndRest(const QString &whole, const QString &thi
 
 bool VersionInfoClass::IsValidStage(const QString &stage)
 {
-    for (const char *known : {"Alpha", "Beta", "Development", "Revision"})
-        if (Text::Equals(stage, QLatin1String(known)))
-            return true;
-    return false;
+    return stageCode(stage) >= 0;
+}
+
+int VersionInfoClass::CompareValues(const QString &key, const Variant &mine, const Variant &theirs) const
+{
+    if (!Text::Equals(key, kStage))
+        return BaseXMLObj::CompareValues(key, mine, theirs);
+    const int a = stageCode(mine.toString());
+    const int b = stageCode(theirs.toString());
+    return a < b ? -1 : a > b ? 1 : 0;
 }
 
 VariantListPtr VersionInfoClass::DefaultSortOrder()

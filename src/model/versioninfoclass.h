@@ -31,6 +31,8 @@ public:
 
 protected:
     VariantListPtr DefaultSortOrder() override;
+    // Stages order by their code: Development, Alpha, Beta, Revision.
+    int CompareValues(const QString &key, const Variant &mine, const Variant &theirs) const override;
 
 private:
     void readStageAndRest(const QString &whole, const QString &third, int blank);

@@ -17,6 +17,7 @@ list(APPEND VL_MODEL_SOURCES
     pointdbl.cpp pointdbl.h
     rectdbl.cpp rectdbl.h
     savereadxml.h
+    unknownclassobj.cpp unknownclassobj.h
     variantlistclass.cpp variantlistclass.h
     variantlistiterator.cpp variantlistiterator.h
     vl_datanotifier.cpp vl_datanotifier.h

@@ -2,6 +2,7 @@
 // the element's "Type", the layout of written nodes and the licence comment.
 #include "model/classtags.h"
 #include "model/savereadxml.h"
+#include "model/unknownclassobj.h"
 #include "model/xmlcodec_p.h"
 #include "model/xmlreaders_p.h"
 #include "model/xmlsink_p.h"
@@ -185,6 +186,9 @@ ObjectPtr DuplicateThroughXML(const ObjectPtr &object)
 {
     if (!object)
         return nullptr;
+    // A kept element copies itself: read again, it would be reported again.
+    if (const auto *unknown = dynamic_cast<const UnknownClassObj *>(object.get()))
+        return unknown->valueDuplicate();
     QDomDocument doc;
     QDomNode root = doc.appendChild(doc.createElement(QStringLiteral("Root")));
     ToXML(Variant(object), root, doc, QStringLiteral("Object"), 0, false);

@@ -173,6 +173,7 @@ VariantListPtr ReadFile(const FolderItemPtr &file, bool keepNils, const Variant 
     if (!detail::LoadTree(tree, file))
         return values;
     // Push, not Append: the objects keep the parent the caller gave.
+    const ReadingScope reading;
     for (auto child = detail::RootFirstChild(tree); !child.isNull(); child = child.nextSibling()) {
         const Variant value = detail::ReadValue(child, parent);
         if (keepNils || !value.isNil())

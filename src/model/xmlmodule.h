@@ -32,6 +32,19 @@ void ToXML(const Variant &value, QDomNode &node, QDomDocument &doc, const QStrin
 // unknown class tags. Objects made while reading get parent as their owner.
 Variant FromXML(const QDomNode &node, const Variant &parent);
 
+// One reading of values: while the outermost scope lives, each class tag
+// that no library knows is reported once, however many elements carry it.
+// Every value read opens one; readers of whole documents open one around
+// all their values.
+class ReadingScope
+{
+public:
+    ReadingScope();
+    ~ReadingScope();
+    ReadingScope(const ReadingScope &) = delete;
+    ReadingScope &operator=(const ReadingScope &) = delete;
+};
+
 // Sets the object's class tag as node's "Type" and lets the object fill node.
 void Object_ToXML(const ObjectPtr &object, QDomNode &node, QDomDocument &doc, const QString &name,
                   int indentLevel, bool closingTag);

@@ -88,9 +88,18 @@ Variant ReadValue(const N &node, const Variant &parent);
 inline void ReadObjectContent(Save_Read_XML &readable, const DomNodeRef &node) { readable.FromXML(node.dom()); }
 void ReadObjectContent(Save_Read_XML &readable, const TreeNodeRef &node);
 
+// Whether an element of this tag is kept as it is (UnknownClassObj): a class
+// tag that no library has registered, and that the reader accepts.
+bool KeptAsUnknown(const QString &tag);
+// The element kept as an UnknownClassObj, after the report of its tag.
+Variant ReadUnknown(const QString &tag, const DomNodeRef &node);
+Variant ReadUnknown(const QString &tag, const TreeNodeRef &node);
+
 template<class N>
 Variant ReadObject(const QString &type, const N &node, const Variant &parent)
 {
+    if (KeptAsUnknown(type))
+        return ReadUnknown(type, node);
     const ObjectPtr object = ClassObj(type, parent);
     const auto readable = std::dynamic_pointer_cast<Save_Read_XML>(object);
     if (!readable) {
@@ -145,6 +154,7 @@ Variant ReadValue(const N &node, const Variant &parent)
         return Variant();
     }
     const NestingGuard guard;
+    const ReadingScope reading;
     if (guard.tooDeep()) {
         GlobalModule::xERROR(QStringLiteral("Values nested too deeply in XMLmodule.FromXML(): ") + node.name());
         return Variant();

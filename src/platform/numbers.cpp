@@ -33,7 +33,9 @@ double radixVal(const QString &text, int start, int radix)
 
 } // namespace
 
-double val(const QString &input)
+namespace {
+
+double readVal(const QString &input, bool *overflow)
 {
     const QString text = input.trimmed();
     if (text.size() >= 2 && text.at(0) == u'&') {
@@ -81,7 +83,23 @@ double val(const QString &input)
     }
     bool ok = false;
     const double v = text.left(end).toDouble(&ok);
+    if (!ok && overflow)
+        *overflow = std::isinf(v);
     return ok ? v : 0;
+}
+
+} // namespace
+
+double val(const QString &text)
+{
+    return readVal(text, nullptr);
+}
+
+bool valOverflows(const QString &text)
+{
+    bool overflow = false;
+    readVal(text, &overflow);
+    return overflow;
 }
 
 QString integerText(qint64 value)

@@ -11,7 +11,8 @@ class VariantListClass;
 
 namespace FileNames_PathsModule {
 
-// The first file of that name under folder, depth-first: at each level the
+// The first file of that name (in any letter case, the exact name first in
+// each folder) under folder, depth-first: at each level the
 // folder's own child before any sub-folder, sub-folders in listing order.
 // Nil for a nil, missing or non-folder start.
 FolderItemPtr vl_GetFile(const FolderItemPtr &folder, const QString &name);

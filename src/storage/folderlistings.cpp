@@ -83,6 +83,11 @@ Listing readFolder(const QByteArray &path)
             listing.others.append(name);
     }
     ::closedir(dir);
+    for (const QString &name : std::as_const(listing.files)) {
+        QString &first = listing.foldedFiles[Text::Fold(name)];
+        if (first.isEmpty() || listedBefore(name, first))
+            first = name;
+    }
     std::sort(listing.folders.begin(), listing.folders.end(), listedBefore);
     std::sort(listing.others.begin(), listing.others.end(), listedBefore);
     return listing;
@@ -108,14 +113,23 @@ bool listedBefore(const QString &a, const QString &b)
     return folded != 0 ? folded < 0 : a < b;
 }
 
-bool Listing::holdsFile(const QString &folderPath, const QString &name) const
+QString Listing::fileNamed(const QString &folderPath, const QString &name) const
 {
     if (files.contains(name))
-        return true;
-    if (!others.contains(name))
-        return false;
+        return name;
     struct stat st;
-    return statChild(folderPath, name, st) && !S_ISDIR(st.st_mode);
+    const auto isFile = [&](const QString &other) { return statChild(folderPath, other, st) && !S_ISDIR(st.st_mode); };
+    if (others.contains(name) && isFile(name))
+        return name;
+    QString found = foldedFiles.value(Text::Fold(name));
+    // Links come in listing order: the first that matches may precede the plain file.
+    for (const QString &other : others) {
+        if (!found.isEmpty() && !listedBefore(other, found))
+            break;
+        if (Text::Equals(other, name) && isFile(other))
+            return other;
+    }
+    return found;
 }
 
 QList<SubFolder> Listing::subFolders(const QString &folderPath) const

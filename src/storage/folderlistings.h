@@ -8,6 +8,7 @@
 // so that a change within the file system's time-stamp granularity cannot
 // hide behind an equal time stamp. Links are resolved afresh on every use,
 // since their targets can change without their folder changing.
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -26,10 +27,14 @@ struct SubFolder {
 struct Listing {
     QStringList folders;  // plain sub-folders, in listing order
     QSet<QString> files;  // plain files
+    QHash<QString, QString> foldedFiles; // a plain file's folded name -> the first such file in listing order
     QStringList others;   // links and entries of unknown kind, in listing order
 
-    // Whether the folder's child of that name is an existing item that is not a folder.
-    bool holdsFile(const QString &folderPath, const QString &name) const;
+    // The name of the folder's child that is an existing item other than a
+    // folder and bears name in any letter case, as the data's own file
+    // systems compare names: the exact name first, then the first in listing
+    // order. Empty when there is none.
+    QString fileNamed(const QString &folderPath, const QString &name) const;
     // The sub-folders, links to folders included, in listing order.
     QList<SubFolder> subFolders(const QString &folderPath) const;
 };

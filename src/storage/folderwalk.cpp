@@ -36,8 +36,11 @@ bool findBelow(const Folder &folder, const QStringList &names, QStringList &foun
     const FolderListings::Listing listing = FolderListings::read(folder.path);
     bool all = true;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        if (found[i].isEmpty() && listing.holdsFile(folder.path, names[i]))
-            found[i] = folder.path + u'/' + names[i];
+        if (!found[i].isEmpty())
+            continue;
+        const QString name = listing.fileNamed(folder.path, names[i]);
+        if (!name.isEmpty())
+            found[i] = folder.path + u'/' + name;
         all = all && !found[i].isEmpty();
     }
     if (all || !found.first().isEmpty())

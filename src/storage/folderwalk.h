@@ -30,7 +30,8 @@ std::optional<Folder> enter(const Folder &parent, const QFileInfo &entry);
 // The items of a folder (files and folders) in listing order.
 QFileInfoList items(const QString &folderPath);
 
-// The path of the first file named plainName below folder, depth-first: each
+// The path of the first file named plainName (in any letter case; in each
+// folder the exact name first) below folder, depth-first: each
 // folder's own child before its sub-folders. Empty when there is none.
 QString findFile(const QString &folderPath, const QString &plainName);
 // The same for several names in one walk: item i is the first file named

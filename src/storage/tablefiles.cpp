@@ -65,6 +65,7 @@ bool readObjects(const FolderItemPtr &file, const Kind &kind, ObjectPtr &table, 
     if (!XMLmodule::vl_LoadXML(doc, file))
         return fail();
     const QDomElement root = doc.documentElement();
+    const XMLmodule::ReadingScope reading;
     for (QDomNode child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
         const Variant value = XMLmodule::FromXML(child, parent);
         if (value.isNil())

@@ -233,7 +233,7 @@ TEST_F(XmlDictionaryTest, DataIsWrittenInBase64LinesAtTheElementsIndentation)
               bytes);
 }
 
-TEST_F(XmlDictionaryTest, ContainerMetTwiceIsWrittenOnceAndCyclesEnd)
+TEST_F(XmlDictionaryTest, DictionaryUnderTwoKeysIsWrittenBothTimesAndOnlyCyclesEnd)
 {
     const auto shared = dict({{QStringLiteral("x"), Variant(qint32(1))}});
     const DictionaryPtr back = roundTrip(dict({{QStringLiteral("a"), Variant(shared)}, {QStringLiteral("b"), Variant(shared)}}), false);
@@ -241,8 +241,8 @@ TEST_F(XmlDictionaryTest, ContainerMetTwiceIsWrittenOnceAndCyclesEnd)
     const auto b = back->value(QStringLiteral("b")).as<Dictionary>();
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
-    EXPECT_EQ(a->count(), 1);
-    EXPECT_EQ(b->count(), 0);
+    EXPECT_EQ(a->value(QStringLiteral("x")).toInteger(), 1);
+    EXPECT_EQ(b->value(QStringLiteral("x")).toInteger(), 1);
 
     const auto cyclic = dict({{QStringLiteral("n"), Variant(qint32(5))}});
     cyclic->setValue(QStringLiteral("self"), Variant(cyclic));
@@ -433,3 +433,23 @@ TEST_F(XmlDictionaryTest, BrokenOrOversizedFilesAreNotRead)
 }
 
 } // namespace
+
+TEST_F(XmlDictionaryTest, ColourTextsOfTooManyHexDigitsAreBoundedNotUndefined)
+{
+    struct Case {
+        const char *text;
+        Color expected;
+    };
+    const Case cases[] = {
+        {"#FF8000", Color(255, 128, 0)},
+        {"#FFFFFFFFFFFFFFFFF", Color(255, 255, 255)},
+        {"#FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", Color(255, 255, 255)},
+        {"#", Color(0, 0, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto d = dict({});
+        ASSERT_TRUE(XMLDictionary::LoadXML(d, xmldict(QStringLiteral("<key>c</key><color>%1</color>").arg(QLatin1String(c.text)))));
+        EXPECT_EQ(d->value(QStringLiteral("c")).toColor(), c.expected);
+    }
+}

@@ -148,28 +148,40 @@ TEST_F(XmlPreferencesTest, DataIsBase64TextToTheStringGetter)
     EXPECT_EQ(XMLPreferences::GetPrefData(QStringLiteral("absent"), QByteArray("not base64!")), QByteArray("not base64!"));
 }
 
-TEST_F(XmlPreferencesTest, UnreadableFileGivesTheParseMessageAndIsReplacedOnWrite)
+TEST_F(XmlPreferencesTest, UnreadableOrNewerFileIsKeptAsABackupBeforeItIsReplaced)
 {
-    CoreTest::writePrefsFile(QStringLiteral("this is not XML"));
-    open();
-    EXPECT_EQ(queue(), QStringList({QStringLiteral("Error Parsing the Preference File!!\n\nThe FolderItem used may not "
-                                                   "be the correct type of file!")}));
-    EXPECT_EQ(XMLPreferences::GetPrefInteger(QStringLiteral("ChatPort"), 2000), 2000);
-    XMLPreferences::SetPrefInteger(QStringLiteral("ChatPort"), 2001, true);
-    reopen();
-    EXPECT_EQ(XMLPreferences::GetPrefInteger(QStringLiteral("ChatPort"), 2000), 2001);
+    const QString newer = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmldict version=\"1.2\">"
+                                         "<key>ChatPort</key><integer>2444</integer></xmldict>\n");
+    const QStringList contents = {QStringLiteral("this is not XML"), newer};
+    for (const QString &ending : {QStringLiteral(".bak"), QStringLiteral(".bak1")})
+        QFile::remove(CoreTest::prefsPath() + ending);
+    for (int i = 0; i < contents.size(); ++i) {
+        SCOPED_TRACE(contents.at(i).toStdString());
+        CoreTest::writePrefsFile(contents.at(i));
+        open();
+        EXPECT_EQ(queue(), QStringList({QStringLiteral("Error Parsing the Preference File!!\n\nThe FolderItem used may not "
+                                                       "be the correct type of file!")}));
+        EXPECT_EQ(XMLPreferences::GetPrefInteger(QStringLiteral("ChatPort"), 2000), 2000);
+        XMLPreferences::SetPrefInteger(QStringLiteral("ChatPort"), 2001, true);
+        reopen();
+        EXPECT_EQ(XMLPreferences::GetPrefInteger(QStringLiteral("ChatPort"), 2000), 2001);
+        // The first backup is "<name>.bak", the next one numbered.
+        QFile backup(CoreTest::prefsPath() + (i == 0 ? QStringLiteral(".bak") : QStringLiteral(".bak1")));
+        ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(backup.readAll()), contents.at(i));
+        Prompts::ConsoleMessages().clear();
+    }
 }
 
-TEST_F(XmlPreferencesTest, FailedWriteIsReportedAndTheStoreStays)
+TEST_F(XmlPreferencesTest, FailedWriteReportsTheWriteFailureOnlyAndTheStoreStays)
 {
     ASSERT_TRUE(QDir().mkpath(CoreTest::prefsPath())); // a folder where the file should be
     open();
     Prompts::ConsoleMessages().clear();
     XMLPreferences::SetPrefInteger(QStringLiteral("ChatPort"), 2001, true);
-    ASSERT_EQ(queue().size(), 2);
-    EXPECT_EQ(queue().at(0), QStringLiteral("Error Creating Preferences File!!!\n\nYou must call InitPrefFile to "
-                                            "initialize the preferences first!"));
-    EXPECT_TRUE(queue().at(1).startsWith(QStringLiteral("Error! The File could not be written!")));
+    // The write failure alone: the store was initialised.
+    ASSERT_EQ(queue().size(), 1);
+    EXPECT_TRUE(queue().at(0).startsWith(QStringLiteral("Error! The File could not be written!")));
     EXPECT_EQ(XMLPreferences::GetPrefInteger(QStringLiteral("ChatPort"), 0), 2001);
 }
 

@@ -40,10 +40,11 @@ TEST(FontInfoClass, ReadsFontTagAttributes)
         {"writer's form", "name = 'Times' size = 12 color = &FF0000", "Times", 12, Color(255, 0, 0)},
         {"face with spaces", "face='Times New Roman' size=14", "Times New Roman", 14, kMark},
         {"double quotes", "face=\"Times New Roman\" size=14", "Times New Roman", 14, kMark},
-        {"quoted size reads 0", "size='14'", "", 0, kMark},
-        {"quoted colour keeps its quotes", "color='#00FF00'", "", 12, Color(0, 0, 255)},
+        {"quoted size", "size='14'", "", 14, kMark},
+        {"quoted colour", "color='#00FF00'", "", 12, Color(0, 255, 0)},
         {"empty", "", "", 12, kMark},
-        {"if opens a block outside quotes", "face=Drifter size=12", "Drifter size=12", 12, kMark},
+        {"unquoted value ends at white space", "face=Drifter size=12", "Drifter", 12, kMark},
+        {"unclosed quote runs to the end", "face='Drifter size=12", "Drifter size=12", 12, kMark},
         {"quoted name ends before size", "face='Drifter' size=12", "Drifter", 12, kMark},
         {"last occurrence wins", "size = 10 size = 12", "", 12, kMark},
         {"fraction dropped", "size=12.5", "", 12, kMark},
@@ -61,9 +62,11 @@ TEST(FontInfoClass, ReadsFontTagAttributes)
     EXPECT_TRUE(console.empty());
 }
 
-TEST(FontInfoClass, SetColorNamesAndDigits)
+TEST(FontInfoClass, SetColorNamesAndDigitsAndReportsUnknownNames)
 {
     TestPreferences prefs;
+    ConsoleCheck console;
+    const Color kept = FontInfoClass().mColor;
     struct Case {
         QString text;
         Color expected;
@@ -72,8 +75,8 @@ TEST(FontInfoClass, SetColorNamesAndDigits)
         {"Red", Color(255, 0, 0)},      {"&RED", Color(255, 0, 0)},     {"#red", Color(255, 0, 0)},
         {"& FF0000", Color(255, 0, 0)}, {"# FF0000", Color(255, 0, 0)}, {"&F00", Color(240, 0, 0)},
         {"&ff8000", Color(255, 128, 0)}, {"#ff8000", Color(255, 128, 0)}, {"", Color(0, 0, 0)},
-        {"&", Color(0, 0, 0)},          {"gray", Color(0, 160, 0)},     {"&hFF0000", Color(15, 240, 0)},
-        {"lavender", Color(10, 14, 13)}, {"lavendar", Color(153, 204, 255)}, {"darkblue", Color(0, 0, 204)},
+        {"&", Color(0, 0, 0)},          {"gray", kept},     {"&hFF0000", kept},
+        {"lavender", kept}, {"lavendar", Color(153, 204, 255)}, {"darkblue", Color(0, 0, 204)},
         {"  yellow  ", Color(255, 255, 204)}, {"112233445566", Color(0x11, 0x22, 0x33)},
     };
     for (const Case &c : cases) {
@@ -82,6 +85,9 @@ TEST(FontInfoClass, SetColorNamesAndDigits)
         font.SetColor(c.text);
         EXPECT_EQ(font.mColor, c.expected);
     }
+    EXPECT_EQ(console.errors(), (QStringList{QStringLiteral("FontInfoClass : unknown colour - gray"),
+                                             QStringLiteral("FontInfoClass : unknown colour - &hFF0000"),
+                                             QStringLiteral("FontInfoClass : unknown colour - lavender")}));
 }
 
 TEST(FontInfoClass, HugeOrNegativeSizesAreReportedAndBounded)

@@ -29,19 +29,20 @@ QString rollResult(double x, int places, bool smart)
     return FormatRollResult(x);
 }
 
-TEST(FormatRollResult, CutsToTheDecimalPlacesAsked)
+TEST(FormatRollResult, RoundsToTheDecimalPlacesItShowsAndShowsTheWholePartWithoutDecimals)
 {
     TestPreferences prefs;
     ConsoleCheck console;
     const std::vector<RollCase> cases = {
-        {2.5, "2", "2.5", "2.50", "2.5", "2.5000"},
-        {3.9999999999, "3", "3.99", "3.99", "3.9999", "3.9999"},
+        {2.75, "2", "2.75", "2.75", "2.75", "2.7500"},
+        {3.9999999999, "3", "4", "4", "4", "4"},
         {10, "10", "10", "10", "10", "10"},
-        {7.125, "7", "7.12", "7.12", "7.125", "7.1250"},
-        {2.05, "2", "2.04", "2.04", "2.0499", "2.0499"},
-        {-2.5, "-2", "-2.5", "-2.50", "-2.5", "-2.5000"},
+        {7.126, "7", "7.13", "7.13", "7.126", "7.1260"},
+        {2.05, "2", "2.05", "2.05", "2.05", "2.0500"},
+        {-2.75, "-2", "-2.75", "-2.75", "-2.75", "-2.7500"},
         {0, "0", "0", "0", "0", "0"},
         {0.4, "0", "0.4", "0.40", "0.4", "0.4000"},
+        {-0.001, "0", "0", "0", "-0.001", "-0.0010"},
         {-12, "-12", "-12", "-12", "-12", "-12"},
         {123456789012345, "123456789012345", "123456789012345", "123456789012345", "123456789012345",
          "123456789012345"},
@@ -139,7 +140,7 @@ TEST(FormatIntegerAndDouble, PlainTexts)
     EXPECT_EQ(FormatDouble(0.1), QStringLiteral("0.1"));
 }
 
-TEST(Int64Texts, BothWays)
+TEST(Int64Texts, BothWaysAndTheReaderTakesASignAndDigitsOnly)
 {
     EXPECT_EQ(FormatInteger64(0), QStringLiteral("0"));
     EXPECT_EQ(FormatInteger64(-123), QStringLiteral("-123"));
@@ -152,7 +153,7 @@ TEST(Int64Texts, BothWays)
         qint64 expected;
     };
     const std::vector<Case> cases = {
-        {"-123", -123}, {"+5", 5}, {"7 ", 70}, {"", 0}, {"-", 0}, {"12a", 120}, {"1.5", 105},
+        {"-123", -123}, {"+5", 5}, {"7 ", 7}, {"", 0}, {"-", 0}, {"12a", 12}, {"1.5", 1}, {" 7", 0}, {"--7", 0},
         {"9007199254740993", 9007199254740993LL}, {"9223372036854775807", std::numeric_limits<qint64>::max()},
         {"99999999999999999999", std::numeric_limits<qint64>::max()},
         {"-99999999999999999999", std::numeric_limits<qint64>::min()},

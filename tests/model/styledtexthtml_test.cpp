@@ -196,9 +196,10 @@ TEST_F(StyledTextHTML, HostileMarkupGivesTextNotCrash)
 
     const StyledTextPtr bad = read(QStringLiteral("<font size=2147483648 color=&zz>big</font><font color='>q"));
     EXPECT_EQ(bad->StyleRun(0)->Size(), FontInfoClass::kMaxSize);
-    EXPECT_EQ(bad->StyleRun(0)->TextColor(), Color(0, 0, 0));
+    EXPECT_EQ(bad->StyleRun(0)->TextColor(), FontInfoClass().mColor); // an unknown colour keeps the default
     EXPECT_EQ(runs(bad), (QStringList{"big|", "q|"}));
-    EXPECT_EQ(console.errors(), QStringList{QStringLiteral("FontInfoClass : font size out of range - 2147483648")});
+    EXPECT_EQ(console.errors(), (QStringList{QStringLiteral("FontInfoClass : font size out of range - 2147483648"),
+                                             QStringLiteral("FontInfoClass : unknown colour - &zz")}));
     EXPECT_EQ(runs(read(QStringLiteral("<<<<>>>>x<"))), (QStringList{">>>x|"}));
 }
 
@@ -216,10 +217,19 @@ TEST_F(StyledTextHTML, WriterOutputReadsBack)
     EXPECT_EQ(font, given);
 }
 
-TEST_F(StyledTextHTML, TextHoldingAnglesDoesNotReadBackAsOneRun)
+TEST_F(StyledTextHTML, TextHoldingAnglesAndAmpersandsIsEscapedAndReadsBackAsOneRun)
 {
-    const StyledTextPtr source = styledTextOf({styleRun("3 < 4 > 2", "Times", 12, Color(0, 0, 0))});
-    EXPECT_NE(runs(read(StyledTextToHTML(source))), QStringList{"3 < 4 > 2|"});
+    const StyledTextPtr source = styledTextOf({styleRun("3 < 4 > 2 & &lt;", "Times", 12, Color(0, 0, 0))});
+    const QString html = StyledTextToHTML(source);
+    EXPECT_EQ(html, QStringLiteral("<font name = 'Times' size = 12 color = &000000>3 &lt; 4 &gt; 2 &amp; &amp;lt;</font>"));
+    EXPECT_EQ(runs(read(html)), QStringList{"3 < 4 > 2 & &lt;|"});
+    // A bare "&" that starts no escape stays as it stands.
+    EXPECT_EQ(runs(read(QStringLiteral("R&D"))), QStringList{"R&D|"});
+}
+
+TEST_F(StyledTextHTML, OneEmptyRunWritesTheEmptyText)
+{
+    EXPECT_EQ(StyledTextToHTML(read(QString())), QString());
 }
 
 TEST_F(StyledTextHTML, FormatStyleRunTakesTheRecordsFont)

@@ -131,7 +131,7 @@ TEST_F(VersionInfo, UnreadableStringsAreReportedStepByStep)
     }
 }
 
-TEST_F(VersionInfo, OrdersByNumbersRevisionThenStage)
+TEST_F(VersionInfo, OrdersByNumbersRevisionThenStageByItsCode)
 {
     ConsoleCheck console;
     const auto read = [this](const QString &text) {
@@ -143,7 +143,11 @@ TEST_F(VersionInfo, OrdersByNumbersRevisionThenStage)
     const VersionInfoPtr beta = read(QStringLiteral("Version: 2.1.0 Beta-1") + rev);
     const VersionInfoPtr development = read(QStringLiteral("Version: 2.1.0 Development-1") + rev);
     const VersionInfoPtr release = read(QStringLiteral("Version: 2.1.0 Revision 1140"));
-    EXPECT_EQ(beta->Compare(*development), -1);
+    const VersionInfoPtr alpha = read(QStringLiteral("Version: 2.1.0 alpha-1") + rev);
+    // Development, Alpha, Beta, Revision: the order of the stage codes.
+    EXPECT_EQ(development->Compare(*alpha), -1);
+    EXPECT_EQ(alpha->Compare(*beta), -1);
+    EXPECT_EQ(beta->Compare(*development), 1);
     EXPECT_EQ(development->Compare(*release), -1);
     EXPECT_EQ(release->Compare(*beta), 1);
     EXPECT_EQ(release->Compare(*release), 0);

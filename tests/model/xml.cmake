@@ -4,6 +4,7 @@ list(APPEND VL_MODEL_TEST_SOURCES
     basexmlobj_test.cpp
     classtags_test.cpp
     datanotifier_test.cpp
+    unknownclassobj_test.cpp
     dataobjectediting_test.cpp
     generalinfoclass_test.cpp
     iterators_test.cpp

@@ -209,13 +209,9 @@ TEST(XmlCodec, UnreadableElementsGiveNilWithTheirMessages)
     };
     const std::vector<Case> cases = {
         {"no attributes", QStringLiteral("<V>5</V>"), {QStringLiteral("don't know what type it is in XMLmodule.FromXML()")}},
-        {"unknown class tag", QStringLiteral("<V Type=\"Spaceship\"/>"),
-         {QStringLiteral("XMLmodule.ClassObj: NOT FOUND"), QStringLiteral("obj = nil in FromXML()")}},
         {"empty type", QStringLiteral("<V Type=\"\"/>"),
          {QStringLiteral("XMLmodule.ClassObj: NOT FOUND"), QStringLiteral("obj = nil in FromXML()")}},
         {"type Object", QStringLiteral("<V Type=\"Object\"/>"), {QStringLiteral("obj = nil in FromXML()")}},
-        {"DiceRoll is no tag", QStringLiteral("<V Type=\"DiceRoll\"/>"),
-         {QStringLiteral("XMLmodule.ClassObj: NOT FOUND"), QStringLiteral("obj = nil in FromXML()")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

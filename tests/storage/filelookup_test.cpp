@@ -195,3 +195,37 @@ TEST_F(FileLookupTest, FileReplacedByAFolderOfTheSameNameIsNoLongerFound)
     touchFolder(path("T"), 60);
     EXPECT_FALSE(vl_GetFile(item("T"), "Same.xml"));
 }
+
+TEST_F(FileLookupTest, NamesMatchInAnyLetterCaseTheExactNameFirstInEachFolder)
+{
+    makeFile("T/Treasure.xml", "upper");
+    makeFile("T/treasure.xml", "lower");
+    makeFile("T/Only/GEMS.xml", "shouting");
+    makeFile("T/Sub/Gems.xml", "exact but later");
+    makeFile("U/Sub/treasure.xml", "deep");
+    struct Case {
+        const char *folder;
+        const char *name;
+        const char *found; // relative path, empty for none
+    };
+    const Case cases[] = {
+        {"T", "treasure.xml", "T/treasure.xml"},
+        {"T", "Treasure.xml", "T/Treasure.xml"},
+        {"T", "TREASURE.XML", "T/Treasure.xml"},  // neither exact: the first in listing order
+        {"T", "gems.xml", "T/Only/GEMS.xml"},      // the first folder in the walk's order wins
+        {"U", "Treasure.XML", "U/Sub/treasure.xml"},
+        {"U", "Rubies.xml", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FolderItemPtr found = vl_GetFile(item(c.folder), c.name);
+        EXPECT_EQ(found ? found->AbsolutePath() : QString(), *c.found ? path(c.found) : QString());
+    }
+    // Across data sets the order of the sets still decides.
+    makeFile("VellomarData/User_Data/Scripts/open door.xml", "user");
+    makeFile("VellomarData/Main_Data/Scripts/Open Door.xml", "main");
+    const FolderItemPtr script = vl_GetFileFromDataSets(nullptr, "Open Door.xml", "Scripts");
+    ASSERT_TRUE(script);
+    EXPECT_EQ(script->AbsolutePath(), dataPath("User_Data/Scripts/open door.xml"));
+    EXPECT_TRUE(vl_FileExistsFromDataSets(list({"Main_Data"}), "OPEN DOOR.xml", "Scripts"));
+}

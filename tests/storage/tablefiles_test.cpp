@@ -319,3 +319,41 @@ TEST_F(TableFilesTest, TableRollsFindTableFilesOnceTheHooksAreInstalled)
     Tables::SetTableFileLookup(nullptr);
     Prompts::setFileNameFixer(nullptr);
 }
+
+TEST_F(TableFilesTest, ElementsOfUnknownClassTagsSurviveAChangedCellByteForByte)
+{
+    // The header holds a window record, the table a note and a script: no
+    // library of these tests knows their classes.
+    QFile fixture(QStringLiteral(VL_TEST_DATA_DIR "/tables/relics.xml"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray original = fixture.readAll();
+    makeFile("VellomarData/User_Data/TableData/Relics", original);
+
+    TablePtr table;
+    GeneralinfoPtr info;
+    ASSERT_TRUE(ReadTable(dataItem("User_Data/TableData/Relics"), table, info, Variant()));
+    const QString notFound = QStringLiteral("XMLmodule.ClassObj: NOT FOUND");
+    const QString objNil = QStringLiteral("obj = nil in FromXML()");
+    EXPECT_EQ(errors(), QStringList({notFound, objNil, notFound, objNil, notFound, objNil}));
+
+    table->SetValueForKey_ByRowCol(0, Variant("Sceptre"), 0);
+    const FolderItemPtr written = WriteTable(userTables(), table, info);
+    ASSERT_TRUE(written);
+    QByteArray expected = original;
+    expected.replace(">Crown<", ">Sceptre<");
+    EXPECT_EQ(readFile("VellomarData/User_Data/TableData/Relics").toStdString(), expected.toStdString());
+}
+
+TEST_F(TableFilesTest, TableNamesMatchTheirFilesInAnyLetterCase)
+{
+    writeWeapons(userTables(), "Treasure.xml");
+    GeneralinfoPtr info;
+    FolderItemPtr file;
+    for (const QString &name : {QStringLiteral("treasure"), QStringLiteral("TREASURE.XML"), QStringLiteral("Treasure")}) {
+        SCOPED_TRACE(name.toStdString());
+        file.reset();
+        EXPECT_TRUE(GetTable(name, info, file, Variant()).as<TableClass>());
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->AbsolutePath(), dataPath("User_Data/TableData/Treasure.xml"));
+    }
+}

@@ -109,6 +109,9 @@ BaseCalcPtr RollDiceValue(int numDice, int sides, const RollPtr &greaterThan, co
                           int *setsRolled = nullptr);
 double RollDice(int numDice, int sides, const RollPtr &greaterThan, const RollPtr &lessThan,
                 const RollPtr &numDrop, const TablePtr &directives, const QString &kind);
+// The number a term's text begins with (Numbers::val); a number beyond the
+// range of a Double is refused with a message and gives 0.
+double NumberInRollText(const QString &text);
 constexpr int kMaxBoundRerolls = 1000;
 constexpr int kMaxDiceInSet = 100000;
 // A record of more dice than this draws the internal report "HERE I AM!!".

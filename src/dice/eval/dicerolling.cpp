@@ -8,6 +8,8 @@
 #include "dice/eval/randomizer.h"
 #include "dice/eval/rollclass.h"
 #include "dice/eval/termnode.h"
+#include "dice/sets/rollvalues.h"
+#include "platform/numbers.h"
 #include "platform/text.h"
 
 #include <cmath>
@@ -20,7 +22,7 @@ namespace {
 // that a large set with bounds it cannot meet still ends at once.
 constexpr qint64 kMaxDicePerCall = 1000000;
 
-enum class SetOutcome { Rolled, Refused };
+enum class SetOutcome { Rolled, Refused, OutOfWork };
 
 SetOutcome rollOneSet(DieRecordNode &record, int numDice, int sides, bool addOnMax, bool addOnMin,
                       qint64 &rolledInCall)
@@ -33,15 +35,25 @@ SetOutcome rollOneSet(DieRecordNode &record, int numDice, int sides, bool addOnM
                            + QStringLiteral(" sides was not made."));
         return SetOutcome::Refused;
     }
-    int target = numDice;
-    for (int count = 0; count < target; ++count) {
-        if (count >= kMaxDiceInSet) {
-            Prompts::MsgBox_vl(QStringLiteral("Too many dice: one dice term may roll at most ")
-                               + QString::number(kMaxDiceInSet) + QStringLiteral(" dice (")
-                               + QString::number(numDice) + QStringLiteral(" dice of ") + QString::number(sides)
-                               + QStringLiteral(" sides asked for). The roll was not made."));
-            return SetOutcome::Refused;
-        }
+    const auto refuse = [&] {
+        Prompts::MsgBox_vl(QStringLiteral("Too many dice: one dice term may roll at most ")
+                           + QString::number(kMaxDiceInSet) + QStringLiteral(" dice (") + QString::number(numDice)
+                           + QStringLiteral(" dice of ") + QString::number(sides)
+                           + QStringLiteral(" sides asked for). The roll was not made."));
+        return SetOutcome::Refused;
+    };
+    // Refused before any die: the dice that "m" and "n" add count on top of
+    // this, and never wrap the count around.
+    if (numDice > kMaxDiceInSet)
+        return refuse();
+    if (!RollValues::SpendRollWork(numDice))
+        return SetOutcome::OutOfWork;
+    qint64 target = numDice;
+    for (qint64 count = 0; count < target; ++count) {
+        if (count >= kMaxDiceInSet)
+            return refuse();
+        if (count >= numDice && !RollValues::SpendRollWork(1))
+            break; // an added die past the roll's budget
         const int value = GetRandomDiceValue(sides);
         record.Append(value);
         ++rolledInCall;
@@ -74,6 +86,17 @@ int recordSize(const BaseCalcPtr &record)
 
 } // namespace
 
+double NumberInRollText(const QString &text)
+{
+    if (!Numbers::valOverflows(text))
+        return Numbers::val(text);
+    const QString shown = text.size() > 20 ? text.left(20) + QStringLiteral("...") : text;
+    Prompts::MsgBox_vl(QStringLiteral("Number too large: ") + shown + QStringLiteral(" (")
+                       + QString::number(text.size()) + QStringLiteral(" characters) is beyond any number a roll can "
+                                                                        "hold. It counts as 0."));
+    return 0;
+}
+
 int GetRandomDiceValue(int sides)
 {
     if (sides < 1)
@@ -99,7 +122,11 @@ BaseCalcPtr RollDiceValue(int numDice, int sides, const RollPtr &greaterThan, co
             return candidate;
         }
         const SetOutcome outcome = rollOneSet(*dice, numDice, sides, addOnMax, addOnMin, rolledInCall);
-        if (outcome == SetOutcome::Refused) {
+        if (outcome == SetOutcome::OutOfWork && record) {
+            --sets; // the roll's budget ends the rerolls: the last set stands
+            break;
+        }
+        if (outcome != SetOutcome::Rolled) {
             record = NewDieRecord(directives); // a refused set leaves an empty record
             sets = -1;
             break;
@@ -109,7 +136,7 @@ BaseCalcPtr RollDiceValue(int numDice, int sides, const RollPtr &greaterThan, co
             break;
         dice->DoTotal(drop, directives);
         if (accepted(record->GetValue(), greaterThan, lessThan) || sets >= kMaxBoundRerolls
-            || rolledInCall >= kMaxDicePerCall)
+            || rolledInCall >= kMaxDicePerCall || RollValues::RollWorkSpent())
             break;
     }
     if (setsRolled)

@@ -197,7 +197,7 @@ double PlainTermNode::evaluate(const QString &source)
     auto total = std::make_shared<PlainDieRecord>(directives, Variant());
     if (!text.isEmpty() && !(text.at(0).isDigit() || text.at(0) == u'.'))
         GlobalModule::xERROR(QStringLiteral("Unknown term in a roll: ") + source);
-    total->SetResult(Numbers::val(text));
+    total->SetResult(DICE::NumberInRollText(text));
     StoreValue(CalcKeys::Result, total);
     return sign * total->GetValue();
 }

@@ -6,6 +6,7 @@
 #include "dice/eval/calculator.h"
 #include "dice/eval/dicemodule.h"
 #include "dice/eval/evalservices_p.h"
+#include "dice/sets/rollvalues.h"
 #include "model/stringmanipulation.h"
 #include "platform/text.h"
 
@@ -72,6 +73,10 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
         DepthGuard refused(gNestingDepth); // one report per refused tree
         return 0;
     }
+    // The outermost roll opens the work budget that every nested one shares.
+    std::optional<RollValues::RollWorkScope> work;
+    if (gNestingDepth == 0)
+        work.emplace();
     DepthGuard nesting(gNestingDepth);
     // Only the outermost top-level roll prepares and ends the roll in
     // progress, so that a nested one never clears what it marked.

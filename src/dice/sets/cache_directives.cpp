@@ -1,5 +1,6 @@
 #include "dice/sets/cache_directives.h"
 
+#include "core/globalhelpers.h"
 #include "core/prompts.h"
 #include "dice/sets/rollvalues.h"
 #include "dice/sets/dicesethooks.h"
@@ -70,22 +71,6 @@ void storeDirective(const TablePtr &table, const QString &name, const QString &v
     table->SetValueForKey_ByRowCol(row, value, 1);
 }
 
-// A copy of an unreadable directives file beside it, under the first free
-// name "DefaultDiceDirectives.xml.bak", "...bak1", ..., so the user's own
-// settings survive the defaults written in its place.
-void keepBackup(const FolderItemPtr &file)
-{
-    FolderItemPtr folder = file->Parent();
-    if (!folder)
-        return;
-    const QString base = file->Name() + QStringLiteral(".bak");
-    FolderItemPtr target = folder->Child(base);
-    for (int n = 1; target && target->Exists(); ++n)
-        target = folder->Child(base + QString::number(n));
-    if (target)
-        file->CopyFileTo(*target);
-}
-
 void readFile(const FolderItemPtr &file)
 {
     TablePtr table;
@@ -105,7 +90,7 @@ void readFile(const FolderItemPtr &file)
         gLastMod = file->ModificationDate();
         return;
     }
-    keepBackup(file);
+    GlobalModule::KeepBackupCopy(file);
     gTable.reset();
     gHeader.reset();
     gLastMod.reset();

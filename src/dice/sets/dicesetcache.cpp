@@ -11,8 +11,6 @@
 #include "storage/filenames.h"
 #include "tables/tableclass.h"
 
-#include <QCoreApplication>
-#include <QTimer>
 
 namespace Cache_DiceSets {
 
@@ -75,28 +73,6 @@ void runRollerHook(const std::function<void()> &hook)
         hook();
 }
 
-// The preference "DiceSet" changes in memory at once; its file is written on
-// the next turn of the event loop, so that a burst of selections (a script
-// stepping through sets) costs one write and a selection stays well under a
-// millisecond. Without an event loop the file is written at once.
-void savePreferencesSoon()
-{
-    static bool pending = false;
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app) {
-        XMLPreferences::WritePrefFile();
-        return;
-    }
-    if (pending)
-        return;
-    pending = true;
-    QTimer::singleShot(0, app, [] {
-        pending = false;
-        if (XMLPreferences::prefs())
-            XMLPreferences::WritePrefFile();
-    });
-}
-
 bool isDiceRollerOpen()
 {
     const auto &open = DiceSetHooks::Roller().isDiceRollerOpen;
@@ -140,8 +116,8 @@ void selectSet(QString name, bool outermost)
 
     if (DiceSets_HasSetNamed(name)) {
         s.current = name;
-        XMLPreferences::SetPrefString(kDiceSetPref, name, false);
-        savePreferencesSoon();
+        // Written at once: a set chosen just before a crash is still chosen.
+        XMLPreferences::SetPrefString(kDiceSetPref, name, true);
         if (isDiceRollerOpen())
             runRollerHook(DiceSetHooks::Roller().updateButtonCaptions);
     } else if (name.isEmpty()) {

@@ -20,6 +20,7 @@
 #include "tables/tableclass.h"
 
 #include <QDomDocument>
+#include <QFile>
 
 using namespace DiceSetColumns;
 
@@ -93,6 +94,19 @@ bool WriteDiceSetFile(const DiceSetPtr &set)
     return written;
 }
 
+namespace {
+
+// Whether the file is a well-formed XML document; its faults have been
+// reported by the reader already.
+bool wellFormed(const FolderItemPtr &file)
+{
+    QFile in(file->AbsolutePath());
+    QDomDocument doc;
+    return in.open(QIODevice::ReadOnly) && XMLmodule::ParseXml(doc, in.readAll());
+}
+
+} // namespace
+
 DiceSetPtr DiceSets_ReadSingleDiceSetFile(const FolderItemPtr &file)
 {
     if (!file || !file->Exists() || !FileNames_PathsModule::UseFile(file))
@@ -102,9 +116,10 @@ DiceSetPtr DiceSets_ReadSingleDiceSetFile(const FolderItemPtr &file)
         return nullptr;
     }
     // Read without a document object model; a file that does not parse (it is
-    // reported) or holds nothing gives no set.
+    // reported) gives no set, a well-formed one without objects ("<Root/>")
+    // a set of the default content.
     const VariantListPtr values = XMLmodule::ReadFile(file, false, Variant());
-    if (values->Count() == 0)
+    if (values->Count() == 0 && !wellFormed(file))
         return nullptr;
 
     DiceSetPtr set = DiceSetClass::NewUnfilled();

@@ -77,7 +77,7 @@ void DiceSets_SetVariableValue(const QString &setName, const QString &variableNa
     if (!RollValues::StorableInVariable(value, Text::Trim(variableName)))
         return;
     RollValues::DidSetVariable();
-    BaseXMLObjPtr copy = RollValues::CopyRoll(value, Variant());
+    BaseXMLObjPtr copy = RollValues::RollToStore(value, setName.isEmpty() ? DiceSets_CurDiceSetString() : setName);
     if (!cacheExists("Variables_SetVariableValue()"))
         return;
     const QString target = writeTarget(setName);

@@ -5,6 +5,8 @@
 #include "dice/sets/cache_directives.h"
 #include "dice/sets/dicesethooks.h"
 #include "model/basexmlobj.h"
+#include "model/variantlistclass.h"
+#include "platform/dictionary.h"
 #include "platform/styledtext.h"
 
 namespace RollValues {
@@ -141,6 +143,93 @@ ReferenceDepth::~ReferenceDepth()
         return;
     if (--gDepth == 0)
         gRefusing = false;
+}
+
+namespace {
+
+struct RollWork {
+    int scopes = 0;
+    qint64 spent = 0;
+    bool reported = false;
+};
+
+RollWork &rollWork()
+{
+    static RollWork work;
+    return work;
+}
+
+// Object levels a stored roll may hold: a few dozen references to other
+// variables, far more than any roll a user writes.
+constexpr int kMaxStoredNesting = 200;
+
+// Whether the value holds objects nested deeper than levels; walks no deeper.
+bool nestsDeeper(const Variant &value, int levels)
+{
+    const ObjectPtr object = value.toObject();
+    if (!object)
+        return false;
+    if (levels <= 0)
+        return true;
+    if (const auto list = std::dynamic_pointer_cast<VariantListClass>(object)) {
+        for (const Variant &item : list->ListData)
+            if (nestsDeeper(item, levels - 1))
+                return true;
+    } else if (const auto data = std::dynamic_pointer_cast<BaseXMLObj>(object)) {
+        if (data->properties)
+            for (const Variant &item : data->properties->values())
+                if (nestsDeeper(item, levels - 1))
+                    return true;
+    }
+    return false;
+}
+
+} // namespace
+
+BaseXMLObjPtr RollToStore(const BaseXMLObjPtr &value, const QString &diceSet)
+{
+    if (!value || !nestsDeeper(Variant(value), kMaxStoredNesting))
+        return CopyRoll(value, Variant());
+    const BaseXMLObjPtr flat = NewRoll(nullptr, Variant());
+    Calculate(flat, diceSet, QString::number(GetValue(value), 'g', 17), false);
+    return flat;
+}
+
+RollWorkScope::RollWorkScope()
+{
+    RollWork &work = rollWork();
+    if (work.scopes++ == 0) {
+        work.spent = 0;
+        work.reported = false;
+    }
+}
+
+RollWorkScope::~RollWorkScope() { --rollWork().scopes; }
+
+bool SpendRollWork(qint64 units)
+{
+    RollWork &work = rollWork();
+    if (work.scopes == 0)
+        return true;
+    if (work.spent + units <= kRollWorkBudget) {
+        work.spent += units;
+        return true;
+    }
+    work.spent = kRollWorkBudget;
+    if (!work.reported) {
+        work.reported = true;
+        Prompts::MsgBox_vl(QStringLiteral("This roll asks for more work than one roll may do (")
+                           + QString::number(kRollWorkBudget)
+                           + QStringLiteral(" dice and repetitions in all). It was stopped there; its result "
+                                            "counts what was rolled."));
+    }
+    return false;
+}
+
+bool RollWorkSpent()
+{
+    const RollWork &work = rollWork();
+    return work.scopes > 0 && work.spent >= kRollWorkBudget;
 }
 
 } // namespace RollValues

@@ -39,6 +39,31 @@ StyledTextPtr Show(const BaseXMLObjPtr &roll, bool option);
 QStringList RollStrings(const BaseXMLObjPtr &roll);
 bool ConditionHolds(const QString &diceSet, const QString &condition, const TablePtr &directives);
 
+// The roll a variable stores for value: a copy, or, when value nests deeper
+// than a stored roll may (a variable assigned from itself again and again,
+// each roll holding the one before), a roll of its result alone.
+BaseXMLObjPtr RollToStore(const BaseXMLObjPtr &value, const QString &diceSet);
+
+// --- The work budget of one roll ------------------------------------------------
+// A roll must end promptly whatever its text: the outermost roll in progress
+// has one budget of work (dice rolled, bracket repetitions, reruns), shared by
+// every roll nested in it. Spending past it fails, after telling the user
+// once per roll; the roll then ends with what it has.
+constexpr qint64 kRollWorkBudget = 1000000;
+// Opens the budget of the outermost roll while it lives (nested scopes join it).
+class RollWorkScope
+{
+public:
+    RollWorkScope();
+    ~RollWorkScope();
+    RollWorkScope(const RollWorkScope &) = delete;
+    RollWorkScope &operator=(const RollWorkScope &) = delete;
+};
+// Spends units of the running roll's budget; False once it is spent. Outside
+// any roll nothing is counted.
+bool SpendRollWork(qint64 units);
+bool RollWorkSpent();
+
 // Marks the roll in progress: a variable was set / it is not to be sent.
 void DidSetVariable();
 void DoNotSend();

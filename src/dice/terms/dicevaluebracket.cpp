@@ -9,6 +9,7 @@
 #include "core/prompts.h"
 #include "dice/eval/dicemodule.h"
 #include "dice/eval/rollclass.h"
+#include "dice/sets/rollvalues.h"
 #include "dice/terms/rollcondition.h"
 #include "dice/terms/rollresult.h"
 #include "dice/terms/termhelpers_p.h"
@@ -43,6 +44,8 @@ Method methodOf(const QString &keyword)
 // telling the user once, when the cap of one term is reached.
 bool takeRepetition()
 {
+    if (!RollValues::SpendRollWork(1))
+        return false;
     qint64 &count = TermHelpers::RepetitionsInTerm();
     if (count >= TermHelpers::RepetitionCap()) {
         if (!TermHelpers::RepetitionCapReported()) {
@@ -69,7 +72,6 @@ bool boundsHold(double total, const RollPtr &greater, const RollPtr &less)
 
 void DiceValueClass::DoCalcBracket()
 {
-    const TablePtr directives = mDirectives();
     QString text = calc();
     takeDiceSetQualifier(text);
     StoreValue(Calc, text);
@@ -161,7 +163,8 @@ void DiceValueClass::DoCalcBracket()
         }
         RollConditionPtr condition;
         if (!conditionText.isEmpty()) {
-            condition = RollCondition::New(directives, Variant(selfPointer()));
+            // The directives as the term's own sections have left them.
+            condition = RollCondition::New(mDirectives(), Variant(selfPointer()));
             if (condition->Setup(DiceSet(), conditionText, total))
                 total = condition->Calculate(total);
             else
@@ -169,7 +172,8 @@ void DiceValueClass::DoCalcBracket()
         }
         StoreValue(Conditional, condition ? Variant(condition) : Variant());
         holds = boundsHold(total, greater, less);
-    } while (!holds && repetitions <= DICE::kMaxBoundRerolls && !repetitionCapReached());
+    } while (!holds && repetitions <= DICE::kMaxBoundRerolls && !repetitionCapReached()
+             && !RollValues::RollWorkSpent());
 
     StoreValue(GaveUp, !holds);
     repeats->SetValue(CalcKeys::Calculators, rollOrder);

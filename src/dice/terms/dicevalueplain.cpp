@@ -155,7 +155,7 @@ void DiceValueClass::calcDiceTerm(QString &text, int letterPos, const QString &n
 
 void DiceValueClass::calcNumberTerm(const QString &text)
 {
-    const double number = text.startsWith(u'~') ? Numbers::val(text.mid(1)) : Numbers::val(text);
+    const double number = DICE::NumberInRollText(text.startsWith(u'~') ? text.mid(1) : text);
     StoreValue(CalcKeys::Result, newResult(number));
     StoreValue(NumDrop, Variant());
     StoreValue(GreaterThan, Variant());

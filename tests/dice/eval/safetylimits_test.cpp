@@ -39,6 +39,45 @@ TEST_F(SafetyLimitsTest, RefusedDiceShowTheRefusalNotAGaveUpNotice)
     EXPECT_TRUE(console.all().first().contains(QStringLiteral("Too many dice")));
 }
 
+TEST_F(SafetyLimitsTest, HugeCountsOfAddingDiceAreRefusedLikeHugeCountsOfPlainDice)
+{
+    for (const char *text : {"2147483647m1", "2147483648m", "2147483647n1", "200000d6"}) {
+        SCOPED_TRACE(text);
+        Prompts::ConsoleMessages().clear();
+        const RollPtr r = roll(QString::fromUtf8(text));
+        EXPECT_EQ(r->GetValue(), 0);
+        ASSERT_EQ(console.all().size(), 1);
+        EXPECT_TRUE(console.all().first().contains(QStringLiteral("Too many dice")));
+    }
+}
+
+TEST_F(SafetyLimitsTest, NumberTooLargeForADoubleIsReportedAndCountsAsZero)
+{
+    const QString huge(400, u'1');
+    for (const QString &text : {huge, QStringLiteral("2+") + huge, QStringLiteral("[") + huge + QStringLiteral("]+2")}) {
+        SCOPED_TRACE(text.left(8).toStdString());
+        Prompts::ConsoleMessages().clear();
+        EXPECT_EQ(roll(text)->GetValue(), 2 * int(text != huge));
+        ASSERT_EQ(console.all().size(), 1);
+        EXPECT_TRUE(console.all().first().startsWith(QStringLiteral("Number too large: 11111111111111111111...")));
+    }
+}
+
+TEST_F(SafetyLimitsTest, OneRollHasOneBudgetOfWorkWhateverItsText)
+{
+    // Each repetition could roll a million dice for its bound: the roll
+    // stops once a million were rolled in all, and says so once.
+    const RollPtr r = roll(QStringLiteral("40[1000d6>9999]"));
+    EXPECT_GE(r->GetValue(), 1000);
+    ASSERT_EQ(console.all().size(), 1);
+    EXPECT_TRUE(console.all().first().startsWith(QStringLiteral("This roll asks for more work than one roll may do")));
+    // The next roll has a budget of its own.
+    Prompts::ConsoleMessages().clear();
+    feed({3, 4});
+    EXPECT_EQ(roll(QStringLiteral("2d6"))->GetValue(), 7);
+    EXPECT_TRUE(console.all().isEmpty());
+}
+
 TEST_F(SafetyLimitsTest, MissingCountOrSidesShowTheFilledInValue)
 {
     const struct {

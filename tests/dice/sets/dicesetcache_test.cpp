@@ -100,16 +100,16 @@ TEST_F(DiceSetCacheTest, SelectingCutsTheExtensionAndKeepsTheRequestedLetterCase
     EXPECT_EQ(Cache_DiceSets::DiceSets_GetDiceSet(QString()), Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Castle")));
 }
 
-TEST_F(DiceSetCacheTest, TheChosenSetReachesThePreferencesFileOnTheNextTurnOfTheEventLoop)
+TEST_F(DiceSetCacheTest, TheChosenSetIsWrittenToThePreferencesFileAtOnce)
 {
     startWith({"Castle", "Tower", "Global Dice Set"});
     const QString prefsFile = QDir(AppPaths::preferencesFolder()).filePath(QStringLiteral("Vellomar_Vado_Prefs.xml"));
     Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Castle"));
+    EXPECT_TRUE(readFile(prefsFile).contains("<string>Castle</string>"));
     Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Tower"));
     EXPECT_EQ(preference(), QStringLiteral("Tower"));
-    QCoreApplication::processEvents();
     const QByteArray written = readFile(prefsFile);
-    EXPECT_TRUE(written.contains("Tower"));
+    EXPECT_TRUE(written.contains("<string>Tower</string>"));
     EXPECT_FALSE(written.contains("Castle"));
 }
 

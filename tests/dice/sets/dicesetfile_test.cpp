@@ -245,6 +245,17 @@ TEST_F(DiceSetFileTest, UnusableFilesGiveNoSet)
     EXPECT_TRUE(console().isEmpty());
 }
 
+TEST_F(DiceSetFileTest, AWellFormedFileWithoutObjectsGivesTheDefaultSetNamedAfterIt)
+{
+    writeFile(diceSetsPath(QStringLiteral("Bare.xml")), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root/>");
+    DiceSetPtr set = readBack(QStringLiteral("Bare.xml"));
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->DiceSetName(), QStringLiteral("Bare"));
+    EXPECT_EQ(set->Table_Buttons()->columnNames(), DiceSetClass::New()->Table_Buttons()->columnNames());
+    EXPECT_TRUE(set->Table_Scripts() && set->Table_Templates() && set->Table_Variables());
+    EXPECT_TRUE(console().isEmpty());
+}
+
 TEST_F(DiceSetFileTest, AnUnknownObjectInTheFileIsReportedAndSkipped)
 {
     Cache_DiceSets::DiceSets_WriteSingleDiceSet(castle());

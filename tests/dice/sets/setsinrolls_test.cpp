@@ -7,6 +7,8 @@
 #include "dice/sets/cache_tempvariables.h"
 #include "dice/eval/dicemodule.h"
 #include "dice/sets/dicesetclass.h"
+#include "dice/sets/dicescripts.h"
+#include "model/classtags.h"
 #include "dice/eval/randomizer.h"
 #include "dice/eval/rollclass.h"
 #include "dice/terms/termsetup.h"
@@ -88,6 +90,34 @@ TEST_F(SetsInRollsTest, RollsSeeAHandEditedDirectivesFileWithinASecond)
     ticks += 30; // a second after the last look
     roll(QStringLiteral("1"));
     EXPECT_EQ(sortValue(), QStringLiteral("Ascending"));
+}
+
+TEST_F(SetsInRollsTest, ScriptsOfASetSurviveARollThatWritesAVariableByteForByte)
+{
+    // Without the script runtime the set's scripts are elements of an
+    // unknown class: the file written after the roll keeps them all.
+    XMLmodule::RegisterClassTag(DiceScripts::kScriptTag, 21, {}, {});
+    const QByteArray original = fixture(QStringLiteral("castle.xml"));
+    ASSERT_TRUE(original.contains("ScriptFileClass"));
+    writeFile(diceSetsPath(QStringLiteral("Default Set.xml")), original);
+    Cache_DiceSets::Initialize();
+    clearConsole();
+
+    const RollPtr r = roll(QStringLiteral("$hp$=5"));
+    EXPECT_EQ(r->GetValue(), 5);
+    QByteArray expected = original;
+    expected.replace("<Value Type=\"String\">12</Value>", "<Value Type=\"String\">5</Value>");
+    EXPECT_EQ(readFile(diceSetsPath(QStringLiteral("Default Set.xml"))).toStdString(), expected.toStdString());
+}
+
+TEST_F(SetsInRollsTest, ABracketRerunningAnAssignmentEndsPromptlyWithTheVariableSet)
+{
+    // Every rerun stores a roll that holds the one before: the stored roll
+    // is kept from nesting without bound, so the thousand reruns end at once.
+    set()->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("x"), QStringLiteral("0"));
+    const RollPtr r = roll(QStringLiteral("[$x$ += 1]<1"));
+    EXPECT_GE(r->GetValue(), 1000);
+    EXPECT_EQ(roll(QStringLiteral("$x$"))->GetValue(), r->GetValue());
 }
 
 } // namespace

@@ -216,6 +216,19 @@ TEST_F(BracketTest, DirectiveBeforeTheBracketAppliesToTheTerm)
     EXPECT_EQ(keyword->GetValue(), 3.5);
 }
 
+TEST_F(BracketTest, TheConditionFollowsTheDirectivesOfTheTermsOwnSections)
+{
+    // The condition's five dice show in the order the term's directive asks
+    // for, in a bracket term as in a plain one.
+    feed({4, 3, 1, 5, 2, 6});
+    const QString plain = shownText(roll(QStringLiteral("1d6 :Sort=Ascending: if 1 == 1 then +5d6 end")));
+    feed({4, 4, 3, 1, 5, 2, 6});
+    const QString bracket = shownText(roll(QStringLiteral("2[1d6] :Sort=Ascending: if 1 == 1 then +5d6 end")));
+    const QString ascending = QStringLiteral("1, 2, 3, 5, 6");
+    EXPECT_TRUE(plain.contains(ascending)) << plain.toStdString();
+    EXPECT_TRUE(bracket.contains(ascending)) << bracket.toStdString();
+}
+
 TEST_F(BracketTest, TooManyRepetitionsAreRefusedWithAMessage)
 {
     const DiceValuePtr t = term(QStringLiteral("100001[1]"));

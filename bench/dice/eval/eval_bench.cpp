@@ -1,6 +1,6 @@
 // Parse + compute + display of typical rolls, and the same without the
 // display (parse + compute + reading the value).
-#include "rollbench_p.h"
+#include "../rollbench_p.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Typical rolls of the term language, parse + compute (+ display): a bracket
 // term with a drop, a dice term with a bound, a condition, and a table roll
 // on a 20-row table held in memory.
-#include "rollbench_p.h"
+#include "../rollbench_p.h"
 #include "tables/tableclass.h"
 #include "tables/tablehooks.h"
 
