@@ -101,15 +101,15 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
             "filemsg = nil or fileMsg.MessageType <> kmessageType_File in FileClientSocketClass.SendMessage()"));
         return;
     }
-    QByteArray bytes;
+    // A file passed on goes out as its length, the text it came as (shared,
+    // not copied) and the end tag.
+    std::vector<QByteArray> pieces;
     bool isFile = false;
     if (message->MessageType() == kMessageType_File) {
-        bytes = message->rawXml.isEmpty() ? message->FileMessageStream(FileStream::EndTag())
-                                          : FileStream::EncodeFileMessage(message->rawXml);
-        if (bytes.size() > Communications::kMaxFileMessage + 64) {
-            GlobalModule::xERROR(QStringLiteral("The file '%1' is too big to be sent.").arg(message->File_Name()));
-            return;
-        }
+        if (message->rawXml.isEmpty())
+            pieces.push_back(message->FileMessageStream(FileStream::EndTag()));
+        else
+            pieces = {QByteArray::number(message->rawXml.size()) + ':', message->rawXml, FileStream::EndTag()};
         isFile = true;
     } else if (message->MessageType() == kMessageType_Ping) {
         const QByteArray xml = NetLatin1::Encode(message->CreateXML());
@@ -118,9 +118,16 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
                 "File ping message has a size seperator or an endtag which will cause things to go bad"));
             return;
         }
-        bytes = FileStream::EncodePing(xml);
+        pieces.push_back(FileStream::EncodePing(xml));
     } else {
         GlobalModule::xERROR(QStringLiteral("Invalid message type in FileClientSocketClass.SendMessage()"));
+        return;
+    }
+    qint64 size = 0;
+    for (const QByteArray &piece : pieces)
+        size += piece.size();
+    if (isFile && size > Communications::kMaxFileMessage + 64) {
+        GlobalModule::xERROR(QStringLiteral("The file '%1' is too big to be sent.").arg(message->File_Name()));
         return;
     }
     if (!IsConnected())
@@ -132,8 +139,9 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
     }
     // Pings are counted too (negative), so the progress of a file is not
     // mixed up with them.
-    mSendSizes.push_back(isFile ? bytes.size() : -bytes.size());
-    mSocket->write(bytes);
+    mSendSizes.push_back(isFile ? size : -size);
+    for (const QByteArray &piece : pieces)
+        mSocket->write(piece);
 }
 
 void FileClientSocketClass::onBytesWritten(qint64 bytes)
@@ -188,7 +196,7 @@ void FileClientSocketClass::onReadyRead()
         return;
     QPointer<FileClientSocketClass> alive(this);
     Communications::SessionScope scope(mSession);
-    const bool ok = mReader.Feed(mSocket->readAll());
+    const bool ok = mReader.ReadFrom(*mSocket);
     while (alive && !mReader.items.empty()) {
         FileStream::Reader::Item item = std::move(mReader.items.front());
         mReader.items.pop_front();
@@ -232,8 +240,7 @@ void FileClientSocketClass::handleItem(FileStream::Reader::Item &item)
         if (!Communications::Session::IsTargetIn(mSession->participantMe, message->Recipients()))
             return;
     }
-    const QByteArray text = std::move(item.xml);
-    if (!message->DecodeFileContent(text)) {
+    if (!message->DecodeFileContent(std::move(item.xml))) {
         CancelDownload();
         return;
     }

@@ -64,7 +64,8 @@ public:
     // With decode False the content is left in the text until
     // DecodeFileContent (the host passes on files it is not meant to keep).
     bool ReadFileMessage(const QByteArray &utf8Xml, bool decode = true);
-    bool DecodeFileContent(const QByteArray &utf8Xml);
+    // Decodes in place: the text given (moved in) becomes the content.
+    bool DecodeFileContent(QByteArray utf8Xml);
     // Whether type, sender, recipients and payload have the shapes this
     // program's builders give them; internal types never pass.
     bool HasValidShape() const;
@@ -162,6 +163,7 @@ protected:
     void ExpectType(qint32 type, const QString &report) const;
 
 private:
+    QByteArray writeFileMessage(bool withLength, const QByteArray &endTag);
     // A file message's content, kept beside the message rather than in its
     // Base64 object (whose own encoding is slow for megabytes).
     QByteArray mFileContent;
