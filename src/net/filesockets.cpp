@@ -15,6 +15,7 @@ const QString kNotAFile = QStringLiteral(
     "Received data on the file socket that wasn't a file.  Please reattempt to send whatever was being sent.");
 // A joined copy's file socket connects again after an error, after this pause.
 constexpr int kReconnectDelayMs = 500;
+constexpr qint64 kReadPiece = 256 * 1024;
 
 QString recipientName(const Variant &entry)
 {
@@ -40,6 +41,9 @@ void FileClientSocketClass::attach(QTcpSocket *socket)
 {
     mSocket = socket;
     mSocket->setParent(nullptr);
+    // Read in pieces the allocator can reuse, not a fresh buffer of all the
+    // kernel holds on every read.
+    mSocket->setReadBufferSize(kReadPiece);
     mReader.Reset();
     connect(mSocket, &QTcpSocket::readyRead, this, &FileClientSocketClass::onReadyRead);
     connect(mSocket, &QTcpSocket::bytesWritten, this, &FileClientSocketClass::onBytesWritten);

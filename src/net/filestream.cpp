@@ -126,9 +126,10 @@ bool Reader::ReadFrom(QIODevice &device)
         if (mState == State::Body) {
             const qsizetype take = qsizetype(qMin<qint64>(available, mDeclared - mBody.size()));
             const qsizetype had = mBody.size();
-            // Twice what arrived so far at most: the buffer grows with the data.
+            // At most four times what arrived so far: the buffer grows with
+            // the data, in few steps (each one a copy of all of it).
             if (mBody.capacity() < had + take)
-                mBody.reserve(qMin<qsizetype>(qMax(had + take, 2 * had), mDeclared));
+                mBody.reserve(qMin<qsizetype>(qMax(had + take, 4 * had), mDeclared));
             mBody.resize(had + take);
             const qint64 got = device.read(mBody.data() + had, take);
             mBody.resize(had + qMax<qint64>(got, 0));
