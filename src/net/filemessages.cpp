@@ -177,42 +177,43 @@ QByteArray MessageClass::FileMessageStream(const QByteArray &endTag)
     return writeFileMessage(true, endTag);
 }
 
-QByteArray MessageClass::writeFileMessage(bool withLength, const QByteArray &endTag)
+bool MessageClass::FileMessageParts(bool withLength, const QByteArray &endTag, QByteArray &before,
+                                    QByteArray &content, QByteArray &after)
 {
     auto payload = Message().as<VariantListClass>();
-    if (MessageType() != kMessageType_File || !payload || payload->Count() < 2) {
-        const QByteArray xml = CreateXML().toUtf8();
-        return withLength ? QByteArray::number(xml.size()) + ':' + xml + endTag : xml + endTag;
-    }
+    if (MessageType() != kMessageType_File || !payload || payload->Count() < 2)
+        return false;
     // Written with a marker as content, which the real Base64 text replaces.
     const Variant original = payload->ListData.at(1);
     payload->ListData[1] = Variant(std::make_shared<Base64StringObj>(kContentMarker));
     const QByteArray xml = ToXMLString().toUtf8();
     payload->ListData[1] = original;
     const QByteArray marker = kContentMarker.toBase64();
-    const qsizetype at = xml.indexOf(marker);
-    const QByteArray content = File_FileString();
-    const qsizetype encoded = at < 0 ? 0 : FileContent64::EncodedSize(content.size());
-    const qsizetype total = xml.size() - (at < 0 ? 0 : marker.size()) + encoded;
-    // One buffer of the exact size, the content encoded straight into it.
-    const QByteArray header = withLength ? QByteArray::number(total) + ':' : QByteArray();
-    QByteArray out(header.size() + total + endTag.size(), Qt::Uninitialized);
-    char *write = out.data();
-    const auto put = [&write](const char *from, qsizetype size) {
-        memcpy(write, from, size_t(size));
-        write += size;
-    };
-    put(header.constData(), header.size());
-    if (at < 0) {
-        put(xml.constData(), xml.size());
-    } else {
-        put(xml.constData(), at);
-        FileContent64::Encode(content.constData(), content.size(), write);
-        write += encoded;
-        put(xml.constData() + at + marker.size(), xml.size() - at - marker.size());
-    }
-    put(endTag.constData(), endTag.size());
+    qsizetype at = xml.indexOf(marker);
+    content = at < 0 ? QByteArray() : File_FileString();
+    if (at < 0)
+        at = xml.size();
+    const qsizetype total = xml.size() - qMin(marker.size(), xml.size() - at) + FileContent64::EncodedSize(content.size());
+    before = withLength ? QByteArray::number(total) + ':' : QByteArray();
+    before.append(xml.constData(), at);
+    after = xml.mid(qMin(at + marker.size(), xml.size())) + endTag;
     XMLMessageSize = qint32(qMin<qsizetype>(total, std::numeric_limits<qint32>::max()));
+    return true;
+}
+
+QByteArray MessageClass::writeFileMessage(bool withLength, const QByteArray &endTag)
+{
+    QByteArray before, content, after;
+    if (!FileMessageParts(withLength, endTag, before, content, after)) {
+        const QByteArray xml = CreateXML().toUtf8();
+        return withLength ? QByteArray::number(xml.size()) + ':' + xml + endTag : xml + endTag;
+    }
+    // One buffer of the exact size, the content encoded straight into it.
+    const qsizetype encoded = FileContent64::EncodedSize(content.size());
+    QByteArray out(before.size() + encoded + after.size(), Qt::Uninitialized);
+    memcpy(out.data(), before.constData(), size_t(before.size()));
+    FileContent64::Encode(content.constData(), content.size(), out.data() + before.size());
+    memcpy(out.data() + before.size() + encoded, after.constData(), size_t(after.size()));
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "core/prompts.h"
 #include "net/chatsockets.h"
 #include "net/communications.h"
+#include "net/filecontent64.h"
 #include "net/latin1.h"
 
 #include <QTimer>
@@ -80,6 +81,7 @@ void FileClientSocketClass::Close()
     mReader.Reset();
     SendNextFileInfos.clear();
     mSendSizes.clear();
+    mOutgoing.clear();
     totalBytesSent = 0;
 }
 
@@ -106,14 +108,17 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
         return;
     }
     // A file passed on goes out as its length, the text it came as (shared,
-    // not copied) and the end tag.
-    std::vector<QByteArray> pieces;
+    // not copied) and the end tag; one of this copy's own is encoded while
+    // it is sent.
+    Outgoing out;
     bool isFile = false;
     if (message->MessageType() == kMessageType_File) {
-        if (message->rawXml.isEmpty())
-            pieces.push_back(message->FileMessageStream(FileStream::EndTag()));
-        else
-            pieces = {QByteArray::number(message->rawXml.size()) + ':', message->rawXml, FileStream::EndTag()};
+        if (!message->rawXml.isEmpty()) {
+            out.before = QByteArray::number(message->rawXml.size()) + ':' + message->rawXml;
+            out.after = FileStream::EndTag();
+        } else if (!message->FileMessageParts(true, FileStream::EndTag(), out.before, out.content, out.after)) {
+            out.before = message->FileMessageStream(FileStream::EndTag());
+        }
         isFile = true;
     } else if (message->MessageType() == kMessageType_Ping) {
         const QByteArray xml = NetLatin1::Encode(message->CreateXML());
@@ -122,14 +127,12 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
                 "File ping message has a size seperator or an endtag which will cause things to go bad"));
             return;
         }
-        pieces.push_back(FileStream::EncodePing(xml));
+        out.before = FileStream::EncodePing(xml);
     } else {
         GlobalModule::xERROR(QStringLiteral("Invalid message type in FileClientSocketClass.SendMessage()"));
         return;
     }
-    qint64 size = 0;
-    for (const QByteArray &piece : pieces)
-        size += piece.size();
+    const qint64 size = out.before.size() + FileContent64::EncodedSize(out.content.size()) + out.after.size();
     if (isFile && size > Communications::kMaxFileMessage + 64) {
         GlobalModule::xERROR(QStringLiteral("The file '%1' is too big to be sent.").arg(message->File_Name()));
         return;
@@ -144,12 +147,37 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
     // Pings are counted too (negative), so the progress of a file is not
     // mixed up with them.
     mSendSizes.push_back(isFile ? size : -size);
-    for (const QByteArray &piece : pieces)
-        mSocket->write(piece);
+    mOutgoing.push_back(std::move(out));
+    pump();
+}
+
+void FileClientSocketClass::pump()
+{
+    // Raw bytes of content per piece: whole 3-byte groups, 1 MB of text.
+    constexpr qsizetype kPiece = 3 * 256 * 1024;
+    while (mSocket && !mOutgoing.empty() && mSocket->bytesToWrite() < 2 * kPiece) {
+        Outgoing &out = mOutgoing.front();
+        if (out.contentAt < 0) {
+            mSocket->write(out.before);
+            out.before.clear();
+            out.contentAt = 0;
+        }
+        if (out.contentAt < out.content.size()) {
+            const qsizetype take = qMin(kPiece, out.content.size() - out.contentAt);
+            QByteArray text(FileContent64::EncodedSize(take), Qt::Uninitialized);
+            FileContent64::Encode(out.content.constData() + out.contentAt, take, text.data());
+            out.contentAt += take;
+            mSocket->write(text);
+            continue;
+        }
+        mSocket->write(out.after);
+        mOutgoing.pop_front();
+    }
 }
 
 void FileClientSocketClass::onBytesWritten(qint64 bytes)
 {
+    pump();
     while (bytes > 0 && !mSendSizes.empty()) {
         qint64 &front = mSendSizes.front();
         const bool isFile = front > 0;
@@ -263,6 +291,7 @@ void FileClientSocketClass::onError(QAbstractSocket::SocketError error)
     mReader.Reset();
     SendNextFileInfos.clear();
     mSendSizes.clear();
+    mOutgoing.clear();
     totalBytesSent = 0;
     if (mSession->IsServer()) {
         mSession->fileServer->Forget(this);

@@ -61,6 +61,11 @@ public:
     // The whole stream form of a file message (length, ":", XML, end tag),
     // written into one buffer with its content encoded piece by piece.
     QByteArray FileMessageStream(const QByteArray &endTag);
+    // The same in parts, for writing it piece by piece: what precedes the
+    // content's Base64 text, the content itself (not encoded) and what
+    // follows. False for a message that is no file message.
+    bool FileMessageParts(bool withLength, const QByteArray &endTag, QByteArray &before, QByteArray &content,
+                          QByteArray &after);
     // With decode False the content is left in the text until
     // DecodeFileContent (the host passes on files it is not meant to keep).
     bool ReadFileMessage(const QByteArray &utf8Xml, bool decode = true);
