@@ -114,7 +114,8 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
     bool isFile = false;
     if (message->MessageType() == kMessageType_File) {
         if (!message->rawXml.isEmpty()) {
-            out.before = QByteArray::number(message->rawXml.size()) + ':' + message->rawXml;
+            out.before = QByteArray::number(message->rawXml.size()) + ':';
+            out.passedOn = message->rawXml;
             out.after = FileStream::EndTag();
         } else if (!message->FileMessageParts(true, FileStream::EndTag(), out.before, out.content, out.after)) {
             out.before = message->FileMessageStream(FileStream::EndTag());
@@ -132,7 +133,8 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
         GlobalModule::xERROR(QStringLiteral("Invalid message type in FileClientSocketClass.SendMessage()"));
         return;
     }
-    const qint64 size = out.before.size() + FileContent64::EncodedSize(out.content.size()) + out.after.size();
+    const qint64 size = out.before.size() + out.passedOn.size() + FileContent64::EncodedSize(out.content.size())
+                        + out.after.size();
     if (isFile && size > Communications::kMaxFileMessage + 64) {
         GlobalModule::xERROR(QStringLiteral("The file '%1' is too big to be sent.").arg(message->File_Name()));
         return;
@@ -159,7 +161,10 @@ void FileClientSocketClass::pump()
         Outgoing &out = mOutgoing.front();
         if (out.contentAt < 0) {
             mSocket->write(out.before);
+            if (!out.passedOn.isEmpty())
+                mSocket->write(out.passedOn);
             out.before.clear();
+            out.passedOn.clear();
             out.contentAt = 0;
         }
         if (out.contentAt < out.content.size()) {

@@ -64,6 +64,7 @@ private:
     std::deque<qint64> mSendSizes;
     struct Outgoing {
         QByteArray before;
+        QByteArray passedOn; // the text of a file the host passes on, as it came
         QByteArray content; // written as Base64 text
         qsizetype contentAt = -1; // -1 until before is written
         QByteArray after;
