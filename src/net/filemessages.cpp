@@ -3,6 +3,7 @@
 
 #include "core/globalmodule.h"
 #include "model/base64stringobj.h"
+#include "net/filecontent64.h"
 #include "model/variantsconvert.h"
 #include "platform/folderitem.h"
 #include "platform/text.h"
@@ -166,33 +167,22 @@ namespace {
 const QByteArray kContentMarker = QByteArrayLiteral("VL file content marker");
 }
 
-namespace {
-
-// Base64 of bytes appended to out in pieces of whole 3-byte groups, so that
-// no second copy of the whole encoding is ever held.
-void appendBase64(QByteArray &out, const QByteArray &bytes)
-{
-    constexpr qsizetype kPiece = 3 * 256 * 1024;
-    for (qsizetype at = 0; at < bytes.size(); at += kPiece)
-        out.append(QByteArray::fromRawData(bytes.constData() + at, qMin(kPiece, bytes.size() - at)).toBase64());
-}
-
-} // namespace
-
 QByteArray MessageClass::FileMessageXml()
 {
-    const QByteArray tag;
-    QByteArray stream = FileMessageStream(tag);
-    return stream.mid(stream.indexOf(':') + 1);
+    return writeFileMessage(false, QByteArray());
 }
 
 QByteArray MessageClass::FileMessageStream(const QByteArray &endTag)
 {
+    return writeFileMessage(true, endTag);
+}
+
+bool MessageClass::FileMessageParts(bool withLength, const QByteArray &endTag, QByteArray &before,
+                                    QByteArray &content, QByteArray &after)
+{
     auto payload = Message().as<VariantListClass>();
-    if (MessageType() != kMessageType_File || !payload || payload->Count() < 2) {
-        const QByteArray xml = CreateXML().toUtf8();
-        return QByteArray::number(xml.size()) + ':' + xml + endTag;
-    }
+    if (MessageType() != kMessageType_File || !payload || payload->Count() < 2)
+        return false;
     // Written with a marker as content, which the real Base64 text replaces.
     const Variant original = payload->ListData.at(1);
     payload->ListData[1] = Variant(std::make_shared<Base64StringObj>(kContentMarker));
@@ -200,22 +190,30 @@ QByteArray MessageClass::FileMessageStream(const QByteArray &endTag)
     payload->ListData[1] = original;
     const QByteArray marker = kContentMarker.toBase64();
     qsizetype at = xml.indexOf(marker);
-    const QByteArray content = File_FileString();
-    const qsizetype encoded = at < 0 ? 0 : (content.size() + 2) / 3 * 4;
-    const qsizetype total = xml.size() - (at < 0 ? 0 : marker.size()) + encoded;
-    QByteArray out;
-    out.reserve(total + 24 + endTag.size());
-    out.append(QByteArray::number(total));
-    out.append(':');
-    if (at < 0) {
-        out.append(xml);
-    } else {
-        out.append(xml.constData(), at);
-        appendBase64(out, content);
-        out.append(xml.constData() + at + marker.size(), xml.size() - at - marker.size());
-    }
-    out.append(endTag);
+    content = at < 0 ? QByteArray() : File_FileString();
+    if (at < 0)
+        at = xml.size();
+    const qsizetype total = xml.size() - qMin(marker.size(), xml.size() - at) + FileContent64::EncodedSize(content.size());
+    before = withLength ? QByteArray::number(total) + ':' : QByteArray();
+    before.append(xml.constData(), at);
+    after = xml.mid(qMin(at + marker.size(), xml.size())) + endTag;
     XMLMessageSize = qint32(qMin<qsizetype>(total, std::numeric_limits<qint32>::max()));
+    return true;
+}
+
+QByteArray MessageClass::writeFileMessage(bool withLength, const QByteArray &endTag)
+{
+    QByteArray before, content, after;
+    if (!FileMessageParts(withLength, endTag, before, content, after)) {
+        const QByteArray xml = CreateXML().toUtf8();
+        return withLength ? QByteArray::number(xml.size()) + ':' + xml + endTag : xml + endTag;
+    }
+    // One buffer of the exact size, the content encoded straight into it.
+    const qsizetype encoded = FileContent64::EncodedSize(content.size());
+    QByteArray out(before.size() + encoded + after.size(), Qt::Uninitialized);
+    memcpy(out.data(), before.constData(), size_t(before.size()));
+    FileContent64::Encode(content.constData(), content.size(), out.data() + before.size());
+    memcpy(out.data() + before.size() + encoded, after.constData(), size_t(after.size()));
     return out;
 }
 
@@ -239,20 +237,30 @@ bool MessageClass::ReadFileMessage(const QByteArray &utf8Xml, bool decode)
     return decode ? DecodeFileContent(utf8Xml) : true;
 }
 
-bool MessageClass::DecodeFileContent(const QByteArray &utf8Xml)
+bool MessageClass::DecodeFileContent(QByteArray utf8Xml)
 {
     if (mContentStart < 0 || mContentStart + mContentLength > utf8Xml.size())
         return false;
-    // Decoded in place in its own copy of the text.
     const QByteArrayView text = QByteArrayView(utf8Xml).sliced(mContentStart, mContentLength).trimmed();
-    auto decoded = QByteArray::fromBase64Encoding(QByteArray(text.data(), text.size()),
-                                                  QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded) {
-        GlobalModule::xERROR(QStringLiteral("The content of a received file could not be read."));
-        Clear();
-        return false;
+    const qsizetype start = text.data() - utf8Xml.constData();
+    // The text's own buffer takes the bytes; anything but plain padded
+    // Base64 goes the general way.
+    qsizetype decodedSize = FileContent64::DecodeInPlace(utf8Xml.data() + start, text.size());
+    if (decodedSize >= 0) {
+        if (start > 0)
+            memmove(utf8Xml.data(), utf8Xml.constData() + start, size_t(decodedSize));
+        utf8Xml.truncate(decodedSize);
+        mFileContent = std::move(utf8Xml);
+    } else {
+        auto decoded = QByteArray::fromBase64Encoding(QByteArray(text.data(), text.size()),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded) {
+            GlobalModule::xERROR(QStringLiteral("The content of a received file could not be read."));
+            Clear();
+            return false;
+        }
+        mFileContent = std::move(*decoded);
     }
-    mFileContent = std::move(*decoded);
     mHasFileContent = true;
     mContentStart = -1;
     return true;

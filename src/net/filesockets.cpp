@@ -4,6 +4,7 @@
 #include "core/prompts.h"
 #include "net/chatsockets.h"
 #include "net/communications.h"
+#include "net/filecontent64.h"
 #include "net/latin1.h"
 
 #include <QTimer>
@@ -15,6 +16,7 @@ const QString kNotAFile = QStringLiteral(
     "Received data on the file socket that wasn't a file.  Please reattempt to send whatever was being sent.");
 // A joined copy's file socket connects again after an error, after this pause.
 constexpr int kReconnectDelayMs = 500;
+constexpr qint64 kReadPiece = 256 * 1024;
 
 QString recipientName(const Variant &entry)
 {
@@ -40,6 +42,9 @@ void FileClientSocketClass::attach(QTcpSocket *socket)
 {
     mSocket = socket;
     mSocket->setParent(nullptr);
+    // Read in pieces the allocator can reuse, not a fresh buffer of all the
+    // kernel holds on every read.
+    mSocket->setReadBufferSize(kReadPiece);
     mReader.Reset();
     connect(mSocket, &QTcpSocket::readyRead, this, &FileClientSocketClass::onReadyRead);
     connect(mSocket, &QTcpSocket::bytesWritten, this, &FileClientSocketClass::onBytesWritten);
@@ -76,6 +81,7 @@ void FileClientSocketClass::Close()
     mReader.Reset();
     SendNextFileInfos.clear();
     mSendSizes.clear();
+    mOutgoing.clear();
     totalBytesSent = 0;
 }
 
@@ -101,14 +107,18 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
             "filemsg = nil or fileMsg.MessageType <> kmessageType_File in FileClientSocketClass.SendMessage()"));
         return;
     }
-    QByteArray bytes;
+    // A file passed on goes out as its length, the text it came as (shared,
+    // not copied) and the end tag; one of this copy's own is encoded while
+    // it is sent.
+    Outgoing out;
     bool isFile = false;
     if (message->MessageType() == kMessageType_File) {
-        bytes = message->rawXml.isEmpty() ? message->FileMessageStream(FileStream::EndTag())
-                                          : FileStream::EncodeFileMessage(message->rawXml);
-        if (bytes.size() > Communications::kMaxFileMessage + 64) {
-            GlobalModule::xERROR(QStringLiteral("The file '%1' is too big to be sent.").arg(message->File_Name()));
-            return;
+        if (!message->rawXml.isEmpty()) {
+            out.before = QByteArray::number(message->rawXml.size()) + ':';
+            out.passedOn = message->rawXml;
+            out.after = FileStream::EndTag();
+        } else if (!message->FileMessageParts(true, FileStream::EndTag(), out.before, out.content, out.after)) {
+            out.before = message->FileMessageStream(FileStream::EndTag());
         }
         isFile = true;
     } else if (message->MessageType() == kMessageType_Ping) {
@@ -118,9 +128,15 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
                 "File ping message has a size seperator or an endtag which will cause things to go bad"));
             return;
         }
-        bytes = FileStream::EncodePing(xml);
+        out.before = FileStream::EncodePing(xml);
     } else {
         GlobalModule::xERROR(QStringLiteral("Invalid message type in FileClientSocketClass.SendMessage()"));
+        return;
+    }
+    const qint64 size = out.before.size() + out.passedOn.size() + FileContent64::EncodedSize(out.content.size())
+                        + out.after.size();
+    if (isFile && size > Communications::kMaxFileMessage + 64) {
+        GlobalModule::xERROR(QStringLiteral("The file '%1' is too big to be sent.").arg(message->File_Name()));
         return;
     }
     if (!IsConnected())
@@ -132,12 +148,41 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
     }
     // Pings are counted too (negative), so the progress of a file is not
     // mixed up with them.
-    mSendSizes.push_back(isFile ? bytes.size() : -bytes.size());
-    mSocket->write(bytes);
+    mSendSizes.push_back(isFile ? size : -size);
+    mOutgoing.push_back(std::move(out));
+    pump();
+}
+
+void FileClientSocketClass::pump()
+{
+    // Raw bytes of content per piece: whole 3-byte groups, 1 MB of text.
+    constexpr qsizetype kPiece = 3 * 256 * 1024;
+    while (mSocket && !mOutgoing.empty() && mSocket->bytesToWrite() < 2 * kPiece) {
+        Outgoing &out = mOutgoing.front();
+        if (out.contentAt < 0) {
+            mSocket->write(out.before);
+            if (!out.passedOn.isEmpty())
+                mSocket->write(out.passedOn);
+            out.before.clear();
+            out.passedOn.clear();
+            out.contentAt = 0;
+        }
+        if (out.contentAt < out.content.size()) {
+            const qsizetype take = qMin(kPiece, out.content.size() - out.contentAt);
+            QByteArray text(FileContent64::EncodedSize(take), Qt::Uninitialized);
+            FileContent64::Encode(out.content.constData() + out.contentAt, take, text.data());
+            out.contentAt += take;
+            mSocket->write(text);
+            continue;
+        }
+        mSocket->write(out.after);
+        mOutgoing.pop_front();
+    }
 }
 
 void FileClientSocketClass::onBytesWritten(qint64 bytes)
 {
+    pump();
     while (bytes > 0 && !mSendSizes.empty()) {
         qint64 &front = mSendSizes.front();
         const bool isFile = front > 0;
@@ -188,7 +233,7 @@ void FileClientSocketClass::onReadyRead()
         return;
     QPointer<FileClientSocketClass> alive(this);
     Communications::SessionScope scope(mSession);
-    const bool ok = mReader.Feed(mSocket->readAll());
+    const bool ok = mReader.ReadFrom(*mSocket);
     while (alive && !mReader.items.empty()) {
         FileStream::Reader::Item item = std::move(mReader.items.front());
         mReader.items.pop_front();
@@ -232,8 +277,7 @@ void FileClientSocketClass::handleItem(FileStream::Reader::Item &item)
         if (!Communications::Session::IsTargetIn(mSession->participantMe, message->Recipients()))
             return;
     }
-    const QByteArray text = std::move(item.xml);
-    if (!message->DecodeFileContent(text)) {
+    if (!message->DecodeFileContent(std::move(item.xml))) {
         CancelDownload();
         return;
     }
@@ -252,6 +296,7 @@ void FileClientSocketClass::onError(QAbstractSocket::SocketError error)
     mReader.Reset();
     SendNextFileInfos.clear();
     mSendSizes.clear();
+    mOutgoing.clear();
     totalBytesSent = 0;
     if (mSession->IsServer()) {
         mSession->fileServer->Forget(this);

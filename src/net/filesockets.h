@@ -49,6 +49,9 @@ private:
     void onError(QAbstractSocket::SocketError error);
     void handleItem(FileStream::Reader::Item &item);
     void reportProgress();
+    // Writes queued messages while little is waiting to be sent, a file's
+    // content encoded a piece at a time.
+    void pump();
 
     Communications::Session *mSession;
     QTcpSocket *mSocket = nullptr;
@@ -59,6 +62,14 @@ private:
     qint64 mBytesQueued = 0;   // bytes of file messages written and not yet sent
     qint64 totalBytesSent = 0; // of the oldest of SendNextFileInfos
     std::deque<qint64> mSendSizes;
+    struct Outgoing {
+        QByteArray before;
+        QByteArray passedOn; // the text of a file the host passes on, as it came
+        QByteArray content; // written as Base64 text
+        qsizetype contentAt = -1; // -1 until before is written
+        QByteArray after;
+    };
+    std::deque<Outgoing> mOutgoing;
 };
 
 class FileServerSocketClass : public QObject

@@ -36,7 +36,7 @@ bool Reader::fail(const QString &error)
     return false;
 }
 
-bool Reader::Feed(const QByteArray &bytes)
+bool Reader::Feed(QByteArrayView bytes)
 {
     const QByteArray tag = EndTag();
     qsizetype at = 0;
@@ -114,6 +114,37 @@ bool Reader::Feed(const QByteArray &bytes)
         }
     }
     return true;
+}
+
+bool Reader::ReadFrom(QIODevice &device)
+{
+    char small[4096];
+    for (;;) {
+        const qint64 available = device.bytesAvailable();
+        if (available <= 0)
+            return true;
+        if (mState == State::Body) {
+            const qsizetype take = qsizetype(qMin<qint64>(available, mDeclared - mBody.size()));
+            const qsizetype had = mBody.size();
+            // At most four times what arrived so far: the buffer grows with
+            // the data, in few steps (each one a copy of all of it).
+            if (mBody.capacity() < had + take)
+                mBody.reserve(qMin<qsizetype>(qMax(had + take, 4 * had), mDeclared));
+            mBody.resize(had + take);
+            const qint64 got = device.read(mBody.data() + had, take);
+            mBody.resize(had + qMax<qint64>(got, 0));
+            if (got <= 0)
+                return true;
+            if (mBody.size() == mDeclared)
+                mState = State::Tag;
+            continue;
+        }
+        const qint64 got = device.read(small, qMin<qint64>(available, sizeof small));
+        if (got <= 0)
+            return true;
+        if (!Feed(QByteArrayView(small, got)))
+            return false;
+    }
 }
 
 } // namespace FileStream

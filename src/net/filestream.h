@@ -6,6 +6,7 @@
 // kilobytes. Buffers grow with the data, never from a declared length, and
 // digits or tags cut between reads carry over.
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <deque>
 
@@ -29,7 +30,10 @@ public:
 
     // Takes the bytes that arrived. False on a fault of the stream; Error()
     // says what, and the reader starts afresh at the next Feed.
-    bool Feed(const QByteArray &bytes);
+    bool Feed(QByteArrayView bytes);
+    // Feeds what the device holds; a file message's body is read straight
+    // into its buffer.
+    bool ReadFrom(QIODevice &device);
     QString Error() const { return mError; }
     // Complete messages in arrival order.
     std::deque<Item> items;

@@ -61,10 +61,16 @@ public:
     // The whole stream form of a file message (length, ":", XML, end tag),
     // written into one buffer with its content encoded piece by piece.
     QByteArray FileMessageStream(const QByteArray &endTag);
+    // The same in parts, for writing it piece by piece: what precedes the
+    // content's Base64 text, the content itself (not encoded) and what
+    // follows. False for a message that is no file message.
+    bool FileMessageParts(bool withLength, const QByteArray &endTag, QByteArray &before, QByteArray &content,
+                          QByteArray &after);
     // With decode False the content is left in the text until
     // DecodeFileContent (the host passes on files it is not meant to keep).
     bool ReadFileMessage(const QByteArray &utf8Xml, bool decode = true);
-    bool DecodeFileContent(const QByteArray &utf8Xml);
+    // Decodes in place: the text given (moved in) becomes the content.
+    bool DecodeFileContent(QByteArray utf8Xml);
     // Whether type, sender, recipients and payload have the shapes this
     // program's builders give them; internal types never pass.
     bool HasValidShape() const;
@@ -162,6 +168,7 @@ protected:
     void ExpectType(qint32 type, const QString &report) const;
 
 private:
+    QByteArray writeFileMessage(bool withLength, const QByteArray &endTag);
     // A file message's content, kept beside the message rather than in its
     // Base64 object (whose own encoding is slow for megabytes).
     QByteArray mFileContent;

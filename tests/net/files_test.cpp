@@ -11,8 +11,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <map>
 
 using namespace NetMessageTypes;
 
@@ -100,6 +102,31 @@ TEST_F(FilesTest, AnAcceptedOfferArrivesByteForByteAndASecondCopyTakesANewName)
         EXPECT_EQ(stored.readAll(), bytes);
     }
     EXPECT_TRUE(gm.session->receivedFiles.isEmpty());
+}
+
+TEST_F(FilesTest, FilesSentInSeveralPiecesArriveWholeWhenTwoAreQueuedAtOnce)
+{
+    Host(QStringLiteral("Gm"));
+    Copy &ann = Joiner(QStringLiteral("Ann"));
+    Copy &bob = Joiner(QStringLiteral("Bob"));
+    // Several of the sender's encoding pieces each, and a length that is no
+    // multiple of three, so the last piece carries the padding.
+    const QByteArray first = randomBytes(2 * 1024 * 1024 + 1, 11);
+    const QByteArray second = randomBytes(1024 * 1024 + 2, 12);
+    const FolderItemPtr firstFile = WriteSource(QStringLiteral("first.bin"), first);
+    const FolderItemPtr secondFile = WriteSource(QStringLiteral("second.bin"), second);
+    prompts->alertAnswers = {PromptBackend::Button::Action, PromptBackend::Button::Action};
+    Offer(ann, firstFile, {QStringLiteral("Bob")});
+    Offer(ann, secondFile, {QStringLiteral("Bob")});
+    ASSERT_TRUE(WaitFor([&] { return bob.session->receivedFiles.size() == 2; }));
+    std::map<QString, QByteArray> stored;
+    for (const QString &path : bob.session->receivedFiles) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        stored[QFileInfo(path).fileName()] = file.readAll();
+    }
+    EXPECT_EQ(stored[QStringLiteral("first.bin")], first);
+    EXPECT_EQ(stored[QStringLiteral("second.bin")], second);
 }
 
 TEST_F(FilesTest, OnlyOfferedFilesAreServedAndOnlyToTheirRecipients)
