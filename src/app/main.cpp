@@ -1,15 +1,24 @@
 // Vellomar Vado: start-up of the application.
+#include "app/installhooks.h"
+#include "app/vellomarapplication.h"
 #include "platform/memory.h"
-
-#include <QApplication>
-#include <QLabel>
+#include "ui/shell/filetypes.h"
+#include "ui/shell/menubar.h"
 
 int main(int argc, char **argv)
 {
     Memory::KeepFreedMemory();
-    QApplication app(argc, argv);
+    VellomarApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellomar Vado"));
-    QLabel window(QStringLiteral("Vellomar Vado"));
-    window.show();
-    return app.exec();
+    FileTypes::InitFileTypes();
+    Menu1::instance();
+    App &app = application.app();
+    AppHooks::InstallHooks(app);
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, [&app] { app.Close(); });
+    app.Open();
+    // Documents named on the command line open as documents the system hands over.
+    const QStringList arguments = QCoreApplication::arguments();
+    for (int i = 1; i < arguments.size(); ++i)
+        app.OpenDocument(FolderItem::fromPath(arguments[i]));
+    return QApplication::exec();
 }

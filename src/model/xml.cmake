@@ -20,6 +20,7 @@ list(APPEND VL_MODEL_SOURCES
     variantlistclass.cpp variantlistclass.h
     variantlistiterator.cpp variantlistiterator.h
     vl_datanotifier.cpp vl_datanotifier.h
+    datanotifierroutes.cpp datanotifierroutes.h
     xmlcodec.cpp xmlcodec_p.h
     xmldocuments.cpp xmldocuments.h
     xmldomsink.cpp

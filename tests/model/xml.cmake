@@ -3,6 +3,7 @@ list(APPEND VL_MODEL_TEST_SOURCES
     base64stringobj_test.cpp
     basexmlobj_test.cpp
     classtags_test.cpp
+    datanotifier_test.cpp
     dataobjectediting_test.cpp
     generalinfoclass_test.cpp
     iterators_test.cpp

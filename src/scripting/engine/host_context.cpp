@@ -33,6 +33,19 @@ Date Args::date(int i) const
     return Date(toReal(*v));
 }
 
+std::vector<qint32> Args::integers(int i) const
+{
+    std::vector<qint32> out;
+    const Value *v = at(i);
+    if (v->kind != Kind::Array || !v->ref)
+        return out;
+    const auto *array = static_cast<const ArrayObj *>(v->ref.get());
+    out.reserve(array->items.size());
+    for (const Value &item : array->items)
+        out.push_back(qint32(toInteger(item)));
+    return out;
+}
+
 void Args::fail(const QString &message)
 {
     mFailed = true;

@@ -25,7 +25,7 @@ namespace rbs {
 struct Value;
 
 // The types a host method's parameters and result can have.
-enum class Type { Nothing, Integer, Int64, Single, Double, Boolean, String, Color, Variant, Date };
+enum class Type { Nothing, Integer, Int64, Single, Double, Boolean, String, Color, Variant, Date, IntegerArray };
 
 class Param
 {
@@ -39,6 +39,8 @@ public:
     static Param Color(const QString &name) { return Param(Type::Color, name); }
     static Param Variant(const QString &name) { return Param(Type::Variant, name); }
     static Param Date(const QString &name) { return Param(Type::Date, name); }
+    // A one-dimensional Integer array, read with Args::integers().
+    static Param IntegerArray(const QString &name) { return Param(Type::IntegerArray, name); }
     // Any number of texts at the end of the call, read with Args::rest().
     static Param ParamArray(const QString &name)
     {
@@ -81,6 +83,8 @@ public:
     Color color(int i) const;
     Date date(int i) const;
     Variant variant(int i) const;
+    // The elements of an Integer array argument; empty for anything else.
+    std::vector<qint32> integers(int i) const;
     const QStringList &rest() const { return mRest; }
 
     // Makes the call fail: the script ends with a runtime error that shows

@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kStackReserve = 256 * 1024;
 constexpr size_t kFallbackStackBudget = 2 * 1024 * 1024;
 
-const char *findStackLimit()
+const char *lookUpStackLimit()
 {
 #ifdef __linux__
     pthread_attr_t attr;
@@ -28,6 +28,15 @@ const char *findStackLimit()
     }
 #endif
     return static_cast<const char *>(__builtin_frame_address(0)) - kFallbackStackBudget;
+}
+
+// A thread's stack does not move: look its limit up once per thread (on the
+// main thread the look-up reads /proc/self/maps, which would cost every run
+// hundreds of microseconds).
+const char *findStackLimit()
+{
+    thread_local const char *const limit = lookUpStackLimit();
+    return limit;
 }
 
 } // namespace

@@ -164,6 +164,7 @@ SType hostTypeToStatic(Type t)
     case Type::Color: return SType::of(Kind::Color);
     case Type::Variant: return SType::of(Kind::Variant);
     case Type::Date: return SType::of(Kind::Date);
+    case Type::IntegerArray: return SType::of(Kind::Integer).arrayOf(1);
     }
     return SType::of(Kind::Variant);
 }

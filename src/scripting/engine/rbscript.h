@@ -46,6 +46,11 @@ public:
     void Reset();
 
     bool isCompiled() const { return mProgram != nullptr; }
+    // The compiled program, to share with other engines: a program compiled
+    // against one context runs in any engine that has the same context.
+    const std::shared_ptr<const Program> &compiledProgram() const { return mProgram; }
+    // Takes a program compiled by an engine with the same Context and Source.
+    void setCompiledProgram(std::shared_ptr<const Program> program) { mProgram = std::move(program); }
     bool isRunning() const { return mRunning; }
 
     // Asked at least every few thousand steps while running; true stops the

@@ -52,6 +52,12 @@ struct TestContext : HostContext {
         });
         addMethod("Today", {}, Type::Date, [](Args &) { return Variant(Date(2024, 3, 9)); });
         addMethod("YearOf", {Param::Date("d")}, Type::Integer, [](Args &a) { return Variant(qint32(a.date(0).year())); });
+        addSub("Polygon", {Param::IntegerArray("points")}, [this](Args &a) {
+            QStringList items;
+            for (qint32 v : a.integers(0))
+                items << QString::number(v);
+            calls << QStringLiteral("Polygon(%1)").arg(items.join(QLatin1Char(',')));
+        });
         addSub("Fail", {Param::String("why")}, [](Args &a) { a.fail(a.string(0)); });
         addSub("Throw", {}, [](Args &) { throw std::runtime_error("host broke"); });
     }
@@ -105,6 +111,26 @@ TEST_F(HostBinding, VariantAndDateParameters)
 {
     runOk("Print Describe(5)\nPrint Describe(\"x\")\nPrint Describe(True)\nPrint YearOf(Today)\nDim d As Date = Today\nPrint d.Month");
     EXPECT_EQ(h.output(), QStringLiteral("2:5\n8:x\n11:True\n2024\n3"));
+}
+
+TEST_F(HostBinding, IntegerArrayParameterTakesOnlyIntegerArrays)
+{
+    runOk("Dim p(3) As Integer\np(1) = 5\np(3) = -2\nPolygon p\nDim e() As Integer\nPolygon(e)");
+    EXPECT_EQ(context->calls, (QStringList{"Polygon(0,5,0,-2)", "Polygon()"}));
+    EXPECT_FALSE(h.run(QStringLiteral("Dim s(2) As String\nPolygon s")));
+    EXPECT_FALSE(h.compileErrors.empty());
+}
+
+TEST_F(HostBinding, CompiledProgramRunsInAnotherEngineWithTheSameContext)
+{
+    ASSERT_TRUE(h.compile(QStringLiteral("SetButtonName 1, \"Axe\"\nPrint \"done\"")));
+    ScriptHarness other{context};
+    other.engine.setSource(h.engine.Source());
+    other.engine.setCompiledProgram(h.engine.compiledProgram());
+    ASSERT_TRUE(other.engine.isCompiled());
+    EXPECT_TRUE(other.engine.Run());
+    EXPECT_EQ(other.output(), QStringLiteral("done"));
+    EXPECT_EQ(context->calls, (QStringList{"SetButtonName(I=1,Axe)"}));
 }
 
 TEST_F(HostBinding, WrongUseOfHostMethodsIsACompileError)

@@ -1,0 +1,86 @@
+#include "app/installhooks.h"
+
+#include "app/app.h"
+#include "app/appservices.h"
+#include "app/pagesetup.h"
+#include "core/prompts.h"
+#include "dice/sets/dicesetsetup.h"
+#include "dice/terms/termsetup.h"
+#include "storage/datafolders.h"
+#include "storage/storagehooks.h"
+#include "tables/tablesclasses.h"
+#include "ui/shell/declares_module.h"
+#include "ui/shell/menubardispatch.h"
+#include "ui/shell/sounds.h"
+#include "ui/shell/thevellomarw.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace AppHooks {
+
+namespace {
+
+// The file manager's own "show this item" call; without a file manager on
+// the session bus, the folder that holds the item is opened.
+bool revealInFileManager(const QString &path)
+{
+    QDBusInterface manager(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+                           QStringLiteral("org.freedesktop.FileManager1"), QDBusConnection::sessionBus());
+    if (manager.isValid()) {
+        const QDBusMessage reply = manager.call(QStringLiteral("ShowItems"),
+                                                QStringList{QUrl::fromLocalFile(path).toString()}, QString());
+        if (reply.type() != QDBusMessage::ErrorMessage)
+            return true;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+} // namespace
+
+void InstallHooks(App &app)
+{
+    Tables::RegisterClasses();
+    Storage::installHooks();
+    DiceSetSetup::Install();
+    FileNames_PathsModule::setQuitRequestHook([&app](int) { app.RequestQuit(); });
+    Prompts::setBeepHook([] { QApplication::beep(); });
+    Declares_Module::SetRevealer(revealInFileManager);
+    app.SetPageSetupDialog(PageSetup::ShowDialog);
+    MenuDispatch::SetApplicationHandler(&app);
+
+    Sounds::NetworkHooks sounds;
+    sounds.ownSender = [] {
+        const auto &sender = AppServices::Get().network.Sender;
+        return sender ? sender() : QString();
+    };
+    sounds.serverIsDedicated = [] {
+        const auto &dedicated = AppServices::Get().network.ServerIsDedicated;
+        return dedicated && dedicated();
+    };
+    sounds.requestSound = [](const QString &sender, const QString &name) {
+        if (const auto &request = AppServices::Get().network.RequestSound)
+            request(sender, name);
+    };
+    Sounds::SetNetworkHooks(sounds);
+
+    theVellomarW::SetBetaCheckHook([] {
+        const AppServices::Updater &updater = AppServices::Get().updater;
+        if (updater.SetCheckForBeta)
+            updater.SetCheckForBeta();
+        if (updater.Version_CheckAppVersion_Get)
+            updater.Version_CheckAppVersion_Get(2);
+    });
+}
+
+void InstallDiceHooks()
+{
+    DiceTerms::Install();
+}
+
+} // namespace AppHooks

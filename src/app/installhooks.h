@@ -1,0 +1,14 @@
+#pragma once
+// Fills the hooks that the libraries below the application declare, so that
+// each reaches the layer above it. Called once, before start-up.
+class App;
+
+namespace AppHooks {
+
+// Class tags, data-file services, caches, the quit request, the beep, the
+// file manager and the shell's hooks into the network and the updater.
+void InstallHooks(App &app);
+// The hooks that need the random source: after DICE::Init_Dice.
+void InstallDiceHooks();
+
+} // namespace AppHooks

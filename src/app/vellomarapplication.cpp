@@ -1,0 +1,28 @@
+#include "app/vellomarapplication.h"
+
+#include <QFileOpenEvent>
+
+VellomarApplication::VellomarApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool VellomarApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        return mApp.UnhandledException(std::current_exception());
+    }
+}
+
+bool VellomarApplication::event(QEvent *event)
+{
+    if (event->type() == QEvent::FileOpen) {
+        const QString path = static_cast<QFileOpenEvent *>(event)->file();
+        if (!path.isEmpty())
+            mApp.OpenDocument(FolderItem::fromPath(path));
+        return true;
+    }
+    return QApplication::event(event);
+}

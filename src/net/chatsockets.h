@@ -1,0 +1,97 @@
+#pragma once
+// The chat channel's sockets: one framed connection per joined copy on the
+// host (handed out by the listening socket) and one to the host on a joined
+// copy. Each belongs to a session, which it makes current while it hands on
+// what it read.
+#include "net/chatframes.h"
+#include "net/participantclass.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <memory>
+#include <vector>
+
+namespace Communications {
+class Session;
+}
+class MessageClass;
+
+class EasyClientSocketClass : public QObject
+{
+public:
+    EasyClientSocketClass(Communications::Session *session, QTcpSocket *socket = nullptr);
+    ~EasyClientSocketClass() override;
+
+    // Writes the packet of a Latin-1 XML text as one frame; nothing when
+    // the socket is not connected.
+    void SendMessage(qint32 command, const QByteArray &latin1Xml);
+    // Writes a finished frame (the host writes one frame to many connections).
+    void WriteFrame(const QByteArray &frame);
+    void Connect(const QString &host, quint16 port);
+    void Close();
+    bool IsConnected() const;
+    QString RemoteAddress() const;
+    QString LocalAddress() const;
+    quint16 Port() const { return mPort; }
+    qint32 LastErrorCode() const { return mLastError; }
+
+    // On the host: the participant at the far end, and whether the host
+    // has accepted it. On a joined copy: the last participant announced.
+    ParticipantPtr participant;
+    bool verified = false;
+
+private:
+    void attach(QTcpSocket *socket);
+    void onReadyRead();
+    void onError(QAbstractSocket::SocketError error);
+    void handlePayload(const QByteArray &payload);
+
+    Communications::Session *mSession;
+    QTcpSocket *mSocket = nullptr;
+    ChatFrames::FrameReader mReader;
+    quint16 mPort = 0;
+    qint32 mLastError = 0;
+    bool mErrorReported = false;
+};
+
+class ServerSocketClass : public QObject
+{
+public:
+    explicit ServerSocketClass(Communications::Session *session);
+    ~ServerSocketClass() override;
+
+    // False when the port cannot be bound; LastErrorCode then says why.
+    bool Listen(quint16 port, int maxConnections);
+    void StopListening();
+    bool IsListening() const { return mServer.isListening(); }
+    quint16 Port() const { return mServer.serverPort(); }
+    QString LocalAddress() const;
+    qint32 LastErrorCode() const { return mLastError; }
+    // The active connections, oldest first.
+    std::vector<EasyClientSocketClass *> ActiveConnections() const;
+    // Writes the message to every active connection, serialised once.
+    void SendGroupMessage(MessageClass &message);
+    // Writes a frame to the given connections only.
+    void SendTo(const std::vector<EasyClientSocketClass *> &targets, MessageClass &message);
+    // Drops a closed connection (deleted later, outside its own events).
+    void Forget(EasyClientSocketClass *connection);
+
+private:
+    void onNewConnection();
+
+    Communications::Session *mSession;
+    QTcpServer mServer;
+    int mMaxConnections = 10;
+    qint32 mLastError = 0;
+    std::vector<EasyClientSocketClass *> mConnections;
+};
+
+// Closes a socket after what was written to it has gone out, then frees it;
+// owner stops hearing from it at once.
+void NetCloseGracefully(QTcpSocket *socket, QObject *owner);
+
+// The framework's socket error codes for Qt's.
+qint32 NetSocketErrorCode(QAbstractSocket::SocketError error);

@@ -1,0 +1,181 @@
+#pragma once
+// The network session of one copy of the program: no session, hosting
+// (others join it) or joined. The session routes every message through the
+// host, keeps the participants the host announced, verifies joiners, pings
+// them, moves files on a second connection and feeds the cloud relay.
+//
+// The state lives in a Session object; the module functions act on the
+// current one. The program has one; a test process may hold several, each
+// made current while its sockets' events run.
+#include "model/variantlistclass.h"
+#include "net/messageclass.h"
+#include "net/netwindows.h"
+#include "net/participantclass.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class EasyClientSocketClass;
+class ServerSocketClass;
+class FileClientSocketClass;
+class FileServerSocketClass;
+class CloudModuleClass;
+
+namespace Communications {
+
+// Verdicts on a joiner.
+constexpr qint32 kVerifyAccepted = 0;
+constexpr qint32 kVerifyNameTaken = 1;
+constexpr qint32 kVerifyNameBlank = 2;
+constexpr qint32 kVerifyWrongVersion = 3;
+
+// Limits of what a peer may send.
+constexpr qint64 kMaxChatFrame = 4 * 1024 * 1024;
+constexpr qint64 kMaxFileBytes = 20 * 1024 * 1024;
+constexpr qint64 kMaxFileMessage = 28 * 1024 * 1024;
+constexpr qint32 kMaxMissedPings = 10;
+
+class Session : public QObject
+{
+public:
+    Session();
+    ~Session() override;
+
+    // --- State (13.101) ----------------------------------------------------
+    std::unique_ptr<ServerSocketClass> server;
+    std::unique_ptr<EasyClientSocketClass> client;
+    std::unique_ptr<FileServerSocketClass> fileServer;
+    std::unique_ptr<FileClientSocketClass> fileClient;
+    std::unique_ptr<CloudModuleClass> cloud;
+    QList<ParticipantPtr> participants;
+    ParticipantPtr participantMe;
+    QList<SuperChatReceiver *> windows;
+    qint32 connectionType = 0;
+    qint32 ServerType = 0;
+    bool gDisconnectShown = false;
+    SessionWindows ui;
+
+    // The connection dialog's steps without a window: the own participant,
+    // listening, joining. Listen gives False when the port cannot be bound
+    // (the error has been reported).
+    ParticipantPtr CreateOwnParticipant(const QString &name, const QString &screenName);
+    bool Listen(quint16 chatPort, int maxConnections, bool dedicated);
+    void Join(const QString &host, quint16 chatPort);
+
+    void SetupConnection();
+    bool StartServer(quint16 chatPort, int maxConnections, quint16 filePort, bool dedicated);
+    void ClientConnected(bool success);
+    void Disconnect();
+    bool HasConnection() const { return connectionType != 0; }
+    bool IsServer() const { return connectionType == 1; }
+    bool ServerIsDedicated() const { return ServerType == 1; }
+    void CommunicationsStatusChanged();
+
+    // --- Routing (13.102) --------------------------------------------------
+    void SendMessage(const MessageClassPtr &message, bool deliverLocally, EasyClientSocketClass *origin, bool toCloud);
+    void ReceiveMessage(const MessageClassPtr &message, EasyClientSocketClass *socket);
+    void SendMessageToWindows(const MessageClassPtr &message);
+    void RegisterWindow(SuperChatReceiver *window);
+    void UnregisterWindow(SuperChatReceiver *window);
+    QString Sender() const;
+    VariantListPtr Everyone(bool withParticipants, bool includeMe) const;
+    bool IsMe(const ParticipantPtr &participant) const;
+    bool IsMe(const QString &name) const;
+    static bool TargetsContainParticipant(const VariantListPtr &targets, const ParticipantPtr &participant);
+    static bool IsTargetIn(const ParticipantPtr &participant, const VariantListPtr &targets);
+    // A message read from one of the host's chat connections: checked
+    // against that connection's participant, then routed.
+    void HostReceived(const MessageClassPtr &message, EasyClientSocketClass *socket);
+    // A message read from the chat connection to the host.
+    void ClientReceived(const MessageClassPtr &message, EasyClientSocketClass *socket);
+
+    // --- Participants (13.103) ---------------------------------------------
+    ParticipantPtr GetParticipant(const QString &name) const;
+    void RefreshParticipants();
+    void LoadWindowsParticipantLists();
+    void UpdateCurrentParticipant();
+    qint32 VerifyNewParticipant(const ParticipantPtr &participant) const;
+    void ParticipantVerifiedReceived(const MessageClassPtr &message);
+    bool IsGM() const;
+    qint32 NumGMs() const;
+    static QString VerifyFailureText(qint32 code);
+
+    // --- Pings (13.104) and errors (13.105) ---------------------------------
+    void PingConnections();
+    bool Error(qint32 code, EasyClientSocketClass *socket);
+    static QString ErrorText(qint32 code);
+
+    // --- Files (13.121) ----------------------------------------------------
+    void SendFileInfoMessage(const FolderItemPtr &file, const VariantListPtr &recipients, const QString &fileType);
+    void SendFileMessage(const FolderItemPtr &file, const VariantListPtr &recipients, const QString &fileType,
+                         const VariantListPtr &extraInfo);
+    void ReturnRequestedFile(const MessageClassPtr &message);
+    void ReceiveMessageFile(const MessageClassPtr &message, FileClientSocketClass *socket);
+    bool ErrorFile(qint32 code, FileClientSocketClass *socket);
+    void SetMatchingFileSocketParticipant(EasyClientSocketClass *chatSocket, const ParticipantPtr &participant);
+    FileClientSocketClass *GetMatchingFileSocket(EasyClientSocketClass *chatSocket);
+    // Asks the sender of a roll for a sound this copy lacks (the sound
+    // player calls it); the sound is stored and played when it comes.
+    void RequestSound(const QString &holder, const QString &soundName);
+    // Where received files were stored, newest last (for the windows and tests).
+    QStringList receivedFiles;
+
+    // --- Forced rolls (13.140) ----------------------------------------------
+    void DoForcedRoll(const MessageClassPtr &message);
+
+    // Chat connections of the host whose participant matches name.
+    QList<EasyClientSocketClass *> ConnectionsOf(const QString &name) const;
+
+private:
+    void handleTypedMessage(const MessageClassPtr &message, EasyClientSocketClass *socket, qint32 type);
+    void applyParticipantList(const MessageClassPtr &message);
+    void hostVerify(const MessageClassPtr &message, EasyClientSocketClass *socket);
+    void hostGMStatusChange(const MessageClassPtr &message);
+    void acceptFileOffer(const MessageClassPtr &message, EasyClientSocketClass *socket);
+    void writeToConnections(const MessageClassPtr &message, EasyClientSocketClass *origin);
+    bool sendOnClient(const MessageClassPtr &message);
+    void tooBigToSend(const MessageClassPtr &message);
+    void storeReceivedFile(const MessageClassPtr &message);
+
+    struct Offer {
+        QString path;
+        VariantListPtr recipients;
+    };
+    QList<Offer> mOffers;            // plain files this copy offered
+    QList<QString> mPendingRequests; // file names this copy asked for
+    friend class FileClientSocketClass;
+};
+
+// The session the module functions act on; one is made on first use.
+Session &Current();
+// Makes a session current while the scope lives.
+class SessionScope
+{
+public:
+    explicit SessionScope(Session *session);
+    ~SessionScope();
+    SessionScope(const SessionScope &) = delete;
+    SessionScope &operator=(const SessionScope &) = delete;
+
+private:
+    Session *mPrevious;
+};
+
+// --- The module functions, on the current session ------------------------
+QString Sender();
+VariantListPtr Everyone(bool withParticipants, bool includeMe);
+bool HasConnection();
+bool IsServer();
+bool IsGM();
+void SendMessage(const MessageClassPtr &message, bool deliverLocally, EasyClientSocketClass *origin, bool toCloud);
+void ReceiveMessage(const MessageClassPtr &message, EasyClientSocketClass *socket);
+void Disconnect();
+
+// Installs the session's side of the dice engine's hooks (forced-roll
+// requests, messages handed back after a missing variable was added).
+void InstallDiceHooks();
+
+} // namespace Communications

@@ -1,0 +1,88 @@
+#pragma once
+// The file port's sockets: on a joined copy one connection to the host, on
+// the host one per joined copy, paired with that copy's chat connection by
+// address and participant. File messages and file pings travel on them
+// (see filestream.h); the host passes a file message on to the file socket
+// of its one recipient.
+#include "net/filestream.h"
+#include "net/messageclass.h"
+#include "net/participantclass.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <deque>
+#include <vector>
+
+namespace Communications {
+class Session;
+}
+
+class FileClientSocketClass : public QObject
+{
+public:
+    FileClientSocketClass(Communications::Session *session, QTcpSocket *socket = nullptr);
+    ~FileClientSocketClass() override;
+
+    // Writes a file message (type 10) or a ping (type 15).
+    void SendMessage(const MessageClassPtr &message);
+    // An accepted offer: the transfer window of receiving shows it.
+    void SetupReceive(const MessageClassPtr &offer);
+    // Stops both directions; a joined copy connects again at once.
+    void CancelDownload();
+    void Connect(const QString &host, quint16 port);
+    void Close();
+    bool IsConnected() const;
+    QString RemoteAddress() const;
+    QString LocalAddress() const;
+
+    // On the host, a copy of the participant at the far end once paired.
+    ParticipantPtr participant;
+    // Files written and not yet sent completely, oldest first.
+    std::deque<MessageClassPtr> SendNextFileInfos;
+
+private:
+    void attach(QTcpSocket *socket);
+    void onReadyRead();
+    void onBytesWritten(qint64 bytes);
+    void onError(QAbstractSocket::SocketError error);
+    void handleItem(FileStream::Reader::Item &item);
+    void reportProgress();
+
+    Communications::Session *mSession;
+    QTcpSocket *mSocket = nullptr;
+    FileStream::Reader mReader;
+    QString mHost;
+    quint16 mPort = 0;
+    bool ignoreNextError = false;
+    qint64 mBytesQueued = 0;   // bytes of file messages written and not yet sent
+    qint64 totalBytesSent = 0; // of the oldest of SendNextFileInfos
+    std::deque<qint64> mSendSizes;
+};
+
+class FileServerSocketClass : public QObject
+{
+public:
+    explicit FileServerSocketClass(Communications::Session *session);
+    ~FileServerSocketClass() override;
+
+    bool Listen(quint16 port, int maxConnections);
+    void StopListening();
+    bool IsListening() const { return mServer.isListening(); }
+    qint32 LastErrorCode() const { return mLastError; }
+    std::vector<FileClientSocketClass *> ActiveConnections() const;
+    // Writes a file message to the file socket of its recipient (or of
+    // everyone but its sender when it names none).
+    void SendGroupMessage(const MessageClassPtr &message);
+    void Forget(FileClientSocketClass *connection);
+
+private:
+    void onNewConnection();
+
+    Communications::Session *mSession;
+    QTcpServer mServer;
+    int mMaxConnections = 10;
+    qint32 mLastError = 0;
+    std::vector<FileClientSocketClass *> mConnections;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// The file port's byte stream. A file message is its XML's byte length in
+// decimal, ":", the XML (UTF-8) and the end tag; a ping is its XML (Latin-1)
+// and the end tag. The reader takes a file message by its declared length
+// (capped), then expects the end tag; a ping by its end tag within a few
+// kilobytes. Buffers grow with the data, never from a declared length, and
+// digits or tags cut between reads carry over.
+#include <QByteArray>
+#include <QString>
+#include <deque>
+
+namespace FileStream {
+
+QByteArray EndTag();
+constexpr qint64 kMaxPingBytes = 10000;
+
+QByteArray EncodeFileMessage(const QByteArray &utf8Xml);
+QByteArray EncodePing(const QByteArray &latin1Xml);
+
+class Reader
+{
+public:
+    explicit Reader(qint64 maxFileMessage) : mMaxFileMessage(maxFileMessage) {}
+
+    struct Item {
+        bool isPing = false;
+        QByteArray xml;
+    };
+
+    // Takes the bytes that arrived. False on a fault of the stream; Error()
+    // says what, and the reader starts afresh at the next Feed.
+    bool Feed(const QByteArray &bytes);
+    QString Error() const { return mError; }
+    // Complete messages in arrival order.
+    std::deque<Item> items;
+
+    // The file message under way: its declared length and the bytes of it
+    // so far (0 and 0 between messages and for pings).
+    qint64 Declared() const { return mState == State::Body || mState == State::Tag ? mDeclared : 0; }
+    qint64 Received() const { return mState == State::Body || mState == State::Tag ? mBody.size() : 0; }
+    bool InProgress() const { return mState != State::Idle; }
+    void Reset();
+
+private:
+    enum class State { Idle, Length, Body, Tag, Ping };
+    bool fail(const QString &error);
+
+    qint64 mMaxFileMessage;
+    State mState = State::Idle;
+    QByteArray mDigits;
+    qint64 mDeclared = 0;
+    QByteArray mBody;
+    qsizetype mTagMatched = 0;
+    QString mError;
+};
+
+} // namespace FileStream

@@ -1,0 +1,305 @@
+// Files in the session: offering, answering a request, storing what
+// arrives, and pairing the host's chat and file connections.
+#include "net/communications.h"
+
+#include "core/globalmodule.h"
+#include "core/prompts.h"
+#include "net/chatsockets.h"
+#include "net/filesockets.h"
+#include "platform/folderitem.h"
+#include "platform/text.h"
+#include "storage/datafolders.h"
+#include "storage/plainfilename.h"
+
+namespace Communications {
+
+using namespace NetMessageTypes;
+
+namespace {
+
+const QString kPlainFile = QStringLiteral("PlainFile");
+const QString kSoundFile = QStringLiteral("SoundFile");
+
+QString notFoundText(const QString &wanted)
+{
+    return QStringLiteral("Requested file can not be found.  Another user has requested a file from your machine that "
+                          "they supposed existed on your machine.  The file name is ")
+           + wanted + QStringLiteral(".  The requestee will not be sent this file.");
+}
+
+// A child of folder named like name that does not exist yet: "name 2.ext",
+// "name 3.ext", ... when name is taken.
+FolderItemPtr freeChild(const FolderItemPtr &folder, const QString &name)
+{
+    FolderItemPtr child = folder->Child(name);
+    if (!child || !child->Exists())
+        return child;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    for (int n = 2; n < 10000; ++n) {
+        child = folder->Child(stem + QStringLiteral(" ") + QString::number(n) + extension);
+        if (child && !child->Exists())
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void Session::SendFileInfoMessage(const FolderItemPtr &file, const VariantListPtr &recipients, const QString &fileType)
+{
+    if (!HasConnection()) {
+        GlobalModule::xERROR(QStringLiteral("Please setup a network connection before sending files"));
+        return;
+    }
+    if (!file || !file->Exists() || !recipients)
+        return;
+    if (recipients->Count() == 1 && IsMe(recipients->ListData.first().toString())) {
+        GlobalModule::xERROR(QStringLiteral("Can't send a private message only to yourself.  Please select the recipients."));
+        return;
+    }
+    if (file->Length() > kMaxFileBytes) {
+        Prompts::MsgBox_vl(QStringLiteral("The file '") + file->Name()
+                           + QStringLiteral("' is larger than 20 MB and can't be sent."));
+        return;
+    }
+    auto offer = std::make_shared<MessageClass>();
+    offer->CreateAs_FileInfo(file, recipients, fileType);
+    mOffers.append({file->AbsolutePath(), recipients->Duplicate()});
+    if (connectionType == 2)
+        sendOnClient(offer);
+    else if (connectionType == 1)
+        writeToConnections(offer, nullptr);
+    else
+        GlobalModule::xERROR(QStringLiteral("connection type is invalid in SendFileMessage()"));
+}
+
+void Session::SendFileMessage(const FolderItemPtr &file, const VariantListPtr &recipients, const QString &fileType,
+                              const VariantListPtr &extraInfo)
+{
+    if (!HasConnection()) {
+        GlobalModule::xERROR(QStringLiteral("Please setup a network connection before sending files"));
+        return;
+    }
+    if (!file || !file->Exists() || !recipients)
+        return;
+    if (recipients->Count() == 1 && IsMe(recipients->ListData.first().toString())) {
+        GlobalModule::xERROR(QStringLiteral("Can't send a private message only to yourself.  Please select the recipients."));
+        return;
+    }
+    if (file->Length() > kMaxFileBytes) {
+        GlobalModule::xERROR(QStringLiteral("The file '") + file->Name()
+                             + QStringLiteral("' is larger than 20 MB and was not sent."));
+        return;
+    }
+    auto message = std::make_shared<MessageClass>();
+    message->CreateAs_File(file, recipients, fileType, extraInfo);
+    if (message->MessageType() != kMessageType_File)
+        return;
+    if (connectionType == 2)
+        fileClient->SendMessage(message);
+    else if (connectionType == 1)
+        fileServer->SendGroupMessage(message);
+    else
+        GlobalModule::xERROR(QStringLiteral("connection type is invalid in SendFileMessage()"));
+}
+
+void Session::ReturnRequestedFile(const MessageClassPtr &message)
+{
+    if (message->MessageType() != kMessageType_RequestFile) {
+        GlobalModule::xERROR(QStringLiteral("Can't return a requested file from a non-kMessageType_RequestFile message "
+                                            "in Communications.ReturnRequestedFile()"));
+        return;
+    }
+    const QString wanted = message->RequestFile_FileToGet();
+    const QString type = message->RequestFile_FileType();
+    const QString requester = message->Sender();
+    FolderItemPtr found;
+    if (Text::Equals(type, kPlainFile)) {
+        // Only a file this copy offered, and only to whom it was offered.
+        for (const Offer &offer : mOffers) {
+            if (offer.path != wanted)
+                continue;
+            bool allowed = offer.recipients->IsEmpty();
+            for (int i = 0; !allowed && i < offer.recipients->Count(); ++i) {
+                const Variant &to = offer.recipients->ListData.at(i);
+                const QString name = to.as<ParticipantClass>() ? to.as<ParticipantClass>()->GetName(false) : to.toString();
+                allowed = ParticipantClass::WithoutPrefix(name) == ParticipantClass::WithoutPrefix(requester);
+            }
+            if (allowed) {
+                found = FolderItem::fromPath(wanted);
+                break;
+            }
+        }
+    } else if (Text::Equals(type, kSoundFile)) {
+        const QString name = FileNames_PathsModule::PlainFileName(wanted);
+        if (!name.isEmpty() && name == wanted) {
+            for (const QString &set : {QStringLiteral("Main_Data"), QStringLiteral("User_Data")}) {
+                const FolderItemPtr folder = FileNames_PathsModule::SoundsFolder(set);
+                const FolderItemPtr child = folder ? folder->Child(name) : nullptr;
+                if (child && child->Exists() && !child->Directory()) {
+                    found = child;
+                    break;
+                }
+            }
+        }
+    }
+    if (!found || !found->Exists() || found->Directory()) {
+        GlobalModule::xERROR(notFoundText(wanted.left(200)));
+        return;
+    }
+    SendFileMessage(found, message->SenderAsArray(), type, message->RequestFile_ExtraInfo());
+}
+
+void Session::acceptFileOffer(const MessageClassPtr &message, EasyClientSocketClass *socket)
+{
+    if (IsMe(message->Sender()))
+        return;
+    const QString name = FileNames_PathsModule::PlainFileName(message->FileInfo_Name());
+    if (name.isEmpty())
+        return;
+    if (!ServerIsDedicated() && !Prompts::PromptAcceptFile(name, message->Sender()))
+        return;
+    FileClientSocketClass *fileSocket = GetMatchingFileSocket(socket);
+    if (!fileSocket)
+        return;
+    fileSocket->SetupReceive(message);
+    mPendingRequests.append(name);
+    auto request = std::make_shared<MessageClass>();
+    request->CreateAs_RequestFile(message->Sender(), message->FileInfo_FullPath(),
+                                  message->FileInfo_InternalFileType(), nullptr);
+    SendMessage(request, false, nullptr, true);
+}
+
+void Session::RequestSound(const QString &holder, const QString &soundName)
+{
+    const QString name = FileNames_PathsModule::PlainFileName(soundName);
+    if (name.isEmpty() || name != soundName || IsMe(holder) || !HasConnection())
+        return;
+    mPendingRequests.append(name);
+    auto request = std::make_shared<MessageClass>();
+    request->CreateAs_RequestFile(holder, name, kSoundFile, nullptr);
+    SendMessage(request, false, nullptr, true);
+}
+
+void Session::ReceiveMessageFile(const MessageClassPtr &message, FileClientSocketClass *socket)
+{
+    Q_UNUSED(socket);
+    if (message->MessageType() != kMessageType_File) {
+        GlobalModule::xERROR(
+            QStringLiteral("msg's message type does not equal kMessageType_File in Communications.ReceiveMessageFile()"));
+        return;
+    }
+    if (!IsTargetIn(participantMe, message->Recipients()))
+        return;
+    const QString type = message->File_InternalType();
+    if (!Text::Equals(type, kPlainFile) && !Text::Equals(type, kSoundFile)) {
+        GlobalModule::xERROR(QStringLiteral("Unknown file type received in Communications.ReceiveMessageFile()"));
+        return;
+    }
+    // Stored only when this copy asked for it, and only under a plain name.
+    const QString name = FileNames_PathsModule::PlainFileName(message->File_Name());
+    const qsizetype pending = name.isEmpty() ? -1 : mPendingRequests.indexOf(name);
+    if (pending < 0) {
+        GlobalModule::xERROR_LogOnly(QStringLiteral("A file that this copy did not ask for was not stored: ")
+                                     + message->File_Name().left(200));
+        return;
+    }
+    mPendingRequests.removeAt(pending);
+    const QByteArray bytes = message->File_FileString();
+    if (bytes.size() > kMaxFileBytes) {
+        Prompts::MsgBox_vl(QStringLiteral("The file '") + name
+                           + QStringLiteral("' is larger than 20 MB and was not stored."));
+        return;
+    }
+    const bool sound = Text::Equals(type, kSoundFile);
+    const FolderItemPtr folder =
+        sound ? FileNames_PathsModule::SoundsFolder(QStringLiteral("User_Data")) : FileNames_PathsModule::GetFileFolder();
+    if (!folder || !folder->Exists() || !folder->Directory()) {
+        Prompts::MsgBox_vl(sound ? QStringLiteral("a file's information was received, but the Sounds folder could not be "
+                                                  "found.  Please setup the a Sounds folder in your VellomarData folder "
+                                                  "and have the file resent.")
+                                 : QStringLiteral("a file's information was received, but the file download folder could "
+                                                  "not be found.  Please setup the file destination folder in the "
+                                                  "preferences and have the file resent."));
+        return;
+    }
+    const FolderItemPtr target = freeChild(folder, name);
+    if (!target || !target->WriteAllBytes(bytes)) {
+        GlobalModule::xERROR(QStringLiteral("The received file '") + name + QStringLiteral("' could not be written."));
+        return;
+    }
+    message->File_ApplyToFile(target);
+    receivedFiles.append(target->AbsolutePath());
+    if (sound && ui.playSound)
+        ui.playSound(target->Name());
+}
+
+void Session::SetMatchingFileSocketParticipant(EasyClientSocketClass *chatSocket, const ParticipantPtr &participant)
+{
+    if (!participant)
+        return;
+    if (connectionType != 1) {
+        fileClient->participant = participant->Copy();
+        return;
+    }
+    const QString name = participant->GetName(false);
+    const QString address = chatSocket ? chatSocket->RemoteAddress() : QString();
+    const std::vector<FileClientSocketClass *> files = fileServer->ActiveConnections();
+    // The copy's own file connection first; else the oldest unpaired one
+    // from its address (it connects its file socket before its chat socket).
+    for (FileClientSocketClass *file : files)
+        if (file->participant && file->participant->MatchesName(name) && Text::Equals(file->RemoteAddress(), address)) {
+            file->participant = participant->Copy();
+            return;
+        }
+    for (FileClientSocketClass *file : files)
+        if (!file->participant && Text::Equals(file->RemoteAddress(), address)) {
+            file->participant = participant->Copy();
+            return;
+        }
+    QString text = QStringLiteral("Connection Error:\nUnable to connect on the ports ")
+                   + QString::number(server->Port()) + QStringLiteral(" and/or ")
+                   + QString::number(server->Port() + 1)
+                   + QStringLiteral(".  Make sure your firewall or portforwarding is not blocking these ports.  These "
+                                    "ports are used for chatting and file transferring respectively.\nMatching file "
+                                    "socket not found.  Client verified, but no file socket to go with it.  "
+                                    "participant name = ")
+                   + participant->GetName(true) + QStringLiteral(" ip:") + address + QStringLiteral("\n");
+    for (auto it = files.rbegin(); it != files.rend(); ++it)
+        text += (*it)->RemoteAddress() + QStringLiteral("\n");
+    Prompts::MsgBox_vl(text);
+}
+
+FileClientSocketClass *Session::GetMatchingFileSocket(EasyClientSocketClass *chatSocket)
+{
+    if (!chatSocket) {
+        GlobalModule::xERROR(QStringLiteral("thesocket = nil in GetMatchingFileSocket()"));
+        return nullptr;
+    }
+    if (!HasConnection()) {
+        GlobalModule::xERROR(QStringLiteral("No connection, yet trying to get a matching file socket."));
+        return nullptr;
+    }
+    if (connectionType == 2) {
+        if (chatSocket != client.get()) {
+            GlobalModule::xERROR(QStringLiteral("Client connection, but trying to match to a socket rather than the "
+                                                "client socket in GetMatchingFileSocket()"));
+            return nullptr;
+        }
+        return fileClient.get();
+    }
+    const QString address = chatSocket->RemoteAddress();
+    for (FileClientSocketClass *file : fileServer->ActiveConnections()) {
+        if (!Text::Equals(file->RemoteAddress(), address))
+            continue;
+        if (!file->participant || !chatSocket->participant
+            || file->participant->MatchesName(chatSocket->participant->GetName(false)))
+            return file;
+    }
+    GlobalModule::xERROR(QStringLiteral("Matching filesocket not found."));
+    return nullptr;
+}
+
+} // namespace Communications

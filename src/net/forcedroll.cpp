@@ -1,0 +1,111 @@
+// A forced roll on the copy that is made to roll: its variables are checked
+// (a missing one is asked for), the text is rolled on the current dice set
+// and the result goes back to the forcer or to everyone.
+#include "net/communications.h"
+
+#include "core/globalconstants.h"
+#include "core/prompts.h"
+#include "dice/eval/dicemodule.h"
+#include "dice/eval/rollclass.h"
+#include "dice/sets/cache_dicesets.h"
+#include "dice/sets/cache_directives.h"
+#include "dice/sets/dicesetvariableaccess.h"
+#include "dice/sets/promptanswer.h"
+
+namespace Communications {
+
+namespace {
+
+VariantListPtr allSymbols()
+{
+    auto list = std::make_shared<VariantListClass>();
+    list->AppendArray(GlobalConstants::kAllSymbolsArray());
+    return list;
+}
+
+bool rollIsEmpty(const BaseXMLObjPtr &value)
+{
+    auto roll = std::dynamic_pointer_cast<RollClass>(value);
+    return !roll || roll->Empty();
+}
+
+} // namespace
+
+void Session::DoForcedRoll(const MessageClassPtr &message)
+{
+    const QString text = message->ForceRoll_RollStr();
+    const VariantListPtr symbols = allSymbols();
+    int scan = 0;
+    // Each pass moves the scan forward, so the check ends.
+    while (scan < text.size()) {
+        const int open = DICE::FindStr(text, QStringLiteral("$"), symbols, scan + 1);
+        if (open == 0)
+            break;
+        const int close = text.indexOf(u'$', open) + 1; // 1-based; 0 when none
+        const QString name = close > 0 ? text.mid(open, close - open - 1) : text.mid(open);
+        const QString remainder = (close > 0 ? text.mid(close) : text).trimmed();
+        QString setName;
+        int next = close > 0 ? close : text.size();
+        const int at = DICE::FindStr(remainder, QStringLiteral("@"), symbols, 1);
+        if (at == 0) {
+            setName = Cache_DiceSets::DiceSets_CurDiceSetString();
+        } else {
+            const int secondAt = remainder.indexOf(u'@', at);
+            if (secondAt >= 0) {
+                setName = remainder.mid(at, secondAt - at).trimmed();
+                const int firstInText = close > 0 ? text.indexOf(u'@', close) : -1;
+                const int secondInText = firstInText >= 0 ? text.indexOf(u'@', firstInText + 1) : -1;
+                next = secondInText >= 0 ? secondInText + 1 : text.size();
+            } else {
+                next = text.size();
+            }
+        }
+        if (setName.isEmpty()) {
+            setName = Cache_DiceSets::DiceSets_CurDiceSetString();
+        } else if (!Cache_DiceSets::DiceSets_HasSetNamed(setName)) {
+            Prompts::MsgBox_vl(QStringLiteral("Note:\n\nA forced roll is requesting a $") + name
+                               + QStringLiteral("$ be made in the '") + setName
+                               + QStringLiteral("' dice set, but there is not a dice set with that name.  The roll was "
+                                                "not made, nor any result returned."));
+            return;
+        }
+        const BaseXMLObjPtr value = Cache_DiceSets::DiceSets_VariableValue(setName, name, true,
+                                                                           Cache_Directives::Directives_GetDefault());
+        if (rollIsEmpty(value)) {
+            if (!ui.askVariable)
+                return; // no prompt: as cancelled
+            const std::optional<QString> typed =
+                ui.askVariable(QStringLiteral("Requested Variable doesn't exist, please enter the variable's value"),
+                               QStringLiteral("New Variable Value: (") + name + QStringLiteral(") in diceset: ") + setName);
+            if (!typed)
+                return;
+            PromptAnswer answer;
+            answer.myControl = QStringLiteral("NewVariable");
+            auto entered = std::make_shared<VariantListClass>();
+            entered->Append(*typed);
+            answer.myData = Variant(entered);
+            auto callerData = std::make_shared<VariantListClass>();
+            callerData->Append(Variant(message));
+            callerData->Append(name);
+            callerData->Append(setName);
+            answer.callerData = Variant(callerData);
+            // Adding the variable hands the request back, which rolls it anew.
+            Cache_DiceSets::DiceSets_Variables_AddVariable(&answer);
+            return;
+        }
+        if (next <= scan)
+            break;
+        scan = next;
+    }
+    auto roll = std::make_shared<RollClass>(Cache_Directives::Directives_GetDefault(), Variant());
+    roll->Calculate(Cache_DiceSets::DiceSets_CurDiceSetString(), text, true);
+    if (roll->Empty())
+        return;
+    const bool returnPublic = message->ForceRoll_ReturnPublic();
+    const VariantListPtr recipients = returnPublic ? Everyone(false, false) : message->SenderAsArray();
+    auto answer = std::make_shared<MessageClass>();
+    answer->CreateAs_ForceRollReturned(roll, recipients, message->Sender(), returnPublic);
+    SendMessage(answer, returnPublic, nullptr, true);
+}
+
+} // namespace Communications

@@ -1,0 +1,13 @@
+#pragma once
+// Chat packets and file pings travel in ISO Latin-1, which older copies of
+// the program read. A character outside it goes as an XML numeric character
+// reference, which the receiving parser turns back into the character.
+#include <QByteArray>
+#include <QString>
+
+namespace NetLatin1 {
+
+QByteArray Encode(const QString &xml);
+QString Decode(const QByteArray &bytes);
+
+} // namespace NetLatin1

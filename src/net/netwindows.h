@@ -1,0 +1,56 @@
+#pragma once
+// What the session asks of the windows above it (chat window, connection
+// dialog, file-transfer windows, sounds, the multi-value prompt). The
+// windows come from a later library, which fills these in; an empty entry
+// does the neutral thing: no window is open, nothing is shown or played,
+// a prompt counts as cancelled.
+#include "model/variantlistclass.h"
+#include "net/messageclass.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class FileClientSocketClass;
+
+// A window that shows network messages, as the session's registry sees it.
+// The window fills receivesMessages when it opens and registers itself.
+class SuperChatReceiver
+{
+public:
+    virtual ~SuperChatReceiver() = default;
+    // Whether the message's type is among receivesMessages.
+    bool AcceptsMessage(const MessageClass &message) const;
+    virtual void ReceiveMessage(const MessageClassPtr &message) = 0;
+    virtual void LoadParticipantsList() = 0;
+
+    QList<qint32> receivesMessages;
+};
+
+struct SessionWindows {
+    // ChatW is open (Communications.gChatWindow).
+    std::function<bool()> chatWindowOpen;
+    // Opens the chat window, which registers itself.
+    std::function<void()> openChatWindow;
+    // ChatW.GetParticipantsList(True): nullopt when it refused the selection.
+    std::function<std::optional<VariantListPtr>()> selectedParticipants;
+    // Repaints the dice roller's two send toggles.
+    std::function<void()> updateInterfaceElements;
+    // The connection dialog: open, opened, told of a refused join and of a socket error.
+    std::function<bool()> connectionDialogOpen;
+    std::function<void()> openConnectionDialog;
+    std::function<void(qint32 code, const QString &text)> clientFailedVerify;
+    std::function<void(qint32 code)> connectionDialogSocketError;
+    // The transfer windows of one file socket: a file queued for sending or
+    // an accepted offer queued for receiving, progress, and one finished.
+    std::function<void(FileClientSocketClass *socket, const MessageClassPtr &message)> fileSendQueued;
+    std::function<void(FileClientSocketClass *socket, const MessageClassPtr &offer)> fileReceiveQueued;
+    std::function<void(FileClientSocketClass *socket, qint64 done, qint64 total, bool receiving)> fileProgress;
+    std::function<void(FileClientSocketClass *socket, bool receiving)> fileDone;
+    // Sounds.PlaySounds at the incoming volume.
+    std::function<void(const QString &soundName)> playSound;
+    // MultiPrompter.Show for a missing variable of a forced roll: the typed
+    // value, or nullopt when the user cancels (or no prompt exists).
+    std::function<std::optional<QString>(const QString &message, const QString &prompt)> askVariable;
+};

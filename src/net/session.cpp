@@ -1,0 +1,203 @@
+// The session's state: start of hosting, completion of a join, the end of a
+// session, and the current session behind the module functions.
+#include "net/communications.h"
+
+#include "core/globalhelpers.h"
+#include "core/preferencekeys.h"
+#include "core/timers.h"
+#include "net/chatsockets.h"
+#include "net/cloudmodule.h"
+#include "net/filesockets.h"
+#include "net/pingtimer.h"
+
+namespace Communications {
+
+namespace {
+Session *gCurrent = nullptr;
+// The program's own session lives until the process ends; it is never
+// destroyed after the event loop and the timers are gone.
+Session *gDefault = nullptr;
+const Color kGrey(136, 136, 136);
+} // namespace
+
+Session &Current()
+{
+    if (gCurrent)
+        return *gCurrent;
+    if (!gDefault)
+        gDefault = new Session();
+    return *gDefault;
+}
+
+SessionScope::SessionScope(Session *session) : mPrevious(gCurrent)
+{
+    gCurrent = session;
+}
+
+SessionScope::~SessionScope()
+{
+    gCurrent = mPrevious;
+}
+
+Session::Session()
+{
+    NetClassTags::Register();
+    client = std::make_unique<EasyClientSocketClass>(this);
+    server = std::make_unique<ServerSocketClass>(this);
+    fileServer = std::make_unique<FileServerSocketClass>(this);
+    fileClient = std::make_unique<FileClientSocketClass>(this);
+    cloud = std::make_unique<CloudModuleClass>(this);
+}
+
+Session::~Session()
+{
+    windows.clear();
+    ui = SessionWindows();
+    {
+        SessionScope scope(this);
+        ServerPingTimer::RemoveFor(this);
+        server->StopListening();
+        fileServer->StopListening();
+        client->Close();
+        fileClient->Close();
+    }
+    if (gCurrent == this)
+        gCurrent = nullptr;
+}
+
+ParticipantPtr Session::CreateOwnParticipant(const QString &name, const QString &screenName)
+{
+    participantMe = std::make_shared<ParticipantClass>(QString());
+    if (!name.isEmpty())
+        participantMe->SetName(name);
+    if (!screenName.isEmpty())
+        participantMe->setMScreenName(screenName);
+    return participantMe;
+}
+
+bool Session::Listen(quint16 chatPort, int maxConnections, bool dedicated)
+{
+    if (!participantMe)
+        CreateOwnParticipant(QString(), QString());
+    return StartServer(chatPort, maxConnections, quint16(chatPort + 1), dedicated);
+}
+
+void Session::Join(const QString &host, quint16 chatPort)
+{
+    if (!participantMe)
+        CreateOwnParticipant(QString(), QString());
+    fileClient->Connect(host, quint16(chatPort + 1));
+    client->Connect(host, chatPort);
+}
+
+void Session::SetupConnection()
+{
+    if ((ui.connectionDialogOpen && ui.connectionDialogOpen()) || connectionType == 1 || connectionType == 2)
+        return;
+    if (ui.openConnectionDialog)
+        ui.openConnectionDialog();
+}
+
+bool Session::StartServer(quint16 chatPort, int maxConnections, quint16 filePort, bool dedicated)
+{
+    gDisconnectShown = false;
+    ServerType = dedicated ? 1 : 0;
+    if (participantMe)
+        participantMe->setMConnectionType(dedicated ? QStringLiteral("Dedicated") : QStringLiteral("Normal"));
+    if (!server->Listen(chatPort, maxConnections)) {
+        Error(server->LastErrorCode(), nullptr);
+        return false;
+    }
+    if (!fileServer->Listen(filePort, maxConnections)) {
+        Error(fileServer->LastErrorCode(), nullptr);
+        return false;
+    }
+    if (participantMe)
+        participantMe->setMIP(server->LocalAddress());
+    connectionType = 1;
+    RefreshParticipants();
+    auto notice = std::make_shared<MessageClass>();
+    notice->CreateAs_InternalTextMessage(QStringLiteral("Server has started listening (") + server->LocalAddress()
+                                             + QStringLiteral(":") + QString::number(server->Port())
+                                             + QStringLiteral(")"),
+                                         kGrey, 2);
+    ReceiveMessage(notice, nullptr);
+    CommunicationsStatusChanged();
+    if (!Timers::gTimer())
+        Timers::Initialize();
+    Timers::AddTimer(QStringLiteral("ServerPing"), std::make_shared<ServerPingTimer>(this));
+    return true;
+}
+
+void Session::ClientConnected(bool success)
+{
+    gDisconnectShown = false;
+    if (!success)
+        return;
+    connectionType = 2;
+    if (participantMe)
+        participantMe->setMConnectionType(QStringLiteral("Client"));
+    auto verify = std::make_shared<MessageClass>();
+    verify->CreateAs_VerifyParticipantInfo();
+    SendMessage(verify, false, nullptr, true);
+    CommunicationsStatusChanged();
+}
+
+void Session::Disconnect()
+{
+    ServerPingTimer::RemoveFor(this);
+    if (connectionType != 0) {
+        auto leaving = std::make_shared<MessageClass>();
+        leaving->CreateAs_Disconnect(participantMe);
+        if (server->IsListening() || client->IsConnected()) {
+            SendMessage(leaving, true, nullptr, true);
+            // The host's echo will not come back to a copy that leaves.
+            if (connectionType == 2)
+                SendMessageToWindows(leaving);
+        } else {
+            SendMessageToWindows(leaving);
+        }
+    }
+    ServerType = 0;
+    server->StopListening();
+    client->Close();
+    fileServer->StopListening();
+    fileClient->Close();
+    connectionType = 0;
+    participants.clear();
+    mPendingRequests.clear();
+    LoadWindowsParticipantLists();
+    CommunicationsStatusChanged();
+    cloud->Disconnect();
+}
+
+void Session::CommunicationsStatusChanged()
+{
+    if (ui.updateInterfaceElements)
+        ui.updateInterfaceElements();
+}
+
+QString Sender()
+{
+    // A message built where no session exists names no sender.
+    const Session *session = gCurrent ? gCurrent : gDefault;
+    return session ? session->Sender() : QString();
+}
+VariantListPtr Everyone(bool withParticipants, bool includeMe) { return Current().Everyone(withParticipants, includeMe); }
+bool HasConnection() { return Current().HasConnection(); }
+bool IsServer() { return Current().IsServer(); }
+bool IsGM() { return Current().IsGM(); }
+
+void SendMessage(const MessageClassPtr &message, bool deliverLocally, EasyClientSocketClass *origin, bool toCloud)
+{
+    Current().SendMessage(message, deliverLocally, origin, toCloud);
+}
+
+void ReceiveMessage(const MessageClassPtr &message, EasyClientSocketClass *socket)
+{
+    Current().ReceiveMessage(message, socket);
+}
+
+void Disconnect() { Current().Disconnect(); }
+
+} // namespace Communications

@@ -1,0 +1,209 @@
+#include "ui/controls/vl_listbox.h"
+
+#include "core/globalmodule.h"
+#include "ui/controls/controlhooks.h"
+#include "ui/controls/vl_clipboard_module.h"
+#include "ui/windows/undowindowclass.h"
+#include "ui/windows/windowstuffmodule.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+// Paints each cell's stripe, lets the owner paint over it, then the content.
+class VL_ListBoxStripes : public QStyledItemDelegate
+{
+public:
+    explicit VL_ListBoxStripes(VL_ListBox *list) : QStyledItemDelegate(list), mList(list) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->fillRect(option.rect, VL_ListBox::StripeColor(index.row(), mList->topLevelItemCount()));
+        if (mList->CellBackgroundPaint) {
+            painter->save();
+            mList->CellBackgroundPaint(*painter, index.row(), index.column(), option.rect);
+            painter->restore();
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), VL_ListBox::kRowHeight);
+    }
+
+private:
+    VL_ListBox *mList;
+};
+
+VL_ListBox::VL_ListBox(QWidget *parent) : QTreeWidget(parent)
+{
+    setItemDelegate(new VL_ListBoxStripes(this));
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    header()->setFixedHeight(kHeadingHeight);
+    header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Qt::white);
+    setPalette(p);
+    connect(header(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { listMenu(at, header()->mapToGlobal(at)); });
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &VL_ListBox::Change);
+}
+
+QColor VL_ListBox::StripeColor(int row, int rowCount)
+{
+    return (row % 2 == 0 && row <= rowCount - 1) ? QColor(230, 230, 245) : QColor(255, 255, 255);
+}
+
+int VL_ListBox::ListIndex() const
+{
+    int first = -1;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        if (first < 0 || index.row() < first)
+            first = index.row();
+    return first;
+}
+
+void VL_ListBox::AddUndoItem(const UndoItemPtr &item)
+{
+    if (UndoWindowClass *window = WindowStuffModule::GetParentUndoWindow(this))
+        window->AddUndoItem(item);
+    else
+        GlobalModule::xERROR(QStringLiteral("VL_ListBox.AddUndoItem: v was NOT a UndoWindowClass!"));
+}
+
+bool VL_ListBox::MenuAction(const QString &name)
+{
+    // The menu bar asks the focused control first, so the list has the focus here.
+    if (name.compare(QLatin1String("EditPaste"), Qt::CaseInsensitive) == 0)
+        emit vl_Paste(VL_Clipboard_Module::PasteFromClipboard());
+    else if (name.compare(QLatin1String("EditCut"), Qt::CaseInsensitive) == 0)
+        emit vl_Cut();
+    else if (name.compare(QLatin1String("EditCopy"), Qt::CaseInsensitive) == 0)
+        emit vl_Copy();
+    return false;
+}
+
+void VL_ListBox::BuildStandardCM(QMenu &menu)
+{
+    QAction *remove = menu.addAction(QStringLiteral("Delete"));
+    remove->setEnabled(ListIndex() >= 0);
+}
+
+bool VL_ListBox::HandleStandardCM(const QString &item, int row, int column)
+{
+    if (item.compare(QLatin1String("Delete"), Qt::CaseInsensitive) != 0)
+        return false;
+    emit vl_RowDeleted(row, column);
+    return true;
+}
+
+void VL_ListBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool deleteKey = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    if (deleteKey && ListIndex() >= 0) {
+        emit vl_RowDeleted(ListIndex(), 0);
+        event->accept();
+        return;
+    }
+    if (KeyDown && KeyDown(event->text())) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+QPoint VL_ListBox::listPoint(const QPoint &v) const { return QPoint(v.x(), v.y() + headingHeight()); }
+
+bool VL_ListBox::belowRows(const QPoint &v) const
+{
+    const int rows = topLevelItemCount();
+    if (rows == 0)
+        return true;
+    return v.y() > visualRect(model()->index(rows - 1, 0)).bottom();
+}
+
+bool VL_ListBox::listMenu(const QPoint &at, const QPoint &screen)
+{
+    setFocus(Qt::MouseFocusReason);
+    QMenu menu;
+    emit vl_ContextualMenuClick(&menu, at.x(), at.y());
+    if (menu.actions().isEmpty())
+        return false;
+    if (QAction *chosen = ControlHooks::PopUp(menu, screen))
+        emit vl_ContextualMenuAction(chosen->text(), at.x(), at.y());
+    return true;
+}
+
+bool VL_ListBox::cellMenu(int row, int column, const QPoint &screen)
+{
+    setFocus(Qt::MouseFocusReason);
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    const bool rowSelected = std::any_of(selected.begin(), selected.end(),
+                                         [row](const QModelIndex &i) { return i.row() == row; });
+    if (selected.size() <= 1 && !rowSelected)
+        setCurrentItem(topLevelItem(row), column, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QMenu menu;
+    emit vl_CellContextualMenuClick(&menu, row, column);
+    if (Show_Delete)
+        BuildStandardCM(menu);
+    if (menu.actions().isEmpty())
+        return false;
+    if (QAction *chosen = ControlHooks::PopUp(menu, screen)) {
+        if (!HandleStandardCM(chosen->text(), row, column))
+            emit vl_CellContextualMenuAction(chosen->text(), row, column);
+    }
+    return true;
+}
+
+void VL_ListBox::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint v = event->position().toPoint();
+    const QPoint at = listPoint(v);
+    const bool contextual = event->button() == Qt::RightButton;
+    event->accept();
+    if (belowRows(v)) {
+        if (contextual && listMenu(at, event->globalPosition().toPoint()))
+            return;
+        return; // below the rows: dealt with, selects nothing
+    }
+    if (MouseDown && MouseDown(at.x(), at.y()))
+        return;
+    const QModelIndex index = indexAt(v);
+    if (!index.isValid())
+        return QTreeWidget::mousePressEvent(event);
+    CellClickedRow = index.row();
+    CellClickedColumn = index.column();
+    if (contextual && cellMenu(index.row(), index.column(), event->globalPosition().toPoint()))
+        return;
+    if (CellClick && CellClick(index.row(), index.column(), at.x(), at.y()))
+        return;
+    QTreeWidget::mousePressEvent(event);
+}
+
+void VL_ListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTreeWidget::mouseDoubleClickEvent(event);
+    emit DoubleClick(CellClickedRow, CellClickedColumn);
+}
+
+void VL_ListBox::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint v = event->position().toPoint();
+    const QPoint at = listPoint(v);
+    const QModelIndex index = indexAt(v);
+    if (index.isValid() && index.column() < columnCount()) {
+        const int left = header()->sectionViewportPosition(index.column());
+        const int inRow = (isHeaderHidden() ? at.y() - 1 : at.y() - kHeadingHeight) % kRowHeight;
+        emit CellMouseMove(index.row(), index.column(), v.x() - left - 1, inRow + 1);
+    } else {
+        emit CellMouseExit();
+    }
+    emit MouseMove(at.x(), at.y());
+    QTreeWidget::mouseMoveEvent(event);
+}

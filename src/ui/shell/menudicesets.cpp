@@ -1,0 +1,201 @@
+// The Dice Sets, Number of Dice Rows, Font and Generate menus, and the
+// picture and button-library submenus of a dice button's contextual menu.
+#include "ui/shell/menumodule.h"
+
+#include "core/globalmodule.h"
+#include "core/preferencekeys.h"
+#include "dice/eval/dicemodule.h"
+#include "dice/eval/randomizer.h"
+#include "platform/text.h"
+#include "storage/datafolders.h"
+#include "storage/filenames.h"
+#include "ui/shell/declares_module.h"
+#include "ui/shell/dicemenuitems.h"
+#include "ui/shell/menubar.h"
+#include "ui/shell/menufonttarget.h"
+
+#include <QFontDatabase>
+#include <QMenu>
+
+namespace MenuModule {
+
+namespace {
+const QString kGlobal = QStringLiteral("Global Dice Set");
+} // namespace
+
+void BuildDiceSetsMenu(QMenu *m)
+{
+    if (!m) {
+        GlobalModule::xERROR(QStringLiteral("MenuModule.BuildDiceSetsMenu: m was NIL!"));
+        return;
+    }
+    if (m->actions().size() < 5) {
+        RemoveItemsFrom(m, 0);
+        for (const QString &command : DiceSetMenuItemClass::Commands()) {
+            auto *item = new DiceSetMenuItemClass(nullptr, QStringLiteral("DiceSet"), command);
+            item->setParent(m);
+            m->addAction(item);
+        }
+        AddMenuSeparator(m);
+    }
+    RemoveItemsFrom(m, 5);
+    const int globalPosition = int(m->actions().size());
+    AddMenuSeparator(m);
+    auto setAside = std::make_shared<VariantListClass>();
+    setAside->Append(kGlobal);
+    auto collection = std::make_shared<Dictionary>();
+    AddAllDataFilesToMenu(m, FileNames_PathsModule::DiceSetsFolder(), QStringLiteral("DiceSet"), setAside, collection,
+                          nullptr);
+    const Variant globals = collection->value(kGlobal);
+    if (globals.isObject()) {
+        const auto list = objectCast<VariantListClass>(globals.toObject());
+        if (list && list->Count() == 1) {
+            const auto file = objectCast<FolderItem>(list->First().toObject());
+            auto *item = new DiceSetMenuItemClass(file, QStringLiteral("DiceSet"),
+                                                  FileNames_PathsModule::GetFileNameWOExtension(file));
+            item->setParent(m);
+            m->insertAction(m->actions().value(globalPosition), item);
+        } else {
+            GlobalModule::xERROR(QStringLiteral("MenuModule.BuildDiceSetsMenu: Globals dice set menu item not found. (A)"));
+        }
+    }
+    int count = 1;
+    ApplyShortCutToDiceSets(m, 5, count);
+}
+
+void ApplyShortCutToDiceSets(QMenu *menu, int start, int &count)
+{
+    if (!menu)
+        return;
+    const QList<QAction *> items = menu->actions();
+    for (int i = start; i < items.size(); ++i) {
+        if (count > 10)
+            return;
+        QAction *item = items[i];
+        if (item->menu()) {
+            ApplyShortCutToDiceSets(item->menu(), 0, count);
+            continue;
+        }
+        if (item->isSeparator())
+            continue;
+        const QString key = count == 10 ? QStringLiteral("0") : QString::number(count);
+        item->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + key));
+        item->setProperty("vl_shortcut", QStringLiteral("Cmd+") + key);
+        ++count;
+    }
+}
+
+void BuildDiceRowsMenu()
+{
+    QMenu *rows = Menu1::instance()->Menu(QStringLiteral("DiceNumberofDiceRows"));
+    if (!rows)
+        return;
+    RemoveItemsFrom(rows, 0);
+    int upper = 20;
+    if (Declares_Module::vlAsyncMenuModifierKeyPressed())
+        upper = DICE::GetRandomizer().InRange(20, 35);
+    const int checked = PreferenceKeys::NumDiceRows.value();
+    for (int n = 8; n <= upper; ++n) {
+        auto *item = new DiceMenuItemClass(QString::number(n));
+        item->setParent(rows);
+        item->setCheckable(true);
+        item->setChecked(n == checked);
+        rows->addAction(item);
+    }
+}
+
+void BuildFontMenu()
+{
+    QMenu *fonts = Menu1::instance()->Menu(QStringLiteral("EditFont"));
+    if (!fonts)
+        return;
+    for (const QString &family : QFontDatabase::families()) {
+        auto *item = new FontMenuItemClass(family);
+        item->setParent(fonts);
+        item->setCheckable(true);
+        // Only the item's own enabling may enable it: while a styled field has the focus.
+        item->setProperty("vl_autoEnable", false);
+        item->setEnabled(false);
+        fonts->addAction(item);
+    }
+}
+
+void InitializeGenerateMenu()
+{
+}
+
+void BuildGenerateMenus()
+{
+    QMenu *generate = Menu1::instance()->Menu(QStringLiteral("GenerateMenu"));
+    if (!generate) {
+        GlobalModule::xERROR(QStringLiteral("MenuModule.BuildGenerateMenus : generate menu not found"));
+        return;
+    }
+    RemoveItemsFrom(generate, 2);
+    if (generate->actions().isEmpty()) {
+        auto *item = new GeneratorMenuItemClass(1);
+        item->SetCaption(QStringLiteral("New Generator Table"));
+        item->setParent(generate);
+        generate->addAction(item);
+    }
+    if (generate->actions().size() < 2)
+        generate->addAction(PlainItem(QStringLiteral("-"), generate));
+    for (const QString &set : {QStringLiteral("User_Data"), QStringLiteral("Main_Data")}) {
+        const FolderItemPtr folder = FileNames_PathsModule::GeneratorsDataFolder(set);
+        if (folder && folder->Directory())
+            BuildGenerateMenus_Recurse(generate, folder, 2);
+    }
+}
+
+void BuildGenerateMenus_Recurse(QMenu *menu, const FolderItemPtr &folder, int first)
+{
+    if (!menu || !folder || !folder->Directory())
+        return;
+    const auto childNamed = [menu, first](const QString &name) -> QAction * {
+        const QList<QAction *> items = menu->actions();
+        for (int i = first; i < items.size(); ++i)
+            if (Text::Equals(items[i]->objectName(), name))
+                return items[i];
+        return nullptr;
+    };
+    const int count = folder->Count();
+    for (int i = 1; i <= count; ++i) {
+        const FolderItemPtr entry = folder->Item(i);
+        if (!entry)
+            continue;
+        const bool folderEntry = entry->Directory();
+        if (folderEntry ? FileNames_PathsModule::InvisibleFile(entry) : !FileNames_PathsModule::UseFile(entry))
+            continue;
+        const QString name = FileNames_PathsModule::GetFileNameWOExtension(entry);
+        QAction *existing = childNamed(name);
+        if (folderEntry) {
+            QMenu *sub = existing ? existing->menu() : nullptr;
+            if (!sub) {
+                sub = NewSubmenu(menu, name);
+                AddSubMenuToMenu_Sorted(menu, sub->menuAction(), first);
+            }
+            BuildGenerateMenus_Recurse(sub, entry, 0);
+        } else if (!existing) {
+            // A generator of User_Data hides one of the same name in Main_Data.
+            auto *item = new GeneratorMenuItemClass(entry);
+            item->setParent(menu);
+            AddSubMenuToMenu_Sorted(menu, item, first);
+        }
+    }
+}
+
+void BuildCustomDicePictureMenu(QMenu *menu)
+{
+    const FolderItemPtr folder = FileNames_PathsModule::GetSubFolder(
+        FileNames_PathsModule::ImageFolder(QStringLiteral("User_Data")), QStringLiteral("DiceButtonImages"), true);
+    AddAllDataFilesToMenu(menu, folder, QStringLiteral("CustomPictureButtonImage"), nullptr, nullptr, nullptr);
+}
+
+void BuildButtonsMenu(QMenu *menu, int index)
+{
+    auto extra = std::make_shared<Dictionary>();
+    extra->setValue(QStringLiteral("Index"), Variant(qint32(index)));
+    AddAllDataSets_and_Files_toMenu(QStringLiteral("Buttons"), QStringLiteral("ButtonFile"), menu, extra);
+}
+
+} // namespace MenuModule

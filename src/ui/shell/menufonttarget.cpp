@@ -1,0 +1,29 @@
+#include "ui/shell/menufonttarget.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTextEdit>
+
+namespace MenuModule {
+
+QPointer<QTextEdit> &FontTargetField()
+{
+    static QPointer<QTextEdit> field;
+    return field;
+}
+
+QString &EF_SelFont()
+{
+    static QString font;
+    return font;
+}
+
+void AddMenuSeparator(QMenu *menu)
+{
+    if (!menu)
+        return;
+    QAction *separator = menu->addSeparator();
+    separator->setText(QStringLiteral("-"));
+}
+
+} // namespace MenuModule

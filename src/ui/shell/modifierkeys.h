@@ -1,0 +1,18 @@
+#pragma once
+// The modifier keys held at this moment, not at the event being handled. The
+// Mac's Command key is Qt's Control, Option is Alt and the Mac's Control key
+// is Qt's Meta. Tests replace the keyboard with a source of their own.
+#include <Qt>
+#include <functional>
+
+namespace ModifierKeys {
+
+Qt::KeyboardModifiers Now();
+// An empty source restores the keyboard.
+void SetSource(std::function<Qt::KeyboardModifiers()> source);
+
+inline bool OptionDown() { return Now().testFlag(Qt::AltModifier); }
+inline bool ShiftDown() { return Now().testFlag(Qt::ShiftModifier); }
+inline bool ControlDown() { return Now().testFlag(Qt::MetaModifier); }
+
+} // namespace ModifierKeys

@@ -1,0 +1,5 @@
+#include "ui/windows/basecontainerclass.h"
+
+#include "ui/windows/modifieddotwindowclass.h"
+
+BaseContainerClass::BaseContainerClass(QWidget *parent) : QWidget(parent) {}

@@ -1,0 +1,246 @@
+#include "ui/windows/msgconsolew.h"
+
+#include "core/prompts.h"
+#include "core/xmlpreferences.h"
+#include "platform/text.h"
+#include "ui/shell/pictures.h"
+#include "ui/windows/optionkey.h"
+#include "ui/windows/windowgeometry.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+constexpr qsizetype kLongMessage = 10000;
+const QString kPrefKey = QStringLiteral("VL_MessageConsoleWindow");
+QPointer<MsgConsoleW> gConsole;
+
+// Draws the application icon, its mask applied, scaled into the canvas.
+class IconCanvas : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QImage *icon = Pictures::VLicon200();
+        if (!icon)
+            return;
+        QImage picture = icon->convertToFormat(QImage::Format_ARGB32);
+        if (const QImage *mask = Pictures::VLiconMask200()) {
+            // White leaves a pixel out, black draws it.
+            const QImage grey = mask->convertToFormat(QImage::Format_Grayscale8)
+                                    .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            for (int y = 0; y < picture.height(); ++y) {
+                auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+                const uchar *maskLine = grey.constScanLine(y);
+                for (int x = 0; x < picture.width(); ++x)
+                    line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), 255 - maskLine[x]);
+            }
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), picture);
+    }
+};
+
+QPushButton *button(QWidget *parent, const QRect &bounds)
+{
+    auto *b = new QPushButton(parent);
+    b->setGeometry(bounds);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+} // namespace
+
+MsgConsoleW *MsgConsoleW::Console()
+{
+    if (!gConsole) {
+        gConsole = new MsgConsoleW;
+        gConsole->show();
+    }
+    return gConsole;
+}
+
+MsgConsoleW *MsgConsoleW::OpenConsole()
+{
+    return gConsole;
+}
+
+MsgConsoleW::MsgConsoleW() : ModifiedDotWindowClass(nullptr, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    SetTitle(QStringLiteral("Message Console"));
+    setFixedSize(502, 211);
+
+    MessageEF = new QTextEdit(this);
+    MessageEF->setGeometry(96, 15, 386, 145);
+    MessageEF->setReadOnly(true);
+    MessageEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MessageEF->setObjectName(QStringLiteral("MessageEF"));
+
+    Canvas1 = new IconCanvas(this);
+    Canvas1->setGeometry(20, 15, 64, 72);
+
+    PrevB = button(this, QRect(96, 172, 80, 20));
+    PrevB->setText(QStringLiteral("Previous"));
+    PrevB->hide();
+    NextB = button(this, QRect(190, 172, 80, 20));
+    NextB->setText(QStringLiteral("Next"));
+    NextB->hide();
+
+    NumMessagesST = new QLabel(QStringLiteral("X Messages"), this);
+    NumMessagesST->setGeometry(282, 172, 108, 20);
+    NumMessagesST->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont small = NumMessagesST->font();
+    small.setPointSize(10);
+    NumMessagesST->setFont(small);
+
+    OkayB = button(this, QRect(402, 172, 80, 20));
+    OkayB->setText(QStringLiteral("OK"));
+
+    connect(NextB, &QPushButton::clicked, this, [this] { NextPressed(); });
+    connect(PrevB, &QPushButton::clicked, this, [this] { PrevPressed(); });
+    connect(OkayB, &QPushButton::clicked, this, [this] { OkayPressed(); });
+
+    InterfaceTimer = new QTimer(this);
+    InterfaceTimer->setInterval(250);
+    connect(InterfaceTimer, &QTimer::timeout, this, [this] { InterfaceTimerAction(); });
+    InterfaceTimer->start();
+
+    // Designed on the main screen.
+    if (const QScreen *main = QGuiApplication::primaryScreen())
+        move(main->availableGeometry().topLeft() + QPoint(40, 60));
+}
+
+MsgConsoleW::~MsgConsoleW() = default;
+
+// A report made before the preferences are open (early at start-up) shows
+// the console where it was designed, without a second report about the
+// preferences.
+void MsgConsoleW::Open()
+{
+    if (XMLPreferences::prefs())
+        XMLPreferences::GetPrefWindow(kPrefKey, *this);
+}
+
+void MsgConsoleW::Close()
+{
+    if (XMLPreferences::prefs())
+        XMLPreferences::SetPrefWindow(kPrefKey, this, true);
+}
+
+void MsgConsoleW::ShowWindow()
+{
+    const QStringList &queue = Prompts::ConsoleMessages();
+    if (queue.size() > 1)
+        NextB->setVisible(true);
+    if (queue.isEmpty())
+        return;
+    myMessagePointer = 0;
+    // A burst of reports (a failing loop) shows its newest message once,
+    // when the program next waits for the user.
+    if (mShowPending)
+        return;
+    mShowPending = true;
+    QTimer::singleShot(0, this, [this] {
+        mShowPending = false;
+        const QStringList &now = Prompts::ConsoleMessages();
+        if (myMessagePointer >= 0 && myMessagePointer < now.size())
+            ShowMessage(now.at(myMessagePointer));
+    });
+}
+
+void MsgConsoleW::ShowMessage(const QString &message)
+{
+    MessageEF->clear();
+    // Laying out a very long word by word boundaries takes minutes; a long
+    // message (a dump, a runaway script) is broken anywhere instead.
+    MessageEF->setWordWrapMode(message.size() > kLongMessage ? QTextOption::WrapAnywhere : QTextOption::WordWrap);
+    QTextCursor cursor(MessageEF->document());
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    bold.setFontPointSize(12);
+    QTextCharFormat plain;
+    plain.setFontWeight(QFont::Normal);
+    plain.setFontPointSize(12);
+    const QString blankLine = Text::EndOfLine() + Text::EndOfLine();
+    const qsizetype split = message.indexOf(blankLine);
+    if (split >= 0) {
+        // The heading with its line end in bold, the rest (from the second
+        // line end) plain.
+        cursor.insertText(message.left(split + Text::EndOfLine().size()), bold);
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(message.mid(split + Text::EndOfLine().size()), plain);
+    } else {
+        cursor.insertText(message, bold);
+    }
+    MessageEF->moveCursor(QTextCursor::Start);
+    NumMessagesST->setText(QString::number(myMessagePointer + 1) + QStringLiteral(" of ")
+                           + QString::number(Prompts::ConsoleMessages().size()) + QStringLiteral(" Messages"));
+}
+
+void MsgConsoleW::showAt(int index)
+{
+    myMessagePointer = index;
+    ShowMessage(Prompts::ConsoleMessages().at(index));
+}
+
+void MsgConsoleW::NextPressed()
+{
+    const int highest = int(Prompts::ConsoleMessages().size()) - 1;
+    if (myMessagePointer < highest)
+        showAt(myMessagePointer + 1);
+    else
+        NextB->hide();
+    if (myMessagePointer == highest)
+        NextB->hide();
+    PrevB->setVisible(myMessagePointer >= 1);
+}
+
+void MsgConsoleW::PrevPressed()
+{
+    const int highest = int(Prompts::ConsoleMessages().size()) - 1;
+    if (myMessagePointer > 0)
+        showAt(myMessagePointer - 1);
+    if (myMessagePointer == 0)
+        PrevB->hide();
+    NextB->setVisible(myMessagePointer < highest);
+}
+
+void MsgConsoleW::OkayPressed()
+{
+    QStringList &queue = Prompts::ConsoleMessages();
+    if (OkayB->text() == QLatin1String("OK All")) {
+        queue.clear();
+        close();
+        return;
+    }
+    if (myMessagePointer >= 0 && myMessagePointer < queue.size())
+        queue.removeAt(myMessagePointer);
+    if (queue.isEmpty()) {
+        close();
+        return;
+    }
+    const int highest = int(queue.size()) - 1;
+    if (myMessagePointer > highest)
+        myMessagePointer = highest;
+    showAt(myMessagePointer);
+    NextB->setVisible(myMessagePointer != highest);
+    PrevB->setVisible(myMessagePointer >= 1);
+}
+
+void MsgConsoleW::InterfaceTimerAction()
+{
+    OkayB->setText(OptionKey::IsDown() ? QStringLiteral("OK All") : QStringLiteral("OK"));
+}

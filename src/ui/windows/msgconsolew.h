@@ -1,0 +1,58 @@
+#pragma once
+// The message console: the one window that shows what the program tells the
+// user. Prompts::MsgBox_vl queues a message (newest first) and asks the
+// console to show it; the user browses the queue with Previous and Next and
+// dismisses one message with OK, or all of them with OK All (OK while the
+// Option key is held). The console keeps no copy of the queue, only the
+// index of the message on show.
+#include "ui/windows/modifieddotwindowclass.h"
+
+#include <QPointer>
+
+class QLabel;
+class QPushButton;
+class QTextEdit;
+class QTimer;
+
+class MsgConsoleW : public ModifiedDotWindowClass
+{
+    Q_OBJECT
+public:
+    // The open console, made (and shown) when none is open.
+    static MsgConsoleW *Console();
+    // The open console or null, without making one.
+    static MsgConsoleW *OpenConsole();
+
+    ~MsgConsoleW() override;
+
+    // Shows the newest message (when the event loop next runs); called after
+    // one was queued.
+    void ShowWindow();
+
+    int MessagePointer() const { return myMessagePointer; }
+
+    QTextEdit *MessageEF = nullptr;
+    QWidget *Canvas1 = nullptr;
+    QPushButton *PrevB = nullptr;
+    QPushButton *NextB = nullptr;
+    QLabel *NumMessagesST = nullptr;
+    QPushButton *OkayB = nullptr;
+    QTimer *InterfaceTimer = nullptr;
+
+protected:
+    MsgConsoleW();
+
+    void ShowMessage(const QString &message);
+    void Open() override;
+    void Close() override;
+
+private:
+    void NextPressed();
+    void PrevPressed();
+    void OkayPressed();
+    void InterfaceTimerAction();
+    void showAt(int index);
+
+    int myMessagePointer = 0;
+    bool mShowPending = false;
+};

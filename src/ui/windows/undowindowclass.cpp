@@ -1,0 +1,161 @@
+#include "ui/windows/undowindowclass.h"
+
+#include "core/globalmodule.h"
+#include "ui/shell/menubar.h"
+#include "ui/windows/controlref.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+
+UndoWindowClass::UndoWindowClass(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+{
+    myUndoManager = std::make_shared<UndoStackClass>(AsVariant());
+    // The bar's shortcuts act while this window is in front.
+    addActions(Menu1::instance()->CommandItems());
+}
+
+UndoWindowClass::~UndoWindowClass() = default;
+
+Variant UndoWindowClass::AsVariant()
+{
+    return ControlRef::variantOf(this);
+}
+
+void UndoWindowClass::AddUndoItem(const UndoItemPtr &item)
+{
+    const QString where = QStringLiteral("\nIn window: ") + windowTitle();
+    if (!item) {
+        GlobalModule::xERROR(QStringLiteral("UndoWindowClass.AddUndoItem: UndoItem = nil") + where);
+        return;
+    }
+    if (!myUndoManager) {
+        GlobalModule::xERROR(QStringLiteral("UndoWindowClass.AddUndoItem: myUndoManager = nil") + where);
+        return;
+    }
+    myUndoManager->AddUndo(item, false, false);
+    RefreshMenusIfFront();
+}
+
+bool UndoWindowClass::IsUndoing() const
+{
+    return myUndoManager && myUndoManager->IsUndoing();
+}
+
+bool UndoWindowClass::IsUpdating() const
+{
+    return UpdatingData > 0;
+}
+
+void UndoWindowClass::StartUpdating()
+{
+    ++UpdatingData;
+}
+
+void UndoWindowClass::EndUpdating()
+{
+    UpdatingData = UpdatingData > 0 ? UpdatingData - 1 : 0;
+}
+
+void UndoWindowClass::ClearUndosForControl(const Variant &ctrl)
+{
+    if (!myUndoManager) {
+        GlobalModule::xERROR(QStringLiteral("UndoWindowClass.ClearUndosForControl : myUndoManager = Nil"));
+        return;
+    }
+    if (ctrl.isNil()) {
+        GlobalModule::xERROR(QStringLiteral("UndoWindowClass.ClearUndosForControl : ctrl = Nil"));
+        return;
+    }
+    myUndoManager->ClearUndosForControl(ctrl);
+    RefreshMenusIfFront();
+}
+
+void UndoWindowClass::MenuEnable()
+{
+    if (myUndoManager) {
+        if (!EnableUndo())
+            Menu1::instance()->Item(QStringLiteral("EditUndo"))->setEnabled(myUndoManager->UndoCount() > 0);
+        if (!EnableRedo())
+            Menu1::instance()->Item(QStringLiteral("EditRedo"))->setEnabled(myUndoManager->RedoCount() > 0);
+    }
+    EnableClassItems();
+    EnableMenuItems();
+}
+
+bool UndoWindowClass::MenuAction(const QString &itemName)
+{
+    if (itemName.compare(QLatin1String("EditUndo"), Qt::CaseInsensitive) == 0)
+        return _EditUndo_Action();
+    if (itemName.compare(QLatin1String("EditRedo"), Qt::CaseInsensitive) == 0)
+        return _EditRedo_Action();
+    return false;
+}
+
+bool UndoWindowClass::_EditUndo_Action()
+{
+    if (!myUndoManager)
+        return false;
+    myUndoManager->Undo();
+    RefreshMenusIfFront();
+    return true;
+}
+
+bool UndoWindowClass::_EditRedo_Action()
+{
+    if (!myUndoManager)
+        return false;
+    myUndoManager->Redo();
+    RefreshMenusIfFront();
+    return true;
+}
+
+void UndoWindowClass::RefreshMenusIfFront()
+{
+    if (MenuDispatch::FrontWindow() == this)
+        MenuDispatch::Refresh(this);
+}
+
+void UndoWindowClass::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The window coming to the front is a menu enabling.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        MenuDispatch::Refresh(this);
+}
+
+void UndoWindowClass::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    emit hidden();
+}
+
+void UndoWindowClass::ShowModal()
+{
+    QPointer<UndoWindowClass> guard(this);
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    if (!isVisible())
+        return;
+    QEventLoop loop;
+    connect(this, &UndoWindowClass::hidden, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::DialogExec);
+    if (guard)
+        setWindowModality(Qt::NonModal);
+}
+
+void UndoWindowClass::setPlacementTop(int top)
+{
+    QRect bounds = geometry();
+    bounds.moveTop(top);
+    setGeometry(bounds);
+}
+
+void UndoWindowClass::setPlacementLeft(int left)
+{
+    QRect bounds = geometry();
+    bounds.moveLeft(left);
+    setGeometry(bounds);
+}

@@ -1,0 +1,17 @@
+list(APPEND VL_UI_SOURCES
+    windows/basecontainerclass.cpp windows/basecontainerclass.h
+    windows/basedialogwindow.cpp windows/basedialogwindow.h
+    windows/basedocumentwindow.cpp windows/basedocumentwindow.h
+    windows/controlref.cpp windows/controlref.h
+    windows/embeddedpane.cpp windows/embeddedpane.h
+    windows/modifieddotwindowclass.cpp windows/modifieddotwindowclass.h
+    windows/msgconsolew.cpp windows/msgconsolew.h
+    windows/optionkey.cpp windows/optionkey.h
+    windows/undoitemclass.cpp windows/undoitemclass.h
+    windows/undostackclass.cpp windows/undostackclass.h
+    windows/undowindowclass.cpp windows/undowindowclass.h
+    windows/windowgeometry.cpp windows/windowgeometry.h
+    windows/windowinfoclass.cpp windows/windowinfoclass.h
+    windows/windowslayer.cpp windows/windowslayer.h
+    windows/windowstuffmodule.cpp windows/windowstuffmodule.h
+    windows/zazizirudidedu.cpp windows/zazizirudidedu.h)

@@ -1,0 +1,76 @@
+#pragma once
+// An App started in process on temporary folders: a data folder with both
+// data sets, recording hooks for the subsystems above the shell, and a quit
+// request that is only counted.
+#include "../ui/shell/shelldatafixture.h"
+
+#include "app/app.h"
+#include "app/appservices.h"
+#include "app/installhooks.h"
+#include "core/timers.h"
+#include "storage/caches.h"
+#include "ui/shell/splashw.h"
+
+namespace AppTest {
+
+class AppFixture : public ShellTest::DataFixture
+{
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        XMLPreferences::Reset(); // App::Open loads the store itself
+        AppServices::Reset();
+        app = std::make_unique<App>();
+        AppHooks::InstallHooks(*app);
+        app->SetQuitRequest([this] { ++quits; });
+    }
+    void TearDown() override
+    {
+        if (SplashW *splash = SplashW::existing())
+            delete splash;
+        app.reset();
+        AppServices::Reset();
+        Caches::SetCacheHooks({});
+        DataFixture::TearDown();
+    }
+
+    // Records the calls of every hook into the layers above, in order.
+    void recordServices()
+    {
+        AppServices::Services &s = AppServices::Get();
+        s.updater.DoUpdates = [this] { calls.append("DoUpdates"); };
+        s.updater.Version_CheckAppVersion_Get = [this](int code) { calls.append(QStringLiteral("VersionCheck %1").arg(code)); };
+        s.network.Initialize = [this] { calls.append("Communications.Initialize"); };
+        s.scripts.Initialize = [this] { calls.append("ScriptsModule.Initialize"); };
+        s.windows.ShowDiceRoller = [this] { calls.append("DiceRollerW.Show"); };
+    }
+    // Replaces the caches by recorders once start-up installed the real ones.
+    void recordCaches()
+    {
+        Caches::CacheHooks hooks;
+        hooks.diceSetsInitialize = [this] { calls.append("Caches.Initialize"); };
+        hooks.diceSetsClose = [this] { calls.append("Caches.Close"); };
+        Caches::SetCacheHooks(hooks);
+    }
+    QString prefsPath() const { return QDir(mPrefsDir.path()).filePath(QStringLiteral("Vellomar_Vado_Prefs.xml")); }
+    QString prefsText() const
+    {
+        QFile f(prefsPath());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // Preferences as a previous run left them.
+    static void presetPrefs(const std::function<void()> &set)
+    {
+        XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
+        set();
+        XMLPreferences::WritePrefFile();
+        XMLPreferences::Reset();
+    }
+
+    std::unique_ptr<App> app;
+    QStringList calls;
+    int quits = 0;
+};
+
+} // namespace AppTest

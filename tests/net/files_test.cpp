@@ -1,0 +1,188 @@
+// Files in a session: offer, accept, request, the file on the file port
+// through the host, and what a copy refuses to serve or to store.
+#include "netfixture.h"
+
+#include "core/prompts.h"
+#include "net/chatsockets.h"
+#include "net/filesockets.h"
+#include "platform/apppaths.h"
+#include "platform/folderitem.h"
+#include "storage/datafolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+using namespace NetMessageTypes;
+
+namespace {
+
+QByteArray randomBytes(int size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &c : bytes)
+        c = char(random.bounded(256));
+    return bytes;
+}
+
+bool ConsoleHas(const QString &text)
+{
+    for (const QString &line : Prompts::ConsoleMessages())
+        if (line.contains(text))
+            return true;
+    return false;
+}
+
+VariantListPtr to(const QStringList &names)
+{
+    auto list = std::make_shared<VariantListClass>();
+    list->AppendArray(names);
+    return list;
+}
+
+} // namespace
+
+class FilesTest : public NetTest
+{
+protected:
+    void SetUp() override
+    {
+        NetTest::SetUp();
+        ASSERT_TRUE(source.isValid());
+        QDir(AppPaths::applicationFolder()).removeRecursively();
+        const QString data = AppPaths::applicationFolder() + QStringLiteral("/VellomarData/");
+        QDir().mkpath(data + QStringLiteral("Main_Data"));
+        QDir().mkpath(data + QStringLiteral("User_Data"));
+        FileNames_PathsModule::VellomarDataFolder_SETUP();
+    }
+
+    FolderItemPtr WriteSource(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = source.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return FolderItem::fromPath(path);
+    }
+
+    void Offer(Copy &from, const FolderItemPtr &file, const QStringList &recipients)
+    {
+        Communications::SessionScope scope(from.session.get());
+        from.session->SendFileInfoMessage(file, to(recipients), QStringLiteral("PlainFile"));
+    }
+
+    QTemporaryDir source;
+};
+
+TEST_F(FilesTest, AnAcceptedOfferArrivesByteForByteAndASecondCopyTakesANewName)
+{
+    Copy &gm = Host(QStringLiteral("Gm"));
+    Copy &ann = Joiner(QStringLiteral("Ann"));
+    Copy &bob = Joiner(QStringLiteral("Bob"));
+    const QByteArray bytes = randomBytes(300 * 1024, 7);
+    const FolderItemPtr file = WriteSource(QStringLiteral("map.bin"), bytes);
+    prompts->alertAnswers = {PromptBackend::Button::Action, PromptBackend::Button::Action};
+    Offer(ann, file, {QStringLiteral("Bob")});
+    ASSERT_TRUE(WaitFor([&] { return bob.session->receivedFiles.size() == 1; }));
+    Offer(ann, file, {QStringLiteral("Bob")});
+    ASSERT_TRUE(WaitFor([&] { return bob.session->receivedFiles.size() == 2; }));
+    ASSERT_EQ(prompts->alerts.size(), 2u);
+    EXPECT_EQ(prompts->alerts[0].message,
+              QStringLiteral("Ann has requested to send you a file entitled 'map.bin'. Do you wish to accept this file?"));
+    const QString folder = FileNames_PathsModule::GetFileFolder()->AbsolutePath();
+    EXPECT_EQ(bob.session->receivedFiles[0], folder + QStringLiteral("/map.bin"));
+    EXPECT_EQ(bob.session->receivedFiles[1], folder + QStringLiteral("/map 2.bin"));
+    for (const QString &path : bob.session->receivedFiles) {
+        QFile stored(path);
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        EXPECT_EQ(stored.readAll(), bytes);
+    }
+    EXPECT_TRUE(gm.session->receivedFiles.isEmpty());
+}
+
+TEST_F(FilesTest, OnlyOfferedFilesAreServedAndOnlyToTheirRecipients)
+{
+    Host(QStringLiteral("Gm"));
+    Copy &ann = Joiner(QStringLiteral("Ann"));
+    Copy &bob = Joiner(QStringLiteral("Bob"));
+    Copy &cy = Joiner(QStringLiteral("Cy"));
+    const FolderItemPtr secret = WriteSource(QStringLiteral("secret.txt"), "keys");
+    const FolderItemPtr shared = WriteSource(QStringLiteral("shared.txt"), "hello");
+    prompts->alertAnswers = {PromptBackend::Button::Cancel}; // Bob declines
+    Offer(ann, shared, {QStringLiteral("Bob")});
+    ASSERT_TRUE(WaitFor([&] { return prompts->alerts.size() == 1; }));
+    auto request = [](Copy &from, const QString &path, const QString &type) {
+        Communications::SessionScope scope(from.session.get());
+        auto message = std::make_shared<MessageClass>();
+        message->CreateAs_RequestFile(QStringLiteral("Ann"), path, type, nullptr);
+        from.session->SendMessage(message, false, nullptr, true);
+    };
+    request(bob, secret->AbsolutePath(), QStringLiteral("PlainFile")); // never offered
+    request(cy, shared->AbsolutePath(), QStringLiteral("PlainFile"));  // offered to Bob only
+    request(bob, QStringLiteral("../secret.txt"), QStringLiteral("SoundFile"));
+    request(bob, secret->AbsolutePath(), QStringLiteral("ImageFile"));
+    ASSERT_TRUE(WaitFor([&] {
+        int refusals = 0;
+        for (const QString &line : Prompts::ConsoleMessages())
+            refusals += line.contains(QStringLiteral("Requested file can not be found."));
+        return refusals == 4;
+    }));
+    WaitFor([] { return false; }, 200);
+    EXPECT_TRUE(bob.session->receivedFiles.isEmpty());
+    EXPECT_TRUE(cy.session->receivedFiles.isEmpty());
+}
+
+TEST_F(FilesTest, AFileThatWasNotAskedForIsNotStored)
+{
+    Host(QStringLiteral("Gm"));
+    Copy &ann = Joiner(QStringLiteral("Ann"));
+    Copy &bob = Joiner(QStringLiteral("Bob"));
+    const FolderItemPtr file = WriteSource(QStringLiteral("gift.txt"), "surprise");
+    {
+        Communications::SessionScope scope(ann.session.get());
+        ann.session->SendFileMessage(file, to({QStringLiteral("Bob")}), QStringLiteral("PlainFile"), nullptr);
+    }
+    Say(ann, QStringLiteral("marker"));
+    ASSERT_TRUE(WaitFor([&] { return Saw(bob, QStringLiteral("0:Ann:marker")); }));
+    WaitFor([] { return false; }, 300);
+    EXPECT_TRUE(bob.session->receivedFiles.isEmpty());
+    EXPECT_FALSE(QFile::exists(FileNames_PathsModule::GetFileFolder()->AbsolutePath() + QStringLiteral("/gift.txt")));
+}
+
+TEST_F(FilesTest, ADedicatedHostStoresOffersWithoutAsking)
+{
+    Copy &gm = Host(QStringLiteral("Gm"), true);
+    Copy &ann = Joiner(QStringLiteral("Ann"));
+    const FolderItemPtr file = WriteSource(QStringLiteral("rules.txt"), "house rules");
+    Offer(ann, file, {});
+    ASSERT_TRUE(WaitFor([&] { return gm.session->receivedFiles.size() == 1; }));
+    EXPECT_TRUE(prompts->alerts.empty());
+}
+
+TEST_F(FilesTest, AMissingSoundIsFetchedFromTheSoundsFolderAndPlayed)
+{
+    Host(QStringLiteral("Gm"));
+    Copy &ann = Joiner(QStringLiteral("Ann"));
+    Copy &bob = Joiner(QStringLiteral("Bob"));
+    const FolderItemPtr sounds = FileNames_PathsModule::SoundsFolder(QStringLiteral("Main_Data"));
+    ASSERT_TRUE(sounds);
+    const QByteArray bytes = randomBytes(4096, 3);
+    QFile sound(sounds->AbsolutePath() + QStringLiteral("/roar.wav"));
+    ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
+    sound.write(bytes);
+    sound.close();
+    QStringList played;
+    bob.session->ui.playSound = [&](const QString &name) { played << name; };
+    Q_UNUSED(ann);
+    {
+        Communications::SessionScope scope(bob.session.get());
+        bob.session->RequestSound(QStringLiteral("Ann"), QStringLiteral("roar.wav"));
+    }
+    ASSERT_TRUE(WaitFor([&] { return played.size() == 1; }));
+    EXPECT_EQ(played.front(), QStringLiteral("roar.wav"));
+    QFile stored(bob.session->receivedFiles.front());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), bytes);
+}

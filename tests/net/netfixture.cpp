@@ -1,0 +1,174 @@
+#include "netfixture.h"
+
+#include "core/prompts.h"
+#include "model/variantsconvert.h"
+
+#include <QDeadlineTimer>
+#include <QTcpServer>
+#include <QTest>
+
+QStringList RecordingWindow::Lines() const
+{
+    QStringList lines;
+    for (const MessageClassPtr &message : received) {
+        QString text;
+        if (message->MessageType() == 0 && message->SendText_Text())
+            text = message->SendText_Text()->Text();
+        else if (message->MessageType() == 20)
+            text = message->SystemMessage_Text();
+        else if (message->MessageType() == 5 && message->Message().as<StyledText>())
+            text = message->Message().as<StyledText>()->Text();
+        else if (message->MessageType() == 4 && message->ParticipantPayload())
+            text = message->ParticipantPayload()->GetName(false);
+        lines << QString::number(message->MessageType()) + u':' + message->Sender() + u':' + text;
+    }
+    return lines;
+}
+
+quint16 FreePortPair()
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        QTcpServer first;
+        QTcpServer second;
+        if (!first.listen(QHostAddress::LocalHost, 0))
+            continue;
+        const quint16 port = first.serverPort();
+        if (port < 65535 && second.listen(QHostAddress::LocalHost, quint16(port + 1)))
+            return port;
+    }
+    return 0;
+}
+
+bool WaitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return done(); }, timeoutMs);
+}
+
+void NetTest::SetUp()
+{
+    prompts = ScriptedPromptBackend::install();
+    Prompts::ConsoleMessages().clear();
+    port = FreePortPair();
+    ASSERT_NE(port, 0);
+}
+
+void NetTest::TearDown()
+{
+    for (auto &copy : copies) {
+        Communications::SessionScope scope(copy->session.get());
+        copy->session->windows.clear();
+        copy->session->Disconnect();
+    }
+    copies.clear();
+    WaitFor([] { return false; }, 20); // lets closed sockets go
+    Prompts::setBackend(nullptr);
+}
+
+Copy &NetTest::Host(const QString &name, bool dedicated)
+{
+    auto copy = std::make_unique<Copy>();
+    copy->name = name;
+    copy->session = std::make_unique<Communications::Session>();
+    Communications::SessionScope scope(copy->session.get());
+    copy->session->RegisterWindow(&copy->window);
+    copy->session->CreateOwnParticipant(name, name);
+    EXPECT_TRUE(copy->session->Listen(port, 10, dedicated));
+    copies.push_back(std::move(copy));
+    return *copies.back();
+}
+
+Copy &NetTest::Joiner(const QString &name)
+{
+    auto copy = std::make_unique<Copy>();
+    copy->name = name;
+    copy->session = std::make_unique<Communications::Session>();
+    Communications::Session *session = copy->session.get();
+    Communications::SessionScope scope(session);
+    session->RegisterWindow(&copy->window);
+    session->CreateOwnParticipant(name, name);
+    session->Join(QStringLiteral("127.0.0.1"), port);
+    Communications::Session *host = copies.front()->session.get();
+    copies.push_back(std::move(copy));
+    EXPECT_TRUE(WaitFor([&] { return host->GetParticipant(name) && session->GetParticipant(name); }))
+        << "join of " << name.toStdString();
+    return *copies.back();
+}
+
+void NetTest::Say(Copy &from, const QString &text, const QStringList &to)
+{
+    Communications::SessionScope scope(from.session.get());
+    auto styled = std::make_shared<StyledText>();
+    styled->AppendStyleRun(StyleRun(text));
+    auto recipients = std::make_shared<VariantListClass>();
+    recipients->AppendArray(to);
+    auto message = std::make_shared<MessageClass>();
+    message->CreateAs_SendText(styled, recipients, false);
+    from.session->SendMessage(message, true, nullptr, true);
+}
+
+int NetTest::Count(const Copy &copy, qint32 type) const
+{
+    int n = 0;
+    for (const MessageClassPtr &message : copy.window.received)
+        n += message->MessageType() == type;
+    return n;
+}
+
+bool NetTest::Saw(const Copy &copy, const QString &line) const
+{
+    return copy.window.Lines().contains(line);
+}
+
+#include "net/chatframes.h"
+#include "net/latin1.h"
+
+#include <QTcpSocket>
+
+RawPeer::RawPeer(quint16 port) : mSocket(std::make_unique<QTcpSocket>())
+{
+    QObject::connect(mSocket.get(), &QTcpSocket::readyRead, [this] { mReceived += mSocket->readAll(); });
+    mSocket->connectToHost(QStringLiteral("127.0.0.1"), port);
+    mSocket->waitForConnected(3000);
+}
+
+RawPeer::~RawPeer() { mSocket->abort(); }
+
+void RawPeer::SendBytes(const QByteArray &bytes)
+{
+    mSocket->write(bytes);
+    mSocket->flush();
+}
+
+void RawPeer::Send(const std::function<void(MessageClass &)> &build, const QString &asName)
+{
+    Communications::Session builder;
+    Communications::SessionScope scope(&builder);
+    builder.CreateOwnParticipant(asName, asName);
+    MessageClass message;
+    build(message);
+    SendBytes(ChatFrames::EncodeFrame(0, ChatFrames::EncodePacket(NetLatin1::Encode(message.CreateXML()))));
+}
+
+void RawPeer::Verify(const QString &name, const QString &version)
+{
+    Communications::Session builder;
+    Communications::SessionScope scope(&builder);
+    builder.CreateOwnParticipant(name, name);
+    builder.participantMe->setMVersion(version);
+    MessageClass message;
+    message.CreateAs_VerifyParticipantInfo();
+    SendBytes(ChatFrames::EncodeFrame(0, ChatFrames::EncodePacket(NetLatin1::Encode(message.CreateXML()))));
+}
+
+bool RawPeer::Connected() const { return mSocket->state() == QAbstractSocket::ConnectedState; }
+
+QList<qint32> RawPeer::Types()
+{
+    ChatFrames::FrameReader reader(64 * 1024 * 1024);
+    reader.Feed(mReceived);
+    QList<qint32> types;
+    for (const QByteArray &frame : reader.frames)
+        for (const QString &xml : ChatFrames::SplitPackets(NetLatin1::Decode(frame)).xmlTexts)
+            types << MessageClass(xml).MessageType();
+    return types;
+}

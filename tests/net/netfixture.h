@@ -1,0 +1,80 @@
+#pragma once
+// Sessions of several copies in one test process, on 127.0.0.1 and a free
+// pair of ports (chat port and chat port + 1), with recording windows.
+#include "../core/scriptedpromptbackend.h"
+#include "net/communications.h"
+
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+// A message window that records what it is handed.
+class RecordingWindow : public SuperChatReceiver
+{
+public:
+    RecordingWindow() { receivesMessages = {0, 4, 1, 5, 6, 17, 20}; }
+    void ReceiveMessage(const MessageClassPtr &message) override { received.push_back(message); }
+    void LoadParticipantsList() override { ++participantReloads; }
+
+    // The texts of what arrived: "type:sender:text".
+    QStringList Lines() const;
+
+    std::vector<MessageClassPtr> received;
+    int participantReloads = 0;
+};
+
+// One copy of the program: its session and its window.
+struct Copy {
+    std::unique_ptr<Communications::Session> session;
+    RecordingWindow window;
+    QString name;
+};
+
+// A chat port whose next port is free as well.
+quint16 FreePortPair();
+
+// Runs the event loop until done() holds or the time is up.
+bool WaitFor(const std::function<bool()> &done, int timeoutMs = 5000);
+
+class NetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Copy &Host(const QString &name, bool dedicated = false);
+    // Joins the host and waits until the host has announced the joiner.
+    Copy &Joiner(const QString &name);
+    // Sends a chat line from copy, to everyone or to the named ones.
+    void Say(Copy &from, const QString &text, const QStringList &to = {});
+    // Messages of a type that copy's window received.
+    int Count(const Copy &copy, qint32 type) const;
+    bool Saw(const Copy &copy, const QString &line) const;
+
+    std::shared_ptr<ScriptedPromptBackend> prompts;
+    quint16 port = 0;
+    std::vector<std::unique_ptr<Copy>> copies;
+};
+
+// A peer that speaks the chat framing by hand: it sends what a test gives
+// it and records the frames it receives, answering nothing by itself.
+class RawPeer
+{
+public:
+    explicit RawPeer(quint16 port);
+    ~RawPeer();
+    // A message built as the named participant would build it, written raw.
+    void Send(const std::function<void(MessageClass &)> &build, const QString &asName);
+    void SendBytes(const QByteArray &bytes);
+    // Asks to join as name (the host answers with its verdict).
+    void Verify(const QString &name, const QString &version = QStringLiteral("1140"));
+    bool Connected() const;
+    // Types of the messages received so far.
+    QList<qint32> Types();
+
+private:
+    std::unique_ptr<class QTcpSocket> mSocket;
+    QByteArray mReceived;
+};

@@ -1,0 +1,286 @@
+// Sessions of a host and joined copies on loopback: routing, the host's
+// checks of what its connections send, verification, game-master status,
+// pings and the ends of a session.
+#include "netfixture.h"
+
+#include "core/prompts.h"
+#include "core/timers.h"
+#include "platform/clock.h"
+#include "net/chatsockets.h"
+#include "net/filesockets.h"
+
+using namespace NetMessageTypes;
+
+namespace {
+
+bool ConsoleHas(const QString &text)
+{
+    for (const QString &line : Prompts::ConsoleMessages())
+        if (line.contains(text))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class SessionTest : public NetTest
+{
+protected:
+    void HostAndThree()
+    {
+        host = &Host(QStringLiteral("Gm"));
+        a = &Joiner(QStringLiteral("Ann"));
+        b = &Joiner(QStringLiteral("Bob"));
+        c = &Joiner(QStringLiteral("Cy"));
+        ASSERT_TRUE(WaitFor([&] { return c->session->participants.size() == 4; }));
+    }
+    // Waits for a line that must arrive; lines that must not are checked after it.
+    void Settle(Copy &copy, const QString &line) { ASSERT_TRUE(WaitFor([&] { return Saw(copy, line); })) << line.toStdString(); }
+
+    Copy *host = nullptr;
+    Copy *a = nullptr;
+    Copy *b = nullptr;
+    Copy *c = nullptr;
+};
+
+TEST_F(SessionTest, HostingAnnouncesItselfAndListensOnTheNextPortForFiles)
+{
+    Copy &gm = Host(QStringLiteral("Gm"));
+    EXPECT_TRUE(gm.session->IsServer());
+    EXPECT_TRUE(gm.window.Lines().contains(QStringLiteral("5:Gm:Server has started listening (127.0.0.1:%1)").arg(port)));
+    EXPECT_TRUE(gm.session->fileServer->IsListening());
+    ASSERT_TRUE(Timers::TimerNamed(QStringLiteral("ServerPing")));
+    EXPECT_DOUBLE_EQ(Timers::TimerNamed(QStringLiteral("ServerPing"))->TimeBetweenExecutions_Seconds(), 102.3456789);
+    Communications::SessionScope scope(gm.session.get());
+    gm.session->Disconnect();
+    EXPECT_FALSE(Timers::TimerNamed(QStringLiteral("ServerPing")));
+    EXPECT_FALSE(gm.session->HasConnection());
+}
+
+TEST_F(SessionTest, PublicLinesReachEveryoneThroughTheHostAndPrivateOnesOnlyTheirAddressees)
+{
+    HostAndThree();
+    Say(*a, QStringLiteral("hello"));
+    for (Copy *copy : {host, a, b, c})
+        Settle(*copy, QStringLiteral("0:Ann:hello"));
+    Say(*a, QStringLiteral("psst"), {QStringLiteral("Bob")});
+    Settle(*b, QStringLiteral("0:Ann:psst"));
+    Settle(*a, QStringLiteral("0:Ann:psst"));
+    Say(*b, QStringLiteral("marker"));
+    Settle(*c, QStringLiteral("0:Bob:marker"));
+    Settle(*host, QStringLiteral("0:Bob:marker"));
+    EXPECT_FALSE(Saw(*c, QStringLiteral("0:Ann:psst")));
+    EXPECT_FALSE(Saw(*host, QStringLiteral("0:Ann:psst")));
+}
+
+TEST_F(SessionTest, TheHostDropsForgedSendersAndHostOnlyTypesFromConnections)
+{
+    HostAndThree();
+    RawPeer mallory(port);
+    mallory.Verify(QStringLiteral("Mal"));
+    ASSERT_TRUE(WaitFor([&] { return mallory.Types().contains(kMessageType_ParticipantVerified); }));
+    auto line = [](MessageClass &m) {
+        auto text = std::make_shared<StyledText>();
+        text->AppendStyleRun(StyleRun(QStringLiteral("forged")));
+        m.CreateAs_SendText(text, std::make_shared<VariantListClass>(), false);
+    };
+    mallory.Send(line, QStringLiteral("Ann"));                     // another's name
+    mallory.Send([](MessageClass &m) { m.CreateAs_SystemMessage(std::make_shared<VariantListClass>(), QStringLiteral("Mal is king")); },
+                 QStringLiteral("Mal"));                           // host-only type
+    mallory.Send([&](MessageClass &m) {
+        Communications::Session &s = Communications::Current();
+        auto cy = s.participantMe->Copy();
+        cy->SetName(QStringLiteral("Cy"));
+        m.CreateAs_Disconnect(cy);
+    }, QStringLiteral("Mal"));                                      // a Disconnect naming another
+    mallory.Send([](MessageClass &m) { m.CreateAs_ForceRoll(QStringLiteral("1d20"), std::make_shared<VariantListClass>(), true); },
+                 QStringLiteral("Mal"));                           // a forced roll from a player
+    Say(*b, QStringLiteral("after"));
+    Settle(*c, QStringLiteral("0:Bob:after"));
+    ASSERT_TRUE(WaitFor([&] { return mallory.Types().contains(kMessageType_RemoteErrorMessage); }));
+    for (Copy *copy : {host, a, b, c}) {
+        EXPECT_FALSE(Saw(*copy, QStringLiteral("0:Ann:forged")));
+        EXPECT_FALSE(Saw(*copy, QStringLiteral("20:Mal:Mal is king")));
+        EXPECT_EQ(Count(*copy, kMessageType_Disconnect), 0);
+    }
+    EXPECT_TRUE(c->session->HasConnection());
+}
+
+TEST_F(SessionTest, JoinsAreRefusedForTakenOrBlankNamesAndOtherVersions)
+{
+    Host(QStringLiteral("Gm"));
+    Joiner(QStringLiteral("Ann"));
+    struct Case {
+        QString name;
+        QString version;
+        qint32 code;
+    } cases[] = {{QStringLiteral("Ann"), QStringLiteral("1139"), 1}, {QStringLiteral("Gm"), QStringLiteral("1140"), 1},
+                 {QStringLiteral("   "), QStringLiteral("1140"), 2}, {QStringLiteral("Dee"), QStringLiteral("1139"), 3},
+                 {QStringLiteral("ann"), QStringLiteral("1140"), 0}};
+    for (const Case &c : cases) {
+        Prompts::ConsoleMessages().clear();
+        Communications::Session joiner;
+        Communications::SessionScope scope(&joiner);
+        joiner.CreateOwnParticipant(c.name, c.name);
+        joiner.participantMe->setMVersion(c.version);
+        joiner.Join(QStringLiteral("127.0.0.1"), port);
+        if (c.code == 0) {
+            EXPECT_TRUE(WaitFor([&] { return joiner.participants.size() == 3; })) << c.name.toStdString();
+            joiner.Disconnect();
+            continue;
+        }
+        const QString text = Communications::Session::VerifyFailureText(c.code);
+        EXPECT_TRUE(WaitFor([&] { return ConsoleHas(text); })) << c.name.toStdString();
+        EXPECT_FALSE(joiner.HasConnection());
+    }
+}
+
+TEST_F(SessionTest, GameMasterStatusFollowsTheHostsRules)
+{
+    HostAndThree();
+    auto change = [](Copy &from, const QString &target, const QString &status) {
+        Communications::SessionScope scope(from.session.get());
+        auto message = std::make_shared<MessageClass>();
+        message->CreateAs_GMStatusChange(from.session->GetParticipant(target), status);
+        from.session->SendMessage(message, from.session->IsServer(), nullptr, true);
+    };
+    change(*a, QStringLiteral("Ann"), QStringLiteral("GM")); // no GM yet: anyone may
+    Settle(*c, QStringLiteral("20:Gm:Ann was promoted to Game Master by Ann"));
+    ASSERT_TRUE(WaitFor([&] { return b->session->GetParticipant(QStringLiteral("Ann"))->IsGM(); }));
+    change(*b, QStringLiteral("Ann"), QStringLiteral("Player")); // refused now
+    EXPECT_TRUE(WaitFor([&] {
+        return ConsoleHas(QStringLiteral("You are not a Game Master, so you may not change the Game Master status"));
+    }));
+    change(*a, QStringLiteral("Bob"), QStringLiteral("Player"));
+    Settle(*c, QStringLiteral("20:Gm:Bob was demoted from Game Master by Ann"));
+    EXPECT_TRUE(a->session->GetParticipant(QStringLiteral("Ann"))->IsGM());
+}
+
+TEST_F(SessionTest, AJoinedCopysOwnRecordCannotMakeItGameMaster)
+{
+    HostAndThree();
+    Communications::SessionScope scope(a->session.get());
+    a->session->participantMe->setMGMStatus(QStringLiteral("GM"));
+    a->session->participantMe->setMScreenName(QStringLiteral("Queen Ann"));
+    a->session->UpdateCurrentParticipant();
+    ASSERT_TRUE(WaitFor([&] {
+        auto seen = c->session->GetParticipant(QStringLiteral("Ann"));
+        return seen && seen->mScreenName() != QStringLiteral("Queen Ann");
+    }));
+    EXPECT_FALSE(host->session->GetParticipant(QStringLiteral("Ann"))->IsGM());
+}
+
+TEST_F(SessionTest, LeavingEndsOnlyTheLeaversSessionAndTheHostsEndsAll)
+{
+    HostAndThree();
+    {
+        Communications::SessionScope scope(b->session.get());
+        b->session->Disconnect();
+    }
+    EXPECT_TRUE(Saw(*b, QStringLiteral("4:Bob:")));
+    Settle(*a, QStringLiteral("4:Bob:Bob"));
+    Settle(*host, QStringLiteral("4:Bob:Bob"));
+    ASSERT_TRUE(WaitFor([&] { return a->session->participants.size() == 3; }));
+    EXPECT_TRUE(a->session->HasConnection());
+    EXPECT_TRUE(c->session->HasConnection());
+    {
+        Communications::SessionScope scope(host->session.get());
+        host->session->Disconnect();
+    }
+    EXPECT_TRUE(WaitFor([&] { return !a->session->HasConnection() && !c->session->HasConnection(); }));
+    EXPECT_TRUE(Saw(*a, QStringLiteral("4:Ann:")));
+}
+
+TEST_F(SessionTest, ASilentParticipantIsPingedElevenTimesThenAnnouncedOnceAndDropped)
+{
+    Copy &gm = Host(QStringLiteral("Gm"));
+    Copy &ann = Joiner(QStringLiteral("Ann"));
+    RawPeer mute(port);
+    mute.Verify(QStringLiteral("Mute"));
+    ASSERT_TRUE(WaitFor([&] { return mute.Types().contains(kMessageType_ParticipantVerified); }));
+    mute.Send([](MessageClass &m) { m.CreateAs_UpdateParticipantMessage(); }, QStringLiteral("Mute"));
+    ASSERT_TRUE(WaitFor([&] { return ann.session->participants.size() == 3; }));
+    Communications::SessionScope scope(gm.session.get());
+    for (int pass = 1; pass <= 11; ++pass) {
+        gm.session->PingConnections();
+        ASSERT_TRUE(WaitFor([&] { return mute.Types().count(kMessageType_Ping) == pass; })) << pass;
+        ASSERT_TRUE(WaitFor([&] { return gm.session->GetParticipant(QStringLiteral("Ann"))->mMissedPings() == 0; }));
+    }
+    EXPECT_EQ(gm.session->GetParticipant(QStringLiteral("Mute"))->mMissedPings(), 11);
+    gm.session->PingConnections();
+    EXPECT_TRUE(WaitFor([&] { return !mute.Connected(); }));
+    Settle(ann, QStringLiteral("4:Gm:Mute"));
+    EXPECT_TRUE(WaitFor([&] { return ann.session->participants.size() == 2; }));
+    gm.session->PingConnections();
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(Count(ann, kMessageType_Disconnect), 1);
+}
+
+TEST_F(SessionTest, ThePingTimerRunsOnThePeriodOfItsClock)
+{
+    double now = 1e9;
+    Clock::setMicrosecondsSource([&] { return now; });
+    Copy &gm = Host(QStringLiteral("Gm"));
+    RawPeer peer(port);
+    peer.Verify(QStringLiteral("Pip"));
+    peer.Send([](MessageClass &m) { m.CreateAs_UpdateParticipantMessage(); }, QStringLiteral("Pip"));
+    ASSERT_TRUE(WaitFor([&] { return gm.session->participants.size() == 2; }));
+    now += 100e6;
+    WaitFor([] { return false; }, 600);
+    EXPECT_FALSE(peer.Types().contains(kMessageType_Ping));
+    now += 3e6;
+    EXPECT_TRUE(WaitFor([&] { return peer.Types().contains(kMessageType_Ping); }));
+    Clock::setMicrosecondsSource(nullptr);
+}
+
+TEST_F(SessionTest, GarbageFromAConnectionClosesOnlyThatConnection)
+{
+    Copy &gm = Host(QStringLiteral("Gm"));
+    Copy &ann = Joiner(QStringLiteral("Ann"));
+    RawPeer junk(port);
+    junk.Verify(QStringLiteral("Junk"));
+    ASSERT_TRUE(WaitFor([&] { return junk.Types().contains(kMessageType_ParticipantVerified); }));
+    junk.SendBytes(QByteArray::fromHex("00000003deadbeef"));
+    EXPECT_TRUE(WaitFor([&] { return !junk.Connected(); }));
+    Say(ann, QStringLiteral("still here"));
+    Settle(gm, QStringLiteral("0:Ann:still here"));
+    EXPECT_TRUE(gm.session->IsServer());
+}
+
+TEST_F(SessionTest, AMessageOverTheFrameCapIsNotSentAndTheSenderIsTold)
+{
+    Copy &gm = Host(QStringLiteral("Gm"));
+    Copy &ann = Joiner(QStringLiteral("Ann"));
+    Say(ann, QString(5 * 1024 * 1024, u'x'));
+    EXPECT_TRUE(ConsoleHas(QStringLiteral("This message is too big to be sent over the network")));
+    Say(ann, QStringLiteral("small"));
+    Settle(gm, QStringLiteral("0:Ann:small"));
+    EXPECT_EQ(Count(gm, kMessageType_SendText), 1);
+}
+
+TEST_F(SessionTest, SocketErrorsShowTheirTextsAndEndTheSession)
+{
+    struct Case {
+        qint32 code;
+        QString text;
+    } cases[] = {{107, QStringLiteral("Invalid Port Error\n\nThis error means that the port you specified is invalid.")},
+                 {101, QStringLiteral("This error code is no longer used.")},
+                 {42, QStringLiteral("Unknown Error\n\nError Code #42")}};
+    for (const Case &c : cases)
+        EXPECT_TRUE(Communications::Session::ErrorText(c.code).startsWith(c.text)) << c.code;
+    Copy &gm = Host(QStringLiteral("Gm"));
+    Communications::SessionScope scope(gm.session.get());
+    EXPECT_FALSE(gm.session->Error(107, nullptr));
+    EXPECT_FALSE(gm.session->HasConnection());
+    EXPECT_TRUE(ConsoleHas(QStringLiteral("Invalid Port Error")));
+}
+
+TEST_F(SessionTest, SendingWithoutASessionTellsTheUser)
+{
+    Communications::Session alone;
+    Communications::SessionScope scope(&alone);
+    auto message = std::make_shared<MessageClass>();
+    message->CreateAs_SystemMessage(std::make_shared<VariantListClass>(), QStringLiteral("x"));
+    alone.SendMessage(message, true, nullptr, true);
+    EXPECT_TRUE(ConsoleHas(QStringLiteral("Please connect to a Vellomar network before attempting to send messages.")));
+}

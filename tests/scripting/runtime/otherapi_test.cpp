@@ -1,0 +1,205 @@
+// Drawing on a button face, table files, timers, utilities, parameters of
+// script calls, and names from scripts that must stay inside the data sets.
+#include "scriptingfixture.h"
+
+#include "core/timers.h"
+#include "platform/clock.h"
+#include "scripting/scriptsmodule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+TEST_F(ScriptingTest, PaintScriptDrawsOnTheLentSurfaceByPixel)
+{
+    QImage face(40, 20, QImage::Format_ARGB32);
+    face.fill(Qt::white);
+    {
+        QPainter painter(&face);
+        ScriptsModule::SetGraphics(QStringLiteral("CurrentButtonName"), &painter);
+        EXPECT_TRUE(runMenu(QStringLiteral("GraphicsForeColor = &cFF0000\n"
+                                           "GraphicsFillRect(0, 0, 10, 10)\n"
+                                           "GraphicsSetPixel(30, 15) = &c0000FF\n"
+                                           "Print Str(GraphicsWidth()) + \"x\" + Str(GraphicsHeight())")));
+        ScriptsModule::SetGraphics(QStringLiteral("CurrentButtonName"), nullptr);
+    }
+    face.save(QStringLiteral(VL_SCREENS_DIR "/script_paint_face.png"));
+    EXPECT_EQ(face.pixelColor(5, 5), QColor(255, 0, 0));
+    EXPECT_EQ(face.pixelColor(15, 5), QColor(Qt::white));
+    EXPECT_EQ(face.pixelColor(30, 15), QColor(0, 0, 255));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Script Message:\n\n40x20")});
+}
+
+TEST_F(ScriptingTest, PolygonTakesAnIntegerArray)
+{
+    QImage face(20, 20, QImage::Format_ARGB32);
+    face.fill(Qt::white);
+    {
+        QPainter painter(&face);
+        ScriptsModule::SetGraphics(QStringLiteral("CurrentButtonName"), &painter);
+        EXPECT_TRUE(runMenu(QStringLiteral("Dim p(6) As Integer\n"
+                                           "p(1) = 0\np(2) = 0\np(3) = 19\np(4) = 0\np(5) = 0\np(6) = 19\n"
+                                           "GraphicsForeColor = &c00FF00\n"
+                                           "GraphicsFillPolygon(p)")));
+        ScriptsModule::SetGraphics(QStringLiteral("CurrentButtonName"), nullptr);
+    }
+    EXPECT_EQ(face.pixelColor(3, 3), QColor(0, 255, 0));
+    EXPECT_EQ(face.pixelColor(17, 17), QColor(Qt::white));
+}
+
+TEST_F(ScriptingTest, DrawingWithoutASurfaceReportsAndGivesZero)
+{
+    ScriptsModule::SetGraphics(QStringLiteral("CurrentButtonName"), nullptr);
+    EXPECT_TRUE(runMenu(QStringLiteral("GraphicsDrawLine(0, 0, 1, 1)\nPrint Str(GraphicsStringWidth(\"abc\"))")));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Script Message:\n\n0")});
+    EXPECT_EQ(errors(), (QStringList{QStringLiteral("GraphicsDrawLine() : There is no current button to draw on."),
+                                     QStringLiteral("GraphicsStringWidth() : There is no current button to draw on.")}));
+}
+
+TEST_F(ScriptingTest, PictureNamesStayInsideTheImagesFolders)
+{
+    QImage red(4, 4, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(QDir().mkpath(dataPath(QStringLiteral("User_Data/Images"))));
+    ASSERT_TRUE(red.save(dataPath(QStringLiteral("User_Data/Images/red.png"))));
+    ASSERT_TRUE(red.save(dataPath(QStringLiteral("outside.png"))));
+    QImage face(8, 4, QImage::Format_ARGB32);
+    face.fill(Qt::white);
+    {
+        QPainter painter(&face);
+        ScriptsModule::SetGraphics(QStringLiteral("CurrentButtonName"), &painter);
+        EXPECT_TRUE(runMenu(QStringLiteral("GraphicsDrawPicture(\"red.png\", 0, 0, 4, 4, 0, 0, 4, 4)\n"
+                                           "GraphicsDrawPicture(\"../../outside.png\", 4, 0, 4, 4, 0, 0, 4, 4)\n"
+                                           "GraphicsDrawPicture(\"") + dataPath(QStringLiteral("outside.png"))
+                                + QStringLiteral("\", 4, 0, 4, 4, 0, 0, 4, 4)")));
+        ScriptsModule::SetGraphics(QStringLiteral("CurrentButtonName"), nullptr);
+    }
+    EXPECT_EQ(face.pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(face.pixelColor(6, 1), QColor(Qt::white));
+}
+
+TEST_F(ScriptingTest, TableCallsWriteAndTrashOnlyTableDataFiles)
+{
+    ASSERT_TRUE(runMenu(QStringLiteral("SetTableValue \"../../Escape\", \"T\", \"k\", \"c\", \"v\"\n"
+                                       "SetTableValue \"/etc/Loot\", \"T\", \"k\", \"c\", \"v\"")));
+    EXPECT_TRUE(exists(QStringLiteral("User_Data/TableData/Escape.xml")));
+    EXPECT_TRUE(exists(QStringLiteral("User_Data/TableData/Loot.xml")));
+    EXPECT_FALSE(exists(QStringLiteral("Escape.xml")));
+    writeFile(QStringLiteral("Keep.xml"), "outside");
+    EXPECT_TRUE(runMenu(QStringLiteral("TableDelete \"../../Keep.xml\"\nTableDelete \"Loot\"")));
+    EXPECT_TRUE(exists(QStringLiteral("Keep.xml")));
+    EXPECT_FALSE(exists(QStringLiteral("User_Data/TableData/Loot.xml")));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Could not delete table : it does not exist")});
+}
+
+TEST_F(ScriptingTest, TableWriteFromDictionaryReplacesTheFilesTables)
+{
+    ASSERT_TRUE(runMenu(QStringLiteral("SetTableValue \"Shop\", \"Old\", \"k\", \"c\", \"v\"")));
+    const QString text = QStringLiteral(
+        "<Dictionary><name><String>Shop</String></name><subTables><Dictionary>"
+        "<Weapons><Dictionary><rows><ArrayClass>"
+        "<Dictionary><Item><String>Sword</String></Item><Cost><Integer>15</Integer></Cost></Dictionary>"
+        "<Dictionary><Item><String>Bow</String></Item><Cost><Integer>25</Integer><Extra><String>x</String></Extra></Cost></Dictionary>"
+        "</ArrayClass></rows></Dictionary></Weapons>"
+        "<Empty><Dictionary><rows><ArrayClass></ArrayClass></rows></Dictionary></Empty>"
+        "</Dictionary></subTables></Dictionary>");
+    writeFile(QStringLiteral("User_Data/Scripts/text.txt"), text.toUtf8());
+    ScriptsModule::SetGlobalVariableString(QStringLiteral("t"), text);
+    EXPECT_TRUE(runMenu(QStringLiteral("TableWriteFromDictionary GetGlobalVariableString(\"t\")\n"
+                                       "Print TableReadToDictionary(\"Shop\")")));
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.at(0), QStringLiteral("TableWriteFromDictionary : Can not add an empty sub table - Empty"));
+    EXPECT_FALSE(shown.at(1).contains(QStringLiteral("Old")));
+    EXPECT_TRUE(shown.at(1).contains(QStringLiteral("<Item><String>Bow</String></Item><Cost><String>25</String></Cost>")))
+        << shown.at(1).toStdString();
+}
+
+TEST_F(ScriptingTest, WrongKindInTheWriteDictionaryStopsTheScriptAndWritesNothing)
+{
+    ASSERT_TRUE(runMenu(QStringLiteral("SetTableValue \"Shop\", \"Old\", \"k\", \"c\", \"v\"")));
+    const QByteArray before = readFile(QStringLiteral("User_Data/TableData/Shop.xml"));
+    EXPECT_TRUE(runMenu(QStringLiteral("TableWriteFromDictionary \"<Dictionary><name><String>Shop</String></name>"
+                                       "<subTables><Dictionary><T><Integer>3</Integer></T></Dictionary></subTables></Dictionary>\"\n"
+                                       "Print \"not reached\"")));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().at(0).startsWith(QStringLiteral("Runtime Error!!\n\nTableWriteFromDictionary : ")));
+    EXPECT_EQ(readFile(QStringLiteral("User_Data/TableData/Shop.xml")), before);
+}
+
+TEST_F(ScriptingTest, ScriptTimersRunOnTheFakeClockAndStop)
+{
+    double micros = 0;
+    Clock::setMicrosecondsSource([&micros] { return micros; });
+    Timers::Initialize();
+    writeScriptFile(QStringLiteral("Tick"),
+                    QStringLiteral("SetGlobalVariableString \"ticks\", Str(Val(GetGlobalVariableString(\"ticks\")) + 1)"));
+    ScriptsModule::SetGlobalVariableString(QStringLiteral("ticks"), QStringLiteral("0"));
+    EXPECT_TRUE(runMenu(QStringLiteral("StartTimer \" Alarm \", 1.0, \"Tick\", 3\n"
+                                       "StartTimer \"\", 1.0, \"Tick\", -1\n"
+                                       "StartTimer \"Zero\", 0, \"Tick\", 2")));
+    EXPECT_EQ(errors(), (QStringList{QStringLiteral("StartTimer() : An infinite Timer must have a name so that it can be stopped."),
+                                     QStringLiteral("StartTimer() : The timer's delay is too small.  This must be a positive "
+                                                    "decimal number representing the number of seconds to wait before firing")}));
+    EXPECT_EQ(Timers::TimerNames(), QStringList{QStringLiteral("Alarm")});
+    for (int tick = 0; tick < 20; ++tick) {
+        micros += 250000;
+        Timers::Blip(Timers::gTimer());
+    }
+    EXPECT_EQ(ScriptsModule::GetGlobalVariableString(QStringLiteral("ticks")), QStringLiteral("3"));
+    EXPECT_TRUE(Timers::TimerNames().isEmpty());
+
+    EXPECT_TRUE(runMenu(QStringLiteral("StartTimer \"Forever\", 1.0, \"Missing\", -1")));
+    clearConsole();
+    for (int tick = 0; tick < 8; ++tick) {
+        micros += 250000;
+        Timers::Blip(Timers::gTimer());
+    }
+    EXPECT_EQ(errors(), QStringList{QStringLiteral("ScriptTimerClass.Execute() : Could not find script with the name "
+                                                   "'Missing'.  This timer has been stopped.")});
+    EXPECT_TRUE(Timers::TimerNames().isEmpty());
+    Clock::setMicrosecondsSource({});
+}
+
+TEST_F(ScriptingTest, CallScriptBuildsItsParameterTable)
+{
+    writeScriptFile(QStringLiteral("Show"),
+                    QStringLiteral("Print GetScriptParameter(\"a\") + \"|\" + GetScriptParameter(\"Param1\") + \"|\" + "
+                                   "GetScriptParameter(\"PARAM2\") + \"|\" + GetScriptParameter(\"b\") + \"|\" + "
+                                   "GetScriptParameter(\"Param3\") + \"|\" + GetScriptParameter(\"\") + \"|\" + "
+                                   "GetScriptParameter(\"Param4\") + \"|\" + GetScriptParameter(\"c\")"));
+    EXPECT_TRUE(runMenu(QStringLiteral("CallScript \"Show\", \" a = 5 \", \"7\", \"b=\", \"=x\", \"c=d=e\"\n"
+                                       "Print \"[\" + GetScriptParameter(\"a\") + \"]\"")));
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Script Message:\n\n5|5|7|||x|x|d=e"), QStringLiteral("Script Message:\n\n[]")}));
+}
+
+TEST_F(ScriptingTest, ScriptNamesStayInsideTheScriptsFolders)
+{
+    writeFile(QStringLiteral("Evil.xml"), "<Root/>");
+    for (const QString &name : {QStringLiteral("../../Evil"), QStringLiteral("/etc/passwd"), QStringLiteral("a\\b")}) {
+        SCOPED_TRACE(name.toStdString());
+        clearConsole();
+        EXPECT_EQ(ScriptsModule::GetScript_FromFile(name, false, Variant()), nullptr);
+        EXPECT_TRUE(runMenu(QStringLiteral("CallScript \"") + name + QStringLiteral("\"")));
+        EXPECT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages().value(0).startsWith(QStringLiteral("CallScript : The script '")));
+    }
+}
+
+TEST_F(ScriptingTest, UtilitiesCompareQuoteAndEndLines)
+{
+    EXPECT_TRUE(runMenu(QStringLiteral("Print Str(VariantCompare(\"apple\", \"APPLE\")) + Str(VariantCompare(False, True)) + "
+                                       "Str(VariantCompare(2, 10)) + Quote() + \"x\" + Quote() + EndOfLine() + \"end\"")));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Script Message:\n\n0-1-1\"x\"\nend")});
+}
+
+TEST_F(ScriptingTest, HugeTextsPassThroughGlobalsAndButtonNames)
+{
+    EXPECT_TRUE(runMenu(QStringLiteral("Dim s As String = \"x\"\n"
+                                       "While Len(s) < 16000000\n  s = s + s\nWend\n"
+                                       "SetGlobalVariableString \"big\", s\n"
+                                       "SetButtonName(0, s)\n"
+                                       "Print Str(Len(GetGlobalVariableString(\"big\")))")));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Script Message:\n\n16777216")});
+}

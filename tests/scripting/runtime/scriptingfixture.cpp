@@ -1,0 +1,195 @@
+#include "scriptingfixture.h"
+
+#include "core/prompts.h"
+#include "core/xmlpreferences.h"
+#include "dice/eval/dicemodule.h"
+#include "dice/eval/randomizer.h"
+#include "dice/eval/rollclass.h"
+#include "dice/sets/cache_dicesets.h"
+#include "dice/sets/cache_directives.h"
+#include "dice/sets/cache_tempvariables.h"
+#include "dice/sets/dicesethooks.h"
+#include "dice/sets/dicesetsetup.h"
+#include "platform/styledtext.h"
+#include "scripting/scriptinghooks.h"
+#include "scripting/scriptinginstall.h"
+#include "scripting/scriptrunner.h"
+#include "scripting/scriptsmodule.h"
+#include "storage/datafolders.h"
+#include "storage/storagehooks.h"
+#include "tables/tablesclasses.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+void ScriptingTest::SetUp()
+{
+    ASSERT_TRUE(mAppDir.isValid() && mPrefsDir.isValid());
+    mOldAppDir = qgetenv("VELLOMAR_APP_DIR");
+    mOldPrefsDir = qgetenv("VELLOMAR_PREFS_DIR");
+    mOldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("VELLOMAR_APP_DIR", mAppDir.path().toUtf8());
+    qputenv("VELLOMAR_PREFS_DIR", mPrefsDir.path().toUtf8());
+    const QString dataHome = QDir(mAppDir.path()).filePath(QStringLiteral("share"));
+    ASSERT_TRUE(QDir().mkpath(dataHome));
+    qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+    ASSERT_TRUE(QDir().mkpath(dataPath(QStringLiteral("Main_Data"))));
+    ASSERT_TRUE(QDir().mkpath(dataPath(QStringLiteral("User_Data"))));
+
+    XMLPreferences::Reset();
+    XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
+    FileNames_PathsModule::VellomarDataFolder_SETUP();
+    prompts = std::make_shared<QueuedPromptBackend>();
+    Prompts::setBackend(prompts);
+    Prompts::setBeepHook([] {});
+    clearConsole();
+
+    Cache_DiceSets::Forget();
+    Cache_Directives::Forget();
+    Cache_TempVariables::Clear();
+    Tables::RegisterClasses();
+    Storage::installHooks();
+    DiceSetSetup::Install();
+    DICE::Init_Dice();
+    Scripting::installHooks();
+    ScriptClass_Master::ClearCompiledPrograms();
+    ScriptsModule::SetMasterScriptLibraryForTests(QString());
+    ScriptsModule::SetRunClock({});
+    DICE::GetRandomizer().ClearFedDraws();
+    DICE::GetRandomizer().SetSeed(42);
+    Cache_Directives::Initialize();
+    Cache_DiceSets::Initialize();
+
+    ScriptsModule::RollerHooks roller;
+    roller.isDiceRollerOpen = [this] { return rollerOpen; };
+    roller.ensureOpen = [this] { rollerCalls.append(QStringLiteral("open")); };
+    roller.updateButtonCaptions = [this] { rollerCalls.append(QStringLiteral("captions")); };
+    roller.updateButtonCaptionSingle = [this](int i) { rollerCalls.append(QStringLiteral("caption:%1").arg(i)); };
+    roller.counterPushArrow = [this](bool up, int i) {
+        rollerCalls.append(QStringLiteral("%1:%2:%3").arg(up ? QStringLiteral("up") : QStringLiteral("down")).arg(i)
+                               .arg(Cache_DiceSets::DiceSets_CurDiceSetString()));
+    };
+    roller.resetCounter = [this](int i) {
+        rollerCalls.append(QStringLiteral("reset:%1:%2").arg(i).arg(Cache_DiceSets::DiceSets_CurDiceSetString()));
+    };
+    ScriptsModule::SetRollerHooks(std::move(roller));
+    clearConsole();
+}
+
+void ScriptingTest::TearDown()
+{
+    ScriptsModule::SetRollerHooks({});
+    ScriptsModule::SetPromptHooks({});
+    ScriptsModule::SetShellHooks({});
+    ScriptsModule::SetRunClock({});
+    ScriptsModule::SetMasterScriptLibraryForTests(QString());
+    ScriptsModule::Initialize();
+    Cache_DiceSets::Forget();
+    Cache_Directives::Forget();
+    Cache_TempVariables::Clear();
+    clearConsole();
+    Prompts::setBeepHook({});
+    Prompts::setBackend(nullptr);
+    XMLPreferences::Reset();
+    qputenv("VELLOMAR_APP_DIR", mOldAppDir);
+    qputenv("VELLOMAR_PREFS_DIR", mOldPrefsDir);
+    if (mOldDataHome.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", mOldDataHome);
+}
+
+QString ScriptingTest::dataPath(const QString &relative) const
+{
+    return QDir(mAppDir.path()).filePath(QStringLiteral("VellomarData/") + relative);
+}
+
+void ScriptingTest::writeFile(const QString &relative, const QByteArray &contents) const
+{
+    const QString path = dataPath(relative);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(contents);
+}
+
+QByteArray ScriptingTest::readFile(const QString &relative) const
+{
+    QFile file(dataPath(relative));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool ScriptingTest::exists(const QString &relative) const { return QFileInfo::exists(dataPath(relative)); }
+
+void ScriptingTest::writeScriptFile(const QString &name, const QString &text, const QStringList &libraries, bool library,
+                                    const QString &dataSet)
+{
+    const ScriptDataPtr script = ScriptDataClass::New(ScriptDataClass::kContextMenu);
+    script->setMScriptText(text);
+    script->setMLibraries(libraries);
+    const QString folder = dataSet + (library ? QStringLiteral("/Scripts/Libraries/") : QStringLiteral("/Scripts/"));
+    ASSERT_TRUE(QDir().mkpath(dataPath(folder)));
+    ASSERT_TRUE(script->WriteToFile(FolderItem::fromPath(dataPath(folder + name + QStringLiteral(".xml")))));
+}
+
+QByteArray ScriptingTest::diceSetFile(const QString &set) const
+{
+    return readFile(QStringLiteral("User_Data/TableData/DiceSets/") + set + QStringLiteral(".xml"));
+}
+
+DiceSetPtr ScriptingTest::defaultSet() { return Cache_DiceSets::DiceSets_GetDiceSet(DiceSetNames::kDefaultSet); }
+
+ScriptDataPtr ScriptingTest::addSetScript(const DiceSetPtr &set, const QString &name, const QString &text)
+{
+    const ScriptDataPtr script = ScriptDataClass::New(ScriptDataClass::kContextDiceRoll, Variant(set));
+    script->setMScriptText(text);
+    set->Table_Value_Update(QStringLiteral("Scripts"), Variant(name), Variant(script));
+    return script;
+}
+
+bool ScriptingTest::runMenu(const QString &text)
+{
+    const ScriptDataPtr script = ScriptDataClass::New(ScriptDataClass::kContextMenu);
+    script->setMScriptText(text);
+    return ScriptsModule::RunScript(script, nullptr);
+}
+
+QString ScriptingTest::rollText(const QString &text)
+{
+    const RollPtr roll = RollClass::New(TablePtr());
+    roll->Calculate(DiceSetNames::kDefaultSet, text, true);
+    StyledTextPtr shown;
+    roll->Show(shown, true, false);
+    return shown ? shown->Text() : QString();
+}
+
+QStringList ScriptingTest::console()
+{
+    QStringList out;
+    for (const QString &message : Prompts::ConsoleMessages())
+        out.prepend(message);
+    return out;
+}
+
+QStringList ScriptingTest::errors()
+{
+    QStringList out;
+    const QString heading = QStringLiteral("Error!\n\n");
+    for (const QString &message : console())
+        if (message.startsWith(heading))
+            out.append(message.mid(heading.size()));
+    return out;
+}
+
+QStringList ScriptingTest::messages()
+{
+    QStringList out;
+    const QString heading = QStringLiteral("Error!\n\n");
+    for (const QString &message : console())
+        if (!message.startsWith(heading))
+            out.append(message);
+    return out;
+}
+
+void ScriptingTest::clearConsole() { Prompts::ConsoleMessages().clear(); }

@@ -1,0 +1,82 @@
+#pragma once
+// A private application folder per test with empty Main_Data and User_Data,
+// fresh preferences, caches and scripting state, the real dice engine with a
+// seeded random source, a prompt back end that answers from a queue, and
+// recording stand-ins for the dice roller window's hooks.
+#include "core/promptbackend.h"
+#include "dice/sets/dicesetclass.h"
+#include "platform/folderitem.h"
+#include "scripting/scriptdataclass.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+// Answers alerts from a queue (Dismissed when it is empty) and records them.
+class QueuedPromptBackend : public PromptBackend
+{
+public:
+    QList<Button> answers;
+    QStringList asked;
+    Button showAlert(const Alert &alert) override
+    {
+        asked.append(alert.message);
+        return answers.isEmpty() ? Button::Dismissed : answers.takeFirst();
+    }
+    TextAnswer showTextPrompt(const TextPrompt &prompt) override { return {prompt.defaultText, QStringLiteral("Cancel")}; }
+    std::shared_ptr<FolderItem> showFileDialog(const FileDialog &) override { return nullptr; }
+};
+
+class ScriptingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // --- Files -------------------------------------------------------------------------
+    QString dataPath(const QString &relative) const; // under VellomarData
+    void writeFile(const QString &relative, const QByteArray &contents) const;
+    QByteArray readFile(const QString &relative) const;
+    bool exists(const QString &relative) const;
+    // A script file (name + ".xml") in Scripts, or Scripts/Libraries, of a data set.
+    void writeScriptFile(const QString &name, const QString &text, const QStringList &libraries = {},
+                         bool library = false, const QString &dataSet = QStringLiteral("User_Data"));
+    // A dice-set file's text.
+    QByteArray diceSetFile(const QString &set) const;
+
+    // --- Dice sets -------------------------------------------------------------------------
+    static DiceSetPtr defaultSet();
+    // A script object of context "DiceRoll" in the set's Scripts table.
+    static ScriptDataPtr addSetScript(const DiceSetPtr &set, const QString &name, const QString &text);
+
+    // --- Running ----------------------------------------------------------------------------------
+    // Runs text as a menu script (a fresh document), True when it compiled.
+    static bool runMenu(const QString &text);
+    // A top-level roll of the text in "Default Set": its plain shown text.
+    static QString rollText(const QString &text);
+
+    // --- Messages -----------------------------------------------------------------------------------
+    static QStringList console();   // every queued message, oldest first
+    static QStringList errors();    // the error reports among them, without heading
+    static QStringList messages();  // the others
+    static void clearConsole();
+
+    // What the roller hooks were asked, in order.
+    QStringList rollerCalls;
+    bool rollerOpen = true;
+    std::shared_ptr<QueuedPromptBackend> prompts;
+
+    QTemporaryDir mAppDir;
+    QTemporaryDir mPrefsDir;
+    QByteArray mOldAppDir;
+    QByteArray mOldPrefsDir;
+    QByteArray mOldDataHome;
+};

@@ -1,0 +1,16 @@
+# Tests of the program's own controls and UI helpers.
+list(APPEND VL_UI_TEST_SOURCES
+    controls/buttons_test.cpp
+    controls/clipboardhover_test.cpp
+    controls/dragdrop_test.cpp
+    controls/dwsearchfield_test.cpp
+    controls/expandingstatictext_test.cpp
+    controls/gallery_test.cpp
+    controls/globalgraphics_test.cpp
+    controls/layoutcontrols_test.cpp
+    controls/selectalleditfield_test.cpp
+    controls/vl_listbox_test.cpp
+    controls/mouse.h
+    ../dice/sets/dicesetsfixture.cpp
+    ../dice/sets/fakerolls.cpp
+)

@@ -1,0 +1,71 @@
+// The label that wraps its words and sizes itself.
+#include "platform/text.h"
+#include "ui/controls/expandingstatictext.h"
+
+#include <QFontMetricsF>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every character 10 pixels wide.
+double tenEach(const QString &s) { return 10.0 * s.size(); }
+
+TEST(ExpandingStaticText, WrapsAtSpacesAndEndsOnWordsWiderThanTheLine)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        double available;
+        QStringList lines;
+    };
+    const QString eol = Text::EndOfLine();
+    const std::vector<Case> cases = {
+        {"fits exactly", "aaaa bbbbb", 100, {"aaaa bbbbb"}},
+        {"line and space reach the width", "aaa bbb ccc", 80, {"aaa ", "bbb ccc"}},
+        {"two lines", "aaa bbb ccc", 90, {"aaa bbb ", "ccc"}},
+        {"paragraphs", "a" + eol + "b", 100, {"a", "b"}},
+        {"empty paragraph", "a" + eol + eol + "b", 100, {"a", "", "b"}},
+        {"empty text", "", 100, {""}},
+        {"long word alone", "abcdefghijkl", 50, {"abcdefghijkl"}},
+        {"long word first", "abcdefghijkl xy", 50, {"abcdefghijkl ", "xy"}},
+        {"long word inside", "ab abcdefghijkl xy", 50, {"ab ", "abcdefghijkl ", "xy"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ExpandingStaticText::WrapLines(c.text, c.available, tenEach), c.lines);
+    }
+}
+
+TEST(ExpandingStaticText, HeightIsTextHeightPerLinePlusTen)
+{
+    ExpandingStaticText label;
+    label.resize(310, 5);
+    const int lineHeight = int(QFontMetricsF(label.font()).height());
+    label.setText(QStringLiteral("a") + Text::EndOfLine() + QStringLiteral("b"));
+    EXPECT_EQ(label.height(), 2 * lineHeight + 10);
+    label.setText(QString());
+    EXPECT_EQ(label.height(), lineHeight + 10);
+    label.Alignment = 5; // draws nothing, still sized
+    label.setText(QStringLiteral("one"));
+    EXPECT_EQ(label.height(), lineHeight + 10);
+    EXPECT_EQ(label.Text(), QStringLiteral("one"));
+}
+
+TEST(ExpandingStaticText, WrappedLinesStayNarrowerThanTheLabel)
+{
+    ExpandingStaticText label;
+    label.resize(310, 5);
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("word%1 ").arg(i);
+    label.setText(text);
+    const QFontMetricsF fm(label.font());
+    const QStringList lines =
+        ExpandingStaticText::WrapLines(text, 304, [&](const QString &s) { return fm.horizontalAdvance(s); });
+    EXPECT_GT(lines.size(), 3);
+    for (const QString &line : lines)
+        EXPECT_LT(fm.horizontalAdvance(line.trimmed()), 304) << line.toStdString();
+    EXPECT_EQ(label.height(), int(fm.height()) * int(lines.size()) + 10);
+}
+
+} // namespace

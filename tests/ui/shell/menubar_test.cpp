@@ -1,0 +1,203 @@
+// The menu bar as built: its menus, items, captions, shortcuts and look-up.
+#include "ui/shell/colors.h"
+#include "ui/shell/menubar.h"
+#include "ui/shell/menubardispatch.h"
+#include "ui/shell/menufonttarget.h"
+#include "ui/shell/pictures.h"
+#include "ui/shell/windowmenuitemclass.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+int countItems(const QMenu *menu)
+{
+    int n = 0;
+    for (QAction *item : menu->actions()) {
+        ++n;
+        if (item->menu())
+            n += countItems(item->menu());
+    }
+    return n;
+}
+
+QStringList captions(const QMenu *menu)
+{
+    QStringList out;
+    for (QAction *item : menu->actions())
+        out << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    return out;
+}
+
+} // namespace
+
+TEST(MenuBar, BuildsTenMenusWithSixtyEightItems)
+{
+    QStringList titles;
+    int items = 0;
+    for (QMenu *menu : Menu1::instance()->Menus()) {
+        titles << menu->title();
+        items += 1 + countItems(menu);
+    }
+    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Notes", "&Dice", "C&ustomize", "&Generate", "Loot", "&Window",
+                                   "Connect", "&Help"}));
+    EXPECT_EQ(items, 68);
+}
+
+TEST(MenuBar, MenusThatBuildersFillStartAlmostEmpty)
+{
+    Menu1 *bar = Menu1::instance();
+    for (const char *name : {"NotesMenu", "CustomizeMenu", "GenerateMenu", "EditFont", "DiceDiceSets",
+                             "DiceNumberofDiceRows"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(bar->Menu(QString::fromUtf8(name)), nullptr);
+        EXPECT_TRUE(bar->Menu(QString::fromUtf8(name))->actions().isEmpty());
+    }
+    EXPECT_EQ(captions(bar->Menu("LootMenu")), QStringList({"Add Loot", "-"}));
+    EXPECT_EQ(captions(bar->Menu("HelpMenu")), QStringList({"VERoze Website...", "VERoze Messageboards...", "-"}));
+    EXPECT_EQ(captions(bar->Menu("WindowMenu")).first(), "Minimize");
+}
+
+TEST(MenuBar, ItemsCarryTheirCaptionsShortcutsAndAutoEnable)
+{
+    struct Case {
+        const char *name;
+        const char *caption;
+        const char *shortcut;
+        bool autoEnable;
+        QKeySequence keys;
+    };
+    const Case cases[] = {
+        {"FileSave", "&Save", "Cmd+S", false, QKeySequence("Ctrl+S")},
+        {"FileSaveAs", "Save &As...", "Cmd+Shift+S", false, QKeySequence("Ctrl+Shift+S")},
+        {"ConnectConnectToCloud", "Connect To Cloud...", "", false, QKeySequence()},
+        {"FilePrintAllItems", "Print All Items...", "Cmd+Option+P", true, QKeySequence("Ctrl+Alt+P")},
+        {"FindReplace", "Replace", "Cmd+=", true, QKeySequence("Ctrl+=")},
+        {"TextLargerText", "&Larger Text", "Cmd+=", true, QKeySequence("Ctrl+=")},
+        {"FindReplaceFindNext", "Replace && Find Next", "Cmd+Shift+=", true, QKeySequence("Ctrl+Shift+=")},
+        {"EditClear", "Clear", "", true, QKeySequence()},
+        {"FilePreferences", "Pre&ferences...", "Cmd+,", true, QKeySequence("Ctrl+,")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QAction *item = Menu1::instance()->Item(QString::fromUtf8(c.name));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(Menu1::ShortcutText(item), QString::fromUtf8(c.shortcut));
+        EXPECT_EQ(item->shortcut(), c.keys);
+        EXPECT_EQ(Menu1::AutoEnable(item), c.autoEnable);
+    }
+    EXPECT_EQ(Menu1::ItemKind(Menu1::instance()->Item("FileQuit")), "QuitMenuItem");
+    EXPECT_EQ(Menu1::ItemKind(Menu1::instance()->Item("FilePreferences")), "PrefsMenuItem");
+}
+
+TEST(MenuBar, LookUpIgnoresCaseAndAnswersNullForUnknownNames)
+{
+    EXPECT_EQ(Menu1::instance()->Item("editundo"), MenuBarItems::EditUndo());
+    EXPECT_EQ(MenuBarItems::EditUndo()->text(), "Undo");
+    EXPECT_EQ(MenuBarItems::TextColorMenu()->text(), "&Color...");
+    EXPECT_EQ(Menu1::instance()->Item("NoSuchItem"), nullptr);
+    EXPECT_EQ(MenuBarItems::WindowMenu()->objectName(), "WindowMenu");
+}
+
+TEST(MenuBar, EnablingWithoutHandlersLeavesTheThreeManualItemsDisabled)
+{
+    MenuDispatch::Refresh(nullptr);
+    for (const char *name : {"FileSave", "FileSaveAs", "ConnectConnectToCloud"})
+        EXPECT_FALSE(Menu1::instance()->Item(QString::fromUtf8(name))->isEnabled()) << name;
+    EXPECT_TRUE(Menu1::instance()->Item("FileOpen")->isEnabled());
+}
+
+namespace {
+class RecordingWindow : public QWidget, public MenuHandler
+{
+public:
+    void MenuEnable() override { Menu1::instance()->Item("FileSave")->setEnabled(true); }
+    bool MenuAction(const QString &name) override
+    {
+        ran << name;
+        return name == QLatin1String("FileSave");
+    }
+    QStringList ran;
+};
+class RecordingField : public QWidget, public MenuHandler
+{
+public:
+    using QWidget::QWidget;
+    bool MenuAction(const QString &name) override
+    {
+        ran << name;
+        return name == QLatin1String("EditCopy");
+    }
+    QStringList ran;
+};
+} // namespace
+
+TEST(MenuBar, CommandsGoToTheFocusedControlThenTheWindow)
+{
+    RecordingWindow window;
+    auto *field = new RecordingField(&window);
+    field->setFocusPolicy(Qt::StrongFocus);
+    window.show();
+    field->setFocus();
+    MenuDispatch::Refresh(&window);
+    EXPECT_TRUE(Menu1::instance()->Item("FileSave")->isEnabled());
+
+    EXPECT_TRUE(MenuDispatch::Run("EditCopy", &window));
+    EXPECT_TRUE(MenuDispatch::Run("FileSave", &window));
+    EXPECT_FALSE(MenuDispatch::Run("FileOpen", &window));
+    EXPECT_EQ(field->ran, QStringList({"EditCopy", "FileSave", "FileOpen"}));
+    EXPECT_EQ(window.ran, QStringList({"FileSave", "FileOpen"}));
+}
+
+TEST(MenuBar, WindowEntryBringsItsWindowForward)
+{
+    QWidget window;
+    window.showMinimized();
+    WindowMenuItemClass entry;
+    entry.myWindow = &window;
+    EXPECT_FALSE(entry.Action());
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.isVisible());
+    WindowMenuItemClass empty;
+    EXPECT_FALSE(empty.Action()); // no window: nothing happens
+}
+
+TEST(MenuBarServices, DarkAndHighlightColoursShiftTheValue)
+{
+    // Pure red has value 1: darker is value 0.75; the highlight stays at 1.
+    EXPECT_EQ(Colors::GetDarkColor(Color(255, 0, 0)), Color(191, 0, 0));
+    EXPECT_EQ(Colors::GetHighlightColor(Color(255, 0, 0)), Color(255, 0, 0));
+    EXPECT_EQ(Colors::GetHighlightColor(Color(100, 100, 100)), Color(138, 138, 138));
+    EXPECT_EQ(Colors::GetDarkColor(Color(20, 20, 20)), Color(0, 0, 0));
+}
+
+TEST(MenuBarServices, SeparatorHelperAndFontState)
+{
+    QMenu menu;
+    MenuModule::AddMenuSeparator(&menu);
+    ASSERT_EQ(menu.actions().size(), 1);
+    EXPECT_TRUE(menu.actions().first()->isSeparator());
+    MenuModule::AddMenuSeparator(nullptr); // no menu: nothing to do
+    EXPECT_TRUE(MenuModule::FontTargetField().isNull());
+}
+
+TEST(MenuBarServices, MissingPictureIsNullAndAPictureIsHeldOnce)
+{
+    EXPECT_EQ(Pictures::SearchWell(), nullptr); // no Resources folder in tests
+    QDir().mkpath(Pictures::ResourcesFolder());
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(QDir(Pictures::ResourcesFolder()).filePath("MagnifyMask.png")));
+    QImage *first = Pictures::MagnifyMask();
+    ASSERT_NE(first, nullptr);
+    first->fill(Qt::black); // a mask drawn into it is seen by the next caller
+    EXPECT_EQ(Pictures::MagnifyMask(), first);
+    EXPECT_EQ(Pictures::MagnifyMask()->pixelColor(0, 0), QColor(Qt::black));
+    QFile::remove(QDir(Pictures::ResourcesFolder()).filePath("MagnifyMask.png"));
+}

@@ -1,0 +1,240 @@
+#include "menutestsupport.h"
+#include "shelldatafixture.h"
+
+#include "core/preferencekeys.h"
+#include "dice/eval/dicemodule.h"
+#include "dice/eval/randomizer.h"
+#include "ui/shell/datafilemenuitems.h"
+#include "ui/shell/dicemenuitems.h"
+#include "ui/shell/menubar.h"
+#include "ui/shell/menufonttarget.h"
+#include "ui/shell/menumodule.h"
+
+#include <QFontDatabase>
+#include <QRegularExpression>
+#include <QTextEdit>
+
+namespace {
+
+using ShellTest::menuLines;
+
+class MenuBuilders : public ShellTest::DataFixture
+{
+protected:
+    QMenu menu;
+    ShellTest::HeldKeys keys;
+};
+
+TEST_F(MenuBuilders, DataFilesBecomeItemsAndFoldersSubmenus)
+{
+    makeDataFile(QStringLiteral("User_Data/Notes/Monsters.xml"));
+    makeDataFile(QStringLiteral("User_Data/Notes/readme.txt"));
+    makeDataFile(QStringLiteral("User_Data/Notes/.hidden.xml"));
+    makeDataFile(QStringLiteral("User_Data/Notes/Map.png"));
+    makeDataFile(QStringLiteral("User_Data/Notes/Old.xml.html"));
+    makeFolder(QStringLiteral("VellomarData/User_Data/Notes/Dungeons"));
+    MenuModule::AddAllDataFilesToMenu(&menu, dataItem(QStringLiteral("User_Data/Notes")), QStringLiteral("NoteFile"),
+                                      nullptr, nullptr, nullptr);
+    EXPECT_EQ(menuLines(&menu),
+              QStringList({"Dungeons \u0192", "  No Files (off)", "Map.png", "Monsters", "Old"}));
+    auto *map = dynamic_cast<DataFileMenuItemClass *>(ShellTest::findItem(&menu, QStringLiteral("Map.png")));
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->myFileType, QStringLiteral("NoteFile"));
+}
+
+TEST_F(MenuBuilders, EmptyOrMissingFoldersGiveNoFilesAndNilGivesNothing)
+{
+    MenuModule::AddAllDataFilesToMenu(&menu, nullptr, QStringLiteral("NoteFile"), nullptr, nullptr, nullptr);
+    EXPECT_TRUE(menu.actions().isEmpty());
+    MenuModule::AddAllDataFilesToMenu(&menu, dataItem(QStringLiteral("User_Data/Nowhere")), QStringLiteral("NoteFile"),
+                                      nullptr, nullptr, nullptr);
+    EXPECT_EQ(menuLines(&menu), QStringList({"No Files (off)"}));
+}
+
+TEST_F(MenuBuilders, SortedInsertionIgnoresCase)
+{
+    for (const char *caption : {"b", "A", "c", "a"})
+        MenuModule::AddSubMenuToMenu_Sorted(&menu, MenuModule::PlainItem(QString::fromLatin1(caption), &menu));
+    EXPECT_EQ(menuLines(&menu), QStringList({"A", "a", "b", "c"}));
+}
+
+TEST_F(MenuBuilders, BarMenusAreRebuiltWithoutDuplicates)
+{
+    makeFolder(QStringLiteral("VellomarData/Third_Set"));
+    makeDataFile(QStringLiteral("User_Data/Loot/Hoard.xml"));
+    makeDataFile(QStringLiteral("Main_Data/TableData/Monsters.xml"));
+    makeDataFile(QStringLiteral("Third_Set/TableData/Traps.xml"));
+    makeDataFile(QStringLiteral("User_Data/Scripts/Greet.xml"));
+    makeDataFile(QStringLiteral("Main_Data/Documentation/Guide.html"));
+    makeDataFile(QStringLiteral("Main_Data/Documentation/Images/logo.png"));
+    makeDataFile(QStringLiteral("Main_Data/Documentation/images.html"));
+    makeDataFile(QStringLiteral("User_Data/Documentation/Mine.html"));
+    makeDataFile(QStringLiteral("User_Data/Notes/Session 1.xml"));
+    Menu1 *bar = Menu1::instance();
+    static bool initialized = false;
+    if (!initialized) {
+        MenuModule::InitializeCustomizeMenu();
+        initialized = true;
+    }
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        MenuModule::BuildCustomizeMenus();
+        MenuModule::BuildLootMenus();
+        MenuModule::BuildHelpMenu();
+        MenuModule::BuildNotesMenu();
+        EXPECT_EQ(menuLines(bar->Menu(QStringLiteral("LootMenu"))), QStringList({"Add Loot", "-", "User_Data", "  Hoard"}));
+        EXPECT_EQ(menuLines(bar->Menu(QStringLiteral("HelpMenu"))),
+                  QStringList({"VERoze Website...", "VERoze Messageboards...", "-", "Guide"}));
+        EXPECT_EQ(menuLines(bar->Menu(QStringLiteral("TableEditorMenu"))),
+                  QStringList({"New Table", "Import...", "-", "Main_Data", "  Monsters", "Third_Set", "  Traps"}))
+            << "a data set without the folder gets no submenu";
+        EXPECT_EQ(menuLines(bar->Menu(QStringLiteral("ScriptEditorMenu"))),
+                  QStringList({"New General Script", "New Dice Set Script", "-", "User_Data", "  Greet"}));
+        const QStringList notes = menuLines(bar->Menu(QStringLiteral("NotesMenu")));
+        EXPECT_EQ(notes.mid(2), QStringList({"-", "Session 1"}));
+        EXPECT_TRUE(notes[0].startsWith(QStringLiteral("New Note (")));
+    }
+    EXPECT_EQ(menuLines(bar->Menu(QStringLiteral("CustomizeMenu"))).filter(QRegularExpression("^\\S")),
+              QStringList({"Table Editor", "Script Editor"}));
+    EXPECT_EQ(bar->Item(QStringLiteral("FileNewNote"))->parent(), bar->Menu(QStringLiteral("FileMenu")))
+        << "New Note stays in the File menu too";
+}
+
+TEST_F(MenuBuilders, DiceSetsMenuPutsTheGlobalSetFirstWithDigitShortcuts)
+{
+    makeDataFile(QStringLiteral("User_Data/TableData/DiceSets/Global Dice Set.xml"));
+    makeDataFile(QStringLiteral("User_Data/TableData/DiceSets/Dragons.xml"));
+    makeDataFile(QStringLiteral("User_Data/TableData/DiceSets/Elves.xml"));
+    MenuModule::BuildDiceSetsMenu(&menu);
+    EXPECT_EQ(menuLines(&menu),
+              QStringList({"New Dice Set", "Delete Active Dice Set", "Rename Active Dice Set", "Duplicate Active Dice Set",
+                           "-", "Global Dice Set (Ctrl+1)", "-", "Dragons (Ctrl+2)", "Elves (Ctrl+3)"}));
+    QAction *firstCommand = menu.actions().first();
+
+    QFile::remove(dataPath(QStringLiteral("User_Data/TableData/DiceSets/Global Dice Set.xml")));
+    MenuModule::BuildDiceSetsMenu(&menu);
+    EXPECT_EQ(menuLines(&menu).mid(4), QStringList({"-", "-", "Dragons (Ctrl+1)", "Elves (Ctrl+2)"}));
+    EXPECT_EQ(menu.actions().first(), firstCommand) << "the commands stay across rebuilds";
+}
+
+TEST_F(MenuBuilders, OnlyTenDiceSetsGetShortcutsAndSubFoldersContinueTheCount)
+{
+    makeDataFile(QStringLiteral("User_Data/TableData/DiceSets/Global Dice Set.xml"));
+    for (int i = 1; i <= 11; ++i)
+        makeDataFile(QStringLiteral("User_Data/TableData/DiceSets/Set%1.xml").arg(i, 2, 10, QLatin1Char('0')));
+    // Three stray items are replaced by the four commands.
+    for (const char *stray : {"x", "y", "z"})
+        menu.addAction(QString::fromLatin1(stray));
+    MenuModule::BuildDiceSetsMenu(&menu);
+    const QStringList lines = menuLines(&menu);
+    EXPECT_EQ(lines.mid(0, 4), QStringList(DiceSetMenuItemClass::Commands()));
+    EXPECT_EQ(lines.mid(5), QStringList({"Global Dice Set (Ctrl+1)", "-", "Set01 (Ctrl+2)", "Set02 (Ctrl+3)",
+                                         "Set03 (Ctrl+4)", "Set04 (Ctrl+5)", "Set05 (Ctrl+6)", "Set06 (Ctrl+7)",
+                                         "Set07 (Ctrl+8)", "Set08 (Ctrl+9)", "Set09 (Ctrl+0)", "Set10", "Set11"}));
+
+    QMenu other;
+    makeFolder(QStringLiteral("VellomarData/User_Data/TableData/DiceSets/AEmpty"));
+    MenuModule::BuildDiceSetsMenu(&other);
+    EXPECT_EQ(menuLines(&other).mid(7, 3),
+              QStringList({"AEmpty \u0192", "  No Files (Ctrl+2) (off)", "Set01 (Ctrl+3)"}));
+}
+
+TEST_F(MenuBuilders, TwoGlobalSetsAreReported)
+{
+    makeDataFile(QStringLiteral("User_Data/TableData/DiceSets/Global Dice Set.xml"));
+    makeDataFile(QStringLiteral("User_Data/TableData/DiceSets/Old/Global Dice Set.xml"));
+    MenuModule::BuildDiceSetsMenu(&menu);
+    EXPECT_EQ(ShellTest::errors(),
+              QStringList({"MenuModule.BuildDiceSetsMenu: Globals dice set menu item not found. (A)"}));
+    EXPECT_FALSE(ShellTest::findItem(&menu, QStringLiteral("Global Dice Set")));
+    MenuModule::BuildDiceSetsMenu(nullptr);
+    EXPECT_EQ(ShellTest::errors().last(), QStringLiteral("MenuModule.BuildDiceSetsMenu: m was NIL!"));
+}
+
+TEST_F(MenuBuilders, DiceRowsOfferEightToTwentyWithTheStoredCountChecked)
+{
+    QMenu *rows = Menu1::instance()->Menu(QStringLiteral("DiceNumberofDiceRows"));
+    const struct {
+        int stored;
+        bool option;
+        QList<int> draws;
+        int last;
+        int checked; // -1: none
+    } cases[] = {{12, false, {}, 20, 12}, {40, false, {}, 20, -1}, {8, true, {27}, 27, 8}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        PreferenceKeys::NumDiceRows.set(c.stored, false);
+        keys.keys = c.option ? Qt::AltModifier : Qt::NoModifier;
+        DICE::GetRandomizer().FeedDraws(c.draws);
+        MenuModule::BuildDiceRowsMenu();
+        const QList<QAction *> items = rows->actions();
+        ASSERT_EQ(items.size(), c.last - 7);
+        EXPECT_EQ(MenuModule::CaptionOf(items.first()), QStringLiteral("8"));
+        EXPECT_EQ(MenuModule::CaptionOf(items.last()), QString::number(c.last));
+        QStringList checked;
+        for (QAction *a : items)
+            if (a->isChecked())
+                checked.append(MenuModule::CaptionOf(a));
+        EXPECT_EQ(checked, c.checked < 0 ? QStringList() : QStringList({QString::number(c.checked)}));
+        DICE::GetRandomizer().ClearFedDraws();
+    }
+}
+
+TEST_F(MenuBuilders, GenerateMenuMergesUserAndMainInCaptionOrder)
+{
+    for (const char *f : {"User_Data/TableData/Generators/Treasure.xml", "User_Data/TableData/Generators/Names.xml",
+                          "User_Data/TableData/Generators/Weather.xml", "Main_Data/TableData/Generators/Names.xml",
+                          "Main_Data/TableData/Generators/Dungeon.xml", "User_Data/TableData/Generators/Cities/Port.xml",
+                          "Main_Data/TableData/Generators/Cities/Capital.xml"})
+        makeDataFile(QString::fromLatin1(f));
+    MenuModule::BuildGenerateMenus();
+    MenuModule::BuildGenerateMenus(); // built twice: still one of each
+    QMenu *generate = Menu1::instance()->Menu(QStringLiteral("GenerateMenu"));
+    EXPECT_EQ(menuLines(generate), QStringList({"New Generator Table", "-", "Cities", "  Capital", "  Port", "Dungeon",
+                                                "Names", "Treasure", "Weather"}));
+    auto *names = dynamic_cast<GeneratorMenuItemClass *>(ShellTest::findItem(generate, QStringLiteral("Names")));
+    ASSERT_TRUE(names);
+    EXPECT_TRUE(names->generatorFile->AbsolutePath().contains(QStringLiteral("User_Data")));
+}
+
+TEST_F(MenuBuilders, ButtonItemsCarryTheirButtonIndexInSubFolders)
+{
+    makeDataFile(QStringLiteral("User_Data/Buttons/Fire.xml"));
+    makeDataFile(QStringLiteral("User_Data/Buttons/Spells/Ice.xml"));
+    MenuModule::BuildButtonsMenu(&menu, 7);
+    EXPECT_EQ(menuLines(&menu), QStringList({"User_Data", "  Fire", "  Spells \u0192", "    Ice"}));
+    for (const char *caption : {"Fire", "Ice"}) {
+        auto *item = dynamic_cast<ButtonMenuItemClass *>(ShellTest::findItem(&menu, QString::fromLatin1(caption)));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->mIndex, 7);
+    }
+    QMenu pictures;
+    makeDataFile(QStringLiteral("User_Data/Images/DiceButtonImages/Skull.png"));
+    MenuModule::BuildCustomDicePictureMenu(&pictures);
+    EXPECT_EQ(menuLines(&pictures), QStringList({"Skull.png"}));
+}
+
+TEST_F(MenuBuilders, FontItemsFollowTheFocusedStyledField)
+{
+    MenuModule::BuildFontMenu();
+    QMenu *fonts = Menu1::instance()->Menu(QStringLiteral("EditFont"));
+    ASSERT_EQ(fonts->actions().size(), QFontDatabase::families().size());
+    ASSERT_FALSE(fonts->actions().isEmpty());
+    const QString family = QFontDatabase::families().first();
+    QTextEdit field;
+    MenuModule::FontTargetField() = &field;
+    MenuModule::EF_SelFont() = family.toUpper();
+    for (QAction *a : fonts->actions())
+        dynamic_cast<ShellMenuItem *>(a)->EnableMenu();
+    EXPECT_TRUE(fonts->actions().first()->isEnabled());
+    EXPECT_TRUE(fonts->actions().first()->isChecked());
+    EXPECT_FALSE(fonts->actions().last()->isChecked() && fonts->actions().size() > 1);
+    MenuModule::FontTargetField() = nullptr;
+    for (QAction *a : fonts->actions())
+        dynamic_cast<ShellMenuItem *>(a)->EnableMenu();
+    EXPECT_FALSE(fonts->actions().first()->isEnabled());
+    // Built once: remove what this test added so others see the bar as built.
+    MenuModule::RemoveItemsFrom(fonts, 0);
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// The message console: what it shows, browsing and dismissing the queue,
+// the Option key, and the error reporter showing it.
+#include "core/globalmodule.h"
+#include "core/prompts.h"
+#include "core/xmlpreferences.h"
+#include "ui/windows/msgconsolew.h"
+#include "ui/windows/optionkey.h"
+#include "ui/windows/windowslayer.h"
+#include "ui/windows/windowstestsupport.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+namespace {
+
+class Console : public WindowsTest::QueueFixture
+{
+protected:
+    void SetUp() override
+    {
+        QueueFixture::SetUp();
+        WindowsLayer::Install();
+        XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
+    }
+    void TearDown() override
+    {
+        if (MsgConsoleW *open = MsgConsoleW::OpenConsole())
+            delete open;
+        OptionKey::SetReader({});
+        Prompts::setConsoleHook({});
+        QueueFixture::TearDown();
+    }
+    // The console shows a new message when the event loop next runs.
+    MsgConsoleW *console()
+    {
+        QTest::qWait(1);
+        return MsgConsoleW::OpenConsole();
+    }
+    QString counter() { return console()->NumMessagesST->text(); }
+    QString shown() { return console()->MessageEF->toPlainText(); }
+    bool nextShown() { return console()->NextB->isVisible(); }
+    bool prevShown() { return console()->PrevB->isVisible(); }
+    void click(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+};
+
+} // namespace
+
+TEST_F(Console, NewestMessageFirstAndNextWalksToTheOldest)
+{
+    for (const char *m : {"A", "B", "C"})
+        Prompts::MsgBox_vl(QString::fromUtf8(m));
+    ASSERT_NE(console(), nullptr);
+    EXPECT_TRUE(console()->isVisible());
+    EXPECT_EQ(console()->Title(), "Message Console");
+    EXPECT_EQ(shown(), "C");
+    EXPECT_EQ(counter(), "1 of 3 Messages");
+    EXPECT_TRUE(nextShown());
+    EXPECT_FALSE(prevShown());
+
+    click(console()->NextB);
+    EXPECT_EQ(shown(), "B");
+    EXPECT_EQ(counter(), "2 of 3 Messages");
+    EXPECT_TRUE(prevShown());
+    click(console()->NextB);
+    EXPECT_EQ(shown(), "A");
+    EXPECT_EQ(counter(), "3 of 3 Messages");
+    EXPECT_FALSE(nextShown());
+
+    click(console()->PrevB);
+    EXPECT_EQ(shown(), "B");
+    EXPECT_TRUE(nextShown());
+    click(console()->PrevB);
+    EXPECT_EQ(shown(), "C");
+    EXPECT_FALSE(prevShown());
+}
+
+TEST_F(Console, OkOnTheOldestShowsTheNewOldest)
+{
+    for (const char *m : {"A", "B", "C"})
+        Prompts::MsgBox_vl(QString::fromUtf8(m));
+    click(console()->NextB);
+    click(console()->NextB);
+    click(console()->OkayB);
+    EXPECT_EQ(queue(), QStringList({"C", "B"}));
+    EXPECT_EQ(shown(), "B");
+    EXPECT_EQ(counter(), "2 of 2 Messages");
+    EXPECT_FALSE(nextShown());
+    EXPECT_TRUE(prevShown());
+    click(console()->OkayB);
+    EXPECT_EQ(shown(), "C");
+    EXPECT_EQ(counter(), "1 of 1 Messages");
+    EXPECT_FALSE(prevShown());
+}
+
+TEST_F(Console, OkOnTheLastMessageClosesTheConsole)
+{
+    Prompts::MsgBox_vl("only");
+    QPointer<MsgConsoleW> window = console();
+    click(window->OkayB);
+    EXPECT_TRUE(queue().isEmpty());
+    EXPECT_FALSE(window && window->isVisible());
+}
+
+TEST_F(Console, HoldingOptionTurnsOkIntoOkAll)
+{
+    Prompts::MsgBox_vl("one");
+    Prompts::MsgBox_vl("two");
+    bool option = true;
+    OptionKey::SetReader([&] { return option; });
+    QTest::qWait(300);
+    EXPECT_EQ(console()->OkayB->text(), "OK All");
+    QPointer<MsgConsoleW> window = console();
+    click(window->OkayB);
+    EXPECT_TRUE(queue().isEmpty());
+    EXPECT_FALSE(window && window->isVisible());
+}
+
+TEST_F(Console, ErrorHeadingIsBoldAndTheBodyPlain)
+{
+    GlobalModule::xERROR("The File was NIL!");
+    ASSERT_NE(console(), nullptr);
+    const QTextDocument *doc = console()->MessageEF->document();
+    EXPECT_EQ(shown(), "Error!\n\nThe File was NIL!");
+    QTextCursor cursor(const_cast<QTextDocument *>(doc));
+    cursor.setPosition(1);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(cursor.charFormat().fontPointSize(), 12);
+    cursor.setPosition(doc->characterCount() - 2);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Normal);
+    EXPECT_EQ(cursor.charFormat().fontPointSize(), 12);
+
+    Prompts::MsgBox_vl("No blank line\nhere");
+    cursor = QTextCursor(console()->MessageEF->document());
+    cursor.setPosition(doc->characterCount() - 2);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+
+    QDir().mkpath(VL_SCREENS_DIR);
+    GlobalModule::xERROR("UndoStackClass.ClearStack : vl = Nil");
+    console()->grab().save(QStringLiteral(VL_SCREENS_DIR "/message_console.png"));
+}
+
+TEST_F(Console, NewMessageJumpsBackToTheNewest)
+{
+    for (const char *m : {"1", "2", "3", "4", "5"})
+        Prompts::MsgBox_vl(QString::fromUtf8(m));
+    click(console()->NextB);
+    click(console()->NextB);
+    EXPECT_EQ(counter(), "3 of 5 Messages");
+    Prompts::MsgBox_vl("6");
+    EXPECT_EQ(shown(), "6");
+    EXPECT_EQ(counter(), "1 of 6 Messages");
+}
+
+TEST_F(Console, ClosingKeepsTheQueueAndReopensAtTheStoredPlace)
+{
+    Prompts::MsgBox_vl("kept");
+    console()->setGeometry(QRect(QPoint(100, 120), console()->size()));
+    const QPoint place = console()->geometry().topLeft();
+    console()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(console(), nullptr);
+    EXPECT_EQ(queue(), QStringList({"kept"}));
+    Prompts::MsgBox_vl("newer");
+    ASSERT_NE(console(), nullptr);
+    EXPECT_EQ(console()->geometry().topLeft(), place);
+    EXPECT_EQ(shown(), "newer");
+    EXPECT_EQ(counter(), "1 of 2 Messages");
+}
+
+TEST_F(Console, HugeMessageIsShownWhole)
+{
+    const QString huge = QStringLiteral("Error!\n\n") + QString(1024 * 1024, QLatin1Char('x'));
+    Prompts::MsgBox_vl(huge);
+    EXPECT_EQ(console()->MessageEF->document()->characterCount() - 1, huge.size());
+}
+
+TEST_F(Console, ReportBeforeThePreferencesOpenAddsNoPreferencesReport)
+{
+    XMLPreferences::Reset();
+    GlobalModule::xERROR("early");
+    ASSERT_NE(console(), nullptr);
+    EXPECT_EQ(queue(), QStringList({"Error!\n\nearly"}));
+    console()->close();
+    EXPECT_EQ(queue(), QStringList({"Error!\n\nearly"}));
+}

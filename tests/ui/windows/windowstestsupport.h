@@ -1,0 +1,63 @@
+#pragma once
+// Shared set-up of the window tests: an empty message queue with a silent
+// beep, and a control that records the undo items applied to it.
+#include "core/prompts.h"
+#include "ui/windows/controlref.h"
+#include "ui/windows/undoitemclass.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace WindowsTest {
+
+// Starts each test with no queued message and no console hook.
+class QueueFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Prompts::ConsoleMessages().clear();
+        Prompts::setBeepHook([] {});
+    }
+    void TearDown() override
+    {
+        Prompts::setBeepHook({});
+        Prompts::ConsoleMessages().clear();
+    }
+    const QStringList &queue() const { return Prompts::ConsoleMessages(); }
+};
+
+// A control holding one text: applying an item sets the text the item
+// records and answers an item that restores the text found; with
+// answerNil it changes the text but answers nil.
+class TextControl : public QWidget, public UndoableControl
+{
+public:
+    explicit TextControl(QString kind = QStringLiteral("SelectAllEditField"), QWidget *parent = nullptr)
+        : QWidget(parent), kind(std::move(kind))
+    {
+    }
+    QString UndoControlClass() const override { return kind; }
+    UndoItemPtr ApplyUndoItem(const UndoItemPtr &item) override
+    {
+        const QString before = text;
+        text = item->GetData_fromKey(QStringLiteral("Text")).toString();
+        applied << text;
+        return answerNil ? nullptr : itemFor(before);
+    }
+    UndoItemPtr itemFor(const QString &t)
+    {
+        auto data = std::make_shared<Dictionary>();
+        data->setValue(QStringLiteral("Text"), Variant(t));
+        const QString type = kind == QLatin1String("VL_ListBox") ? QStringLiteral("Listbox Undo") : kind;
+        return std::make_shared<UndoItemClass>(ControlRef::variantOf(this), type, data);
+    }
+    Variant ref() { return ControlRef::variantOf(this); }
+
+    QString kind;
+    QString text;
+    QStringList applied;
+    bool answerNil = false;
+};
+
+} // namespace WindowsTest
