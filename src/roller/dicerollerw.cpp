@@ -1,0 +1,367 @@
+// The dice roller window: its controls, placement, grid layout and caption
+// refreshes, and the rolls of the standard dice and the typed roll field.
+#include "roller/dicerollerw.h"
+
+#include "core/globalmodule.h"
+#include "core/prompts.h"
+#include "core/xmlpreferences.h"
+#include "dice/eval/rollclass.h"
+#include "dice/sets/cache_dicesets.h"
+#include "dice/widgets/widgettargets.h"
+#include "net/messageclass.h"
+#include "roller/button_vl.h"
+#include "roller/counter_editfield.h"
+#include "roller/rollsending.h"
+#include "scripting/scriptsmodule.h"
+#include "tables/tableclass.h"
+#include "ui/controls/captionbuttons.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace {
+QPointer<DiceRollerW> &theWindow()
+{
+    static QPointer<DiceRollerW> w;
+    return w;
+}
+
+QToolButton *bevel(QWidget *parent, const QString &text, const QRect &r)
+{
+    auto *b = new QToolButton(parent);
+    b->setText(text);
+    b->setGeometry(r);
+    QFont f = b->font();
+    f.setPointSize(10);
+    b->setFont(f);
+    return b;
+}
+} // namespace
+
+DiceRollerW *DiceRollerW::DiceRollerW_()
+{
+    if (!theWindow()) {
+        auto *w = new DiceRollerW();
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        theWindow() = w;
+        w->receivesMessages = {0, 4, 1, 5, 6, 17, 20};
+        w->Opening = true;
+        w->SetupDiceWindow();
+        w->Opening = false;
+        w->show();
+    }
+    return theWindow();
+}
+
+DiceRollerW *DiceRollerW::IfOpen()
+{
+    return theWindow();
+}
+
+QRect DiceRollerW::AvailableScreenArea()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, RollerGrid::kDesignWidth, 768);
+}
+
+DiceRollerW::DiceRollerW(QWidget *parent)
+    : SuperChatWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Dice Roller"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setMinimumSize(RollerGrid::kDesignWidth, 100);
+    resize(RollerGrid::kDesignWidth, RollerGrid::kDesignHeight);
+    UpdateButtonsTimer.setSingleShot(true);
+    UpdateButtonsTimer.setInterval(1000);
+    connect(&UpdateButtonsTimer, &QTimer::timeout, this, [this] { UpdateButtonCaptions(); });
+    buildControls();
+}
+
+DiceRollerW::~DiceRollerW() = default;
+
+void DiceRollerW::buildControls()
+{
+    Canvas1 = new QWidget(this);
+    Canvas1->setGeometry(0, 0, RollerGrid::kDesignWidth, 189);
+    const struct {
+        int sides;
+        QRect r;
+    } dice[] = {{4, {7, 10, 40, 40}},   {6, {53, 10, 40, 40}},  {8, {99, 10, 40, 40}}, {10, {7, 56, 40, 40}},
+                {12, {54, 56, 40, 40}}, {20, {100, 56, 40, 40}}, {100, {7, 104, 64, 40}}};
+    for (const auto &d : dice) {
+        QToolButton *b = bevel(Canvas1, QStringLiteral("d%1").arg(d.sides), d.r);
+        b->setObjectName(QStringLiteral("d%1_button").arg(d.sides));
+        const int sides = d.sides;
+        connect(b, &QToolButton::clicked, this, [this, sides] { DoPictureRoll(sides); });
+        StandardDice.append(b);
+    }
+    DiceResultST = new QLabel(QStringLiteral("0"), Canvas1);
+    DiceResultST->setGeometry(97, 111, 40, 28);
+    DiceResultST->setAlignment(Qt::AlignCenter);
+    QFont big = DiceResultST->font();
+    big.setPointSize(14);
+    DiceResultST->setFont(big);
+
+    RollResultEF = new QTextEdit(Canvas1);
+    RollResultEF->setReadOnly(false);
+    RollResultEF->setFocusPolicy(Qt::ClickFocus);
+    RollResultEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    RollCB = new QComboBox(Canvas1);
+    RollCB->setEditable(true);
+    RollCB->setCompleter(nullptr);
+    RollCB->setInsertPolicy(QComboBox::NoInsert);
+    RollCB->setMaxCount(RollHistory::kMaxRows + 1);
+    RollCB->lineEdit()->installEventFilter(this);
+    // Choosing a row of the list rolls it; typing never does.
+    connect(RollCB, qOverload<int>(&QComboBox::activated), this, [this](int row) { RollCB_Pick(row); });
+    RollB = bevel(Canvas1, QStringLiteral("Roll"), QRect());
+    connect(RollB, &QToolButton::clicked, this, [this] {
+        RollDiceFromRollCB();
+        RollCB->setFocus();
+    });
+
+    SendDiceC = new ColorLightButton(Canvas1);
+    SendDiceC->Caption = QStringLiteral("Send Dice Rolls");
+    SendSoundsC = new ColorLightButton(Canvas1);
+    SendSoundsC->Caption = QStringLiteral("Send Sounds");
+    // Without a session both lights stay white.
+    SendDiceC->GetMyColor = [] { return Color(255, 255, 255); };
+    SendSoundsC->GetMyColor = [] { return Color(255, 255, 255); };
+    DiceSetMenuB = new GradientButton(Canvas1);
+    DiceSetMenuB->Caption = QStringLiteral("Edit Variables");
+    VariablesB = new GradientButton(Canvas1);
+    VariablesB->Caption = QStringLiteral("Edit Dice Set \u00BB");
+}
+
+// Controls locked to the right edge keep their distance to it.
+void DiceRollerW::SetupDiceWindow()
+{
+    const QRect screen = AvailableScreenArea();
+    int width = screen.width();
+    if (width < RollerGrid::kDesignWidth) {
+        Prompts::MsgBox_vl(QStringLiteral("Error!!!\n\nYour screen width is too small than the minimum required size for "
+                                          "the dice roller. Objects on the Dice Roller may be cut off by the screen."));
+        width = RollerGrid::kDesignWidth;
+    }
+    setGeometry(screen.left(), 18, width, height());
+    Canvas1->setGeometry(0, 0, width, 189);
+    const int shift = width - RollerGrid::kDesignWidth;
+    RollResultEF->setGeometry(761 + shift, 63, 255, 97);
+    RollCB->setGeometry(761 + shift, 35, 180, 22);
+    RollB->setGeometry(946 + shift, 35, 46, 22);
+    SendDiceC->setGeometry(898 + shift, 166, 118, 16);
+    SendSoundsC->setGeometry(761 + shift, 166, 118, 16);
+    VariablesB->setGeometry(898 + shift, 10, 120, 16);
+    DiceSetMenuB->setGeometry(761 + shift, 10, 131, 16);
+
+    mGrid = RollerGrid::Compute(width, XMLPreferences::GetPrefInteger(QStringLiteral("DiceButtonSize"), 100),
+                                XMLPreferences::GetPrefInteger(QStringLiteral("Num_Dice_Rows"), 8));
+    ScriptsModule::SetGlobalVariableString(QStringLiteral("ButtonsWide"), QString::number(mGrid.columns));
+    ScriptsModule::SetGlobalVariableString(QStringLiteral("ButtonsHigh"), QString::number(mGrid.rows));
+    while (int(CustomDiceB.size()) < mGrid.columns * RollerGrid::kStandardRows)
+        newButton();
+    for (int i = 0; i < int(CustomDiceB.size()); ++i)
+        placeButton(i);
+    ResizeWindow();
+}
+
+void DiceRollerW::placeButton(int index)
+{
+    Button_vl *b = CustomDiceB[size_t(index)];
+    b->setGeometry(mGrid.buttonRect(index));
+    const bool shown = index < mGrid.visibleCount();
+    b->setVisible(shown);
+    b->setInUse(shown);
+}
+
+Button_vl *DiceRollerW::newButton()
+{
+    auto *b = new Button_vl(Canvas1, int(CustomDiceB.size()));
+    CustomDiceB.push_back(b);
+    wireButton(b);
+    return b;
+}
+
+void DiceRollerW::ResizeWindow()
+{
+    const int width = this->width();
+    const RollerGrid::Geometry g = RollerGrid::Compute(
+        width, XMLPreferences::GetPrefInteger(QStringLiteral("DiceButtonSize"), 100),
+        XMLPreferences::GetPrefInteger(QStringLiteral("Num_Dice_Rows"), 8));
+    if (g.rows != CurrentNumRows) {
+        if (!Opening)
+            Cache_DiceSets::DiceSets_WriteSingleDiceSet(Cache_DiceSets::DiceSets_CurDiceSet());
+        CurrentNumRows = g.rows;
+        mGrid = RollerGrid::Compute(width, XMLPreferences::GetPrefInteger(QStringLiteral("DiceButtonSize"), 100), g.rows);
+        resize(width, mGrid.windowHeight);
+        Canvas1->resize(width, qMax(189, mGrid.windowHeight));
+        while (int(CustomDiceB.size()) < mGrid.laidOutCount())
+            newButton();
+        for (int i = 0; i < int(CustomDiceB.size()); ++i)
+            placeButton(i);
+    }
+    if (auto t = DICE::TargetFor(RollResultEF))
+        t->ScrollToBottom();
+    UpdateButtonCaptions();
+}
+
+void DiceRollerW::SizeTable(int row)
+{
+    Cache_DiceSets::DiceSets_SizeButtonTable(row);
+}
+
+void DiceRollerW::UpdateButtonCaptions()
+{
+    UpdateButtonsTimer.stop();
+    const TablePtr buttons = Cache_DiceSets::DiceSets_CurButtons();
+    if (!buttons) {
+        GlobalModule::xERROR(QStringLiteral("DiceRollerW.UpdateButtonCaptions : buttons = nil"));
+    } else {
+        // Painting waits until every face is set.
+        Canvas1->setUpdatesEnabled(false);
+        for (int i = 0; i <= LastButtonIndex(); ++i)
+            UpdateButtonCaptionSingle(i);
+        Canvas1->setUpdatesEnabled(true);
+    }
+    UpdateDiceSetNameButton();
+}
+
+void DiceRollerW::UpdateDiceIcon(int index)
+{
+    const TablePtr buttons = Cache_DiceSets::DiceSets_CurButtons();
+    if (index < 0 || index > LastButtonIndex() || !buttons || index >= buttons->NumRows())
+        return;
+    const QString roll = buttons->ValueForKey_ByKeyPos(index, QStringLiteral("Dice Roll")).toString();
+    CustomDiceB[size_t(index)]->setMyIcon(DICE::IsA_Sound(roll) ? SoundIcon : QImage());
+}
+
+void DiceRollerW::UpdateDiceSetNameButton()
+{
+    const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+    DiceSetMenuB->Caption = QStringLiteral("Dice Set: ") + (set ? set->DiceSetName() : QString());
+    DiceSetMenuB->update();
+}
+
+void DiceRollerW::paintEvent(QPaintEvent *event)
+{
+    SuperChatWindow::paintEvent(event);
+    if (mGrid.rightmostFirstRowIndex() <= 0)
+        return;
+    QPainter g(this);
+    const int left = mGrid.gridRightEdge();
+    g.fillRect(left, 0, width() - left, height(), QColor(0xCC, 0xCC, 0xCC));
+}
+
+// --- Rolls ----------------------------------------------------------------------
+
+QList<DICE::RollTargetPtr> DiceRollerW::DiceTargetFields(int kind)
+{
+    switch (kind) {
+    case 0:
+        return {DICE::TargetFor(RollResultEF)};
+    case 1:
+        return {DICE::TargetFor(DiceResultST)};
+    case 2:
+        return {DICE::TargetFor(RollResultEF), DICE::TargetFor(DiceResultST)};
+    default:
+        GlobalModule::xERROR(QStringLiteral("What other targets are wanted? (DiceRollerW::DiceTargetFields())"));
+        return {};
+    }
+}
+
+static bool appendRolls()
+{
+    return XMLPreferences::GetPrefBoolean(QStringLiteral("Append_Dice_Rolls"), false);
+}
+
+void DiceRollerW::DoPictureRoll(int sides)
+{
+    const RollPtr roll = DICE::Roll(RollerSending::StandardDieText(sides), DiceTargetFields(2), appendRolls());
+    RollerSending::SendResult(roll);
+}
+
+void DiceRollerW::RollDiceFromRollCB()
+{
+    const QString text = RollCB->currentText();
+    if (text.isEmpty())
+        return;
+    const RollPtr roll = DICE::Roll(text, DiceTargetFields(0), appendRolls());
+    if (!roll || (roll->Empty() && !roll->IsA_Sound()))
+        return;
+    if (RollerSending::TypedRollIsSent(text))
+        RollerSending::SendResult(roll);
+    AddToList();
+}
+
+void DiceRollerW::AddToList()
+{
+    const QString text = RollCB->currentText();
+    if (!History.Add(text))
+        return;
+    const QSignalBlocker block(RollCB);
+    RollCB->clear();
+    RollCB->addItems(History.Rows());
+    RollCB->setCurrentIndex(-1);
+    RollCB->setEditText(text);
+}
+
+void DiceRollerW::RollCB_Pick(int row)
+{
+    if (row < 0 || row >= RollCB->count())
+        return;
+    const QString text = RollCB->itemText(row);
+    RollCB->setEditText(text);
+    const RollPtr roll = DICE::Roll(text, DICE::TargetFor(RollResultEF), appendRolls());
+    RollerSending::SendResult(roll);
+    AddToList();
+}
+
+bool DiceRollerW::EditButtonKeyPressed()
+{
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+}
+
+bool DiceRollerW::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == RollCB->lineEdit() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            RollDiceFromRollCB();
+            RollCB->setFocus();
+            return true;
+        }
+    }
+    return SuperChatWindow::eventFilter(watched, event);
+}
+
+void DiceRollerW::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        RollDiceFromRollCB();
+        return;
+    }
+    SuperChatWindow::keyPressEvent(event);
+}
+
+void DiceRollerW::ReceiveMessage_Overload(const MessageClassPtr &message)
+{
+    if (!message || !RollerSending::HasConnection()
+        || !XMLPreferences::GetPrefBoolean(QStringLiteral("ShowChatMessages"), false))
+        return;
+    const auto &hooks = RollerSending::Current();
+    if (message->MessageType() == 1 && hooks.isMe && hooks.isMe(message->Sender()))
+        return;
+    if (!appendRolls())
+        RollResultEF->clear();
+    if (hooks.showMessage)
+        hooks.showMessage(RollResultEF, message, this);
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The dice roller: the application's main window, a strip across the top of
+// the screen with the standard dice, the typed roll field and its history,
+// the result field, the grid of custom dice buttons of the current dice set,
+// the send toggles and the dice-set buttons. One window at a time; the
+// accessor opens one when none is.
+#include "net/netwindows.h"
+#include "roller/counterlogic.h"
+#include "roller/rollergrid.h"
+#include "roller/rollhistory.h"
+#include "ui/windows/modifieddotwindowclass.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+#include <vector>
+
+class Button_vl;
+class ColorLightButton;
+class Counter_EditField;
+class GradientButton;
+class QComboBox;
+class QLabel;
+class QTextEdit;
+class QToolButton;
+
+// The base of every window that shows network messages: it registers with
+// the session while open and hands it the types it accepts.
+class SuperChatWindow : public ModifiedDotWindowClass, public SuperChatReceiver
+{
+    Q_OBJECT
+public:
+    explicit SuperChatWindow(QWidget *parent = nullptr);
+    ~SuperChatWindow() override;
+
+    void ReceiveMessage(const MessageClassPtr &message) override { ReceiveMessage_Overload(message); }
+    void LoadParticipantsList() override { LoadParticipantsList_Overload(); }
+
+protected:
+    virtual void ReceiveMessage_Overload(const MessageClassPtr &) {}
+    virtual void LoadParticipantsList_Overload() {}
+    // Registers once shown (the accepted types are filled by then) and
+    // unregisters before the window tears down.
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void Unregister();
+
+private:
+    bool mRegistered = false;
+};
+
+class DiceRollerW : public SuperChatWindow
+{
+    Q_OBJECT
+public:
+    // The open window, or a new one, opened.
+    static DiceRollerW *DiceRollerW_();
+    // The open window or nil.
+    static DiceRollerW *IfOpen();
+    ~DiceRollerW() override;
+
+    // Where the window lays out its grid (the available screen area by default).
+    static QRect AvailableScreenArea();
+
+    // --- Layout (controls, grid, captions) -----------------------------------
+    void SetupDiceWindow();
+    void ResizeWindow();
+    int LastButtonIndex() const { return int(CustomDiceB.size()) - 1; }
+    void SizeTable(int row);
+    void UpdateButtonCaptions();
+    void UpdateButtonCaptionSingle(int index);
+    void UpdateDiceIcon(int index);
+    void UpdateDiceSetNameButton();
+    const RollerGrid::Geometry &Grid() const { return mGrid; }
+
+    // --- Rolls -----------------------------------------------------------------
+    void DoPictureRoll(int sides);
+    QList<DICE::RollTargetPtr> DiceTargetFields(int kind);
+    void RollDiceFromRollCB();
+    void AddToList();
+    void RollCB_Pick(int row);
+    static bool EditButtonKeyPressed();
+
+    // --- Custom buttons ----------------------------------------------------------
+    void CustomDiceB_ButtonPressed(int index);
+    void CustomDiceB_DisplayButtonValueRefresh(Button_vl &button);
+    bool SetCurrentButton(const Button_vl *button);
+    void ButtonsEventsClose();
+    void ButtonsEventsOpen();
+    // Opens the button editor for the button (nothing while no editor is installed).
+    void EditButton(int index);
+    std::function<void(DiceRollerW &window, int index)> editButtonHook;
+
+    // --- Counters ----------------------------------------------------------------
+    QString CounterButtonVariable_Get(int index) { return CounterLogic::VariableGet(index); }
+    double CounterButtonVariable_GetDouble(int index) { return CounterLogic::VariableGetDouble(index); }
+    void CounterButtonVariable_Set(int index, const QString &text, bool show);
+    void CounterPushArrow(bool up, int index);
+    void Reset_Counter(int index);
+    Counter_EditField *FindNextEditField();
+
+    // Controls, public for the application's hooks and the tests.
+    QTextEdit *RollResultEF = nullptr;
+    QLabel *DiceResultST = nullptr;
+    QComboBox *RollCB = nullptr;
+    QToolButton *RollB = nullptr;
+    QList<QToolButton *> StandardDice;
+    ColorLightButton *SendDiceC = nullptr;
+    ColorLightButton *SendSoundsC = nullptr;
+    GradientButton *DiceSetMenuB = nullptr;
+    GradientButton *VariablesB = nullptr;
+    std::vector<Button_vl *> CustomDiceB;
+    std::vector<Counter_EditField *> Counter_EditField1;
+    QTimer UpdateButtonsTimer;
+    RollHistory History;
+    QImage SoundIcon;
+
+protected:
+    explicit DiceRollerW(QWidget *parent = nullptr);
+    void ReceiveMessage_Overload(const MessageClassPtr &message) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    Button_vl *newButton();
+    void wireButton(Button_vl *button);
+    void placeButton(int index);
+    CounterLogic::Display resultDisplay();
+    void afterCounterChange(int index);
+
+    RollerGrid::Geometry mGrid;
+    int CurrentNumRows = 0;
+    bool Opening = false;
+    QWidget *Canvas1 = nullptr;
+};

@@ -1,0 +1,189 @@
+#include "rollertestsupport.h"
+
+#include "core/xmlpreferences.h"
+#include "roller/button_vl.h"
+#include "roller/counter_editfield.h"
+#include "roller/dicerollerw.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class DiceRollerWTest : public RollerTest
+{
+protected:
+    void SetUp() override
+    {
+        RollerTest::SetUp();
+        RollerSending::Hooks h;
+        h.sendDiceRoll = [this](const RollPtr &roll) {
+            sent.append(roll->GetValue());
+            return true;
+        };
+        h.playOutgoing = [this](const VariantListPtr &names) {
+            QStringList list;
+            for (const Variant &v : names->ListData)
+                list.append(v.toString());
+            played.append(list.join(QLatin1Char(';')));
+        };
+        RollerSending::SetHooks(h);
+        w = DiceRollerW::DiceRollerW_();
+        w->editButtonHook = [this](DiceRollerW &, int index) { edited.append(index); };
+    }
+    void TearDown() override
+    {
+        if (w)
+            w->close();
+        delete w.data();
+        RollerTest::TearDown();
+    }
+
+    QToolButton *die(int sides) { return w->findChild<QToolButton *>(QStringLiteral("d%1_button").arg(sides)); }
+    QString result() const { return w->RollResultEF->toPlainText(); }
+    void typeAndReturn(const QString &text)
+    {
+        w->RollCB->setEditText(text);
+        QTest::keyClick(w->RollCB->lineEdit(), Qt::Key_Return);
+    }
+    void saveScreen(const QString &name)
+    {
+        QDir().mkpath(QStringLiteral(VL_SCREENS_DIR));
+        w->grab().save(QStringLiteral(VL_SCREENS_DIR "/") + name + QStringLiteral(".png"));
+    }
+
+    QPointer<DiceRollerW> w;
+    QList<double> sent;
+    QStringList played;
+    QList<int> edited;
+};
+
+TEST_F(DiceRollerWTest, OpensAcrossTheScreenWithTheGridOfTheScreenWidth)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().width(), 1440);
+    EXPECT_EQ(w->width(), 1440);
+    EXPECT_EQ(w->y(), 18);
+    EXPECT_EQ(w->Grid().columns, 9);
+    EXPECT_EQ(w->LastButtonIndex(), 9 * 8 - 1);
+    EXPECT_EQ(w->CustomDiceB[0]->geometry(), QRect(149, 10, 109, 18));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Dice Roller"));
+}
+
+TEST_F(DiceRollerWTest, D20ShowsResultAndTotalSendsAndPlaysItsSound)
+{
+    feed({17});
+    QTest::mouseClick(die(20), Qt::LeftButton);
+    EXPECT_TRUE(result().contains(QStringLiteral("17"))) << result().toStdString();
+    EXPECT_EQ(w->DiceResultST->text(), QStringLiteral("17"));
+    EXPECT_EQ(sent, QList<double>{17});
+    EXPECT_EQ(played, QStringList{QStringLiteral("DiceRoll_d20.wav")});
+    EXPECT_EQ(w->RollCB->count(), 0); // standard dice stay out of the history
+}
+
+TEST_F(DiceRollerWTest, TypedRollWithReturnShowsSendsAndIsRemembered)
+{
+    feed({2, 5});
+    typeAndReturn(QStringLiteral("2d6+3"));
+    EXPECT_TRUE(result().contains(QStringLiteral("10"))) << result().toStdString();
+    EXPECT_EQ(w->DiceResultST->text(), QStringLiteral("0"));
+    EXPECT_EQ(sent, QList<double>{10});
+    typeAndReturn(QStringLiteral("2D6+3"));
+    EXPECT_EQ(sent.size(), 2);
+    ASSERT_EQ(w->RollCB->count(), 1);
+    EXPECT_EQ(w->RollCB->itemText(0), QStringLiteral("2d6+3"));
+}
+
+TEST_F(DiceRollerWTest, QuestionIsShownAndRememberedButOnlyAHistoryPickSendsIt)
+{
+    typeAndReturn(QStringLiteral("1d6 ?"));
+    EXPECT_FALSE(result().isEmpty());
+    EXPECT_TRUE(sent.isEmpty());
+    ASSERT_EQ(w->RollCB->count(), 1);
+    w->RollCB_Pick(0);
+    EXPECT_EQ(sent.size(), 1);
+
+    sent.clear();
+    typeAndReturn(QStringLiteral("   "));
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_EQ(w->RollCB->count(), 1);
+}
+
+TEST_F(DiceRollerWTest, CustomButtonRollsIntoTheResultFieldOnly)
+{
+    setCell(0, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Attack")));
+    setCell(0, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d20+4")));
+    setCell(1, QStringLiteral("Dice Roll"), Variant(QStringLiteral("2d6")));
+    setCell(1, QStringLiteral("Button Style"), Variant(QStringLiteral("display button")));
+    w->UpdateButtonCaptions();
+    EXPECT_EQ(w->CustomDiceB[0]->Title(), QStringLiteral("Attack"));
+    EXPECT_EQ(w->CustomDiceB[1]->Style(), QStringLiteral("Display Button"));
+
+    feed({11});
+    QTest::mouseClick(w->CustomDiceB[0], Qt::LeftButton);
+    EXPECT_TRUE(result().contains(QStringLiteral("15"))) << result().toStdString();
+    EXPECT_EQ(w->DiceResultST->text(), QStringLiteral("0"));
+    EXPECT_EQ(sent, QList<double>{15});
+
+    feed({3, 4});
+    QTest::mouseClick(w->CustomDiceB[1], Qt::LeftButton);
+    EXPECT_EQ(w->CustomDiceB[1]->DisplayText(), QStringLiteral("7"));
+    EXPECT_TRUE(edited.isEmpty());
+}
+
+TEST_F(DiceRollerWTest, EmptyButtonOrShiftClickOpensTheEditorInsteadOfRolling)
+{
+    setCell(0, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d6")));
+    w->UpdateButtonCaptions();
+    QTest::mouseClick(w->CustomDiceB[3], Qt::LeftButton);
+    QTest::mouseClick(w->CustomDiceB[0], Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(edited, (QList<int>{3, 0}));
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(result().isEmpty());
+}
+
+TEST_F(DiceRollerWTest, CounterArrowsAndTypedValueShowInItsField)
+{
+    setCell(2, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("HP")));
+    setCell(2, QStringLiteral("Dice Roll"), Variant(QStringLiteral("10")));
+    setCell(2, QStringLiteral("Button Style"), Variant(QStringLiteral("counter")));
+    w->UpdateButtonCaptions();
+    Button_vl *b = w->CustomDiceB[2];
+    ASSERT_NE(b->MyEditField(), nullptr);
+    EXPECT_EQ(b->MyEditField()->Text(), QStringLiteral("0"));
+    w->Reset_Counter(2);
+    EXPECT_EQ(b->MyEditField()->Text(), QStringLiteral("10"));
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 5, 3));
+    EXPECT_EQ(b->MyEditField()->Text(), QStringLiteral("11"));
+    EXPECT_TRUE(w->UpdateButtonsTimer.isActive());
+    EXPECT_TRUE(sent.isEmpty()); // counters are never sent
+}
+
+TEST_F(DiceRollerWTest, ScreenshotOfAllStyles)
+{
+    const char *styles[] = {"Style 1", "Style 2", "Style 3", "Style 4", "Display Button", "Counter", ""};
+    const QRgb colours[] = {0xFF0000, 0x3366CC, 0xFFFF00, 0x00AA55, 0xCCCCCC, 0xFFFFFF, 0x777777};
+    for (int i = 0; i < 7; ++i) {
+        setCell(i, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Button %1").arg(i + 1)));
+        setCell(i, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d%1").arg(4 + 2 * i)));
+        setCell(i, QStringLiteral("Button Style"), Variant(QString::fromUtf8(styles[i])));
+        setCell(i, QStringLiteral("Button Color"), Variant(Color::fromRgb(colours[i])));
+    }
+    w->UpdateButtonCaptions();
+    feed({5});
+    QTest::mouseClick(die(20), Qt::LeftButton);
+    QTest::mousePress(w->CustomDiceB[1], Qt::LeftButton);
+    w->CustomDiceB[2]->setDragIsOver(true);
+    saveScreen(QStringLiteral("roller_window_styles"));
+    // The button under a drag wears the blue frame on top of its face.
+    const QImage face = w->CustomDiceB[2]->grab().toImage();
+    EXPECT_EQ(face.pixelColor(1, face.height() / 2), QColor(0x00, 0x55, 0xFF));
+    QTest::mouseRelease(w->CustomDiceB[1], Qt::LeftButton, {}, QPoint(-50, -50));
+}
+
+} // namespace
