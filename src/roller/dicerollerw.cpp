@@ -12,6 +12,8 @@
 #include "roller/button_vl.h"
 #include "roller/counter_editfield.h"
 #include "roller/rollsending.h"
+#include "roller/sendtoggles.h"
+#include "roller/soundvolumeclass.h"
 #include "scripting/scriptsmodule.h"
 #include "tables/tableclass.h"
 #include "ui/controls/captionbuttons.h"
@@ -22,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QScreen>
 #include <QTextEdit>
@@ -133,9 +136,25 @@ void DiceRollerW::buildControls()
     SendDiceC->Caption = QStringLiteral("Send Dice Rolls");
     SendSoundsC = new ColorLightButton(Canvas1);
     SendSoundsC->Caption = QStringLiteral("Send Sounds");
-    // Without a session both lights stay white.
-    SendDiceC->GetMyColor = [] { return Color(255, 255, 255); };
-    SendSoundsC->GetMyColor = [] { return Color(255, 255, 255); };
+    SendDiceC->GetMyColor = [] { return SendToggles::LightColor(RollerSending::HasConnection(), SendToggles::DiceMode()); };
+    SendSoundsC->GetMyColor = [] {
+        return SendToggles::LightColor(RollerSending::HasConnection(), SendToggles::SoundsMode());
+    };
+    SendDiceC->MouseDown = [this](int, int) {
+        SendToggle_MouseDown(true);
+        return true;
+    };
+    SendSoundsC->MouseDown = [this](int, int) {
+        SendToggle_MouseDown(false);
+        return true;
+    };
+    SendDiceC->installEventFilter(this);
+    SendSoundsC->installEventFilter(this);
+    SoundVolumeClass1 = new SoundVolumeClass(Canvas1);
+    SoundVolumeClass1->setToolTip(QStringLiteral("Dice Sounds Volume (Local Sounds)\nAdjust Volume to zero to turn OFF."));
+    SoundVolumeClass1->currentVolume = [] { return SendToggles::OutgoingVolume(); };
+    SoundVolumeClass1->volumeChanged = [](double v) { SendToggles::StoreOutgoingVolume(v); };
+    SoundVolumeClass1->ChangeVolume(SendToggles::OutgoingVolume(), false);
     DiceSetMenuB = new GradientButton(Canvas1);
     DiceSetMenuB->Caption = QStringLiteral("Edit Variables");
     VariablesB = new GradientButton(Canvas1);
@@ -159,6 +178,7 @@ void DiceRollerW::SetupDiceWindow()
     RollCB->setGeometry(761 + shift, 35, 180, 22);
     RollB->setGeometry(946 + shift, 35, 46, 22);
     SendDiceC->setGeometry(898 + shift, 166, 118, 16);
+    SoundVolumeClass1->setGeometry(996 + shift, 35, 20, 20);
     SendSoundsC->setGeometry(761 + shift, 166, 118, 16);
     VariablesB->setGeometry(898 + shift, 10, 120, 16);
     DiceSetMenuB->setGeometry(761 + shift, 10, 131, 16);
@@ -332,6 +352,9 @@ bool DiceRollerW::EditButtonKeyPressed()
 
 bool DiceRollerW::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == SendDiceC || watched == SendSoundsC) && event->type() == QEvent::Enter)
+        static_cast<QWidget *>(watched)->setToolTip(
+            SendToggles::HelpTag(watched == SendDiceC, RollerSending::HasConnection()));
     if (watched == RollCB->lineEdit() && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -364,4 +387,41 @@ void DiceRollerW::ReceiveMessage_Overload(const MessageClassPtr &message)
         RollResultEF->clear();
     if (hooks.showMessage)
         hooks.showMessage(RollResultEF, message, this);
+}
+
+// --- Send toggles -----------------------------------------------------------------
+
+void DiceRollerW::SendToggle_MouseDown(bool diceToggle)
+{
+    ColorLightButton *toggle = diceToggle ? SendDiceC : SendSoundsC;
+    const QString current = diceToggle ? SendToggles::DiceMode() : SendToggles::SoundsMode();
+    QMenu menu(this);
+    for (const QString &mode : SendToggles::Modes()) {
+        QAction *item = menu.addAction(mode);
+        item->setCheckable(true);
+        item->setChecked(mode.compare(current, Qt::CaseInsensitive) == 0);
+    }
+    QAction *chosen = menu.exec(toggle->mapToGlobal(QPoint(0, toggle->height())));
+    if (chosen)
+        SendToggle_Choose(diceToggle, chosen->text());
+    toggle->update();
+}
+
+void DiceRollerW::SendToggle_Choose(bool diceToggle, const QString &mode)
+{
+    if (diceToggle)
+        SendToggles::SetDiceMode(mode);
+    else
+        SendToggles::SetSoundsMode(mode);
+    const auto &hooks = RollerSending::Current();
+    if (mode.compare(QStringLiteral("Off"), Qt::CaseInsensitive) != 0 && !RollerSending::HasConnection()
+        && hooks.setupConnection)
+        hooks.setupConnection(this);
+    (diceToggle ? SendDiceC : SendSoundsC)->update();
+}
+
+void DiceRollerW::UpdateInterfaceElements()
+{
+    SendDiceC->update();
+    SendSoundsC->update();
 }

@@ -20,9 +20,11 @@ class ColorLightButton;
 class Counter_EditField;
 class GradientButton;
 class QComboBox;
+class ScriptDataClass;
 class QLabel;
 class QTextEdit;
 class QToolButton;
+class SoundVolumeClass;
 
 // The base of every window that shows network messages: it registers with
 // the session while open and hands it the types it accepts.
@@ -73,6 +75,13 @@ public:
     void UpdateDiceSetNameButton();
     const RollerGrid::Geometry &Grid() const { return mGrid; }
 
+    // --- Send toggles ------------------------------------------------------------
+    // Pops up the mode menu of a toggle and stores the choice; returns the chosen mode.
+    void SendToggle_MouseDown(bool diceToggle);
+    // Stores a chosen mode; a sending mode without a connection opens the connection dialog.
+    void SendToggle_Choose(bool diceToggle, const QString &mode);
+    void UpdateInterfaceElements();
+
     // --- Rolls -----------------------------------------------------------------
     void DoPictureRoll(int sides);
     QList<DICE::RollTargetPtr> DiceTargetFields(int kind);
@@ -90,6 +99,8 @@ public:
     // Opens the button editor for the button (nothing while no editor is installed).
     void EditButton(int index);
     std::function<void(DiceRollerW &window, int index)> editButtonHook;
+    // Runs an event script of a button; empty: the script runtime.
+    static std::function<void(const std::shared_ptr<ScriptDataClass> &script, const QString &event)> &ScriptRunner();
 
     // --- Counters ----------------------------------------------------------------
     QString CounterButtonVariable_Get(int index) { return CounterLogic::VariableGet(index); }
@@ -109,6 +120,7 @@ public:
     ColorLightButton *SendSoundsC = nullptr;
     GradientButton *DiceSetMenuB = nullptr;
     GradientButton *VariablesB = nullptr;
+    SoundVolumeClass *SoundVolumeClass1 = nullptr;
     std::vector<Button_vl *> CustomDiceB;
     std::vector<Counter_EditField *> Counter_EditField1;
     QTimer UpdateButtonsTimer;

@@ -33,9 +33,13 @@ bool hasText(const std::shared_ptr<ScriptDataClass> &script)
     return script && !script->mScriptText().isEmpty();
 }
 
-void run(const std::shared_ptr<ScriptDataClass> &script)
+void run(const std::shared_ptr<ScriptDataClass> &script, const QString &event)
 {
-    if (script)
+    if (!script)
+        return;
+    if (DiceRollerW::ScriptRunner())
+        DiceRollerW::ScriptRunner()(script, event);
+    else
         ScriptsModule::RunScript(script, nullptr);
 }
 
@@ -79,7 +83,7 @@ void DiceRollerW::wireButton(Button_vl *b)
             if (!hasText(script))
                 return;
             SetCurrentButton(&button);
-            run(script);
+            run(script, column);
         };
     };
     b->events.mouseEnter = hover(QStringLiteral("Mouse Enter Event"));
@@ -92,8 +96,14 @@ void DiceRollerW::wireButton(Button_vl *b)
         SetCurrentButton(&button);
         ScriptsModule::SetGlobalVariableString(QStringLiteral("CurrentButtonMouseX"), QString::number(x));
         ScriptsModule::SetGlobalVariableString(QStringLiteral("CurrentButtonMouseY"), QString::number(y));
-        run(script);
+        run(script, QStringLiteral("Mouse Over Event"));
     };
+}
+
+std::function<void(const std::shared_ptr<ScriptDataClass> &, const QString &)> &DiceRollerW::ScriptRunner()
+{
+    static std::function<void(const std::shared_ptr<ScriptDataClass> &, const QString &)> runner;
+    return runner;
 }
 
 void DiceRollerW::EditButton(int index)
@@ -123,10 +133,10 @@ void DiceRollerW::CustomDiceB_ButtonPressed(int i)
     const QString rollText = rollCell.toString();
     ScriptsModule::CurrentButton_Set_IndexName(i, cellText(buttons, i, QStringLiteral("Dice Roll Name")));
     ScriptsModule::SetGlobalVariableString(QStringLiteral("CurrentDiceSet"), set->DiceSetName());
-    run(scriptIn(buttons, i, QStringLiteral("Pre Roll Event")));
+    run(scriptIn(buttons, i, QStringLiteral("Pre Roll Event")), QStringLiteral("Pre Roll Event"));
     const RollPtr roll = DICE::Roll(rollText, DiceTargetFields(0),
                                     XMLPreferences::GetPrefBoolean(QStringLiteral("Append_Dice_Rolls"), false));
-    run(scriptIn(buttons, i, QStringLiteral("Post Roll Event")));
+    run(scriptIn(buttons, i, QStringLiteral("Post Roll Event")), QStringLiteral("Post Roll Event"));
     if (roll && i <= LastButtonIndex()
         && cellText(buttons, i, QStringLiteral("Button Style")).compare(QStringLiteral("Display Button"), Qt::CaseInsensitive) == 0)
         CustomDiceB[size_t(i)]->setDisplayText(StringManipulation::FormatRollResult(roll->GetValue()));
@@ -173,7 +183,7 @@ static void runBatch(const QString &column)
         if (!hasText(script))
             continue;
         ScriptsModule::CurrentButton_Set_Index(i);
-        run(script);
+        run(script, column);
     }
 }
 

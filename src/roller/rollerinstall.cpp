@@ -2,6 +2,7 @@
 
 #include "dice/eval/dicemodule.h"
 #include "dice/sets/dicesethooks.h"
+#include "net/communications.h"
 #include "roller/button_vl.h"
 #include "roller/dicerollerw.h"
 #include "roller/rollsending.h"
@@ -28,6 +29,11 @@ void refreshOpen()
 void InstallHooks()
 {
     RollerSending::InstallNetworkHooks();
+    // The lights follow the connection without a mouse event.
+    Communications::Current().ui.updateInterfaceElements = [] {
+        if (DiceRollerW *w = DiceRollerW::IfOpen())
+            w->UpdateInterfaceElements();
+    };
 
     DICE::RollerHooks dice;
     dice.isDiceRollerOpen = isOpen;

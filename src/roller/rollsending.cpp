@@ -43,6 +43,7 @@ void InstallNetworkHooks()
     };
     h.isMe = [](const QString &sender) { return Communications::Current().IsMe(sender); };
     h.showMessage = Current().showMessage;
+    h.setupConnection = [](QWidget *) { Communications::Current().SetupConnection(); };
     SetHooks(std::move(h));
 }
 

@@ -32,6 +32,8 @@ struct Hooks {
     std::function<bool(const QString &sender)> isMe;
     // Communications.AddTextMessageToEditField: renders a message into the field.
     std::function<void(QTextEdit *field, const MessageClassPtr &message, QWidget *window)> showMessage;
+    // Communications.SetupConnection: the connection dialog as a sheet of the window.
+    std::function<void(QWidget *window)> setupConnection;
 };
 void SetHooks(Hooks hooks);
 const Hooks &Current();

@@ -4,6 +4,9 @@
 #include "roller/button_vl.h"
 #include "roller/counter_editfield.h"
 #include "roller/dicerollerw.h"
+#include "scripting/scriptdataclass.h"
+#include "scripting/scriptsmodule.h"
+#include "ui/controls/captionbuttons.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -134,6 +137,60 @@ TEST_F(DiceRollerWTest, CustomButtonRollsIntoTheResultFieldOnly)
     QTest::mouseClick(w->CustomDiceB[1], Qt::LeftButton);
     EXPECT_EQ(w->CustomDiceB[1]->DisplayText(), QStringLiteral("7"));
     EXPECT_TRUE(edited.isEmpty());
+}
+
+TEST_F(DiceRollerWTest, PressRunsPreScriptRollsRunsPostScriptThenSends)
+{
+    QStringList trace;
+    DiceRollerW::ScriptRunner() = [&](const ScriptDataPtr &, const QString &event) {
+        trace.append(event + QStringLiteral(":") + result() + QStringLiteral(":")
+                     + ScriptsModule::GetGlobalVariableString(QStringLiteral("CurrentButtonName")));
+    };
+    RollerSending::Hooks h = RollerSending::Current();
+    h.sendDiceRoll = [&](const RollPtr &roll) {
+        trace.append(QStringLiteral("send:%1").arg(roll->GetValue()));
+        return true;
+    };
+    RollerSending::SetHooks(h);
+    setCell(4, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Fire")));
+    setCell(4, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d8")));
+    // An empty script still runs for the roll events.
+    setCell(4, QStringLiteral("Pre Roll Event"), Variant(ScriptDataClass::New(QStringLiteral("DiceRoll"))));
+    setCell(4, QStringLiteral("Post Roll Event"), Variant(ScriptDataClass::New(QStringLiteral("DiceRoll"))));
+    w->UpdateButtonCaptions();
+    feed({6});
+    QTest::mouseClick(w->CustomDiceB[4], Qt::LeftButton);
+    DiceRollerW::ScriptRunner() = nullptr;
+    ASSERT_EQ(trace.size(), 3);
+    EXPECT_EQ(trace[0], QStringLiteral("Pre Roll Event::Fire"));
+    EXPECT_TRUE(trace[1].startsWith(QStringLiteral("Post Roll Event:"))) << trace[1].toStdString();
+    EXPECT_TRUE(trace[1].contains(QStringLiteral("6"))) << trace[1].toStdString();
+    EXPECT_EQ(trace[2], QStringLiteral("send:6"));
+}
+
+TEST_F(DiceRollerWTest, LightsFollowAFakeConnection)
+{
+    XMLPreferences::SetPrefString(QStringLiteral("Send_DiceRolls"), QStringLiteral("Off"), false);
+    XMLPreferences::SetPrefString(QStringLiteral("Send_Sounds"), QStringLiteral("private"), false);
+    EXPECT_EQ(w->SendDiceC->GetMyColor(), Color(255, 255, 255));
+    RollerSending::Hooks h = RollerSending::Current();
+    h.hasConnection = [] { return true; };
+    RollerSending::SetHooks(h);
+    EXPECT_EQ(w->SendDiceC->GetMyColor(), Color(255, 0, 0));
+    EXPECT_EQ(w->SendSoundsC->GetMyColor(), Color(255, 200, 0));
+}
+
+TEST_F(DiceRollerWTest, ChoosingASendingModeWithoutConnectionOpensTheConnectionDialog)
+{
+    int dialogs = 0;
+    RollerSending::Hooks h = RollerSending::Current();
+    h.setupConnection = [&](QWidget *) { ++dialogs; };
+    RollerSending::SetHooks(h);
+    w->SendToggle_Choose(true, QStringLiteral("Off"));
+    EXPECT_EQ(dialogs, 0);
+    w->SendToggle_Choose(true, QStringLiteral("Private"));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(XMLPreferences::GetPrefString(QStringLiteral("Send_DiceRolls"), QString()), QStringLiteral("Private"));
 }
 
 TEST_F(DiceRollerWTest, EmptyButtonOrShiftClickOpensTheEditorInsteadOfRolling)
