@@ -19,7 +19,10 @@ class Button_vl;
 class ColorLightButton;
 class Counter_EditField;
 class GradientButton;
+class DiceButtonClass;
+class QAction;
 class QComboBox;
+class QMenu;
 class ScriptDataClass;
 class QLabel;
 class QTextEdit;
@@ -101,6 +104,18 @@ public:
     std::function<void(DiceRollerW &window, int index)> editButtonHook;
     // Runs an event script of a button; empty: the script runtime.
     static std::function<void(const std::shared_ptr<ScriptDataClass> &script, const QString &event)> &ScriptRunner();
+
+    // --- Contextual menu and whole-button changes ------------------------------
+    void CustomDiceB_vl_ContextualMenuClick(Button_vl &button, QMenu &menu);
+    void CustomDiceB_vl_ContextualMenuAction(Button_vl &button, const QString &text);
+    void CheckScriptEvent(QAction *item, int row, const QString &column);
+    void SetButtonStyle(int index, const QString &style);
+    void SetButtonColor(int index, const QColor &color);
+    void MakeCounter(int index);
+    void CopyButton(int index);
+    std::shared_ptr<DiceButtonClass> buttonToDiceButton(int index);
+    void ImportButtonFromButton(int index, const std::shared_ptr<DiceButtonClass> &source);
+    void ClearButton(int index);
 
     // --- Counters ----------------------------------------------------------------
     QString CounterButtonVariable_Get(int index) { return CounterLogic::VariableGet(index); }

@@ -73,6 +73,12 @@ void DiceRollerW::wireButton(Button_vl *b)
         return CounterLogic::EvaluateTypedText(button.Index(), text, resultDisplay())
                && (afterCounterChange(button.Index()), true);
     };
+    b->events.contextualMenuClick = [this](Button_vl &button, QMenu &menu) {
+        CustomDiceB_vl_ContextualMenuClick(button, menu);
+    };
+    b->events.contextualMenuAction = [this](Button_vl &button, const QString &text, const QVariant &) {
+        CustomDiceB_vl_ContextualMenuAction(button, text);
+    };
     b->events.getPaintScript = [](Button_vl &button) {
         return scriptIn(Cache_DiceSets::DiceSets_CurButtons(), button.Index(), QStringLiteral("Paint Event"));
     };

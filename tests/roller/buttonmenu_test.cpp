@@ -1,0 +1,143 @@
+#include "rollertestsupport.h"
+
+#include "dice/sets/dicebuttonclass.h"
+#include "roller/button_vl.h"
+#include "roller/counter_editfield.h"
+#include "roller/dicerollerw.h"
+#include "scripting/scriptdataclass.h"
+#include "ui/controls/vl_clipboard_module.h"
+
+#include <QMenu>
+
+namespace {
+
+class ButtonMenuTest : public RollerTest
+{
+protected:
+    void SetUp() override
+    {
+        RollerTest::SetUp();
+        VL_Clipboard_Module::CopyToClipboard(nullptr);
+        w = DiceRollerW::DiceRollerW_();
+    }
+    void TearDown() override
+    {
+        VL_Clipboard_Module::CopyToClipboard(nullptr);
+        delete w.data();
+        RollerTest::TearDown();
+    }
+
+    // Every item of the button's menu as "text", "text [x]" when ticked,
+    // "text (off)" when disabled; submenu items indented by two blanks.
+    QStringList menuOf(int index)
+    {
+        QMenu menu;
+        w->CustomDiceB_vl_ContextualMenuClick(*w->CustomDiceB[size_t(index)], menu);
+        QStringList out;
+        const std::function<void(QMenu &, const QString &)> walk = [&](QMenu &m, const QString &indent) {
+            for (QAction *a : m.actions()) {
+                if (a->isSeparator())
+                    continue;
+                out.append(indent + a->text() + (a->isChecked() ? QStringLiteral(" [x]") : QString())
+                           + (a->isEnabled() ? QString() : QStringLiteral(" (off)")));
+                if (a->menu())
+                    walk(*a->menu(), indent + QStringLiteral("  "));
+            }
+        };
+        walk(menu, QString());
+        return out;
+    }
+    void choose(int index, const char *item)
+    {
+        w->CustomDiceB_vl_ContextualMenuAction(*w->CustomDiceB[size_t(index)], QString::fromUtf8(item));
+    }
+    QString cell(int row, const char *column)
+    {
+        return Cache_DiceSets::DiceSets_CurButtons()->ValueForKey_ByKeyPos(row, QString::fromUtf8(column)).toString();
+    }
+
+    QPointer<DiceRollerW> w;
+};
+
+TEST_F(ButtonMenuTest, ItemsAndTicksFollowTheButton)
+{
+    setCell(0, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d6")));
+    setCell(0, QStringLiteral("Button Style"), Variant(QStringLiteral("Style 3")));
+    auto paint = ScriptDataClass::New(QStringLiteral("DiceRoll"));
+    paint->setMScriptText(QStringLiteral("// draws"));
+    setCell(0, QStringLiteral("Paint Event"), Variant(paint));
+    setCell(0, QStringLiteral("Pre Roll Event"), Variant(ScriptDataClass::New(QStringLiteral("DiceRoll"))));
+    w->UpdateButtonCaptions();
+    const QStringList items = menuOf(0);
+    EXPECT_FALSE(items.contains(QStringLiteral("Reset Counter")));
+    EXPECT_TRUE(items.contains(QStringLiteral("  Button Style 3 [x]")));
+    EXPECT_TRUE(items.contains(QStringLiteral("  Button Style 2")));
+    EXPECT_TRUE(items.contains(QStringLiteral("Paste (off)")));
+    // Only a script with text ticks its event.
+    EXPECT_TRUE(items.filter(QStringLiteral("  Paint...")).first().contains(QStringLiteral("[x]")));
+    EXPECT_FALSE(items.filter(QStringLiteral("  Pre Roll...")).first().contains(QStringLiteral("[x]")));
+
+    setCell(1, QStringLiteral("Button Style"), Variant(QStringLiteral("Counter")));
+    w->UpdateButtonCaptions();
+    const QStringList counter = menuOf(1);
+    EXPECT_TRUE(counter.contains(QStringLiteral("Reset Counter")));
+    EXPECT_TRUE(counter.contains(QStringLiteral("  Counter [x]")));
+}
+
+TEST_F(ButtonMenuTest, PasteOnlyForACopiedButtonAndCopiesTheRow)
+{
+    setCell(0, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Sword")));
+    setCell(0, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d8+2")));
+    w->UpdateButtonCaptions();
+    auto notAButton = std::make_shared<VariantListClass>();
+    notAButton->Append(Variant(QStringLiteral("text")));
+    VL_Clipboard_Module::CopyToClipboard(notAButton);
+    EXPECT_TRUE(menuOf(5).contains(QStringLiteral("Paste (off)")));
+
+    choose(0, "Copy");
+    EXPECT_TRUE(menuOf(5).contains(QStringLiteral("Paste")));
+    choose(5, "Paste");
+    choose(6, "paste"); // one copy pastes into several buttons
+    EXPECT_EQ(cell(5, "Dice Roll"), QStringLiteral("1d8+2"));
+    EXPECT_EQ(w->CustomDiceB[6]->Title(), QStringLiteral("Sword"));
+
+    choose(5, "Cut");
+    EXPECT_EQ(cell(5, "Dice Roll"), QString());
+    EXPECT_EQ(w->CustomDiceB[5]->Title(), QString());
+}
+
+TEST_F(ButtonMenuTest, StyleItemsStoreTheStyleInTheRowAndTheFile)
+{
+    setCell(2, QStringLiteral("Dice Roll"), Variant(QStringLiteral("3")));
+    w->UpdateButtonCaptions();
+    choose(2, "Button Style 4");
+    EXPECT_EQ(cell(2, "Button Style"), QStringLiteral("Style 4"));
+    EXPECT_EQ(w->CustomDiceB[2]->Style(), QStringLiteral("Style 4"));
+    choose(2, "Counter");
+    EXPECT_EQ(cell(2, "Button Style"), QStringLiteral("Counter"));
+    ASSERT_NE(w->CustomDiceB[2]->MyEditField(), nullptr);
+    EXPECT_EQ(w->CustomDiceB[2]->MyEditField()->Text(), QStringLiteral("0"));
+    // The dice set was written with the new style.
+    const DiceSetPtr reread = Cache_DiceSets::DiceSets_ReadSingleDiceSetFile(
+        Cache_DiceSets::DiceSets_CurDiceSet()->location);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->Table_Buttons()->ValueForKey_ByKeyPos(2, QStringLiteral("Button Style")).toString(),
+              QStringLiteral("Counter"));
+}
+
+TEST_F(ButtonMenuTest, ClearingACounterEmptiesTheRowAndDropsItsVariable)
+{
+    setCell(3, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Arrows")));
+    setCell(3, QStringLiteral("Dice Roll"), Variant(QStringLiteral("20")));
+    setCell(3, QStringLiteral("Button Style"), Variant(QStringLiteral("Counter")));
+    w->UpdateButtonCaptions();
+    w->Reset_Counter(3);
+    ASSERT_TRUE(Cache_DiceSets::DiceSets_CurDiceSet()->HasVariable(QStringLiteral("CounterValue_Arrows")));
+    w->ClearButton(3);
+    EXPECT_EQ(cell(3, "Dice Roll"), QString());
+    EXPECT_EQ(cell(3, "Button Style"), QString());
+    EXPECT_FALSE(Cache_DiceSets::DiceSets_CurDiceSet()->HasVariable(QStringLiteral("CounterValue_Arrows")));
+    EXPECT_FALSE(w->CustomDiceB[3]->MyEditField()->isVisible());
+}
+
+} // namespace
