@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 
 Button_vl::Button_vl(QWidget *parent, int index)
@@ -235,4 +236,12 @@ void Button_vl::dragLeaveEvent(QDragLeaveEvent *event)
 {
     QWidget::dragLeaveEvent(event);
     setDragIsOver(false);
+}
+
+void Button_vl::dropEvent(QDropEvent *event)
+{
+    setDragIsOver(false);
+    if (events.dropObject)
+        events.dropObject(*this, *event->mimeData(), event->modifiers());
+    event->acceptProposedAction();
 }

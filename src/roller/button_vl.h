@@ -16,6 +16,7 @@
 class Button_vl;
 class Counter_EditField;
 class QMenu;
+class QMimeData;
 class ScriptDataClass;
 
 // What a button asks of and tells its owner; an empty entry is an unhandled
@@ -39,6 +40,8 @@ struct Button_vlEvents {
     std::function<void(Button_vl &, QMenu &)> contextualMenuClick;
     std::function<void(Button_vl &, const QString &text, const QVariant &tag)> contextualMenuAction;
     std::function<void(Button_vl &)> displayButtonValueRefresh;
+    // Something was dropped on the button.
+    std::function<void(Button_vl &, const QMimeData &data, Qt::KeyboardModifiers modifiers)> dropObject;
 };
 
 class Button_vl : public QWidget
@@ -103,6 +106,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -17,6 +17,7 @@
 #include "scripting/scriptsmodule.h"
 #include "tables/tableclass.h"
 #include "ui/controls/captionbuttons.h"
+#include "ui/controls/drag_n_drop_module.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -52,6 +53,11 @@ QToolButton *bevel(QWidget *parent, const QString &text, const QRect &r)
 DiceRollerW *DiceRollerW::DiceRollerW_()
 {
     if (!theWindow()) {
+        // A dropped dice button redraws both buttons through the window.
+        Drag_N_Drop_Module::SetButtonRefresher([](QObject *target, int index) {
+            if (auto *roller = qobject_cast<DiceRollerW *>(target))
+                roller->UpdateButtonCaptionSingle(index);
+        });
         auto *w = new DiceRollerW();
         w->setAttribute(Qt::WA_DeleteOnClose);
         theWindow() = w;

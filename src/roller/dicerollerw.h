@@ -23,6 +23,7 @@ class DiceButtonClass;
 class QAction;
 class QComboBox;
 class QMenu;
+class QMimeData;
 class ScriptDataClass;
 class QLabel;
 class QTextEdit;
@@ -116,6 +117,10 @@ public:
     std::shared_ptr<DiceButtonClass> buttonToDiceButton(int index);
     void ImportButtonFromButton(int index, const std::shared_ptr<DiceButtonClass> &source);
     void ClearButton(int index);
+
+    // --- Dragging buttons ---------------------------------------------------------
+    void CustomDiceB_StartDrag(Button_vl &button);
+    void CustomDiceB_DropObject(Button_vl &button, const QMimeData &data, Qt::KeyboardModifiers modifiers);
 
     // --- Counters ----------------------------------------------------------------
     QString CounterButtonVariable_Get(int index) { return CounterLogic::VariableGet(index); }

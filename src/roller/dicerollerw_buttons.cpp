@@ -16,7 +16,10 @@
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptsmodule.h"
 #include "tables/tableclass.h"
+#include "ui/controls/drag_n_drop_module.h"
 
+#include <QDrag>
+#include <QMimeData>
 #include <QTextEdit>
 
 namespace {
@@ -78,6 +81,10 @@ void DiceRollerW::wireButton(Button_vl *b)
     };
     b->events.contextualMenuAction = [this](Button_vl &button, const QString &text, const QVariant &) {
         CustomDiceB_vl_ContextualMenuAction(button, text);
+    };
+    b->events.startDrag = [this](Button_vl &button) { CustomDiceB_StartDrag(button); };
+    b->events.dropObject = [this](Button_vl &button, const QMimeData &data, Qt::KeyboardModifiers modifiers) {
+        CustomDiceB_DropObject(button, data, modifiers);
     };
     b->events.getPaintScript = [](Button_vl &button) {
         return scriptIn(Cache_DiceSets::DiceSets_CurButtons(), button.Index(), QStringLiteral("Paint Event"));
@@ -317,4 +324,37 @@ void DiceRollerW::UpdateButtonCaptionSingle(int index)
     const QColor color = colorCell.type() == Variant::TypeColor ? colorCell.toColor().toQColor() : preferredColor();
     if (b->MyColor() != color)
         b->setMyColor(color);
+}
+
+// --- Dragging buttons -------------------------------------------------------------
+
+void DiceRollerW::CustomDiceB_StartDrag(Button_vl &button)
+{
+    Drag_N_Drop_Module::DragFrom() = Variant(qint32(-1));
+    Drag_N_Drop_Module::DragTarget() = Variant(qint32(-1));
+    auto *drag = new QDrag(&button);
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(Drag_N_Drop_Module::kMimeType), QByteArray(Drag_N_Drop_Module::kDiceButtonDrag));
+    drag->setMimeData(data);
+    drag->setPixmap(button.grab());
+    drag->setDragCursor(QCursor(Qt::ClosedHandCursor).pixmap(), Qt::MoveAction);
+    Drag_N_Drop_Module::DragFrom() = Variant(qint32(button.Index()));
+    drag->exec(Qt::MoveAction | Qt::CopyAction);
+    // The release that ends the drag may never reach a button.
+    Drag_N_Drop_Module::IsDragging() = false;
+}
+
+void DiceRollerW::CustomDiceB_DropObject(Button_vl &button, const QMimeData &data, Qt::KeyboardModifiers modifiers)
+{
+    const QString text = QString::fromLatin1(data.data(QString::fromLatin1(Drag_N_Drop_Module::kMimeType)));
+    const Variant from = Drag_N_Drop_Module::DragFrom();
+    if (text.compare(QLatin1String(Drag_N_Drop_Module::kDiceButtonDrag), Qt::CaseInsensitive) == 0
+        && from.isNumeric() && from.toInteger() != button.Index()) {
+        Drag_N_Drop_Module::DragTarget() = Variant(qint32(button.Index()));
+        Drag_N_Drop_Module::DragMessage() = text;
+        Drag_N_Drop_Module::DoDrag(this, modifiers);
+        return;
+    }
+    Drag_N_Drop_Module::DragFrom() = Variant(qint32(-1));
+    Drag_N_Drop_Module::DragTarget() = Variant(qint32(-1));
 }

@@ -141,3 +141,64 @@ TEST_F(ButtonMenuTest, ClearingACounterEmptiesTheRowAndDropsItsVariable)
 }
 
 } // namespace
+
+#include "ui/controls/drag_n_drop_module.h"
+
+#include <QMimeData>
+
+namespace {
+
+class ButtonDragTest : public ButtonMenuTest
+{
+protected:
+    void drop(int from, int onto, Qt::KeyboardModifiers modifiers, const char *marker = "DiceButtonDrag")
+    {
+        // As while the button's own drag runs.
+        Drag_N_Drop_Module::IsDragging() = true;
+        Drag_N_Drop_Module::DragFrom() = Variant(qint32(from));
+        QMimeData data;
+        data.setData(QString::fromLatin1(Drag_N_Drop_Module::kMimeType), QByteArray(marker));
+        w->CustomDiceB_DropObject(*w->CustomDiceB[size_t(onto)], data, modifiers);
+        Drag_N_Drop_Module::IsDragging() = false;
+    }
+    void fill()
+    {
+        setCell(3, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Three")));
+        setCell(3, QStringLiteral("Dice Roll"), Variant(QStringLiteral("3d6")));
+        setCell(12, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Twelve")));
+        setCell(12, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d12")));
+        w->UpdateButtonCaptions();
+    }
+};
+
+TEST_F(ButtonDragTest, PlainDropSwapsTheTwoButtons)
+{
+    fill();
+    drop(3, 12, Qt::NoModifier);
+    EXPECT_EQ(cell(3, "Dice Roll"), QStringLiteral("1d12"));
+    EXPECT_EQ(cell(12, "Dice Roll"), QStringLiteral("3d6"));
+    EXPECT_EQ(w->CustomDiceB[3]->Title(), QStringLiteral("Twelve"));
+    EXPECT_EQ(w->CustomDiceB[12]->Title(), QStringLiteral("Three"));
+}
+
+TEST_F(ButtonDragTest, OptionDropCopiesAndLeavesTheSource)
+{
+    fill();
+    drop(3, 12, Qt::AltModifier);
+    EXPECT_EQ(cell(3, "Dice Roll"), QStringLiteral("3d6"));
+    EXPECT_EQ(cell(12, "Dice Roll"), QStringLiteral("3d6"));
+    EXPECT_EQ(w->CustomDiceB[12]->Title(), QStringLiteral("Three"));
+}
+
+TEST_F(ButtonDragTest, DropOnItselfOrOfForeignDataChangesNothing)
+{
+    fill();
+    drop(3, 3, Qt::NoModifier);
+    drop(3, 12, Qt::NoModifier, "SomethingElse");
+    EXPECT_EQ(cell(3, "Dice Roll"), QStringLiteral("3d6"));
+    EXPECT_EQ(cell(12, "Dice Roll"), QStringLiteral("1d12"));
+    EXPECT_EQ(Drag_N_Drop_Module::DragFrom().toInteger(), -1);
+    EXPECT_EQ(Drag_N_Drop_Module::DragTarget().toInteger(), -1);
+}
+
+} // namespace
