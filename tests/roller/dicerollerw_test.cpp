@@ -10,6 +10,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QPainter>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,6 +221,80 @@ TEST_F(DiceRollerWTest, CounterArrowsAndTypedValueShowInItsField)
     EXPECT_EQ(b->MyEditField()->Text(), QStringLiteral("11"));
     EXPECT_TRUE(w->UpdateButtonsTimer.isActive());
     EXPECT_TRUE(sent.isEmpty()); // counters are never sent
+}
+
+TEST_F(DiceRollerWTest, MoreRowsGrowTheWindowAndFewerHideButtonsAndSaveTheSet)
+{
+    const int columns = w->Grid().columns;
+    XMLPreferences::SetPrefInteger(QStringLiteral("Num_Dice_Rows"), 10, false);
+    w->ResizeWindow();
+    EXPECT_EQ(w->height(), 232);
+    EXPECT_EQ(w->LastButtonIndex(), columns * 10 - 1);
+    Button_vl *extra = w->CustomDiceB[size_t(columns * 8)];
+    EXPECT_TRUE(extra->isVisible());
+    EXPECT_EQ(extra->y(), w->CustomDiceB[size_t(columns * 8 - 1)]->y() + 22);
+
+    const QString file = Cache_DiceSets::DiceSets_CurDiceSet()->location->NativePath();
+    QFile::remove(file);
+    XMLPreferences::SetPrefInteger(QStringLiteral("Num_Dice_Rows"), 8, false);
+    w->ResizeWindow();
+    EXPECT_EQ(w->height(), 188);
+    EXPECT_FALSE(extra->isVisible());
+    EXPECT_FALSE(extra->InUse());
+    EXPECT_EQ(w->LastButtonIndex(), columns * 10 - 1); // hidden, never destroyed
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+TEST_F(DiceRollerWTest, TenThousandRowsRefreshOnlyTheGrid)
+{
+    Cache_DiceSets::DiceSets_SizeButtonTable(9999);
+    setCell(9999, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d4")));
+    setCell(0, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d4")));
+    w->UpdateButtonCaptions();
+    EXPECT_EQ(w->CustomDiceB[0]->Title(), QStringLiteral("1d4"));
+    EXPECT_EQ(w->LastButtonIndex(), w->Grid().columns * 8 - 1);
+}
+
+TEST_F(DiceRollerWTest, TypedCounterValueIsTakenWhenTheFieldIsLeft)
+{
+    setCell(0, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Gold")));
+    setCell(0, QStringLiteral("Button Style"), Variant(QStringLiteral("Counter")));
+    w->UpdateButtonCaptions();
+    Counter_EditField *field = w->CustomDiceB[0]->MyEditField();
+    ASSERT_NE(field, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("12.0"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(field->Text(), QStringLiteral("12"));
+    EXPECT_EQ(CounterLogic::VariableGet(0), QStringLiteral("12"));
+    EXPECT_TRUE(result().isEmpty()); // a number is not shown as a roll
+}
+
+TEST_F(DiceRollerWTest, ForbiddenPaintScriptIsReportedOncePerScriptText)
+{
+    auto paint = ScriptDataClass::New(QStringLiteral("DiceRoll"));
+    paint->setMScriptText(QStringLiteral("// setbuttoncolor is not for painting"));
+    setCell(0, QStringLiteral("Paint Event"), Variant(paint));
+    setCell(0, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Painted")));
+    w->UpdateButtonCaptions();
+    QImage face(115, 18, QImage::Format_ARGB32_Premultiplied);
+    for (int n = 0; n < 3; ++n) {
+        QPainter g(&face);
+        w->CustomDiceB[0]->PaintAll(g);
+    }
+    EXPECT_EQ(console.errors().size(), 1) << console.errors().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(console.errors().value(0).contains(QStringLiteral("SetButtonColor")));
+    paint->setMScriptText(QStringLiteral("RefreshButton"));
+    {
+        QPainter g(&face);
+        w->CustomDiceB[0]->PaintAll(g);
+    }
+    EXPECT_EQ(console.errors().size(), 2);
 }
 
 TEST_F(DiceRollerWTest, ScreenshotOfAllStyles)
