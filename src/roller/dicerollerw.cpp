@@ -165,6 +165,15 @@ void DiceRollerW::buildControls()
     DiceSetMenuB->Caption = QStringLiteral("Edit Variables");
     VariablesB = new GradientButton(Canvas1);
     VariablesB->Caption = QStringLiteral("Edit Dice Set \u00BB");
+    // Both pop their menu on the press and are released when it closes.
+    VariablesB->MouseDown = [this](int, int) {
+        VariablesB_MouseDown();
+        return false;
+    };
+    DiceSetMenuB->MouseDown = [this](int, int) {
+        DiceSetMenuB_MouseDown();
+        return false;
+    };
 }
 
 // Controls locked to the right edge keep their distance to it.

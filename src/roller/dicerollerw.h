@@ -7,6 +7,7 @@
 #include "net/netwindows.h"
 #include "roller/counterlogic.h"
 #include "roller/rollergrid.h"
+#include "platform/folderitem.h"
 #include "roller/rollhistory.h"
 #include "ui/windows/modifieddotwindowclass.h"
 
@@ -117,6 +118,16 @@ public:
     std::shared_ptr<DiceButtonClass> buttonToDiceButton(int index);
     void ImportButtonFromButton(int index, const std::shared_ptr<DiceButtonClass> &source);
     void ClearButton(int index);
+
+    // --- Dice-set menus -------------------------------------------------------------
+    void BuildEditDiceSetMenu(QMenu &menu);
+    void VariablesB_MouseDown();
+    // Opens the chosen sub-table ("Edit Scripts..." and the like) of the current set.
+    void EditDiceSetTable(const QString &item);
+    void DiceSetMenuB_MouseDown();
+    void BuildDiceSetScriptsMenu(int index, QMenu &menu);
+    // Opens the table editor on a file and a sub-table; empty until the editor is installed.
+    static std::function<void(const FolderItemPtr &file, const QString &tableName)> &TableEditorOpener();
 
     // --- Dragging buttons ---------------------------------------------------------
     void CustomDiceB_StartDrag(Button_vl &button);

@@ -87,6 +87,11 @@ void DiceRollerW::CustomDiceB_vl_ContextualMenuClick(Button_vl &button, QMenu &m
     menu.addSeparator();
     // The script editor answers through the script runtime; without it the items stay shown but idle.
     const bool canEdit = bool(ScriptsModule::Shell().editInDialogWindow);
+    QMenu *used = menu.addMenu(QStringLiteral("Dice Set Scripts Used"));
+    BuildDiceSetScriptsMenu(i, *used);
+    for (QAction *item : used->actions())
+        item->setEnabled(item->isEnabled() && canEdit);
+    menu.addSeparator();
     QMenu *events = menu.addMenu(QStringLiteral("Script Events"));
     for (const QString &column : eventColumns()) {
         QAction *item = addItem(*events, eventItem(column), false, canEdit);

@@ -5,6 +5,7 @@
 #include "roller/counter_editfield.h"
 #include "roller/dicerollerw.h"
 #include "scripting/scriptdataclass.h"
+#include "ui/controls/captionbuttons.h"
 #include "ui/controls/vl_clipboard_module.h"
 
 #include <QMenu>
@@ -199,6 +200,54 @@ TEST_F(ButtonDragTest, DropOnItselfOrOfForeignDataChangesNothing)
     EXPECT_EQ(cell(12, "Dice Roll"), QStringLiteral("1d12"));
     EXPECT_EQ(Drag_N_Drop_Module::DragFrom().toInteger(), -1);
     EXPECT_EQ(Drag_N_Drop_Module::DragTarget().toInteger(), -1);
+}
+
+} // namespace
+
+#include "core/prompts.h"
+
+namespace {
+
+using DiceSetMenusTest = ButtonMenuTest;
+
+TEST_F(DiceSetMenusTest, EditDiceSetItemsWaitForTheTableEditor)
+{
+    QMenu menu;
+    w->BuildEditDiceSetMenu(menu);
+    ASSERT_EQ(menu.actions().size(), 3);
+    EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Edit Scripts..."));
+    EXPECT_FALSE(menu.actions()[2]->isEnabled());
+
+    QStringList opened;
+    DiceRollerW::TableEditorOpener() = [&](const FolderItemPtr &, const QString &table) { opened.append(table); };
+    QMenu enabled;
+    w->BuildEditDiceSetMenu(enabled);
+    EXPECT_TRUE(enabled.actions()[2]->isEnabled());
+    w->EditDiceSetTable(QStringLiteral("Edit Variables..."));
+    w->EditDiceSetTable(QStringLiteral("Edit Templates..."));
+    DiceRollerW::TableEditorOpener() = nullptr;
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("Variables"), QStringLiteral("Templates")}));
+}
+
+TEST_F(DiceSetMenusTest, ScriptsUsedByTheRollOrNone)
+{
+    setCell(0, QStringLiteral("Dice Roll"), Variant(QStringLiteral("script(Fireball) + script(Heal, 2)")));
+    QMenu used;
+    w->BuildDiceSetScriptsMenu(0, used);
+    ASSERT_EQ(used.actions().size(), 2);
+    EXPECT_EQ(used.actions()[0]->text(), QStringLiteral("Fireball"));
+    EXPECT_EQ(used.actions()[1]->data().toString(), QStringLiteral("Dice Set Script"));
+    QMenu none;
+    w->BuildDiceSetScriptsMenu(4, none);
+    ASSERT_EQ(none.actions().size(), 1);
+    EXPECT_EQ(none.actions()[0]->text(), QStringLiteral("No Scripts Being Used"));
+    EXPECT_FALSE(none.actions()[0]->isEnabled());
+}
+
+TEST_F(DiceSetMenusTest, DiceSetButtonShowsTheCurrentSetsName)
+{
+    w->UpdateDiceSetNameButton();
+    EXPECT_EQ(w->DiceSetMenuB->Caption, QStringLiteral("Dice Set: Default Set"));
 }
 
 } // namespace
