@@ -3,6 +3,7 @@
 #include "core/globalmodule.h"
 #include "core/prompts.h"
 #include "core/timers.h"
+#include "model/datanotifierroutes.h"
 #include "model/variantsconvert.h"
 #include "net/cloudconnectcontroller.h"
 #include "net/clouddictionaryiterator.h"
@@ -205,13 +206,21 @@ void CloudModuleClass::Call_DataAvailable(const DataNotifierPtr &token)
 
 void CloudReturnToSender(const DataNotifierPtr &token)
 {
-    if (token->myControl.isString() && Text::Equals(token->myControl.toString(), QStringLiteral("CloudModule"))) {
-        Communications::Current().cloud->Call_DataAvailable(token);
-        return;
-    }
+    // The connect controller is no window: it takes its replies itself.
     if (auto dialog = token->myControl.as<CloudConnectController>()) {
         dialog->DataAvailable(token);
         return;
     }
     token->Return_To_Sender(nullptr);
 }
+
+namespace CloudModule {
+
+void InstallRoute()
+{
+    DataNotifierRoutes::SetModuleRoute(QStringLiteral("CloudModule"), [](const DataNotifierPtr &token) {
+        Communications::Current().cloud->Call_DataAvailable(token);
+    });
+}
+
+} // namespace CloudModule

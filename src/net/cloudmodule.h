@@ -54,3 +54,9 @@ private:
 // into "lt;"/"gt;" already given as numeric references, so that the text
 // comes back from UnformatString exactly.
 QString CloudMessageText(MessageClass &message);
+
+namespace CloudModule {
+// Routes reply tokens whose requester is "CloudModule" to the cloud module of
+// the current session (every session installs it when it is made).
+void InstallRoute();
+} // namespace CloudModule

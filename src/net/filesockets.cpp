@@ -104,12 +104,12 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
     QByteArray bytes;
     bool isFile = false;
     if (message->MessageType() == kMessageType_File) {
-        const QByteArray xml = message->rawXml.isEmpty() ? message->CreateXML().toUtf8() : message->rawXml;
-        if (xml.size() > Communications::kMaxFileMessage) {
+        bytes = message->rawXml.isEmpty() ? message->FileMessageStream(FileStream::EndTag())
+                                          : FileStream::EncodeFileMessage(message->rawXml);
+        if (bytes.size() > Communications::kMaxFileMessage + 64) {
             GlobalModule::xERROR(QStringLiteral("The file '%1' is too big to be sent.").arg(message->File_Name()));
             return;
         }
-        bytes = FileStream::EncodeFileMessage(xml);
         isFile = true;
     } else if (message->MessageType() == kMessageType_Ping) {
         const QByteArray xml = NetLatin1::Encode(message->CreateXML());
@@ -210,7 +210,7 @@ void FileClientSocketClass::handleItem(FileStream::Reader::Item &item)
     if (item.isPing)
         return; // a ping only keeps the connection busy
     auto message = std::make_shared<MessageClass>();
-    if (!message->ReadMessage(item.xml, MessageClass::FileChannelTags()) || message->MessageType() != kMessageType_File
+    if (!message->ReadFileMessage(item.xml, false) || message->MessageType() != kMessageType_File
         || !message->HasValidShape()) {
         GlobalModule::xERROR(kNotAFile);
         CancelDownload();
@@ -225,9 +225,17 @@ void FileClientSocketClass::handleItem(FileStream::Reader::Item &item)
                                                         "file connection was dropped."));
             return;
         }
-        message->rawXml = std::move(item.xml);
+        message->rawXml = item.xml;
         mSession->fileServer->SendGroupMessage(message);
         message->rawXml.clear();
+        // Passed on; kept only when the host's own user asked for it.
+        if (!Communications::Session::IsTargetIn(mSession->participantMe, message->Recipients()))
+            return;
+    }
+    const QByteArray text = std::move(item.xml);
+    if (!message->DecodeFileContent(text)) {
+        CancelDownload();
+        return;
     }
     mSession->ReceiveMessageFile(message, this);
     if (mSession->ui.fileDone)

@@ -54,6 +54,10 @@ void MessageClass::Clear()
     properties->setValue(kType, NetMessageTypes::kMessageType_None);
     soundPlayed = false;
     rawXml.clear();
+    mFileContent.clear();
+    mHasFileContent = false;
+    mContentStart = -1;
+    mContentLength = 0;
     xmlstrBuff.clear();
     XMLMessageSize = 0;
 }

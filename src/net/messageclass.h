@@ -53,6 +53,18 @@ public:
     bool ReadMessage(const QString &xml, const QStringList &acceptedTags = ChatChannelTags());
     // The same for UTF-8 bytes (a file message, read without a text copy).
     bool ReadMessage(const QByteArray &utf8Xml, const QStringList &acceptedTags);
+    // A file message's XML with its content spliced in as Base64 text, and
+    // the reading of one the same way: megabytes of content never pass
+    // through the generic XML writer and reader. Other types as CreateXML
+    // and ReadMessage give them.
+    QByteArray FileMessageXml();
+    // The whole stream form of a file message (length, ":", XML, end tag),
+    // written into one buffer with its content encoded piece by piece.
+    QByteArray FileMessageStream(const QByteArray &endTag);
+    // With decode False the content is left in the text until
+    // DecodeFileContent (the host passes on files it is not meant to keep).
+    bool ReadFileMessage(const QByteArray &utf8Xml, bool decode = true);
+    bool DecodeFileContent(const QByteArray &utf8Xml);
     // Whether type, sender, recipients and payload have the shapes this
     // program's builders give them; internal types never pass.
     bool HasValidShape() const;
@@ -150,6 +162,12 @@ protected:
     void ExpectType(qint32 type, const QString &report) const;
 
 private:
+    // A file message's content, kept beside the message rather than in its
+    // Base64 object (whose own encoding is slow for megabytes).
+    QByteArray mFileContent;
+    bool mHasFileContent = false;
+    qsizetype mContentStart = -1; // where the content's Base64 text lies in the text read
+    qsizetype mContentLength = 0;
     bool readDocument(bool parsed, const QString &quoted, const XMLmodule::XmlParseError &error,
                       const QDomDocument &doc, const QStringList &acceptedTags);
     QString xmlstrBuff;

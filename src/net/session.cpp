@@ -42,6 +42,7 @@ SessionScope::~SessionScope()
 Session::Session()
 {
     NetClassTags::Register();
+    CloudModule::InstallRoute();
     client = std::make_unique<EasyClientSocketClass>(this);
     server = std::make_unique<ServerSocketClass>(this);
     fileServer = std::make_unique<FileServerSocketClass>(this);

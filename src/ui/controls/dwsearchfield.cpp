@@ -89,6 +89,9 @@ void DWSearchField::UpdateTextRectData()
     pTextRect_TextWidth = std::max(1, int(fontMetrics().horizontalAdvance(QLatin1Char('_'))));
 }
 
+// Hit tests between a resize and the next paint see the new width too.
+void DWSearchField::resizeEvent(QResizeEvent *) { UpdateTextRectData(); }
+
 int DWSearchField::MaxVisibleChars() const
 {
     int chars = int(std::ceil(double(pTextRect_Width) / pTextRect_TextWidth));
@@ -371,15 +374,18 @@ void DWSearchField::dragEnterEvent(QDragEnterEvent *event)
         event->acceptProposedAction();
 }
 
+bool DWSearchField::TakeDrop(const QMimeData *item)
+{
+    if (DropObject && DropObject(item))
+        return true;
+    if (!item || !item->hasText())
+        return false;
+    setText(item->text());
+    return true;
+}
+
 void DWSearchField::dropEvent(QDropEvent *event)
 {
-    const QMimeData *item = event->mimeData();
-    if (DropObject && DropObject(item)) {
+    if (TakeDrop(event->mimeData()))
         event->acceptProposedAction();
-        return;
-    }
-    if (item->hasText()) {
-        setText(item->text());
-        event->acceptProposedAction();
-    }
 }

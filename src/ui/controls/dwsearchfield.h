@@ -63,6 +63,10 @@ public:
     void AddToHistory(const QString &text);
     void NewSearch(const QString &text);
 
+    // Something was dropped: the owner's DropObject first, else its text
+    // replaces the field's. True when taken.
+    bool TakeDrop(const QMimeData *item);
+
     int MaxVisibleChars() const;
     int textRectX() const { return pTextRect_X; }
 
@@ -86,6 +90,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

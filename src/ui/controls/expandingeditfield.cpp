@@ -21,6 +21,15 @@ int ExpandingEditField::LineCount() const
     return std::max(lines, 1);
 }
 
+void ExpandingEditField::showEvent(QShowEvent *event)
+{
+    SelectAllEditField::showEvent(event);
+    if (mOpened)
+        return;
+    mOpened = true;
+    emit Open();
+}
+
 void ExpandingEditField::textChangeHandled()
 {
     const int size = TextSize() > 0 ? TextSize() : selTextSize();

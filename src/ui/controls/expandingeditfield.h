@@ -20,9 +20,15 @@ public:
 
 signals:
     void EditfieldExpanded(int amount);
+    // The field is shown for the first time.
+    void Open();
 
 protected:
     void textChangeHandled() override;
+    void showEvent(QShowEvent *event) override;
 
     int PreviousRows = 1; // the field counts one line from the start
+
+private:
+    bool mOpened = false;
 };

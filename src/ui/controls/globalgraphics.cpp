@@ -1,6 +1,7 @@
 #include "ui/controls/globalgraphics.h"
 
 #include "ui/controls/controlpictures.h"
+#include "ui/shell/colors.h"
 
 #include <QFontMetricsF>
 #include <QPalette>
@@ -189,9 +190,9 @@ namespace {
 void drawBar(QPainter &p, int left, int barWidth, int height, Color colour, int edgeX, int lightX)
 {
     p.fillRect(left, 0, barWidth, height, colour.toQColor());
-    DrawGradientRect(&p, left, int(height / 2.0), barWidth, int(height / 2.0), ShiftValue(colour, -0.25), colour);
+    DrawGradientRect(&p, left, int(height / 2.0), barWidth, int(height / 2.0), Colors::GetDarkColor(colour), colour);
     p.fillRect(edgeX, 0, 1, height, kEdgeGrey);
-    p.fillRect(lightX, 0, 1, height, ShiftValue(colour, 0.15).toQColor());
+    p.fillRect(lightX, 0, 1, height, Colors::GetHighlightColor(colour).toQColor());
 }
 
 QImage labelTag(const QString &label, Color colour, int height)
@@ -207,7 +208,7 @@ QImage labelTag(const QString &label, Color colour, int height)
     QImage face = tag;
     {
         QPainter p(&face);
-        DrawGradientRect(&p, 0, 0, tagWidth, tag.height(), colour, ShiftValue(colour, -0.25));
+        DrawGradientRect(&p, 0, 0, tagWidth, tag.height(), colour, Colors::GetDarkColor(colour));
         p.setFont(font);
         p.setPen(kWhite);
         p.drawText(QPointF(int((tagWidth - fm.horizontalAdvance(label)) / 2),
@@ -243,7 +244,7 @@ QImage DrawEditableObject(const QString &label, const QString &typeName, Color c
         const QImage magnifier = ControlPictures::WhiteThroughMask(QStringLiteral("MagnifyMask"), 12, 12);
         p.drawImage(int((W - P) + (P - 12) / 2.0), int((H - 12) / 2.0), magnifier);
     }
-    DrawGradientRect(&p, 10, 0, H + 2, H, Color(204, 204, 204), ShiftValue(Color(204, 204, 204), -0.25));
+    DrawGradientRect(&p, 10, 0, H + 2, H, Color(204, 204, 204), Colors::GetDarkColor(Color(204, 204, 204)));
     p.fillRect(H + 12, 0, 1, H, kEdgeGrey);
     p.fillRect(H + 13, 0, 1, H, kWhite);
     const QImage tag = labelTag(label, colour, H);

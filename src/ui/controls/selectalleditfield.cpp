@@ -34,7 +34,8 @@ SelectAllEditField::SelectAllEditField(QWidget *parent) : QTextEdit(parent)
     setAcceptRichText(false);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     connect(this, &QTextEdit::textChanged, this, &SelectAllEditField::onTextChanged);
-    connect(this, &QTextEdit::selectionChanged, this, [this] {
+    // The caret's moves count as selection changes, as the insertion point is one.
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         UpdateStyledTextButtons();
         emit SelChange();
     });

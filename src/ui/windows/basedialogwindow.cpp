@@ -78,9 +78,5 @@ bool BaseDialogWindow::EnableRedo()
 
 void BaseDialogWindow::ShowWindow()
 {
-    if (isMinimized())
-        showNormal();
-    show();
-    raise();
-    activateWindow();
+    showInFront();
 }

@@ -158,11 +158,7 @@ void BaseDocumentWindow::EnableMenuItems()
 
 void BaseDocumentWindow::ShowWindow()
 {
-    if (isMinimized())
-        showNormal();
-    show();
-    raise();
-    activateWindow();
+    showInFront();
 }
 
 bool BaseDocumentWindow::EnableUndo()

@@ -38,6 +38,7 @@ public:
     virtual bool _FileSaveAs_Action();
 
     void ShowWindow() override;
+    FolderItemPtr shownFile() const override { return pContainer ? pContainer->Call_mFile_Get() : nullptr; }
 
 protected:
     bool EnableUndo() override;

@@ -38,6 +38,8 @@ public:
     // Notes that a file this window edits was rewritten (nothing is reloaded).
     virtual void CacheChanged(const FolderItemPtr &file);
     bool CacheHasChanged() const { return mCacheHasChanged; }
+    bool isModifiedDotWindow() const override { return true; }
+    void cacheChanged(const FolderItemPtr &file) override { CacheChanged(file); }
 
     virtual void Call_OK_Cancel_Pressed(const QString &button);
     virtual bool Call_IsEditingData(const Variant &data);

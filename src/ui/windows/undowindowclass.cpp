@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QShowEvent>
+#include <QHideEvent>
 #include <QEventLoop>
 #include <QPointer>
 
@@ -121,13 +123,33 @@ void UndoWindowClass::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     // The window coming to the front is a menu enabling.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        OpenWindows::instance().activated(*this);
         MenuDispatch::Refresh(this);
+    }
+}
+
+void UndoWindowClass::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        OpenWindows::instance().registerWindow(*this);
+}
+
+void UndoWindowClass::showInFront()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
 }
 
 void UndoWindowClass::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        OpenWindows::instance().unregisterWindow(*this);
     emit hidden();
 }
 

@@ -6,12 +6,13 @@
 // reach it by name (MenuHandler) and its shortcuts work while it is in front.
 #include "core/placementtarget.h"
 #include "platform/variant.h"
+#include "storage/openwindows.h"
 #include "ui/shell/menubardispatch.h"
 #include "ui/windows/undostackclass.h"
 
 #include <QWidget>
 
-class UndoWindowClass : public QWidget, public MenuHandler, public PlacementTarget
+class UndoWindowClass : public QWidget, public MenuHandler, public PlacementTarget, public OpenWindow
 {
     Q_OBJECT
 public:
@@ -46,6 +47,11 @@ public:
     void setPlacementWidth(int width) override { resize(width, height()); }
     void setPlacementHeight(int height) override { resize(width(), height); }
 
+    // The program's list of open windows, front to back: a window joins it
+    // when shown, moves to the front when activated, leaves it when hidden.
+    QString windowClassName() const override { return QString::fromLatin1(metaObject()->className()); }
+    void showInFront() override;
+
     // Shows the window and waits, in a nested event loop, until it is hidden
     // or closed; other windows take no input meanwhile.
     void ShowModal();
@@ -64,6 +70,7 @@ protected:
     void RefreshMenusIfFront();
 
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
     UndoStackPtr myUndoManager;

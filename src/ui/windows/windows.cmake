@@ -3,10 +3,18 @@ list(APPEND VL_UI_SOURCES
     windows/basedialogwindow.cpp windows/basedialogwindow.h
     windows/basedocumentwindow.cpp windows/basedocumentwindow.h
     windows/controlref.cpp windows/controlref.h
+    windows/editfieldhelpers.cpp windows/editfieldhelpers.h
     windows/embeddedpane.cpp windows/embeddedpane.h
+    windows/floatingtipw.cpp windows/floatingtipw.h
+    windows/htmlviewerw.cpp windows/htmlviewerw.h
     windows/modifieddotwindowclass.cpp windows/modifieddotwindowclass.h
     windows/msgconsolew.cpp windows/msgconsolew.h
+    windows/multiprompter.cpp windows/multiprompter.h
     windows/optionkey.cpp windows/optionkey.h
+    windows/progressw.cpp windows/progressw.h
+    windows/promptrows.cpp windows/promptrows.h
+    windows/qtpromptbackend.cpp windows/qtpromptbackend.h
+    windows/textpromptw.cpp windows/textpromptw.h
     windows/undoitemclass.cpp windows/undoitemclass.h
     windows/undostackclass.cpp windows/undostackclass.h
     windows/undowindowclass.cpp windows/undowindowclass.h
@@ -14,4 +22,5 @@ list(APPEND VL_UI_SOURCES
     windows/windowinfoclass.cpp windows/windowinfoclass.h
     windows/windowslayer.cpp windows/windowslayer.h
     windows/windowstuffmodule.cpp windows/windowstuffmodule.h
-    windows/zazizirudidedu.cpp windows/zazizirudidedu.h)
+    windows/zazizirudidedu.cpp windows/zazizirudidedu.h
+    windows/zazizirudideduw.cpp windows/zazizirudideduw.h)

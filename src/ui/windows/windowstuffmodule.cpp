@@ -1,6 +1,7 @@
 #include "ui/windows/windowstuffmodule.h"
 
 #include "platform/text.h"
+#include "storage/openwindows.h"
 #include "ui/windows/controlref.h"
 #include "ui/windows/modifieddotwindowclass.h"
 #include "ui/windows/windowgeometry.h"
@@ -23,16 +24,18 @@ void CenterWindow(QWidget *w)
 
 QList<QWidget *> OpenWindows()
 {
-    // Qt keeps no stacking order: the active window is taken as the front
-    // one, then the newest windows first.
+    // The program's windows in the order of the open-window list (Qt keeps
+    // no stacking order), then any other visible window, newest first.
     QList<QWidget *> windows;
-    QWidget *front = QApplication::activeWindow();
-    if (front && front->isVisible())
-        windows.append(front);
+    for (OpenWindow *open : OpenWindows::instance().frontToBack()) {
+        auto *w = dynamic_cast<QWidget *>(open);
+        if (w && w->isVisible())
+            windows.append(w);
+    }
     const QWidgetList all = QApplication::topLevelWidgets();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         QWidget *w = *it;
-        if (w != front && w->isWindow() && w->isVisible() && !w->inherits("QMenu"))
+        if (!windows.contains(w) && w->isWindow() && w->isVisible() && !w->inherits("QMenu"))
             windows.append(w);
     }
     return windows;

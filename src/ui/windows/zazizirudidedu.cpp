@@ -2,6 +2,7 @@
 
 #include "model/variantlistclass.h"
 #include "platform/text.h"
+#include "ui/windows/zazizirudideduw.h"
 
 namespace {
 
@@ -43,11 +44,12 @@ void ZaziziRudideduClass::setMButtonPressed(const QString &button) { SetValue(kB
 
 void ZaziziRudideduClass::Show()
 {
-    // Without a dialog to show, the user could not answer: Cancel.
-    if (shower())
+    if (shower()) {
         shower()(*this);
-    else
-        setMButtonPressed(QStringLiteral("Cancel"));
+        return;
+    }
+    ZaziziRudideduW dialog;
+    dialog.Show(std::static_pointer_cast<ZaziziRudideduClass>(selfPointer()));
 }
 
 void ZaziziRudideduClass::SetShower(Shower f)
@@ -149,4 +151,10 @@ QString PrompterElementName(const Object &object)
     if (dynamic_cast<const ZaziziRudideduColor *>(&object))
         return QStringLiteral("PrompterColorClass");
     return QString();
+}
+
+void ShowPrompterDescription(const BaseXMLObjPtr &prompt)
+{
+    if (const auto description = std::dynamic_pointer_cast<ZaziziRudideduClass>(prompt))
+        description->Show();
 }

@@ -135,3 +135,6 @@ protected:
 // description is written under; "" for other objects.
 BaseXMLObjPtr MakePrompterDescription(const QString &elementName, const Variant &parent);
 QString PrompterElementName(const Object &object);
+// Shows a "PrompterClass" description modally; other objects are ignored.
+// With the two above, what the script runtime's prompt call needs.
+void ShowPrompterDescription(const BaseXMLObjPtr &prompt);

@@ -203,3 +203,17 @@ TEST_F(ScriptingTest, HugeTextsPassThroughGlobalsAndButtonNames)
                                        "Print Str(Len(GetGlobalVariableString(\"big\")))")));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Script Message:\n\n16777216")});
 }
+
+TEST_F(ScriptingTest, TableLookupsGiveTheCellOrItsLeadingNumber)
+{
+    ASSERT_TRUE(runMenu(QStringLiteral("SetTableValue \"Prices\", \"Shop\", \"sword\", \"Cost\", \"15 gold\"\n"
+                                       "SetTableValue \"Prices\", \"Shop\", \"sword\", \"Name\", \"Long Sword\"")));
+    clearConsole();
+    EXPECT_TRUE(runMenu(QStringLiteral(
+        "Print Str(LookupFromTable_Double(\"Prices\", \"Shop\", \"sword\", \"Cost\"))\n"
+        "Print LookupFromTable_String(\"Prices\", \"Shop\", \"sword\", \"Name\")\n"
+        "Print Str(LookupFromTable_Double(\"Missing\", \"Shop\", \"sword\", \"Cost\"))\n"
+        "Print \"[\" + LookupFromTable_String(\"../Missing\", \"Shop\", \"sword\", \"Cost\") + \"]\"")));
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Script Message:\n\n15"), QStringLiteral("Script Message:\n\nLong Sword"),
+                                       QStringLiteral("Script Message:\n\n0"), QStringLiteral("Script Message:\n\n[]")}));
+}

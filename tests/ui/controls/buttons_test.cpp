@@ -1,5 +1,6 @@
 // The picture, caption, colour and arrow buttons: what they draw and when
 // they act.
+#include "model/consolecheck.h"
 #include "mouse.h"
 #include "ui/controls/arrowcontrol.h"
 #include "ui/controls/captionbuttons.h"
@@ -182,6 +183,41 @@ TEST(UtilityButton, ActsOnAReleaseOverItEdgesIncluded)
         EXPECT_EQ(fired, actions);
         EXPECT_FALSE(button.Pressed);
     }
+}
+
+TEST(UtilityButton, PressedLookFollowsThePointerOutAndBackIn)
+{
+    UtilityButton button(nullptr, 0), pressedLook(nullptr, 0);
+    const QImage normal = shot(button);
+    TestMouse::press(&button, {5, 5});
+    const QImage pressed = shot(button);
+    EXPECT_NE(pressed, normal);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&button, &leave);
+    EXPECT_EQ(shot(button), normal);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(&button, &enter);
+    EXPECT_EQ(shot(button), pressed);
+    TestMouse::release(&button, {5, 5});
+}
+
+TEST(CMUtilityButton, AButtonOutsideAnyWindowReportsAndShowsNoMenu)
+{
+    ConsoleCheck console;
+    CMUtilityButton loose;
+    bool shown = false;
+    ControlHooks::SetMenuPopup([&](QMenu &, const QPoint &) {
+        shown = true;
+        return static_cast<QAction *>(nullptr);
+    });
+    loose.vl_ContextualMenuClick = [](QMenu &base) {
+        base.addAction(QStringLiteral("Print Note Item..."));
+        return true;
+    };
+    TestMouse::press(&loose, {3, 3});
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(console.errors(), QStringList{"Error in CMUtilityButton.Action()"});
+    ControlHooks::SetMenuPopup({});
 }
 
 TEST(UtilityButton, DisabledButtonShowsItsDisabledPictureAndDoesNotAct)

@@ -2,6 +2,7 @@
 list(APPEND VL_UI_TEST_SOURCES
     controls/buttons_test.cpp
     controls/clipboardhover_test.cpp
+    controls/controlroutes_test.cpp
     controls/dragdrop_test.cpp
     controls/dwsearchfield_test.cpp
     controls/expandingstatictext_test.cpp

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -239,6 +240,21 @@ TEST_F(SearchFieldTest, CancelButtonTellsTheOwnerBeforeEmptyingTheText)
     EXPECT_FALSE(field.CancelVisible);
 }
 
+TEST_F(SearchFieldTest, LiveSearchRunsOnEveryKeyAndRecordsWhenTheCancelButtonIsUsed)
+{
+    field.LiveSearch = true;
+    QTest::keyClicks(&field, QStringLiteral("orc"));
+    EXPECT_EQ(begun, (QStringList{"o", "or", "orc"}));
+    EXPECT_TRUE(field.Searches.isEmpty());
+    EXPECT_TRUE(field.CancelVisible);
+    TestMouse::move(&field, {field.width() - 15, 15}); // over the cancel button
+    EXPECT_EQ(field.Searches, QStringList{"orc"});
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&field, Qt::Key_Backspace);
+    EXPECT_EQ(begun.size(), 3); // Backspace starts no search
+    EXPECT_FALSE(field.CancelVisible);
+}
+
 TEST_F(SearchFieldTest, ShownCancelButtonLeavesRoomForThreeCharactersFewer)
 {
     field.repaint();
@@ -271,6 +287,25 @@ TEST_F(SearchFieldTest, NewTextIsShownFromItsStartWithTheSelectionInside)
     EXPECT_EQ(field.basePos(), 0);
     EXPECT_EQ(field.SelStart(), 5);
     EXPECT_EQ(field.SelLen(), 0);
+}
+
+TEST_F(SearchFieldTest, DroppedTextReplacesTheTextUnlessTheOwnerTakesIt)
+{
+    auto drop = [&](QMimeData &data) { field.TakeDrop(&data); };
+    field.setText(QStringLiteral("old"));
+    QMimeData text;
+    text.setText(QStringLiteral("goblin"));
+    drop(text);
+    EXPECT_EQ(field.Text(), QStringLiteral("goblin"));
+    QMimeData other;
+    other.setData(QStringLiteral("application/x-other"), "123");
+    drop(other);
+    EXPECT_EQ(field.Text(), QStringLiteral("goblin"));
+    field.DropObject = [](const QMimeData *) { return true; };
+    drop(text);
+    text.setText(QStringLiteral("troll"));
+    drop(text);
+    EXPECT_EQ(field.Text(), QStringLiteral("goblin"));
 }
 
 TEST_F(SearchFieldTest, FocusStartsTheCaretBlinkAndDisablingTakesItAway)

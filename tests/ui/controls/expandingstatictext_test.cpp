@@ -68,4 +68,42 @@ TEST(ExpandingStaticText, WrappedLinesStayNarrowerThanTheLabel)
     EXPECT_EQ(label.height(), int(fm.height()) * int(lines.size()) + 10);
 }
 
+// The x of the leftmost and rightmost dark pixel of the label's first line.
+std::pair<int, int> inkSpan(ExpandingStaticText &label)
+{
+    const QImage image = label.grab().toImage();
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
+TEST(ExpandingStaticText, AlignmentPlacesEachTrimmedLine)
+{
+    ExpandingStaticText label;
+    label.resize(200, 5);
+    QPalette p = label.palette();
+    p.setColor(QPalette::Window, Qt::white);
+    label.setPalette(p);
+    label.setAutoFillBackground(true);
+    label.setText(QStringLiteral("  Wide   "));
+    const auto left = inkSpan(label);
+    EXPECT_LE(std::abs(left.first - 3), 2);
+    label.Alignment = 2;
+    label.update();
+    const auto right = inkSpan(label);
+    EXPECT_LE(std::abs(right.second - (200 - 3)), 2);
+    label.Alignment = 1;
+    label.update();
+    const auto centre = inkSpan(label);
+    EXPECT_LE(std::abs((centre.first + centre.second) / 2 - 100), 2);
+    label.Alignment = 5;
+    label.update();
+    EXPECT_EQ(inkSpan(label).second, -1); // nothing drawn
+}
+
 } // namespace

@@ -57,6 +57,33 @@ TEST(ExpandingEditField, APasteGrowsPastTheLimitOnceAndNothingGrowsAfter)
     EXPECT_EQ(field.height(), height);
 }
 
+TEST(ExpandingEditField, WithoutATextSizeTheSelectionsSizeSetsTheStep)
+{
+    ExpandingEditField field;
+    field.resize(200, 22);
+    QFont f = field.font();
+    f.setPointSize(10);
+    field.setFont(f);
+    field.MaxLines = 0; // no limit
+    QList<int> grown;
+    QObject::connect(&field, &ExpandingEditField::EditfieldExpanded, [&](int amount) { grown << amount; });
+    for (int line = 0; line < 3; ++line)
+        QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(grown, (QList<int>{13, 13, 13}));
+}
+
+TEST(ExpandingEditField, OpensOnceWhenFirstShown)
+{
+    ExpandingEditField field;
+    int opened = 0;
+    QObject::connect(&field, &ExpandingEditField::Open, [&] { ++opened; });
+    field.show();
+    field.hide();
+    field.show();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(field.previousRows(), 1);
+}
+
 TEST(OK_Cancel_Container, DocksUnderThePaneAndFollowsTheWindowsWidth)
 {
     StripWindow window;

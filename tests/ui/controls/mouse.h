@@ -10,7 +10,9 @@ namespace TestMouse {
 inline void send(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton,
                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    const Qt::MouseButtons held = (type == QEvent::MouseButtonRelease || type == QEvent::MouseMove)
+                                      ? Qt::NoButton
+                                      : Qt::MouseButtons(button);
     QMouseEvent event(type, QPointF(at), w->mapToGlobal(QPointF(at)),
                       type == QEvent::MouseMove ? Qt::NoButton : button, held, modifiers);
     QCoreApplication::sendEvent(w, &event);

@@ -8,8 +8,12 @@
 #include "ui/controls/controlroutes.h"
 #include "ui/controls/editfieldrelatives.h"
 #include "ui/controls/selectalleditfield.h"
+#include "ui/controls/styledtextbuttons.h"
+#include "ui/shell/menubar.h"
+#include "ui/shell/menufonttarget.h"
 #include "ui/windows/modifieddotwindowclass.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTest>
@@ -126,6 +130,15 @@ TEST_F(FieldTest, KeystrokeSequencesGiveTheirUndoSteps)
             EXPECT_EQ(t.text(), expected);
         }
     }
+}
+
+TEST_F(FieldTest, PasteOfAMegabyteIsOneStep)
+{
+    type("ab");
+    field->insertPlainText(QString(1024 * 1024, QLatin1Char('x')));
+    EXPECT_EQ(text().size(), 2 + 1024 * 1024);
+    undo();
+    EXPECT_EQ(text(), "ab");
 }
 
 TEST_F(FieldTest, RedoBringsTheTypingBackWithTheCaretAfterIt)
@@ -289,6 +302,67 @@ TEST_F(FieldTest, LargerAndSmallerTextChangeTheSelectionSizeDownToOne)
     EXPECT_EQ(field->selTextSize(), 13);
     field->AdjustSelTextSize(-20);
     EXPECT_EQ(field->selTextSize(), 1);
+}
+
+// A format bar that records what the field shows on it.
+class RecordingBar : public StyledTextButtons
+{
+public:
+    QStringList shown;
+    void ShowBold(bool on) override { shown << QStringLiteral("bold %1").arg(on); }
+    void ShowItalic(bool on) override { shown << QStringLiteral("italic %1").arg(on); }
+    void ShowUnderline(bool on) override { shown << QStringLiteral("underline %1").arg(on); }
+    void ShowColor(Color c) override { shown << QStringLiteral("colour %1").arg(c.rgb(), 6, 16, QLatin1Char('0')); }
+    void SetFontSizeField(int size) override { shown << QStringLiteral("size %1").arg(size); }
+};
+
+TEST_F(FieldTest, FormatBarMirrorsTheSelectionAndANilBarIsReported)
+{
+    field->setStyled(true);
+    RecordingBar bar;
+    field->SetupStyledTextButtons(&bar);
+    QFocusEvent in(QEvent::FocusIn); // the menu bar reaches the focused field
+    QCoreApplication::sendEvent(field, &in);
+    type("ab");
+    caret(2, 0);
+    field->setFontPointSize(12);
+    bar.shown.clear();
+    field->MenuAction(QStringLiteral("TextBold"));
+    EXPECT_TRUE(field->selBold());
+    EXPECT_EQ(bar.shown, (QStringList{"bold 1", "italic 0", "underline 0", "colour 000000", "size 12"}));
+    bar.shown.clear();
+    field->AdjustSelTextSize(1);
+    EXPECT_EQ(bar.shown.value(0), QStringLiteral("size 13"));
+
+    ConsoleCheck console;
+    field->SetupStyledTextButtons(nullptr);
+    EXPECT_EQ(console.errors(), QStringList{"SelectAllEditField.SetupStyledTextButtons: styledtextbuttons = nil"});
+    bar.shown.clear();
+    field->SetItalic(true);
+    EXPECT_TRUE(bar.shown.isEmpty());
+}
+
+TEST_F(FieldTest, OnlyStyledFieldsTakeTheFontMenuAndTheTextCommands)
+{
+    SelectAllEditField styled(&window);
+    styled.setStyled(true);
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(&styled, &in);
+    EXPECT_EQ(MenuModule::FontTargetField(), &styled);
+    QCoreApplication::sendEvent(&styled, &out);
+    EXPECT_EQ(MenuModule::FontTargetField(), nullptr);
+
+    QCoreApplication::sendEvent(field, &in); // a plain field
+    EXPECT_TRUE(field->HasFocus);
+    EXPECT_EQ(MenuModule::FontTargetField(), nullptr);
+    field->MenuEnable();
+    for (QAction *item : {MenuBarItems::TextBold(), MenuBarItems::TextItalic(), MenuBarItems::TextUnderline(),
+                          MenuBarItems::TextColorMenu(), MenuBarItems::TextLargerText(),
+                          MenuBarItems::TextSmallerText()}) {
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
+    }
+    QCoreApplication::sendEvent(field, &out);
 }
 
 TEST_F(FieldTest, GetFocusNowTurnsToTheFieldsHiddenPage)

@@ -2,10 +2,12 @@
 // question on closing, with the prompts answered from a script.
 #include "core/scriptedpromptbackend.h"
 #include "storage/filenames.h"
+#include "ui/shell/menubar.h"
 #include "ui/windows/basedocumentwindow.h"
 #include "ui/windows/testpane.h"
 #include "ui/windows/windowstestsupport.h"
 
+#include <QAction>
 #include <QTemporaryDir>
 
 namespace {
@@ -217,4 +219,36 @@ TEST_F(DocumentWindow, SetupFromNothingIsReportedAndNewDocumentsSitLower)
     const auto file = std::make_shared<FolderItem>(path("given.xml"));
     window->Setup_FromFolderItem(file, nullptr);
     EXPECT_EQ(window->mFile(), file);
+}
+
+namespace {
+// A pane that sets Edit > Undo itself, as the script pane follows its editor.
+class UndoOwningPane : public TestPane
+{
+protected:
+    bool EnableUndo() override
+    {
+        Menu1::instance()->Item("EditUndo")->setEnabled(false);
+        return true;
+    }
+};
+} // namespace
+
+TEST_F(DocumentWindow, PaneThatSetsUndoItselfOverridesTheWindowsStack)
+{
+    BaseDocumentWindow own;
+    auto *owning = new UndoOwningPane;
+    own.EmbedContainer(owning);
+    WindowsTest::TextControl field(QStringLiteral("SelectAllEditField"), owning);
+    own.AddUndoItem(field.itemFor("before"));
+    MenuDispatch::Refresh(&own);
+    EXPECT_FALSE(Menu1::instance()->Item("EditUndo")->isEnabled());
+    EXPECT_TRUE(Menu1::instance()->Item("FileSave")->isEnabled());
+    EXPECT_TRUE(Menu1::instance()->Item("FileSaveAs")->isEnabled());
+
+    MenuDispatch::Refresh(window); // the plain pane leaves Undo to the stack
+    EXPECT_FALSE(Menu1::instance()->Item("EditUndo")->isEnabled());
+    window->AddUndoItem(field.itemFor("x"));
+    MenuDispatch::Refresh(window);
+    EXPECT_TRUE(Menu1::instance()->Item("EditUndo")->isEnabled());
 }

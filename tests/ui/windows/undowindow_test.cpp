@@ -1,6 +1,8 @@
 // The undo window and the modified-dot window: Edit > Undo/Redo, the
 // updating counter, the Window-menu entry, the modified mark and the hooks.
 #include "ui/windows/windowstestsupport.h"
+#include "storage/caches.h"
+#include "storage/openwindows.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/windowmenuitemclass.h"
 #include "ui/windows/modifieddotwindowclass.h"
@@ -9,6 +11,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 
 using WindowsTest::TextControl;
@@ -202,4 +205,47 @@ TEST_F(UndoWindow, MinimizeIsHandled)
     window.show();
     EXPECT_TRUE(MenuDispatch::Run("WindowMinimize", &window));
     EXPECT_TRUE(window.isMinimized());
+}
+
+TEST_F(UndoWindow, OpenWindowsListTheProgramsWindowsAndHearOfChangedCacheFiles)
+{
+    QTemporaryDir dir;
+    auto edited = std::make_shared<FolderItem>(dir.filePath("set.xml"));
+    ASSERT_TRUE(edited->WriteAllText("x"));
+    EditingWindow back;
+    back.edits = edited;
+    back.show();
+    UndoWindowClass front;
+    front.show();
+    const QList<OpenWindow *> listed = OpenWindows::instance().frontToBack();
+    ASSERT_GE(listed.size(), 2);
+    EXPECT_EQ(listed[0], static_cast<OpenWindow *>(&front));
+    EXPECT_EQ(listed[1], static_cast<OpenWindow *>(&back));
+    EXPECT_EQ(listed[1]->windowClassName(), "ModifiedDotWindowClass"); // the test class declares no class of its own
+
+    Caches::CacheChanged(edited);
+    EXPECT_TRUE(back.CacheHasChanged());
+
+    front.hide(); // a closed window leaves the list
+    EXPECT_EQ(OpenWindows::instance().frontToBack().first(), static_cast<OpenWindow *>(&back));
+}
+
+TEST_F(UndoWindow, WindowEntryIsCheckedExactlyWhileItsWindowIsActive)
+{
+    ModifiedDotWindowClass first;
+    first.SetTitle("First");
+    ModifiedDotWindowClass second;
+    second.SetTitle("Second");
+    first.show();
+    second.show();
+    first.activateWindow();
+    if (!QTest::qWaitForWindowActive(&first))
+        GTEST_SKIP() << "the platform does not activate windows";
+    EXPECT_TRUE(first.myWindowMenuItem->isChecked());
+    EXPECT_FALSE(second.myWindowMenuItem->isChecked());
+    second.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
+    EXPECT_FALSE(first.myWindowMenuItem->isChecked());
+    EXPECT_TRUE(second.myWindowMenuItem->isChecked());
+    EXPECT_EQ(OpenWindows::instance().frontToBack().first(), static_cast<OpenWindow *>(&second));
 }

@@ -140,7 +140,8 @@ TEST_F(ZaziziDescriptions, OkAnswersStringBooleanAndColourAndKeepsUnknownKeys)
 TEST_F(ZaziziDescriptions, CancelKeepsEveryValueOfItsKind)
 {
     ZaziziRudideduClass::SetShower([](ZaziziRudideduClass &d) { d.setMButtonPressed("Cancel"); });
-    description->Show();
+    ShowPrompterDescription(description);
+    ShowPrompterDescription(control("Name")); // not a prompt: nothing shown
     ZaziziRudideduClass::SetShower({});
     EXPECT_EQ(description->mButtonPressed(), "Cancel");
     EXPECT_EQ(control("Name")->mValue().type(), Variant::TypeInteger);

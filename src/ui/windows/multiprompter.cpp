@@ -1,0 +1,231 @@
+#include "ui/windows/multiprompter.h"
+
+#include "core/globalmodule.h"
+#include "model/variantsconvert.h"
+#include "ui/controls/expandingeditfield.h"
+#include "ui/controls/expandingstatictext.h"
+#include "ui/windows/promptrows.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+using PromptRows::Sized;
+
+bool isTextKind(const Variant &v)
+{
+    const Variant::Type t = v.type();
+    return t == Variant::TypeString || t == Variant::TypeInteger || t == Variant::TypeDouble;
+}
+
+} // namespace
+
+MultiPrompter::MultiPrompter(QWidget *parent)
+    : UndoWindowClass(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setFixedWidth(350);
+    resize(350, 131);
+    setWindowModality(Qt::ApplicationModal);
+
+    MessageST = new ExpandingStaticText(this);
+    MessageST->setGeometry(20, 9, 310, 22);
+    MessageST->Bold = true;
+    MessageST->TextSize = 12;
+    MessageST->Alignment = 1;
+
+    PromptST0 = newPromptST(36);
+    PromptST0->setText(QStringLiteral("Untitled"));
+    PromptST0->hide();
+    PromptEF0 = newPromptEF(54);
+    PromptEF0->hide();
+    PromptCB0 = newPromptCB(82);
+    PromptCB0->hide();
+
+    CancelB = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelB->setAutoDefault(false);
+    OkayB = new QPushButton(QStringLiteral("OK"), this);
+    OkayB->setDefault(true);
+    connect(CancelB, &QPushButton::clicked, this, [this] { CancelB_Action(); });
+    connect(OkayB, &QPushButton::clicked, this, [this] { OkayB_Action(); });
+    show();
+}
+
+QLabel *MultiPrompter::newPromptST(int top)
+{
+    auto *label = new QLabel(this);
+    label->setGeometry(20, top, 310, 16);
+    label->setFont(Sized(label->font(), 10));
+    return label;
+}
+
+ExpandingEditField *MultiPrompter::newPromptEF(int top)
+{
+    ExpandingEditField *field = PromptRows::NewPromptEF(this);
+    field->move(20, top);
+    field->installEventFilter(this);
+    connect(field, &ExpandingEditField::EditfieldExpanded, this,
+            [this, field](int amount) { PromptEF_EditfieldExpanded(field, amount); });
+    return field;
+}
+
+QCheckBox *MultiPrompter::newPromptCB(int top)
+{
+    auto *box = new QCheckBox(QStringLiteral("Untitled"), this);
+    box->setGeometry(20, top, 310, 20);
+    box->setFont(Sized(box->font(), 12));
+    return box;
+}
+
+void MultiPrompter::resizeEvent(QResizeEvent *event)
+{
+    UndoWindowClass::resizeEvent(event);
+    // Both buttons keep to the bottom edge.
+    CancelB->setGeometry(158, height() - 40, 80, 20);
+    OkayB->setGeometry(250, height() - 40, 80, 20);
+}
+
+void MultiPrompter::Show(const VariantListPtr &vPrompts, const VariantListPtr &vInitialState,
+                         const DataNotifierPtr &token, const QString &message)
+{
+    prompts = vPrompts;
+    const int fieldOffset = PromptEF0->y() - PromptST0->y();
+    const int oldMessageHeight = MessageST->height();
+    MessageST->setText(message);
+    PromptST0->move(PromptST0->x(), MessageST->y() + MessageST->height() + 4);
+    PromptEF0->move(PromptEF0->x(), PromptST0->y() + PromptST0->height() + 4);
+    resize(width(), height() + MessageST->height() - oldMessageHeight);
+    int y = PromptST0->y();
+    fields.clear();
+
+    const int promptBound = vPrompts ? vPrompts->UBound() : -1;
+    const int valueBound = vInitialState ? vInitialState->UBound() : -1;
+    if (promptBound != valueBound) {
+        GlobalModule::xERROR(QStringLiteral("vPrompts.UBound() <> vInitialState.UBound()"));
+        return;
+    }
+    QWidget *previous = nullptr;
+    for (int i = 0; i <= promptBound; ++i) {
+        const Variant initial = vInitialState->ListData.at(i);
+        const QString prompt = vPrompts->ListData.at(i).toString();
+        QWidget *control = nullptr;
+        if (isTextKind(initial)) {
+            QLabel *label = newPromptST(y);
+            label->setText(prompt);
+            label->show();
+            y += fieldOffset;
+            ExpandingEditField *field = newPromptEF(y);
+            // Placed and shown first, so that it measures its lines at its
+            // real width when the text grows it.
+            field->show();
+            field->setPlainText(initial.toString());
+            y += 25 + (field->height() - PromptEF0->height());
+            if (i == 0) {
+                field->setFocus();
+                field->selectAll();
+            }
+            control = field;
+        } else if (initial.type() == Variant::TypeBoolean) {
+            QCheckBox *box = newPromptCB(y);
+            box->setText(prompt);
+            box->setChecked(Variants::VariantToBoolean(initial, Variant(qint32(0)), Variant(qint32(1))));
+            box->show();
+            if (i == 0)
+                box->setFocus();
+            y += 25;
+            control = box;
+        } else {
+            GlobalModule::xERROR(QStringLiteral("Vartype not yet supported for MultiPrompter in MultiPrompter.Show()"));
+            // Its place stays empty, so later answers keep their positions.
+            fields.append(nullptr);
+            continue;
+        }
+        if (previous)
+            setTabOrder(previous, control);
+        previous = control;
+        fields.append(control);
+    }
+    resize(width(), height() + y - OkayB->y());
+    myDataNotifier = token;
+}
+
+void MultiPrompter::OkayB_Action()
+{
+    auto answers = std::make_shared<VariantListClass>();
+    for (int k = 0; k < fields.size(); ++k) {
+        QWidget *control = fields.at(k);
+        if (auto *box = qobject_cast<QCheckBox *>(control)) {
+            answers->Append(Variant(box->isChecked()));
+        } else if (auto *field = qobject_cast<ExpandingEditField *>(control)) {
+            const QString text = field->toPlainText();
+            const Variant prompt = prompts && k < prompts->Count() ? prompts->ListData.at(k) : Variant();
+            switch (prompt.type()) {
+            case Variant::TypeString:
+                answers->Append(Variant(text));
+                break;
+            case Variant::TypeInteger:
+                answers->Append(Variant(Variants::VariantToInteger(Variant(text), 0, 1)));
+                break;
+            case Variant::TypeDouble:
+                answers->Append(Variant(Variants::VariantToDouble(Variant(text), 0, 1)));
+                break;
+            default:
+                GlobalModule::xERROR(QStringLiteral("Uknown prompt type in MultiPrompter.OkayB.Action()"));
+                answers->Append(Variant());
+            }
+        } else {
+            // A row left out for an unsupported value answers nil in its place.
+            answers->Append(Variant());
+        }
+    }
+    if (const DataNotifierPtr token = myDataNotifier) {
+        token->myData = Variant(answers);
+        token->Return_To_Sender(this);
+    }
+    close();
+}
+
+void MultiPrompter::CancelB_Action()
+{
+    close();
+}
+
+void MultiPrompter::PromptEF_EditfieldExpanded(ExpandingEditField *field, int amount)
+{
+    resize(width(), height() + amount);
+    const int top = field->y();
+    for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child == field || qobject_cast<QPushButton *>(child) || !child->isVisible())
+            continue;
+        if (child->y() > top)
+            child->move(child->x(), child->y() + amount);
+    }
+}
+
+bool MultiPrompter::PromptEF_KeyDown(QKeyEvent *event)
+{
+    const bool isReturn = event->key() == Qt::Key_Return;
+    if (singleLineEditField && isReturn && !(event->modifiers() & Qt::ShiftModifier)) {
+        OkayB->click();
+        return true;
+    }
+    return false;
+}
+
+bool MultiPrompter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && qobject_cast<ExpandingEditField *>(watched))
+        return PromptEF_KeyDown(static_cast<QKeyEvent *>(event));
+    return UndoWindowClass::eventFilter(watched, event);
+}
+
+void MultiPrompter::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && CancelB->isVisible() && CancelB->isEnabled()) {
+        CancelB->click();
+        return;
+    }
+    UndoWindowClass::keyPressEvent(event);
+}

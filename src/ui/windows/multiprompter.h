@@ -1,0 +1,58 @@
+#pragma once
+// Asks for several values in one dialog: one row per value, a label and a
+// growing edit field for a text or a number, a check box for a truth value.
+// Show builds the rows and returns at once; OK gathers the values into a
+// list, stores it as the token's answer and returns the token; Cancel closes
+// and the requester hears nothing.
+#include "model/variantlistclass.h"
+#include "model/vl_datanotifier.h"
+#include "ui/windows/undowindowclass.h"
+
+class ExpandingEditField;
+class ExpandingStaticText;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+class MultiPrompter : public UndoWindowClass
+{
+    Q_OBJECT
+public:
+    explicit MultiPrompter(QWidget *parent = nullptr);
+
+    void Show(const VariantListPtr &vPrompts, const VariantListPtr &vInitialState, const DataNotifierPtr &token,
+              const QString &message);
+
+    // True: Return in an edit field presses OK.
+    bool singleLineEditField = true;
+
+    ExpandingStaticText *MessageST = nullptr;
+    QPushButton *CancelB = nullptr;
+    QPushButton *OkayB = nullptr;
+    // The row controls Show made, in order.
+    QList<QWidget *> Fields() const { return fields; }
+
+    void OkayB_Action();
+    void CancelB_Action();
+
+protected:
+    void PromptEF_EditfieldExpanded(ExpandingEditField *field, int amount);
+    bool PromptEF_KeyDown(QKeyEvent *event);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+    DataNotifierPtr myDataNotifier;
+    QList<QWidget *> fields;
+    VariantListPtr prompts;
+
+private:
+    // New row controls with the hidden templates' settings.
+    QLabel *newPromptST(int top);
+    ExpandingEditField *newPromptEF(int top);
+    QCheckBox *newPromptCB(int top);
+
+    QLabel *PromptST0 = nullptr;
+    ExpandingEditField *PromptEF0 = nullptr;
+    QCheckBox *PromptCB0 = nullptr;
+};
