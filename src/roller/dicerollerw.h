@@ -25,6 +25,7 @@ class QAction;
 class QComboBox;
 class QMenu;
 class QMimeData;
+class vl_DataNotifier;
 class ScriptDataClass;
 class QLabel;
 class QTextEdit;
@@ -118,6 +119,14 @@ public:
     std::shared_ptr<DiceButtonClass> buttonToDiceButton(int index);
     void ImportButtonFromButton(int index, const std::shared_ptr<DiceButtonClass> &source);
     void ClearButton(int index);
+
+    // --- Replies to the buttons' requests -----------------------------------------
+    void CustomDiceB_DataAvailable(Button_vl &button, const vl_DataNotifier &token);
+    // The button editor's answers: roll, name and, for a counter, the two arrow rolls.
+    void ApplyButtonEditorAnswers(int index, const QStringList &answers);
+    void AddNewDiceSetScript(int index, const QString &name, const std::shared_ptr<ScriptDataClass> &script);
+    void StoreDiceSetScript(const QString &name, const std::shared_ptr<ScriptDataClass> &script);
+    void StoreEventScript(int index, const QString &column, const std::shared_ptr<ScriptDataClass> &script);
 
     // --- Dice-set menus -------------------------------------------------------------
     void BuildEditDiceSetMenu(QMenu &menu);

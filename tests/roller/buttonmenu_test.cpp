@@ -251,3 +251,37 @@ TEST_F(DiceSetMenusTest, DiceSetButtonShowsTheCurrentSetsName)
 }
 
 } // namespace
+
+namespace {
+
+using ButtonRepliesTest = ButtonMenuTest;
+
+TEST_F(ButtonRepliesTest, RenamingACounterMovesItsValue)
+{
+    setCell(1, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Hits")));
+    setCell(1, QStringLiteral("Dice Roll"), Variant(QStringLiteral("7")));
+    setCell(1, QStringLiteral("Button Style"), Variant(QStringLiteral("Counter")));
+    w->UpdateButtonCaptions();
+    w->Reset_Counter(1);
+    w->ApplyButtonEditorAnswers(1, {QStringLiteral("7"), QStringLiteral("Wounds"), QStringLiteral("1d4"), QString()});
+    const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+    EXPECT_FALSE(set->HasVariable(QStringLiteral("CounterValue_Hits")));
+    EXPECT_TRUE(set->HasVariable(QStringLiteral("CounterValue_Wounds")));
+    EXPECT_EQ(w->CounterButtonVariable_Get(1), QStringLiteral("7"));
+    EXPECT_EQ(cell(1, "Up Arrow Roll"), QStringLiteral("1d4"));
+    EXPECT_EQ(w->CustomDiceB[1]->Title(), QStringLiteral("Wounds"));
+}
+
+TEST_F(ButtonRepliesTest, NewDiceSetScriptIsStoredAndCalledLast)
+{
+    setCell(0, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d6")));
+    auto script = ScriptDataClass::New(QStringLiteral("DiceRoll"));
+    w->AddNewDiceSetScript(0, QStringLiteral("Boom"), script);
+    EXPECT_EQ(cell(0, "Dice Roll"), QStringLiteral("1d6; Script(\"Boom\")"));
+    w->AddNewDiceSetScript(1, QStringLiteral("Quiet"), script);
+    EXPECT_EQ(cell(1, "Dice Roll"), QStringLiteral("Script(\"Quiet\")"));
+    EXPECT_EQ(Cache_DiceSets::DiceSets_CurDiceSet()->Table_Scripts()->ValueForKey(QStringLiteral("Boom"), QString()).as<ScriptDataClass>(),
+              script);
+}
+
+} // namespace
