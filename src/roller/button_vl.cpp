@@ -107,6 +107,12 @@ void Button_vl::Push()
         events.buttonPressed(*this);
 }
 
+void Button_vl::SendData(const std::shared_ptr<vl_DataNotifier> &token)
+{
+    if (events.dataAvailable && token)
+        events.dataAvailable(*this, token);
+}
+
 void Button_vl::CallDisplayButtonValueRefresh()
 {
     if (events.displayButtonValueRefresh)

@@ -18,6 +18,7 @@ class Counter_EditField;
 class QMenu;
 class QMimeData;
 class ScriptDataClass;
+class vl_DataNotifier;
 
 // What a button asks of and tells its owner; an empty entry is an unhandled
 // event (no field, no picture, no paint script, the text not written back).
@@ -40,6 +41,8 @@ struct Button_vlEvents {
     std::function<void(Button_vl &, QMenu &)> contextualMenuClick;
     std::function<void(Button_vl &, const QString &text, const QVariant &tag)> contextualMenuAction;
     std::function<void(Button_vl &)> displayButtonValueRefresh;
+    // An answer addressed to the button came back.
+    std::function<void(Button_vl &, const std::shared_ptr<vl_DataNotifier> &token)> dataAvailable;
     // Something was dropped on the button.
     std::function<void(Button_vl &, const QMimeData &data, Qt::KeyboardModifiers modifiers)> dropObject;
 };
@@ -86,6 +89,8 @@ public:
     void setDragIsOver(bool over);
 
     void Push();
+    // Delivers a returned reply token to the owner.
+    void SendData(const std::shared_ptr<vl_DataNotifier> &token);
     void CallDisplayButtonValueRefresh();
     void EditField_EvaluateText();
     void Setup_EditField(Counter_EditField *field);

@@ -15,6 +15,7 @@
 #include "roller/rollsending.h"
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptsmodule.h"
+#include "model/vl_datanotifier.h"
 #include "tables/tableclass.h"
 #include "ui/controls/drag_n_drop_module.h"
 
@@ -81,6 +82,9 @@ void DiceRollerW::wireButton(Button_vl *b)
     };
     b->events.contextualMenuAction = [this](Button_vl &button, const QString &text, const QVariant &) {
         CustomDiceB_vl_ContextualMenuAction(button, text);
+    };
+    b->events.dataAvailable = [this](Button_vl &button, const std::shared_ptr<vl_DataNotifier> &token) {
+        CustomDiceB_DataAvailable(button, *token);
     };
     b->events.startDrag = [this](Button_vl &button) { CustomDiceB_StartDrag(button); };
     b->events.dropObject = [this](Button_vl &button, const QMimeData &data, Qt::KeyboardModifiers modifiers) {

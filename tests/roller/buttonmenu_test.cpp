@@ -285,3 +285,31 @@ TEST_F(ButtonRepliesTest, NewDiceSetScriptIsStoredAndCalledLast)
 }
 
 } // namespace
+
+#include "model/datanotifierroutes.h"
+#include "model/vl_datanotifier.h"
+#include "dice/sets/dicesethooks.h"
+#include "roller/rollerinstall.h"
+#include "scripting/scriptinghooks.h"
+
+namespace {
+
+TEST_F(ButtonRepliesTest, EditorAnswerReturnedToTheButtonFillsItsRow)
+{
+    RollerInstall::InstallHooks();
+    RollerSending::SetHooks({});
+    auto token = std::make_shared<vl_DataNotifier>(RequesterOf(w->CustomDiceB[2]), Variant(),
+                                                   QStringLiteral("Edit Button..."), 0, 0);
+    auto answers = std::make_shared<VariantListClass>();
+    answers->AppendArray(QStringList{QStringLiteral("2d10"), QStringLiteral("Damage")});
+    token->myData = Variant(answers);
+    token->Return_To_Sender(nullptr);
+    EXPECT_EQ(cell(2, "Dice Roll"), QStringLiteral("2d10"));
+    EXPECT_EQ(w->CustomDiceB[2]->Title(), QStringLiteral("Damage"));
+    // Later tests run without the window's side of the lower libraries.
+    ScriptsModule::SetRollerHooks({});
+    DICE::SetRollerHooks({});
+    DiceSetHooks::SetRollerHooks({});
+}
+
+} // namespace
