@@ -8,6 +8,7 @@
 #include "dice/eval/rollclass.h"
 #include "dice/sets/cache_dicesets.h"
 #include "dice/widgets/widgettargets.h"
+#include "model/datanotifierroutes.h"
 #include "net/messageclass.h"
 #include "roller/button_vl.h"
 #include "roller/counter_editfield.h"
@@ -58,6 +59,8 @@ DiceRollerW *DiceRollerW::DiceRollerW_()
             if (auto *roller = qobject_cast<DiceRollerW *>(target))
                 roller->UpdateButtonCaptionSingle(index);
         });
+        // Answers to a dice button's requests come back to the button.
+        DataNotifierRoutes::SetWidgetRoute<Button_vl>(DataNotifierRoutes::Order::ButtonVl, &Button_vl::SendData);
         auto *w = new DiceRollerW();
         w->setAttribute(Qt::WA_DeleteOnClose);
         theWindow() = w;

@@ -16,6 +16,7 @@
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptsmodule.h"
 #include "model/vl_datanotifier.h"
+#include "ui/windows/multiprompter.h"
 #include "tables/tableclass.h"
 #include "ui/controls/drag_n_drop_module.h"
 
@@ -125,8 +126,40 @@ std::function<void(const std::shared_ptr<ScriptDataClass> &, const QString &)> &
 
 void DiceRollerW::EditButton(int index)
 {
-    if (editButtonHook)
+    if (editButtonHook) {
         editButtonHook(*this, index);
+        return;
+    }
+    if (index < 0 || index > LastButtonIndex())
+        return;
+    Button_vl *button = CustomDiceB[size_t(index)];
+    const TablePtr buttons = Cache_DiceSets::DiceSets_CurButtons();
+    const bool counter = button->Style() == QStringLiteral("Counter");
+    QStringList prompts;
+    QStringList columns;
+    if (counter) {
+        prompts = {QStringLiteral("Counter Reset Value (Saved as the Dice Roll for the Button)"),
+                   QStringLiteral("Button Name (Optional)"), QStringLiteral("Up Arrow Value (Dice Roll or Number)"),
+                   QStringLiteral("Down Arrow Value (Dice Roll or Number)")};
+        columns = {QStringLiteral("Dice Roll"), QStringLiteral("Dice Roll Name"), QStringLiteral("Up Arrow Roll"),
+                   QStringLiteral("Down Arrow Roll")};
+    } else {
+        prompts = {QStringLiteral("Dice Roll"), QStringLiteral("Button Name (Optional)")};
+        columns = {QStringLiteral("Dice Roll"), QStringLiteral("Dice Roll Name")};
+    }
+    auto promptList = std::make_shared<VariantListClass>();
+    auto values = std::make_shared<VariantListClass>();
+    for (int k = 0; k < prompts.size(); ++k) {
+        promptList->Append(Variant(prompts[k]));
+        const bool hasRow = buttons && index < buttons->NumRows();
+        const Variant v = hasRow ? buttons->ValueForKey_ByKeyPos(index, columns[k]) : Variant();
+        values->Append(v.isNil() ? Variant(QString()) : Variant(v.toString()));
+    }
+    auto token = std::make_shared<vl_DataNotifier>(RequesterOf(button), Variant(), QStringLiteral("Edit Button..."),
+                                                   0, 0);
+    auto *prompter = new MultiPrompter();
+    prompter->setAttribute(Qt::WA_DeleteOnClose);
+    prompter->Show(promptList, values, token, QStringLiteral("Please enter the Dice Button Information"));
 }
 
 void DiceRollerW::CustomDiceB_ButtonPressed(int i)

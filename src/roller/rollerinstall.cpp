@@ -2,7 +2,6 @@
 
 #include "dice/eval/dicemodule.h"
 #include "dice/sets/dicesethooks.h"
-#include "model/datanotifierroutes.h"
 #include "net/communications.h"
 #include "roller/button_vl.h"
 #include "roller/dicerollerw.h"
@@ -30,8 +29,6 @@ void refreshOpen()
 void InstallHooks()
 {
     RollerSending::InstallNetworkHooks();
-    // Answers to a dice button's requests come back to the button.
-    DataNotifierRoutes::SetWidgetRoute<Button_vl>(DataNotifierRoutes::Order::ButtonVl, &Button_vl::SendData);
     // The lights follow the connection without a mouse event.
     Communications::Current().ui.updateInterfaceElements = [] {
         if (DiceRollerW *w = DiceRollerW::IfOpen())

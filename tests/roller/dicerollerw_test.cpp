@@ -8,7 +8,11 @@
 #include "scripting/scriptsmodule.h"
 #include "ui/controls/captionbuttons.h"
 
+#include "ui/windows/multiprompter.h"
+
+#include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -204,6 +208,29 @@ TEST_F(DiceRollerWTest, EmptyButtonOrShiftClickOpensTheEditorInsteadOfRolling)
     EXPECT_EQ(edited, (QList<int>{3, 0}));
     EXPECT_TRUE(sent.isEmpty());
     EXPECT_TRUE(result().isEmpty());
+}
+
+TEST_F(DiceRollerWTest, ButtonEditorAsksForRollAndNameAndStoresTheAnswer)
+{
+    w->editButtonHook = nullptr;
+    QTest::mouseClick(w->CustomDiceB[3], Qt::LeftButton);
+    MultiPrompter *prompter = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<MultiPrompter *>(top); p && p->isVisible())
+            prompter = p;
+    ASSERT_NE(prompter, nullptr);
+    ASSERT_EQ(prompter->Fields().size(), 2);
+    auto *roll = qobject_cast<QTextEdit *>(prompter->Fields()[0]);
+    auto *name = qobject_cast<QTextEdit *>(prompter->Fields()[1]);
+    ASSERT_TRUE(roll && name);
+    roll->setPlainText(QStringLiteral("4d6"));
+    name->setPlainText(QStringLiteral("Stats"));
+    QTest::mouseClick(prompter->OkayB, Qt::LeftButton);
+    // The answer comes back once the prompt has closed.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->CustomDiceB[3]->Title() == QStringLiteral("Stats"); }, 2000));
+    EXPECT_EQ(Cache_DiceSets::DiceSets_CurButtons()->ValueForKey_ByKeyPos(3, QStringLiteral("Dice Roll")).toString(),
+              QStringLiteral("4d6"));
+    EXPECT_EQ(w->CustomDiceB[3]->Title(), QStringLiteral("Stats"));
 }
 
 TEST_F(DiceRollerWTest, CounterArrowsAndTypedValueShowInItsField)
