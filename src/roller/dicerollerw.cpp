@@ -49,6 +49,22 @@ QToolButton *bevel(QWidget *parent, const QString &text, const QRect &r)
     b->setFont(f);
     return b;
 }
+// The small speaker that buttons whose roll is a sound show.
+QImage makeSoundIcon()
+{
+    QImage icon(12, 12, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter g(&icon);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(Qt::NoPen);
+    g.setBrush(Qt::black);
+    g.drawRect(1, 4, 3, 4);
+    g.drawPolygon(QPolygon({QPoint(4, 4), QPoint(7, 1), QPoint(7, 11), QPoint(4, 8)}));
+    g.setPen(QPen(Qt::black, 1));
+    g.setBrush(Qt::NoBrush);
+    g.drawArc(QRect(6, 3, 5, 6), -60 * 16, 120 * 16);
+    return icon;
+}
 } // namespace
 
 DiceRollerW *DiceRollerW::DiceRollerW_()
@@ -95,6 +111,7 @@ DiceRollerW::DiceRollerW(QWidget *parent)
     UpdateButtonsTimer.setInterval(1000);
     connect(&UpdateButtonsTimer, &QTimer::timeout, this, [this] { UpdateButtonCaptions(); });
     buildControls();
+    SoundIcon = makeSoundIcon();
 }
 
 DiceRollerW::~DiceRollerW() = default;

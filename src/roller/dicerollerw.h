@@ -104,6 +104,8 @@ public:
     void ButtonsEventsOpen();
     // Opens the button editor for the button (nothing while no editor is installed).
     void EditButton(int index);
+    // The picture a picture style names, from User_Data's button pictures; null when missing.
+    static QImage CustomPicture(const QString &style);
     std::function<void(DiceRollerW &window, int index)> editButtonHook;
     // Runs an event script of a button; empty: the script runtime.
     static std::function<void(const std::shared_ptr<ScriptDataClass> &script, const QString &event)> &ScriptRunner();

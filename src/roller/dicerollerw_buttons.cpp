@@ -16,6 +16,7 @@
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptsmodule.h"
 #include "model/vl_datanotifier.h"
+#include "storage/datafolders.h"
 #include "ui/windows/multiprompter.h"
 #include "tables/tableclass.h"
 #include "ui/controls/drag_n_drop_module.h"
@@ -87,6 +88,7 @@ void DiceRollerW::wireButton(Button_vl *b)
     b->events.dataAvailable = [this](Button_vl &button, const std::shared_ptr<vl_DataNotifier> &token) {
         CustomDiceB_DataAvailable(button, *token);
     };
+    b->events.getCustomPicture = [](Button_vl &button) { return DiceRollerW::CustomPicture(button.Style()); };
     b->events.startDrag = [this](Button_vl &button) { CustomDiceB_StartDrag(button); };
     b->events.dropObject = [this](Button_vl &button, const QMimeData &data, Qt::KeyboardModifiers modifiers) {
         CustomDiceB_DropObject(button, data, modifiers);
@@ -122,6 +124,20 @@ std::function<void(const std::shared_ptr<ScriptDataClass> &, const QString &)> &
 {
     static std::function<void(const std::shared_ptr<ScriptDataClass> &, const QString &)> runner;
     return runner;
+}
+
+QImage DiceRollerW::CustomPicture(const QString &style)
+{
+    // A plain name inside the picture folder: a shared dice set never reaches other files.
+    const QString name = ButtonLogic::PictureFileName(style);
+    if (name.isEmpty())
+        return QImage();
+    const FolderItemPtr folder = FileNames_PathsModule::GetSubFolder(
+        FileNames_PathsModule::ImageFolder(QStringLiteral("User_Data")), QStringLiteral("DiceButtonImages"), true);
+    const FolderItemPtr file = folder ? folder->Child(name) : nullptr;
+    if (!file || !file->Exists())
+        return QImage();
+    return QImage(file->NativePath());
 }
 
 void DiceRollerW::EditButton(int index)

@@ -313,3 +313,36 @@ TEST_F(ButtonRepliesTest, EditorAnswerReturnedToTheButtonFillsItsRow)
 }
 
 } // namespace
+
+#include "roller/buttonlogic.h"
+#include "storage/datafolders.h"
+
+namespace {
+
+TEST_F(ButtonMenuTest, PictureStyleDrawsItsPictureAndFallsBackWithoutOne)
+{
+    const FolderItemPtr folder = FileNames_PathsModule::GetSubFolder(
+        FileNames_PathsModule::ImageFolder(QStringLiteral("User_Data")), QStringLiteral("DiceButtonImages"), true);
+    ASSERT_TRUE(folder);
+    QImage red(20, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(folder->Child(QStringLiteral("red.png"))->NativePath()));
+    const QString sep = ButtonLogic::kPictureSeparator;
+    setCell(0, QStringLiteral("Button Style"), Variant(QStringLiteral("Picture Button") + sep + QStringLiteral("red.png")));
+    setCell(1, QStringLiteral("Button Style"), Variant(QStringLiteral("Picture Button") + sep + QStringLiteral("../red.png")));
+    setCell(2, QStringLiteral("Button Style"), Variant(QStringLiteral("Picture Button") + sep + QStringLiteral("gone.png")));
+    setCell(3, QStringLiteral("Dice Roll"), Variant(QStringLiteral("#Fanfare.wav#")));
+    w->UpdateButtonCaptions();
+    EXPECT_EQ(w->CustomDiceB[0]->GetStyle(), QStringLiteral("Picture Button"));
+    EXPECT_EQ(w->CustomDiceB[0]->grab().toImage().pixelColor(5, 5), QColor(Qt::red));
+    // A path in the style text still names only a file of the picture folder.
+    EXPECT_EQ(w->CustomDiceB[1]->GetStyle(), QStringLiteral("Picture Button"));
+    EXPECT_EQ(w->CustomDiceB[2]->GetStyle(), QStringLiteral("Style 2"));
+    // A sound roll shows the speaker; a roll that is not a sound shows none.
+    EXPECT_FALSE(w->CustomDiceB[3]->MyIcon().isNull());
+    setCell(3, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d6")));
+    w->UpdateButtonCaptions();
+    EXPECT_TRUE(w->CustomDiceB[3]->MyIcon().isNull());
+}
+
+} // namespace
