@@ -309,9 +309,18 @@ void DiceRollerW::UpdateDiceSetNameButton()
 void DiceRollerW::paintEvent(QPaintEvent *event)
 {
     SuperChatWindow::paintEvent(event);
+    QPainter g(this);
+    // The brackets around the total, joined to the d100 button by a short line.
+    const QRect area(79, 104, 60, 40);
+    const int w = area.width(), h = area.height();
+    g.setPen(QColor(0x77, 0x77, 0x77));
+    g.translate(area.topLeft());
+    g.drawRect(15, 0, w - 15 - 1, h - 1);
+    g.drawLine(0, h / 2, 15, h / 2);
+    g.fillRect((w - 15) / 4 + 15, 0, (w - 15) / 2, h, palette().window());
+    g.resetTransform();
     if (mGrid.rightmostFirstRowIndex() <= 0)
         return;
-    QPainter g(this);
     const int left = mGrid.gridRightEdge();
     g.fillRect(left, 0, width() - left, height(), QColor(0xCC, 0xCC, 0xCC));
 }

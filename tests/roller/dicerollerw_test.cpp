@@ -11,6 +11,7 @@
 #include "ui/windows/multiprompter.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPushButton>
 #include <QDir>
@@ -335,6 +336,8 @@ TEST_F(DiceRollerWTest, ScreenshotOfAllStyles)
         setCell(i, QStringLiteral("Button Color"), Variant(Color::fromRgb(colours[i])));
     }
     w->UpdateButtonCaptions();
+    typeAndReturn(QStringLiteral("2d6+3"));
+    typeAndReturn(QStringLiteral("1d100"));
     feed({5});
     QTest::mouseClick(die(20), Qt::LeftButton);
     QTest::mousePress(w->CustomDiceB[1], Qt::LeftButton);
@@ -344,6 +347,12 @@ TEST_F(DiceRollerWTest, ScreenshotOfAllStyles)
     const QImage face = w->CustomDiceB[2]->grab().toImage();
     EXPECT_EQ(face.pixelColor(1, face.height() / 2), QColor(0x00, 0x55, 0xFF));
     QTest::mouseRelease(w->CustomDiceB[1], Qt::LeftButton, {}, QPoint(-50, -50));
+    w->RollCB->showPopup();
+    QWidget *popup = w->RollCB->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    popup->grab().save(QStringLiteral(VL_SCREENS_DIR "/roller_history_open.png"));
+    EXPECT_EQ(w->RollCB->count(), 2);
+    w->RollCB->hidePopup();
 }
 
 } // namespace
