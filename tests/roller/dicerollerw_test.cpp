@@ -3,6 +3,7 @@
 #include "core/xmlpreferences.h"
 #include "roller/button_vl.h"
 #include "roller/counter_editfield.h"
+#include "net/messageclass.h"
 #include "roller/dicerollerw.h"
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptsmodule.h"
@@ -323,6 +324,35 @@ TEST_F(DiceRollerWTest, ForbiddenPaintScriptIsReportedOncePerScriptText)
         w->CustomDiceB[0]->PaintAll(g);
     }
     EXPECT_EQ(console.errors().size(), 2);
+}
+
+TEST_F(DiceRollerWTest, IncomingMessagesShowOnlyWhenConnectedAndWanted)
+{
+    QStringList shownTypes;
+    bool connected = false;
+    RollerSending::Hooks h = RollerSending::Current();
+    h.hasConnection = [&] { return connected; };
+    h.isMe = [](const QString &) { return true; };
+    h.showMessage = [&](QTextEdit *field, const MessageClassPtr &message, QWidget *) {
+        field->append(QStringLiteral("shown"));
+        shownTypes.append(QString::number(message->MessageType()));
+    };
+    RollerSending::SetHooks(h);
+    auto chat = std::make_shared<MessageClass>();
+    chat->CreateAs_InternalTextMessage(QStringLiteral("hello"), Color(0, 0, 0), 0);
+    auto ownRoll = std::make_shared<MessageClass>();
+    feed({3});
+    ASSERT_TRUE(ownRoll->CreateAs_DiceRoll(roll(QStringLiteral("1d6"), true), QString(), 0, QStringLiteral("Public")));
+
+    w->ReceiveMessage(chat); // no connection
+    connected = true;
+    w->ReceiveMessage(chat); // ShowChatMessages off
+    EXPECT_TRUE(shownTypes.isEmpty());
+    XMLPreferences::SetPrefBoolean(QStringLiteral("ShowChatMessages"), true, false);
+    w->ReceiveMessage(ownRoll); // the user's own roll is not shown twice
+    w->ReceiveMessage(chat);
+    EXPECT_EQ(shownTypes, QStringList{QString::number(chat->MessageType())});
+    EXPECT_TRUE(w->receivesMessages == (QList<qint32>{0, 4, 1, 5, 6, 17, 20}));
 }
 
 TEST_F(DiceRollerWTest, ScreenshotOfAllStyles)
