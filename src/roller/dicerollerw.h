@@ -121,6 +121,10 @@ public:
     std::shared_ptr<DiceButtonClass> buttonToDiceButton(int index);
     void ImportButtonFromButton(int index, const std::shared_ptr<DiceButtonClass> &source);
     void ClearButton(int index);
+    void ExportButton(int index);
+    void ImportButton(int index);
+    // False, after a message, for a file that holds no dice button.
+    bool ImportButtonFromFile(int index, const FolderItemPtr &file);
 
     // --- Replies to the buttons' requests -----------------------------------------
     void CustomDiceB_DataAvailable(Button_vl &button, const vl_DataNotifier &token);

@@ -85,6 +85,9 @@ void DiceRollerW::CustomDiceB_vl_ContextualMenuClick(Button_vl &button, QMenu &m
             VL_Clipboard_Module::VL_DataAvailable().as<DiceButtonClass>() != nullptr);
     addItem(menu, QStringLiteral("Clear Button"));
     menu.addSeparator();
+    addItem(menu, QStringLiteral("Export Button..."));
+    addItem(menu, QStringLiteral("Import Button..."));
+    menu.addSeparator();
     // The script editor answers through the script runtime; without it the items stay shown but idle.
     const bool canEdit = bool(ScriptsModule::Shell().editInDialogWindow);
     QMenu *used = menu.addMenu(QStringLiteral("Dice Set Scripts Used"));
@@ -128,6 +131,10 @@ void DiceRollerW::CustomDiceB_vl_ContextualMenuAction(Button_vl &button, const Q
         button.CallDisplayButtonValueRefresh();
     } else if (is("Counter")) {
         MakeCounter(i);
+    } else if (is("Export Button...")) {
+        ExportButton(i);
+    } else if (is("Import Button...")) {
+        ImportButton(i);
     } else if (is("Clear Button")) {
         if (Prompts::OKtoProceed(QStringLiteral("Are you sure you wish to clear the button?"),
                                  QStringLiteral("If you clear the dice button all of its settings will be lost.  The "

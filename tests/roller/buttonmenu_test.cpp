@@ -346,3 +346,30 @@ TEST_F(ButtonMenuTest, PictureStyleDrawsItsPictureAndFallsBackWithoutOne)
 }
 
 } // namespace
+
+#include <QFile>
+
+namespace {
+
+TEST_F(ButtonMenuTest, ExportedButtonImportsIntoAnotherAndNonButtonsChangeNothing)
+{
+    setCell(0, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Bow")));
+    setCell(0, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d8")));
+    setCell(0, QStringLiteral("Button Style"), Variant(QStringLiteral("Style 4")));
+    const FolderItemPtr file = FileNames_PathsModule::ButtonsFolder(QStringLiteral("User_Data"))->Child(QStringLiteral("Bow.xml"));
+    ASSERT_TRUE(w->buttonToDiceButton(0)->WriteToFile(file));
+    EXPECT_EQ(cell(7, "Dice Roll"), QStringLiteral("1d8"));
+    EXPECT_EQ(cell(7, "Button Style"), QStringLiteral("Style 4"));
+    EXPECT_EQ(w->CustomDiceB[7]->Title(), QStringLiteral("Bow"));
+
+    const FolderItemPtr other = file->Parent()->Child(QStringLiteral("notes.xml"));
+    QFile f(other->NativePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\"?><Root><Something>else</Something></Root>");
+    f.close();
+    EXPECT_FALSE(w->ImportButtonFromFile(8, other));
+    EXPECT_EQ(cell(8, "Dice Roll"), QString());
+    EXPECT_FALSE(console.all().isEmpty());
+}
+
+} // namespace
