@@ -347,17 +347,22 @@ TEST_F(ButtonMenuTest, PictureStyleDrawsItsPictureAndFallsBackWithoutOne)
 
 } // namespace
 
+#include "dice/sets/dicesetsetup.h"
+
 #include <QFile>
 
 namespace {
 
 TEST_F(ButtonMenuTest, ExportedButtonImportsIntoAnotherAndNonButtonsChangeNothing)
 {
+    DiceSetSetup::Install(); // the program's start-up registers the button's class tag
+
     setCell(0, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Bow")));
     setCell(0, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d8")));
     setCell(0, QStringLiteral("Button Style"), Variant(QStringLiteral("Style 4")));
     const FolderItemPtr file = FileNames_PathsModule::ButtonsFolder(QStringLiteral("User_Data"))->Child(QStringLiteral("Bow.xml"));
     ASSERT_TRUE(w->buttonToDiceButton(0)->WriteToFile(file));
+    ASSERT_TRUE(w->ImportButtonFromFile(7, file)) << console.all().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(cell(7, "Dice Roll"), QStringLiteral("1d8"));
     EXPECT_EQ(cell(7, "Button Style"), QStringLiteral("Style 4"));
     EXPECT_EQ(w->CustomDiceB[7]->Title(), QStringLiteral("Bow"));
