@@ -53,12 +53,14 @@ void DiceRollerW::ImportButton(int index)
     if (!file || !ImportButtonFromFile(index, file) || !folder)
         return;
     const FolderItemPtr target = folder->Child(file->Name());
-    // A file chosen from the library itself is already there: copying it would delete it first.
-    if (!target || target->NativePath() == file->NativePath())
+    if (!target)
         return;
     if (target->Exists()) {
         if (!Prompts::OKtoProceed(QStringLiteral("Button already exists in Buttons folder. Do you wish to overwrite it?"),
                                   QString()))
+            return;
+        // A file chosen from the library itself is already there: deleting it to copy it would lose it.
+        if (target->NativePath() == file->NativePath())
             return;
         target->Delete();
     }
