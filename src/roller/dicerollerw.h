@@ -114,6 +114,8 @@ public:
     void CustomDiceB_vl_ContextualMenuClick(Button_vl &button, QMenu &menu);
     void CustomDiceB_vl_ContextualMenuAction(Button_vl &button, const QString &text);
     void CheckScriptEvent(QAction *item, int row, const QString &column);
+    // The eight event columns of the Buttons table, in the menu's order.
+    static const QStringList &EventColumns();
     void SetButtonStyle(int index, const QString &style);
     void SetButtonColor(int index, const QColor &color);
     void MakeCounter(int index);

@@ -19,9 +19,7 @@
 #include <QColorDialog>
 #include <QMenu>
 
-namespace {
-
-const QStringList &eventColumns()
+const QStringList &DiceRollerW::EventColumns()
 {
     static const QStringList columns = {
         QStringLiteral("Closed Event"),     QStringLiteral("Mouse Enter Event"), QStringLiteral("Mouse Exit Event"),
@@ -29,6 +27,8 @@ const QStringList &eventColumns()
         QStringLiteral("Post Roll Event"),  QStringLiteral("Pre Roll Event")};
     return columns;
 }
+
+namespace {
 
 // "Closed..." for "Closed Event".
 QString eventItem(const QString &column)
@@ -96,7 +96,7 @@ void DiceRollerW::CustomDiceB_vl_ContextualMenuClick(Button_vl &button, QMenu &m
         item->setEnabled(item->isEnabled() && canEdit);
     menu.addSeparator();
     QMenu *events = menu.addMenu(QStringLiteral("Script Events"));
-    for (const QString &column : eventColumns()) {
+    for (const QString &column : EventColumns()) {
         QAction *item = addItem(*events, eventItem(column), false, canEdit);
         CheckScriptEvent(item, i, column);
     }
@@ -228,7 +228,7 @@ void DiceRollerW::ClearButton(int i)
     for (const char *column : {"Dice Roll Name", "Dice Roll", "Button Style", "Button Color", "Down Arrow Roll",
                                "Up Arrow Roll"})
         buttons->SetValueForKey_ByKeyPos(i, Variant(QString()), QString::fromUtf8(column));
-    for (const QString &column : eventColumns())
+    for (const QString &column : EventColumns())
         buttons->SetValueForKey_ByKeyPos(i, Variant(ScriptDataClass::New(QStringLiteral("DiceRoll"))), column);
     if (i <= LastButtonIndex() && CustomDiceB[size_t(i)]->Style() == QStringLiteral("Counter"))
         set->DeleteVariable(counterName);

@@ -14,15 +14,6 @@ void writeCurrentSet()
 {
     Cache_DiceSets::DiceSets_WriteSingleDiceSet(Cache_DiceSets::DiceSets_CurDiceSet());
 }
-
-const QStringList &eventColumnNames()
-{
-    static const QStringList columns = {
-        QStringLiteral("Closed Event"),     QStringLiteral("Mouse Enter Event"), QStringLiteral("Mouse Exit Event"),
-        QStringLiteral("Mouse Over Event"), QStringLiteral("Opened Event"),      QStringLiteral("Paint Event"),
-        QStringLiteral("Post Roll Event"),  QStringLiteral("Pre Roll Event")};
-    return columns;
-}
 } // namespace
 
 void DiceRollerW::CustomDiceB_DataAvailable(Button_vl &button, const vl_DataNotifier &token)
@@ -43,7 +34,7 @@ void DiceRollerW::CustomDiceB_DataAvailable(Button_vl &button, const vl_DataNoti
     } else if (command == QStringLiteral("EditDiceSetScriptFromButton")) {
         if (const auto script = token.myData.as<ScriptDataClass>())
             StoreDiceSetScript(token.callerData.toString(), script);
-    } else if (eventColumnNames().contains(command)) {
+    } else if (EventColumns().contains(command)) {
         if (const auto script = token.myData.as<ScriptDataClass>())
             StoreEventScript(i, command, script);
     }
