@@ -19,6 +19,7 @@
 #include "tables/tableclass.h"
 #include "ui/controls/captionbuttons.h"
 #include "ui/controls/drag_n_drop_module.h"
+#include "ui/shell/thevellomarw.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -176,6 +177,10 @@ void DiceRollerW::buildControls()
     };
     SendDiceC->installEventFilter(this);
     SendSoundsC->installEventFilter(this);
+    VL_button = new QWidget(Canvas1);
+    VL_button->setGeometry(61, 151, 24, 27);
+    VL_button->setToolTip(QStringLiteral("The Oracle"));
+    VL_button->installEventFilter(this);
     SoundVolumeClass1 = new SoundVolumeClass(Canvas1);
     SoundVolumeClass1->setToolTip(QStringLiteral("Dice Sounds Volume (Local Sounds)\nAdjust Volume to zero to turn OFF."));
     SoundVolumeClass1->currentVolume = [] { return SendToggles::OutgoingVolume(); };
@@ -396,6 +401,20 @@ bool DiceRollerW::EditButtonKeyPressed()
 
 bool DiceRollerW::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == VL_button && event->type() == QEvent::MouseButtonPress) {
+        VL_button_MouseDown();
+        return true;
+    }
+    if (watched == VL_button && event->type() == QEvent::Paint) {
+        QPainter g(VL_button);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(QColor(0x77, 0x77, 0x77));
+        g.setBrush(QColor(0x33, 0x66, 0xCC));
+        g.drawEllipse(QRect(2, 3, 20, 20));
+        g.setPen(Qt::white);
+        g.drawText(QRect(2, 3, 20, 20), Qt::AlignCenter, QStringLiteral("V"));
+        return true;
+    }
     if ((watched == SendDiceC || watched == SendSoundsC) && event->type() == QEvent::Enter)
         static_cast<QWidget *>(watched)->setToolTip(
             SendToggles::HelpTag(watched == SendDiceC, RollerSending::HasConnection()));
@@ -468,4 +487,30 @@ void DiceRollerW::UpdateInterfaceElements()
 {
     SendDiceC->update();
     SendSoundsC->update();
+}
+
+// --- The oracle -------------------------------------------------------------------
+
+void DiceRollerW::VL_button_MouseDown()
+{
+    if (myVellomarW) {
+        myVellomarW->show();
+        myVellomarW->raise();
+        myVellomarW->activateWindow();
+        return;
+    }
+    auto *oracle = new theVellomarW();
+    oracle->setAttribute(Qt::WA_DeleteOnClose);
+    oracle->myDiceRoller = this;
+    oracle->show();
+    // An oracle that closed itself while opening is not kept.
+    if (oracle->isVisible())
+        myVellomarW = oracle;
+}
+
+void DiceRollerW::closeEvent(QCloseEvent *event)
+{
+    SuperChatWindow::closeEvent(event);
+    if (myVellomarW && myVellomarW->isVisible())
+        myVellomarW->close();
 }

@@ -174,6 +174,10 @@ public:
     QTimer UpdateButtonsTimer;
     RollHistory History;
     QImage SoundIcon;
+    // The oracle window opened from the small picture, while it is open.
+    QPointer<QWidget> myVellomarW;
+    QWidget *VL_button = nullptr;
+    void VL_button_MouseDown();
 
 protected:
     explicit DiceRollerW(QWidget *parent = nullptr);
@@ -181,6 +185,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();

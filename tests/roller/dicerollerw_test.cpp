@@ -355,6 +355,17 @@ TEST_F(DiceRollerWTest, IncomingMessagesShowOnlyWhenConnectedAndWanted)
     EXPECT_TRUE(w->receivesMessages == (QList<qint32>{0, 4, 1, 5, 6, 17, 20}));
 }
 
+TEST_F(DiceRollerWTest, OracleButtonOpensOneOracleAndClosingTheRollerClosesIt)
+{
+    QTest::mouseClick(w->VL_button, Qt::LeftButton);
+    ASSERT_TRUE(w->myVellomarW);
+    QPointer<QWidget> first = w->myVellomarW;
+    QTest::mouseClick(w->VL_button, Qt::LeftButton);
+    EXPECT_EQ(w->myVellomarW, first);
+    w->close();
+    EXPECT_TRUE(!first || !first->isVisible());
+}
+
 TEST_F(DiceRollerWTest, ScreenshotOfAllStyles)
 {
     const char *styles[] = {"Style 1", "Style 2", "Style 3", "Style 4", "Display Button", "Counter", ""};
