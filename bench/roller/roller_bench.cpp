@@ -1,0 +1,101 @@
+// The dice roller window's hot paths: a plain button press (roll, show, send
+// hook, sound request), refreshing 11 x 20 buttons of which half are display
+// buttons and counters, and painting that grid offscreen.
+#include "core/xmlpreferences.h"
+#include "dice/eval/dicemodule.h"
+#include "dice/sets/cache_dicesets.h"
+#include "dice/sets/cache_directives.h"
+#include "roller/button_vl.h"
+#include "roller/dicerollerw.h"
+#include "roller/rollsending.h"
+#include "storage/datafolders.h"
+#include "tables/tableclass.h"
+#include "tables/tablesclasses.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+DiceRollerW *window()
+{
+    static DiceRollerW *w = nullptr;
+    if (w)
+        return w;
+    XMLPreferences::SetPrefInteger(QStringLiteral("DiceButtonSize"), 88, false); // 11 columns at 1440
+    XMLPreferences::SetPrefInteger(QStringLiteral("Num_Dice_Rows"), 20, false);
+    Cache_DiceSets::DiceSets_SizeButtonTable(11 * 20 - 1);
+    const TablePtr buttons = Cache_DiceSets::DiceSets_CurButtons();
+    for (int i = 0; i < 11 * 20; ++i) {
+        buttons->SetValueForKey_ByKeyPos(i, Variant(QStringLiteral("B%1").arg(i)), QStringLiteral("Dice Roll Name"));
+        buttons->SetValueForKey_ByKeyPos(i, Variant(QStringLiteral("2d6+%1").arg(i % 7)), QStringLiteral("Dice Roll"));
+        const char *style = i % 4 == 1 ? "Display Button" : i % 4 == 3 ? "Counter" : "Style 2";
+        buttons->SetValueForKey_ByKeyPos(i, Variant(QString::fromUtf8(style)), QStringLiteral("Button Style"));
+    }
+    RollerSending::Hooks h;
+    h.sendDiceRoll = [](const RollPtr &roll) { return roll != nullptr; };
+    h.playOutgoing = [](const VariantListPtr &names) { benchmark::DoNotOptimize(names); };
+    RollerSending::SetHooks(h);
+    w = DiceRollerW::DiceRollerW_();
+    return w;
+}
+
+void BM_ButtonPress(benchmark::State &state)
+{
+    DiceRollerW *w = window();
+    for (auto _ : state)
+        w->CustomDiceB_ButtonPressed(0);
+}
+BENCHMARK(BM_ButtonPress)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateButtonCaptions(benchmark::State &state)
+{
+    DiceRollerW *w = window();
+    for (auto _ : state)
+        w->UpdateButtonCaptions();
+    state.counters["buttons"] = double(w->Grid().visibleCount());
+}
+BENCHMARK(BM_UpdateButtonCaptions)->Unit(benchmark::kMillisecond);
+
+void BM_PaintGrid(benchmark::State &state)
+{
+    DiceRollerW *w = window();
+    QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        for (Button_vl *b : w->CustomDiceB) {
+            if (!b->isVisible())
+                continue;
+            QImage face(b->size(), QImage::Format_ARGB32_Premultiplied);
+            QPainter g(&face);
+            b->PaintAll(g);
+        }
+    }
+}
+BENCHMARK(BM_PaintGrid)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + VL_ROLLER_SCREEN_CONFIG);
+    QTemporaryDir appDir;
+    QTemporaryDir prefsDir;
+    qputenv("VELLOMAR_APP_DIR", appDir.path().toUtf8());
+    qputenv("VELLOMAR_PREFS_DIR", prefsDir.path().toUtf8());
+    QDir().mkpath(QDir(appDir.path()).filePath(QStringLiteral("VellomarData/Main_Data")));
+    QDir().mkpath(QDir(appDir.path()).filePath(QStringLiteral("VellomarData/User_Data")));
+    QApplication app(argc, argv);
+    XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
+    FileNames_PathsModule::VellomarDataFolder_SETUP();
+    Tables::RegisterClasses();
+    DICE::Init_Dice();
+    Cache_Directives::Initialize();
+    Cache_DiceSets::Initialize();
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,202 @@
+#pragma once
+// The dice roller: the application's main window, a strip across the top of
+// the screen with the standard dice, the typed roll field and its history,
+// the result field, the grid of custom dice buttons of the current dice set,
+// the send toggles and the dice-set buttons. One window at a time; the
+// accessor opens one when none is.
+#include "net/netwindows.h"
+#include "roller/counterlogic.h"
+#include "roller/rollergrid.h"
+#include "platform/folderitem.h"
+#include "roller/rollhistory.h"
+#include "ui/windows/modifieddotwindowclass.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+#include <vector>
+
+class Button_vl;
+class ColorLightButton;
+class Counter_EditField;
+class GradientButton;
+class DiceButtonClass;
+class QAction;
+class QComboBox;
+class QMenu;
+class QMimeData;
+class vl_DataNotifier;
+class ScriptDataClass;
+class QLabel;
+class QTextEdit;
+class QToolButton;
+class SoundVolumeClass;
+
+// The base of every window that shows network messages: it registers with
+// the session while open and hands it the types it accepts.
+class SuperChatWindow : public ModifiedDotWindowClass, public SuperChatReceiver
+{
+    Q_OBJECT
+public:
+    explicit SuperChatWindow(QWidget *parent = nullptr);
+    ~SuperChatWindow() override;
+
+    void ReceiveMessage(const MessageClassPtr &message) override { ReceiveMessage_Overload(message); }
+    void LoadParticipantsList() override { LoadParticipantsList_Overload(); }
+
+protected:
+    virtual void ReceiveMessage_Overload(const MessageClassPtr &) {}
+    virtual void LoadParticipantsList_Overload() {}
+    // Registers once shown (the accepted types are filled by then) and
+    // unregisters before the window tears down.
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void Unregister();
+
+private:
+    bool mRegistered = false;
+};
+
+class DiceRollerW : public SuperChatWindow
+{
+    Q_OBJECT
+public:
+    // The open window, or a new one, opened.
+    static DiceRollerW *DiceRollerW_();
+    // The open window or nil.
+    static DiceRollerW *IfOpen();
+    ~DiceRollerW() override;
+
+    // Where the window lays out its grid (the available screen area by default).
+    static QRect AvailableScreenArea();
+
+    // --- Layout (controls, grid, captions) -----------------------------------
+    void SetupDiceWindow();
+    void ResizeWindow();
+    int LastButtonIndex() const { return int(CustomDiceB.size()) - 1; }
+    void SizeTable(int row);
+    void UpdateButtonCaptions();
+    void UpdateButtonCaptionSingle(int index);
+    void UpdateDiceIcon(int index);
+    void UpdateDiceSetNameButton();
+    const RollerGrid::Geometry &Grid() const { return mGrid; }
+
+    // --- Send toggles ------------------------------------------------------------
+    // Pops up the mode menu of a toggle and stores the choice; returns the chosen mode.
+    void SendToggle_MouseDown(bool diceToggle);
+    // Stores a chosen mode; a sending mode without a connection opens the connection dialog.
+    void SendToggle_Choose(bool diceToggle, const QString &mode);
+    void UpdateInterfaceElements();
+
+    // --- Rolls -----------------------------------------------------------------
+    void DoPictureRoll(int sides);
+    QList<DICE::RollTargetPtr> DiceTargetFields(int kind);
+    void RollDiceFromRollCB();
+    void AddToList();
+    void RollCB_Pick(int row);
+    static bool EditButtonKeyPressed();
+
+    // --- Custom buttons ----------------------------------------------------------
+    void CustomDiceB_ButtonPressed(int index);
+    void CustomDiceB_DisplayButtonValueRefresh(Button_vl &button);
+    bool SetCurrentButton(const Button_vl *button);
+    void ButtonsEventsClose();
+    void ButtonsEventsOpen();
+    // Opens the button editor for the button (nothing while no editor is installed).
+    void EditButton(int index);
+    // The picture a picture style names, from User_Data's button pictures; null when missing.
+    static QImage CustomPicture(const QString &style);
+    std::function<void(DiceRollerW &window, int index)> editButtonHook;
+    // Runs an event script of a button; empty: the script runtime.
+    static std::function<void(const std::shared_ptr<ScriptDataClass> &script, const QString &event)> &ScriptRunner();
+
+    // --- Contextual menu and whole-button changes ------------------------------
+    void CustomDiceB_vl_ContextualMenuClick(Button_vl &button, QMenu &menu);
+    void CustomDiceB_vl_ContextualMenuAction(Button_vl &button, const QString &text);
+    void CheckScriptEvent(QAction *item, int row, const QString &column);
+    // The eight event columns of the Buttons table, in the menu's order.
+    static const QStringList &EventColumns();
+    void SetButtonStyle(int index, const QString &style);
+    void SetButtonColor(int index, const QColor &color);
+    void MakeCounter(int index);
+    void CopyButton(int index);
+    std::shared_ptr<DiceButtonClass> buttonToDiceButton(int index);
+    void ImportButtonFromButton(int index, const std::shared_ptr<DiceButtonClass> &source);
+    void ClearButton(int index);
+    void ExportButton(int index);
+    void ImportButton(int index);
+    // False, after a message, for a file that holds no dice button.
+    bool ImportButtonFromFile(int index, const FolderItemPtr &file);
+
+    // --- Replies to the buttons' requests -----------------------------------------
+    void CustomDiceB_DataAvailable(Button_vl &button, const vl_DataNotifier &token);
+    // The button editor's answers: roll, name and, for a counter, the two arrow rolls.
+    void ApplyButtonEditorAnswers(int index, const QStringList &answers);
+    void AddNewDiceSetScript(int index, const QString &name, const std::shared_ptr<ScriptDataClass> &script);
+    void StoreDiceSetScript(const QString &name, const std::shared_ptr<ScriptDataClass> &script);
+    void StoreEventScript(int index, const QString &column, const std::shared_ptr<ScriptDataClass> &script);
+
+    // --- Dice-set menus -------------------------------------------------------------
+    void BuildEditDiceSetMenu(QMenu &menu);
+    void VariablesB_MouseDown();
+    // Opens the chosen sub-table ("Edit Scripts..." and the like) of the current set.
+    void EditDiceSetTable(const QString &item);
+    void DiceSetMenuB_MouseDown();
+    void BuildDiceSetScriptsMenu(int index, QMenu &menu);
+    // Opens the table editor on a file and a sub-table; empty until the editor is installed.
+    static std::function<void(const FolderItemPtr &file, const QString &tableName)> &TableEditorOpener();
+
+    // --- Dragging buttons ---------------------------------------------------------
+    void CustomDiceB_StartDrag(Button_vl &button);
+    void CustomDiceB_DropObject(Button_vl &button, const QMimeData &data, Qt::KeyboardModifiers modifiers);
+
+    // --- Counters ----------------------------------------------------------------
+    QString CounterButtonVariable_Get(int index) { return CounterLogic::VariableGet(index); }
+    double CounterButtonVariable_GetDouble(int index) { return CounterLogic::VariableGetDouble(index); }
+    void CounterButtonVariable_Set(int index, const QString &text, bool show);
+    void CounterPushArrow(bool up, int index);
+    void Reset_Counter(int index);
+    Counter_EditField *FindNextEditField();
+
+    // Controls, public for the application's hooks and the tests.
+    QTextEdit *RollResultEF = nullptr;
+    QLabel *DiceResultST = nullptr;
+    QComboBox *RollCB = nullptr;
+    QToolButton *RollB = nullptr;
+    QList<QToolButton *> StandardDice;
+    ColorLightButton *SendDiceC = nullptr;
+    ColorLightButton *SendSoundsC = nullptr;
+    GradientButton *DiceSetMenuB = nullptr;
+    GradientButton *VariablesB = nullptr;
+    SoundVolumeClass *SoundVolumeClass1 = nullptr;
+    std::vector<Button_vl *> CustomDiceB;
+    std::vector<Counter_EditField *> Counter_EditField1;
+    QTimer UpdateButtonsTimer;
+    RollHistory History;
+    QImage SoundIcon;
+    // The oracle window opened from the small picture, while it is open.
+    QPointer<QWidget> myVellomarW;
+    QWidget *VL_button = nullptr;
+    void VL_button_MouseDown();
+
+protected:
+    explicit DiceRollerW(QWidget *parent = nullptr);
+    void ReceiveMessage_Overload(const MessageClassPtr &message) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    Button_vl *newButton();
+    void wireButton(Button_vl *button);
+    void placeButton(int index);
+    CounterLogic::Display resultDisplay();
+    void afterCounterChange(int index);
+
+    RollerGrid::Geometry mGrid;
+    int CurrentNumRows = 0;
+    bool Opening = false;
+    QWidget *Canvas1 = nullptr;
+};

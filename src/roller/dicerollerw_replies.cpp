@@ -1,0 +1,104 @@
+// Answers that come back to a dice button from the windows it asked: the
+// button editor, a new or edited dice-set script, and an edited event script.
+#include "roller/dicerollerw.h"
+
+#include "dice/sets/cache_dicesets.h"
+#include "model/variantlistclass.h"
+#include "model/vl_datanotifier.h"
+#include "roller/button_vl.h"
+#include "scripting/scriptdataclass.h"
+#include "tables/tableclass.h"
+
+namespace {
+void writeCurrentSet()
+{
+    Cache_DiceSets::DiceSets_WriteSingleDiceSet(Cache_DiceSets::DiceSets_CurDiceSet());
+}
+} // namespace
+
+void DiceRollerW::CustomDiceB_DataAvailable(Button_vl &button, const vl_DataNotifier &token)
+{
+    const QString command = token.myMessageCaller;
+    const int i = button.Index();
+    if (command == QStringLiteral("Edit Button...")) {
+        const VariantListPtr answers = token.myData.as<VariantListClass>();
+        if (!answers)
+            return;
+        QStringList texts;
+        for (const Variant &v : answers->ListData)
+            texts.append(v.toString());
+        ApplyButtonEditorAnswers(i, texts);
+    } else if (command == QStringLiteral("EditNewScriptFromButton")) {
+        if (const auto script = token.myData.as<ScriptDataClass>())
+            AddNewDiceSetScript(i, token.callerData.toString(), script);
+    } else if (command == QStringLiteral("EditDiceSetScriptFromButton")) {
+        if (const auto script = token.myData.as<ScriptDataClass>())
+            StoreDiceSetScript(token.callerData.toString(), script);
+    } else if (EventColumns().contains(command)) {
+        if (const auto script = token.myData.as<ScriptDataClass>())
+            StoreEventScript(i, command, script);
+    }
+}
+
+void DiceRollerW::ApplyButtonEditorAnswers(int i, const QStringList &answers)
+{
+    SizeTable(i);
+    const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+    const TablePtr buttons = Cache_DiceSets::DiceSets_CurButtons();
+    if (!set || !buttons || i < 0 || i >= buttons->NumRows())
+        return;
+    const QString oldName = set->GetVariableNameForCounterFromIndex(i);
+    buttons->SetValueForKey_ByKeyPos(i, Variant(answers.value(0)), QStringLiteral("Dice Roll"));
+    buttons->SetValueForKey_ByKeyPos(i, Variant(answers.value(1)), QStringLiteral("Dice Roll Name"));
+    const bool counter = i <= LastButtonIndex() && CustomDiceB[size_t(i)]->Style() == QStringLiteral("Counter");
+    // A counter keeps its value under the name that follows its new button name.
+    if (counter && answers.size() >= 4) {
+        buttons->SetValueForKey_ByKeyPos(i, Variant(answers.value(2)), QStringLiteral("Up Arrow Roll"));
+        buttons->SetValueForKey_ByKeyPos(i, Variant(answers.value(3)), QStringLiteral("Down Arrow Roll"));
+    }
+    if (counter) {
+        const QString newName = set->GetVariableNameForCounterFromIndex(i);
+        if (oldName.compare(newName, Qt::CaseInsensitive) != 0)
+            set->RenameVariable(oldName, newName);
+    }
+    UpdateButtonCaptionSingle(i);
+    writeCurrentSet();
+}
+
+void DiceRollerW::StoreDiceSetScript(const QString &name, const std::shared_ptr<ScriptDataClass> &script)
+{
+    const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+    if (!set || !set->Table_Scripts())
+        return;
+    set->Table_Scripts()->SetValueForKey(name, Variant(script), QString());
+    writeCurrentSet();
+}
+
+void DiceRollerW::AddNewDiceSetScript(int i, const QString &name, const std::shared_ptr<ScriptDataClass> &script)
+{
+    StoreDiceSetScript(name, script);
+    SizeTable(i);
+    const TablePtr buttons = Cache_DiceSets::DiceSets_CurButtons();
+    if (!buttons || i < 0 || i >= buttons->NumRows())
+        return;
+    QString roll = buttons->ValueForKey_ByKeyPos(i, QStringLiteral("Dice Roll")).toString();
+    if (!roll.isEmpty())
+        roll += QStringLiteral("; ");
+    roll += QStringLiteral("Script(\"") + name + QStringLiteral("\")");
+    buttons->SetValueForKey_ByKeyPos(i, Variant(roll), QStringLiteral("Dice Roll"));
+    writeCurrentSet();
+    UpdateButtonCaptionSingle(i);
+}
+
+void DiceRollerW::StoreEventScript(int i, const QString &column, const std::shared_ptr<ScriptDataClass> &script)
+{
+    SizeTable(i);
+    const TablePtr buttons = Cache_DiceSets::DiceSets_CurButtons();
+    if (!buttons || i < 0 || i >= buttons->NumRows())
+        return;
+    buttons->SetValueForKey_ByKeyPos(i, Variant(script), column);
+    writeCurrentSet();
+    // A paint script changes how the button is drawn.
+    if (column == QStringLiteral("Paint Event"))
+        UpdateButtonCaptions();
+}

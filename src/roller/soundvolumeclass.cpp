@@ -1,0 +1,102 @@
+#include "roller/soundvolumeclass.h"
+
+#include "roller/sendtoggles.h"
+#include "ui/shell/sounds.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSlider>
+
+VolumeSliderW::VolumeSliderW(SoundVolumeClass *control)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
+    , MySoundControl(control)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(34, 109);
+    Slider1 = new QSlider(Qt::Vertical, this);
+    Slider1->setGeometry(7, 7, 24, 95);
+    Slider1->setRange(0, 100);
+    Slider1->setInvertedAppearance(true); // full volume at the top
+    Slider1->setTracking(false);
+    Timer1.setSingleShot(true);
+    connect(&Timer1, &QTimer::timeout, this, &QWidget::close);
+    connect(Slider1, &QSlider::valueChanged, this, [this](int value) {
+        if (!MySoundControl || !FireSliderValueChanged)
+            return;
+        MySoundControl->ChangeVolume(100 - value, true);
+        Timer1.start(2000);
+    });
+}
+
+void VolumeSliderW::SetSliderValue(int value)
+{
+    FireSliderValueChanged = false;
+    Slider1->setValue(value);
+    FireSliderValueChanged = true;
+}
+
+void VolumeSliderW::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    Timer1.stop();
+}
+
+void VolumeSliderW::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    Timer1.start(500);
+}
+
+SoundVolumeClass::SoundVolumeClass(QWidget *parent)
+    : QWidget(parent)
+{
+    resize(20, 20);
+}
+
+void SoundVolumeClass::ChangeVolume(double volume, bool notify)
+{
+    MySoundVolumeIcon = SendToggles::VolumeIcon(volume);
+    update();
+    if (!notify)
+        return;
+    if (volumeChanged)
+        volumeChanged(volume);
+    Sounds::PlaySounds(std::make_shared<VariantListClass>(), volume);
+}
+
+void SoundVolumeClass::paintEvent(QPaintEvent *)
+{
+    // A speaker with as many waves as the level has steps.
+    QPainter g(this);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(Qt::black);
+    g.setBrush(Qt::black);
+    const int h = height();
+    g.drawRect(2, h / 2 - 3, 4, 6);
+    g.drawPolygon(QPolygon({QPoint(6, h / 2 - 3), QPoint(11, h / 2 - 7), QPoint(11, h / 2 + 7), QPoint(6, h / 2 + 3)}));
+    g.setBrush(Qt::NoBrush);
+    const int waves = MySoundVolumeIcon == QStringLiteral("SoundHIGH") ? 3
+                      : MySoundVolumeIcon == QStringLiteral("SoundMEDIUM") ? 2
+                      : MySoundVolumeIcon == QStringLiteral("SoundLOW") ? 1 : 0;
+    for (int i = 0; i < waves; ++i)
+        g.drawArc(QRect(8 - 3 * i, h / 2 - 4 - 3 * i, 8 + 6 * i, 8 + 6 * i), -45 * 16, 90 * 16);
+    if (waves == 0) {
+        g.setPen(QPen(Qt::red, 1.5));
+        g.drawLine(13, h / 2 - 4, 19, h / 2 + 4);
+        g.drawLine(13, h / 2 + 4, 19, h / 2 - 4);
+    }
+}
+
+void SoundVolumeClass::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->globalPosition().toPoint();
+    if (!MyVolumeSliderW) {
+        MyVolumeSliderW = new VolumeSliderW(this);
+        MyVolumeSliderW->move(at.x() + 20, at.y() - 10);
+    }
+    MyVolumeSliderW->SetSliderValue(int(100 - (currentVolume ? currentVolume() : 0.0)));
+    MyVolumeSliderW->show();
+    MyVolumeSliderW->Timer1.start(2000);
+    event->accept();
+}

@@ -1,0 +1,37 @@
+#include "net/communications.h"
+#include "roller/dicerollerw.h"
+
+#include <QCloseEvent>
+
+SuperChatWindow::SuperChatWindow(QWidget *parent)
+    : ModifiedDotWindowClass(parent)
+{
+}
+
+SuperChatWindow::~SuperChatWindow()
+{
+    Unregister();
+}
+
+void SuperChatWindow::showEvent(QShowEvent *event)
+{
+    ModifiedDotWindowClass::showEvent(event);
+    if (!mRegistered) {
+        Communications::Current().RegisterWindow(this);
+        mRegistered = true;
+    }
+}
+
+void SuperChatWindow::closeEvent(QCloseEvent *event)
+{
+    Unregister();
+    ModifiedDotWindowClass::closeEvent(event);
+}
+
+void SuperChatWindow::Unregister()
+{
+    if (!mRegistered)
+        return;
+    Communications::Current().UnregisterWindow(this);
+    mRegistered = false;
+}

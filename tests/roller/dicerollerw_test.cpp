@@ -1,0 +1,399 @@
+#include "rollertestsupport.h"
+
+#include "core/xmlpreferences.h"
+#include "roller/button_vl.h"
+#include "roller/counter_editfield.h"
+#include "net/messageclass.h"
+#include "roller/dicerollerw.h"
+#include "scripting/scriptdataclass.h"
+#include "scripting/scriptsmodule.h"
+#include "ui/controls/captionbuttons.h"
+
+#include "ui/windows/multiprompter.h"
+
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QPushButton>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class DiceRollerWTest : public RollerTest
+{
+protected:
+    void SetUp() override
+    {
+        RollerTest::SetUp();
+        RollerSending::Hooks h;
+        h.sendDiceRoll = [this](const RollPtr &roll) {
+            sent.append(roll->GetValue());
+            return true;
+        };
+        h.playOutgoing = [this](const VariantListPtr &names) {
+            QStringList list;
+            for (const Variant &v : names->ListData)
+                list.append(v.toString());
+            played.append(list.join(QLatin1Char(';')));
+        };
+        RollerSending::SetHooks(h);
+        w = DiceRollerW::DiceRollerW_();
+        w->editButtonHook = [this](DiceRollerW &, int index) { edited.append(index); };
+    }
+    void TearDown() override
+    {
+        if (w)
+            w->close();
+        delete w.data();
+        RollerTest::TearDown();
+    }
+
+    QToolButton *die(int sides) { return w->findChild<QToolButton *>(QStringLiteral("d%1_button").arg(sides)); }
+    QString result() const { return w->RollResultEF->toPlainText(); }
+    void typeAndReturn(const QString &text)
+    {
+        w->RollCB->setEditText(text);
+        QTest::keyClick(w->RollCB->lineEdit(), Qt::Key_Return);
+    }
+    void saveScreen(const QString &name)
+    {
+        QDir().mkpath(QStringLiteral(VL_SCREENS_DIR));
+        w->grab().save(QStringLiteral(VL_SCREENS_DIR "/") + name + QStringLiteral(".png"));
+    }
+
+    QPointer<DiceRollerW> w;
+    QList<double> sent;
+    QStringList played;
+    QList<int> edited;
+};
+
+TEST_F(DiceRollerWTest, OpensAcrossTheScreenWithTheGridOfTheScreenWidth)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().width(), 1440);
+    EXPECT_EQ(w->width(), 1440);
+    EXPECT_EQ(w->y(), 18);
+    EXPECT_EQ(w->Grid().columns, 9);
+    EXPECT_EQ(w->LastButtonIndex(), 9 * 8 - 1);
+    EXPECT_EQ(w->CustomDiceB[0]->geometry(), QRect(149, 10, 109, 18));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Dice Roller"));
+}
+
+TEST_F(DiceRollerWTest, D20ShowsResultAndTotalSendsAndPlaysItsSound)
+{
+    feed({17});
+    QTest::mouseClick(die(20), Qt::LeftButton);
+    EXPECT_TRUE(result().contains(QStringLiteral("17"))) << result().toStdString();
+    EXPECT_EQ(w->DiceResultST->text(), QStringLiteral("17"));
+    EXPECT_EQ(sent, QList<double>{17});
+    EXPECT_EQ(played, QStringList{QStringLiteral("DiceRoll_d20.wav")});
+    EXPECT_EQ(w->RollCB->count(), 0); // standard dice stay out of the history
+}
+
+TEST_F(DiceRollerWTest, TypedRollWithReturnShowsSendsAndIsRemembered)
+{
+    feed({2, 5});
+    typeAndReturn(QStringLiteral("2d6+3"));
+    EXPECT_TRUE(result().contains(QStringLiteral("10"))) << result().toStdString();
+    EXPECT_EQ(w->DiceResultST->text(), QStringLiteral("0"));
+    EXPECT_EQ(sent, QList<double>{10});
+    typeAndReturn(QStringLiteral("2D6+3"));
+    EXPECT_EQ(sent.size(), 2);
+    ASSERT_EQ(w->RollCB->count(), 1);
+    EXPECT_EQ(w->RollCB->itemText(0), QStringLiteral("2d6+3"));
+}
+
+TEST_F(DiceRollerWTest, QuestionIsShownAndRememberedButOnlyAHistoryPickSendsIt)
+{
+    typeAndReturn(QStringLiteral("1d6 ?"));
+    EXPECT_FALSE(result().isEmpty());
+    EXPECT_TRUE(sent.isEmpty());
+    ASSERT_EQ(w->RollCB->count(), 1);
+    w->RollCB_Pick(0);
+    EXPECT_EQ(sent.size(), 1);
+
+    sent.clear();
+    typeAndReturn(QStringLiteral("   "));
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_EQ(w->RollCB->count(), 1);
+}
+
+TEST_F(DiceRollerWTest, CustomButtonRollsIntoTheResultFieldOnly)
+{
+    setCell(0, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Attack")));
+    setCell(0, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d20+4")));
+    setCell(1, QStringLiteral("Dice Roll"), Variant(QStringLiteral("2d6")));
+    setCell(1, QStringLiteral("Button Style"), Variant(QStringLiteral("display button")));
+    w->UpdateButtonCaptions();
+    EXPECT_EQ(w->CustomDiceB[0]->Title(), QStringLiteral("Attack"));
+    EXPECT_EQ(w->CustomDiceB[1]->Style(), QStringLiteral("Display Button"));
+
+    feed({11});
+    QTest::mouseClick(w->CustomDiceB[0], Qt::LeftButton);
+    EXPECT_TRUE(result().contains(QStringLiteral("15"))) << result().toStdString();
+    EXPECT_EQ(w->DiceResultST->text(), QStringLiteral("0"));
+    EXPECT_EQ(sent, QList<double>{15});
+
+    feed({3, 4});
+    QTest::mouseClick(w->CustomDiceB[1], Qt::LeftButton);
+    EXPECT_EQ(w->CustomDiceB[1]->DisplayText(), QStringLiteral("7"));
+    EXPECT_TRUE(edited.isEmpty());
+}
+
+TEST_F(DiceRollerWTest, PressRunsPreScriptRollsRunsPostScriptThenSends)
+{
+    QStringList trace;
+    DiceRollerW::ScriptRunner() = [&](const ScriptDataPtr &, const QString &event) {
+        trace.append(event + QStringLiteral(":") + result() + QStringLiteral(":")
+                     + ScriptsModule::GetGlobalVariableString(QStringLiteral("CurrentButtonName")));
+    };
+    RollerSending::Hooks h = RollerSending::Current();
+    h.sendDiceRoll = [&](const RollPtr &roll) {
+        trace.append(QStringLiteral("send:%1").arg(roll->GetValue()));
+        return true;
+    };
+    RollerSending::SetHooks(h);
+    setCell(4, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Fire")));
+    setCell(4, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d8")));
+    // An empty script still runs for the roll events.
+    setCell(4, QStringLiteral("Pre Roll Event"), Variant(ScriptDataClass::New(QStringLiteral("DiceRoll"))));
+    setCell(4, QStringLiteral("Post Roll Event"), Variant(ScriptDataClass::New(QStringLiteral("DiceRoll"))));
+    w->UpdateButtonCaptions();
+    feed({6});
+    QTest::mouseClick(w->CustomDiceB[4], Qt::LeftButton);
+    DiceRollerW::ScriptRunner() = nullptr;
+    ASSERT_EQ(trace.size(), 3);
+    EXPECT_EQ(trace[0], QStringLiteral("Pre Roll Event::Fire"));
+    EXPECT_TRUE(trace[1].startsWith(QStringLiteral("Post Roll Event:"))) << trace[1].toStdString();
+    EXPECT_TRUE(trace[1].contains(QStringLiteral("6"))) << trace[1].toStdString();
+    EXPECT_EQ(trace[2], QStringLiteral("send:6"));
+}
+
+TEST_F(DiceRollerWTest, LightsFollowAFakeConnection)
+{
+    XMLPreferences::SetPrefString(QStringLiteral("Send_DiceRolls"), QStringLiteral("Off"), false);
+    XMLPreferences::SetPrefString(QStringLiteral("Send_Sounds"), QStringLiteral("private"), false);
+    EXPECT_EQ(w->SendDiceC->GetMyColor(), Color(255, 255, 255));
+    RollerSending::Hooks h = RollerSending::Current();
+    h.hasConnection = [] { return true; };
+    RollerSending::SetHooks(h);
+    EXPECT_EQ(w->SendDiceC->GetMyColor(), Color(255, 0, 0));
+    EXPECT_EQ(w->SendSoundsC->GetMyColor(), Color(255, 200, 0));
+}
+
+TEST_F(DiceRollerWTest, ChoosingASendingModeWithoutConnectionOpensTheConnectionDialog)
+{
+    int dialogs = 0;
+    RollerSending::Hooks h = RollerSending::Current();
+    h.setupConnection = [&](QWidget *) { ++dialogs; };
+    RollerSending::SetHooks(h);
+    w->SendToggle_Choose(true, QStringLiteral("Off"));
+    EXPECT_EQ(dialogs, 0);
+    w->SendToggle_Choose(true, QStringLiteral("Private"));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(XMLPreferences::GetPrefString(QStringLiteral("Send_DiceRolls"), QString()), QStringLiteral("Private"));
+}
+
+TEST_F(DiceRollerWTest, EmptyButtonOrShiftClickOpensTheEditorInsteadOfRolling)
+{
+    setCell(0, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d6")));
+    w->UpdateButtonCaptions();
+    QTest::mouseClick(w->CustomDiceB[3], Qt::LeftButton);
+    QTest::mouseClick(w->CustomDiceB[0], Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(edited, (QList<int>{3, 0}));
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(result().isEmpty());
+}
+
+TEST_F(DiceRollerWTest, ButtonEditorAsksForRollAndNameAndStoresTheAnswer)
+{
+    w->editButtonHook = nullptr;
+    QTest::mouseClick(w->CustomDiceB[3], Qt::LeftButton);
+    MultiPrompter *prompter = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<MultiPrompter *>(top); p && p->isVisible())
+            prompter = p;
+    ASSERT_NE(prompter, nullptr);
+    ASSERT_EQ(prompter->Fields().size(), 2);
+    auto *roll = qobject_cast<QTextEdit *>(prompter->Fields()[0]);
+    auto *name = qobject_cast<QTextEdit *>(prompter->Fields()[1]);
+    ASSERT_TRUE(roll && name);
+    roll->setPlainText(QStringLiteral("4d6"));
+    name->setPlainText(QStringLiteral("Stats"));
+    QTest::mouseClick(prompter->OkayB, Qt::LeftButton);
+    // The answer comes back once the prompt has closed.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->CustomDiceB[3]->Title() == QStringLiteral("Stats"); }, 2000));
+    EXPECT_EQ(Cache_DiceSets::DiceSets_CurButtons()->ValueForKey_ByKeyPos(3, QStringLiteral("Dice Roll")).toString(),
+              QStringLiteral("4d6"));
+    EXPECT_EQ(w->CustomDiceB[3]->Title(), QStringLiteral("Stats"));
+}
+
+TEST_F(DiceRollerWTest, CounterArrowsAndTypedValueShowInItsField)
+{
+    setCell(2, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("HP")));
+    setCell(2, QStringLiteral("Dice Roll"), Variant(QStringLiteral("10")));
+    setCell(2, QStringLiteral("Button Style"), Variant(QStringLiteral("counter")));
+    w->UpdateButtonCaptions();
+    Button_vl *b = w->CustomDiceB[2];
+    ASSERT_NE(b->MyEditField(), nullptr);
+    EXPECT_EQ(b->MyEditField()->Text(), QStringLiteral("0"));
+    w->Reset_Counter(2);
+    EXPECT_EQ(b->MyEditField()->Text(), QStringLiteral("10"));
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 5, 3));
+    EXPECT_EQ(b->MyEditField()->Text(), QStringLiteral("11"));
+    EXPECT_TRUE(w->UpdateButtonsTimer.isActive());
+    EXPECT_TRUE(sent.isEmpty()); // counters are never sent
+}
+
+TEST_F(DiceRollerWTest, MoreRowsGrowTheWindowAndFewerHideButtonsAndSaveTheSet)
+{
+    const int columns = w->Grid().columns;
+    XMLPreferences::SetPrefInteger(QStringLiteral("Num_Dice_Rows"), 10, false);
+    w->ResizeWindow();
+    EXPECT_EQ(w->height(), 232);
+    EXPECT_EQ(w->LastButtonIndex(), columns * 10 - 1);
+    Button_vl *extra = w->CustomDiceB[size_t(columns * 8)];
+    EXPECT_TRUE(extra->isVisible());
+    EXPECT_EQ(extra->y(), w->CustomDiceB[size_t(columns * 8 - 1)]->y() + 22);
+
+    const QString file = Cache_DiceSets::DiceSets_CurDiceSet()->location->NativePath();
+    QFile::remove(file);
+    XMLPreferences::SetPrefInteger(QStringLiteral("Num_Dice_Rows"), 8, false);
+    w->ResizeWindow();
+    EXPECT_EQ(w->height(), 188);
+    EXPECT_FALSE(extra->isVisible());
+    EXPECT_FALSE(extra->InUse());
+    EXPECT_EQ(w->LastButtonIndex(), columns * 10 - 1); // hidden, never destroyed
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+TEST_F(DiceRollerWTest, TenThousandRowsRefreshOnlyTheGrid)
+{
+    Cache_DiceSets::DiceSets_SizeButtonTable(9999);
+    setCell(9999, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d4")));
+    setCell(0, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d4")));
+    w->UpdateButtonCaptions();
+    EXPECT_EQ(w->CustomDiceB[0]->Title(), QStringLiteral("1d4"));
+    EXPECT_EQ(w->LastButtonIndex(), w->Grid().columns * 8 - 1);
+}
+
+TEST_F(DiceRollerWTest, TypedCounterValueIsTakenWhenTheFieldIsLeft)
+{
+    setCell(0, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Gold")));
+    setCell(0, QStringLiteral("Button Style"), Variant(QStringLiteral("Counter")));
+    w->UpdateButtonCaptions();
+    Counter_EditField *field = w->CustomDiceB[0]->MyEditField();
+    ASSERT_NE(field, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("12.0"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(field->Text(), QStringLiteral("12"));
+    EXPECT_EQ(CounterLogic::VariableGet(0), QStringLiteral("12"));
+    EXPECT_TRUE(result().isEmpty()); // a number is not shown as a roll
+}
+
+TEST_F(DiceRollerWTest, ForbiddenPaintScriptIsReportedOncePerScriptText)
+{
+    auto paint = ScriptDataClass::New(QStringLiteral("DiceRoll"));
+    paint->setMScriptText(QStringLiteral("// setbuttoncolor is not for painting"));
+    setCell(0, QStringLiteral("Paint Event"), Variant(paint));
+    setCell(0, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Painted")));
+    w->UpdateButtonCaptions();
+    QImage face(115, 18, QImage::Format_ARGB32_Premultiplied);
+    for (int n = 0; n < 3; ++n) {
+        QPainter g(&face);
+        w->CustomDiceB[0]->PaintAll(g);
+    }
+    EXPECT_EQ(console.errors().size(), 1) << console.errors().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(console.errors().value(0).contains(QStringLiteral("SetButtonColor")));
+    paint->setMScriptText(QStringLiteral("RefreshButton"));
+    {
+        QPainter g(&face);
+        w->CustomDiceB[0]->PaintAll(g);
+    }
+    EXPECT_EQ(console.errors().size(), 2);
+}
+
+TEST_F(DiceRollerWTest, IncomingMessagesShowOnlyWhenConnectedAndWanted)
+{
+    QStringList shownTypes;
+    bool connected = false;
+    RollerSending::Hooks h = RollerSending::Current();
+    h.hasConnection = [&] { return connected; };
+    h.isMe = [](const QString &) { return true; };
+    h.showMessage = [&](QTextEdit *field, const MessageClassPtr &message, QWidget *) {
+        field->append(QStringLiteral("shown"));
+        shownTypes.append(QString::number(message->MessageType()));
+    };
+    RollerSending::SetHooks(h);
+    auto chat = std::make_shared<MessageClass>();
+    chat->CreateAs_InternalTextMessage(QStringLiteral("hello"), Color(0, 0, 0), 0);
+    auto ownRoll = std::make_shared<MessageClass>();
+    feed({3});
+    ASSERT_TRUE(ownRoll->CreateAs_DiceRoll(roll(QStringLiteral("1d6"), true), QString(), 0, QStringLiteral("Public")));
+
+    w->ReceiveMessage(chat); // no connection
+    connected = true;
+    w->ReceiveMessage(chat); // ShowChatMessages off
+    EXPECT_TRUE(shownTypes.isEmpty());
+    XMLPreferences::SetPrefBoolean(QStringLiteral("ShowChatMessages"), true, false);
+    w->ReceiveMessage(ownRoll); // the user's own roll is not shown twice
+    w->ReceiveMessage(chat);
+    EXPECT_EQ(shownTypes, QStringList{QString::number(chat->MessageType())});
+    EXPECT_TRUE(w->receivesMessages == (QList<qint32>{0, 4, 1, 5, 6, 17, 20}));
+}
+
+TEST_F(DiceRollerWTest, OracleButtonOpensOneOracleAndClosingTheRollerClosesIt)
+{
+    QTest::mouseClick(w->VL_button, Qt::LeftButton);
+    ASSERT_TRUE(w->myVellomarW);
+    QPointer<QWidget> first = w->myVellomarW;
+    QTest::mouseClick(w->VL_button, Qt::LeftButton);
+    EXPECT_EQ(w->myVellomarW, first);
+    w->close();
+    EXPECT_TRUE(!first || !first->isVisible());
+}
+
+TEST_F(DiceRollerWTest, ScreenshotOfAllStyles)
+{
+    const char *styles[] = {"Style 1", "Style 2", "Style 3", "Style 4", "Display Button", "Counter", ""};
+    const QRgb colours[] = {0xFF0000, 0x3366CC, 0xFFFF00, 0x00AA55, 0xCCCCCC, 0xFFFFFF, 0x777777};
+    for (int i = 0; i < 7; ++i) {
+        setCell(i, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Button %1").arg(i + 1)));
+        setCell(i, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d%1").arg(4 + 2 * i)));
+        setCell(i, QStringLiteral("Button Style"), Variant(QString::fromUtf8(styles[i])));
+        setCell(i, QStringLiteral("Button Color"), Variant(Color::fromRgb(colours[i])));
+    }
+    w->UpdateButtonCaptions();
+    typeAndReturn(QStringLiteral("2d6+3"));
+    typeAndReturn(QStringLiteral("1d100"));
+    feed({5});
+    QTest::mouseClick(die(20), Qt::LeftButton);
+    QTest::mousePress(w->CustomDiceB[1], Qt::LeftButton);
+    w->CustomDiceB[2]->setDragIsOver(true);
+    saveScreen(QStringLiteral("roller_window_styles"));
+    // The button under a drag wears the blue frame on top of its face.
+    const QImage face = w->CustomDiceB[2]->grab().toImage();
+    EXPECT_EQ(face.pixelColor(1, face.height() / 2), QColor(0x00, 0x55, 0xFF));
+    QTest::mouseRelease(w->CustomDiceB[1], Qt::LeftButton, {}, QPoint(-50, -50));
+    w->RollCB->showPopup();
+    QWidget *popup = w->RollCB->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    popup->grab().save(QStringLiteral(VL_SCREENS_DIR "/roller_history_open.png"));
+    EXPECT_EQ(w->RollCB->count(), 2);
+    w->RollCB->hidePopup();
+}
+
+} // namespace
