@@ -14,6 +14,8 @@
 #include "ui/shell/sounds.h"
 #include "ui/shell/thevellomarw.h"
 #include "net/communications.h"
+#include "roller/dicerollerw.h"
+#include "roller/rollerinstall.h"
 #include "scripting/scriptinghooks.h"
 #include "scripting/scriptinginstall.h"
 #include "ui/controls/controlroutes.h"
@@ -107,6 +109,12 @@ void InstallHooks(App &app)
         if (updater.Version_CheckAppVersion_Get)
             updater.Version_CheckAppVersion_Get(2);
     });
+}
+
+void InstallWindows()
+{
+    RollerInstall::InstallHooks();
+    AppServices::Get().windows.ShowDiceRoller = [] { DiceRollerW::DiceRollerW_()->raise(); };
 }
 
 void InstallDiceHooks()

@@ -8,6 +8,9 @@ namespace AppHooks {
 // Class tags, data-file services, caches, the quit request, the beep, the
 // file manager and the shell's hooks into the network and the updater.
 void InstallHooks(App &app);
+// The main window: the dice roller, opened at the end of start-up and
+// reachable from the libraries below it.
+void InstallWindows();
 // The hooks that need the random source: after DICE::Init_Dice.
 void InstallDiceHooks();
 

@@ -15,6 +15,7 @@ int main(int argc, char **argv)
     Menu1::instance();
     App &app = application.app();
     AppHooks::InstallHooks(app);
+    AppHooks::InstallWindows();
     // Tests answer from a script; the running program asks the user.
     QtPromptBackend::Install();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&app] { app.Close(); });
