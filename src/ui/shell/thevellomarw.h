@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <functional>
 
-class theVellomarW : public ModifiedDotWindowClass, public PlacementTarget
+class theVellomarW : public ModifiedDotWindowClass
 {
     Q_OBJECT
 public:
