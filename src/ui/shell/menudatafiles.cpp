@@ -94,8 +94,9 @@ QString stampOf(const QString &root, const QStringList &folders, qint64 since)
     return stamp;
 }
 
-template<class Build>
-void buildWhenChanged(QMenu *menu, const QString &root, const Build &build)
+} // namespace
+
+void BuildWhenChanged(QMenu *menu, const QString &root, const std::function<void()> &build)
 {
     const QString previous = menu->property(kListingStamp).toString();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -108,6 +109,8 @@ void buildWhenChanged(QMenu *menu, const QString &root, const Build &build)
     menu->setProperty(kListedFolders, listed);
     menu->setProperty(kListingStamp, stampOf(root, listed, now));
 }
+
+namespace {
 
 QString pathOf(const FolderItemPtr &folder)
 {
@@ -259,7 +262,7 @@ void BuildCustomizeMenus()
     Menu1 *bar = Menu1::instance();
     const QString root = pathOf(FileNames_PathsModule::VellomarDataFolder());
     if (QMenu *tables = bar->Menu(QStringLiteral("TableEditorMenu"))) {
-        buildWhenChanged(tables, root, [tables] {
+        BuildWhenChanged(tables, root, [tables] {
             RemoveItemsFrom(tables, 0);
             tables->addAction(
                 new DataFileMenuItemClass(nullptr, QStringLiteral("MultiTableFile"), QStringLiteral("New Table")));
@@ -271,7 +274,7 @@ void BuildCustomizeMenus()
         });
     }
     if (QMenu *scripts = bar->Menu(QStringLiteral("ScriptEditorMenu"))) {
-        buildWhenChanged(scripts, root, [scripts] {
+        BuildWhenChanged(scripts, root, [scripts] {
             RemoveItemsFrom(scripts, 0);
             scripts->addAction(new ScriptMenuItemClass(nullptr, QStringLiteral("New General Script")));
             scripts->addAction(new ScriptMenuItemClass(nullptr, QStringLiteral("New Dice Set Script")));
@@ -290,7 +293,7 @@ void BuildNotesMenu()
     if (!notes)
         return;
     const FolderItemPtr folder = FileNames_PathsModule::NotesFolder();
-    buildWhenChanged(notes, pathOf(folder), [bar, notes, &folder] {
+    BuildWhenChanged(notes, pathOf(folder), [bar, notes, &folder] {
         RemoveItemsFrom(notes, 0);
         // The very items of the File menu, so they keep their handlers and shortcuts.
         if (QAction *newNote = bar->Item(QStringLiteral("FileNewNote")))
@@ -319,7 +322,7 @@ void BuildLootMenus()
     QMenu *loot = Menu1::instance()->Menu(QStringLiteral("LootMenu"));
     if (!loot)
         return;
-    buildWhenChanged(loot, pathOf(FileNames_PathsModule::VellomarDataFolder()), [loot] {
+    BuildWhenChanged(loot, pathOf(FileNames_PathsModule::VellomarDataFolder()), [loot] {
         RemoveItemsFrom(loot, 1);
         loot->addAction(PlainItem(QStringLiteral("-"), loot));
         AddAllDataSets_and_Files_toMenu(QStringLiteral("Loot"), QStringLiteral("LootFile"), loot, nullptr);

@@ -4,6 +4,7 @@
 #include "core/preferencekeys.h"
 #include "dice/eval/dicemodule.h"
 #include "dice/eval/randomizer.h"
+#include "dice/sets/cache_dicesets.h"
 #include "ui/shell/datafilemenuitems.h"
 #include "ui/shell/dicemenuitems.h"
 #include "ui/shell/menubar.h"
@@ -171,6 +172,21 @@ TEST_F(MenuBuilders, DiceSetsMenuPutsTheGlobalSetFirstWithDigitShortcuts)
     MenuModule::BuildDiceSetsMenu(&menu);
     EXPECT_EQ(menuLines(&menu).mid(4), QStringList({"-", "-", "Dragons (Ctrl+1)", "Elves (Ctrl+2)"}));
     EXPECT_EQ(menu.actions().first(), firstCommand) << "the commands stay across rebuilds";
+}
+
+TEST_F(MenuBuilders, DiceSetsMenuKeptBetweenEnablingsChecksTheNewCurrentSet)
+{
+    Cache_DiceSets::Initialize(); // writes the default and global sets
+    const QString sets = dataPath(QStringLiteral("User_Data/TableData/DiceSets/"));
+    ASSERT_TRUE(QFile::copy(sets + QStringLiteral("Default Set.xml"), sets + QStringLiteral("Elves.xml")));
+    ageFolders(dataPath(QString()), 48);
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Default Set"));
+    MenuModule::BuildDiceSetsMenu(&menu);
+    MenuModule::BuildDiceSetsMenu(&menu);
+    EXPECT_EQ(menuLines(&menu).mid(7), QStringList({"Default Set (Ctrl+2) [x]", "Elves (Ctrl+3)"}));
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Elves"));
+    MenuModule::BuildDiceSetsMenu(&menu);
+    EXPECT_EQ(menuLines(&menu).mid(7), QStringList({"Default Set (Ctrl+2)", "Elves (Ctrl+3) [x]"}));
 }
 
 TEST_F(MenuBuilders, OnlyTenDiceSetsGetShortcutsAndSubFoldersContinueTheCount)
