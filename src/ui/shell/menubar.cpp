@@ -51,6 +51,21 @@ void collect(const QMenu *menu, QList<QAction *> &out)
     }
 }
 
+// The first item named so, depth first in menu order, without gathering the
+// thousands of data-file items that follow it.
+QAction *findNamed(const QMenu *menu, const QString &name)
+{
+    for (QAction *item : menu->actions()) {
+        if (Text::Equals(item->objectName(), name))
+            return item;
+        if (item->menu()) {
+            if (QAction *found = findNamed(item->menu(), name))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Menu1 *Menu1::instance()
@@ -146,12 +161,8 @@ QAction *Menu1::Item(const QString &name) const
     for (QMenu *menu : mMenus) {
         if (Text::Equals(menu->menuAction()->objectName(), name))
             return menu->menuAction();
-        QList<QAction *> items;
-        collect(menu, items);
-        for (QAction *item : items) {
-            if (Text::Equals(item->objectName(), name))
-                return item;
-        }
+        if (QAction *found = findNamed(menu, name))
+            return found;
     }
     return nullptr;
 }

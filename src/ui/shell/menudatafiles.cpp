@@ -7,10 +7,12 @@
 #include "storage/filenames.h"
 #include "ui/shell/datafilemenuitems.h"
 #include "ui/shell/dicemenuitems.h"
+#include "ui/shell/keymodifierinfoclass.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/menufonttarget.h"
 #include "ui/shell/shellmenuitem.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -52,6 +54,67 @@ void addNoFilesWhenEmpty(QMenu *menu)
     none->setProperty("vl_autoEnable", false);
     none->setEnabled(false);
     menu->addAction(none);
+}
+
+// A menu listed from folders is built again only when what it would show can
+// differ: one of the folders it listed changed (adding, removing or renaming
+// an entry changes a folder's modification time), its root moved, or Shift,
+// which turns script captions into "Edit ...", changed. Rebuilding thousands
+// of items at every enabling would make each menu slow to open.
+const char *const kListedFolders = "vl_listedFolders";
+const char *const kListingStamp = "vl_listingStamp";
+// A folder changed this recently may change again within the clock's
+// resolution without its time moving: such a listing is never trusted.
+constexpr qint64 kUnsettledMs = 200;
+
+QStringList *gListedFolders = nullptr; // the folders the build under way lists
+
+void noteListed(const QString &folder)
+{
+    if (gListedFolders)
+        gListedFolders->append(folder);
+}
+
+// The folders' times as a text, or an empty text when one of them changed
+// at or after `since` less the unsettled span.
+QString stampOf(const QString &root, const QStringList &folders, qint64 since)
+{
+    QString stamp = root + (KeyModifierInfoClass().shiftDown ? QStringLiteral("\n+\n") : QStringLiteral("\n-\n"));
+    for (const QString &folder : folders) {
+        const QDateTime changed = QFileInfo(folder).lastModified();
+        if (!changed.isValid()) {
+            stamp += QStringLiteral("?\n");
+            continue;
+        }
+        const qint64 ms = changed.toMSecsSinceEpoch();
+        if (ms >= since - kUnsettledMs)
+            return QString();
+        stamp += QString::number(ms) + u'\n';
+    }
+    return stamp;
+}
+
+} // namespace
+
+void BuildWhenChanged(QMenu *menu, const QString &root, const std::function<void()> &build)
+{
+    const QString previous = menu->property(kListingStamp).toString();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!previous.isEmpty() && stampOf(root, menu->property(kListedFolders).toStringList(), now) == previous)
+        return;
+    QStringList listed;
+    gListedFolders = &listed;
+    build();
+    gListedFolders = nullptr;
+    menu->setProperty(kListedFolders, listed);
+    menu->setProperty(kListingStamp, stampOf(root, listed, now));
+}
+
+namespace {
+
+QString pathOf(const FolderItemPtr &folder)
+{
+    return folder ? folder->AbsolutePath() : QString();
 }
 
 } // namespace
@@ -96,6 +159,7 @@ struct ListedEntry {
 
 std::vector<ListedEntry> ListedEntries(const FolderItemPtr &folder)
 {
+    noteListed(folder->AbsolutePath());
     const QFileInfoList infos = QDir(folder->AbsolutePath())
                                     .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                                                    QDir::NoSort);
@@ -156,7 +220,9 @@ void AddAllDataSets_and_Files_toMenu(const QString &folderName, const QString &f
 {
     if (!menu)
         return;
+    noteListed(pathOf(FileNames_PathsModule::VellomarDataFolder()));
     for (const FolderItemPtr &set : FileNames_PathsModule::GetDataSets(true)) {
+        noteListed(set->AbsolutePath());
         const FolderItemPtr child = set->Child(folderName);
         if (!child || !child->Exists())
             continue;
@@ -194,23 +260,29 @@ void InitializeCustomizeMenu()
 void BuildCustomizeMenus()
 {
     Menu1 *bar = Menu1::instance();
+    const QString root = pathOf(FileNames_PathsModule::VellomarDataFolder());
     if (QMenu *tables = bar->Menu(QStringLiteral("TableEditorMenu"))) {
-        RemoveItemsFrom(tables, 0);
-        tables->addAction(new DataFileMenuItemClass(nullptr, QStringLiteral("MultiTableFile"), QStringLiteral("New Table")));
-        tables->addAction(new DataFileMenuItemClass(nullptr, QStringLiteral("TableFile"), QStringLiteral("Import...")));
-        for (QAction *a : tables->actions())
-            a->setParent(tables);
-        tables->addAction(PlainItem(QStringLiteral("-"), tables));
-        AddAllDataSets_and_Files_toMenu(QStringLiteral("TableData"), QStringLiteral("TableFile"), tables, nullptr);
+        BuildWhenChanged(tables, root, [tables] {
+            RemoveItemsFrom(tables, 0);
+            tables->addAction(
+                new DataFileMenuItemClass(nullptr, QStringLiteral("MultiTableFile"), QStringLiteral("New Table")));
+            tables->addAction(new DataFileMenuItemClass(nullptr, QStringLiteral("TableFile"), QStringLiteral("Import...")));
+            for (QAction *a : tables->actions())
+                a->setParent(tables);
+            tables->addAction(PlainItem(QStringLiteral("-"), tables));
+            AddAllDataSets_and_Files_toMenu(QStringLiteral("TableData"), QStringLiteral("TableFile"), tables, nullptr);
+        });
     }
     if (QMenu *scripts = bar->Menu(QStringLiteral("ScriptEditorMenu"))) {
-        RemoveItemsFrom(scripts, 0);
-        scripts->addAction(new ScriptMenuItemClass(nullptr, QStringLiteral("New General Script")));
-        scripts->addAction(new ScriptMenuItemClass(nullptr, QStringLiteral("New Dice Set Script")));
-        for (QAction *a : scripts->actions())
-            a->setParent(scripts);
-        scripts->addAction(PlainItem(QStringLiteral("-"), scripts));
-        AddAllDataSets_and_Files_toMenu(QStringLiteral("Scripts"), QStringLiteral("ScriptFile"), scripts, nullptr);
+        BuildWhenChanged(scripts, root, [scripts] {
+            RemoveItemsFrom(scripts, 0);
+            scripts->addAction(new ScriptMenuItemClass(nullptr, QStringLiteral("New General Script")));
+            scripts->addAction(new ScriptMenuItemClass(nullptr, QStringLiteral("New Dice Set Script")));
+            for (QAction *a : scripts->actions())
+                a->setParent(scripts);
+            scripts->addAction(PlainItem(QStringLiteral("-"), scripts));
+            AddAllDataSets_and_Files_toMenu(QStringLiteral("Scripts"), QStringLiteral("ScriptFile"), scripts, nullptr);
+        });
     }
 }
 
@@ -220,15 +292,17 @@ void BuildNotesMenu()
     QMenu *notes = bar->Menu(QStringLiteral("NotesMenu"));
     if (!notes)
         return;
-    RemoveItemsFrom(notes, 0);
-    // The very items of the File menu, so they keep their handlers and shortcuts.
-    if (QAction *newNote = bar->Item(QStringLiteral("FileNewNote")))
-        notes->addAction(newNote);
-    if (QAction *newItem = bar->Item(QStringLiteral("FileNewNoteItem")))
-        notes->addAction(newItem);
-    notes->addAction(PlainItem(QStringLiteral("-"), notes));
-    AddAllDataFilesToMenu(notes, FileNames_PathsModule::NotesFolder(), QStringLiteral("NoteFile"), nullptr, nullptr,
-                          nullptr);
+    const FolderItemPtr folder = FileNames_PathsModule::NotesFolder();
+    BuildWhenChanged(notes, pathOf(folder), [bar, notes, &folder] {
+        RemoveItemsFrom(notes, 0);
+        // The very items of the File menu, so they keep their handlers and shortcuts.
+        if (QAction *newNote = bar->Item(QStringLiteral("FileNewNote")))
+            notes->addAction(newNote);
+        if (QAction *newItem = bar->Item(QStringLiteral("FileNewNoteItem")))
+            notes->addAction(newItem);
+        notes->addAction(PlainItem(QStringLiteral("-"), notes));
+        AddAllDataFilesToMenu(notes, folder, QStringLiteral("NoteFile"), nullptr, nullptr, nullptr);
+    });
 }
 
 void BuildHelpMenu()
@@ -248,9 +322,11 @@ void BuildLootMenus()
     QMenu *loot = Menu1::instance()->Menu(QStringLiteral("LootMenu"));
     if (!loot)
         return;
-    RemoveItemsFrom(loot, 1);
-    loot->addAction(PlainItem(QStringLiteral("-"), loot));
-    AddAllDataSets_and_Files_toMenu(QStringLiteral("Loot"), QStringLiteral("LootFile"), loot, nullptr);
+    BuildWhenChanged(loot, pathOf(FileNames_PathsModule::VellomarDataFolder()), [loot] {
+        RemoveItemsFrom(loot, 1);
+        loot->addAction(PlainItem(QStringLiteral("-"), loot));
+        AddAllDataSets_and_Files_toMenu(QStringLiteral("Loot"), QStringLiteral("LootFile"), loot, nullptr);
+    });
 }
 
 } // namespace MenuModule

@@ -6,6 +6,7 @@
 #include "core/preferencekeys.h"
 #include "dice/eval/dicemodule.h"
 #include "dice/eval/randomizer.h"
+#include "dice/sets/cache_dicesets.h"
 #include "platform/text.h"
 #include "storage/datafolders.h"
 #include "storage/filenames.h"
@@ -21,14 +22,9 @@ namespace MenuModule {
 
 namespace {
 const QString kGlobal = QStringLiteral("Global Dice Set");
-} // namespace
 
-void BuildDiceSetsMenu(QMenu *m)
+void buildDiceSetItems(QMenu *m, const FolderItemPtr &folder)
 {
-    if (!m) {
-        GlobalModule::xERROR(QStringLiteral("MenuModule.BuildDiceSetsMenu: m was NIL!"));
-        return;
-    }
     if (m->actions().size() < 5) {
         RemoveItemsFrom(m, 0);
         for (const QString &command : DiceSetMenuItemClass::Commands()) {
@@ -44,8 +40,7 @@ void BuildDiceSetsMenu(QMenu *m)
     auto setAside = std::make_shared<VariantListClass>();
     setAside->Append(kGlobal);
     auto collection = std::make_shared<Dictionary>();
-    AddAllDataFilesToMenu(m, FileNames_PathsModule::DiceSetsFolder(), QStringLiteral("DiceSet"), setAside, collection,
-                          nullptr);
+    AddAllDataFilesToMenu(m, folder, QStringLiteral("DiceSet"), setAside, collection, nullptr);
     const Variant globals = collection->value(kGlobal);
     if (globals.isObject()) {
         const auto list = objectCast<VariantListClass>(globals.toObject());
@@ -61,6 +56,34 @@ void BuildDiceSetsMenu(QMenu *m)
     }
     int count = 1;
     ApplyShortCutToDiceSets(m, 5, count);
+}
+
+void checkCurrentSet(QMenu *menu)
+{
+    for (QAction *item : menu->actions()) {
+        if (auto *set = dynamic_cast<DiceSetMenuItemClass *>(item); set && set->myFile)
+            set->setChecked(Cache_DiceSets::DiceSets_IsCurSet(set->myFile));
+        else if (item->menu())
+            checkCurrentSet(item->menu());
+    }
+}
+} // namespace
+
+void BuildDiceSetsMenu(QMenu *m)
+{
+    if (!m) {
+        GlobalModule::xERROR(QStringLiteral("MenuModule.BuildDiceSetsMenu: m was NIL!"));
+        return;
+    }
+    const FolderItemPtr folder = FileNames_PathsModule::DiceSetsFolder();
+    bool built = false;
+    BuildWhenChanged(m, folder ? folder->AbsolutePath() : QString(), [m, &folder, &built] {
+        built = true;
+        buildDiceSetItems(m, folder);
+    });
+    // The current set changes without any file changing.
+    if (!built)
+        checkCurrentSet(m);
 }
 
 void ApplyShortCutToDiceSets(QMenu *menu, int start, int &count)

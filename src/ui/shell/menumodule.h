@@ -10,6 +10,7 @@
 #include "platform/folderitem.h"
 
 #include <QString>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -38,6 +39,10 @@ void RemoveItemsFrom(QMenu *menu, int from);
 // --- The menus of the bar ----------------------------------------------------
 
 void InitializeCustomizeMenu();
+// Runs build, which fills the menu from folders, unless none of the folders
+// it listed last time under that root changed since (nor Shift); items made
+// then are kept.
+void BuildWhenChanged(QMenu *menu, const QString &root, const std::function<void()> &build);
 void BuildCustomizeMenus();
 void BuildNotesMenu();
 void BuildHelpMenu();

@@ -4,15 +4,19 @@
 #include "core/preferencekeys.h"
 #include "dice/eval/dicemodule.h"
 #include "dice/eval/randomizer.h"
+#include "dice/sets/cache_dicesets.h"
 #include "ui/shell/datafilemenuitems.h"
 #include "ui/shell/dicemenuitems.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/menufonttarget.h"
 #include "ui/shell/menumodule.h"
 
+#include <QDirIterator>
 #include <QFontDatabase>
 #include <QRegularExpression>
 #include <QTextEdit>
+#include <chrono>
+#include <filesystem>
 
 namespace {
 
@@ -97,6 +101,62 @@ TEST_F(MenuBuilders, BarMenusAreRebuiltWithoutDuplicates)
         << "New Note stays in the File menu too";
 }
 
+// Folders last changed hours ago, as a user's data folder usually is: the
+// menus may then keep their items from one enabling to the next.
+void ageFolders(const QString &root, int hours)
+{
+    QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList folders({root});
+    while (it.hasNext())
+        folders.append(it.next());
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(hours);
+    for (const QString &folder : folders) {
+        std::error_code error;
+        std::filesystem::last_write_time(std::filesystem::path(folder.toStdU16String()), old, error);
+        ASSERT_FALSE(error) << folder.toStdString();
+    }
+}
+
+TEST_F(MenuBuilders, BarMenusShowFilesAddedRemovedOrRenamedSinceTheLastEnabling)
+{
+    makeDataFile(QStringLiteral("User_Data/Loot/Hoard.xml"));
+    makeDataFile(QStringLiteral("Main_Data/TableData/Monsters.xml"));
+    makeDataFile(QStringLiteral("Main_Data/TableData/Old/Traps.xml"));
+    makeDataFile(QStringLiteral("User_Data/Scripts/Greet.xml"));
+    makeDataFile(QStringLiteral("User_Data/Notes/Session 1.xml"));
+    ageFolders(dataPath(QString()), 48);
+    Menu1 *bar = Menu1::instance();
+    MenuModule::InitializeCustomizeMenu();
+    const auto buildAll = [] {
+        MenuModule::BuildCustomizeMenus();
+        MenuModule::BuildLootMenus();
+        MenuModule::BuildNotesMenu();
+    };
+    buildAll();
+    buildAll();
+    EXPECT_EQ(menuLines(bar->Menu(QStringLiteral("LootMenu"))), QStringList({"Add Loot", "-", "User_Data", "  Hoard"}));
+    EXPECT_EQ(menuLines(bar->Menu(QStringLiteral("TableEditorMenu"))),
+              QStringList({"New Table", "Import...", "-", "Main_Data", "  Monsters", "  Old \u0192", "    Traps"}));
+
+    makeDataFile(QStringLiteral("User_Data/Loot/Gems.xml"));
+    makeDataFile(QStringLiteral("Main_Data/Loot/Coins.xml")); // a folder new to its data set
+    ASSERT_TRUE(QFile::rename(dataPath(QStringLiteral("Main_Data/TableData/Old/Traps.xml")),
+                              dataPath(QStringLiteral("Main_Data/TableData/Old/Pits.xml"))));
+    ASSERT_TRUE(QFile::remove(dataPath(QStringLiteral("User_Data/Notes/Session 1.xml"))));
+    ageFolders(dataPath(QString()), 24); // changed, but not just now
+    buildAll();
+    EXPECT_EQ(menuLines(bar->Menu(QStringLiteral("LootMenu"))),
+              QStringList({"Add Loot", "-", "Main_Data", "  Coins", "User_Data", "  Gems", "  Hoard"}));
+    EXPECT_EQ(menuLines(bar->Menu(QStringLiteral("TableEditorMenu"))),
+              QStringList({"New Table", "Import...", "-", "Main_Data", "  Monsters", "  Old \u0192", "    Pits"}));
+    EXPECT_EQ(menuLines(bar->Menu(QStringLiteral("NotesMenu"))).mid(2), QStringList({"-"}));
+    EXPECT_EQ(menuLines(bar->Menu(QStringLiteral("ScriptEditorMenu"))).last(), QStringLiteral("  Greet"));
+    keys.keys = Qt::ShiftModifier;
+    buildAll();
+    EXPECT_EQ(menuLines(bar->Menu(QStringLiteral("ScriptEditorMenu"))).last(), QStringLiteral("  Edit Greet..."))
+        << "Shift held at the enabling turns script items into edit items";
+}
+
 TEST_F(MenuBuilders, DiceSetsMenuPutsTheGlobalSetFirstWithDigitShortcuts)
 {
     makeDataFile(QStringLiteral("User_Data/TableData/DiceSets/Global Dice Set.xml"));
@@ -112,6 +172,21 @@ TEST_F(MenuBuilders, DiceSetsMenuPutsTheGlobalSetFirstWithDigitShortcuts)
     MenuModule::BuildDiceSetsMenu(&menu);
     EXPECT_EQ(menuLines(&menu).mid(4), QStringList({"-", "-", "Dragons (Ctrl+1)", "Elves (Ctrl+2)"}));
     EXPECT_EQ(menu.actions().first(), firstCommand) << "the commands stay across rebuilds";
+}
+
+TEST_F(MenuBuilders, DiceSetsMenuKeptBetweenEnablingsChecksTheNewCurrentSet)
+{
+    Cache_DiceSets::Initialize(); // writes the default and global sets
+    const QString sets = dataPath(QStringLiteral("User_Data/TableData/DiceSets/"));
+    ASSERT_TRUE(QFile::copy(sets + QStringLiteral("Default Set.xml"), sets + QStringLiteral("Elves.xml")));
+    ageFolders(dataPath(QString()), 48);
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Default Set"));
+    MenuModule::BuildDiceSetsMenu(&menu);
+    MenuModule::BuildDiceSetsMenu(&menu);
+    EXPECT_EQ(menuLines(&menu).mid(7), QStringList({"Default Set (Ctrl+2) [x]", "Elves (Ctrl+3)"}));
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Elves"));
+    MenuModule::BuildDiceSetsMenu(&menu);
+    EXPECT_EQ(menuLines(&menu).mid(7), QStringList({"Default Set (Ctrl+2)", "Elves (Ctrl+3) [x]"}));
 }
 
 TEST_F(MenuBuilders, OnlyTenDiceSetsGetShortcutsAndSubFoldersContinueTheCount)
