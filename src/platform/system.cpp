@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kMaxNameLength = 255;
 constexpr int kDefaultDoubleClickMs = 500;
-// The classic Mac menu bar; there is no system-wide menu bar to measure here.
-constexpr int kMenuBarHeight = 22;
+// Menu bars sit inside each window here; no screen-wide bar takes room at the top.
+constexpr int kMenuBarHeight = 0;
 
 QString capped(const QString &name)
 {

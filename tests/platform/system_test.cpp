@@ -44,7 +44,11 @@ TEST(SystemTest, LoginUserNameReadsTheAccountDatabase)
 TEST(SystemTest, DoubleClickIntervalWithoutAGuiIsHalfASecond)
 {
     EXPECT_EQ(System::DoubleClickTicks(), 30);
-    EXPECT_GT(System::MenuBarHeight(), 0);
+}
+
+TEST(SystemTest, NoScreenWideMenuBarTakesRoomAtTheTop)
+{
+    EXPECT_EQ(System::MenuBarHeight(), 0);
 }
 
 } // namespace

@@ -212,7 +212,7 @@ TEST_F(DocumentWindow, SetupFromNothingIsReportedAndNewDocumentsSitLower)
     pane->toolbar = 30;
     window->setGeometry(QRect(50, 100, 400, 300));
     window->Setup_FromFolderItem(nullptr, pane->object);
-    EXPECT_EQ(window->geometry().top(), 100 + 30 + 22);
+    EXPECT_EQ(window->geometry().top(), 100 + 30);
     EXPECT_EQ(pane->ran, QStringList({"Setup"}));
     EXPECT_EQ(window->mFile(), nullptr);
 
