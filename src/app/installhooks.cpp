@@ -6,20 +6,20 @@
 #include "core/prompts.h"
 #include "dice/sets/dicesetsetup.h"
 #include "dice/terms/termsetup.h"
-#include "storage/datafolders.h"
-#include "storage/storagehooks.h"
-#include "tables/tablesclasses.h"
-#include "ui/shell/declares_module.h"
-#include "ui/shell/menubardispatch.h"
-#include "ui/shell/sounds.h"
-#include "ui/shell/thevellomarw.h"
 #include "net/communications.h"
 #include "roller/dicerollerw.h"
 #include "roller/rollerinstall.h"
 #include "scripting/scriptinghooks.h"
 #include "scripting/scriptinginstall.h"
+#include "storage/datafolders.h"
+#include "storage/storagehooks.h"
+#include "tables/tablesclasses.h"
 #include "ui/controls/controlroutes.h"
 #include "ui/controls/globalgraphics.h"
+#include "ui/shell/declares_module.h"
+#include "ui/shell/menubardispatch.h"
+#include "ui/shell/sounds.h"
+#include "ui/shell/thevellomarw.h"
 #include "ui/windows/windowslayer.h"
 #include "ui/windows/zazizirudidedu.h"
 
@@ -67,6 +67,20 @@ void installScriptHooks()
     ScriptsModule::SetShellHooks(std::move(shell));
 }
 
+// What the shell asks of the network session.
+void installNetworkServices()
+{
+    AppServices::Network &network = AppServices::Get().network;
+    network.HasConnection = [] { return Communications::HasConnection(); };
+    network.IsServer = [] { return Communications::IsServer(); };
+    network.ServerIsDedicated = [] { return Communications::Current().ServerIsDedicated(); };
+    network.Sender = [] { return Communications::Sender(); };
+    network.Disconnect = [] { Communications::Disconnect(); };
+    network.RequestSound = [](const QString &sender, const QString &name) {
+        Communications::Current().RequestSound(sender, name);
+    };
+}
+
 } // namespace
 
 void InstallHooks(App &app)
@@ -81,6 +95,7 @@ void InstallHooks(App &app)
     DiceSetSetup::Install();
     // Forced rolls and the re-delivery of held messages go through the network session.
     Communications::InstallDiceHooks();
+    installNetworkServices();
     FileNames_PathsModule::setQuitRequestHook([&app](int) { app.RequestQuit(); });
     Prompts::setBeepHook([] { QApplication::beep(); });
     Declares_Module::SetRevealer(revealInFileManager);

@@ -4,6 +4,7 @@
 #include "../ui/shell/screenshots.h"
 #include "core/preferencekeys.h"
 #include "model/variantlistclass.h"
+#include "net/communications.h"
 #include "platform/dictionary.h"
 #include "storage/filetypes.h"
 #include "ui/shell/menubar.h"
@@ -187,6 +188,15 @@ TEST_F(AppMenus, HelpLinksOpenInTheBrowserAndOpenUsesTheProgramsFileTypes)
     ASSERT_EQ(prompts->fileDialogs.size(), 1u);
     EXPECT_EQ(prompts->fileDialogs[0].title, QStringLiteral("Open a Vellomar Vado File:"));
     EXPECT_EQ(prompts->fileDialogs[0].filter, QStringLiteral("Vellomar-XML;Text-Plain"));
+}
+
+TEST_F(AppMenus, ShellAsksTheNetworkSessionOnceInstalled)
+{
+    const AppServices::Network &network = AppServices::Get().network;
+    ASSERT_TRUE(network.HasConnection && network.IsServer && network.Sender && network.RequestSound);
+    EXPECT_FALSE(network.HasConnection());
+    EXPECT_FALSE(network.IsServer());
+    EXPECT_EQ(network.Sender(), Communications::Sender());
 }
 
 TEST_F(AppMenus, AboutShowsTheCredits)
