@@ -39,6 +39,8 @@ list(APPEND VL_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/shellmenuitem.h
     ${CMAKE_CURRENT_LIST_DIR}/shellpictures.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shellpictures.h
+    ${CMAKE_CURRENT_LIST_DIR}/soundbackend.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/soundbackend.h
     ${CMAKE_CURRENT_LIST_DIR}/soundplayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/soundplayer.h
     ${CMAKE_CURRENT_LIST_DIR}/sounds.cpp

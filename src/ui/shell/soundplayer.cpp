@@ -1,8 +1,12 @@
 #include "ui/shell/soundplayer.h"
 
+#include "core/globalmodule.h"
+#include "ui/shell/soundbackend.h"
+
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QObject>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -14,6 +18,18 @@ class MultimediaSoundPlayer : public SoundPlayer
 public:
     void play(const QString &path, int volume, std::function<void(bool)> done) override
     {
+        // A machine that cannot play stays silent: the file is not at fault,
+        // so no default sound is tried in its place.
+        const QString unavailable = SoundBackend::Unavailable();
+        if (!unavailable.isEmpty()) {
+            static bool told = false;
+            if (!told) {
+                told = true;
+                GlobalModule::xERROR_LogOnly(QStringLiteral("Sounds are not played: ") + unavailable + u'.');
+            }
+            QTimer::singleShot(0, [done = std::move(done)] { done(true); });
+            return;
+        }
         auto *player = new QMediaPlayer;
         auto *output = new QAudioOutput(player);
         output->setVolume(float(qBound(0, volume, 100)) / 100.0f);
