@@ -106,18 +106,27 @@ public:
     void EditButton(int index);
     // The picture a picture style names, from User_Data's button pictures; null when missing.
     static QImage CustomPicture(const QString &style);
+    // User_Data's folder of button pictures, made when missing; nil when it cannot be.
+    static FolderItemPtr PictureFolder();
     std::function<void(DiceRollerW &window, int index)> editButtonHook;
     // Runs an event script of a button; empty: the script runtime.
     static std::function<void(const std::shared_ptr<ScriptDataClass> &script, const QString &event)> &ScriptRunner();
 
     // --- Contextual menu and whole-button changes ------------------------------
     void CustomDiceB_vl_ContextualMenuClick(Button_vl &button, QMenu &menu);
-    void CustomDiceB_vl_ContextualMenuAction(Button_vl &button, const QString &text);
+    // tag: the chosen item's tag ("Dice Set Script" for the scripts a roll uses).
+    void CustomDiceB_vl_ContextualMenuAction(Button_vl &button, const QString &text, const QVariant &tag = {});
     void CheckScriptEvent(QAction *item, int row, const QString &column);
     // The eight event columns of the Buttons table, in the menu's order.
     static const QStringList &EventColumns();
     void SetButtonStyle(int index, const QString &style);
     void SetButtonColor(int index, const QColor &color);
+    // The picture style of a file of the picture folder; false, reported, for
+    // anything but a plain file name.
+    bool SetPictureStyle(int index, const QString &fileName);
+    // Lets the user pick a picture file, copies it into the picture folder
+    // and gives the button its picture.
+    void ChoosePicture(int index);
     void MakeCounter(int index);
     void CopyButton(int index);
     std::shared_ptr<DiceButtonClass> buttonToDiceButton(int index);

@@ -82,8 +82,8 @@ void DiceRollerW::wireButton(Button_vl *b)
     b->events.contextualMenuClick = [this](Button_vl &button, QMenu &menu) {
         CustomDiceB_vl_ContextualMenuClick(button, menu);
     };
-    b->events.contextualMenuAction = [this](Button_vl &button, const QString &text, const QVariant &) {
-        CustomDiceB_vl_ContextualMenuAction(button, text);
+    b->events.contextualMenuAction = [this](Button_vl &button, const QString &text, const QVariant &tag) {
+        CustomDiceB_vl_ContextualMenuAction(button, text, tag);
     };
     b->events.dataAvailable = [this](Button_vl &button, const std::shared_ptr<vl_DataNotifier> &token) {
         CustomDiceB_DataAvailable(button, *token);
@@ -124,20 +124,6 @@ std::function<void(const std::shared_ptr<ScriptDataClass> &, const QString &)> &
 {
     static std::function<void(const std::shared_ptr<ScriptDataClass> &, const QString &)> runner;
     return runner;
-}
-
-QImage DiceRollerW::CustomPicture(const QString &style)
-{
-    // A plain name inside the picture folder: a shared dice set never reaches other files.
-    const QString name = ButtonLogic::PictureFileName(style);
-    if (name.isEmpty())
-        return QImage();
-    const FolderItemPtr folder = FileNames_PathsModule::GetSubFolder(
-        FileNames_PathsModule::ImageFolder(QStringLiteral("User_Data")), QStringLiteral("DiceButtonImages"), true);
-    const FolderItemPtr file = folder ? folder->Child(name) : nullptr;
-    if (!file || !file->Exists())
-        return QImage();
-    return QImage(file->NativePath());
 }
 
 void DiceRollerW::EditButton(int index)

@@ -15,6 +15,7 @@
 #include "scripting/scriptinghooks.h"
 #include "tables/tableclass.h"
 #include "ui/controls/vl_clipboard_module.h"
+#include "ui/shell/menumodule.h"
 
 #include <QColorDialog>
 #include <QMenu>
@@ -76,6 +77,14 @@ void DiceRollerW::CustomDiceB_vl_ContextualMenuClick(Button_vl &button, QMenu &m
     QMenu *styles = menu.addMenu(QStringLiteral("Button Style"));
     for (int n = 1; n <= 4; ++n)
         addItem(*styles, QStringLiteral("Button Style %1").arg(n), is(QStringLiteral("Style %1").arg(n).toUtf8()));
+    QMenu *pictures = styles->addMenu(QStringLiteral("Custom Picture"));
+    pictures->menuAction()->setCheckable(ButtonLogic::IsPictureStyle(style));
+    pictures->menuAction()->setChecked(ButtonLogic::IsPictureStyle(style));
+    // The size of picture that fits the button.
+    addItem(*pictures, QStringLiteral("%1 Wide X %2 Tall").arg(button.width()).arg(button.height()), false, false);
+    addItem(*pictures, QStringLiteral("Choose Picture..."));
+    pictures->addSeparator();
+    MenuModule::BuildCustomDicePictureMenu(pictures);
     addItem(*styles, QStringLiteral("Display Button"), is("Display Button"));
     addItem(*styles, QStringLiteral("Counter"), is("Counter"));
     menu.addSeparator();
@@ -102,7 +111,7 @@ void DiceRollerW::CustomDiceB_vl_ContextualMenuClick(Button_vl &button, QMenu &m
     }
 }
 
-void DiceRollerW::CustomDiceB_vl_ContextualMenuAction(Button_vl &button, const QString &text)
+void DiceRollerW::CustomDiceB_vl_ContextualMenuAction(Button_vl &button, const QString &text, const QVariant &tag)
 {
     const int i = button.Index();
     SizeTable(i);
@@ -124,8 +133,8 @@ void DiceRollerW::CustomDiceB_vl_ContextualMenuAction(Button_vl &button, const Q
         const QColor chosen = QColorDialog::getColor(button.MyColor(), this);
         if (chosen.isValid())
             SetButtonColor(i, chosen);
-    } else if (text.startsWith(QStringLiteral("Button Style "), Qt::CaseInsensitive)) {
-        SetButtonStyle(i, QStringLiteral("Style ") + text.mid(int(qstrlen("Button Style "))));
+    } else if (is("Button Style 1") || is("Button Style 2") || is("Button Style 3") || is("Button Style 4")) {
+        SetButtonStyle(i, QStringLiteral("Style ") + text.right(1));
     } else if (is("Display Button")) {
         SetButtonStyle(i, QStringLiteral("Display Button"));
         button.CallDisplayButtonValueRefresh();
@@ -135,12 +144,19 @@ void DiceRollerW::CustomDiceB_vl_ContextualMenuAction(Button_vl &button, const Q
         ExportButton(i);
     } else if (is("Import Button...")) {
         ImportButton(i);
+    } else if (is("Choose Picture...")) {
+        ChoosePicture(i);
     } else if (is("Clear Button")) {
         if (Prompts::OKtoProceed(QStringLiteral("Are you sure you wish to clear the button?"),
                                  QStringLiteral("If you clear the dice button all of its settings will be lost.  The "
                                                 "button's color and style will be reset to the default. This action "
                                                 "cannot be undone!")))
             ClearButton(i);
+    } else if (tag.toString() == QStringLiteral("Dice Set Script")) {
+        // The scripts a roll uses open in the script editor, never as pictures.
+    } else {
+        // Whatever else the menu offers is a file of the picture folder.
+        SetPictureStyle(i, text);
     }
 }
 
