@@ -230,8 +230,13 @@ void Button_vl::contextMenuEvent(QContextMenuEvent *event)
         events.contextualMenuClick(*this, menu);
     if (menu.isEmpty())
         return;
-    QAction *chosen = menu.exec(event->globalPos());
-    // An item that acts on its own (a Button Library file) has done its work.
+    MenuItemChosen(menu.exec(event->globalPos()));
+}
+
+void Button_vl::MenuItemChosen(QAction *chosen)
+{
+    // An item that acts on its own (a Button Library file) has done its work
+    // when it was triggered.
     if (!chosen || qobject_cast<ShellMenuItem *>(chosen))
         return;
     if (events.contextualMenuAction)

@@ -13,6 +13,7 @@
 #include "roller/counter_editfield.h"
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptinghooks.h"
+#include "storage/datafolders.h"
 #include "tables/tableclass.h"
 #include "ui/controls/vl_clipboard_module.h"
 #include "ui/shell/menumodule.h"
@@ -96,6 +97,9 @@ void DiceRollerW::CustomDiceB_vl_ContextualMenuClick(Button_vl &button, QMenu &m
     menu.addSeparator();
     addItem(menu, QStringLiteral("Export Button..."));
     addItem(menu, QStringLiteral("Import Button..."));
+    // The user's own library is listed even before anything was exported to it.
+    FileNames_PathsModule::ButtonsFolder(QStringLiteral("User_Data"));
+    MenuModule::BuildButtonsMenu(menu.addMenu(QStringLiteral("Button Library")), i);
     menu.addSeparator();
     // The script editor answers through the script runtime; without it the items stay shown but idle.
     const bool canEdit = bool(ScriptsModule::Shell().editInDialogWindow);
