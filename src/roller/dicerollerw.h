@@ -144,6 +144,10 @@ public:
     void AddNewDiceSetScript(int index, const QString &name, const std::shared_ptr<ScriptDataClass> &script);
     void StoreDiceSetScript(const QString &name, const std::shared_ptr<ScriptDataClass> &script);
     void StoreEventScript(int index, const QString &column, const std::shared_ptr<ScriptDataClass> &script);
+    // Shows the prompt window with the labels and values; its answer comes
+    // back to the button with the command.
+    void AskForButton(Button_vl &button, const QString &command, const QStringList &prompts,
+                      const QStringList &values, const QString &message);
 
     // --- Dice-set menus -------------------------------------------------------------
     void BuildEditDiceSetMenu(QMenu &menu);
@@ -152,6 +156,16 @@ public:
     void EditDiceSetTable(const QString &item);
     void DiceSetMenuB_MouseDown();
     void BuildDiceSetScriptsMenu(int index, QMenu &menu);
+    // Asks for the name of a new script of the dice set; the answer comes
+    // back to the button as "New Dice Set Script".
+    void CreateDiceSetScript(Button_vl &button);
+    // Checks the name answered and opens an empty script of that name in the
+    // script editor, whose answer comes back as "EditNewScriptFromButton".
+    void HandleDiceSetScriptsMenu(Button_vl &button, const vl_DataNotifier &answer);
+    // Opens the named script of the set (or of the user's Scripts folder) in the script editor.
+    void EditDiceSetScript(Button_vl &button, const QString &name);
+    // Opens the button's event script of that column, an empty one when it has none.
+    void EditEventScript(Button_vl &button, const QString &column);
     // Opens the table editor on a file and a sub-table; empty until the editor is installed.
     static std::function<void(const FolderItemPtr &file, const QString &tableName)> &TableEditorOpener();
 

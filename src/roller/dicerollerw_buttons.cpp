@@ -17,7 +17,6 @@
 #include "scripting/scriptsmodule.h"
 #include "model/vl_datanotifier.h"
 #include "storage/datafolders.h"
-#include "ui/windows/multiprompter.h"
 #include "tables/tableclass.h"
 #include "ui/controls/drag_n_drop_module.h"
 
@@ -149,19 +148,14 @@ void DiceRollerW::EditButton(int index)
         prompts = {QStringLiteral("Dice Roll"), QStringLiteral("Button Name (Optional)")};
         columns = {QStringLiteral("Dice Roll"), QStringLiteral("Dice Roll Name")};
     }
-    auto promptList = std::make_shared<VariantListClass>();
-    auto values = std::make_shared<VariantListClass>();
-    for (int k = 0; k < prompts.size(); ++k) {
-        promptList->Append(Variant(prompts[k]));
+    QStringList values;
+    for (const QString &column : columns) {
         const bool hasRow = buttons && index < buttons->NumRows();
-        const Variant v = hasRow ? buttons->ValueForKey_ByKeyPos(index, columns[k]) : Variant();
-        values->Append(v.isNil() ? Variant(QString()) : Variant(v.toString()));
+        const Variant v = hasRow ? buttons->ValueForKey_ByKeyPos(index, column) : Variant();
+        values.append(v.isNil() ? QString() : v.toString());
     }
-    auto token = std::make_shared<vl_DataNotifier>(RequesterOf(button), Variant(), QStringLiteral("Edit Button..."),
-                                                   0, 0);
-    auto *prompter = new MultiPrompter();
-    prompter->setAttribute(Qt::WA_DeleteOnClose);
-    prompter->Show(promptList, values, token, QStringLiteral("Please enter the Dice Button Information"));
+    AskForButton(*button, QStringLiteral("Edit Button..."), prompts, values,
+                 QStringLiteral("Please enter the Dice Button Information"));
 }
 
 void DiceRollerW::CustomDiceB_ButtonPressed(int i)

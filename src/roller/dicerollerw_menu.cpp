@@ -38,6 +38,15 @@ QString eventItem(const QString &column)
     return column.left(column.size() - int(qstrlen(" Event"))) + QStringLiteral("...");
 }
 
+// "Closed Event" for "Closed...", letter case ignored; empty for any other item.
+QString eventColumnOf(const QString &item)
+{
+    for (const QString &column : DiceRollerW::EventColumns())
+        if (item.compare(eventItem(column), Qt::CaseInsensitive) == 0)
+            return column;
+    return QString();
+}
+
 QAction *addItem(QMenu &menu, const QString &text, bool checked = false, bool enabled = true)
 {
     QAction *a = menu.addAction(text);
@@ -103,6 +112,7 @@ void DiceRollerW::CustomDiceB_vl_ContextualMenuClick(Button_vl &button, QMenu &m
     menu.addSeparator();
     // The script editor answers through the script runtime; without it the items stay shown but idle.
     const bool canEdit = bool(ScriptsModule::Shell().editInDialogWindow);
+    addItem(menu, QStringLiteral("New Dice Set Script"), false, canEdit);
     QMenu *used = menu.addMenu(QStringLiteral("Dice Set Scripts Used"));
     BuildDiceSetScriptsMenu(i, *used);
     for (QAction *item : used->actions())
@@ -148,6 +158,8 @@ void DiceRollerW::CustomDiceB_vl_ContextualMenuAction(Button_vl &button, const Q
         ExportButton(i);
     } else if (is("Import Button...")) {
         ImportButton(i);
+    } else if (is("New Dice Set Script")) {
+        CreateDiceSetScript(button);
     } else if (is("Choose Picture...")) {
         ChoosePicture(i);
     } else if (is("Clear Button")) {
@@ -156,8 +168,10 @@ void DiceRollerW::CustomDiceB_vl_ContextualMenuAction(Button_vl &button, const Q
                                                 "button's color and style will be reset to the default. This action "
                                                 "cannot be undone!")))
             ClearButton(i);
+    } else if (const QString column = eventColumnOf(text); !column.isEmpty()) {
+        EditEventScript(button, column);
     } else if (tag.toString() == QStringLiteral("Dice Set Script")) {
-        // The scripts a roll uses open in the script editor, never as pictures.
+        EditDiceSetScript(button, text);
     } else {
         // Whatever else the menu offers is a file of the picture folder.
         SetPictureStyle(i, text);
