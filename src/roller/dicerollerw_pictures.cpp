@@ -7,7 +7,7 @@
 #include "core/prompts.h"
 #include "platform/apppaths.h"
 #include "platform/fileerror.h"
-#include "roller/buttonlogic.h"
+#include "roller/button_vl.h"
 #include "storage/datafolders.h"
 #include "ui/controls/globalgraphics.h"
 #include "ui/shell/filetypes.h"
@@ -64,6 +64,11 @@ void DiceRollerW::ChoosePicture(int index)
             Prompts::FileNotWriteableWarning(target, QStringLiteral("DiceRollerW.ChoosePicture"));
             return;
         }
+        // Buttons that showed the replaced picture read the new one.
+        const QString style = QStringLiteral("Picture Button") + ButtonLogic::kPictureSeparator + file->Name();
+        for (Button_vl *b : CustomDiceB)
+            if (b->Style() == style)
+                b->setStyle(style);
     }
     SetPictureStyle(index, file->Name());
 }

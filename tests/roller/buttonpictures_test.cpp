@@ -71,6 +71,13 @@ TEST_F(ButtonPicturesTest, MenuListsThePictureFolderAndTicksAPictureButton)
                                                   QStringLiteral("    blue.png"), QStringLiteral("    red.png")}));
     // No other style is ticked.
     EXPECT_EQ(items.filter(QStringLiteral("[x]")).size(), 1);
+    QMenu menu;
+    w->CustomDiceB_vl_ContextualMenuClick(*b, menu);
+    QMenu *styles = menu.actions()[2]->menu();
+    ASSERT_TRUE(styles);
+    QDir().mkpath(QStringLiteral(VL_SCREENS_DIR));
+    menu.grab().save(QStringLiteral(VL_SCREENS_DIR "/roller_button_menu.png"));
+    styles->actions()[4]->menu()->grab().save(QStringLiteral(VL_SCREENS_DIR "/roller_button_menu_pictures.png"));
 
     // A button of another style has the submenu unticked.
     EXPECT_TRUE(menuOf(1).contains(QStringLiteral("  Custom Picture")));
@@ -126,6 +133,9 @@ TEST_F(ButtonPicturesTest, ChoosePictureCopiesThePickedFileIntoThePictureFolder)
     const QString picked = elsewhere.filePath(QStringLiteral("dragon.png"));
     savePicture(picked, Qt::magenta);
     savePicture(inFolder(QStringLiteral("dragon.png")), Qt::red); // an older picture of that name
+    setCell(6, QStringLiteral("Button Style"), Variant(pictureStyle(QStringLiteral("dragon.png"))));
+    w->UpdateButtonCaptions();
+    EXPECT_EQ(shows(6), QColor(Qt::red));
     prompts->fileAnswers.push_back(FolderItem::fromPath(picked));
     choose(4, QStringLiteral("Choose Picture..."));
     ASSERT_EQ(prompts->fileDialogs.size(), 1u);
@@ -135,6 +145,7 @@ TEST_F(ButtonPicturesTest, ChoosePictureCopiesThePickedFileIntoThePictureFolder)
     EXPECT_EQ(fileCell(4, "Button Style"), pictureStyle(QStringLiteral("dragon.png")));
     EXPECT_EQ(QImage(inFolder(QStringLiteral("dragon.png"))).pixelColor(0, 0), QColor(Qt::magenta));
     EXPECT_EQ(shows(4), QColor(Qt::magenta));
+    EXPECT_EQ(shows(6), QColor(Qt::magenta)); // the other button of that picture follows
     EXPECT_TRUE(QFile::exists(picked));
 
     // Choosing a file of the picture folder itself keeps it as it is.
