@@ -177,13 +177,25 @@ TEST_F(ButtonScriptsTest, ScriptItemOfTheRollOpensTheSetsScriptOrSaysItIsMissing
     auto hit = ScriptDataClass::New(QStringLiteral("DiceRoll"));
     hit->setMScriptText(QStringLiteral("return 2"));
     Cache_DiceSets::DiceSets_CurDiceSet()->Table_Scripts()->SetValueForKey(QStringLiteral("Hit"), Variant(hit), QString());
+    Cache_DiceSets::DiceSets_CurDiceSet()->Table_Scripts()->SetValueForKey(QStringLiteral("Hit&Run"), Variant(hit),
+                                                                           QString());
     setCell(0, QStringLiteral("Button Style"), Variant(QStringLiteral("Style 1")));
-    choose(0, QStringLiteral("Hit"), QStringLiteral("Dice Set Script"));
+    setCell(0, QStringLiteral("Dice Roll"), Variant(QStringLiteral("script(Hit&Run)")));
+    // Chosen from the menu as the user chooses it.
+    QMenu menu;
+    w->CustomDiceB_vl_ContextualMenuClick(*w->CustomDiceB[0], menu);
+    QAction *item = nullptr;
+    for (QAction *a : menu.actions())
+        if (a->menu() && a->text() == QStringLiteral("Dice Set Scripts Used"))
+            item = a->menu()->actions().value(0);
+    ASSERT_TRUE(item);
+    w->CustomDiceB[0]->MenuItemChosen(item);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].token->myMessageCaller, QStringLiteral("EditDiceSetScriptFromButton"));
-    EXPECT_EQ(opened[0].token->callerData.toString(), QStringLiteral("Hit"));
+    EXPECT_EQ(opened[0].token->callerData.toString(), QStringLiteral("Hit&Run"));
     confirm(opened[0].token, QStringLiteral("return 3"));
-    EXPECT_EQ(setScript(QStringLiteral("Hit"))->mScriptText(), QStringLiteral("return 3"));
+    EXPECT_EQ(setScript(QStringLiteral("Hit&Run"))->mScriptText(), QStringLiteral("return 3"));
+    EXPECT_EQ(cell(0, "Dice Roll"), QStringLiteral("script(Hit&Run)"));
 
     // A name from the roll never leads out of the Scripts folder.
     const FolderItemPtr outside =
