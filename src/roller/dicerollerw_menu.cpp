@@ -3,6 +3,7 @@
 // clipboard, clearing, and the ticks of the event scripts a button holds.
 #include "roller/dicerollerw.h"
 
+#include "core/globalmodule.h"
 #include "core/prompts.h"
 #include "dice/eval/rollclass.h"
 #include "dice/sets/cache_dicesets.h"
@@ -129,6 +130,12 @@ void DiceRollerW::CustomDiceB_vl_ContextualMenuAction(Button_vl &button, const Q
 {
     const int i = button.Index();
     SizeTable(i);
+    // Every action stores into the row: without a set or its Buttons table nothing changes.
+    const TablePtr buttons = Cache_DiceSets::DiceSets_CurButtons();
+    if (!buttons || i < 0 || i >= buttons->NumRows() || i > LastButtonIndex()) {
+        GlobalModule::xERROR(QStringLiteral("DiceRollerW.CustomDiceB().vl_ContextualMenuAction : buttons = Nil"));
+        return;
+    }
     const auto is = [&](const char *name) { return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     if (is("Cut")) {
         CopyButton(i);

@@ -172,3 +172,23 @@ TEST_F(ButtonPicturesTest, ChoosePictureCancelledOrNotAPictureChangesNothing)
 }
 
 } // namespace
+
+#include "tables/multitableclass.h"
+
+namespace {
+
+TEST_F(ButtonPicturesTest, WithoutAButtonsTableMenuActionsReportAndChangeNothing)
+{
+    savePicture(inFolder(QStringLiteral("red.png")), Qt::red);
+    setCell(0, QStringLiteral("Button Style"), Variant(QStringLiteral("Style 3")));
+    w->UpdateButtonCaptions();
+    Cache_DiceSets::DiceSets_CurDiceSet()->tables->RemoveTable(QStringLiteral("Buttons"));
+    ASSERT_FALSE(Cache_DiceSets::DiceSets_CurButtons());
+    for (const char *item : {"red.png", "Button Style 1", "Counter", "Pre Roll..."})
+        choose(0, QString::fromUtf8(item));
+    EXPECT_EQ(w->CustomDiceB[0]->Style(), QStringLiteral("Style 3"));
+    EXPECT_FALSE(console.errors().isEmpty());
+    EXPECT_TRUE(prompts->fileDialogs.empty());
+}
+
+} // namespace
