@@ -3,6 +3,7 @@
 #include "core/xmlpreferences.h"
 #include "roller/counter_editfield.h"
 #include "ui/controls/drag_n_drop_module.h"
+#include "ui/shell/shellmenuitem.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -43,6 +44,8 @@ void Button_vl::setDisplayText(const QString &text)
 void Button_vl::setStyle(const QString &style, Counter_EditField *field)
 {
     mStyle = style;
+    // The next paint asks for the picture the new style names.
+    mPicture = QImage();
     if (ButtonLogic::IsCounter(style)) {
         Counter_EditField *use = field ? field : mEditField.data();
         if (!use && events.editFieldAttach)
@@ -227,9 +230,17 @@ void Button_vl::contextMenuEvent(QContextMenuEvent *event)
         events.contextualMenuClick(*this, menu);
     if (menu.isEmpty())
         return;
-    QAction *chosen = menu.exec(event->globalPos());
-    if (chosen && events.contextualMenuAction)
-        events.contextualMenuAction(*this, chosen->text(), chosen->data());
+    MenuItemChosen(menu.exec(event->globalPos()));
+}
+
+void Button_vl::MenuItemChosen(QAction *chosen)
+{
+    // An item that acts on its own (a Button Library file) has done its work
+    // when it was triggered.
+    if (!chosen || qobject_cast<ShellMenuItem *>(chosen))
+        return;
+    if (events.contextualMenuAction)
+        events.contextualMenuAction(*this, MenuModule::CaptionOf(chosen), chosen->data());
 }
 
 void Button_vl::dragEnterEvent(QDragEnterEvent *event)

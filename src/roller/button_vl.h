@@ -15,6 +15,7 @@
 
 class Button_vl;
 class Counter_EditField;
+class QAction;
 class QMenu;
 class QMimeData;
 class ScriptDataClass;
@@ -68,6 +69,9 @@ public:
     // Stores the text; "Counter" attaches a typing field (the given one, the
     // button's own, the owner's, or a new one).
     void setStyle(const QString &style, Counter_EditField *field = nullptr);
+    // The user chose this item of the button's contextual menu (nil: none):
+    // raises the menu action unless the item acted on its own.
+    void MenuItemChosen(QAction *chosen);
     // A picture style with its picture (nil empties the style text).
     void setPictureStyle(const QImage &picture, const QString &style);
     QImage MyIcon() const { return mIcon; }

@@ -106,18 +106,27 @@ public:
     void EditButton(int index);
     // The picture a picture style names, from User_Data's button pictures; null when missing.
     static QImage CustomPicture(const QString &style);
+    // User_Data's folder of button pictures, made when missing; nil when it cannot be.
+    static FolderItemPtr PictureFolder();
     std::function<void(DiceRollerW &window, int index)> editButtonHook;
     // Runs an event script of a button; empty: the script runtime.
     static std::function<void(const std::shared_ptr<ScriptDataClass> &script, const QString &event)> &ScriptRunner();
 
     // --- Contextual menu and whole-button changes ------------------------------
     void CustomDiceB_vl_ContextualMenuClick(Button_vl &button, QMenu &menu);
-    void CustomDiceB_vl_ContextualMenuAction(Button_vl &button, const QString &text);
+    // tag: the chosen item's tag ("Dice Set Script" for the scripts a roll uses).
+    void CustomDiceB_vl_ContextualMenuAction(Button_vl &button, const QString &text, const QVariant &tag = {});
     void CheckScriptEvent(QAction *item, int row, const QString &column);
     // The eight event columns of the Buttons table, in the menu's order.
     static const QStringList &EventColumns();
     void SetButtonStyle(int index, const QString &style);
     void SetButtonColor(int index, const QColor &color);
+    // The picture style of a file of the picture folder; false, reported, for
+    // anything but a plain file name.
+    bool SetPictureStyle(int index, const QString &fileName);
+    // Lets the user pick a picture file, copies it into the picture folder
+    // and gives the button its picture.
+    void ChoosePicture(int index);
     void MakeCounter(int index);
     void CopyButton(int index);
     std::shared_ptr<DiceButtonClass> buttonToDiceButton(int index);
@@ -135,6 +144,10 @@ public:
     void AddNewDiceSetScript(int index, const QString &name, const std::shared_ptr<ScriptDataClass> &script);
     void StoreDiceSetScript(const QString &name, const std::shared_ptr<ScriptDataClass> &script);
     void StoreEventScript(int index, const QString &column, const std::shared_ptr<ScriptDataClass> &script);
+    // Shows the prompt window with the labels and values; its answer comes
+    // back to the button with the command.
+    void AskForButton(Button_vl &button, const QString &command, const QStringList &prompts,
+                      const QStringList &values, const QString &message);
 
     // --- Dice-set menus -------------------------------------------------------------
     void BuildEditDiceSetMenu(QMenu &menu);
@@ -143,6 +156,16 @@ public:
     void EditDiceSetTable(const QString &item);
     void DiceSetMenuB_MouseDown();
     void BuildDiceSetScriptsMenu(int index, QMenu &menu);
+    // Asks for the name of a new script of the dice set; the answer comes
+    // back to the button as "New Dice Set Script".
+    void CreateDiceSetScript(Button_vl &button);
+    // Checks the name answered and opens an empty script of that name in the
+    // script editor, whose answer comes back as "EditNewScriptFromButton".
+    void HandleDiceSetScriptsMenu(Button_vl &button, const vl_DataNotifier &answer);
+    // Opens the named script of the set (or of the user's Scripts folder) in the script editor.
+    void EditDiceSetScript(Button_vl &button, const QString &name);
+    // Opens the button's event script of that column, an empty one when it has none.
+    void EditEventScript(Button_vl &button, const QString &column);
     // Opens the table editor on a file and a sub-table; empty until the editor is installed.
     static std::function<void(const FolderItemPtr &file, const QString &tableName)> &TableEditorOpener();
 

@@ -17,7 +17,6 @@
 #include "scripting/scriptsmodule.h"
 #include "model/vl_datanotifier.h"
 #include "storage/datafolders.h"
-#include "ui/windows/multiprompter.h"
 #include "tables/tableclass.h"
 #include "ui/controls/drag_n_drop_module.h"
 
@@ -82,8 +81,8 @@ void DiceRollerW::wireButton(Button_vl *b)
     b->events.contextualMenuClick = [this](Button_vl &button, QMenu &menu) {
         CustomDiceB_vl_ContextualMenuClick(button, menu);
     };
-    b->events.contextualMenuAction = [this](Button_vl &button, const QString &text, const QVariant &) {
-        CustomDiceB_vl_ContextualMenuAction(button, text);
+    b->events.contextualMenuAction = [this](Button_vl &button, const QString &text, const QVariant &tag) {
+        CustomDiceB_vl_ContextualMenuAction(button, text, tag);
     };
     b->events.dataAvailable = [this](Button_vl &button, const std::shared_ptr<vl_DataNotifier> &token) {
         CustomDiceB_DataAvailable(button, *token);
@@ -126,20 +125,6 @@ std::function<void(const std::shared_ptr<ScriptDataClass> &, const QString &)> &
     return runner;
 }
 
-QImage DiceRollerW::CustomPicture(const QString &style)
-{
-    // A plain name inside the picture folder: a shared dice set never reaches other files.
-    const QString name = ButtonLogic::PictureFileName(style);
-    if (name.isEmpty())
-        return QImage();
-    const FolderItemPtr folder = FileNames_PathsModule::GetSubFolder(
-        FileNames_PathsModule::ImageFolder(QStringLiteral("User_Data")), QStringLiteral("DiceButtonImages"), true);
-    const FolderItemPtr file = folder ? folder->Child(name) : nullptr;
-    if (!file || !file->Exists())
-        return QImage();
-    return QImage(file->NativePath());
-}
-
 void DiceRollerW::EditButton(int index)
 {
     if (editButtonHook) {
@@ -163,19 +148,14 @@ void DiceRollerW::EditButton(int index)
         prompts = {QStringLiteral("Dice Roll"), QStringLiteral("Button Name (Optional)")};
         columns = {QStringLiteral("Dice Roll"), QStringLiteral("Dice Roll Name")};
     }
-    auto promptList = std::make_shared<VariantListClass>();
-    auto values = std::make_shared<VariantListClass>();
-    for (int k = 0; k < prompts.size(); ++k) {
-        promptList->Append(Variant(prompts[k]));
+    QStringList values;
+    for (const QString &column : columns) {
         const bool hasRow = buttons && index < buttons->NumRows();
-        const Variant v = hasRow ? buttons->ValueForKey_ByKeyPos(index, columns[k]) : Variant();
-        values->Append(v.isNil() ? Variant(QString()) : Variant(v.toString()));
+        const Variant v = hasRow ? buttons->ValueForKey_ByKeyPos(index, column) : Variant();
+        values.append(v.isNil() ? QString() : v.toString());
     }
-    auto token = std::make_shared<vl_DataNotifier>(RequesterOf(button), Variant(), QStringLiteral("Edit Button..."),
-                                                   0, 0);
-    auto *prompter = new MultiPrompter();
-    prompter->setAttribute(Qt::WA_DeleteOnClose);
-    prompter->Show(promptList, values, token, QStringLiteral("Please enter the Dice Button Information"));
+    AskForButton(*button, QStringLiteral("Edit Button..."), prompts, values,
+                 QStringLiteral("Please enter the Dice Button Information"));
 }
 
 void DiceRollerW::CustomDiceB_ButtonPressed(int i)

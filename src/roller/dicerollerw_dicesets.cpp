@@ -10,6 +10,7 @@
 #include "tables/tableclass.h"
 #include "ui/controls/captionbuttons.h"
 #include "ui/shell/menumodule.h"
+#include "ui/shell/shellmenuitem.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -78,8 +79,12 @@ void DiceRollerW::BuildDiceSetScriptsMenu(int index, QMenu &menu)
             for (const Variant &v : found->ListData)
                 names.append(v.toString());
     }
-    for (const QString &name : names)
-        menu.addAction(name)->setData(QStringLiteral("Dice Set Script"));
+    for (const QString &name : names) {
+        // Kept as written: an "&" in a script's name is no mnemonic.
+        QAction *item = MenuModule::PlainItem(name, &menu);
+        item->setData(QStringLiteral("Dice Set Script"));
+        menu.addAction(item);
+    }
     if (names.isEmpty())
         menu.addAction(QStringLiteral("No Scripts Being Used"))->setEnabled(false);
 }

@@ -3,6 +3,7 @@
 // clipboard, clearing, and the ticks of the event scripts a button holds.
 #include "roller/dicerollerw.h"
 
+#include "core/globalmodule.h"
 #include "core/prompts.h"
 #include "dice/eval/rollclass.h"
 #include "dice/sets/cache_dicesets.h"
@@ -13,8 +14,10 @@
 #include "roller/counter_editfield.h"
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptinghooks.h"
+#include "storage/datafolders.h"
 #include "tables/tableclass.h"
 #include "ui/controls/vl_clipboard_module.h"
+#include "ui/shell/menumodule.h"
 
 #include <QColorDialog>
 #include <QMenu>
@@ -34,6 +37,15 @@ namespace {
 QString eventItem(const QString &column)
 {
     return column.left(column.size() - int(qstrlen(" Event"))) + QStringLiteral("...");
+}
+
+// "Closed Event" for "Closed...", letter case ignored; empty for any other item.
+QString eventColumnOf(const QString &item)
+{
+    for (const QString &column : DiceRollerW::EventColumns())
+        if (item.compare(eventItem(column), Qt::CaseInsensitive) == 0)
+            return column;
+    return QString();
 }
 
 QAction *addItem(QMenu &menu, const QString &text, bool checked = false, bool enabled = true)
@@ -76,6 +88,14 @@ void DiceRollerW::CustomDiceB_vl_ContextualMenuClick(Button_vl &button, QMenu &m
     QMenu *styles = menu.addMenu(QStringLiteral("Button Style"));
     for (int n = 1; n <= 4; ++n)
         addItem(*styles, QStringLiteral("Button Style %1").arg(n), is(QStringLiteral("Style %1").arg(n).toUtf8()));
+    QMenu *pictures = styles->addMenu(QStringLiteral("Custom Picture"));
+    pictures->menuAction()->setCheckable(ButtonLogic::IsPictureStyle(style));
+    pictures->menuAction()->setChecked(ButtonLogic::IsPictureStyle(style));
+    // The size of picture that fits the button.
+    addItem(*pictures, QStringLiteral("%1 Wide X %2 Tall").arg(button.width()).arg(button.height()), false, false);
+    addItem(*pictures, QStringLiteral("Choose Picture..."));
+    pictures->addSeparator();
+    MenuModule::BuildCustomDicePictureMenu(pictures);
     addItem(*styles, QStringLiteral("Display Button"), is("Display Button"));
     addItem(*styles, QStringLiteral("Counter"), is("Counter"));
     menu.addSeparator();
@@ -87,9 +107,13 @@ void DiceRollerW::CustomDiceB_vl_ContextualMenuClick(Button_vl &button, QMenu &m
     menu.addSeparator();
     addItem(menu, QStringLiteral("Export Button..."));
     addItem(menu, QStringLiteral("Import Button..."));
+    // The user's own library is listed even before anything was exported to it.
+    FileNames_PathsModule::ButtonsFolder(QStringLiteral("User_Data"));
+    MenuModule::BuildButtonsMenu(menu.addMenu(QStringLiteral("Button Library")), i);
     menu.addSeparator();
     // The script editor answers through the script runtime; without it the items stay shown but idle.
     const bool canEdit = bool(ScriptsModule::Shell().editInDialogWindow);
+    addItem(menu, QStringLiteral("New Dice Set Script"), false, canEdit);
     QMenu *used = menu.addMenu(QStringLiteral("Dice Set Scripts Used"));
     BuildDiceSetScriptsMenu(i, *used);
     for (QAction *item : used->actions())
@@ -102,10 +126,16 @@ void DiceRollerW::CustomDiceB_vl_ContextualMenuClick(Button_vl &button, QMenu &m
     }
 }
 
-void DiceRollerW::CustomDiceB_vl_ContextualMenuAction(Button_vl &button, const QString &text)
+void DiceRollerW::CustomDiceB_vl_ContextualMenuAction(Button_vl &button, const QString &text, const QVariant &tag)
 {
     const int i = button.Index();
     SizeTable(i);
+    // Every action stores into the row: without a set or its Buttons table nothing changes.
+    const TablePtr buttons = Cache_DiceSets::DiceSets_CurButtons();
+    if (!buttons || i < 0 || i >= buttons->NumRows() || i > LastButtonIndex()) {
+        GlobalModule::xERROR(QStringLiteral("DiceRollerW.CustomDiceB().vl_ContextualMenuAction : buttons = Nil"));
+        return;
+    }
     const auto is = [&](const char *name) { return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     if (is("Cut")) {
         CopyButton(i);
@@ -124,8 +154,8 @@ void DiceRollerW::CustomDiceB_vl_ContextualMenuAction(Button_vl &button, const Q
         const QColor chosen = QColorDialog::getColor(button.MyColor(), this);
         if (chosen.isValid())
             SetButtonColor(i, chosen);
-    } else if (text.startsWith(QStringLiteral("Button Style "), Qt::CaseInsensitive)) {
-        SetButtonStyle(i, QStringLiteral("Style ") + text.mid(int(qstrlen("Button Style "))));
+    } else if (is("Button Style 1") || is("Button Style 2") || is("Button Style 3") || is("Button Style 4")) {
+        SetButtonStyle(i, QStringLiteral("Style ") + text.right(1));
     } else if (is("Display Button")) {
         SetButtonStyle(i, QStringLiteral("Display Button"));
         button.CallDisplayButtonValueRefresh();
@@ -135,12 +165,23 @@ void DiceRollerW::CustomDiceB_vl_ContextualMenuAction(Button_vl &button, const Q
         ExportButton(i);
     } else if (is("Import Button...")) {
         ImportButton(i);
+    } else if (is("New Dice Set Script")) {
+        CreateDiceSetScript(button);
+    } else if (is("Choose Picture...")) {
+        ChoosePicture(i);
     } else if (is("Clear Button")) {
         if (Prompts::OKtoProceed(QStringLiteral("Are you sure you wish to clear the button?"),
                                  QStringLiteral("If you clear the dice button all of its settings will be lost.  The "
                                                 "button's color and style will be reset to the default. This action "
                                                 "cannot be undone!")))
             ClearButton(i);
+    } else if (const QString column = eventColumnOf(text); !column.isEmpty()) {
+        EditEventScript(button, column);
+    } else if (tag.toString() == QStringLiteral("Dice Set Script")) {
+        EditDiceSetScript(button, text);
+    } else {
+        // Whatever else the menu offers is a file of the picture folder.
+        SetPictureStyle(i, text);
     }
 }
 

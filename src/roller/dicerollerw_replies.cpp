@@ -8,6 +8,7 @@
 #include "roller/button_vl.h"
 #include "scripting/scriptdataclass.h"
 #include "tables/tableclass.h"
+#include "ui/windows/multiprompter.h"
 
 namespace {
 void writeCurrentSet()
@@ -19,25 +20,44 @@ void writeCurrentSet()
 void DiceRollerW::CustomDiceB_DataAvailable(Button_vl &button, const vl_DataNotifier &token)
 {
     const QString command = token.myMessageCaller;
+    const auto is = [&](const QString &name) { return command.compare(name, Qt::CaseInsensitive) == 0; };
     const int i = button.Index();
-    if (command == QStringLiteral("Edit Button...")) {
-        const VariantListPtr answers = token.myData.as<VariantListClass>();
-        if (!answers)
-            return;
-        QStringList texts;
-        for (const Variant &v : answers->ListData)
-            texts.append(v.toString());
-        ApplyButtonEditorAnswers(i, texts);
-    } else if (command == QStringLiteral("EditNewScriptFromButton")) {
-        if (const auto script = token.myData.as<ScriptDataClass>())
-            AddNewDiceSetScript(i, token.callerData.toString(), script);
-    } else if (command == QStringLiteral("EditDiceSetScriptFromButton")) {
-        if (const auto script = token.myData.as<ScriptDataClass>())
-            StoreDiceSetScript(token.callerData.toString(), script);
-    } else if (EventColumns().contains(command)) {
-        if (const auto script = token.myData.as<ScriptDataClass>())
-            StoreEventScript(i, command, script);
+    if (const VariantListPtr answers = token.myData.as<VariantListClass>()) {
+        if (is(QStringLiteral("Edit Button..."))) {
+            QStringList texts;
+            for (const Variant &v : answers->ListData)
+                texts.append(v.toString());
+            ApplyButtonEditorAnswers(i, texts);
+        } else if (is(QStringLiteral("New Dice Set Script"))) {
+            HandleDiceSetScriptsMenu(button, token);
+        }
+        return;
     }
+    const auto script = token.myData.as<ScriptDataClass>();
+    if (!script)
+        return;
+    if (is(QStringLiteral("EditNewScriptFromButton"))) {
+        AddNewDiceSetScript(i, token.callerData.toString(), script);
+    } else if (is(QStringLiteral("EditDiceSetScriptFromButton"))) {
+        StoreDiceSetScript(token.callerData.toString(), script);
+    } else {
+        for (const QString &column : EventColumns())
+            if (is(column))
+                StoreEventScript(i, column, script);
+    }
+}
+
+void DiceRollerW::AskForButton(Button_vl &button, const QString &command, const QStringList &prompts,
+                               const QStringList &values, const QString &message)
+{
+    auto promptList = std::make_shared<VariantListClass>();
+    promptList->AppendArray(prompts);
+    auto valueList = std::make_shared<VariantListClass>();
+    valueList->AppendArray(values);
+    auto token = std::make_shared<vl_DataNotifier>(RequesterOf(&button), Variant(), command, 0, 0);
+    auto *prompter = new MultiPrompter();
+    prompter->setAttribute(Qt::WA_DeleteOnClose);
+    prompter->Show(promptList, valueList, token, message);
 }
 
 void DiceRollerW::ApplyButtonEditorAnswers(int i, const QStringList &answers)

@@ -8,6 +8,7 @@
 #include "roller/rollsending.h"
 #include "scripting/scriptinghooks.h"
 #include "scripting/scriptsmodule.h"
+#include "ui/shell/shellhooks.h"
 
 #include <QCursor>
 
@@ -71,6 +72,12 @@ void InstallHooks()
     };
     scripts.diceTargetFields = [] { return DiceRollerW::DiceRollerW_()->DiceTargetFields(0); };
     ScriptsModule::SetRollerHooks(scripts);
+
+    // The Button Library items of a button's menu.
+    ShellHooks::Get().diceRoller.ImportButtonFromFile = [](int index, const FolderItemPtr &file) {
+        if (DiceRollerW *w = DiceRollerW::IfOpen())
+            w->ImportButtonFromFile(index, file);
+    };
 }
 
 } // namespace RollerInstall

@@ -1,64 +1,11 @@
-#include "rollertestsupport.h"
+#include "buttonmenutestsupport.h"
 
 #include "dice/sets/dicebuttonclass.h"
-#include "roller/button_vl.h"
 #include "roller/counter_editfield.h"
-#include "roller/dicerollerw.h"
 #include "scripting/scriptdataclass.h"
 #include "ui/controls/captionbuttons.h"
-#include "ui/controls/vl_clipboard_module.h"
-
-#include <QMenu>
 
 namespace {
-
-class ButtonMenuTest : public RollerTest
-{
-protected:
-    void SetUp() override
-    {
-        RollerTest::SetUp();
-        VL_Clipboard_Module::CopyToClipboard(nullptr);
-        w = DiceRollerW::DiceRollerW_();
-    }
-    void TearDown() override
-    {
-        VL_Clipboard_Module::CopyToClipboard(nullptr);
-        delete w.data();
-        RollerTest::TearDown();
-    }
-
-    // Every item of the button's menu as "text", "text [x]" when ticked,
-    // "text (off)" when disabled; submenu items indented by two blanks.
-    QStringList menuOf(int index)
-    {
-        QMenu menu;
-        w->CustomDiceB_vl_ContextualMenuClick(*w->CustomDiceB[size_t(index)], menu);
-        QStringList out;
-        const std::function<void(QMenu &, const QString &)> walk = [&](QMenu &m, const QString &indent) {
-            for (QAction *a : m.actions()) {
-                if (a->isSeparator())
-                    continue;
-                out.append(indent + a->text() + (a->isChecked() ? QStringLiteral(" [x]") : QString())
-                           + (a->isEnabled() ? QString() : QStringLiteral(" (off)")));
-                if (a->menu())
-                    walk(*a->menu(), indent + QStringLiteral("  "));
-            }
-        };
-        walk(menu, QString());
-        return out;
-    }
-    void choose(int index, const char *item)
-    {
-        w->CustomDiceB_vl_ContextualMenuAction(*w->CustomDiceB[size_t(index)], QString::fromUtf8(item));
-    }
-    QString cell(int row, const char *column)
-    {
-        return Cache_DiceSets::DiceSets_CurButtons()->ValueForKey_ByKeyPos(row, QString::fromUtf8(column)).toString();
-    }
-
-    QPointer<DiceRollerW> w;
-};
 
 TEST_F(ButtonMenuTest, ItemsAndTicksFollowTheButton)
 {
