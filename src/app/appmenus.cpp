@@ -92,7 +92,8 @@ void App::EnableMenuItems()
     enable("DiceDiceRoller", bool(s.windows.ShowDiceRoller));
     enable("FileOpen", true);
     enable("DiceDiceSets", true);
-    enable("LootAddLoot", bool(shell.prompter.ShowMultiPrompter));
+    // The loot module answers the name prompt; without it the name goes nowhere.
+    enable("LootAddLoot", bool(shell.prompter.ShowMultiPrompter) && bool(s.windows.AddLoot));
     enable("ConnectOpenVLChat", bool(s.windows.ShowChat));
     enable("ConnectOpenChatConsole", bool(s.windows.ShowChatConsole));
     // Commands whose subsystem has not landed stay off.

@@ -10,6 +10,12 @@
 #include "ui/shell/menubar.h"
 #include "ui/shell/menubardispatch.h"
 #include "ui/shell/shellhooks.h"
+#include "ui/windows/multiprompter.h"
+#include "dice/sets/cache_dicesets.h"
+#include "storage/datafolders.h"
+
+#include <QApplication>
+#include <QTextEdit>
 
 #include <QMenu>
 #include <QTest>
@@ -173,7 +179,40 @@ TEST_F(AppMenus, AddLootAsksForTheNameThroughTheLootModule)
     EXPECT_TRUE(app->_LootAddLoot_Action());
     EXPECT_EQ(shown, QStringList({"New Loot Name", "", "NewLoot", "Add Loot", "Please enter the Name of the new Loot"}));
     MenuDispatch::Refresh();
+    EXPECT_FALSE(enabled("LootAddLoot")) << "no loot module takes the answer";
+    AppServices::Get().windows.AddLoot = [] {};
+    MenuDispatch::Refresh();
     EXPECT_TRUE(enabled("LootAddLoot"));
+}
+
+// The Dice Sets menu's name prompt is a real window once the application
+// installed its hooks: a confirmed name makes a new set with its own file.
+TEST_F(AppMenus, NewDiceSetFromTheMenuAsksItsNameAndWritesTheSet)
+{
+    app->Open();
+    MenuDispatch::Refresh();
+    QAction *item = nullptr;
+    for (QAction *a : Menu1::instance()->Item(QStringLiteral("DiceDiceSets"))->menu()->actions()) {
+        if (a->text() == QStringLiteral("New Dice Set"))
+            item = a;
+    }
+    ASSERT_TRUE(item);
+    item->trigger();
+    MultiPrompter *prompter = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *p = qobject_cast<MultiPrompter *>(w); p && p->isVisible())
+            prompter = p;
+    }
+    ASSERT_TRUE(prompter);
+    ASSERT_EQ(prompter->Fields().size(), 1);
+    auto *field = qobject_cast<QTextEdit *>(prompter->Fields()[0]);
+    ASSERT_TRUE(field);
+    field->setPlainText(QStringLiteral("Goblin Raid"));
+    prompter->OkayB->click();
+    QTRY_COMPARE(Cache_DiceSets::DiceSets_CurDiceSetString(), QStringLiteral("Goblin Raid"));
+    const auto file = FileNames_PathsModule::DiceSetsFolder()
+                          ->Child(QStringLiteral("Goblin Raid.xml"));
+    EXPECT_TRUE(file && file->Exists());
 }
 
 TEST_F(AppMenus, HelpLinksOpenInTheBrowserAndOpenUsesTheProgramsFileTypes)

@@ -4,7 +4,9 @@
 #include "model/datanotifierroutes.h"
 #include "model/editinghooks.h"
 #include "ui/windows/basecontainerclass.h"
+#include "ui/shell/shellhooks.h"
 #include "ui/windows/msgconsolew.h"
+#include "ui/windows/multiprompter.h"
 #include "ui/windows/windowinfoclass.h"
 #include "ui/windows/windowstuffmodule.h"
 
@@ -19,6 +21,15 @@ void Install()
     EditingHooks::SetIsEditingData([](const Variant &value) -> EditingWindow * {
         return dynamic_cast<EditingWindow *>(WindowStuffModule::IsEditingData(value));
     });
+    // The menus' name prompts (new, renamed and duplicated dice sets, new
+    // loot): a new prompt window each time, gone once answered.
+    ShellHooks::Get().prompter.ShowMultiPrompter = [](const std::shared_ptr<VariantListClass> &labels,
+                                                      const std::shared_ptr<VariantListClass> &defaults,
+                                                      const DataNotifierPtr &token, const QString &message) {
+        auto *prompter = new MultiPrompter();
+        prompter->setAttribute(Qt::WA_DeleteOnClose);
+        prompter->Show(labels, defaults, token, message);
+    };
 }
 
 } // namespace WindowsLayer
