@@ -8,6 +8,8 @@
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptsmodule.h"
 #include "ui/controls/captionbuttons.h"
+#include "ui/shell/menubar.h"
+#include "ui/windows/menubarcheck.h"
 
 #include "ui/windows/multiprompter.h"
 
@@ -21,6 +23,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
@@ -84,6 +88,22 @@ TEST_F(DiceRollerWTest, OpensAcrossTheScreenWithTheGridOfTheScreenWidth)
     EXPECT_EQ(w->LastButtonIndex(), 9 * 8 - 1);
     EXPECT_EQ(w->CustomDiceB[0]->geometry(), QRect(149, 10, 109, 18));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Dice Roller"));
+}
+
+TEST_F(DiceRollerWTest, MenuBarShowsTheApplicationMenusAboveTheFirstButtonRow)
+{
+    QMenuBar *bar = w->WindowMenuBar();
+    ExpectApplicationMenus(bar);
+    const int top = w->ContentTop();
+    ASSERT_GT(top, 0);
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, w->width(), top));
+
+    // The content keeps its design figures below the bar; the window is that much taller.
+    EXPECT_EQ(w->height(), 188 + top);
+    EXPECT_EQ(w->CustomDiceB[0]->geometry(), QRect(149, 10, 109, 18));
+    EXPECT_EQ(w->CustomDiceB[0]->mapTo(w, QPoint(0, 0)).y(), top + 10);
+    EXPECT_EQ(die(4)->mapTo(w, QPoint(0, 0)), QPoint(7, top + 10));
+    EXPECT_EQ(w->RollCB->mapTo(w, QPoint(0, 0)), QPoint(761 + 1440 - 1024, top + 35));
 }
 
 TEST_F(DiceRollerWTest, D20ShowsResultAndTotalSendsAndPlaysItsSound)
@@ -257,7 +277,7 @@ TEST_F(DiceRollerWTest, MoreRowsGrowTheWindowAndFewerHideButtonsAndSaveTheSet)
     const int columns = w->Grid().columns;
     XMLPreferences::SetPrefInteger(QStringLiteral("Num_Dice_Rows"), 10, false);
     w->ResizeWindow();
-    EXPECT_EQ(w->height(), 232);
+    EXPECT_EQ(w->height(), 232 + w->ContentTop());
     EXPECT_EQ(w->LastButtonIndex(), columns * 10 - 1);
     Button_vl *extra = w->CustomDiceB[size_t(columns * 8)];
     EXPECT_TRUE(extra->isVisible());
@@ -267,7 +287,7 @@ TEST_F(DiceRollerWTest, MoreRowsGrowTheWindowAndFewerHideButtonsAndSaveTheSet)
     QFile::remove(file);
     XMLPreferences::SetPrefInteger(QStringLiteral("Num_Dice_Rows"), 8, false);
     w->ResizeWindow();
-    EXPECT_EQ(w->height(), 188);
+    EXPECT_EQ(w->height(), 188 + w->ContentTop());
     EXPECT_FALSE(extra->isVisible());
     EXPECT_FALSE(extra->InUse());
     EXPECT_EQ(w->LastButtonIndex(), columns * 10 - 1); // hidden, never destroyed
