@@ -19,6 +19,7 @@
 #include "tables/tableclass.h"
 #include "ui/controls/captionbuttons.h"
 #include "ui/controls/drag_n_drop_module.h"
+#include "ui/shell/menubar.h"
 #include "ui/shell/thevellomarw.h"
 
 #include <QApplication>
@@ -510,6 +511,24 @@ void DiceRollerW::VL_button_MouseDown()
     // An oracle that closed itself while opening is not kept.
     if (oracle->isVisible())
         myVellomarW = oracle;
+}
+
+// --- Menus -------------------------------------------------------------------------
+
+void DiceRollerW::EnableMenuItems()
+{
+    Menu1 *bar = Menu1::instance();
+    bar->Item(QStringLiteral("FileClose"))->setEnabled(true);
+    bar->Item(QStringLiteral("FileSave"))->setText(QStringLiteral("&Save"));
+    bar->Item(QStringLiteral("FileSaveAs"))->setText(QStringLiteral("&Save As..."));
+    // The roller is the strip across the top of the screen: it stays up.
+    bar->Item(QStringLiteral("WindowMinimize"))->setEnabled(false);
+}
+
+bool DiceRollerW::_FileClose_Action()
+{
+    close();
+    return true;
 }
 
 void DiceRollerW::closeEvent(QCloseEvent *event)

@@ -179,6 +179,9 @@ public:
     QWidget *VL_button = nullptr;
     void VL_button_MouseDown();
 
+    // File > Close: closes the window (and with it an open oracle).
+    bool _FileClose_Action() override;
+
 protected:
     explicit DiceRollerW(QWidget *parent = nullptr);
     void ReceiveMessage_Overload(const MessageClassPtr &message) override;
@@ -186,6 +189,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void EnableMenuItems() override;
 
 private:
     void buildControls();

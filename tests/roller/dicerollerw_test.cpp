@@ -106,6 +106,35 @@ TEST_F(DiceRollerWTest, MenuBarShowsTheApplicationMenusAboveTheFirstButtonRow)
     EXPECT_EQ(w->RollCB->mapTo(w, QPoint(0, 0)), QPoint(761 + 1440 - 1024, top + 35));
 }
 
+TEST_F(DiceRollerWTest, FileMenuOffersCloseAndSaveCaptionsButNoMinimizeAndCloseEndsTheOracleToo)
+{
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    Menu1 *menus = Menu1::instance();
+    QAction *close = menus->Item(QStringLiteral("FileClose"));
+    QAction *minimize = menus->Item(QStringLiteral("WindowMinimize"));
+    close->setEnabled(false);
+    minimize->setEnabled(true);
+    QAction *file = w->WindowMenuBar()->actions().value(0);
+    ASSERT_NE(file, nullptr);
+    QTest::mouseClick(w->WindowMenuBar(), Qt::LeftButton, {}, w->WindowMenuBar()->actionGeometry(file).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file->menu()->isVisible(); }, 2000));
+    EXPECT_TRUE(close->isEnabled());
+    EXPECT_FALSE(minimize->isEnabled());
+    EXPECT_EQ(menus->Item(QStringLiteral("FileSave"))->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(menus->Item(QStringLiteral("FileSaveAs"))->text(), QStringLiteral("&Save As..."));
+    file->menu()->hide();
+
+    QTest::mouseClick(w->VL_button, Qt::LeftButton);
+    QPointer<QWidget> oracle = w->myVellomarW;
+    ASSERT_TRUE(oracle && oracle->isVisible());
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    close->trigger();
+    EXPECT_TRUE(!w || !w->isVisible());
+    EXPECT_TRUE(!oracle || !oracle->isVisible());
+}
+
 TEST_F(DiceRollerWTest, D20ShowsResultAndTotalSendsAndPlaysItsSound)
 {
     feed({17});
