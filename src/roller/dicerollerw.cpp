@@ -19,6 +19,7 @@
 #include "tables/tableclass.h"
 #include "ui/controls/captionbuttons.h"
 #include "ui/controls/drag_n_drop_module.h"
+#include "ui/shell/declares_module.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/thevellomarw.h"
 
@@ -265,7 +266,9 @@ void DiceRollerW::ResizeWindow()
             Cache_DiceSets::DiceSets_WriteSingleDiceSet(Cache_DiceSets::DiceSets_CurDiceSet());
         CurrentNumRows = g.rows;
         mGrid = RollerGrid::Compute(width, XMLPreferences::GetPrefInteger(QStringLiteral("DiceButtonSize"), 100), g.rows);
-        resize(width, mGrid.windowHeight + ContentTop());
+        // One animated change of height, ending exactly at the new bounds.
+        const QRect bounds = geometry();
+        Declares_Module::SmoothMovement(this, bounds.top(), bounds.left(), width, mGrid.windowHeight + ContentTop());
         Canvas1->resize(width, qMax(189, mGrid.windowHeight));
         while (int(CustomDiceB.size()) < mGrid.laidOutCount())
             newButton();

@@ -7,6 +7,7 @@
 #include "roller/dicerollerw.h"
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptsmodule.h"
+#include "storage/openwindows.h"
 #include "ui/controls/captionbuttons.h"
 #include "ui/shell/menubar.h"
 #include "ui/windows/menubarcheck.h"
@@ -28,8 +29,20 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 namespace {
+
+// Counts what the open windows are told about one changed file.
+struct FileNotices : OpenWindow {
+    explicit FileNotices(QString path) : path(std::move(path)) {}
+    QString windowClassName() const override { return QStringLiteral("FileNotices"); }
+    bool isModifiedDotWindow() const override { return true; }
+    void cacheChanged(const FolderItemPtr &file) override { count += file && file->NativePath() == path ? 1 : 0; }
+    void showInFront() override {}
+    QString path;
+    int count = 0;
+};
 
 class DiceRollerWTest : public RollerTest
 {
@@ -301,22 +314,44 @@ TEST_F(DiceRollerWTest, CounterArrowsAndTypedValueShowInItsField)
     EXPECT_TRUE(sent.isEmpty()); // counters are never sent
 }
 
-TEST_F(DiceRollerWTest, MoreRowsGrowTheWindowAndFewerHideButtonsAndSaveTheSet)
+TEST_F(DiceRollerWTest, MoreRowsAnimateTheWindowOnceToItsNewHeightAndSaveTheSetOnce)
 {
     const int columns = w->Grid().columns;
+    const QRect before = w->geometry();
+    const QString file = Cache_DiceSets::DiceSets_CurDiceSet()->location->NativePath();
+    FileNotices notices(file);
+    OpenWindows::instance().registerWindow(notices);
     XMLPreferences::SetPrefInteger(QStringLiteral("Num_Dice_Rows"), 10, false);
     w->ResizeWindow();
-    EXPECT_EQ(w->height(), 232 + w->ContentTop());
+    // The window moves there in steps; the buttons are laid out at once.
+    EXPECT_EQ(w->findChildren<QVariantAnimation *>().size(), 1);
     EXPECT_EQ(w->LastButtonIndex(), columns * 10 - 1);
     Button_vl *extra = w->CustomDiceB[size_t(columns * 8)];
     EXPECT_TRUE(extra->isVisible());
     EXPECT_EQ(extra->y(), w->CustomDiceB[size_t(columns * 8 - 1)]->y() + 22);
+    const QRect grown(before.left(), before.top(), before.width(), 232 + w->ContentTop());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->findChildren<QVariantAnimation *>().isEmpty(); }, 2000));
+    EXPECT_EQ(w->geometry(), grown);
+    EXPECT_EQ(notices.count, 2); // one write, announced before and after
 
+    // The row count in force only refreshes.
+    w->ResizeWindow();
+    EXPECT_TRUE(w->findChildren<QVariantAnimation *>().isEmpty());
+    EXPECT_EQ(notices.count, 2);
+    OpenWindows::instance().unregisterWindow(notices);
+}
+
+TEST_F(DiceRollerWTest, FewerRowsHideButtonsShrinkTheWindowAndSaveTheSet)
+{
+    const int columns = w->Grid().columns;
+    XMLPreferences::SetPrefInteger(QStringLiteral("Num_Dice_Rows"), 10, false);
+    w->ResizeWindow();
+    Button_vl *extra = w->CustomDiceB[size_t(columns * 8)];
     const QString file = Cache_DiceSets::DiceSets_CurDiceSet()->location->NativePath();
     QFile::remove(file);
     XMLPreferences::SetPrefInteger(QStringLiteral("Num_Dice_Rows"), 8, false);
     w->ResizeWindow();
-    EXPECT_EQ(w->height(), 188 + w->ContentTop());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->height() == 188 + w->ContentTop(); }, 2000)) << w->height();
     EXPECT_FALSE(extra->isVisible());
     EXPECT_FALSE(extra->InUse());
     EXPECT_EQ(w->LastButtonIndex(), columns * 10 - 1); // hidden, never destroyed
