@@ -195,6 +195,8 @@ private:
     void buildControls();
     Button_vl *newButton();
     void wireButton(Button_vl *button);
+    void hoverScript(Button_vl &button, const QString &column, const QString &event,
+                     const std::function<void()> &beforeRun);
     void placeButton(int index);
     CounterLogic::Display resultDisplay();
     void afterCounterChange(int index);
