@@ -460,6 +460,11 @@ TEST_F(DiceRollerWTest, ScreenshotOfAllStyles)
         setCell(i, QStringLiteral("Button Style"), Variant(QString::fromUtf8(styles[i])));
         setCell(i, QStringLiteral("Button Color"), Variant(Color::fromRgb(colours[i])));
     }
+    // A second counter whose value is wider than its field shows its last digits.
+    setCell(7, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Gold")));
+    setCell(7, QStringLiteral("Button Style"), Variant(QStringLiteral("Counter")));
+    w->UpdateButtonCaptions();
+    w->CounterButtonVariable_Set(7, QStringLiteral("1234567"), false);
     w->UpdateButtonCaptions();
     typeAndReturn(QStringLiteral("2d6+3"));
     typeAndReturn(QStringLiteral("1d100"));
@@ -478,6 +483,28 @@ TEST_F(DiceRollerWTest, ScreenshotOfAllStyles)
     popup->grab().save(QStringLiteral(VL_SCREENS_DIR "/roller_history_open.png"));
     EXPECT_EQ(w->RollCB->count(), 2);
     w->RollCB->hidePopup();
+}
+
+TEST_F(DiceRollerWTest, ScreenshotOfTheDiceMenuOpenedFromTheBar)
+{
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QMenuBar *bar = w->WindowMenuBar();
+    QAction *dice = bar->actions().value(3);
+    ASSERT_TRUE(dice && dice->menu());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(dice).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dice->menu()->isVisible(); }, 2000));
+    // The window with the open menu drawn over it where it shows.
+    QImage shot = w->grab().toImage();
+    const QPoint at = dice->menu()->pos() - w->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(at.y(), w->ContentTop()); // the menu drops from the bar
+    {
+        QPainter g(&shot);
+        g.drawPixmap(at, dice->menu()->grab());
+    }
+    QDir().mkpath(QStringLiteral(VL_SCREENS_DIR));
+    shot.save(QStringLiteral(VL_SCREENS_DIR "/roller_menu_bar_dice.png"));
+    dice->menu()->hide();
 }
 
 } // namespace
