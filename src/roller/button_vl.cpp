@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QFontMetrics>
 #include <QMouseEvent>
 
 Button_vl::Button_vl(QWidget *parent, int index)
@@ -144,8 +145,23 @@ void Button_vl::Setup_EditField(Counter_EditField *field)
 
 void Button_vl::ResizeEditField()
 {
-    if (mEditField)
-        mEditField->setGeometry(ButtonLogic::CounterFieldRect(geometry()));
+    if (!mEditField)
+        return;
+    mEditField->setGeometry(ButtonLogic::CounterFieldRect(geometry()));
+    SetEditFieldAlignment();
+}
+
+void Button_vl::SetEditFieldAlignment()
+{
+    if (!mEditField)
+        return;
+    const int textWidth = QFontMetrics(mEditField->font()).horizontalAdvance(mEditField->Text());
+    mEditField->AlignText(mEditField->viewport()->width() < textWidth ? Qt::AlignRight : Qt::AlignHCenter);
+}
+
+void Button_vl::EditField_CallTextChange()
+{
+    SetEditFieldAlignment();
 }
 
 void Button_vl::moveEvent(QMoveEvent *event)

@@ -99,6 +99,11 @@ public:
     void EditField_EvaluateText();
     void Setup_EditField(Counter_EditField *field);
     void ResizeEditField();
+    // Centres the field's text, or right-aligns it when it is wider than the
+    // field, so the end of a long value stays in view.
+    void SetEditFieldAlignment();
+    // The field's text changed.
+    void EditField_CallTextChange();
 
     // Draws the whole button (body, caption or paint script, overlays).
     void PaintAll(QPainter &g);

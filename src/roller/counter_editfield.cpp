@@ -3,6 +3,10 @@
 #include "roller/button_vl.h"
 
 #include <QKeyEvent>
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QtMath>
+#include <QTextDocument>
 
 Counter_EditField::Counter_EditField(QWidget *parent)
     : SelectAllEditField(parent)
@@ -16,6 +20,12 @@ Counter_EditField::Counter_EditField(QWidget *parent)
     QFont f = font();
     f.setPointSize(10);
     setFont(f);
+    AlignText(Qt::AlignHCenter);
+    // Every change may make the text outgrow the field or fit it again.
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (MyButton)
+            MyButton->EditField_CallTextChange();
+    });
 }
 
 void Counter_EditField::setText(const QString &text)
@@ -23,7 +33,25 @@ void Counter_EditField::setText(const QString &text)
     if (toPlainText() == text)
         return;
     setPlainText(text);
-    setAlignment(Qt::AlignCenter);
+    // Placing the text moved the view back to its start: align it again.
+    if (MyButton)
+        MyButton->SetEditFieldAlignment();
+}
+
+void Counter_EditField::AlignText(Qt::Alignment alignment)
+{
+    // The document's own option: no format change, so nothing for undo.
+    QTextOption option = document()->defaultTextOption();
+    if (option.alignment() != alignment) {
+        option.setAlignment(alignment);
+        document()->setDefaultTextOption(option);
+    }
+    // The text scrolls sideways to its end; the range is taken from the
+    // laid-out text, which the field itself measures only later.
+    QScrollBar *across = horizontalScrollBar();
+    const int overhang = qCeil(document()->documentLayout()->documentSize().width()) - viewport()->width();
+    across->setRange(0, qMax(0, overhang));
+    across->setValue(alignment & Qt::AlignRight ? across->maximum() : across->minimum());
 }
 
 void Counter_EditField::keyPressEvent(QKeyEvent *event)

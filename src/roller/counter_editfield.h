@@ -16,6 +16,8 @@ public:
     QPointer<Button_vl> MyButton;
     QString Text() const { return toPlainText(); }
     void setText(const QString &text);
+    // Aligns the text in the field; a right-aligned text shows its end.
+    void AlignText(Qt::Alignment alignment);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -19,6 +19,8 @@
 #include "tables/tableclass.h"
 #include "ui/controls/captionbuttons.h"
 #include "ui/controls/drag_n_drop_module.h"
+#include "ui/shell/declares_module.h"
+#include "ui/shell/menubar.h"
 #include "ui/shell/thevellomarw.h"
 
 #include <QApplication>
@@ -107,7 +109,9 @@ DiceRollerW::DiceRollerW(QWidget *parent)
     setWindowTitle(QStringLiteral("Dice Roller"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setMinimumSize(RollerGrid::kDesignWidth, 100);
-    resize(RollerGrid::kDesignWidth, RollerGrid::kDesignHeight);
+    // The controls sit below the menu bar; the window is taller by its height.
+    InstallMenuBar();
+    resize(RollerGrid::kDesignWidth, RollerGrid::kDesignHeight + ContentTop());
     UpdateButtonsTimer.setSingleShot(true);
     UpdateButtonsTimer.setInterval(1000);
     connect(&UpdateButtonsTimer, &QTimer::timeout, this, [this] { UpdateButtonCaptions(); });
@@ -120,7 +124,7 @@ DiceRollerW::~DiceRollerW() = default;
 void DiceRollerW::buildControls()
 {
     Canvas1 = new QWidget(this);
-    Canvas1->setGeometry(0, 0, RollerGrid::kDesignWidth, 189);
+    Canvas1->setGeometry(0, ContentTop(), RollerGrid::kDesignWidth, 189);
     const struct {
         int sides;
         QRect r;
@@ -212,7 +216,7 @@ void DiceRollerW::SetupDiceWindow()
         width = RollerGrid::kDesignWidth;
     }
     setGeometry(screen.left(), 18, width, height());
-    Canvas1->setGeometry(0, 0, width, 189);
+    Canvas1->setGeometry(0, ContentTop(), width, 189);
     const int shift = width - RollerGrid::kDesignWidth;
     RollResultEF->setGeometry(761 + shift, 63, 255, 97);
     RollCB->setGeometry(761 + shift, 35, 180, 22);
@@ -262,7 +266,9 @@ void DiceRollerW::ResizeWindow()
             Cache_DiceSets::DiceSets_WriteSingleDiceSet(Cache_DiceSets::DiceSets_CurDiceSet());
         CurrentNumRows = g.rows;
         mGrid = RollerGrid::Compute(width, XMLPreferences::GetPrefInteger(QStringLiteral("DiceButtonSize"), 100), g.rows);
-        resize(width, mGrid.windowHeight);
+        // One animated change of height, ending exactly at the new bounds.
+        const QRect bounds = geometry();
+        Declares_Module::SmoothMovement(this, bounds.top(), bounds.left(), width, mGrid.windowHeight + ContentTop());
         Canvas1->resize(width, qMax(189, mGrid.windowHeight));
         while (int(CustomDiceB.size()) < mGrid.laidOutCount())
             newButton();
@@ -315,8 +321,10 @@ void DiceRollerW::paintEvent(QPaintEvent *event)
 {
     SuperChatWindow::paintEvent(event);
     QPainter g(this);
+    // Drawn in the content's coordinates, below the menu bar.
+    const int top = ContentTop();
     // The brackets around the total, joined to the d100 button by a short line.
-    const QRect area(79, 104, 60, 40);
+    const QRect area(79, 104 + top, 60, 40);
     const int w = area.width(), h = area.height();
     g.setPen(QColor(0x77, 0x77, 0x77));
     g.translate(area.topLeft());
@@ -327,7 +335,7 @@ void DiceRollerW::paintEvent(QPaintEvent *event)
     if (mGrid.rightmostFirstRowIndex() <= 0)
         return;
     const int left = mGrid.gridRightEdge();
-    g.fillRect(left, 0, width() - left, height(), QColor(0xCC, 0xCC, 0xCC));
+    g.fillRect(left, top, width() - left, height() - top, QColor(0xCC, 0xCC, 0xCC));
 }
 
 // --- Rolls ----------------------------------------------------------------------
@@ -506,6 +514,24 @@ void DiceRollerW::VL_button_MouseDown()
     // An oracle that closed itself while opening is not kept.
     if (oracle->isVisible())
         myVellomarW = oracle;
+}
+
+// --- Menus -------------------------------------------------------------------------
+
+void DiceRollerW::EnableMenuItems()
+{
+    Menu1 *bar = Menu1::instance();
+    bar->Item(QStringLiteral("FileClose"))->setEnabled(true);
+    bar->Item(QStringLiteral("FileSave"))->setText(QStringLiteral("&Save"));
+    bar->Item(QStringLiteral("FileSaveAs"))->setText(QStringLiteral("&Save As..."));
+    // The roller is the strip across the top of the screen: it stays up.
+    bar->Item(QStringLiteral("WindowMinimize"))->setEnabled(false);
+}
+
+bool DiceRollerW::_FileClose_Action()
+{
+    close();
+    return true;
 }
 
 void DiceRollerW::closeEvent(QCloseEvent *event)

@@ -202,6 +202,9 @@ public:
     QWidget *VL_button = nullptr;
     void VL_button_MouseDown();
 
+    // File > Close: closes the window (and with it an open oracle).
+    bool _FileClose_Action() override;
+
 protected:
     explicit DiceRollerW(QWidget *parent = nullptr);
     void ReceiveMessage_Overload(const MessageClassPtr &message) override;
@@ -209,11 +212,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void EnableMenuItems() override;
 
 private:
     void buildControls();
     Button_vl *newButton();
     void wireButton(Button_vl *button);
+    void hoverScript(Button_vl &button, const QString &column, const QString &event,
+                     const std::function<void()> &beforeRun);
     void placeButton(int index);
     CounterLogic::Display resultDisplay();
     void afterCounterChange(int index);

@@ -53,6 +53,18 @@ QString cellText(const TablePtr &buttons, int row, const QString &column)
     return buttons->ValueForKey_ByKeyPos(row, column).toString();
 }
 
+// The tip of a button: its roll text and how to edit it; empty without a
+// roll text (a number or an object in the cell is no roll text).
+QString hoverTip(const TablePtr &buttons, int row)
+{
+    if (row < 0 || row >= buttons->NumRows())
+        return QString();
+    const Variant roll = buttons->ValueForKey_ByKeyPos(row, QStringLiteral("Dice Roll"));
+    if (!roll.isString() || roll.toString().isEmpty())
+        return QString();
+    return roll.toString() + QStringLiteral("\nRight click or Shift click button to edit.");
+}
+
 QColor preferredColor()
 {
     return XMLPreferences::GetPrefColor(QStringLiteral("DiceButtonColor"), Color(255, 255, 255)).toQColor();
@@ -96,27 +108,45 @@ void DiceRollerW::wireButton(Button_vl *b)
         return scriptIn(Cache_DiceSets::DiceSets_CurButtons(), button.Index(), QStringLiteral("Paint Event"));
     };
     b->events.paint = [this](Button_vl &button, QPainter &) { SetCurrentButton(&button); };
-    const auto hover = [this](const QString &column) {
-        return [this, column](Button_vl &button) {
-            const auto script = scriptIn(Cache_DiceSets::DiceSets_CurButtons(), button.Index(), column);
-            if (!hasText(script))
-                return;
-            SetCurrentButton(&button);
-            run(script, column);
-        };
+    b->events.mouseEnter = [this](Button_vl &button) {
+        if (const TablePtr buttons = Cache_DiceSets::DiceSets_CurButtons())
+            button.setToolTip(hoverTip(buttons, button.Index()));
+        hoverScript(button, QStringLiteral("Mouse Enter Event"), QStringLiteral("MouseEnter"), {});
     };
-    b->events.mouseEnter = hover(QStringLiteral("Mouse Enter Event"));
-    b->events.mouseExit = hover(QStringLiteral("Mouse Exit Event"));
+    b->events.mouseExit = [this](Button_vl &button) {
+        hoverScript(button, QStringLiteral("Mouse Exit Event"), QStringLiteral("MouseExit"), {});
+    };
     b->events.mouseMove = [this](Button_vl &button, int x, int y) {
-        const auto script = scriptIn(Cache_DiceSets::DiceSets_CurButtons(), button.Index(),
-                                     QStringLiteral("Mouse Over Event"));
-        if (!hasText(script))
-            return;
-        SetCurrentButton(&button);
-        ScriptsModule::SetGlobalVariableString(QStringLiteral("CurrentButtonMouseX"), QString::number(x));
-        ScriptsModule::SetGlobalVariableString(QStringLiteral("CurrentButtonMouseY"), QString::number(y));
-        run(script, QStringLiteral("Mouse Over Event"));
+        hoverScript(button, QStringLiteral("Mouse Over Event"), QStringLiteral("MouseMove"), [x, y] {
+            ScriptsModule::SetGlobalVariableString(QStringLiteral("CurrentButtonMouseX"), QString::number(x));
+            ScriptsModule::SetGlobalVariableString(QStringLiteral("CurrentButtonMouseY"), QString::number(y));
+        });
     };
+}
+
+// A hover event's script: a button whose cell holds a script becomes the
+// current one (even for an empty script), and a script with text runs.
+void DiceRollerW::hoverScript(Button_vl &button, const QString &column, const QString &event,
+                              const std::function<void()> &beforeRun)
+{
+    const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+    if (!set) {
+        GlobalModule::xERROR(QStringLiteral("Button_vl.") + event + QStringLiteral("() : ds = Nil"));
+        return;
+    }
+    const TablePtr buttons = set->Table_Buttons();
+    if (!buttons) {
+        GlobalModule::xERROR(QStringLiteral("Button_vl.") + event + QStringLiteral("() : buttons = Nil"));
+        return;
+    }
+    const auto script = scriptIn(buttons, button.Index(), column);
+    if (!script)
+        return;
+    SetCurrentButton(&button);
+    if (beforeRun)
+        beforeRun();
+    if (hasText(script))
+        run(script, column);
 }
 
 std::function<void(const std::shared_ptr<ScriptDataClass> &, const QString &)> &DiceRollerW::ScriptRunner()

@@ -1,11 +1,14 @@
 #include "roller/soundvolumeclass.h"
 
+#include "platform/system.h"
 #include "roller/sendtoggles.h"
 #include "ui/shell/sounds.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSlider>
 
 VolumeSliderW::VolumeSliderW(SoundVolumeClass *control)
@@ -34,6 +37,28 @@ void VolumeSliderW::SetSliderValue(int value)
     FireSliderValueChanged = false;
     Slider1->setValue(value);
     FireSliderValueChanged = true;
+}
+
+void VolumeSliderW::StayOnScreen()
+{
+    QScreen *screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect r = geometry();
+    if (r.top() + r.height() > area.top() + area.height())
+        r.moveTop(area.top() + area.height() - r.height() - 20);
+    if (r.left() < area.left())
+        r.moveLeft(area.left() + 20);
+    if (r.left() + r.width() > area.left() + area.width())
+        r.moveLeft(area.left() + area.width() - r.width() - 20);
+    const int lowestTop = area.top() + 22 + (screen == QGuiApplication::primaryScreen() ? System::MenuBarHeight() : 0);
+    if (r.top() < lowestTop)
+        r.moveTop(lowestTop);
+    if (r.topLeft() != pos())
+        move(r.topLeft());
 }
 
 void VolumeSliderW::enterEvent(QEnterEvent *event)
@@ -97,6 +122,7 @@ void SoundVolumeClass::mousePressEvent(QMouseEvent *event)
     }
     MyVolumeSliderW->SetSliderValue(int(100 - (currentVolume ? currentVolume() : 0.0)));
     MyVolumeSliderW->show();
+    MyVolumeSliderW->StayOnScreen();
     MyVolumeSliderW->Timer1.start(2000);
     event->accept();
 }

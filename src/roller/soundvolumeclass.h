@@ -19,6 +19,9 @@ public:
     explicit VolumeSliderW(SoundVolumeClass *control);
     // Sets the slider without counting it as the user's change.
     void SetSliderValue(int value);
+    // Moves the window back inside its screen, 20 pixels from an edge it
+    // crossed and below the top margin.
+    void StayOnScreen();
     QSlider *Slider1 = nullptr;
     QTimer Timer1;
 

@@ -7,7 +7,10 @@
 #include "roller/dicerollerw.h"
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptsmodule.h"
+#include "storage/openwindows.h"
 #include "ui/controls/captionbuttons.h"
+#include "ui/shell/menubar.h"
+#include "ui/windows/menubarcheck.h"
 
 #include "ui/windows/multiprompter.h"
 
@@ -21,11 +24,25 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 namespace {
+
+// Counts what the open windows are told about one changed file.
+struct FileNotices : OpenWindow {
+    explicit FileNotices(QString path) : path(std::move(path)) {}
+    QString windowClassName() const override { return QStringLiteral("FileNotices"); }
+    bool isModifiedDotWindow() const override { return true; }
+    void cacheChanged(const FolderItemPtr &file) override { count += file && file->NativePath() == path ? 1 : 0; }
+    void showInFront() override {}
+    QString path;
+    int count = 0;
+};
 
 class DiceRollerWTest : public RollerTest
 {
@@ -84,6 +101,51 @@ TEST_F(DiceRollerWTest, OpensAcrossTheScreenWithTheGridOfTheScreenWidth)
     EXPECT_EQ(w->LastButtonIndex(), 9 * 8 - 1);
     EXPECT_EQ(w->CustomDiceB[0]->geometry(), QRect(149, 10, 109, 18));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Dice Roller"));
+}
+
+TEST_F(DiceRollerWTest, MenuBarShowsTheApplicationMenusAboveTheFirstButtonRow)
+{
+    QMenuBar *bar = w->WindowMenuBar();
+    ExpectApplicationMenus(bar);
+    const int top = w->ContentTop();
+    ASSERT_GT(top, 0);
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, w->width(), top));
+
+    // The content keeps its design figures below the bar; the window is that much taller.
+    EXPECT_EQ(w->height(), 188 + top);
+    EXPECT_EQ(w->CustomDiceB[0]->geometry(), QRect(149, 10, 109, 18));
+    EXPECT_EQ(w->CustomDiceB[0]->mapTo(w, QPoint(0, 0)).y(), top + 10);
+    EXPECT_EQ(die(4)->mapTo(w, QPoint(0, 0)), QPoint(7, top + 10));
+    EXPECT_EQ(w->RollCB->mapTo(w, QPoint(0, 0)), QPoint(761 + 1440 - 1024, top + 35));
+}
+
+TEST_F(DiceRollerWTest, FileMenuOffersCloseAndSaveCaptionsButNoMinimizeAndCloseEndsTheOracleToo)
+{
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    Menu1 *menus = Menu1::instance();
+    QAction *close = menus->Item(QStringLiteral("FileClose"));
+    QAction *minimize = menus->Item(QStringLiteral("WindowMinimize"));
+    close->setEnabled(false);
+    minimize->setEnabled(true);
+    QAction *file = w->WindowMenuBar()->actions().value(0);
+    ASSERT_NE(file, nullptr);
+    QTest::mouseClick(w->WindowMenuBar(), Qt::LeftButton, {}, w->WindowMenuBar()->actionGeometry(file).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file->menu()->isVisible(); }, 2000));
+    EXPECT_TRUE(close->isEnabled());
+    EXPECT_FALSE(minimize->isEnabled());
+    EXPECT_EQ(menus->Item(QStringLiteral("FileSave"))->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(menus->Item(QStringLiteral("FileSaveAs"))->text(), QStringLiteral("&Save As..."));
+    file->menu()->hide();
+
+    QTest::mouseClick(w->VL_button, Qt::LeftButton);
+    QPointer<QWidget> oracle = w->myVellomarW;
+    ASSERT_TRUE(oracle && oracle->isVisible());
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    close->trigger();
+    EXPECT_TRUE(!w || !w->isVisible());
+    EXPECT_TRUE(!oracle || !oracle->isVisible());
 }
 
 TEST_F(DiceRollerWTest, D20ShowsResultAndTotalSendsAndPlaysItsSound)
@@ -252,22 +314,44 @@ TEST_F(DiceRollerWTest, CounterArrowsAndTypedValueShowInItsField)
     EXPECT_TRUE(sent.isEmpty()); // counters are never sent
 }
 
-TEST_F(DiceRollerWTest, MoreRowsGrowTheWindowAndFewerHideButtonsAndSaveTheSet)
+TEST_F(DiceRollerWTest, MoreRowsAnimateTheWindowOnceToItsNewHeightAndSaveTheSetOnce)
 {
     const int columns = w->Grid().columns;
+    const QRect before = w->geometry();
+    const QString file = Cache_DiceSets::DiceSets_CurDiceSet()->location->NativePath();
+    FileNotices notices(file);
+    OpenWindows::instance().registerWindow(notices);
     XMLPreferences::SetPrefInteger(QStringLiteral("Num_Dice_Rows"), 10, false);
     w->ResizeWindow();
-    EXPECT_EQ(w->height(), 232);
+    // The window moves there in steps; the buttons are laid out at once.
+    EXPECT_EQ(w->findChildren<QVariantAnimation *>().size(), 1);
     EXPECT_EQ(w->LastButtonIndex(), columns * 10 - 1);
     Button_vl *extra = w->CustomDiceB[size_t(columns * 8)];
     EXPECT_TRUE(extra->isVisible());
     EXPECT_EQ(extra->y(), w->CustomDiceB[size_t(columns * 8 - 1)]->y() + 22);
+    const QRect grown(before.left(), before.top(), before.width(), 232 + w->ContentTop());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->findChildren<QVariantAnimation *>().isEmpty(); }, 2000));
+    EXPECT_EQ(w->geometry(), grown);
+    EXPECT_EQ(notices.count, 2); // one write, announced before and after
 
+    // The row count in force only refreshes.
+    w->ResizeWindow();
+    EXPECT_TRUE(w->findChildren<QVariantAnimation *>().isEmpty());
+    EXPECT_EQ(notices.count, 2);
+    OpenWindows::instance().unregisterWindow(notices);
+}
+
+TEST_F(DiceRollerWTest, FewerRowsHideButtonsShrinkTheWindowAndSaveTheSet)
+{
+    const int columns = w->Grid().columns;
+    XMLPreferences::SetPrefInteger(QStringLiteral("Num_Dice_Rows"), 10, false);
+    w->ResizeWindow();
+    Button_vl *extra = w->CustomDiceB[size_t(columns * 8)];
     const QString file = Cache_DiceSets::DiceSets_CurDiceSet()->location->NativePath();
     QFile::remove(file);
     XMLPreferences::SetPrefInteger(QStringLiteral("Num_Dice_Rows"), 8, false);
     w->ResizeWindow();
-    EXPECT_EQ(w->height(), 188);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->height() == 188 + w->ContentTop(); }, 2000)) << w->height();
     EXPECT_FALSE(extra->isVisible());
     EXPECT_FALSE(extra->InUse());
     EXPECT_EQ(w->LastButtonIndex(), columns * 10 - 1); // hidden, never destroyed
@@ -376,6 +460,11 @@ TEST_F(DiceRollerWTest, ScreenshotOfAllStyles)
         setCell(i, QStringLiteral("Button Style"), Variant(QString::fromUtf8(styles[i])));
         setCell(i, QStringLiteral("Button Color"), Variant(Color::fromRgb(colours[i])));
     }
+    // A second counter whose value is wider than its field shows its last digits.
+    setCell(7, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Gold")));
+    setCell(7, QStringLiteral("Button Style"), Variant(QStringLiteral("Counter")));
+    w->UpdateButtonCaptions();
+    w->CounterButtonVariable_Set(7, QStringLiteral("1234567"), false);
     w->UpdateButtonCaptions();
     typeAndReturn(QStringLiteral("2d6+3"));
     typeAndReturn(QStringLiteral("1d100"));
@@ -394,6 +483,28 @@ TEST_F(DiceRollerWTest, ScreenshotOfAllStyles)
     popup->grab().save(QStringLiteral(VL_SCREENS_DIR "/roller_history_open.png"));
     EXPECT_EQ(w->RollCB->count(), 2);
     w->RollCB->hidePopup();
+}
+
+TEST_F(DiceRollerWTest, ScreenshotOfTheDiceMenuOpenedFromTheBar)
+{
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QMenuBar *bar = w->WindowMenuBar();
+    QAction *dice = bar->actions().value(3);
+    ASSERT_TRUE(dice && dice->menu());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(dice).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dice->menu()->isVisible(); }, 2000));
+    // The window with the open menu drawn over it where it shows.
+    QImage shot = w->grab().toImage();
+    const QPoint at = dice->menu()->pos() - w->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(at.y(), w->ContentTop()); // the menu drops from the bar
+    {
+        QPainter g(&shot);
+        g.drawPixmap(at, dice->menu()->grab());
+    }
+    QDir().mkpath(QStringLiteral(VL_SCREENS_DIR));
+    shot.save(QStringLiteral(VL_SCREENS_DIR "/roller_menu_bar_dice.png"));
+    dice->menu()->hide();
 }
 
 } // namespace

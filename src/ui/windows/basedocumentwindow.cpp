@@ -9,6 +9,7 @@
 #include "ui/windows/embeddedpane.h"
 
 #include <QAction>
+#include <QVBoxLayout>
 
 BaseDocumentWindow::BaseDocumentWindow(QWidget *parent) : ModifiedDotWindowClass(parent)
 {
@@ -17,6 +18,11 @@ BaseDocumentWindow::BaseDocumentWindow(QWidget *parent) : ModifiedDotWindowClass
     setMinimumSize(400, 300);
     setMaximumSize(32000, 32000);
     SetProxyIcon(QStringLiteral("VlLt"), QStringLiteral("text"));
+    // The pane goes below the menu bar in one column.
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    InstallMenuBar();
 }
 
 BaseContainerClass *BaseDocumentWindow::mContainer()

@@ -21,7 +21,8 @@ QVBoxLayout *Embed(ModifiedDotWindowClass *window, BaseContainerClass *pane)
     pane->setParent(window);
     layout->addWidget(pane, 1);
     pane->resize(size);
-    window->resize(size);
+    // The window's menu bar, if it has one, comes on top of the pane.
+    window->resize(size.width(), size.height() + window->ContentTop());
     pane->show();
     return layout;
 }

@@ -8,7 +8,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMenu>
+#include <QMenuBar>
 
 namespace {
 // Qt shows the modified mark where the title holds this placeholder.
@@ -116,6 +118,39 @@ bool ModifiedDotWindowClass::_WindowMinimize_Action()
 void ModifiedDotWindowClass::EnableClassItems()
 {
     Menu1::instance()->Item(QStringLiteral("FileClose"))->setEnabled(true);
+}
+
+int ModifiedDotWindowClass::InstallMenuBar()
+{
+    if (!mMenuBar) {
+        mMenuBar = Menu1::instance()->MakeMenuBar(this);
+        if (layout())
+            layout()->setMenuBar(mMenuBar);
+        else
+            mMenuBar->setGeometry(0, 0, width(), ContentTop());
+    }
+    return ContentTop();
+}
+
+QMenuBar *ModifiedDotWindowClass::WindowMenuBar() const
+{
+    return mMenuBar;
+}
+
+int ModifiedDotWindowClass::ContentTop() const
+{
+    // A bar the desktop shows outside the window takes no room in it.
+    if (!mMenuBar || mMenuBar->isNativeMenuBar())
+        return 0;
+    const int forWidth = mMenuBar->heightForWidth(width());
+    return forWidth > 0 ? forWidth : mMenuBar->sizeHint().height();
+}
+
+void ModifiedDotWindowClass::resizeEvent(QResizeEvent *event)
+{
+    UndoWindowClass::resizeEvent(event);
+    if (mMenuBar && !layout())
+        mMenuBar->setGeometry(0, 0, width(), ContentTop());
 }
 
 void ModifiedDotWindowClass::showEvent(QShowEvent *event)

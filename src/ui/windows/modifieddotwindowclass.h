@@ -10,6 +10,7 @@
 
 #include <QPointer>
 
+class QMenuBar;
 class WindowMenuItemClass;
 class vl_DataNotifier;
 
@@ -46,6 +47,12 @@ public:
     virtual int Call_GetToolbarHeight();
     virtual void Call_DataAvailable(const std::shared_ptr<vl_DataNotifier> &notifier);
 
+    // The bar of the application's menus at the top of this window; null for
+    // windows without one (dialogs, floating windows, prompts).
+    QMenuBar *WindowMenuBar() const;
+    // Where the window's content begins, below its menu bar; 0 without one.
+    int ContentTop() const;
+
     bool MenuAction(const QString &itemName) override;
     // Closes the window; the command counts as not handled.
     virtual bool _FileClose_Action();
@@ -67,6 +74,13 @@ protected:
 
     void EnableClassItems() override;
 
+    // Puts the application's menus in a bar across the top of this document
+    // window. A window with a layout has the layout place the bar; otherwise
+    // the bar follows the window's width and the content is placed from
+    // ContentTop(), which this returns.
+    int InstallMenuBar();
+
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -76,4 +90,5 @@ protected:
 private:
     void removeWindowMenuItem();
     bool mOpened = false;
+    QPointer<QMenuBar> mMenuBar;
 };

@@ -4,11 +4,15 @@
 #include "storage/filenames.h"
 #include "ui/shell/menubar.h"
 #include "ui/windows/basedocumentwindow.h"
+#include "ui/windows/menubarcheck.h"
 #include "ui/windows/testpane.h"
 #include "ui/windows/windowstestsupport.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -48,14 +52,16 @@ protected:
 
 } // namespace
 
-TEST_F(DocumentWindow, PaneFillsTheWindowAndAnswersItsHooks)
+TEST_F(DocumentWindow, PaneFillsTheWindowBelowTheMenuBarAndAnswersItsHooks)
 {
-    EXPECT_EQ(window->size(), QSize(400, 300));
+    const int top = window->ContentTop();
+    ASSERT_GT(top, 0);
+    EXPECT_EQ(window->size(), QSize(400, 300 + top));
     EXPECT_EQ(pane->mWindow, window);
     EXPECT_EQ(window->mContainer(), pane);
     window->show();
     window->resize(600, 450);
-    EXPECT_EQ(pane->geometry(), QRect(0, 0, 600, 450));
+    EXPECT_EQ(pane->geometry(), QRect(0, top, 600, 450 - top));
     EXPECT_EQ(window->SaveMessageText(), "Please enter the name of the Script file.");
 }
 
@@ -251,4 +257,34 @@ TEST_F(DocumentWindow, PaneThatSetsUndoItselfOverridesTheWindowsStack)
     window->AddUndoItem(field.itemFor("x"));
     MenuDispatch::Refresh(window);
     EXPECT_TRUE(Menu1::instance()->Item("EditUndo")->isEnabled());
+}
+
+TEST_F(DocumentWindow, ShowsTheApplicationMenusInItsMenuBar)
+{
+    window->show();
+    QMenuBar *bar = window->WindowMenuBar();
+    ExpectApplicationMenus(bar);
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, window->width(), window->ContentTop()));
+}
+
+TEST_F(DocumentWindow, MenuOpenedFromItsBarIsEnabledForItAndRunsItsCommand)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QAction *save = Menu1::instance()->Item(QStringLiteral("FileSave"));
+    save->setEnabled(false);
+    QMenuBar *bar = window->WindowMenuBar();
+    QAction *file = bar->actions().value(0);
+    ASSERT_NE(file, nullptr);
+    // Opening the menu from the bar is a menu enabling for the front window.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file->menu()->isVisible(); }, 2000));
+    EXPECT_TRUE(save->isEnabled());
+    file->menu()->hide();
+
+    prompts->textAnswers.push_back(typed("orc names"));
+    save->trigger();
+    EXPECT_TRUE(QFile::exists(path("orc_names.xml")));
+    EXPECT_EQ(window->Title(), "Script Editor: orc_names");
 }
