@@ -73,6 +73,12 @@ void InstallHooks()
     scripts.diceTargetFields = [] { return DiceRollerW::DiceRollerW_()->DiceTargetFields(0); };
     ScriptsModule::SetRollerHooks(scripts);
 
+    // The Number of Dice Rows menu regrids an open roller only.
+    ShellHooks::Get().diceRoller.IsOpen = [] { return DiceRollerW::IfOpen() != nullptr; };
+    ShellHooks::Get().diceRoller.ResizeWindow = [] {
+        if (DiceRollerW *w = DiceRollerW::IfOpen())
+            w->ResizeWindow();
+    };
     // The Button Library items of a button's menu.
     ShellHooks::Get().diceRoller.ImportButtonFromFile = [](int index, const FolderItemPtr &file) {
         if (DiceRollerW *w = DiceRollerW::IfOpen())

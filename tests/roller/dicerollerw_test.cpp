@@ -5,7 +5,12 @@
 #include "roller/counter_editfield.h"
 #include "net/messageclass.h"
 #include "roller/dicerollerw.h"
+#include "dice/sets/dicesethooks.h"
+#include "roller/rollerinstall.h"
+#include "ui/shell/dicemenuitems.h"
+#include "ui/shell/shellhooks.h"
 #include "scripting/scriptdataclass.h"
+#include "scripting/scriptinghooks.h"
 #include "scripting/scriptsmodule.h"
 #include "storage/openwindows.h"
 #include "ui/controls/captionbuttons.h"
@@ -339,6 +344,22 @@ TEST_F(DiceRollerWTest, MoreRowsAnimateTheWindowOnceToItsNewHeightAndSaveTheSetO
     EXPECT_TRUE(w->findChildren<QVariantAnimation *>().isEmpty());
     EXPECT_EQ(notices.count, 2);
     OpenWindows::instance().unregisterWindow(notices);
+}
+
+TEST_F(DiceRollerWTest, RowsMenuItemRegridsTheOpenRollerAndStoresTheCount)
+{
+    RollerInstall::InstallHooks();
+    const int columns = w->Grid().columns;
+    DiceMenuItemClass(QStringLiteral("12")).Action();
+    EXPECT_EQ(XMLPreferences::GetPrefInteger(QStringLiteral("Num_Dice_Rows"), 8), 12);
+    EXPECT_EQ(w->LastButtonIndex(), columns * 12 - 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->findChildren<QVariantAnimation *>().isEmpty(); }, 2000));
+    EXPECT_EQ(w->height(), 188 + 4 * 22 + w->ContentTop());
+    // The item wrote the count to the preferences file this binary shares.
+    XMLPreferences::SetPrefInteger(QStringLiteral("Num_Dice_Rows"), 8, true);
+    ShellHooks::Reset();
+    ScriptsModule::SetRollerHooks({});
+    DICE::SetRollerHooks({});
 }
 
 TEST_F(DiceRollerWTest, FewerRowsHideButtonsShrinkTheWindowAndSaveTheSet)
