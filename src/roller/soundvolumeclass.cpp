@@ -22,6 +22,9 @@ VolumeSliderW::VolumeSliderW(SoundVolumeClass *control)
     Slider1->setRange(0, 100);
     Slider1->setInvertedAppearance(true); // full volume at the top
     Slider1->setTracking(false);
+    Slider1->setSingleStep(1);
+    Slider1->setPageStep(1);
+    Slider1->installEventFilter(this);
     Timer1.setSingleShot(true);
     connect(&Timer1, &QTimer::timeout, this, &QWidget::close);
     connect(Slider1, &QSlider::valueChanged, this, [this](int value) {
@@ -37,6 +40,18 @@ void VolumeSliderW::SetSliderValue(int value)
     FireSliderValueChanged = false;
     Slider1->setValue(value);
     FireSliderValueChanged = true;
+}
+
+bool VolumeSliderW::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click in the track takes the thumb to the click in one page step
+    // rather than creeping towards it one unit at a time.
+    if (watched == Slider1 && event->type() == QEvent::MouseButtonPress && Slider1->height() > 0) {
+        const double y = static_cast<QMouseEvent *>(event)->position().y();
+        const double under = y / Slider1->height() * Slider1->maximum();
+        Slider1->setPageStep(qAbs(int(under - Slider1->value())));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void VolumeSliderW::StayOnScreen()

@@ -71,6 +71,22 @@ TEST_F(VolumeSliderTest, ClickOpensTheSliderAtTheStoredVolumeInsideTheScreenWith
     EXPECT_EQ(control->MyVolumeSliderW, slider);
 }
 
+TEST_F(VolumeSliderTest, ClickInTheTrackTakesTheThumbToTheClickInOneStep)
+{
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5));
+    VolumeSliderW *slider = control->MyVolumeSliderW;
+    ASSERT_NE(slider, nullptr);
+    ASSERT_EQ(slider->Slider1->value(), 20);
+    // 70 % down the track is slider value 70, volume 30.
+    const int y = int(slider->Slider1->height() * 0.7);
+    QTest::mousePress(slider->Slider1, Qt::LeftButton, {}, QPoint(12, y));
+    QTest::mouseRelease(slider->Slider1, Qt::LeftButton, {}, QPoint(12, y));
+    EXPECT_NEAR(slider->Slider1->value(), 70, 1);
+    ASSERT_FALSE(reported.isEmpty());
+    EXPECT_NEAR(reported.last(), 30, 1);
+    EXPECT_NEAR(stored(), 30, 1);
+}
+
 TEST_F(VolumeSliderTest, MovingTheSliderStoresTheWholeVolumeAndTheWindowClosesAfterTheMouseLeaves)
 {
     QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5));
