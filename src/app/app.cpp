@@ -15,6 +15,7 @@
 #include "storage/datafolders.h"
 #include "storage/filetypes.h"
 #include "tables/tablerolling.h"
+#include "ui/shell/menubardispatch.h"
 #include "ui/shell/menumodule.h"
 #include "ui/shell/splashw.h"
 
@@ -38,6 +39,10 @@ App::~App()
 {
     if (gApp == this)
         gApp = nullptr;
+    // Windows deactivating after the application object is gone (at quit)
+    // still ask for menu enabling: they must not reach a deleted handler.
+    if (MenuDispatch::ApplicationHandler() == this)
+        MenuDispatch::SetApplicationHandler(nullptr);
 }
 
 App *App::instance()
