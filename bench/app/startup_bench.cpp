@@ -14,7 +14,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <algorithm>
+#include <memory>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -64,15 +67,19 @@ void touch(const QString &path)
     file.open(QIODevice::WriteOnly);
 }
 
-// One menu enabling over five data sets with 400 files in every folder the
-// enabling lists (TableData, Scripts, Loot, the Notes and the dice sets).
-void BM_MenuEnabling(benchmark::State &state)
+// The measured calls, each in a function of its own so that an instruction
+// count can be limited to it: valgrind --tool=callgrind --collect-atstart=no
+// --toggle-collect='*measured*'
+[[gnu::noinline]] void measuredEnabling(App &app)
 {
-    QTemporaryDir appDir;
-    QTemporaryDir prefsDir;
-    qputenv("VELLOMAR_APP_DIR", appDir.path().toUtf8());
-    qputenv("VELLOMAR_PREFS_DIR", prefsDir.path().toUtf8());
-    const QDir data(appDir.filePath(QStringLiteral("VellomarData")));
+    app.EnableMenuItems();
+}
+
+// Five data sets with 400 files in every folder a menu enabling lists
+// (TableData, Scripts, Loot, the Notes and the dice sets).
+void makeLargeDataFolder(const QString &appFolder)
+{
+    const QDir data(QDir(appFolder).filePath(QStringLiteral("VellomarData")));
     const QStringList sets = {"Main_Data", "User_Data", "Set_3", "Set_4", "Set_5"};
     for (const QString &set : sets)
         for (const QString &folder : {QStringLiteral("TableData"), QStringLiteral("Scripts"), QStringLiteral("Loot")})
@@ -82,6 +89,16 @@ void BM_MenuEnabling(benchmark::State &state)
         touch(data.filePath(QStringLiteral("User_Data/Notes/Note%1.xml").arg(i)));
         touch(data.filePath(QStringLiteral("User_Data/TableData/DiceSets/Set%1.xml").arg(i)));
     }
+}
+
+// One menu enabling, over the large data folder, once the menus were listed.
+void BM_MenuEnabling(benchmark::State &state)
+{
+    QTemporaryDir appDir;
+    QTemporaryDir prefsDir;
+    qputenv("VELLOMAR_APP_DIR", appDir.path().toUtf8());
+    qputenv("VELLOMAR_PREFS_DIR", prefsDir.path().toUtf8());
+    makeLargeDataFolder(appDir.path());
     XMLPreferences::Reset();
     App app;
     AppHooks::InstallHooks(app);
@@ -89,13 +106,51 @@ void BM_MenuEnabling(benchmark::State &state)
     app.Open();
     delete SplashW::existing();
     for (auto _ : state) {
-        app.EnableMenuItems();
+        measuredEnabling(app);
         state.PauseTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_MenuEnabling)->Unit(benchmark::kMillisecond);
+
+// The first menu enabling after start-up, over a large data folder that
+// start-up has just filled with its own folders (generators, dice sets):
+// each iteration starts the application on a data folder of its own. The
+// first iteration of a process also pays for what is cold once per process;
+// "worst_ms" shows it. Run it alone to see that figure.
+void BM_FirstMenuEnabling(benchmark::State &state)
+{
+    QTemporaryDir prefsDir;
+    qputenv("VELLOMAR_PREFS_DIR", prefsDir.path().toUtf8());
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto appDir = std::make_unique<QTemporaryDir>();
+        qputenv("VELLOMAR_APP_DIR", appDir->path().toUtf8());
+        makeLargeDataFolder(appDir->path());
+        XMLPreferences::Reset();
+        auto app = std::make_unique<App>();
+        AppHooks::InstallHooks(*app);
+        app->SetQuitRequest([] {});
+        app->Open();
+        delete SplashW::existing();
+        QElapsedTimer clock;
+        clock.start();
+        state.ResumeTiming();
+
+        measuredEnabling(*app);
+
+        state.PauseTiming();
+        worst = std::max(worst, clock.nsecsElapsed() / 1e6);
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        appDir.reset();
+        state.ResumeTiming();
+    }
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_FirstMenuEnabling)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 } // namespace
 

@@ -150,6 +150,10 @@ void App::DoNormalStartup()
     MenuModule::BuildFontMenu();
 
     InitializeModule::Init_Send_Dice_and_Sounds();
+    // Start-up itself made folders (generators, dice sets) after the first
+    // menus were listed: the menus follow them now, not at the first menu
+    // the user opens.
+    EnableMenuItems();
     if (services.windows.ShowDiceRoller)
         services.windows.ShowDiceRoller();
     StartVersionCheckTimer();
