@@ -1,8 +1,12 @@
-// Start-up from the application object's Open to the end of start-up (the
-// dice roller's window is shown there once it exists), offscreen, with the
-// shipped data and fresh preferences each time.
+// Start-up, offscreen, with the shipped data and fresh preferences each time:
+// from the application object's Open to the end of start-up, and from the
+// start of main to the dice roller's window shown; and menu enabling over a
+// large data folder.
 #include "app/app.h"
 #include "app/installhooks.h"
+#include "roller/dicerollerw.h"
+#include "ui/shell/menubar.h"
+#include "ui/windows/qtpromptbackend.h"
 #include "core/xmlpreferences.h"
 #include "platform/memory.h"
 #include "ui/shell/filetypes.h"
@@ -13,6 +17,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -59,6 +64,63 @@ void BM_Startup(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond);
+
+double gProcessStartMs = 0; // main's own start: the QApplication, made once per process
+
+// What main does from its start to the dice roller's window on the screen:
+// file types, the menu bar, the application object with its hooks and the
+// roller's, the prompt back end, start-up and the first paint. The
+// QApplication, which a process makes once, is timed once in main and shown
+// as "process_start_ms"; add it to the time per start-up, or, for a real
+// first start, to "first_ms" (the process's first start-up, run alone).
+[[gnu::noinline]] void measuredStartupToDiceRoller()
+{
+    FileTypes::InitFileTypes();
+    Menu1::instance();
+    App app;
+    AppHooks::InstallHooks(app);
+    AppHooks::InstallWindows();
+    QtPromptBackend::Install();
+    app.SetQuitRequest([] {});
+    app.Open();
+    QApplication::processEvents(); // the first paint of the splash and the roller
+}
+
+void BM_StartupToDiceRoller(benchmark::State &state)
+{
+    QTemporaryDir appDir;
+    copyTree(QStringLiteral(VL_SHIPPED_DATA_DIR), appDir.filePath(QStringLiteral("VellomarData")));
+    copyTree(QStringLiteral(VL_RESOURCES_DIR), appDir.filePath(QStringLiteral("Resources")));
+    qputenv("VELLOMAR_APP_DIR", appDir.path().toUtf8());
+    double first = -1; // the process's first start-up, with everything still cold
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir prefsDir;
+        qputenv("VELLOMAR_PREFS_DIR", prefsDir.path().toUtf8());
+        XMLPreferences::Reset();
+        QElapsedTimer clock;
+        clock.start();
+        state.ResumeTiming();
+
+        measuredStartupToDiceRoller();
+
+        state.PauseTiming();
+        if (first < 0)
+            first = clock.nsecsElapsed() / 1e6;
+        DiceRollerW *roller = DiceRollerW::IfOpen();
+        if (!roller || !roller->isVisible() || !roller->windowHandle() || !roller->windowHandle()->isExposed()) {
+            state.SkipWithError("the dice roller was not on the screen");
+            break;
+        }
+        roller->close();
+        delete SplashW::existing();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["process_start_ms"] = gProcessStartMs;
+    state.counters["first_ms"] = first;
+}
+BENCHMARK(BM_StartupToDiceRoller)->Unit(benchmark::kMillisecond);
 
 void touch(const QString &path)
 {
@@ -156,10 +218,14 @@ BENCHMARK(BM_FirstMenuEnabling)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 int main(int argc, char **argv)
 {
-    Memory::KeepFreedMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QElapsedTimer processStart;
+    processStart.start();
+    Memory::KeepFreedMemory();
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vellomar Vado"));
+    gProcessStartMs = processStart.nsecsElapsed() / 1e6;
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();
