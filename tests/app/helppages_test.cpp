@@ -87,6 +87,10 @@ TEST_F(HelpPages, HelpMenuListsTheShippedPagesInCaptionOrderWithoutImages)
         EXPECT_TRUE(item->myFile->Exists());
         EXPECT_TRUE(item->isEnabled());
     }
+    help->popup(QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    ShellTest::saveScreenshot(help, QStringLiteral("help_menu"));
+    help->hide();
 }
 
 TEST(HelpPageFiles, EveryLinkAndPictureIsALocalFileThatExists)
