@@ -1,8 +1,12 @@
-// Start-up from the application object's Open to the end of start-up (the
-// dice roller's window is shown there once it exists), offscreen, with the
-// shipped data and fresh preferences each time.
+// Start-up, offscreen, with the shipped data and fresh preferences each time:
+// from the application object's Open to the end of start-up, and from the
+// start of main to the dice roller's window shown; and menu enabling over a
+// large data folder.
 #include "app/app.h"
 #include "app/installhooks.h"
+#include "roller/dicerollerw.h"
+#include "ui/shell/menubar.h"
+#include "ui/windows/qtpromptbackend.h"
 #include "core/xmlpreferences.h"
 #include "platform/memory.h"
 #include "ui/shell/filetypes.h"
@@ -13,8 +17,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <algorithm>
+#include <memory>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -57,6 +65,63 @@ void BM_Startup(benchmark::State &state)
 }
 BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond);
 
+double gProcessStartMs = 0; // main's own start: the QApplication, made once per process
+
+// What main does from its start to the dice roller's window on the screen:
+// file types, the menu bar, the application object with its hooks and the
+// roller's, the prompt back end, start-up and the first paint. The
+// QApplication, which a process makes once, is timed once in main and shown
+// as "process_start_ms"; add it to the time per start-up, or, for a real
+// first start, to "first_ms" (the process's first start-up, run alone).
+[[gnu::noinline]] void measuredStartupToDiceRoller()
+{
+    FileTypes::InitFileTypes();
+    Menu1::instance();
+    App app;
+    AppHooks::InstallHooks(app);
+    AppHooks::InstallWindows();
+    QtPromptBackend::Install();
+    app.SetQuitRequest([] {});
+    app.Open();
+    QApplication::processEvents(); // the first paint of the splash and the roller
+}
+
+void BM_StartupToDiceRoller(benchmark::State &state)
+{
+    QTemporaryDir appDir;
+    copyTree(QStringLiteral(VL_SHIPPED_DATA_DIR), appDir.filePath(QStringLiteral("VellomarData")));
+    copyTree(QStringLiteral(VL_RESOURCES_DIR), appDir.filePath(QStringLiteral("Resources")));
+    qputenv("VELLOMAR_APP_DIR", appDir.path().toUtf8());
+    double first = -1; // the process's first start-up, with everything still cold
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir prefsDir;
+        qputenv("VELLOMAR_PREFS_DIR", prefsDir.path().toUtf8());
+        XMLPreferences::Reset();
+        QElapsedTimer clock;
+        clock.start();
+        state.ResumeTiming();
+
+        measuredStartupToDiceRoller();
+
+        state.PauseTiming();
+        if (first < 0)
+            first = clock.nsecsElapsed() / 1e6;
+        DiceRollerW *roller = DiceRollerW::IfOpen();
+        if (!roller || !roller->isVisible() || !roller->windowHandle() || !roller->windowHandle()->isExposed()) {
+            state.SkipWithError("the dice roller was not on the screen");
+            break;
+        }
+        roller->close();
+        delete SplashW::existing();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["process_start_ms"] = gProcessStartMs;
+    state.counters["first_ms"] = first;
+}
+BENCHMARK(BM_StartupToDiceRoller)->Unit(benchmark::kMillisecond);
+
 void touch(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -64,15 +129,19 @@ void touch(const QString &path)
     file.open(QIODevice::WriteOnly);
 }
 
-// One menu enabling over five data sets with 400 files in every folder the
-// enabling lists (TableData, Scripts, Loot, the Notes and the dice sets).
-void BM_MenuEnabling(benchmark::State &state)
+// The measured calls, each in a function of its own so that an instruction
+// count can be limited to it: valgrind --tool=callgrind --collect-atstart=no
+// --toggle-collect='*measured*'
+[[gnu::noinline]] void measuredEnabling(App &app)
 {
-    QTemporaryDir appDir;
-    QTemporaryDir prefsDir;
-    qputenv("VELLOMAR_APP_DIR", appDir.path().toUtf8());
-    qputenv("VELLOMAR_PREFS_DIR", prefsDir.path().toUtf8());
-    const QDir data(appDir.filePath(QStringLiteral("VellomarData")));
+    app.EnableMenuItems();
+}
+
+// Five data sets with 400 files in every folder a menu enabling lists
+// (TableData, Scripts, Loot, the Notes and the dice sets).
+void makeLargeDataFolder(const QString &appFolder)
+{
+    const QDir data(QDir(appFolder).filePath(QStringLiteral("VellomarData")));
     const QStringList sets = {"Main_Data", "User_Data", "Set_3", "Set_4", "Set_5"};
     for (const QString &set : sets)
         for (const QString &folder : {QStringLiteral("TableData"), QStringLiteral("Scripts"), QStringLiteral("Loot")})
@@ -82,6 +151,16 @@ void BM_MenuEnabling(benchmark::State &state)
         touch(data.filePath(QStringLiteral("User_Data/Notes/Note%1.xml").arg(i)));
         touch(data.filePath(QStringLiteral("User_Data/TableData/DiceSets/Set%1.xml").arg(i)));
     }
+}
+
+// One menu enabling, over the large data folder, once the menus were listed.
+void BM_MenuEnabling(benchmark::State &state)
+{
+    QTemporaryDir appDir;
+    QTemporaryDir prefsDir;
+    qputenv("VELLOMAR_APP_DIR", appDir.path().toUtf8());
+    qputenv("VELLOMAR_PREFS_DIR", prefsDir.path().toUtf8());
+    makeLargeDataFolder(appDir.path());
     XMLPreferences::Reset();
     App app;
     AppHooks::InstallHooks(app);
@@ -89,7 +168,7 @@ void BM_MenuEnabling(benchmark::State &state)
     app.Open();
     delete SplashW::existing();
     for (auto _ : state) {
-        app.EnableMenuItems();
+        measuredEnabling(app);
         state.PauseTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
@@ -97,14 +176,56 @@ void BM_MenuEnabling(benchmark::State &state)
 }
 BENCHMARK(BM_MenuEnabling)->Unit(benchmark::kMillisecond);
 
+// The first menu enabling after start-up, over a large data folder that
+// start-up has just filled with its own folders (generators, dice sets):
+// each iteration starts the application on a data folder of its own. The
+// first iteration of a process also pays for what is cold once per process;
+// "worst_ms" shows it. Run it alone to see that figure.
+void BM_FirstMenuEnabling(benchmark::State &state)
+{
+    QTemporaryDir prefsDir;
+    qputenv("VELLOMAR_PREFS_DIR", prefsDir.path().toUtf8());
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto appDir = std::make_unique<QTemporaryDir>();
+        qputenv("VELLOMAR_APP_DIR", appDir->path().toUtf8());
+        makeLargeDataFolder(appDir->path());
+        XMLPreferences::Reset();
+        auto app = std::make_unique<App>();
+        AppHooks::InstallHooks(*app);
+        app->SetQuitRequest([] {});
+        app->Open();
+        delete SplashW::existing();
+        QElapsedTimer clock;
+        clock.start();
+        state.ResumeTiming();
+
+        measuredEnabling(*app);
+
+        state.PauseTiming();
+        worst = std::max(worst, clock.nsecsElapsed() / 1e6);
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        appDir.reset();
+        state.ResumeTiming();
+    }
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_FirstMenuEnabling)->Unit(benchmark::kMillisecond)->Iterations(8);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    Memory::KeepFreedMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QElapsedTimer processStart;
+    processStart.start();
+    Memory::KeepFreedMemory();
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vellomar Vado"));
+    gProcessStartMs = processStart.nsecsElapsed() / 1e6;
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();

@@ -15,6 +15,7 @@
 #include "storage/datafolders.h"
 #include "storage/filetypes.h"
 #include "tables/tablerolling.h"
+#include "ui/shell/menubardispatch.h"
 #include "ui/shell/menumodule.h"
 #include "ui/shell/splashw.h"
 
@@ -38,6 +39,10 @@ App::~App()
 {
     if (gApp == this)
         gApp = nullptr;
+    // Windows deactivating after the application object is gone (at quit)
+    // still ask for menu enabling: they must not reach a deleted handler.
+    if (MenuDispatch::ApplicationHandler() == this)
+        MenuDispatch::SetApplicationHandler(nullptr);
 }
 
 App *App::instance()
@@ -145,6 +150,10 @@ void App::DoNormalStartup()
     MenuModule::BuildFontMenu();
 
     InitializeModule::Init_Send_Dice_and_Sounds();
+    // Start-up itself made folders (generators, dice sets) after the first
+    // menus were listed: the menus follow them now, not at the first menu
+    // the user opens.
+    EnableMenuItems();
     if (services.windows.ShowDiceRoller)
         services.windows.ShowDiceRoller();
     StartVersionCheckTimer();

@@ -11,6 +11,8 @@
 #include "storage/caches.h"
 #include "ui/shell/splashw.h"
 
+#include <QCoreApplication>
+
 namespace AppTest {
 
 class AppFixture : public ShellTest::DataFixture
@@ -30,6 +32,11 @@ protected:
         if (SplashW *splash = SplashW::existing())
             delete splash;
         app.reset();
+        // The windows this test showed and closed left their activation
+        // changes queued; delivered inside a later test they make the
+        // application inactive, which closes that test's open menu.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         AppServices::Reset();
         Caches::SetCacheHooks({});
         DataFixture::TearDown();

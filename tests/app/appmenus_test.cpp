@@ -229,6 +229,22 @@ TEST_F(AppMenus, HelpLinksOpenInTheBrowserAndOpenUsesTheProgramsFileTypes)
     EXPECT_EQ(prompts->fileDialogs[0].filter, QStringLiteral("Vellomar-XML;Text-Plain"));
 }
 
+TEST_F(AppMenus, MenuEnablingAfterTheApplicationIsGoneReachesNoDeletedHandler)
+{
+    app->Open();
+    EXPECT_EQ(MenuDispatch::ApplicationHandler(), app.get());
+    app.reset();
+    EXPECT_EQ(MenuDispatch::ApplicationHandler(), nullptr);
+    MenuDispatch::Refresh(); // a window deactivating at quit
+
+    App second;
+    MenuDispatch::SetApplicationHandler(&second);
+    {
+        App unregistered;
+    }
+    EXPECT_EQ(MenuDispatch::ApplicationHandler(), &second) << "only its own registration goes with an App";
+}
+
 TEST_F(AppMenus, ShellAsksTheNetworkSessionOnceInstalled)
 {
     const AppServices::Network &network = AppServices::Get().network;

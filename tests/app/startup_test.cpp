@@ -1,5 +1,9 @@
 #include "appfixture.h"
 
+#include "../ui/shell/menutestsupport.h"
+#include "ui/shell/menubar.h"
+#include "ui/shell/menubardispatch.h"
+
 #include "core/globalconstants.h"
 #include "app/initializemodule.h"
 #include "core/preferencekeys.h"
@@ -57,6 +61,26 @@ TEST_F(Startup, PrivateSendingModesBecomePublic)
         InitializeModule::Init_Send_Dice_and_Sounds();
         EXPECT_EQ(XMLPreferences::GetPrefString(QStringLiteral("Send_Sounds"), QString()), QString::fromLatin1(c.after));
     }
+}
+
+TEST_F(Startup, MenusShowTheFoldersStartupMadeAndTheFirstEnablingKeepsThem)
+{
+    makeDataFile(QStringLiteral("Main_Data/TableData/Monsters.xml"));
+    makeDataFile(QStringLiteral("User_Data/Notes/Session 1.xml"));
+    app->Open();
+    Menu1 *bar = Menu1::instance();
+    QMenu *tables = bar->Menu(QStringLiteral("TableEditorMenu"));
+    // The generator and dice-set folders are made during start-up, after the
+    // Customize menu was first listed.
+    const QStringList lines = ShellTest::menuLines(tables);
+    EXPECT_TRUE(lines.contains(QStringLiteral("  Generators \u0192"))) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("  DiceSets \u0192"))) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(ShellTest::findItem(bar->Menu(QStringLiteral("NotesMenu")), QStringLiteral("Session 1")));
+    EXPECT_TRUE(ShellTest::findItem(bar->Menu(QStringLiteral("DiceDiceSets")), QStringLiteral("Global Dice Set")));
+
+    QAction *monsters = ShellTest::findItem(tables, QStringLiteral("Monsters"));
+    MenuDispatch::Refresh();
+    EXPECT_EQ(ShellTest::findItem(tables, QStringLiteral("Monsters")), monsters) << "nothing to build again";
 }
 
 TEST_F(Startup, VersionCheckWaitsFiveSecondsAndOnlyWhenAllowed)

@@ -38,6 +38,11 @@ void SetApplicationHandler(MenuHandler *handler)
     gApplicationHandler = handler;
 }
 
+MenuHandler *ApplicationHandler()
+{
+    return gApplicationHandler;
+}
+
 QWidget *FrontWindow()
 {
     return QApplication::activeWindow();

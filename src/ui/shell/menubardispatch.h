@@ -27,6 +27,7 @@ namespace MenuDispatch {
 
 // The application object's handler, asked after the front window; null for none.
 void SetApplicationHandler(MenuHandler *handler);
+MenuHandler *ApplicationHandler();
 
 // The front window: the active window, or null.
 QWidget *FrontWindow();

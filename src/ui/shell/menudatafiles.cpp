@@ -7,13 +7,10 @@
 #include "storage/filenames.h"
 #include "ui/shell/datafilemenuitems.h"
 #include "ui/shell/dicemenuitems.h"
-#include "ui/shell/keymodifierinfoclass.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/menufonttarget.h"
 #include "ui/shell/shellmenuitem.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <algorithm>
@@ -55,62 +52,6 @@ void addNoFilesWhenEmpty(QMenu *menu)
     none->setEnabled(false);
     menu->addAction(none);
 }
-
-// A menu listed from folders is built again only when what it would show can
-// differ: one of the folders it listed changed (adding, removing or renaming
-// an entry changes a folder's modification time), its root moved, or Shift,
-// which turns script captions into "Edit ...", changed. Rebuilding thousands
-// of items at every enabling would make each menu slow to open.
-const char *const kListedFolders = "vl_listedFolders";
-const char *const kListingStamp = "vl_listingStamp";
-// A folder changed this recently may change again within the clock's
-// resolution without its time moving: such a listing is never trusted.
-constexpr qint64 kUnsettledMs = 200;
-
-QStringList *gListedFolders = nullptr; // the folders the build under way lists
-
-void noteListed(const QString &folder)
-{
-    if (gListedFolders)
-        gListedFolders->append(folder);
-}
-
-// The folders' times as a text, or an empty text when one of them changed
-// at or after `since` less the unsettled span.
-QString stampOf(const QString &root, const QStringList &folders, qint64 since)
-{
-    QString stamp = root + (KeyModifierInfoClass().shiftDown ? QStringLiteral("\n+\n") : QStringLiteral("\n-\n"));
-    for (const QString &folder : folders) {
-        const QDateTime changed = QFileInfo(folder).lastModified();
-        if (!changed.isValid()) {
-            stamp += QStringLiteral("?\n");
-            continue;
-        }
-        const qint64 ms = changed.toMSecsSinceEpoch();
-        if (ms >= since - kUnsettledMs)
-            return QString();
-        stamp += QString::number(ms) + u'\n';
-    }
-    return stamp;
-}
-
-} // namespace
-
-void BuildWhenChanged(QMenu *menu, const QString &root, const std::function<void()> &build)
-{
-    const QString previous = menu->property(kListingStamp).toString();
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (!previous.isEmpty() && stampOf(root, menu->property(kListedFolders).toStringList(), now) == previous)
-        return;
-    QStringList listed;
-    gListedFolders = &listed;
-    build();
-    gListedFolders = nullptr;
-    menu->setProperty(kListedFolders, listed);
-    menu->setProperty(kListingStamp, stampOf(root, listed, now));
-}
-
-namespace {
 
 QString pathOf(const FolderItemPtr &folder)
 {
@@ -159,10 +100,7 @@ struct ListedEntry {
 
 std::vector<ListedEntry> ListedEntries(const FolderItemPtr &folder)
 {
-    noteListed(folder->AbsolutePath());
-    const QFileInfoList infos = QDir(folder->AbsolutePath())
-                                    .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                                   QDir::NoSort);
+    const QFileInfoList infos = ReadFolderForMenu(folder->AbsolutePath());
     std::vector<ListedEntry> entries;
     entries.reserve(size_t(infos.size()));
     for (const QFileInfo &info : infos)
@@ -220,9 +158,11 @@ void AddAllDataSets_and_Files_toMenu(const QString &folderName, const QString &f
 {
     if (!menu)
         return;
-    noteListed(pathOf(FileNames_PathsModule::VellomarDataFolder()));
+    // Noted for the next enabling: a data set added, or the folder looked for
+    // appearing in one, is a change of these menus.
+    ReadFolderForMenu(pathOf(FileNames_PathsModule::VellomarDataFolder()));
     for (const FolderItemPtr &set : FileNames_PathsModule::GetDataSets(true)) {
-        noteListed(set->AbsolutePath());
+        ReadFolderForMenu(set->AbsolutePath(), folderName);
         const FolderItemPtr child = set->Child(folderName);
         if (!child || !child->Exists())
             continue;

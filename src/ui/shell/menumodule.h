@@ -9,6 +9,7 @@
 #include "platform/dictionary.h"
 #include "platform/folderitem.h"
 
+#include <QFileInfo>
 #include <QString>
 #include <functional>
 
@@ -39,10 +40,13 @@ void RemoveItemsFrom(QMenu *menu, int from);
 // --- The menus of the bar ----------------------------------------------------
 
 void InitializeCustomizeMenu();
-// Runs build, which fills the menu from folders, unless none of the folders
-// it listed last time under that root changed since (nor Shift); items made
-// then are kept.
+// Runs build, which fills the menu from folders, unless the folders it read
+// last time under that root still hold the same entries (and Shift is as it
+// was); items made then are kept.
 void BuildWhenChanged(QMenu *menu, const QString &root, const std::function<void()> &build);
+// A folder's entries, read for the build under way, which notes them; with
+// `only`, the build depends on nothing but the entry of that name.
+QFileInfoList ReadFolderForMenu(const QString &folder, const QString &only = QString());
 void BuildCustomizeMenus();
 void BuildNotesMenu();
 void BuildHelpMenu();

@@ -24,6 +24,7 @@ list(APPEND VL_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/menudicesets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menufonttarget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menufonttarget.h
+    ${CMAKE_CURRENT_LIST_DIR}/menulisting.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menumodule.h
     ${CMAKE_CURRENT_LIST_DIR}/modifierkeys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/modifierkeys.h

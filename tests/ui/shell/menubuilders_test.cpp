@@ -157,6 +157,44 @@ TEST_F(MenuBuilders, BarMenusShowFilesAddedRemovedOrRenamedSinceTheLastEnabling)
         << "Shift held at the enabling turns script items into edit items";
 }
 
+// Folders written a moment ago, as start-up or a save leaves them: their
+// times are not trusted, so they are read again, but a menu whose entries
+// are the same keeps its items.
+TEST_F(MenuBuilders, FoldersJustWrittenAreReadAgainAndRebuildOnlyWhatChanged)
+{
+    makeDataFile(QStringLiteral("User_Data/Loot/Hoard.xml"));
+    makeDataFile(QStringLiteral("User_Data/Notes/Session 1.xml"));
+    MenuModule::InitializeCustomizeMenu();
+    Menu1 *bar = Menu1::instance();
+    QMenu *loot = bar->Menu(QStringLiteral("LootMenu"));
+    QMenu *notes = bar->Menu(QStringLiteral("NotesMenu"));
+    MenuModule::BuildLootMenus();
+    MenuModule::BuildNotesMenu();
+    QAction *hoard = ShellTest::findItem(loot, QStringLiteral("Hoard"));
+    QAction *session = ShellTest::findItem(notes, QStringLiteral("Session 1"));
+    ASSERT_TRUE(hoard && session);
+
+    // Start-up makes folders beside the ones the Loot menu looks for.
+    makeFolder(QStringLiteral("VellomarData/Main_Data/Documentation"));
+    makeFolder(QStringLiteral("VellomarData/User_Data/TableData/Generators"));
+    MenuModule::BuildLootMenus();
+    MenuModule::BuildNotesMenu();
+    EXPECT_EQ(ShellTest::findItem(loot, QStringLiteral("Hoard")), hoard) << "kept, not built again";
+    EXPECT_EQ(ShellTest::findItem(notes, QStringLiteral("Session 1")), session);
+
+    // A change that leaves the folder's time where it was is still seen.
+    const std::filesystem::path folder(dataPath(QStringLiteral("User_Data/Notes")).toStdU16String());
+    const auto before = std::filesystem::last_write_time(folder);
+    makeDataFile(QStringLiteral("User_Data/Notes/Session 2.xml"));
+    std::filesystem::last_write_time(folder, before);
+    MenuModule::BuildNotesMenu();
+    EXPECT_EQ(menuLines(notes).mid(2), QStringList({"-", "Session 1", "Session 2"}));
+
+    makeDataFile(QStringLiteral("Main_Data/Loot/Coins.xml")); // the folder looked for appears in a data set
+    MenuModule::BuildLootMenus();
+    EXPECT_EQ(menuLines(loot), QStringList({"Add Loot", "-", "Main_Data", "  Coins", "User_Data", "  Hoard"}));
+}
+
 TEST_F(MenuBuilders, DiceSetsMenuPutsTheGlobalSetFirstWithDigitShortcuts)
 {
     makeDataFile(QStringLiteral("User_Data/TableData/DiceSets/Global Dice Set.xml"));
