@@ -8,6 +8,7 @@
 #include "dice/sets/dicescripts.h"
 #include "dice/sets/dicesetcache_p.h"
 #include "dice/sets/dicesetcolumns.h"
+#include "dice/sets/variablewrites.h"
 #include "model/classtags.h"
 #include "model/generalinfoclass.h"
 #include "model/xmldocuments.h"
@@ -74,6 +75,7 @@ bool WriteDiceSetFile(const DiceSetPtr &set)
         Prompts::MsgBox_vl(QStringLiteral("dice set = nil in DiceSets_WriteSingleDiceSet()"));
         return false;
     }
+    DropHeldWrite(set); // this write takes the held changes along
     Caches::CacheChanged(set->location);
     FolderItemPtr target = targetFile(*set);
     if (!target) {
