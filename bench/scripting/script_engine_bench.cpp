@@ -1,6 +1,7 @@
 // The speed goals of the script engine: a loop of one million iterations of
-// integer arithmetic and an array store well under 0.2 s, and a 5,000-line
-// script compiled in under 50 ms.
+// integer arithmetic and an array store well under 0.2 s, a 5,000-line
+// script compiled in under 50 ms, and a text built from 100,000 appends in
+// linear time.
 #include "scripting/engine/rbscript.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,12 @@ const char *kLoop =
     "For i As Integer = 0 To 999999\n"
     "  sum = sum + i * 3 - (i \\ 7)\n"
     "  a(i Mod 1000) = sum\n"
+    "Next\n";
+
+const char *kAppends =
+    "Dim s As String\n"
+    "For i As Integer = 1 To 100000\n"
+    "  s = s + Str(i)\n"
     "Next\n";
 
 // A script of functions, classes, loops and Select blocks, `lines` long.
@@ -55,21 +62,27 @@ QString longScript(int lines)
     return s;
 }
 
-void BM_MillionIterationLoop(benchmark::State &state)
+// Compiles the script once, then runs it in every iteration.
+void runScript(benchmark::State &state, const char *source)
 {
     RBScript engine;
     engine.setContext(std::make_shared<HostContext>());
-    engine.setSource(QString::fromLatin1(kLoop));
+    engine.setSource(QString::fromLatin1(source));
     if (!engine.Precompile()) {
-        state.SkipWithError("the loop script does not compile");
+        state.SkipWithError("the script does not compile");
         return;
     }
     for (auto _ : state) {
         if (!engine.Run())
-            state.SkipWithError("the loop script failed");
+            state.SkipWithError("the script failed");
     }
 }
+
+void BM_MillionIterationLoop(benchmark::State &state) { runScript(state, kLoop); }
 BENCHMARK(BM_MillionIterationLoop)->Unit(benchmark::kMillisecond);
+
+void BM_HundredThousandAppends(benchmark::State &state) { runScript(state, kAppends); }
+BENCHMARK(BM_HundredThousandAppends)->Unit(benchmark::kMillisecond);
 
 void BM_Compile5000Lines(benchmark::State &state)
 {

@@ -81,6 +81,17 @@ QString roundUpNines(const QString &text, qsizetype runStart, const QString &poi
     return s;
 }
 
+// The value rounded to nine decimals: what a sum of decimal steps meant,
+// before its last bits of noise. Finite values only.
+double withoutBinaryNoise(double x)
+{
+    constexpr double kScale = 1e9;
+    // Past this every Double is whole; below it the product stays finite.
+    if (std::fabs(x) >= 1e16)
+        return x;
+    return std::round(x * kScale) / kScale;
+}
+
 // Dice and most totals are small: their texts are made once and shared.
 QString integerText(qint64 n)
 {
@@ -148,9 +159,10 @@ QString FormatRollResult(double x)
                               kRollResultDecimals);
     // Decimals are rounded to the places shown, not cut: 2.05 is held as
     // 2.0499..., and with two places it shows 2.05. Without decimals the
-    // whole part is shown, as dice results always were (7/2 shows 3).
+    // whole part is shown, as dice results always were (7/2 shows 3), once
+    // the binary noise is gone: 2.9999999999999996 (from 0.1 steps) is 3.
     const QString point = decimalCharacter();
-    QString s = places == 0 ? NumberFormat::Format(x, rollResultMask())
+    QString s = places == 0 ? NumberFormat::Format(withoutBinaryNoise(x), rollResultMask())
                             : NumberFormat::Format(x, QStringLiteral("-0.") + QString(places, u'0'));
     if (!s.contains(point)) {
         GlobalModule::xERROR(QStringLiteral("StringManipulation.FormatRollResult() : decimal not found"));

@@ -12,6 +12,8 @@
 #include "platform/folderitem.h"
 #include "platform/text.h"
 
+#include <functional>
+
 namespace XMLmodule {
 
 namespace {
@@ -154,32 +156,55 @@ bool vl_WriteXML(const QDomDocument &doc, const FolderItemPtr &file)
     return writeDocumentText(DocumentText(doc), file);
 }
 
-VariantListPtr ReadFile(const FolderItemPtr &file, bool keepNils, const Variant &parent)
+namespace {
+
+// Reads every top-level element of a file (with parent as the owner of the
+// objects made) and hands each with its name to take; nothing when the file
+// cannot be read (reported).
+void readTopLevel(const FolderItemPtr &file, const Variant &parent,
+                  const std::function<void(const QString &, const Variant &)> &take)
 {
-    auto values = std::make_shared<VariantListClass>();
     if (!file) {
         Prompts::NilFileWarning(QString());
-        return values;
+        return;
     }
     if (!file->Exists()) {
         Prompts::FileDoesNotExistWarning(file, QString());
-        return values;
+        return;
     }
     if (!file->IsReadable()) {
         Prompts::FileNotReadableWarning(file, QString());
-        return values;
+        return;
     }
     detail::NodeTree tree;
     if (!detail::LoadTree(tree, file))
-        return values;
-    // Push, not Append: the objects keep the parent the caller gave.
+        return;
     const ReadingScope reading;
-    for (auto child = detail::RootFirstChild(tree); !child.isNull(); child = child.nextSibling()) {
-        const Variant value = detail::ReadValue(child, parent);
+    for (auto child = detail::RootFirstChild(tree); !child.isNull(); child = child.nextSibling())
+        take(child.name(), detail::ReadValue(child, parent));
+}
+
+} // namespace
+
+VariantListPtr ReadFile(const FolderItemPtr &file, bool keepNils, const Variant &parent)
+{
+    auto values = std::make_shared<VariantListClass>();
+    // Push, not Append: the objects keep the parent the caller gave.
+    readTopLevel(file, parent, [&](const QString &, const Variant &value) {
         if (keepNils || !value.isNil())
             values->Push(value);
-    }
+    });
     return values;
+}
+
+std::vector<std::pair<QString, Variant>> ReadFileElements(const FolderItemPtr &file, const Variant &parent)
+{
+    std::vector<std::pair<QString, Variant>> elements;
+    readTopLevel(file, parent, [&](const QString &name, const Variant &value) {
+        if (!value.isNil())
+            elements.emplace_back(name, value);
+    });
+    return elements;
 }
 
 QDomDocument ObjectDocument(const Variant &object)

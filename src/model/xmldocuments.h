@@ -61,6 +61,8 @@ bool vl_WriteXML(const QDomDocument &doc, const FolderItemPtr &file);
 // Reads every top-level value of a file (with parent as the owner of the
 // objects made); nils are kept only when keepNils is True. Never nil.
 VariantListPtr ReadFile(const FolderItemPtr &file, bool keepNils, const Variant &parent);
+// The same with each value's element name, nils left out.
+std::vector<std::pair<QString, Variant>> ReadFileElements(const FolderItemPtr &file, const Variant &parent);
 // A document whose "Root" holds the value as "Object", laid out.
 QDomDocument ObjectDocument(const Variant &object);
 // The text of a document whose "Root" holds each value under its name, laid

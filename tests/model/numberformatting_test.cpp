@@ -35,7 +35,7 @@ TEST(FormatRollResult, RoundsToTheDecimalPlacesItShowsAndShowsTheWholePartWithou
     ConsoleCheck console;
     const std::vector<RollCase> cases = {
         {2.75, "2", "2.75", "2.75", "2.75", "2.7500"},
-        {3.9999999999, "3", "4", "4", "4", "4"},
+        {3.9999999999, "4", "4", "4", "4", "4"}, // a ten-billionth short: noise, whatever the places
         {10, "10", "10", "10", "10", "10"},
         {7.126, "7", "7.13", "7.13", "7.126", "7.1260"},
         {2.05, "2", "2.05", "2.05", "2.05", "2.0500"},
@@ -55,6 +55,45 @@ TEST(FormatRollResult, RoundsToTheDecimalPlacesItShowsAndShowsTheWholePartWithou
         EXPECT_EQ(rollResult(c.x, 2, false), QLatin1String(c.places2Plain));
         EXPECT_EQ(rollResult(c.x, 4, true), QLatin1String(c.places4Smart));
         EXPECT_EQ(rollResult(c.x, 4, false), QLatin1String(c.places4Plain));
+    }
+    EXPECT_TRUE(console.empty());
+}
+
+// Without decimals the whole part is cut toward zero (halving dice rounds
+// down), but only after the noise of binary fractions is gone.
+TEST(FormatRollResult, WithoutDecimalsNoiseBelowAWholeNumberShowsTheWholeNumber)
+{
+    TestPreferences prefs;
+    ConsoleCheck console;
+    double tenTenths = 0;
+    for (int i = 0; i < 10; ++i)
+        tenTenths += 0.1; // 0.9999999999999999
+    double thirtyTenths = 0;
+    for (int i = 0; i < 30; ++i)
+        thirtyTenths += 0.1;
+    const struct {
+        const char *name;
+        double x;
+        const char *expected;
+    } cases[] = {
+        {"noise below three", 2.9999999999999996, "3"},
+        {"ten steps of 0.1", tenTenths, "1"},
+        {"thirty steps of 0.1", thirtyTenths, "3"},
+        {"0.1 + 0.2 stays below one", 0.1 + 0.2, "0"},
+        {"noise above three", 3.0000000000000004, "3"},
+        {"a half is cut", 3.5, "3"},
+        {"a billionth short is cut", 3.999999999, "3"},
+        {"noise below minus three", -2.9999999999999996, "-3"},
+        {"a negative half is cut toward zero", -3.5, "-3"},
+        {"negative noise below zero", -1e-12, "0"},
+        {"minus a half", -0.5, "0"},
+        {"minus zero", -0.0, "0"},
+        {"large with noise", 1234567.8999999999, "1234567"},
+        {"large with noise below a whole", 99999.99999999999, "100000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rollResult(c.x, 0, true), QLatin1String(c.expected));
     }
     EXPECT_TRUE(console.empty());
 }

@@ -10,6 +10,7 @@
 #include "dice/sets/cache_directives.h"
 #include "dice/sets/cache_tempvariables.h"
 #include "dice/sets/dicesetvariableaccess.h"
+#include "dice/sets/variablewrites.h"
 #include "platform/clock.h"
 #include "platform/dictionary.h"
 #endif
@@ -41,6 +42,9 @@ void SetDirectiveValue(const TablePtr &table, const QString &name, const QString
 {
     Cache_Directives::Directives_SetDirectiveValue(table, name, value, node);
 }
+
+void HoldVariableWrites() { Cache_DiceSets::HoldVariableWrites(); }
+void EndHoldingVariableWrites() { Cache_DiceSets::EndHoldingVariableWrites(); }
 
 int AddTempSet()
 {
@@ -132,6 +136,9 @@ void SetDirectiveValue(const TablePtr &table, const QString &name, const QString
         table->SetValueForKey(kSortMulti, normalisedSort(value), QString());
     }
 }
+
+void HoldVariableWrites() {}
+void EndHoldingVariableWrites() {}
 
 int AddTempSet()
 {

@@ -35,6 +35,10 @@ StyledTextPtr LoadTemplateStyledText(const QString &templateText, int setID, con
                                      const TablePtr &directives, const FontInfoPtr &font);
 // Stores the roll as the variable's value (created when missing).
 void SetVariableValue(const QString &diceSet, const QString &name, const BaseXMLObjPtr &roll);
+// Holds the dice-set file writes that variable changes cause until the
+// outermost holder ends, then writes each changed set once.
+void HoldVariableWrites();
+void EndHoldingVariableWrites();
 // Installs the engine's side of the dice sets' hooks.
 void InstallSetHooks();
 

@@ -30,6 +30,15 @@ struct DepthGuard {
     int &mDepth;
 };
 
+// While it lives, the dice-set file writes of variable changes are held;
+// they are made when it ends, however the roll ends.
+struct HeldVariableWrites {
+    HeldVariableWrites() { EvalServices::HoldVariableWrites(); }
+    ~HeldVariableWrites() { EvalServices::EndHoldingVariableWrites(); }
+    HeldVariableWrites(const HeldVariableWrites &) = delete;
+    HeldVariableWrites &operator=(const HeldVariableWrites &) = delete;
+};
+
 } // namespace
 
 namespace {
@@ -84,8 +93,10 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
     std::optional<DepthGuard> top;
     if (topLevel)
         top.emplace(gTopLevelDepth);
+    std::optional<HeldVariableWrites> heldWrites;
     int tempSet = 0;
     if (outermost) {
+        heldWrites.emplace();
         tempSet = EvalServices::AddTempSet();
         EvalServices::ResetVariables();
         EvalServices::LoadDirectives();
@@ -100,6 +111,7 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
         cutAndCompute(calculators, text, topLevel);
     }
     if (outermost) {
+        heldWrites.reset(); // each changed set's file once
         if (DICE::gDidSetVariable().IsUpdating())
             DICE::RefreshVariables();
         EvalServices::RemoveTempSet(tempSet);

@@ -11,7 +11,9 @@
 // marks DICE::gDidSetVariable and DICE::gDoNotSend. Top-level rolls may nest
 // (the count of a bracket term, a script's dice); only the outermost one
 // clears the marks, the variable caches and the directives, so that a nested
-// roll never forgets what the enclosing roll marked.
+// roll never forgets what the enclosing roll marked. The outermost one also
+// holds the dice-set file writes of the variables it changes and writes each
+// changed set once when it ends.
 #include "dice/eval/basecalcclass.h"
 
 class Calculator;

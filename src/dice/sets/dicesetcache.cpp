@@ -5,6 +5,7 @@
 #include "core/xmlpreferences.h"
 #include "dice/sets/dicesetcache_p.h"
 #include "dice/sets/dicesethooks.h"
+#include "dice/sets/variablewrites.h"
 #include "model/updatingtrackerclass.h"
 #include "platform/text.h"
 #include "storage/datafolders.h"
@@ -160,6 +161,7 @@ void Close() { DiceSets_WriteDiceSets(); }
 void Forget()
 {
     CacheState &s = state();
+    DropAllHeldWrites();
     s.sets.reset();
     s.current.clear();
     s.isLoadingCache = UpdatingTrackerClass();
@@ -172,6 +174,8 @@ void LoadCache_DiceSets()
     if (s.isLoadingCache.IsUpdating())
         return;
     s.isLoadingCache.StartUpdating();
+    // Changes a roll in progress holds reach the files before they are read.
+    WriteHeldSets();
     sets()->clear();
 
     FolderItemPtr folder = FileNames_PathsModule::DiceSetsFolder();
@@ -289,8 +293,11 @@ void StoreInCache(const DiceSetPtr &set) { sets()->setValue(set->DiceSetName(), 
 
 void RemoveFromCache(const QString &name)
 {
-    if (state().sets)
-        state().sets->remove(name);
+    if (!state().sets)
+        return;
+    // A set that leaves the cache is not written back by a roll ending later.
+    DropHeldWrite(state().sets->value(name).as<DiceSetClass>());
+    state().sets->remove(name);
 }
 
 } // namespace Cache_DiceSets

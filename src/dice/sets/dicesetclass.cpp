@@ -97,6 +97,9 @@ DiceSetPtr DiceSetClass::Duplicate() const
     copy->name = name;
     copy->tables = tables ? tables->Duplicate() : nullptr;
     copy->variableValues = Variants::DictionaryDuplicate(variableValues);
+    copy->keptElements = keptElements;
+    for (KeptElement &kept : copy->keptElements)
+        kept.value = Variants::VariantDuplicate(kept.value);
     return copy;
 }
 

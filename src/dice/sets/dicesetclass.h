@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 class BaseXMLObj;
 class DiceSetClass;
@@ -119,6 +120,17 @@ public:
     GeneralinfoPtr generalInfo;
     // The set's file; see HasOwnFile. Nil for a deleted set.
     FolderItemPtr location;
+    // The other top-level elements of the set's file (of a class this
+    // program does not know yet, say), kept to be written back in their
+    // places: before both, after the header or after the multi-table, as the
+    // last of those two read before it.
+    struct KeptElement {
+        enum class Place { First, AfterHeader, AfterTables };
+        QString name;
+        Variant value;
+        Place place = Place::First;
+    };
+    std::vector<KeptElement> keptElements;
 
 protected:
     // Each builds one default sub-table and stores it under its name.

@@ -8,6 +8,7 @@
 #include "dice/sets/dicescripts.h"
 #include "dice/sets/dicesetcache_p.h"
 #include "dice/sets/dicesetcolumns.h"
+#include "dice/sets/variablewrites.h"
 #include "model/classtags.h"
 #include "model/generalinfoclass.h"
 #include "model/xmldocuments.h"
@@ -50,18 +51,32 @@ FolderItemPtr targetFile(const DiceSetClass &set)
 }
 
 // The header and the multi-table among the values of a file, by class tag:
-// the element names do not matter, and of two values of one kind the later wins.
-void takeFileValues(const VariantListPtr &values, DiceSetClass &set)
+// the element names do not matter, and of two values of one kind the later
+// wins. Every other element is kept in its place.
+void takeFileValues(const std::vector<std::pair<QString, Variant>> &elements, DiceSetClass &set)
 {
-    for (const Variant &value : std::as_const(values->ListData)) {
+    using Place = DiceSetClass::KeptElement::Place;
+    Place place = Place::First;
+    for (const auto &[elementName, value] : elements) {
         const QString tag = XMLmodule::ClassName(value);
-        if (tag == QLatin1String("MultiTable"))
+        if (tag == QLatin1String("MultiTable")) {
             set.tables = value.as<MultiTableClass>();
-        else if (tag == QLatin1String("GeneralInfo"))
+            place = Place::AfterTables;
+        } else if (tag == QLatin1String("GeneralInfo")) {
             set.generalInfo = value.as<GeneralinfoClass>();
-        else
+            place = Place::AfterHeader;
+        } else {
             GlobalModule::xERROR(QStringLiteral("Unknown XML field in Caches.Dice_ReadSingleDiceSetFile()"));
+            set.keptElements.push_back({elementName, value, place});
+        }
     }
+}
+
+void writeKept(const DiceSetClass &set, DiceSetClass::KeptElement::Place place, QDomNode &root, QDomDocument &doc)
+{
+    for (const DiceSetClass::KeptElement &kept : set.keptElements)
+        if (kept.place == place)
+            XMLmodule::ToXML(kept.value, root, doc, kept.name, 1, true);
 }
 
 } // namespace
@@ -74,6 +89,7 @@ bool WriteDiceSetFile(const DiceSetPtr &set)
         Prompts::MsgBox_vl(QStringLiteral("dice set = nil in DiceSets_WriteSingleDiceSet()"));
         return false;
     }
+    DropHeldWrite(set); // this write takes the held changes along
     Caches::CacheChanged(set->location);
     FolderItemPtr target = targetFile(*set);
     if (!target) {
@@ -85,8 +101,12 @@ bool WriteDiceSetFile(const DiceSetPtr &set)
     doc.appendChild(root);
     DiceSets_PrepDiceSetForXMLWrite(set);
     QDomNode rootNode = root;
+    using Place = DiceSetClass::KeptElement::Place;
+    writeKept(*set, Place::First, rootNode, doc);
     XMLmodule::ToXML(Variant(set->generalInfo), rootNode, doc, QStringLiteral("GeneralInfo"), 1, true);
+    writeKept(*set, Place::AfterHeader, rootNode, doc);
     XMLmodule::ToXML(Variant(set->tables), rootNode, doc, QStringLiteral("Tables"), 1, true);
+    writeKept(*set, Place::AfterTables, rootNode, doc);
     XMLmodule::IndentNode(root, 0, true);
     const bool written = XMLmodule::vl_WriteXML(doc, target);
     set->location = target;
@@ -118,8 +138,8 @@ DiceSetPtr DiceSets_ReadSingleDiceSetFile(const FolderItemPtr &file)
     // Read without a document object model; a file that does not parse (it is
     // reported) gives no set, a well-formed one without objects ("<Root/>")
     // a set of the default content.
-    const VariantListPtr values = XMLmodule::ReadFile(file, false, Variant());
-    if (values->Count() == 0 && !wellFormed(file))
+    const auto elements = XMLmodule::ReadFileElements(file, Variant());
+    if (elements.empty() && !wellFormed(file))
         return nullptr;
 
     DiceSetPtr set = DiceSetClass::NewUnfilled();
@@ -132,7 +152,7 @@ DiceSetPtr DiceSets_ReadSingleDiceSetFile(const FolderItemPtr &file)
     if (cleaned)
         file->SetName(set->DiceSetName() + kXml); // a failure is not reported: the next load tries again
     set->location = file;
-    takeFileValues(values, *set);
+    takeFileValues(elements, *set);
     // Now bound: a name with text after its ".xml" moves the file to name + ".xml".
     set->SetDiceSetName(setNameOfFile(file), true);
     // A file without a multi-table gets the default sub-tables, but only a

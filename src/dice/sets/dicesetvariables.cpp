@@ -10,6 +10,7 @@
 #include "dice/sets/dicesethooks.h"
 #include "dice/sets/promptanswer.h"
 #include "dice/sets/rollvalues.h"
+#include "dice/sets/variablewrites.h"
 #include "model/basexmlobj.h"
 #include "model/variantlistclass.h"
 #include "platform/text.h"
@@ -124,7 +125,7 @@ bool DiceSetClass::SetVariableValue_by_roll_class(const QString &variableName, c
         RollValues::ClearTemplates(copy);
         variableValues->setValue(trimmed, Variant(copy));
     }
-    Cache_DiceSets::DiceSets_WriteSingleDiceSet(self());
+    Cache_DiceSets::WriteAfterVariableChange(self());
     return true;
 }
 
@@ -137,7 +138,7 @@ bool DiceSetClass::SetVariableValue_by_roll_string(const QString &variableName, 
     if (!variables)
         return false;
     variables->SetValueForKey(trimmed, rollText, QString());
-    Cache_DiceSets::DiceSets_WriteSingleDiceSet(self());
+    Cache_DiceSets::WriteAfterVariableChange(self());
     return true;
 }
 

@@ -18,4 +18,5 @@ list(APPEND VL_DICE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/rolltemplates.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rollvalues.cpp ${CMAKE_CURRENT_LIST_DIR}/rollvalues.h
     ${CMAKE_CURRENT_LIST_DIR}/tempvariables_p.h
+    ${CMAKE_CURRENT_LIST_DIR}/variablewrites.cpp ${CMAKE_CURRENT_LIST_DIR}/variablewrites.h
 )

@@ -185,6 +185,8 @@ StmtN Checker::checkAssign(const Stmt &s)
     value = coerce(std::move(value), target->type, ErrIncompatibleAssign);
     if (value->type.isError())
         return nullptr;
+    if (auto append = AppendNode::match(target, value))
+        return append;
     return std::make_unique<AssignNode>(std::move(target), std::move(value));
 }
 

@@ -2,6 +2,7 @@
 
 #include "scripting/engine/machine.h"
 #include "scripting/engine/nodes_arrays.h"
+#include "scripting/engine/nodes_operators.h"
 #include "scripting/engine/nodes_values.h"
 
 namespace rbs {
@@ -48,6 +49,48 @@ Flow AssignNode::exec(Exec &x) const
         place(target).storeInt(x, value->evalInt(x));
     else
         place(target).store(x, value->eval(x));
+    return Flow::Normal;
+}
+
+std::unique_ptr<AppendNode> AppendNode::match(const ExprN &target, ExprN &value)
+{
+    const auto *local = dynamic_cast<const LocalNode *>(target.get());
+    if (!local || local->type.kind != Kind::String)
+        return nullptr;
+    std::vector<const ExprNode *> parts;
+    const ExprNode *leftmost = value.get();
+    while (const auto *concat = dynamic_cast<const ConcatNode *>(leftmost)) {
+        parts.push_back(concat->right.get());
+        leftmost = concat->left.get();
+    }
+    const auto *source = dynamic_cast<const LocalNode *>(leftmost);
+    if (parts.empty() || !source || source->slot != local->slot)
+        return nullptr;
+    auto node = std::make_unique<AppendNode>();
+    node->slot = local->slot;
+    node->parts.assign(parts.rbegin(), parts.rend());
+    node->value = std::move(value);
+    return node;
+}
+
+Flow AppendNode::exec(Exec &x) const
+{
+    // The text as it was before the parts run: a part that changes s (a
+    // ByRef argument) must not change what is appended to.
+    QString before = x.locals[slot].s;
+    QString tail;
+    for (const ExprNode *part : parts) {
+        const QString text = part->evalString(x);
+        checkTextLength(x.m, before.size() + tail.size() + text.size());
+        tail += text;
+    }
+    QString &s = x.locals[slot].s;
+    if (s.constData() == before.constData() && s.size() == before.size()) {
+        before = QString(); // s alone holds its text now: it grows in place
+        s += tail;
+    } else {
+        s = before + tail;
+    }
     return Flow::Normal;
 }
 

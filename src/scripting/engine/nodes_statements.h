@@ -18,6 +18,18 @@ struct AssignNode : StmtNode {
     Flow exec(Exec &x) const override;
 };
 
+// "s = s + a + b" for a String local s: the parts are appended to s in
+// place, so a loop of appends takes linear time, not quadratic. Another
+// variable that shares the old text keeps it (the append copies then).
+struct AppendNode : StmtNode {
+    int slot;
+    ExprN value;                           // the whole concatenation, owning the parts
+    std::vector<const ExprNode *> parts;   // what follows s, in order
+    // The append for that assignment, or nil when it is not of this form.
+    static std::unique_ptr<AppendNode> match(const ExprN &target, ExprN &value);
+    Flow exec(Exec &x) const override;
+};
+
 // Dim: gives the variable its first value (an initializer, a new array or
 // the type's default) each time the statement runs.
 struct DimNode : StmtNode {

@@ -256,16 +256,40 @@ TEST_F(DiceSetFileTest, AWellFormedFileWithoutObjectsGivesTheDefaultSetNamedAfte
     EXPECT_TRUE(console().isEmpty());
 }
 
-TEST_F(DiceSetFileTest, AnUnknownObjectInTheFileIsReportedAndSkipped)
+TEST_F(DiceSetFileTest, AnUnknownObjectInTheFileIsReportedAndWrittenBack)
 {
     Cache_DiceSets::DiceSets_WriteSingleDiceSet(castle());
     QByteArray contents = readFile(diceSetsPath(QStringLiteral("Castle.xml")));
-    contents.replace("</Root>", "<Extra Type=\"VariantList\"></Extra></Root>");
+    contents.replace("</Root>", "     <Extra Type=\"VariantList\">\n     </Extra>\n</Root>");
     writeFile(diceSetsPath(QStringLiteral("Castle.xml")), contents);
     DiceSetPtr set = readBack(QStringLiteral("Castle.xml"));
     ASSERT_TRUE(set);
     EXPECT_EQ(set->Table_Buttons()->thisTable.at(0, 0).toString(), QStringLiteral("Gate"));
     EXPECT_EQ(errors(), QStringList({"Unknown XML field in Caches.Dice_ReadSingleDiceSetFile()"}));
+    Cache_DiceSets::DiceSets_WriteSingleDiceSet(set);
+    EXPECT_EQ(readFile(diceSetsPath(QStringLiteral("Castle.xml"))).toStdString(), contents.toStdString());
+}
+
+TEST_F(DiceSetFileTest, TopLevelElementsOfUnknownClassesSurviveAChangedCellByteForByte)
+{
+    // A window record between the header and the tables, a note after them.
+    const QByteArray original = fixture(QStringLiteral("castle-kept.xml"));
+    ASSERT_TRUE(original.contains("WindowInfo") && original.contains("Type=\"Note\""));
+    writeFile(diceSetsPath(QStringLiteral("Kept.xml")), original);
+    DiceSetPtr set = readBack(QStringLiteral("Kept.xml"));
+    ASSERT_TRUE(set);
+    set->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("hp"), QStringLiteral("5"));
+    Cache_DiceSets::DiceSets_WriteSingleDiceSet(set);
+
+    QByteArray expected = original;
+    expected.replace("<Value Type=\"String\">12</Value>", "<Value Type=\"String\">5</Value>");
+    EXPECT_EQ(readFile(diceSetsPath(QStringLiteral("Kept.xml"))).toStdString(), expected.toStdString());
+    // A copy of the set (a rename writes one) keeps them too.
+    DiceSetPtr copy = set->Duplicate();
+    copy->location = diceSetFile(QStringLiteral("Copy.xml"));
+    copy->SetDiceSetName(QStringLiteral("Copy"), true);
+    Cache_DiceSets::DiceSets_WriteSingleDiceSet(copy);
+    EXPECT_EQ(readFile(diceSetsPath(QStringLiteral("Copy.xml"))).toStdString(), expected.toStdString());
 }
 
 TEST_F(DiceSetFileTest, WritingMovesOuterWhiteSpaceOutOfVariableNames)

@@ -16,6 +16,7 @@
 #include "model/generalinfoclass.h"
 #include "platform/clock.h"
 #include "storage/datafolders.h"
+#include "storage/openwindows.h"
 #include "storage/tablefiles.h"
 #include "tables/tableclass.h"
 
@@ -25,6 +26,23 @@
 namespace {
 
 using SetsInRollsTest = DiceSetsRealEngineTest;
+
+// A window that takes notice of changed cache files: every write of a
+// dice-set file tells it, so it counts the writes of "Default Set".
+class WriteWatcher : public OpenWindow
+{
+public:
+    WriteWatcher() { OpenWindows::instance().registerWindow(*this); }
+    QString windowClassName() const override { return QStringLiteral("NoteW"); }
+    bool isModifiedDotWindow() const override { return true; }
+    void cacheChanged(const FolderItemPtr &file) override
+    {
+        if (file && file->Name() == QLatin1String("Default Set.xml"))
+            ++told;
+    }
+    void showInFront() override {}
+    int told = 0;
+};
 
 TEST_F(SetsInRollsTest, TemplateVariableSetsEndWithTheRollThatOpenedThem)
 {
@@ -118,6 +136,38 @@ TEST_F(SetsInRollsTest, ABracketRerunningAnAssignmentEndsPromptlyWithTheVariable
     const RollPtr r = roll(QStringLiteral("[$x$ += 1]<1"));
     EXPECT_GE(r->GetValue(), 1000);
     EXPECT_EQ(roll(QStringLiteral("$x$"))->GetValue(), r->GetValue());
+}
+
+TEST_F(SetsInRollsTest, ARollWritesEachChangedSetOnceWhenItEnds)
+{
+    // A bracket whose bound is never met reruns its assignment a thousand
+    // times; a roll stopped by an error or by its spent budget still keeps
+    // the value it stored before.
+    const struct {
+        const char *text;
+        const char *stored; // nil: the roll's own value
+    } cases[] = {
+        {"[$x$ += 1]<1", nullptr},
+        {"$x$=7; 2147483647m1", "7"},
+        {"$x$=8; 40[1000d6>9999]", "8"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteWatcher watcher;
+        // A change outside a roll is written at once.
+        ASSERT_TRUE(set()->SetVariableValue_by_roll_string(QStringLiteral("x"), QStringLiteral("0"), true));
+        const int oneWrite = watcher.told;
+        ASSERT_GT(oneWrite, 0);
+        watcher.told = 0;
+
+        const RollPtr r = roll(QString::fromLatin1(c.text));
+        EXPECT_EQ(watcher.told, oneWrite);
+        const QString expected = c.stored ? QString::fromLatin1(c.stored) : QString::number(r->GetValue());
+        const DiceSetPtr reread =
+            Cache_DiceSets::DiceSets_ReadSingleDiceSetFile(diceSetFile(QStringLiteral("Default Set.xml")));
+        ASSERT_TRUE(reread);
+        EXPECT_EQ(reread->Table_Variables()->ValueForKey(QStringLiteral("x"), QString()).toString(), expected);
+    }
 }
 
 } // namespace
