@@ -130,9 +130,9 @@ TEST_F(HelpPages, PageWithItsPictureShowsInTheHelpViewer)
     EXPECT_EQ(viewer.windowTitle().remove(QStringLiteral("[*]")), QStringLiteral("Getting Started.html"));
     const QTextDocument *document = viewer.HTMLViewer1->document();
     EXPECT_TRUE(document->toPlainText().contains(QStringLiteral("The dice roller opens when the program starts.")));
-    const QUrl picture = QUrl::fromLocalFile(page).resolved(QUrl(QStringLiteral("../Images/DiceRollerSketch.png")));
+    const QUrl picture = QUrl::fromLocalFile(page).resolved(QUrl(QStringLiteral("../Images/DiceRoller.png")));
     const QVariant image = document->resource(QTextDocument::ImageResource, picture);
-    EXPECT_TRUE(image.isValid() && !image.value<QImage>().isNull()) << "the sketch is loaded";
+    EXPECT_TRUE(image.isValid() && !image.value<QImage>().isNull()) << "the picture is loaded";
     ShellTest::saveScreenshot(&viewer, QStringLiteral("help_getting_started"));
 }
 
