@@ -311,69 +311,6 @@ void FileClientSocketClass::onError(QAbstractSocket::SocketError error)
     }
 }
 
-FileServerSocketClass::FileServerSocketClass(Communications::Session *session) : mSession(session)
-{
-    connect(&mServer, &QTcpServer::pendingConnectionAvailable, this, &FileServerSocketClass::onNewConnection);
-}
-
-FileServerSocketClass::~FileServerSocketClass()
-{
-    StopListening();
-}
-
-bool FileServerSocketClass::Listen(quint16 port, int maxConnections)
-{
-    StopListening();
-    mMaxConnections = maxConnections > 0 ? maxConnections : 10;
-    if (!mServer.listen(QHostAddress::Any, port)) {
-        mLastError = NetSocketErrorCode(mServer.serverError());
-        return false;
-    }
-    return true;
-}
-
-void FileServerSocketClass::StopListening()
-{
-    mServer.close();
-    std::vector<FileClientSocketClass *> connections;
-    connections.swap(mConnections);
-    for (FileClientSocketClass *connection : connections) {
-        connection->Close();
-        connection->deleteLater();
-    }
-}
-
-std::vector<FileClientSocketClass *> FileServerSocketClass::ActiveConnections() const
-{
-    std::vector<FileClientSocketClass *> active;
-    for (FileClientSocketClass *connection : mConnections)
-        if (connection->IsConnected())
-            active.push_back(connection);
-    return active;
-}
-
-void FileServerSocketClass::Forget(FileClientSocketClass *connection)
-{
-    auto it = std::find(mConnections.begin(), mConnections.end(), connection);
-    if (it == mConnections.end())
-        return;
-    mConnections.erase(it);
-    connection->Close();
-    connection->deleteLater();
-}
-
-void FileServerSocketClass::onNewConnection()
-{
-    while (QTcpSocket *socket = mServer.nextPendingConnection()) {
-        if (int(ActiveConnections().size()) >= mMaxConnections) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        mConnections.push_back(new FileClientSocketClass(mSession, socket));
-    }
-}
-
 void FileServerSocketClass::SendGroupMessage(const MessageClassPtr &message)
 {
     if (!message) {

@@ -5,12 +5,12 @@
 // (see filestream.h); the host passes a file message on to the file socket
 // of its one recipient.
 #include "net/filestream.h"
+#include "net/listeningserver.h"
 #include "net/messageclass.h"
 #include "net/participantclass.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <deque>
 #include <vector>
@@ -72,28 +72,12 @@ private:
     std::deque<Outgoing> mOutgoing;
 };
 
-class FileServerSocketClass : public QObject
+class FileServerSocketClass : public ListeningServer<FileClientSocketClass>
 {
 public:
-    explicit FileServerSocketClass(Communications::Session *session);
-    ~FileServerSocketClass() override;
+    explicit FileServerSocketClass(Communications::Session *session) : ListeningServer(session) {}
 
-    bool Listen(quint16 port, int maxConnections);
-    void StopListening();
-    bool IsListening() const { return mServer.isListening(); }
-    qint32 LastErrorCode() const { return mLastError; }
-    std::vector<FileClientSocketClass *> ActiveConnections() const;
     // Writes a file message to the file socket of its recipient (or of
     // everyone but its sender when it names none).
     void SendGroupMessage(const MessageClassPtr &message);
-    void Forget(FileClientSocketClass *connection);
-
-private:
-    void onNewConnection();
-
-    Communications::Session *mSession;
-    QTcpServer mServer;
-    int mMaxConnections = 10;
-    qint32 mLastError = 0;
-    std::vector<FileClientSocketClass *> mConnections;
 };
