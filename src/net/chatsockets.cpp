@@ -56,8 +56,7 @@ EasyClientSocketClass::~EasyClientSocketClass()
 
 void EasyClientSocketClass::attach(QTcpSocket *socket)
 {
-    mSocket = socket;
-    mSocket->setParent(nullptr);
+    adoptSocket(socket);
     mSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     mReader = ChatFrames::FrameReader(Communications::kMaxChatFrame);
     mErrorReported = false;
@@ -81,26 +80,7 @@ void EasyClientSocketClass::Connect(const QString &host, quint16 port)
 
 void EasyClientSocketClass::Close()
 {
-    if (!mSocket)
-        return;
-    QTcpSocket *socket = mSocket;
-    mSocket = nullptr;
-    NetCloseGracefully(socket, this);
-}
-
-bool EasyClientSocketClass::IsConnected() const
-{
-    return mSocket && mSocket->state() == QAbstractSocket::ConnectedState;
-}
-
-QString EasyClientSocketClass::RemoteAddress() const
-{
-    return mSocket ? mSocket->peerAddress().toString() : QString();
-}
-
-QString EasyClientSocketClass::LocalAddress() const
-{
-    return mSocket ? mSocket->localAddress().toString() : QString();
+    closeSocket();
 }
 
 void EasyClientSocketClass::SendMessage(qint32 command, const QByteArray &latin1Xml)

@@ -5,6 +5,7 @@
 // what it read.
 #include "net/chatframes.h"
 #include "net/listeningserver.h"
+#include "net/netconnection.h"
 #include "net/participantclass.h"
 
 #include <QHostAddress>
@@ -19,7 +20,7 @@ class Session;
 }
 class MessageClass;
 
-class EasyClientSocketClass : public QObject
+class EasyClientSocketClass : public NetConnection
 {
 public:
     EasyClientSocketClass(Communications::Session *session, QTcpSocket *socket = nullptr);
@@ -32,9 +33,6 @@ public:
     void WriteFrame(const QByteArray &frame);
     void Connect(const QString &host, quint16 port);
     void Close();
-    bool IsConnected() const;
-    QString RemoteAddress() const;
-    QString LocalAddress() const;
     quint16 Port() const { return mPort; }
     qint32 LastErrorCode() const { return mLastError; }
 
@@ -50,7 +48,6 @@ private:
     void handlePayload(const QByteArray &payload);
 
     Communications::Session *mSession;
-    QTcpSocket *mSocket = nullptr;
     ChatFrames::FrameReader mReader;
     quint16 mPort = 0;
     qint32 mLastError = 0;

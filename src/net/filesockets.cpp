@@ -40,8 +40,7 @@ FileClientSocketClass::~FileClientSocketClass()
 
 void FileClientSocketClass::attach(QTcpSocket *socket)
 {
-    mSocket = socket;
-    mSocket->setParent(nullptr);
+    adoptSocket(socket);
     // Read in pieces the allocator can reuse, not a fresh buffer of all the
     // kernel holds on every read.
     mSocket->setReadBufferSize(kReadPiece);
@@ -73,31 +72,13 @@ void FileClientSocketClass::Connect(const QString &host, quint16 port)
 
 void FileClientSocketClass::Close()
 {
-    if (!mSocket)
+    if (!closeSocket())
         return;
-    QTcpSocket *socket = mSocket;
-    mSocket = nullptr;
-    NetCloseGracefully(socket, this);
     mReader.Reset();
     SendNextFileInfos.clear();
     mSendSizes.clear();
     mOutgoing.clear();
     totalBytesSent = 0;
-}
-
-bool FileClientSocketClass::IsConnected() const
-{
-    return mSocket && mSocket->state() == QAbstractSocket::ConnectedState;
-}
-
-QString FileClientSocketClass::RemoteAddress() const
-{
-    return mSocket ? mSocket->peerAddress().toString() : QString();
-}
-
-QString FileClientSocketClass::LocalAddress() const
-{
-    return mSocket ? mSocket->localAddress().toString() : QString();
 }
 
 void FileClientSocketClass::SendMessage(const MessageClassPtr &message)

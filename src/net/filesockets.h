@@ -6,6 +6,7 @@
 // of its one recipient.
 #include "net/filestream.h"
 #include "net/listeningserver.h"
+#include "net/netconnection.h"
 #include "net/messageclass.h"
 #include "net/participantclass.h"
 
@@ -19,7 +20,7 @@ namespace Communications {
 class Session;
 }
 
-class FileClientSocketClass : public QObject
+class FileClientSocketClass : public NetConnection
 {
 public:
     FileClientSocketClass(Communications::Session *session, QTcpSocket *socket = nullptr);
@@ -33,9 +34,6 @@ public:
     void CancelDownload();
     void Connect(const QString &host, quint16 port);
     void Close();
-    bool IsConnected() const;
-    QString RemoteAddress() const;
-    QString LocalAddress() const;
 
     // On the host, a copy of the participant at the far end once paired.
     ParticipantPtr participant;
@@ -54,7 +52,6 @@ private:
     void pump();
 
     Communications::Session *mSession;
-    QTcpSocket *mSocket = nullptr;
     FileStream::Reader mReader;
     QString mHost;
     quint16 mPort = 0;
