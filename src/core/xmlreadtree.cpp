@@ -6,22 +6,6 @@
 
 namespace {
 
-QString escaped(const QString &text, bool inAttribute)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QStringLiteral("&amp;"); break;
-        case '<': out += QStringLiteral("&lt;"); break;
-        case '>': out += QStringLiteral("&gt;"); break;
-        case '"': out += inAttribute ? QStringLiteral("&quot;") : QStringLiteral("\""); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // Reads the content of the element whose start tag the reader has just read.
 bool readChildren(QXmlStreamReader &reader, XmlReadNode &element, int depth)
 {
@@ -100,7 +84,7 @@ QString XmlReadNode::attribute(const QString &attributeName) const
 QString XmlReadNode::toXml() const
 {
     switch (kind) {
-    case Kind::Text: return escaped(value, false);
+    case Kind::Text: return Text::EscapeMarkup(value);
     case Kind::CData: return QStringLiteral("<![CDATA[") + value + QStringLiteral("]]>");
     case Kind::Comment: return QStringLiteral("<!--") + value + QStringLiteral("-->");
     case Kind::ProcessingInstruction: return QStringLiteral("<?") + name + u' ' + value + QStringLiteral("?>");
@@ -109,7 +93,7 @@ QString XmlReadNode::toXml() const
     }
     QString out = u'<' + name;
     for (const auto &a : attributes)
-        out += u' ' + a.first + QStringLiteral("=\"") + escaped(a.second, true) + u'"';
+        out += u' ' + a.first + QStringLiteral("=\"") + Text::EscapeMarkup(a.second, true) + u'"';
     if (children.empty())
         return out + QStringLiteral("/>");
     out += u'>';

@@ -1,5 +1,7 @@
 #include "editor/xmlindent.h"
 
+#include "platform/text.h"
+
 #include <QDomDocument>
 
 namespace XmlIndent {
@@ -36,26 +38,10 @@ namespace {
 const char *const kAttributeOrder[] = {"version", "name", "highlightColor", "backgroundColor", "bold", "italic",
                                        "underline", "type", "indent", "defaultColor", "caseSensitive"};
 
-QString escaped(const QString &text, bool attribute)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'&': out += QStringLiteral("&amp;"); break;
-        case u'<': out += QStringLiteral("&lt;"); break;
-        case u'>': out += QStringLiteral("&gt;"); break;
-        case u'"': out += attribute ? QStringLiteral("&quot;") : QStringLiteral("\""); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 void write(const QDomNode &node, QString &out)
 {
     if (node.isText()) {
-        out += escaped(node.nodeValue(), false);
+        out += Text::EscapeMarkup(node.nodeValue());
         return;
     }
     if (!node.isElement())
@@ -65,7 +51,7 @@ void write(const QDomNode &node, QString &out)
     for (const char *name : kAttributeOrder) {
         const QString key = QString::fromLatin1(name);
         if (element.hasAttribute(key))
-            out += u' ' + key + QStringLiteral("=\"") + escaped(element.attribute(key), true) + u'"';
+            out += u' ' + key + QStringLiteral("=\"") + Text::EscapeMarkup(element.attribute(key), true) + u'"';
     }
     out += u'>';
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())

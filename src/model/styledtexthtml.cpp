@@ -43,27 +43,8 @@ QString colourText(Color c)
     return GlobalModule::vl_Hex(c.red(), 2) + GlobalModule::vl_Hex(c.green(), 2) + GlobalModule::vl_Hex(c.blue(), 2);
 }
 
-// A run's text as markup: its "<", ">" and "&" would otherwise read back as
-// tags, or as the start of one.
-QString escapedText(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'&')
-            out += QStringLiteral("&amp;");
-        else if (c == u'<')
-            out += QStringLiteral("&lt;");
-        else if (c == u'>')
-            out += QStringLiteral("&gt;");
-        else
-            out += c;
-    }
-    return out;
-}
-
-// The text between two tags with the escapes of escapedText read back; any
-// other "&" stays as it stands.
+// The text between two tags with the escapes of Text::EscapeMarkup read
+// back; any other "&" stays as it stands.
 QString unescapedText(const QString &segment)
 {
     if (!segment.contains(u'&'))
@@ -101,7 +82,7 @@ QString runToHTML(const StyleRun &run)
         out += QStringLiteral("<u>");
     out += QStringLiteral("<font name = '") + run.Font() + QStringLiteral("' size = ") + FormatInteger(run.Size())
            + QStringLiteral(" color = &") + colourText(run.TextColor()) + u'>';
-    out += escapedText(run.Text());
+    out += Text::EscapeMarkup(run.Text());
     out += QStringLiteral("</font>");
     // Closed in the order they were opened, as stored texts have them.
     if (run.Bold())

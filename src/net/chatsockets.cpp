@@ -56,8 +56,7 @@ EasyClientSocketClass::~EasyClientSocketClass()
 
 void EasyClientSocketClass::attach(QTcpSocket *socket)
 {
-    mSocket = socket;
-    mSocket->setParent(nullptr);
+    adoptSocket(socket);
     mSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     mReader = ChatFrames::FrameReader(Communications::kMaxChatFrame);
     mErrorReported = false;
@@ -81,26 +80,7 @@ void EasyClientSocketClass::Connect(const QString &host, quint16 port)
 
 void EasyClientSocketClass::Close()
 {
-    if (!mSocket)
-        return;
-    QTcpSocket *socket = mSocket;
-    mSocket = nullptr;
-    NetCloseGracefully(socket, this);
-}
-
-bool EasyClientSocketClass::IsConnected() const
-{
-    return mSocket && mSocket->state() == QAbstractSocket::ConnectedState;
-}
-
-QString EasyClientSocketClass::RemoteAddress() const
-{
-    return mSocket ? mSocket->peerAddress().toString() : QString();
-}
-
-QString EasyClientSocketClass::LocalAddress() const
-{
-    return mSocket ? mSocket->localAddress().toString() : QString();
+    closeSocket();
 }
 
 void EasyClientSocketClass::SendMessage(qint32 command, const QByteArray &latin1Xml)
@@ -174,55 +154,6 @@ void EasyClientSocketClass::onError(QAbstractSocket::SocketError error)
     mSession->Error(mLastError, this);
 }
 
-ServerSocketClass::ServerSocketClass(Communications::Session *session) : mSession(session)
-{
-    connect(&mServer, &QTcpServer::pendingConnectionAvailable, this, &ServerSocketClass::onNewConnection);
-}
-
-ServerSocketClass::~ServerSocketClass()
-{
-    StopListening();
-}
-
-bool ServerSocketClass::Listen(quint16 port, int maxConnections)
-{
-    StopListening();
-    mMaxConnections = maxConnections > 0 ? maxConnections : 10;
-    if (!mServer.listen(QHostAddress::Any, port)) {
-        mLastError = NetSocketErrorCode(mServer.serverError());
-        return false;
-    }
-    return true;
-}
-
-void ServerSocketClass::StopListening()
-{
-    mServer.close();
-    std::vector<EasyClientSocketClass *> connections;
-    connections.swap(mConnections);
-    for (EasyClientSocketClass *connection : connections) {
-        connection->Close();
-        connection->deleteLater();
-    }
-}
-
-QString ServerSocketClass::LocalAddress() const
-{
-    const QHostAddress address = mServer.serverAddress();
-    if (address == QHostAddress::Any || address == QHostAddress::AnyIPv4 || address == QHostAddress::AnyIPv6)
-        return QHostAddress(QHostAddress::LocalHost).toString();
-    return address.toString();
-}
-
-std::vector<EasyClientSocketClass *> ServerSocketClass::ActiveConnections() const
-{
-    std::vector<EasyClientSocketClass *> active;
-    for (EasyClientSocketClass *connection : mConnections)
-        if (connection->IsConnected())
-            active.push_back(connection);
-    return active;
-}
-
 void ServerSocketClass::SendGroupMessage(MessageClass &message)
 {
     SendTo(ActiveConnections(), message);
@@ -242,27 +173,8 @@ void ServerSocketClass::SendTo(const std::vector<EasyClientSocketClass *> &targe
         connection->WriteFrame(frame);
 }
 
-void ServerSocketClass::Forget(EasyClientSocketClass *connection)
+void ServerSocketClass::connectionAccepted(EasyClientSocketClass *)
 {
-    auto it = std::find(mConnections.begin(), mConnections.end(), connection);
-    if (it == mConnections.end())
-        return;
-    mConnections.erase(it);
-    connection->Close();
-    connection->deleteLater();
-}
-
-void ServerSocketClass::onNewConnection()
-{
-    while (QTcpSocket *socket = mServer.nextPendingConnection()) {
-        if (int(ActiveConnections().size()) >= mMaxConnections) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        auto *connection = new EasyClientSocketClass(mSession, socket);
-        mConnections.push_back(connection);
-        Communications::SessionScope scope(mSession);
-        mSession->ClientConnected(false);
-    }
+    Communications::SessionScope scope(mSession);
+    mSession->ClientConnected(false);
 }

@@ -4,12 +4,13 @@
 // copy. Each belongs to a session, which it makes current while it hands on
 // what it read.
 #include "net/chatframes.h"
+#include "net/listeningserver.h"
+#include "net/netconnection.h"
 #include "net/participantclass.h"
 
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <memory>
 #include <vector>
@@ -19,7 +20,7 @@ class Session;
 }
 class MessageClass;
 
-class EasyClientSocketClass : public QObject
+class EasyClientSocketClass : public NetConnection
 {
 public:
     EasyClientSocketClass(Communications::Session *session, QTcpSocket *socket = nullptr);
@@ -32,9 +33,6 @@ public:
     void WriteFrame(const QByteArray &frame);
     void Connect(const QString &host, quint16 port);
     void Close();
-    bool IsConnected() const;
-    QString RemoteAddress() const;
-    QString LocalAddress() const;
     quint16 Port() const { return mPort; }
     qint32 LastErrorCode() const { return mLastError; }
 
@@ -50,43 +48,24 @@ private:
     void handlePayload(const QByteArray &payload);
 
     Communications::Session *mSession;
-    QTcpSocket *mSocket = nullptr;
     ChatFrames::FrameReader mReader;
     quint16 mPort = 0;
     qint32 mLastError = 0;
     bool mErrorReported = false;
 };
 
-class ServerSocketClass : public QObject
+class ServerSocketClass : public ListeningServer<EasyClientSocketClass>
 {
 public:
-    explicit ServerSocketClass(Communications::Session *session);
-    ~ServerSocketClass() override;
+    explicit ServerSocketClass(Communications::Session *session) : ListeningServer(session) {}
 
-    // False when the port cannot be bound; LastErrorCode then says why.
-    bool Listen(quint16 port, int maxConnections);
-    void StopListening();
-    bool IsListening() const { return mServer.isListening(); }
-    quint16 Port() const { return mServer.serverPort(); }
-    QString LocalAddress() const;
-    qint32 LastErrorCode() const { return mLastError; }
-    // The active connections, oldest first.
-    std::vector<EasyClientSocketClass *> ActiveConnections() const;
     // Writes the message to every active connection, serialised once.
     void SendGroupMessage(MessageClass &message);
     // Writes a frame to the given connections only.
     void SendTo(const std::vector<EasyClientSocketClass *> &targets, MessageClass &message);
-    // Drops a closed connection (deleted later, outside its own events).
-    void Forget(EasyClientSocketClass *connection);
 
 private:
-    void onNewConnection();
-
-    Communications::Session *mSession;
-    QTcpServer mServer;
-    int mMaxConnections = 10;
-    qint32 mLastError = 0;
-    std::vector<EasyClientSocketClass *> mConnections;
+    void connectionAccepted(EasyClientSocketClass *connection) override;
 };
 
 // Closes a socket after what was written to it has gone out, then frees it;

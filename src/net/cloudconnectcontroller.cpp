@@ -1,40 +1,17 @@
 #include "net/cloudconnectcontroller.h"
 
 #include "core/globalmodule.h"
-#include "core/prompts.h"
 #include "model/variantsconvert.h"
 #include "net/clouddictionaryiterator.h"
 #include "net/cloudmodule.h"
 #include "net/communications.h"
 #include "net/webservice.h"
 
-namespace {
-
-bool testSuccess(const DictionaryClassPtr &reply)
-{
-    if (!reply)
-        return false;
-    if (reply->HasKey(QStringLiteral("success")))
-        return true;
-    if (reply->HasKey(QStringLiteral("errors")))
-        Prompts::MsgBox_vl(Variants::VariantToString(reply->properties->value(QStringLiteral("errors"))));
-    else
-        GlobalModule::xERROR(QStringLiteral("Result has neither success nor error"));
-    return false;
-}
-
-} // namespace
-
 CloudConnectController::CloudConnectController(Communications::Session *session) : mSession(session) {}
 
 DataNotifierPtr CloudConnectController::token(const QString &method)
 {
-    auto token = std::make_shared<vl_DataNotifier>(Variant(std::static_pointer_cast<Object>(shared_from_this())),
-                                                   Variant(), QString(), 0, 0);
-    auto data = std::make_shared<Dictionary>();
-    data->setValue(QStringLiteral("method"), method);
-    token->callerData = Variant(data);
-    return token;
+    return WebService_Chat::CallToken(Variant(std::static_pointer_cast<Object>(shared_from_this())), method);
 }
 
 void CloudConnectController::notify()
@@ -97,11 +74,10 @@ void CloudConnectController::DataAvailable(const DataNotifierPtr &token)
     if (closed)
         return; // a reply to a dialog already gone
     busy = false;
-    auto data = token->callerData.as<Dictionary>();
-    const QString method = data ? data->value(QStringLiteral("method")).toString() : QString();
+    const QString method = WebService_Chat::CallMethod(token);
     const DictionaryClassPtr reply = token->myData.as<DictionaryClass>();
     if (method == u"get_rooms") {
-        if (!testSuccess(reply)) {
+        if (!WebService_Chat::Succeeded(reply)) {
             roomsEnabled = false;
             notify();
             return;
@@ -126,7 +102,7 @@ void CloudConnectController::DataAvailable(const DataNotifierPtr &token)
         return;
     }
     if (method == u"add_room") {
-        if (testSuccess(reply)) {
+        if (WebService_Chat::Succeeded(reply)) {
             mSession->cloud->Connect(qint32(CloudModuleClass::Value(reply, QStringLiteral("room_id")).toDouble()), -1);
             Close();
             return;

@@ -1,7 +1,6 @@
 #include "net/cloudmodule.h"
 
 #include "core/globalmodule.h"
-#include "core/prompts.h"
 #include "core/timers.h"
 #include "model/datanotifierroutes.h"
 #include "model/variantsconvert.h"
@@ -16,42 +15,14 @@
 
 using namespace NetMessageTypes;
 
-namespace {
-
-QString method(const DataNotifierPtr &token)
-{
-    if (auto data = token->callerData.as<Dictionary>())
-        return data->value(QStringLiteral("method")).toString();
-    return QString();
-}
-
-// The outcome rule of a reply: success, or its errors shown.
-bool succeeded(const DictionaryClassPtr &reply)
-{
-    if (!reply)
-        return false;
-    if (reply->HasKey(QStringLiteral("success")))
-        return true;
-    if (reply->HasKey(QStringLiteral("errors")))
-        Prompts::MsgBox_vl(Variants::VariantToString(reply->properties->value(QStringLiteral("errors"))));
-    else
-        GlobalModule::xERROR(QStringLiteral("Result has neither success nor error"));
-    return false;
-}
-
-} // namespace
-
 CloudModuleClass::CloudModuleClass(Communications::Session *session) : mSession(session) {}
 
 CloudModuleClass::~CloudModuleClass() = default;
 
 DataNotifierPtr CloudModuleClass::token(const QString &name) const
 {
-    auto token = std::make_shared<vl_DataNotifier>(Variant(QStringLiteral("CloudModule")), Variant(), QString(), 0, 0);
-    auto data = std::make_shared<Dictionary>();
-    data->setValue(QStringLiteral("method"), name);
-    data->setValue(QStringLiteral("room_id"), mRoomId);
-    token->callerData = Variant(data);
+    auto token = WebService_Chat::CallToken(Variant(QStringLiteral("CloudModule")), name);
+    token->callerData.as<Dictionary>()->setValue(QStringLiteral("room_id"), mRoomId);
     return token;
 }
 
@@ -150,10 +121,10 @@ void CloudModuleClass::Call_DataAvailable(const DataNotifierPtr &token)
 {
     if (!token)
         return;
-    const QString name = method(token);
+    const QString name = WebService_Chat::CallMethod(token);
     const DictionaryClassPtr reply = token->myData.as<DictionaryClass>();
     if (name == u"add_message") {
-        if (succeeded(reply))
+        if (WebService_Chat::Succeeded(reply))
             mKnownMessages.insert(qint64(Value(reply, QStringLiteral("message_id")).toDouble()));
         return;
     }
@@ -166,7 +137,7 @@ void CloudModuleClass::Call_DataAvailable(const DataNotifierPtr &token)
     if (room != mRoomId)
         return; // a reply for a room left since
     mPollInFlight = false;
-    if (!succeeded(reply) || !reply->HasKey(QStringLiteral("messages")))
+    if (!WebService_Chat::Succeeded(reply) || !reply->HasKey(QStringLiteral("messages")))
         return;
     auto messages = reply->properties->value(QStringLiteral("messages")).as<DictionaryClass>();
     if (messages && messages->HasKey(QStringLiteral("Object")))

@@ -40,8 +40,7 @@ FileClientSocketClass::~FileClientSocketClass()
 
 void FileClientSocketClass::attach(QTcpSocket *socket)
 {
-    mSocket = socket;
-    mSocket->setParent(nullptr);
+    adoptSocket(socket);
     // Read in pieces the allocator can reuse, not a fresh buffer of all the
     // kernel holds on every read.
     mSocket->setReadBufferSize(kReadPiece);
@@ -73,31 +72,13 @@ void FileClientSocketClass::Connect(const QString &host, quint16 port)
 
 void FileClientSocketClass::Close()
 {
-    if (!mSocket)
+    if (!closeSocket())
         return;
-    QTcpSocket *socket = mSocket;
-    mSocket = nullptr;
-    NetCloseGracefully(socket, this);
     mReader.Reset();
     SendNextFileInfos.clear();
     mSendSizes.clear();
     mOutgoing.clear();
     totalBytesSent = 0;
-}
-
-bool FileClientSocketClass::IsConnected() const
-{
-    return mSocket && mSocket->state() == QAbstractSocket::ConnectedState;
-}
-
-QString FileClientSocketClass::RemoteAddress() const
-{
-    return mSocket ? mSocket->peerAddress().toString() : QString();
-}
-
-QString FileClientSocketClass::LocalAddress() const
-{
-    return mSocket ? mSocket->localAddress().toString() : QString();
 }
 
 void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
@@ -308,69 +289,6 @@ void FileClientSocketClass::onError(QAbstractSocket::SocketError error)
             if (self && self->mSession->connectionType == 2 && !self->IsConnected())
                 self->Connect(self->mHost, self->mPort);
         });
-    }
-}
-
-FileServerSocketClass::FileServerSocketClass(Communications::Session *session) : mSession(session)
-{
-    connect(&mServer, &QTcpServer::pendingConnectionAvailable, this, &FileServerSocketClass::onNewConnection);
-}
-
-FileServerSocketClass::~FileServerSocketClass()
-{
-    StopListening();
-}
-
-bool FileServerSocketClass::Listen(quint16 port, int maxConnections)
-{
-    StopListening();
-    mMaxConnections = maxConnections > 0 ? maxConnections : 10;
-    if (!mServer.listen(QHostAddress::Any, port)) {
-        mLastError = NetSocketErrorCode(mServer.serverError());
-        return false;
-    }
-    return true;
-}
-
-void FileServerSocketClass::StopListening()
-{
-    mServer.close();
-    std::vector<FileClientSocketClass *> connections;
-    connections.swap(mConnections);
-    for (FileClientSocketClass *connection : connections) {
-        connection->Close();
-        connection->deleteLater();
-    }
-}
-
-std::vector<FileClientSocketClass *> FileServerSocketClass::ActiveConnections() const
-{
-    std::vector<FileClientSocketClass *> active;
-    for (FileClientSocketClass *connection : mConnections)
-        if (connection->IsConnected())
-            active.push_back(connection);
-    return active;
-}
-
-void FileServerSocketClass::Forget(FileClientSocketClass *connection)
-{
-    auto it = std::find(mConnections.begin(), mConnections.end(), connection);
-    if (it == mConnections.end())
-        return;
-    mConnections.erase(it);
-    connection->Close();
-    connection->deleteLater();
-}
-
-void FileServerSocketClass::onNewConnection()
-{
-    while (QTcpSocket *socket = mServer.nextPendingConnection()) {
-        if (int(ActiveConnections().size()) >= mMaxConnections) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        mConnections.push_back(new FileClientSocketClass(mSession, socket));
     }
 }
 

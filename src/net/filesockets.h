@@ -5,12 +5,13 @@
 // (see filestream.h); the host passes a file message on to the file socket
 // of its one recipient.
 #include "net/filestream.h"
+#include "net/listeningserver.h"
+#include "net/netconnection.h"
 #include "net/messageclass.h"
 #include "net/participantclass.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <deque>
 #include <vector>
@@ -19,7 +20,7 @@ namespace Communications {
 class Session;
 }
 
-class FileClientSocketClass : public QObject
+class FileClientSocketClass : public NetConnection
 {
 public:
     FileClientSocketClass(Communications::Session *session, QTcpSocket *socket = nullptr);
@@ -33,9 +34,6 @@ public:
     void CancelDownload();
     void Connect(const QString &host, quint16 port);
     void Close();
-    bool IsConnected() const;
-    QString RemoteAddress() const;
-    QString LocalAddress() const;
 
     // On the host, a copy of the participant at the far end once paired.
     ParticipantPtr participant;
@@ -54,7 +52,6 @@ private:
     void pump();
 
     Communications::Session *mSession;
-    QTcpSocket *mSocket = nullptr;
     FileStream::Reader mReader;
     QString mHost;
     quint16 mPort = 0;
@@ -72,28 +69,12 @@ private:
     std::deque<Outgoing> mOutgoing;
 };
 
-class FileServerSocketClass : public QObject
+class FileServerSocketClass : public ListeningServer<FileClientSocketClass>
 {
 public:
-    explicit FileServerSocketClass(Communications::Session *session);
-    ~FileServerSocketClass() override;
+    explicit FileServerSocketClass(Communications::Session *session) : ListeningServer(session) {}
 
-    bool Listen(quint16 port, int maxConnections);
-    void StopListening();
-    bool IsListening() const { return mServer.isListening(); }
-    qint32 LastErrorCode() const { return mLastError; }
-    std::vector<FileClientSocketClass *> ActiveConnections() const;
     // Writes a file message to the file socket of its recipient (or of
     // everyone but its sender when it names none).
     void SendGroupMessage(const MessageClassPtr &message);
-    void Forget(FileClientSocketClass *connection);
-
-private:
-    void onNewConnection();
-
-    Communications::Session *mSession;
-    QTcpServer mServer;
-    int mMaxConnections = 10;
-    qint32 mLastError = 0;
-    std::vector<FileClientSocketClass *> mConnections;
 };

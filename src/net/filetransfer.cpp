@@ -45,20 +45,29 @@ FolderItemPtr freeChild(const FolderItemPtr &folder, const QString &name)
     return nullptr;
 }
 
+// Whether a file may go to the recipients at all: the user is told when
+// there is no connection or the only recipient is the user.
+bool mayOfferFile(const Session &session, const FolderItemPtr &file, const VariantListPtr &recipients)
+{
+    if (!session.HasConnection()) {
+        GlobalModule::xERROR(QStringLiteral("Please setup a network connection before sending files"));
+        return false;
+    }
+    if (!file || !file->Exists() || !recipients)
+        return false;
+    if (recipients->Count() == 1 && session.IsMe(recipients->ListData.first().toString())) {
+        GlobalModule::xERROR(QStringLiteral("Can't send a private message only to yourself.  Please select the recipients."));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void Session::SendFileInfoMessage(const FolderItemPtr &file, const VariantListPtr &recipients, const QString &fileType)
 {
-    if (!HasConnection()) {
-        GlobalModule::xERROR(QStringLiteral("Please setup a network connection before sending files"));
+    if (!mayOfferFile(*this, file, recipients))
         return;
-    }
-    if (!file || !file->Exists() || !recipients)
-        return;
-    if (recipients->Count() == 1 && IsMe(recipients->ListData.first().toString())) {
-        GlobalModule::xERROR(QStringLiteral("Can't send a private message only to yourself.  Please select the recipients."));
-        return;
-    }
     if (file->Length() > kMaxFileBytes) {
         Prompts::MsgBox_vl(QStringLiteral("The file '") + file->Name()
                            + QStringLiteral("' is larger than 20 MB and can't be sent."));
@@ -78,16 +87,8 @@ void Session::SendFileInfoMessage(const FolderItemPtr &file, const VariantListPt
 void Session::SendFileMessage(const FolderItemPtr &file, const VariantListPtr &recipients, const QString &fileType,
                               const VariantListPtr &extraInfo)
 {
-    if (!HasConnection()) {
-        GlobalModule::xERROR(QStringLiteral("Please setup a network connection before sending files"));
+    if (!mayOfferFile(*this, file, recipients))
         return;
-    }
-    if (!file || !file->Exists() || !recipients)
-        return;
-    if (recipients->Count() == 1 && IsMe(recipients->ListData.first().toString())) {
-        GlobalModule::xERROR(QStringLiteral("Can't send a private message only to yourself.  Please select the recipients."));
-        return;
-    }
     if (file->Length() > kMaxFileBytes) {
         GlobalModule::xERROR(QStringLiteral("The file '") + file->Name()
                              + QStringLiteral("' is larger than 20 MB and was not sent."));

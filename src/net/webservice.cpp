@@ -2,8 +2,10 @@
 
 #include "core/globalmodule.h"
 #include "core/preferencekeys.h"
+#include "core/prompts.h"
 #include "core/xmlpreferences.h"
 #include "model/classtags.h"
+#include "model/variantsconvert.h"
 #include "model/xmldocuments.h"
 #include "model/xmlmodule.h"
 #include "net/communications.h"
@@ -107,6 +109,35 @@ DictionaryClassPtr WebService_Chat::FailureReply(const QString &text)
     auto reply = std::make_shared<DictionaryClass>(Variant());
     reply->SetValue(QStringLiteral("errors"), text);
     return reply;
+}
+
+DataNotifierPtr WebService_Chat::CallToken(const Variant &requester, const QString &method)
+{
+    auto token = std::make_shared<vl_DataNotifier>(requester, Variant(), QString(), 0, 0);
+    auto data = std::make_shared<Dictionary>();
+    data->setValue(QStringLiteral("method"), method);
+    token->callerData = Variant(data);
+    return token;
+}
+
+QString WebService_Chat::CallMethod(const DataNotifierPtr &token)
+{
+    if (auto data = token->callerData.as<Dictionary>())
+        return data->value(QStringLiteral("method")).toString();
+    return QString();
+}
+
+bool WebService_Chat::Succeeded(const DictionaryClassPtr &reply)
+{
+    if (!reply)
+        return false;
+    if (reply->HasKey(QStringLiteral("success")))
+        return true;
+    if (reply->HasKey(QStringLiteral("errors")))
+        Prompts::MsgBox_vl(Variants::VariantToString(reply->properties->value(QStringLiteral("errors"))));
+    else
+        GlobalModule::xERROR(QStringLiteral("Result has neither success nor error"));
+    return false;
 }
 
 void WebService_Chat::GetRooms(const DataNotifierPtr &token)

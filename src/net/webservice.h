@@ -47,6 +47,14 @@ public:
     static DictionaryClassPtr ReadReply(const QByteArray &page);
     // A failure record answering the requester.
     static DictionaryClassPtr FailureReply(const QString &text);
+    // The token a requester hands to a call: its caller data, a record
+    // naming the call ("method"), comes back with the reply.
+    static DataNotifierPtr CallToken(const Variant &requester, const QString &method);
+    // The call a reply token answers.
+    static QString CallMethod(const DataNotifierPtr &token);
+    // A reply's outcome: true for success; otherwise its errors are shown
+    // (reported when it holds neither).
+    static bool Succeeded(const DictionaryClassPtr &reply);
 
     // 20 s unless a test sets it shorter.
     static int TransferTimeoutMs();

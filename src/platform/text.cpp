@@ -269,4 +269,20 @@ QString TitleCase(const QString &text)
     return result;
 }
 
+QString EscapeMarkup(const QString &text, bool attribute)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&': out += QStringLiteral("&amp;"); break;
+        case u'<': out += QStringLiteral("&lt;"); break;
+        case u'>': out += QStringLiteral("&gt;"); break;
+        case u'"': out += attribute ? QStringLiteral("&quot;") : QStringLiteral("\""); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace Text

@@ -132,4 +132,8 @@ QString RTrim(const QString &text);
 // First letter of each word upper case, the rest lower case.
 QString TitleCase(const QString &text);
 
+// Text as it stands in XML markup: "&", "<" and ">" as entities, and in an
+// attribute value the double quote too.
+QString EscapeMarkup(const QString &text, bool attribute = false);
+
 } // namespace Text

@@ -30,23 +30,6 @@ const QStringList &promptNames()
     return names;
 }
 
-QString escaped(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'&')
-            out += QStringLiteral("&amp;");
-        else if (c == u'<')
-            out += QStringLiteral("&lt;");
-        else if (c == u'>')
-            out += QStringLiteral("&gt;");
-        else
-            out += c;
-    }
-    return out;
-}
-
 QString element(const QString &name, const QString &content)
 {
     return QLatin1Char('<') + name + QLatin1Char('>') + content + QStringLiteral("</") + name + QLatin1Char('>');
@@ -98,7 +81,7 @@ QString write(const Variant &value, int depth)
     }
     switch (value.type()) {
     case Variant::TypeString:
-        return element(QStringLiteral("String"), escaped(value.toString()));
+        return element(QStringLiteral("String"), Text::EscapeMarkup(value.toString()));
     case Variant::TypeBoolean:
         return element(QStringLiteral("Boolean"), value.toBoolean() ? QStringLiteral("yes") : QStringLiteral("no"));
     case Variant::TypeColor: {
@@ -106,7 +89,7 @@ QString write(const Variant &value, int depth)
         return element(QStringLiteral("Color"), QStringLiteral("%1,%2,%3").arg(c.red()).arg(c.green()).arg(c.blue()));
     }
     case Variant::TypeDate:
-        return element(QStringLiteral("Date"), escaped(Variants::VariantToString(value)));
+        return element(QStringLiteral("Date"), Text::EscapeMarkup(Variants::VariantToString(value)));
     case Variant::TypeDouble:
         return element(QStringLiteral("Double"), Variants::VariantToString(value));
     case Variant::TypeInteger:

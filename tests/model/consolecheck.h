@@ -2,47 +2,22 @@
 // Watches the message console's queue during one test: starts it empty and
 // hands back what was queued, oldest first, with error reports told apart
 // from plain notices.
-#include "core/prompts.h"
+#include "support/testconsole.h"
 
 #include <QStringList>
 
 class ConsoleCheck
 {
 public:
-    ConsoleCheck() { Prompts::ConsoleMessages().clear(); }
-    ~ConsoleCheck() { Prompts::ConsoleMessages().clear(); }
+    ConsoleCheck() { TestConsole::Clear(); }
+    ~ConsoleCheck() { TestConsole::Clear(); }
 
     // Every queued text, oldest first.
-    QStringList all() const
-    {
-        QStringList out;
-        for (const QString &m : Prompts::ConsoleMessages())
-            out.prepend(m);
-        return out;
-    }
-
+    QStringList all() const { return TestConsole::All(); }
     // The messages of error reports, without their "Error!" heading.
-    QStringList errors() const
-    {
-        QStringList out;
-        for (const QString &m : all())
-            if (m.startsWith(errorHeading()))
-                out.append(m.mid(errorHeading().size()));
-        return out;
-    }
-
+    QStringList errors() const { return TestConsole::Errors(); }
     // Texts queued without the error heading.
-    QStringList notices() const
-    {
-        QStringList out;
-        for (const QString &m : all())
-            if (!m.startsWith(errorHeading()))
-                out.append(m);
-        return out;
-    }
+    QStringList notices() const { return TestConsole::Notices(); }
 
     bool empty() const { return Prompts::ConsoleMessages().isEmpty(); }
-
-private:
-    static QString errorHeading() { return QStringLiteral("Error!\n\n"); }
 };

@@ -15,14 +15,6 @@ using namespace NetMessageTypes;
 
 namespace {
 
-bool ConsoleHas(const QString &text)
-{
-    for (const QString &line : Prompts::ConsoleMessages())
-        if (line.contains(text))
-            return true;
-    return false;
-}
-
 // The text another poster puts in the room for a message.
 QString posted(const QString &sender, qint32 type, const QString &text)
 {

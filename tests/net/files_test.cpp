@@ -29,14 +29,6 @@ QByteArray randomBytes(int size, quint32 seed)
     return bytes;
 }
 
-bool ConsoleHas(const QString &text)
-{
-    for (const QString &line : Prompts::ConsoleMessages())
-        if (line.contains(text))
-            return true;
-    return false;
-}
-
 VariantListPtr to(const QStringList &names)
 {
     auto list = std::make_shared<VariantListClass>();

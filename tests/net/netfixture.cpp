@@ -7,6 +7,14 @@
 #include <QTcpServer>
 #include <QTest>
 
+bool ConsoleHas(const QString &text)
+{
+    for (const QString &line : Prompts::ConsoleMessages())
+        if (line.contains(text))
+            return true;
+    return false;
+}
+
 QStringList RecordingWindow::Lines() const
 {
     QStringList lines;

@@ -35,6 +35,9 @@ struct Copy {
 // A chat port whose next port is free as well.
 quint16 FreePortPair();
 
+// Whether a message queued for the console holds the text.
+bool ConsoleHas(const QString &text);
+
 // Runs the event loop until done() holds or the time is up.
 bool WaitFor(const std::function<bool()> &done, int timeoutMs = 5000);
 

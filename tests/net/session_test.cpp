@@ -11,18 +11,6 @@
 
 using namespace NetMessageTypes;
 
-namespace {
-
-bool ConsoleHas(const QString &text)
-{
-    for (const QString &line : Prompts::ConsoleMessages())
-        if (line.contains(text))
-            return true;
-    return false;
-}
-
-} // namespace
-
 class SessionTest : public NetTest
 {
 protected:

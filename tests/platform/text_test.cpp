@@ -196,3 +196,11 @@ TEST(TextTest, SignsInTellsWhichSignsOccurAnywhereInTheText)
     EXPECT_EQ(Text::SignsIn(u"Straße: 1d6 #drum#", "\"#:"), 6u); // past a letter beyond ASCII
     EXPECT_EQ(Text::SignsIn(u"", "\"#:"), 0u);
 }
+
+TEST(TextTest, EscapeMarkupEscapesTheQuoteOnlyInAttributes)
+{
+    EXPECT_EQ(Text::EscapeMarkup(QStringLiteral("a<b> & \"c\"")), QStringLiteral("a&lt;b&gt; &amp; \"c\""));
+    EXPECT_EQ(Text::EscapeMarkup(QStringLiteral("a<b> & \"c\""), true),
+              QStringLiteral("a&lt;b&gt; &amp; &quot;c&quot;"));
+    EXPECT_EQ(Text::EscapeMarkup(QStringLiteral("plain")), QStringLiteral("plain"));
+}

@@ -14,28 +14,21 @@
 #include "storage/datafolders.h"
 #include "model/consolecheck.h"
 #include "platform/styledtext.h"
+#include "support/tempdatafolder.h"
 #include "tables/tableclass.h"
 #include "tables/tablesclasses.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-class EvalTest : public ::testing::Test
+class EvalTest : public ::testing::Test, protected TempDataFolder
 {
 protected:
     // A private application folder with an empty data folder, so that the
     // dice sets and the default directives are made afresh for every test.
     void SetUp() override
     {
-        ASSERT_TRUE(mAppDir.isValid());
-        mOldAppDir = qgetenv("VELLOMAR_APP_DIR");
-        qputenv("VELLOMAR_APP_DIR", mAppDir.path().toUtf8());
-        ASSERT_TRUE(QDir().mkpath(QDir(mAppDir.path()).filePath(QStringLiteral("VellomarData/Main_Data"))));
-        ASSERT_TRUE(QDir().mkpath(QDir(mAppDir.path()).filePath(QStringLiteral("VellomarData/User_Data"))));
-        XMLPreferences::Reset();
-        XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
-        FileNames_PathsModule::VellomarDataFolder_SETUP();
+        ASSERT_NO_FATAL_FAILURE(SetUpDataFolder());
         Tables::RegisterClasses();
         DICE::Init_Dice();
         DICE::SetTermFactory(nullptr);
@@ -55,8 +48,7 @@ protected:
         Cache_DiceSets::Forget();
         Cache_Directives::Forget();
         Cache_TempVariables::Clear();
-        XMLPreferences::Reset();
-        qputenv("VELLOMAR_APP_DIR", mOldAppDir);
+        TearDownDataFolder();
     }
 
     static void feed(const QList<int> &draws) { DICE::GetRandomizer().FeedDraws(draws); }
@@ -96,7 +88,5 @@ protected:
         return text;
     }
 
-    QTemporaryDir mAppDir;
-    QByteArray mOldAppDir;
     ConsoleCheck console;
 };

@@ -1,7 +1,6 @@
 #include "dicesetsfixture.h"
 
 #include "core/prompts.h"
-#include "core/xmlpreferences.h"
 #include "dice/sets/cache_dicesets.h"
 #include "dice/sets/cache_directives.h"
 #include "dice/sets/cache_tempvariables.h"
@@ -11,7 +10,7 @@
 #include "dice/eval/randomizer.h"
 #include "dice/terms/termsetup.h"
 #include "fakerolls.h"
-#include "storage/datafolders.h"
+#include "support/testconsole.h"
 #include "tables/tablesclasses.h"
 
 #include <QDir>
@@ -20,22 +19,8 @@
 
 void DiceSetsTest::SetUp()
 {
-    ASSERT_TRUE(mAppDir.isValid() && mPrefsDir.isValid());
-    mOldAppDir = qgetenv("VELLOMAR_APP_DIR");
-    mOldPrefsDir = qgetenv("VELLOMAR_PREFS_DIR");
-    mOldDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("VELLOMAR_APP_DIR", mAppDir.path().toUtf8());
-    qputenv("VELLOMAR_PREFS_DIR", mPrefsDir.path().toUtf8());
     // The desktop trash of deleted sets stays inside the test's folder.
-    const QString dataHome = QDir(mAppDir.path()).filePath(QStringLiteral("share"));
-    ASSERT_TRUE(QDir().mkpath(dataHome));
-    qputenv("XDG_DATA_HOME", dataHome.toUtf8());
-    ASSERT_TRUE(QDir().mkpath(QDir(mAppDir.path()).filePath(QStringLiteral("VellomarData/Main_Data"))));
-    ASSERT_TRUE(QDir().mkpath(QDir(mAppDir.path()).filePath(QStringLiteral("VellomarData/User_Data"))));
-
-    XMLPreferences::Reset();
-    XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
-    FileNames_PathsModule::VellomarDataFolder_SETUP();
+    ASSERT_NO_FATAL_FAILURE(SetUpDataFolder(true));
     Prompts::setBackend(std::make_shared<NoUserPromptBackend>());
     Prompts::setBeepHook([] {});
     clearConsole();
@@ -70,13 +55,7 @@ void DiceSetsTest::TearDown()
     clearConsole();
     Prompts::setBeepHook({});
     Prompts::setBackend(nullptr);
-    XMLPreferences::Reset();
-    qputenv("VELLOMAR_APP_DIR", mOldAppDir);
-    qputenv("VELLOMAR_PREFS_DIR", mOldPrefsDir);
-    if (mOldDataHome.isEmpty())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", mOldDataHome);
+    TearDownDataFolder();
 }
 
 QString DiceSetsTest::diceSetsPath(const QString &relative) const
@@ -86,26 +65,12 @@ QString DiceSetsTest::diceSetsPath(const QString &relative) const
 
 QString DiceSetsTest::tableDataPath(const QString &relative) const
 {
-    return QDir(mAppDir.path()).filePath(QStringLiteral("VellomarData/User_Data/TableData/") + relative);
+    return dataPath(QStringLiteral("User_Data/TableData/") + relative);
 }
 
 FolderItemPtr DiceSetsTest::diceSetFile(const QString &relative) const
 {
     return FolderItem::fromPath(diceSetsPath(relative));
-}
-
-void DiceSetsTest::writeFile(const QString &path, const QByteArray &contents) const
-{
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(contents);
-}
-
-QByteArray DiceSetsTest::readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool DiceSetsTest::exists(const QString &path) { return QFileInfo::exists(path); }
@@ -123,25 +88,11 @@ QByteArray DiceSetsTest::fixture(const QString &name)
     return readFile(QDir(data).filePath(QStringLiteral("dicesets/") + name));
 }
 
-QStringList DiceSetsTest::console()
-{
-    QStringList out;
-    for (const QString &message : Prompts::ConsoleMessages())
-        out.prepend(message);
-    return out;
-}
+QStringList DiceSetsTest::console() { return TestConsole::All(); }
 
-QStringList DiceSetsTest::errors()
-{
-    QStringList out;
-    const QString heading = QStringLiteral("Error!\n\n");
-    for (const QString &message : console())
-        if (message.startsWith(heading))
-            out.append(message.mid(heading.size()));
-    return out;
-}
+QStringList DiceSetsTest::errors() { return TestConsole::Errors(); }
 
-void DiceSetsTest::clearConsole() { Prompts::ConsoleMessages().clear(); }
+void DiceSetsTest::clearConsole() { TestConsole::Clear(); }
 
 void DiceSetsRealEngineTest::SetUp()
 {

@@ -7,20 +7,16 @@
 #include "dice/sets/dicesetclass.h"
 #include "dice/eval/rollclass.h"
 #include "platform/folderitem.h"
+#include "support/qtprinters.h"
+#include "support/tempdatafolder.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-
-class DiceSetsTest : public ::testing::Test
+class DiceSetsTest : public ::testing::Test, protected TempDataFolder
 {
 protected:
     void SetUp() override;
@@ -31,8 +27,9 @@ protected:
     QString diceSetsPath(const QString &relative = QString()) const;
     QString tableDataPath(const QString &relative = QString()) const;
     FolderItemPtr diceSetFile(const QString &relative) const;
-    void writeFile(const QString &path, const QByteArray &contents) const;
-    static QByteArray readFile(const QString &path);
+    // Files by whole path.
+    static void writeFile(const QString &path, const QByteArray &contents) { writeFileAt(path, contents); }
+    static QByteArray readFile(const QString &path) { return readFileAt(path); }
     static bool exists(const QString &path);
     // The file names in the dice-sets folder, sorted.
     QStringList diceSetFiles() const;
@@ -51,12 +48,6 @@ protected:
     // "open:<current set>", "captions".
     QStringList rollerCalls;
     bool rollerOpen = true;
-
-    QTemporaryDir mAppDir;
-    QTemporaryDir mPrefsDir;
-    QByteArray mOldAppDir;
-    QByteArray mOldPrefsDir;
-    QByteArray mOldDataHome;
 };
 
 // The same with the real dice engine and its term classes in place of the

@@ -1,7 +1,6 @@
 #include "scriptingfixture.h"
 
 #include "core/prompts.h"
-#include "core/xmlpreferences.h"
 #include "dice/eval/dicemodule.h"
 #include "dice/eval/randomizer.h"
 #include "dice/eval/rollclass.h"
@@ -15,8 +14,8 @@
 #include "scripting/scriptinginstall.h"
 #include "scripting/scriptrunner.h"
 #include "scripting/scriptsmodule.h"
-#include "storage/datafolders.h"
 #include "storage/storagehooks.h"
+#include "support/testconsole.h"
 #include "tables/tablesclasses.h"
 
 #include <QDir>
@@ -25,21 +24,7 @@
 
 void ScriptingTest::SetUp()
 {
-    ASSERT_TRUE(mAppDir.isValid() && mPrefsDir.isValid());
-    mOldAppDir = qgetenv("VELLOMAR_APP_DIR");
-    mOldPrefsDir = qgetenv("VELLOMAR_PREFS_DIR");
-    mOldDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("VELLOMAR_APP_DIR", mAppDir.path().toUtf8());
-    qputenv("VELLOMAR_PREFS_DIR", mPrefsDir.path().toUtf8());
-    const QString dataHome = QDir(mAppDir.path()).filePath(QStringLiteral("share"));
-    ASSERT_TRUE(QDir().mkpath(dataHome));
-    qputenv("XDG_DATA_HOME", dataHome.toUtf8());
-    ASSERT_TRUE(QDir().mkpath(dataPath(QStringLiteral("Main_Data"))));
-    ASSERT_TRUE(QDir().mkpath(dataPath(QStringLiteral("User_Data"))));
-
-    XMLPreferences::Reset();
-    XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
-    FileNames_PathsModule::VellomarDataFolder_SETUP();
+    ASSERT_NO_FATAL_FAILURE(SetUpDataFolder(true));
     prompts = std::make_shared<QueuedPromptBackend>();
     Prompts::setBackend(prompts);
     Prompts::setBeepHook([] {});
@@ -91,34 +76,15 @@ void ScriptingTest::TearDown()
     clearConsole();
     Prompts::setBeepHook({});
     Prompts::setBackend(nullptr);
-    XMLPreferences::Reset();
-    qputenv("VELLOMAR_APP_DIR", mOldAppDir);
-    qputenv("VELLOMAR_PREFS_DIR", mOldPrefsDir);
-    if (mOldDataHome.isEmpty())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", mOldDataHome);
-}
-
-QString ScriptingTest::dataPath(const QString &relative) const
-{
-    return QDir(mAppDir.path()).filePath(QStringLiteral("VellomarData/") + relative);
+    TearDownDataFolder();
 }
 
 void ScriptingTest::writeFile(const QString &relative, const QByteArray &contents) const
 {
-    const QString path = dataPath(relative);
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(contents);
+    writeFileAt(dataPath(relative), contents);
 }
 
-QByteArray ScriptingTest::readFile(const QString &relative) const
-{
-    QFile file(dataPath(relative));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+QByteArray ScriptingTest::readFile(const QString &relative) const { return readFileAt(dataPath(relative)); }
 
 bool ScriptingTest::exists(const QString &relative) const { return QFileInfo::exists(dataPath(relative)); }
 
@@ -164,32 +130,10 @@ QString ScriptingTest::rollText(const QString &text)
     return shown ? shown->Text() : QString();
 }
 
-QStringList ScriptingTest::console()
-{
-    QStringList out;
-    for (const QString &message : Prompts::ConsoleMessages())
-        out.prepend(message);
-    return out;
-}
+QStringList ScriptingTest::console() { return TestConsole::All(); }
 
-QStringList ScriptingTest::errors()
-{
-    QStringList out;
-    const QString heading = QStringLiteral("Error!\n\n");
-    for (const QString &message : console())
-        if (message.startsWith(heading))
-            out.append(message.mid(heading.size()));
-    return out;
-}
+QStringList ScriptingTest::errors() { return TestConsole::Errors(); }
 
-QStringList ScriptingTest::messages()
-{
-    QStringList out;
-    const QString heading = QStringLiteral("Error!\n\n");
-    for (const QString &message : console())
-        if (!message.startsWith(heading))
-            out.append(message);
-    return out;
-}
+QStringList ScriptingTest::messages() { return TestConsole::Notices(); }
 
-void ScriptingTest::clearConsole() { Prompts::ConsoleMessages().clear(); }
+void ScriptingTest::clearConsole() { TestConsole::Clear(); }

@@ -7,18 +7,15 @@
 #include "dice/sets/dicesetclass.h"
 #include "platform/folderitem.h"
 #include "scripting/scriptdataclass.h"
+#include "support/qtprinters.h"
+#include "support/tempdatafolder.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 // Answers alerts from a queue (Dismissed when it is empty) and records them.
 class QueuedPromptBackend : public PromptBackend
@@ -35,14 +32,14 @@ public:
     std::shared_ptr<FolderItem> showFileDialog(const FileDialog &) override { return nullptr; }
 };
 
-class ScriptingTest : public ::testing::Test
+class ScriptingTest : public ::testing::Test, protected TempDataFolder
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // --- Files -------------------------------------------------------------------------
-    QString dataPath(const QString &relative) const; // under VellomarData
+    // Paths relative to the data folder, VellomarData (dataPath is the same).
     void writeFile(const QString &relative, const QByteArray &contents) const;
     QByteArray readFile(const QString &relative) const;
     bool exists(const QString &relative) const;
@@ -73,10 +70,4 @@ protected:
     QStringList rollerCalls;
     bool rollerOpen = true;
     std::shared_ptr<QueuedPromptBackend> prompts;
-
-    QTemporaryDir mAppDir;
-    QTemporaryDir mPrefsDir;
-    QByteArray mOldAppDir;
-    QByteArray mOldPrefsDir;
-    QByteArray mOldDataHome;
 };

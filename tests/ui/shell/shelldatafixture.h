@@ -8,6 +8,7 @@
 #include "core/xmlpreferences.h"
 #include "platform/folderitem.h"
 #include "storage/datafolders.h"
+#include "support/tempdatafolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,22 +17,13 @@
 
 namespace ShellTest {
 
-class DataFixture : public QuietTest
+class DataFixture : public QuietTest, protected TempDataFolder
 {
 protected:
     void SetUp() override
     {
         QuietTest::SetUp();
-        ASSERT_TRUE(mAppDir.isValid() && mPrefsDir.isValid());
-        mOldAppDir = qgetenv("VELLOMAR_APP_DIR");
-        mOldPrefsDir = qgetenv("VELLOMAR_PREFS_DIR");
-        qputenv("VELLOMAR_APP_DIR", mAppDir.path().toUtf8());
-        qputenv("VELLOMAR_PREFS_DIR", mPrefsDir.path().toUtf8());
-        XMLPreferences::Reset();
-        XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
-        makeFolder(QStringLiteral("VellomarData/Main_Data"));
-        makeFolder(QStringLiteral("VellomarData/User_Data"));
-        FileNames_PathsModule::VellomarDataFolder_SETUP();
+        ASSERT_NO_FATAL_FAILURE(SetUpDataFolder());
         prompts = ScriptedPromptBackend::install();
         FileNames_PathsModule::setQuitRequestHook([this](int code) { quitRequests.append(code); });
         Prompts::ConsoleMessages().clear();
@@ -40,36 +32,20 @@ protected:
     {
         Prompts::setBackend(nullptr);
         FileNames_PathsModule::setQuitRequestHook(nullptr);
-        XMLPreferences::Reset();
-        qputenv("VELLOMAR_APP_DIR", mOldAppDir);
-        qputenv("VELLOMAR_PREFS_DIR", mOldPrefsDir);
+        TearDownDataFolder();
         QuietTest::TearDown();
     }
 
-    QString path(const QString &relative) const { return QDir(mAppDir.path()).filePath(relative); }
-    QString dataPath(const QString &relative) const { return path(QStringLiteral("VellomarData/") + relative); }
-    FolderItemPtr item(const QString &relative) const { return FolderItem::fromPath(path(relative)); }
-    FolderItemPtr dataItem(const QString &relative) const { return FolderItem::fromPath(dataPath(relative)); }
-    bool exists(const QString &relative) const { return QFileInfo::exists(path(relative)); }
-
-    void makeFolder(const QString &relative) const { ASSERT_TRUE(QDir().mkpath(path(relative))); }
+    // A file with something in it unless the test says what.
     void makeFile(const QString &relative, const QByteArray &contents = QByteArray("x")) const
     {
-        const QString full = path(relative);
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(full).path()));
-        QFile file(full);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(contents);
+        TempDataFolder::makeFile(relative, contents);
     }
     void makeDataFile(const QString &relative, const QByteArray &contents = QByteArray("x")) const
     {
         makeFile(QStringLiteral("VellomarData/") + relative, contents);
     }
 
-    QTemporaryDir mAppDir;
-    QTemporaryDir mPrefsDir;
-    QByteArray mOldAppDir;
-    QByteArray mOldPrefsDir;
     std::shared_ptr<ScriptedPromptBackend> prompts;
     QList<int> quitRequests;
 };

@@ -2,42 +2,18 @@
 // Shared helpers of the shell's tests: the console queue oldest first, the
 // error messages without their heading, and a keyboard the test holds.
 #include "core/prompts.h"
+#include "support/qtprinters.h"
+#include "support/testconsole.h"
 #include "ui/shell/modifierkeys.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList &list, std::ostream *os)
-{
-    *os << "{\"" << list.join(QStringLiteral("\", \"")).toStdString() << "\"}";
-}
-
 namespace ShellTest {
 
-inline QStringList console()
-{
-    QStringList out;
-    for (const QString &m : Prompts::ConsoleMessages())
-        out.prepend(m);
-    return out;
-}
+inline QStringList console() { return TestConsole::All(); }
 
-inline QStringList errors()
-{
-    QStringList out;
-    const QString heading = QStringLiteral("Error!\n\n");
-    for (const QString &m : console())
-        if (m.startsWith(heading))
-            out.append(m.mid(heading.size()));
-    return out;
-}
+inline QStringList errors() { return TestConsole::Errors(); }
 
 // The modifier keys as the test sets them, for as long as it lives.
 class HeldKeys

@@ -1,5 +1,5 @@
 // Limits, snap zones, collapse, the drag cycle and placing the bar by code.
-#include "ui/splitter/fakecontrols.h"
+#include "ui/splitter/splitwindowtest.h"
 
 #include "core/prompts.h"
 #include "platform/variant.h"
@@ -10,17 +10,12 @@ using Kind = SplitterControlKind;
 
 namespace {
 
-// A 600 x 400 window split by a vertical bar at 300: a list from 9 to 300
-// and a field from 309 to 600, so the derived limits are 0 and 600.
-class SplitterMotion : public ::testing::Test
+class SplitterMotion : public SplitWindowTest
 {
 protected:
     void SetUp() override
     {
-        Prompts::ConsoleMessages().clear();
-        list = window.add(QStringLiteral("List"), Kind::ListBox, QRect(9, 0, 291, 400));
-        edit = window.add(QStringLiteral("Edit"), Kind::EditField, QRect(309, 0, 291, 400));
-        bar = window.addBar(QStringLiteral("Bar"), QRect(300, 0, 9, 400));
+        splitWindow(QStringLiteral("Bar"));
         bar->model.MinLimitOffset = 150;
         bar->model.MaxLimitOffset = 100;
         bar->model.events.Moved = [this](int d) { moved.push_back(d); };
@@ -35,9 +30,6 @@ protected:
         model().handleMouseUp(4, 10);
     }
 
-    FakeWindow window{600, 400};
-    std::shared_ptr<FakeControl> list, edit;
-    std::shared_ptr<FakeBar> bar;
     std::vector<int> moved;
 };
 

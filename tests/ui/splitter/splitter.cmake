@@ -7,4 +7,5 @@ list(APPEND VL_UI_TEST_SOURCES
     splitter/smartsplitter_grip_test.cpp
     splitter/splitterdebug_test.cpp
     splitter/splittertestwindow.h
+    splitter/splitwindowtest.h
     splitter/smartsplitterwidget_test.cpp)

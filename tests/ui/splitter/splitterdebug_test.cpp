@@ -1,5 +1,5 @@
 // Debug mode: what the overlay shows of a bar, its limits and its controls.
-#include "ui/splitter/fakecontrols.h"
+#include "ui/splitter/splitwindowtest.h"
 
 #include "core/prompts.h"
 
@@ -14,16 +14,10 @@ const QRgb kGreenFrame = qRgba(0, 150, 0, 255 - 68);
 const QRgb kRedFrame = qRgba(200, 0, 0, 255 - 68);
 const int kLabelAlpha = 255 - 34;
 
-class SplitterDebug : public ::testing::Test
+class SplitterDebug : public SplitWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        Prompts::ConsoleMessages().clear();
-        list = window.add(QStringLiteral("List"), Kind::ListBox, QRect(9, 0, 291, 400));
-        edit = window.add(QStringLiteral("Edit"), Kind::EditField, QRect(309, 0, 291, 400));
-        bar = window.addBar(QStringLiteral("SmartSplitter1"), QRect(300, 0, 9, 400));
-    }
+    void SetUp() override { splitWindow(QStringLiteral("SmartSplitter1")); }
     void addOverlay()
     {
         overlay = std::make_shared<FakeOverlay>(QSize(window.w, window.h));
@@ -42,9 +36,6 @@ protected:
         return {first, last};
     }
 
-    FakeWindow window{600, 400};
-    std::shared_ptr<FakeControl> list, edit;
-    std::shared_ptr<FakeBar> bar;
     std::shared_ptr<FakeOverlay> overlay;
 };
 
