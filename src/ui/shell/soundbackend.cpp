@@ -70,13 +70,13 @@ QString Decide(bool hasOutputDevice, const QString &backend, bool gstreamerIsDef
 
 QString Unavailable()
 {
-    static const QString reason = [] {
-        const QString backend = qEnvironmentVariable("QT_MEDIA_BACKEND");
-        const bool gstreamer = backend.compare(QStringLiteral("gstreamer"), Qt::CaseInsensitive) == 0
-                               || (backend.isEmpty() && gstreamerIsDefault());
-        return Decide(!QMediaDevices::audioOutputs().isEmpty(), backend, gstreamerIsDefault(),
-                      gstreamer ? gstreamerRegistry() : [](const char *) { return true; });
-    }();
+    // The registry is loaded only when Decide asks, that is for GStreamer.
+    static const QString reason = Decide(!QMediaDevices::audioOutputs().isEmpty(),
+                                         qEnvironmentVariable("QT_MEDIA_BACKEND"), gstreamerIsDefault(),
+                                         [](const char *name) {
+                                             static const auto registry = gstreamerRegistry();
+                                             return registry(name);
+                                         });
     return reason;
 }
 
