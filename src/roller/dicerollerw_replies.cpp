@@ -55,9 +55,7 @@ void DiceRollerW::AskForButton(Button_vl &button, const QString &command, const 
     auto valueList = std::make_shared<VariantListClass>();
     valueList->AppendArray(values);
     auto token = std::make_shared<vl_DataNotifier>(RequesterOf(&button), Variant(), command, 0, 0);
-    auto *prompter = new MultiPrompter();
-    prompter->setAttribute(Qt::WA_DeleteOnClose);
-    prompter->Show(promptList, valueList, token, message);
+    MultiPrompter::ShowNew(promptList, valueList, token, message);
 }
 
 void DiceRollerW::ApplyButtonEditorAnswers(int i, const QStringList &answers)

@@ -87,6 +87,14 @@ void MultiPrompter::resizeEvent(QResizeEvent *event)
     OkayB->setGeometry(250, height() - 40, 80, 20);
 }
 
+void MultiPrompter::ShowNew(const VariantListPtr &vPrompts, const VariantListPtr &vInitialState,
+                            const DataNotifierPtr &token, const QString &message)
+{
+    auto *prompter = new MultiPrompter();
+    prompter->setAttribute(Qt::WA_DeleteOnClose);
+    prompter->Show(vPrompts, vInitialState, token, message);
+}
+
 void MultiPrompter::Show(const VariantListPtr &vPrompts, const VariantListPtr &vInitialState,
                          const DataNotifierPtr &token, const QString &message)
 {

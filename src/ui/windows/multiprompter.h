@@ -22,6 +22,9 @@ public:
 
     void Show(const VariantListPtr &vPrompts, const VariantListPtr &vInitialState, const DataNotifierPtr &token,
               const QString &message);
+    // Show on a new prompt window, which deletes itself once closed.
+    static void ShowNew(const VariantListPtr &vPrompts, const VariantListPtr &vInitialState,
+                        const DataNotifierPtr &token, const QString &message);
 
     // True: Return in an edit field presses OK.
     bool singleLineEditField = true;

@@ -23,13 +23,7 @@ void Install()
     });
     // The menus' name prompts (new, renamed and duplicated dice sets, new
     // loot): a new prompt window each time, gone once answered.
-    ShellHooks::Get().prompter.ShowMultiPrompter = [](const std::shared_ptr<VariantListClass> &labels,
-                                                      const std::shared_ptr<VariantListClass> &defaults,
-                                                      const DataNotifierPtr &token, const QString &message) {
-        auto *prompter = new MultiPrompter();
-        prompter->setAttribute(Qt::WA_DeleteOnClose);
-        prompter->Show(labels, defaults, token, message);
-    };
+    ShellHooks::Get().prompter.ShowMultiPrompter = &MultiPrompter::ShowNew;
 }
 
 } // namespace WindowsLayer
