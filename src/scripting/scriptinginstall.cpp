@@ -1,6 +1,7 @@
 #include "scripting/scriptinginstall.h"
 
 #include "dice/terms/termhooks.h"
+#include "model/datanotifierroutes.h"
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptsmodule.h"
 
@@ -14,6 +15,9 @@ void installHooks()
 {
     initMasterLibraryResource();
     ScriptDataClass::RegisterClassTag();
+    // A reply to a script (its editor's OK or Apply) reaches that script.
+    DataNotifierRoutes::SetDataObjectRoute<ScriptDataClass>(DataNotifierRoutes::Order::ScriptDataClass,
+                                                            &ScriptDataClass::Call_DataAvailable);
     ScriptsModule::Initialize();
     DiceTerms::ScriptHooks hooks;
     hooks.getScript = [](const QString &name, const QString &diceSet) -> ObjectPtr {

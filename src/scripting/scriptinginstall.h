@@ -1,7 +1,8 @@
 #pragma once
 // Start-up of the script runtime: registers the script document's class tag
-// "ScriptFileClass" (so dice-set files keep their scripts), starts the
-// scripts module and fills the dice terms' script hooks.
+// "ScriptFileClass" (so dice-set files keep their scripts) and the route of
+// replies to script documents, starts the scripts module and fills the dice
+// terms' script hooks.
 
 namespace Scripting {
 

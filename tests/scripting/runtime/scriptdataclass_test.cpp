@@ -5,6 +5,7 @@
 #include "dice/sets/cache_dicesets.h"
 #include "dice/sets/dicescripts.h"
 #include "model/generalinfoclass.h"
+#include "model/vl_datanotifier.h"
 #include "scripting/scriptsmodule.h"
 #include "tables/tableclass.h"
 
@@ -48,6 +49,21 @@ TEST_F(ScriptingTest, DiceSetScriptsSurviveWritingAndReadingTheSetFile)
     const int paintColumn = read->Table_Buttons()->GetColumnNumber(QStringLiteral("Paint Event"));
     EXPECT_EQ(DiceScripts::ScriptText(read->Table_Buttons()->GetCellValue(0, paintColumn)),
               QStringLiteral("GraphicsDrawLine(0, 0, 5, 5)"));
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ScriptingTest, EditorsReplyToAScriptReachesItAndIsSaved)
+{
+    // The script editor edits a copy and hands it back in the reply token,
+    // whose requester is the script itself.
+    const ScriptDataPtr script = addSetScript(defaultSet(), QStringLiteral("Loot"), QStringLiteral("ReturnValue(1)"));
+    const auto edited = std::dynamic_pointer_cast<ScriptDataClass>(script->Duplicate());
+    ASSERT_TRUE(edited);
+    edited->setMScriptText(QStringLiteral("ReturnValue(2)"));
+    const auto token = std::make_shared<vl_DataNotifier>(Variant(script), Variant(edited), QStringLiteral("Edit"), 0, 0);
+    token->Return_To_Sender(nullptr);
+    EXPECT_EQ(script->mScriptText(), QStringLiteral("ReturnValue(2)"));
+    EXPECT_TRUE(diceSetFile(DiceSetNames::kDefaultSet).contains("ReturnValue(2)"));
     EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('|')).toStdString();
 }
 
