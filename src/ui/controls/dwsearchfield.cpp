@@ -39,7 +39,8 @@ void DWSearchField::setText(const QString &text)
 
 void DWSearchField::setSelText(const QString &text)
 {
-    pText = pText.left(pSelStart) + text + pText.mid(pSelStart + pSelLen);
+    pSelStart = boundedSelStart();
+    pText = pText.left(pSelStart) + text + pText.mid(pSelStart + boundedSelLen());
     pSelLen = 0;
     emit TextChanged(pText);
     update();
@@ -198,6 +199,8 @@ void DWSearchField::keyPressEvent(QKeyEvent *event)
         return;
     }
     bool handled = false, selMoved = false;
+    pSelStart = boundedSelStart();
+    pSelLen = boundedSelLen();
     keyEdit(event->key(), event->text(), event->modifiers() & Qt::ShiftModifier, handled, selMoved);
     const int length = int(pText.size());
     pSelStart = std::clamp(pSelStart, 0, length);
@@ -223,6 +226,7 @@ void DWSearchField::mouseMoveEvent(QMouseEvent *event)
     const QPoint at = event->position().toPoint();
     if (event->buttons() & Qt::LeftButton) {
         if (IsTextClick(at.x(), at.y())) {
+            pSelStart = boundedSelStart();
             pSelLen = std::clamp((at.x() - downX) / pTextRect_TextWidth, 0, int(pText.size()) - pSelStart);
             update();
         } else {
@@ -297,7 +301,8 @@ void DWSearchField::mouseReleaseEvent(QMouseEvent *event)
 
 void DWSearchField::pSelectWord()
 {
-    const int p = pSelStart;
+    const int p = boundedSelStart();
+    pSelStart = p;
     const QChar space(QLatin1Char(' '));
     while (pSelStart > 0 && pText.at(pSelStart - 1) != space)
         --pSelStart;
@@ -338,7 +343,7 @@ void DWSearchField::MenuEnable()
 {
     if (!HasFocus)
         return;
-    const bool selected = pSelLen != 0;
+    const bool selected = boundedSelLen() > 0;
     for (QAction *item : {MenuBarItems::EditCopy(), MenuBarItems::EditCut(), MenuBarItems::EditClear()})
         if (item)
             item->setEnabled(selected);

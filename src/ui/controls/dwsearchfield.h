@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 class QMenu;
@@ -38,7 +39,7 @@ public:
     QString Text() const { return pText; }
     // Replaces the text (scrolled back to its start), repaints, TextChanged.
     void setText(const QString &text);
-    QString SelText() const { return pText.mid(pSelStart, pSelLen); }
+    QString SelText() const { return pText.mid(boundedSelStart(), boundedSelLen()); }
     // Replaces the selection, leaving the caret before the inserted text.
     void setSelText(const QString &text);
     int SelStart() const { return pSelStart; }
@@ -101,6 +102,11 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The selection as far as it lies inside the text: an assigned selection
+    // may reach past the end of a shorter text; whatever reads the text
+    // reads it through these.
+    int boundedSelStart() const { return std::clamp(pSelStart, 0, int(pText.size())); }
+    int boundedSelLen() const { return std::clamp(pSelLen, 0, int(pText.size()) - boundedSelStart()); }
     void UpdateTextRectData();
     bool IsTextClick(int x, int y) const;
     bool IsCancelClick(int x, int y);

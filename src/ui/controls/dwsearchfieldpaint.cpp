@@ -72,15 +72,15 @@ void DWSearchField::paintEvent(QPaintEvent *)
     }
     UpdateTextRectData();
     const QFontMetrics fm = g.fontMetrics();
-    const int w = fm.horizontalAdvance(pText.mid(BasePos, std::max(pSelStart - BasePos, 0)));
+    const int w = fm.horizontalAdvance(pText.mid(BasePos, std::max(boundedSelStart() - BasePos, 0)));
     if (!pText.isEmpty() && isEnabled()) {
-        if (pSelLen > 0) {
+        if (boundedSelLen() > 0) {
             const QColor highlight = palette().color(QPalette::Highlight);
             g.fillRect(pTextRect_X + w + 2, pTextRect_Y, fm.horizontalAdvance(SelText()), pTextRect_Height,
                        HasFocus ? highlight : greyOf(highlight));
         }
         DrawTextString(g, pText.mid(BasePos), Qt::black);
-        if (pSelLen == 0 && privateShowCariot) {
+        if (boundedSelLen() == 0 && privateShowCariot) {
             g.setPen(Qt::black);
             g.drawLine(pTextRect_X + w + 1, pTextRect_Y, pTextRect_X + w + 1, pTextRect_Y + pTextRect_Height - 1);
         }

@@ -226,6 +226,44 @@ TEST_F(SearchFieldTest, DoubleClickSelectsTheWordUnderIt)
     EXPECT_EQ(field.SelLen(), 0);
 }
 
+TEST_F(SearchFieldTest, SelectionSetPastTheEndIsReadInsideTheText)
+{
+    // Assigning a selection does not bound it; what reads the text does.
+    struct Case {
+        const char *name;
+        int start, length;
+        std::function<void()> act;
+        QString text;
+        int expectedStart, expectedLength;
+    };
+    const QPoint belowText(60, 27); // in the field, outside the text: the caret stays where it was set
+    const auto doubleClick = [&] {
+        TestMouse::click(&field, belowText);
+        now += 5;
+        TestMouse::click(&field, belowText);
+        now += 100;
+    };
+    const auto dragInText = [&] { TestMouse::drag(&field, {field.textRectX() + 40, 15}); };
+    const auto key = [&](Qt::Key k) { return [&, k] { QTest::keyClick(&field, k); }; };
+    const std::vector<Case> cases = {
+        {"double click selects the last word", 5000, 0, doubleClick, "ab cd", 3, 2},
+        {"drag selects nothing beyond the end", 5000, 3, dragInText, "ab cd", 5, 0},
+        {"backspace deletes the last character", 50, 4, key(Qt::Key_Backspace), "ab c", 4, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        focus();
+        field.setText(QStringLiteral("ab cd"));
+        select(c.start, c.length);
+        EXPECT_EQ(field.SelText(), QString());
+        c.act();
+        EXPECT_EQ(field.Text(), c.text);
+        EXPECT_EQ(field.SelStart(), c.expectedStart);
+        EXPECT_EQ(field.SelLen(), c.expectedLength);
+        field.repaint(); // draws the caret and selection from the same bounds
+    }
+}
+
 TEST_F(SearchFieldTest, CancelButtonTellsTheOwnerBeforeEmptyingTheText)
 {
     focus();

@@ -23,6 +23,13 @@ inline void release(QWidget *w, QPoint at, Qt::MouseButton b = Qt::LeftButton)
 {
     send(w, QEvent::MouseButtonRelease, at, b);
 }
+// A move with the left button held, as a drag reports it.
+inline void drag(QWidget *w, QPoint at)
+{
+    QMouseEvent event(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &event);
+}
 inline void click(QWidget *w, QPoint at)
 {
     press(w, at);
