@@ -1,7 +1,8 @@
-// Timings of the text field's typing and pasting with undo recording on, and
-// of the gradient drawing of table cells. The widgets need a QApplication, so
+// Timings of the text field's typing and pasting with undo recording on, of
+// the gradient drawing of table cells and of the prompts' expanding label. The widgets need a QApplication, so
 // this program has its own entry point on the offscreen platform.
 #include "platform/memory.h"
+#include "ui/controls/expandingstatictext.h"
 #include "ui/controls/globalgraphics.h"
 #include "ui/controls/selectalleditfield.h"
 #include "ui/windows/undowindowclass.h"
@@ -74,6 +75,35 @@ void BM_ThousandGradientCells(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ThousandGradientCells)->Unit(benchmark::kMillisecond);
+
+// A prompt message of 48,000 characters, wrapped and sized by its label at
+// the prompts' width and painted as far as a screen shows it. Two messages
+// take turns, so that every round wraps anew.
+void BM_ExpandingLabelWrap48k(benchmark::State &state)
+{
+    QString messages[2];
+    for (int m = 0; m < 2; ++m) {
+        QString &text = messages[m];
+        for (int sentence = 1; text.size() < 48000; ++sentence)
+            text += QStringLiteral("Sentence %1: the orc swings his axe and misses the halfling by a hair. ")
+                        .arg(sentence * (m + 1));
+        text.truncate(48000);
+    }
+    ExpandingStaticText label;
+    label.Bold = true;
+    label.TextSize = 12;
+    label.Alignment = 1;
+    label.resize(310, 22);
+    QImage screen(310, 900, QImage::Format_ARGB32_Premultiplied);
+    int turn = 0;
+    for (auto _ : state) {
+        label.setText(messages[turn]);
+        turn = 1 - turn;
+        label.render(&screen, QPoint(), QRegion(screen.rect()));
+    }
+    state.counters["height"] = label.height();
+}
+BENCHMARK(BM_ExpandingLabelWrap48k)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

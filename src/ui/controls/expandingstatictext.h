@@ -1,11 +1,14 @@
 #pragma once
 // A label that wraps its words at spaces, draws them itself and sets its own
 // height to the lines it needs, so that prompt windows can lay out rows of
-// varying height. Assigning Text re-wraps and re-sizes at once.
+// varying height. Assigning Text re-wraps and re-sizes at once; a paint
+// wraps again only when the text, the font or the width changed since.
 #include <QFont>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+
+class QFontMetricsF;
 
 class ExpandingStaticText : public QWidget
 {
@@ -36,4 +39,12 @@ protected:
 
 private:
     QFont drawingFont() const;
+    const QStringList &wrappedLines(const QFont &f, const QFontMetricsF &fm, double available);
+
+    // The last wrap and what it was made for.
+    QStringList mLines;
+    QString mWrappedText;
+    QFont mWrappedFont;
+    double mWrappedWidth = 0;
+    bool mWrapped = false;
 };
