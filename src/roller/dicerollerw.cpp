@@ -108,10 +108,10 @@ DiceRollerW::DiceRollerW(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Dice Roller"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    setMinimumSize(RollerGrid::kDesignWidth, 100);
     // The controls sit below the menu bar; the window is taller by its height.
+    // Only the program sizes the window: the user can neither resize nor zoom it.
     InstallMenuBar();
-    resize(RollerGrid::kDesignWidth, RollerGrid::kDesignHeight + ContentTop());
+    setFixedSize(RollerGrid::kDesignWidth, RollerGrid::kDesignHeight + ContentTop());
     UpdateButtonsTimer.setSingleShot(true);
     UpdateButtonsTimer.setInterval(1000);
     connect(&UpdateButtonsTimer, &QTimer::timeout, this, [this] { UpdateButtonCaptions(); });
@@ -215,6 +215,7 @@ void DiceRollerW::SetupDiceWindow()
                                           "the dice roller. Objects on the Dice Roller may be cut off by the screen."));
         width = RollerGrid::kDesignWidth;
     }
+    setFixedSize(width, height());
     setGeometry(screen.left(), 18, width, height());
     Canvas1->setGeometry(0, ContentTop(), width, 189);
     const int shift = width - RollerGrid::kDesignWidth;

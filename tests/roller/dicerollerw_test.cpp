@@ -379,6 +379,19 @@ TEST_F(DiceRollerWTest, FewerRowsHideButtonsShrinkTheWindowAndSaveTheSet)
     EXPECT_TRUE(QFile::exists(file));
 }
 
+TEST_F(DiceRollerWTest, OnlyTheRowCountSizesTheWindowAndItHasNoZoomButton)
+{
+    const auto fixedAt = [&](QSize size) {
+        return w->size() == size && w->minimumSize() == size && w->maximumSize() == size;
+    };
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(fixedAt(QSize(w->width(), 188 + w->ContentTop())));
+    XMLPreferences::SetPrefInteger(QStringLiteral("Num_Dice_Rows"), 10, false);
+    w->ResizeWindow();
+    const QSize grown(w->width(), 232 + w->ContentTop());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fixedAt(grown); }, 2000)) << w->height();
+}
+
 TEST_F(DiceRollerWTest, TenThousandRowsRefreshOnlyTheGrid)
 {
     Cache_DiceSets::DiceSets_SizeButtonTable(9999);

@@ -25,6 +25,15 @@ bool openContainingFolder(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absolutePath()));
 }
 
+// A window whose size the user cannot change (its minimum and maximum are
+// the same) keeps that through a move: its fixed size becomes the new one.
+void place(QWidget *window, const QRect &bounds)
+{
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(bounds.size());
+    window->setGeometry(bounds);
+}
+
 } // namespace
 
 void SmoothMovement(QWidget *window, int top, int left, int width, int height)
@@ -34,7 +43,7 @@ void SmoothMovement(QWidget *window, int top, int left, int width, int height)
     const QRect target(left, top, width, height);
     const QRect start = window->geometry();
     if (!window->isVisible() || start == target) {
-        window->setGeometry(target);
+        place(window, target);
         return;
     }
     // Owned by the window, so a window closed mid-way takes its animation along.
@@ -45,11 +54,11 @@ void SmoothMovement(QWidget *window, int top, int left, int width, int height)
     QPointer<QWidget> guard(window);
     QObject::connect(animation, &QVariantAnimation::valueChanged, window, [guard](const QVariant &value) {
         if (guard)
-            guard->setGeometry(value.toRect());
+            place(guard, value.toRect());
     });
     QObject::connect(animation, &QVariantAnimation::finished, window, [guard, target] {
         if (guard)
-            guard->setGeometry(target);
+            place(guard, target);
     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -17,7 +17,7 @@ constexpr int kSmoothMovementMs = 150;
 // Moves and resizes the window's content area to these bounds (window
 // coordinates, as QWidget::geometry), animated while the window is shown.
 // The animation ends exactly at the bounds; a hidden window or unchanged
-// bounds are set at once.
+// bounds are set at once. A window of fixed size stays fixed, at each new size.
 void SmoothMovement(QWidget *window, int top, int left, int width, int height);
 
 // Reveals the item in the file manager. False when that could not be asked;

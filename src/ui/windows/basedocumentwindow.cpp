@@ -11,7 +11,9 @@
 #include <QAction>
 #include <QVBoxLayout>
 
-BaseDocumentWindow::BaseDocumentWindow(QWidget *parent) : ModifiedDotWindowClass(parent)
+BaseDocumentWindow::BaseDocumentWindow(QWidget *parent)
+    : ModifiedDotWindowClass(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                         | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
     SetTitle(QStringLiteral("Document"));
     resize(700, 500);

@@ -26,8 +26,8 @@ bool isTextKind(const Variant &v)
 MultiPrompter::MultiPrompter(QWidget *parent)
     : UndoWindowClass(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setFixedWidth(350);
-    resize(350, 131);
+    // The window grows with its rows; the user can neither resize nor zoom it.
+    setFixedSize(350, 131);
     setWindowModality(Qt::ApplicationModal);
 
     MessageST = new ExpandingStaticText(this);
@@ -104,7 +104,7 @@ void MultiPrompter::Show(const VariantListPtr &vPrompts, const VariantListPtr &v
     MessageST->setText(message);
     PromptST0->move(PromptST0->x(), MessageST->y() + MessageST->height() + 4);
     PromptEF0->move(PromptEF0->x(), PromptST0->y() + PromptST0->height() + 4);
-    resize(width(), height() + MessageST->height() - oldMessageHeight);
+    setFixedSize(width(), height() + MessageST->height() - oldMessageHeight);
     int y = PromptST0->y();
     fields.clear();
 
@@ -155,7 +155,7 @@ void MultiPrompter::Show(const VariantListPtr &vPrompts, const VariantListPtr &v
         previous = control;
         fields.append(control);
     }
-    resize(width(), height() + y - OkayB->y());
+    setFixedSize(width(), height() + y - OkayB->y());
     myDataNotifier = token;
 }
 
@@ -202,7 +202,7 @@ void MultiPrompter::CancelB_Action()
 
 void MultiPrompter::PromptEF_EditfieldExpanded(ExpandingEditField *field, int amount)
 {
-    resize(width(), height() + amount);
+    setFixedSize(width(), height() + amount);
     const int top = field->y();
     for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (child == field || qobject_cast<QPushButton *>(child) || !child->isVisible())

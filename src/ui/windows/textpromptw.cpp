@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -12,6 +13,8 @@ namespace {
 // they are locked to.
 constexpr int kDesignWidth = 520;
 constexpr int kDesignHeight = 360;
+constexpr int kMinimumSide = 100;
+constexpr int kMaximumSide = 32000;
 constexpr int kMultiLineFrom = 150;
 
 SelectAllEditField *makeField(QWidget *parent)
@@ -37,8 +40,7 @@ QPushButton *makeButton(QWidget *parent, const QString &caption)
 TextPromptW::TextPromptW(QWidget *parent)
     : UndoWindowClass(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    resize(kDesignWidth, kDesignHeight);
-    setMinimumSize(100, 100);
+    setFixedSize(kDesignWidth, kDesignHeight);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     TextEF = makeField(this);
@@ -122,8 +124,9 @@ void TextPromptW::keyPressEvent(QKeyEvent *event)
 void TextPromptW::SetupWindow(const QString &defaultText, const QString &label, int width, int height)
 {
     LabelST->setText(label);
-    resize(this->width(), height);
-    resize(width, this->height());
+    // Only the caller sizes the prompt, within the design's bounds; the user
+    // can neither resize nor zoom it.
+    setFixedSize(std::clamp(width, kMinimumSide, kMaximumSide), std::clamp(height, kMinimumSide, kMaximumSide));
     if (this->height() >= kMultiLineFrom) {
         TextEF->show();
         TextEF->setPlainText(defaultText);

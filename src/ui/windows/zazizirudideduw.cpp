@@ -13,19 +13,21 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
 using PromptRows::Sized;
+
+constexpr int kMinimumHeight = 64;
 
 } // namespace
 
 ZaziziRudideduW::ZaziziRudideduW(QWidget *parent)
     : UndoWindowClass(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setFixedWidth(350);
-    resize(350, 100);
-    setMinimumHeight(64);
+    // The window grows with its controls; the user can neither resize nor zoom it.
+    setFixedSize(350, 100);
 
     MessageST = new ExpandingStaticText(this);
     MessageST->setGeometry(20, 9, 310, 22);
@@ -51,7 +53,7 @@ void ZaziziRudideduW::resizeEvent(QResizeEvent *event)
 void ZaziziRudideduW::setHeight(int h)
 {
     // A hidden window gets no resize event: the buttons are placed here too.
-    resize(width(), h);
+    setFixedSize(width(), std::max(h, kMinimumHeight));
     placeButtons();
 }
 

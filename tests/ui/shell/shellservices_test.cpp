@@ -156,6 +156,25 @@ TEST(DeclaresModule, HiddenWindowMovesAtOnce)
     Declares_Module::SmoothMovement(nullptr, 0, 0, 1, 1); // nothing to move, no crash
 }
 
+TEST(DeclaresModule, FixedSizeWindowStaysFixedAtTheNewSize)
+{
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown, animated" : "hidden, at once");
+        QWidget window;
+        window.setGeometry(100, 120, 300, 200);
+        window.setFixedSize(300, 200);
+        if (shown) {
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        }
+        const QRect target(105, 130, 300, 244);
+        Declares_Module::SmoothMovement(&window, target.top(), target.left(), target.width(), target.height());
+        QTRY_COMPARE_WITH_TIMEOUT(window.geometry(), target, 2000);
+        EXPECT_EQ(window.minimumSize(), target.size());
+        EXPECT_EQ(window.maximumSize(), target.size());
+    }
+}
+
 TEST(DeclaresModule, ShowitRevealsThroughTheInstalledRevealer)
 {
     QStringList revealed;

@@ -9,6 +9,7 @@ list(APPEND VL_UI_TEST_SOURCES
     windows/multiprompter_test.cpp
     windows/undomodel_test.cpp
     windows/undowindow_test.cpp
+    windows/windowframes_test.cpp
     windows/windowplacement_test.cpp
     windows/windowstestsupport.h
     windows/zaziziprompts_test.cpp
