@@ -5,6 +5,6 @@ if(TARGET vl_dice)
         SOURCES
             ${CMAKE_CURRENT_LIST_DIR}/widgettargets.cpp
             ${CMAKE_CURRENT_LIST_DIR}/widgettargets.h
-        DEPENDS dice platform
+        DEPENDS dice core_widgets platform
         QT Widgets)
 endif()

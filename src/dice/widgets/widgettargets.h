@@ -20,11 +20,13 @@ public:
     explicit EditFieldTarget(QTextEdit *field);
 
     Kind TargetKind() const override { return EditField; }
-    // Run by run, every run in the alignment of the text's first paragraph;
-    // appending after a blank line at the chat text size, or replacing. One
-    // undo step per call; the insertion point ends at the start of the field.
+    // Through GlobalModule::QuickPutStyleText: run by run, every run in the
+    // alignment of the text's first paragraph; appending after a blank line
+    // at the chat text size, or replacing. One undo step per call; the
+    // insertion point ends at the start of the field.
     void PutStyledText(const StyledText &text, bool append) override;
     void SetText(const QString &text) override;
+    // Through GlobalModule::ScrollToBottom.
     void ScrollToBottom() override;
 
     QTextEdit *Field() const;
