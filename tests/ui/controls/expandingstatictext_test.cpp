@@ -68,6 +68,40 @@ TEST(ExpandingStaticText, WrappedLinesStayNarrowerThanTheLabel)
     EXPECT_EQ(label.height(), int(fm.height()) * int(lines.size()) + 10);
 }
 
+TEST(ExpandingStaticText, LinesAreAsFullAsTheRealFontAllows)
+{
+    // Measured whole in the prompts' bold 12-point font: every line fits, and
+    // would not fit with the first word of the line after it.
+    QFont bold;
+    bold.setBold(true);
+    bold.setPointSize(12);
+    const QFontMetricsF fm(bold);
+    const double available = 304;
+    const QStringList texts = {
+        QStringLiteral("Type the name of the new dice set. A set with that name already exists in the Dice Sets "
+                       "folder, so choose another one: AVATAR, Tavern, \"Yoke\", LT-7, WAVE, Ty, To, Vy. "),
+        QStringLiteral("i ii iii iiii l ll lll . , ; : ' ! | i ii iii iiii l ll lll . , ; : ' ! | i ii iii iiii "
+                       "l ll lll . , ; : ' ! | i ii iii iiii l ll lll"),
+        QStringLiteral("Wide MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM words WWWWW WWWWW WWWWW WWWWW WWWWW WWWWW WWWWW"),
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const QStringList lines =
+            ExpandingStaticText::WrapLines(text, available, [&](const QString &s) { return fm.horizontalAdvance(s); });
+        ASSERT_GT(lines.size(), 1);
+        EXPECT_EQ(lines.join(QString()), text);
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            const QString &line = lines.at(i);
+            const QString &after = lines.at(i + 1);
+            const qsizetype space = after.indexOf(QLatin1Char(' '));
+            const QString firstWord = space < 0 ? after : after.left(space + 1);
+            if (line.trimmed().contains(QLatin1Char(' ')))
+                EXPECT_LT(fm.horizontalAdvance(line), available) << line.toStdString();
+            EXPECT_GE(fm.horizontalAdvance(line + firstWord), available) << line.toStdString();
+        }
+    }
+}
+
 // The x of the leftmost and rightmost dark pixel of the label's first line.
 std::pair<int, int> inkSpan(ExpandingStaticText &label)
 {

@@ -29,7 +29,7 @@ TEST_F(WindowFrames, ProgramSizedWindowsCannotBeResizedOrZoomed)
         {"text prompt at the caller's size",
          [] {
              auto prompt = std::make_unique<TextPromptW>();
-             prompt->Show(nullptr, QStringLiteral("Orc"), QStringLiteral("Name?"), 400, 110);
+             prompt->Show(DataNotifierPtr(), QStringLiteral("Orc"), QStringLiteral("Name?"), 400, 110);
              return prompt;
          },
          false},
@@ -38,7 +38,7 @@ TEST_F(WindowFrames, ProgramSizedWindowsCannotBeResizedOrZoomed)
              auto prompter = std::make_unique<MultiPrompter>();
              using Values = QList<Variant>;
              prompter->Show(std::make_shared<VariantListClass>(Values{"Name", "Note"}),
-                            std::make_shared<VariantListClass>(Values{"Orc", "line 1\nline 2\nline 3"}), nullptr,
+                            std::make_shared<VariantListClass>(Values{"Orc", "line 1\nline 2\nline 3"}), DataNotifierPtr(),
                             QString(20, QLatin1Char('W')).append(QStringLiteral(" is a very long question")));
              return prompter;
          },
