@@ -2,7 +2,7 @@
 // command of the menus is enabled exactly when what it calls is installed,
 // no key is shared by two enabled items in any state the tests reach, and
 // the open dialogs filter by file type.
-#include "../ui/shell/shelldatafixture.h"
+#include "appfixture.h"
 
 #include "app/app.h"
 #include "app/appservices.h"
@@ -51,14 +51,8 @@ protected:
         dialogCloser.stop();
         if (DiceRollerW *roller = DiceRollerW::IfOpen())
             roller->close();
-        if (SplashW *splash = SplashW::existing())
-            delete splash;
-        app.reset();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        AppServices::Reset();
+        AppTest::ReleaseApp(app);
         ShellHooks::Reset();
-        Caches::SetCacheHooks({});
         DataFixture::TearDown();
     }
 
