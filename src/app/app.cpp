@@ -153,7 +153,7 @@ void App::DoNormalStartup()
     // Start-up itself made folders (generators, dice sets) after the first
     // menus were listed: the menus follow them now, not at the first menu
     // the user opens.
-    EnableMenuItems();
+    MenuDispatch::Refresh();
     if (services.windows.ShowDiceRoller)
         services.windows.ShowDiceRoller();
     StartVersionCheckTimer();

@@ -13,14 +13,12 @@
 #include "ui/shell/declares_module.h"
 #include "ui/shell/filetypes.h"
 #include "ui/shell/menubar.h"
-#include "ui/shell/menufonttarget.h"
 #include "ui/shell/menumodule.h"
 #include "ui/shell/shellhooks.h"
 #include "ui/shell/shellmenuitem.h"
 #include "ui/shell/splashw.h"
 
 #include <QAction>
-#include <QTextEdit>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenu>
@@ -111,17 +109,10 @@ void App::EnableMenuItems()
     MenuModule::BuildNotesMenu();
     MenuModule::BuildDiceSetsMenu(Menu1::instance()->Menu(QStringLiteral("DiceDiceSets")));
     MenuModule::BuildDiceRowsMenu();
-    enableOwnItems(Menu1::instance()->Menu(QStringLiteral("EditFont")));
-
-    // Qt gives a shortcut that two enabled actions share to neither: keep one.
-    QAction *replace = item("FindReplace");
-    QAction *larger = item("TextLargerText");
-    if (replace && larger && replace->isEnabled() && larger->isEnabled()) {
-        if (MenuModule::FontTargetField())
-            replace->setEnabled(false);
-        else
-            larger->setEnabled(false);
-    }
+    // The items of the rebuilt menus (fonts, the commands that open windows)
+    // decide their own state.
+    for (QMenu *menu : Menu1::instance()->Menus())
+        enableOwnItems(menu);
 }
 
 bool App::MenuAction(const QString &itemName)

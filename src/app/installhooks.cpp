@@ -17,9 +17,11 @@
 #include "ui/controls/controlroutes.h"
 #include "ui/controls/globalgraphics.h"
 #include "ui/shell/declares_module.h"
+#include "ui/shell/filetypes.h"
 #include "ui/shell/menubardispatch.h"
 #include "ui/shell/sounds.h"
 #include "ui/shell/thevellomarw.h"
+#include "ui/windows/qtpromptbackend.h"
 #include "ui/windows/windowslayer.h"
 #include "ui/windows/zazizirudidedu.h"
 
@@ -135,6 +137,19 @@ void InstallWindows()
 void InstallDiceHooks()
 {
     DiceTerms::Install();
+}
+
+void InstallUserPrompts()
+{
+    Prompts::setBackend(std::make_shared<FileTypes::DialogFilterBackend>(std::make_shared<QtPromptBackend>()));
+}
+
+void InstallProgram(App &app)
+{
+    InstallHooks(app);
+    InstallWindows();
+    // Tests answer from a script; the running program asks the user.
+    InstallUserPrompts();
 }
 
 } // namespace AppHooks

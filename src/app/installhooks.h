@@ -13,5 +13,11 @@ void InstallHooks(App &app);
 void InstallWindows();
 // The hooks that need the random source: after DICE::Init_Dice.
 void InstallDiceHooks();
+// The running program's dialogs: Qt's, with the open dialogs' filters of
+// file-type names turned into the patterns Qt filters by.
+void InstallUserPrompts();
+// What the running program installs before start-up: all of the above but
+// the dice hooks, which start-up installs itself.
+void InstallProgram(App &app);
 
 } // namespace AppHooks

@@ -4,7 +4,6 @@
 #include "platform/memory.h"
 #include "ui/shell/filetypes.h"
 #include "ui/shell/menubar.h"
-#include "ui/windows/qtpromptbackend.h"
 
 int main(int argc, char **argv)
 {
@@ -14,15 +13,11 @@ int main(int argc, char **argv)
     FileTypes::InitFileTypes();
     Menu1::instance();
     App &app = application.app();
-    AppHooks::InstallHooks(app);
-    AppHooks::InstallWindows();
-    // Tests answer from a script; the running program asks the user.
-    QtPromptBackend::Install();
+    AppHooks::InstallProgram(app);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&app] { app.Close(); });
-    app.Open();
-    // Documents named on the command line open as documents the system hands over.
-    const QStringList arguments = QCoreApplication::arguments();
-    for (int i = 1; i < arguments.size(); ++i)
-        app.OpenDocument(FolderItem::fromPath(arguments[i]));
+    // Start-up and the documents named on the command line (opened as those
+    // the system hands over) run inside the event loop, where a failure is
+    // reported and the program goes on.
+    application.StartOnFirstTurn(QCoreApplication::arguments().mid(1));
     return QApplication::exec();
 }

@@ -1,10 +1,18 @@
 #include "app/vellomarapplication.h"
 
 #include <QFileOpenEvent>
+#include <QTimer>
 
 VellomarApplication::VellomarApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+}
+
+void VellomarApplication::StartOnFirstTurn(const QStringList &documents)
+{
+    QTimer::singleShot(0, this, [this] { mApp.Open(); });
+    for (const QString &path : documents)
+        QTimer::singleShot(0, this, [this, path] { mApp.OpenDocument(FolderItem::fromPath(path)); });
 }
 
 bool VellomarApplication::notify(QObject *receiver, QEvent *event)

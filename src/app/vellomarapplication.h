@@ -5,6 +5,7 @@
 #include "app/app.h"
 
 #include <QApplication>
+#include <QStringList>
 
 class VellomarApplication : public QApplication
 {
@@ -12,6 +13,11 @@ public:
     VellomarApplication(int &argc, char **argv);
 
     App &app() { return mApp; }
+
+    // Runs the App's start-up, then opens the documents, each at a turn of
+    // the event loop, so that a failure in one reaches the App's report
+    // like a failure in any other handler and the next still runs.
+    void StartOnFirstTurn(const QStringList &documents);
 
     bool notify(QObject *receiver, QEvent *event) override;
 

@@ -15,6 +15,21 @@
 
 namespace AppTest {
 
+// Ends a test's App, its splash and the hooks start-up installed.
+inline void ReleaseApp(std::unique_ptr<App> &app)
+{
+    if (SplashW *splash = SplashW::existing())
+        delete splash;
+    app.reset();
+    // The windows this test showed and closed left their activation
+    // changes queued; delivered inside a later test they make the
+    // application inactive, which closes that test's open menu.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AppServices::Reset();
+    Caches::SetCacheHooks({});
+}
+
 class AppFixture : public ShellTest::DataFixture
 {
 protected:
@@ -29,16 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        if (SplashW *splash = SplashW::existing())
-            delete splash;
-        app.reset();
-        // The windows this test showed and closed left their activation
-        // changes queued; delivered inside a later test they make the
-        // application inactive, which closes that test's open menu.
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        AppServices::Reset();
-        Caches::SetCacheHooks({});
+        ReleaseApp(app);
         DataFixture::TearDown();
     }
 

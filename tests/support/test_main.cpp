@@ -6,7 +6,11 @@
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
-#ifdef VL_TEST_GUI
+#if defined(VL_TEST_VELLOMAR_APPLICATION)
+// The program's own application object, with its guard around every event.
+#include "app/vellomarapplication.h"
+using TestApplication = VellomarApplication;
+#elif defined(VL_TEST_GUI)
 #include <QApplication>
 using TestApplication = QApplication;
 #else

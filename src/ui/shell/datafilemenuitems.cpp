@@ -48,6 +48,19 @@ DataFileMenuItemClass::DataFileMenuItemClass(const FolderItemPtr &file, const QS
         GlobalModule::xERROR(QStringLiteral("Invalid filetype for a DataFileMenuItemClass"));
 }
 
+void DataFileMenuItemClass::EnableMenu()
+{
+    if (myFile)
+        return;
+    const ShellHooks::TableEditor &editor = ShellHooks::Get().tableEditor;
+    const QString caption = Caption();
+    const bool table = Text::Equals(myFileType, QStringLiteral("TableFile"));
+    if (Text::Equals(caption, QStringLiteral("New Table")))
+        setEnabled(table ? bool(editor.NewEditor) : bool(editor.OpenMultiTable));
+    else if (table && Text::Equals(caption, QStringLiteral("Import...")))
+        setEnabled(bool(editor.ImportTextFile));
+}
+
 bool DataFileMenuItemClass::Action()
 {
     if (myFile && Declares_Module::vlAsyncMenuModifierKeyPressed()) {
@@ -97,6 +110,15 @@ ScriptMenuItemClass::ScriptMenuItemClass(const FolderItemPtr &file, const QStrin
     const bool command = Text::Equals(name, kNewGeneralScript) || Text::Equals(name, kNewDiceSetScript);
     SetCaption(keys.shiftDown && !command ? QStringLiteral("Edit ") + name + QStringLiteral("...") : name);
     setObjectName(name);
+}
+
+void ScriptMenuItemClass::EnableMenu()
+{
+    const QString caption = Caption();
+    if (Text::Equals(caption, kNewGeneralScript))
+        setEnabled(bool(ShellHooks::Get().documents.NewGeneralScript));
+    else if (Text::Equals(caption, kNewDiceSetScript))
+        setEnabled(bool(ShellHooks::Get().tableEditor.OpenFile));
 }
 
 bool ScriptMenuItemClass::Action()

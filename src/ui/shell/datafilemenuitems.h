@@ -14,6 +14,10 @@ public:
     // Caption and name text; "DiceSet" is reported (dice sets have their own items).
     DataFileMenuItemClass(const FolderItemPtr &file, const QString &fileType, const QString &text);
     bool Action() override;
+    // "New Table" and "Import..." are enabled only while the table editor
+    // they open is there; a file item stays enabled (without its window it
+    // reports the file as one nothing opens).
+    void EnableMenu() override;
 
     FolderItemPtr myFile;
     QString myFileType;
@@ -26,6 +30,8 @@ public:
     // With Shift held now, a script file's caption reads "Edit " + name + "...".
     ScriptMenuItemClass(const FolderItemPtr &file, const QString &name);
     bool Action() override;
+    // The two "New ..." commands are enabled only while the window they open is there.
+    void EnableMenu() override;
 
     FolderItemPtr myFile;
     QString myName;

@@ -176,6 +176,12 @@ GeneratorMenuItemClass::GeneratorMenuItemClass(int menuType)
         GlobalModule::xERROR(QStringLiteral("invalid menutype in GeneratorMenuItemClass.Constructor(integer)"));
 }
 
+void GeneratorMenuItemClass::EnableMenu()
+{
+    if (mMenuType == 1)
+        setEnabled(bool(ShellHooks::Get().tableEditor.OpenMultiTable));
+}
+
 bool GeneratorMenuItemClass::Action()
 {
     const ShellHooks::Hooks &hooks = ShellHooks::Get();

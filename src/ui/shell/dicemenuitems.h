@@ -59,6 +59,8 @@ public:
     explicit GeneratorMenuItemClass(const FolderItemPtr &file);
     explicit GeneratorMenuItemClass(int menuType);
     bool Action() override;
+    // "New Generator Table" is enabled only while the table editor is there.
+    void EnableMenu() override;
 
     FolderItemPtr generatorFile;
     int mMenuType = 0;

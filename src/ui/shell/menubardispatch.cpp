@@ -1,6 +1,7 @@
 #include "ui/shell/menubardispatch.h"
 
 #include "ui/shell/menubar.h"
+#include "ui/shell/sharedshortcuts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,10 +55,13 @@ void Refresh(QWidget *front)
         front = FrontWindow();
     for (QAction *item : Menu1::instance()->CommandItems())
         item->setEnabled(Menu1::AutoEnable(item));
+    SharedShortcuts shared(Menu1::instance()->CommandItems());
     for (MenuHandler *handler : chainOf(front))
         handler->MenuEnable();
     if (gApplicationHandler)
         gApplicationHandler->MenuEnable();
+    // The application's enabling rebuilds menus: settle the items there are now.
+    shared.Settle(Menu1::instance()->CommandItems());
 }
 
 bool Run(const QString &itemName, QWidget *front)

@@ -20,6 +20,8 @@ list(APPEND VL_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/menubarbuild.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menubardispatch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menubardispatch.h
+    ${CMAKE_CURRENT_LIST_DIR}/sharedshortcuts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sharedshortcuts.h
     ${CMAKE_CURRENT_LIST_DIR}/menudatafiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menudicesets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menufonttarget.cpp

@@ -3,6 +3,7 @@
 #include "core/globalmodule.h"
 #include "ui/shell/menubar.h"
 #include "ui/windows/controlref.h"
+#include "ui/windows/textfieldundokeys.h"
 
 #include <QAction>
 #include <QEvent>
@@ -14,8 +15,10 @@
 UndoWindowClass::UndoWindowClass(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
     myUndoManager = std::make_shared<UndoStackClass>(AsVariant());
-    // The bar's shortcuts act while this window is in front.
+    // The bar's shortcuts act while this window is in front, the undo keys
+    // of its text fields included.
     addActions(Menu1::instance()->CommandItems());
+    TextFieldUndoKeys::Install();
 }
 
 UndoWindowClass::~UndoWindowClass() = default;

@@ -14,6 +14,7 @@ list(APPEND VL_UI_SOURCES
     windows/progressw.cpp windows/progressw.h
     windows/promptrows.cpp windows/promptrows.h
     windows/qtpromptbackend.cpp windows/qtpromptbackend.h
+    windows/textfieldundokeys.cpp windows/textfieldundokeys.h
     windows/textpromptw.cpp windows/textpromptw.h
     windows/undoitemclass.cpp windows/undoitemclass.h
     windows/undostackclass.cpp windows/undostackclass.h

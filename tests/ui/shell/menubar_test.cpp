@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QDir>
 #include <QFile>
+#include <vector>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -153,6 +154,41 @@ TEST(MenuBar, CommandsGoToTheFocusedControlThenTheWindow)
     EXPECT_FALSE(MenuDispatch::Run("FileOpen", &window));
     EXPECT_EQ(field->ran, QStringList({"EditCopy", "FileSave", "FileOpen"}));
     EXPECT_EQ(window.ran, QStringList({"FileSave", "FileOpen"}));
+}
+
+namespace {
+// A window that enables the given items, as a focused text field does.
+class EnablingWindow : public QWidget, public MenuHandler
+{
+public:
+    void MenuEnable() override
+    {
+        for (const char *name : enables)
+            Menu1::instance()->Item(QString::fromLatin1(name))->setEnabled(true);
+    }
+    std::vector<const char *> enables;
+};
+} // namespace
+
+TEST(MenuBar, AKeyTwoItemsShareGoesToTheOneAHandlerEnablesElseToTheFirst)
+{
+    const struct {
+        const char *state;
+        std::vector<const char *> enables;
+        bool replace, larger;
+    } cases[] = {
+        {"nothing claims the key", {}, true, false},
+        {"a styled field enables Larger Text", {"TextLargerText"}, false, true},
+        {"a handler enables both", {"FindReplace", "TextLargerText"}, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.state);
+        EnablingWindow window;
+        window.enables = c.enables;
+        MenuDispatch::Refresh(&window);
+        EXPECT_EQ(Menu1::instance()->Item("FindReplace")->isEnabled(), c.replace);
+        EXPECT_EQ(Menu1::instance()->Item("TextLargerText")->isEnabled(), c.larger);
+    }
 }
 
 TEST(MenuBar, WindowEntryBringsItsWindowForward)

@@ -1,0 +1,89 @@
+#include "ui/windows/textfieldundokeys.h"
+
+#include "ui/shell/menubardispatch.h"
+#include "ui/windows/undowindowclass.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace TextFieldUndoKeys {
+namespace {
+
+// The program window that holds a text field, or null for anything else.
+UndoWindowClass *windowOfField(QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget || !(qobject_cast<QTextEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget)
+                     || qobject_cast<QLineEdit *>(widget)))
+        return nullptr;
+    return qobject_cast<UndoWindowClass *>(widget->window());
+}
+
+void turnOwnUndoOff(QObject *field)
+{
+    if (auto *text = qobject_cast<QTextEdit *>(field))
+        text->setUndoRedoEnabled(false);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
+        plain->setUndoRedoEnabled(false);
+}
+
+// The window's item for an undo key, or null for any other key.
+const char *itemFor(const QKeyEvent *key)
+{
+    if (key->matches(QKeySequence::Undo))
+        return "EditUndo";
+    if (key->matches(QKeySequence::Redo))
+        return "EditRedo";
+    return nullptr;
+}
+
+class Router : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Polish && type != QEvent::FocusIn && type != QEvent::ShortcutOverride
+            && type != QEvent::KeyPress)
+            return false;
+        UndoWindowClass *window = windowOfField(watched);
+        if (!window)
+            return false;
+        if (type == QEvent::Polish || type == QEvent::FocusIn) {
+            turnOwnUndoOff(watched);
+            return false;
+        }
+        auto *key = static_cast<QKeyEvent *>(event);
+        const char *item = itemFor(key);
+        if (!item)
+            return false;
+        if (type == QEvent::ShortcutOverride) {
+            // Not claimed by the field: the window's menu item takes the key.
+            key->ignore();
+            return true;
+        }
+        // No enabled item took the key (a disabled Undo, or Redo's other key).
+        MenuDispatch::Run(QString::fromLatin1(item), window);
+        key->accept();
+        return true;
+    }
+};
+
+} // namespace
+
+void Install()
+{
+    static Router *router = nullptr; // lives as long as the application
+    if (router || !QCoreApplication::instance())
+        return;
+    router = new Router(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(router);
+}
+
+} // namespace TextFieldUndoKeys

@@ -1,0 +1,226 @@
+// The program as main sets it up, with its real hooks and dialogs: every
+// command of the menus is enabled exactly when what it calls is installed,
+// no key is shared by two enabled items in any state the tests reach, and
+// the open dialogs filter by file type.
+#include "appfixture.h"
+
+#include "app/app.h"
+#include "app/appservices.h"
+#include "app/installhooks.h"
+#include "roller/dicerollerw.h"
+#include "storage/caches.h"
+#include "ui/controls/selectalleditfield.h"
+#include "ui/shell/filetypes.h"
+#include "ui/shell/menubar.h"
+#include "ui/shell/menubardispatch.h"
+#include "ui/shell/shellhooks.h"
+#include "ui/shell/shellmenuitem.h"
+#include "ui/shell/splashw.h"
+#include "ui/windows/modifieddotwindowclass.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QHash>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <map>
+
+namespace {
+
+class ProgramMenus : public ShellTest::DataFixture
+{
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        FileTypes::InitFileTypes();
+        XMLPreferences::Reset();
+        AppServices::Reset();
+        app = std::make_unique<App>();
+        AppHooks::InstallProgram(*app);
+        app->SetQuitRequest([] {});
+        // The real dialogs are modal: answer each by closing it, noting what it showed.
+        QObject::connect(&dialogCloser, &QTimer::timeout, [this] { closeDialog(); });
+        dialogCloser.start(20);
+    }
+    void TearDown() override
+    {
+        dialogCloser.stop();
+        if (DiceRollerW *roller = DiceRollerW::IfOpen())
+            roller->close();
+        AppTest::ReleaseApp(app);
+        ShellHooks::Reset();
+        DataFixture::TearDown();
+    }
+
+    void closeDialog()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto *files = qobject_cast<QFileDialog *>(modal))
+            fileFilters.append(files->nameFilters());
+        dialogs.append(modal->windowTitle());
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+
+    // Shows the menu as a click on its title does, then closes it.
+    static void open(QMenu *menu)
+    {
+        menu->popup(QPoint(10, 10));
+        QCoreApplication::processEvents();
+        menu->hide();
+    }
+
+    // Qt gives a key that two enabled items of the front window share to neither.
+    static void expectOneEnabledItemPerKey(const QString &state)
+    {
+        SCOPED_TRACE(state.toStdString());
+        QList<QAction *> items = Menu1::instance()->CommandItems();
+        if (QWidget *front = QApplication::activeWindow())
+            items += front->actions();
+        QHash<QKeySequence, QString> holder;
+        for (QAction *item : items) {
+            if (item->shortcut().isEmpty() || !item->isEnabled())
+                continue;
+            const QString name = item->objectName();
+            const auto found = holder.constFind(item->shortcut());
+            if (found != holder.constEnd() && *found != name)
+                ADD_FAILURE() << item->shortcut().toString().toStdString() << ": " << found->toStdString() << " and "
+                              << name.toStdString();
+            holder.insert(item->shortcut(), name);
+        }
+    }
+
+    std::unique_ptr<App> app;
+    QTimer dialogCloser;
+    QStringList dialogs;
+    QStringList fileFilters;
+};
+
+TEST_F(ProgramMenus, EveryCommandIsEnabledExactlyWhenWhatItCallsIsInstalled)
+{
+    app->Open();
+    const AppServices::Services &s = AppServices::Get();
+    const ShellHooks::Hooks &shell = ShellHooks::Get();
+    const bool connected = s.network.HasConnection && s.network.HasConnection();
+    // The commands by caption (the menus built from the data folder) or by item name.
+    const std::map<QString, bool> installed = {
+        {QStringLiteral("FileNewNote"), bool(s.windows.NewNote)},
+        {QStringLiteral("FilePreferences"), bool(s.windows.ShowPreferences)},
+        {QStringLiteral("FileCheckforaNewVersion"), bool(s.updater.Version_CheckAppVersion_Get)},
+        {QStringLiteral("DiceDiceRoller"), bool(s.windows.ShowDiceRoller)},
+        {QStringLiteral("LootAddLoot"), shell.prompter.ShowMultiPrompter && s.windows.AddLoot},
+        {QStringLiteral("ConnectOpenVLChat"), bool(s.windows.ShowChat)},
+        {QStringLiteral("ConnectOpenChatConsole"), bool(s.windows.ShowChatConsole)},
+        {QStringLiteral("ConnectConnectMenu"), !connected && s.network.SetupConnection},
+        {QStringLiteral("ConnectSendFile"), connected && s.network.SendFile},
+        {QStringLiteral("ConnectDisconnect"), connected && s.network.Disconnect},
+        {QStringLiteral("New Table"), bool(shell.tableEditor.OpenMultiTable)},
+        {QStringLiteral("Import..."), bool(shell.tableEditor.ImportTextFile)},
+        {QStringLiteral("New General Script"), bool(shell.documents.NewGeneralScript)},
+        {QStringLiteral("New Dice Set Script"), bool(shell.tableEditor.OpenFile)},
+        {QStringLiteral("New Generator Table"), bool(shell.tableEditor.OpenMultiTable)},
+        {QStringLiteral("FileOpen"), true},
+        {QStringLiteral("FileAboutVellomar"), true},
+    };
+    std::map<QString, int> seen;
+    for (QMenu *menu : Menu1::instance()->Menus()) {
+        open(menu);
+        expectOneEnabledItemPerKey(QStringLiteral("the %1 menu open").arg(menu->objectName()));
+        QList<QAction *> items;
+        for (QAction *item : Menu1::instance()->CommandItems())
+            items.append(item);
+        for (QAction *item : items) {
+            const auto *own = dynamic_cast<const ShellMenuItem *>(item);
+            const QString key = own ? own->Caption() : item->objectName();
+            const auto expected = installed.find(key);
+            if (expected == installed.end())
+                continue;
+            ++seen[key];
+            SCOPED_TRACE(key.toStdString());
+            EXPECT_EQ(item->isEnabled(), expected->second);
+        }
+    }
+    for (const auto &[key, enabled] : installed)
+        EXPECT_GT(seen[key], 0) << key.toStdString() << " is in no menu";
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(u'|').toStdString();
+}
+
+TEST_F(ProgramMenus, FileOpenListsOnlyTheProgramsFiles)
+{
+    app->Open();
+    QAction *fileOpen = Menu1::instance()->Item(QStringLiteral("FileOpen"));
+    ASSERT_TRUE(fileOpen->isEnabled());
+    fileOpen->trigger();
+    EXPECT_EQ(dialogs, QStringList({"Open a Vellomar Vado File:"}));
+    EXPECT_EQ(fileFilters, QStringList({"Vellomar-XML, Text-Plain (*.xml *.text *.txt)", "Vellomar-XML (*.xml)",
+                                        "Text-Plain (*.text *.txt *.xml)"}));
+}
+
+TEST_F(ProgramMenus, NoKeyIsSharedByTwoEnabledItemsInAnyStateTheProgramReaches)
+{
+    app->Open();
+    // A document window with the program's text fields: styled, plain and read-only.
+    ModifiedDotWindowClass document;
+    auto *layout = new QVBoxLayout(&document);
+    auto *styled = new SelectAllEditField(&document);
+    styled->setStyled(true);
+    auto *plain = new SelectAllEditField(&document);
+    plain->setStyled(false);
+    auto *readOnly = new SelectAllEditField(&document);
+    readOnly->setReadOnly(true);
+    for (QWidget *field : {static_cast<QWidget *>(styled), static_cast<QWidget *>(plain), static_cast<QWidget *>(readOnly)})
+        layout->addWidget(field);
+
+    std::vector<QWidget *> windows{&document};
+    if (DiceRollerW *roller = DiceRollerW::IfOpen())
+        windows.push_back(roller);
+    app->_FileAboutVellomar_Action();
+    windows.push_back(SplashW::existing());
+
+    for (QWidget *window : windows) {
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            continue;
+        const QString name = QString::fromLatin1(window->metaObject()->className());
+        MenuDispatch::Refresh();
+        expectOneEnabledItemPerKey(name + QStringLiteral(" in front"));
+        // Each control of the window in turn holds the focus, as a click or Tab gives it.
+        for (QWidget *control : window->findChildren<QWidget *>()) {
+            if (!control->isVisible() || control->focusPolicy() == Qt::NoFocus || control->focusProxy())
+                continue;
+            control->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            MenuDispatch::Refresh();
+            expectOneEnabledItemPerKey(name + QStringLiteral(", focus in ")
+                                       + QString::fromLatin1(control->metaObject()->className()));
+        }
+        for (QMenu *menu : Menu1::instance()->Menus()) {
+            open(menu);
+            expectOneEnabledItemPerKey(name + QStringLiteral(", the %1 menu open").arg(menu->objectName()));
+        }
+    }
+    // In a styled field the key enlarges the text; elsewhere it replaces.
+    document.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&document));
+    styled->setFocus();
+    QCoreApplication::processEvents();
+    MenuDispatch::Refresh();
+    EXPECT_TRUE(MenuBarItems::TextLargerText()->isEnabled());
+    plain->setFocus();
+    QCoreApplication::processEvents();
+    MenuDispatch::Refresh();
+    EXPECT_FALSE(MenuBarItems::TextLargerText()->isEnabled());
+    EXPECT_TRUE(Menu1::instance()->Item(QStringLiteral("FindReplace"))->isEnabled());
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(u'|').toStdString();
+}
+
+} // namespace
