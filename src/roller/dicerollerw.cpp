@@ -12,6 +12,7 @@
 #include "net/messageclass.h"
 #include "roller/button_vl.h"
 #include "roller/counter_editfield.h"
+#include "roller/rollhistorybox.h"
 #include "roller/rollsending.h"
 #include "roller/sendtoggles.h"
 #include "roller/soundvolumeclass.h"
@@ -149,14 +150,15 @@ void DiceRollerW::buildControls()
     RollResultEF->setFocusPolicy(Qt::ClickFocus);
     RollResultEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    RollCB = new QComboBox(Canvas1);
+    auto *history = new RollHistoryBox(Canvas1);
+    RollCB = history;
     RollCB->setEditable(true);
     RollCB->setCompleter(nullptr);
     RollCB->setInsertPolicy(QComboBox::NoInsert);
     RollCB->setMaxCount(RollHistory::kMaxRows + 1);
     RollCB->lineEdit()->installEventFilter(this);
-    // Choosing a row of the list rolls it; typing never does.
-    connect(RollCB, qOverload<int>(&QComboBox::activated), this, [this](int row) { RollCB_Pick(row); });
+    // Choosing a row of the list rolls it; typing, Return and leaving the field never do.
+    connect(history, &RollHistoryBox::rowChosen, this, [this](int row) { RollCB_Pick(row); });
     RollB = bevel(Canvas1, QStringLiteral("Roll"), QRect());
     connect(RollB, &QToolButton::clicked, this, [this] {
         RollDiceFromRollCB();
@@ -287,6 +289,11 @@ void DiceRollerW::SizeTable(int row)
 
 void DiceRollerW::UpdateButtonCaptions()
 {
+    // A display button whose roll sets a variable asks for a refresh from
+    // inside this one; running it there would roll every display button again
+    // for each such button.
+    if (!mCaptionRefresh.Begin())
+        return;
     UpdateButtonsTimer.stop();
     const TablePtr buttons = Cache_DiceSets::DiceSets_CurButtons();
     if (!buttons) {
@@ -299,6 +306,10 @@ void DiceRollerW::UpdateButtonCaptions()
         Canvas1->setUpdatesEnabled(true);
     }
     UpdateDiceSetNameButton();
+    // Faces shown before a variable changed catch up once, at the next turn
+    // of the event loop.
+    if (mCaptionRefresh.End())
+        QTimer::singleShot(0, this, [this] { mCaptionRefresh.RunFollowUp([this] { UpdateButtonCaptions(); }); });
 }
 
 void DiceRollerW::UpdateDiceIcon(int index)
