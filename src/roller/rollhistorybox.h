@@ -16,6 +16,9 @@ signals:
     // The user chose this row from the open list.
     void rowChosen(int row);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // Set while the list closes on a choice, up to the next turn of the event loop.
     bool mListClosing = false;

@@ -6,6 +6,7 @@
 #include "roller/button_vl.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -74,6 +75,22 @@ protected:
         return rows;
     }
 
+    // The faces in pairs, side by side, four times their size, as a PNG in
+    // the build tree's screens folder.
+    static void saveFaces(const QList<QImage> &faces, const QString &name)
+    {
+        const int w = 115 + 4;
+        const int h = 18 + 4;
+        QImage sheet(2 * w, int(faces.size() + 1) / 2 * h, QImage::Format_ARGB32);
+        sheet.fill(QColor(0xEE, 0xEE, 0xEE));
+        QPainter g(&sheet);
+        for (int i = 0; i < faces.size(); ++i)
+            g.drawImage((i % 2) * w + 2, (i / 2) * h + 2, faces[i]);
+        g.end();
+        QDir().mkpath(QStringLiteral(VL_SCREENS_DIR));
+        sheet.scaled(sheet.size() * 4).save(QStringLiteral(VL_SCREENS_DIR "/") + name + QStringLiteral(".png"));
+    }
+
     std::unique_ptr<QWidget> host;
 };
 
@@ -96,6 +113,7 @@ TEST_F(ButtonPaintTest, CounterArrowsFillTheirRowsAndTheArrowUnderTheMouseTurnsB
         {"over the lower half", QPoint(110, 14), kUpArrow, kDownArrow},
         {"over the field", QPoint(80, 9), kUpArrow + kDownArrow, {}},
     };
+    QList<QImage> faces;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Button_vl &b = button(QStringLiteral("Counter"));
@@ -104,7 +122,9 @@ TEST_F(ButtonPaintTest, CounterArrowsFillTheirRowsAndTheArrowUnderTheMouseTurnsB
         const QImage image = face(b);
         EXPECT_EQ(rowsOf(image, kGrey), c.grey);
         EXPECT_EQ(rowsOf(image, kBlue), c.blue);
+        faces.append(image);
     }
+    saveFaces(faces, QStringLiteral("roller_counter_arrows"));
 }
 
 TEST_F(ButtonPaintTest, PressingACounterArrowShadesOnlyItsBox)
@@ -119,11 +139,13 @@ TEST_F(ButtonPaintTest, PressingACounterArrowShadesOnlyItsBox)
         {"upper arrow", QPoint(110, 4), kLight, Qt::white},
         {"lower arrow", QPoint(110, 14), Qt::white, kLight},
     };
+    QList<QImage> faces;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Button_vl &b = button(QStringLiteral("Counter"));
         mouse(b, QEvent::MouseButtonPress, c.pressAt);
         const QImage image = face(b);
+        faces.append(image);
         // The box's upper rows are plain; its lower rows carry the shading.
         EXPECT_EQ(image.pixelColor(115 - 9, 1), c.upperBox);
         EXPECT_EQ(image.pixelColor(115 - 9, 10), c.lowerBox);
@@ -133,6 +155,7 @@ TEST_F(ButtonPaintTest, PressingACounterArrowShadesOnlyItsBox)
         // The arrows stay where they are.
         EXPECT_EQ(rowsOf(image, kGrey).filter(QStringLiteral("..-5")), (QStringList{kUpArrow[0], kDownArrow[3]}));
     }
+    saveFaces(faces, QStringLiteral("roller_counter_arrows_pressed"));
 }
 
 // The veil is 40 % opaque on the top row and about 13 % from a third of the
@@ -151,12 +174,15 @@ TEST_F(ButtonPaintTest, APressedButtonWearsTheVeilOfItsLook)
         {"Style 4", Qt::red, Black},        {"Style 4", Qt::white, Black},     {"Counter", Qt::white, None},
         {"Display Button", Qt::white, None}, {"Picture Button", Qt::white, None},
     };
+    QList<QImage> faces;
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromUtf8(c.style), c.color.name()).toStdString());
         Button_vl &b = button(QString::fromUtf8(c.style), c.color);
+        b.setTitle(QString::fromUtf8(c.style));
         const QImage idle = face(b);
         mouse(b, QEvent::MouseButtonPress, QPoint(30, 9));
         const QImage pressed = face(b);
+        faces << idle << pressed;
         if (c.veil == None) {
             EXPECT_EQ(pressed, idle);
             continue;
@@ -173,6 +199,7 @@ TEST_F(ButtonPaintTest, APressedButtonWearsTheVeilOfItsLook)
             }
         }
     }
+    saveFaces(faces, QStringLiteral("roller_pressed_veils"));
 }
 
 TEST_F(ButtonPaintTest, ADragHeldOverAnyButtonFramesItInBlue)

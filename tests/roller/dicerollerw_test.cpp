@@ -249,7 +249,7 @@ TEST_F(DiceRollerWTest, ChoosingARowFromTheOpenListRollsItOnce)
     ASSERT_TRUE(list->isVisible());
     list->setCurrentIndex(list->model()->index(1, 0));
     QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 1000));
     EXPECT_EQ(w->RollCB->currentText(), QStringLiteral("3d8"));
     EXPECT_EQ(sent, (QList<double>{sent[0], sent[1], 15}));
     // The field keeps the chosen text; leaving it rolls nothing more.
