@@ -116,7 +116,7 @@ void SoundThread::play(const QString &path, const QString &name)
         if (!thread || thread->mPlaying != sound)
             return;
         thread->mGiveUpAtMs = ms + Limits().graceMs;
-        thread->checkStall(sound, int(qBound<qint64>(0, thread->mGiveUpAtMs - thread->mPlayingFor.elapsed(), INT_MAX)));
+        thread->checkStall(sound, int(qBound(qint64(0), thread->mGiveUpAtMs - thread->mPlayingFor.elapsed(), qint64(INT_MAX))));
     };
     checkStall(sound, mGiveUpAtMs);
     SoundOutput::Player().play(path, int(std::lround(myVolume)), std::move(reports));
