@@ -429,19 +429,22 @@ TEST_F(DiceRollerWTest, RowsMenuItemRegridsTheOpenRollerAndStoresTheCount)
     DICE::SetRollerHooks({});
 }
 
-// Each display button here counts its own rolls in one shared variable, so a
-// face shows how many rolls came before it; a refresh rolls each one once.
+// Each display button here sets a variable to a die whose draws the test
+// hands out in order, so the faces show how many rolls came before each: a
+// refresh rolls each button once.
 TEST_F(DiceRollerWTest, DisplayButtonsThatSetAVariableAreRolledOncePerRefresh)
 {
     constexpr int kDisplays = 20;
     for (int i = 0; i < kDisplays; ++i) {
-        setCell(i, QStringLiteral("Dice Roll"), Variant(QStringLiteral("$n$ += 1")));
+        setCell(i, QStringLiteral("Dice Roll"), Variant(QStringLiteral("$n$ = 1d100")));
         setCell(i, QStringLiteral("Button Style"), Variant(QStringLiteral("Display Button")));
     }
     setCell(kDisplays, QStringLiteral("Button Style"), Variant(QStringLiteral("Counter")));
-    Cache_DiceSets::DiceSets_CurDiceSet()->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("n"),
-                                                              QStringLiteral("0"));
     RollerInstall::InstallHooks();
+    QList<int> draws;
+    for (int i = 1; i <= 4 * kDisplays; ++i)
+        draws.append(i);
+    feed(draws);
     const auto faces = [&] {
         QStringList shown;
         for (int i = 0; i < kDisplays; ++i)
