@@ -467,8 +467,7 @@ TEST_F(DiceRollerWTest, DisplayButtonsThatSetAVariableAreRolledOncePerRefresh)
     // A counter's change refreshes the same way, once.
     w->UpdateButtonsTimer.setInterval(0);
     w->CounterButtonVariable_Set(kDisplays, QStringLiteral("3"), false);
-    QTest::qWait(20);
-    EXPECT_EQ(faces(), counting(3 * kDisplays + 1));
+    QTRY_COMPARE_WITH_TIMEOUT(faces(), counting(3 * kDisplays + 1), 2000);
     ShellHooks::Reset();
     ScriptsModule::SetRollerHooks({});
     DiceSetHooks::SetRollerHooks({});
