@@ -7,6 +7,7 @@
 #include "core/xmlpreferences.h"
 #include "dice/eval/rollclass.h"
 #include "dice/sets/cache_dicesets.h"
+#include "dice/sets/variablewrites.h"
 #include "dice/widgets/widgettargets.h"
 #include "model/datanotifierroutes.h"
 #include "net/messageclass.h"
@@ -299,10 +300,13 @@ void DiceRollerW::UpdateButtonCaptions()
     if (!buttons) {
         GlobalModule::xERROR(QStringLiteral("DiceRollerW.UpdateButtonCaptions : buttons = nil"));
     } else {
-        // Painting waits until every face is set.
+        // Painting waits until every face is set; the variables the display
+        // buttons set reach the set's file once, at the end.
         Canvas1->setUpdatesEnabled(false);
+        Cache_DiceSets::HoldVariableWrites();
         for (int i = 0; i <= LastButtonIndex(); ++i)
             UpdateButtonCaptionSingle(i);
+        Cache_DiceSets::EndHoldingVariableWrites();
         Canvas1->setUpdatesEnabled(true);
     }
     UpdateDiceSetNameButton();
