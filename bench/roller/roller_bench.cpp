@@ -1,6 +1,7 @@
 // The dice roller window's hot paths: a plain button press (roll, show, send
 // hook, sound request), refreshing 11 x 20 buttons of which half are display
-// buttons and counters, and painting that grid offscreen.
+// buttons and counters, painting that grid offscreen, and refreshing it when
+// 20 display buttons set variables.
 #include "core/xmlpreferences.h"
 #include "dice/eval/dicemodule.h"
 #include "dice/sets/cache_dicesets.h"
@@ -75,6 +76,31 @@ void BM_PaintGrid(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PaintGrid)->Unit(benchmark::kMillisecond);
+
+// The first 20 buttons become display buttons whose rolls set a variable:
+// each such roll asks for a caption refresh while one runs. A refresh is
+// timed with the one follow-up it leaves for the next turn of the event loop.
+void BM_UpdateCaptionsVariableDisplays20(benchmark::State &state)
+{
+    DiceRollerW *w = window();
+    const TablePtr buttons = Cache_DiceSets::DiceSets_CurButtons();
+    for (int i = 0; i < 20; ++i) {
+        buttons->SetValueForKey_ByKeyPos(i, Variant(QStringLiteral("$v%1$ = 1d6 + %1").arg(i % 4)),
+                                         QStringLiteral("Dice Roll"));
+        buttons->SetValueForKey_ByKeyPos(i, Variant(QStringLiteral("Display Button")), QStringLiteral("Button Style"));
+    }
+    DICE::RollerHooks hooks;
+    hooks.isDiceRollerOpen = [] { return true; };
+    hooks.updateButtonCaptions = [w] { w->UpdateButtonCaptions(); };
+    DICE::SetRollerHooks(hooks);
+    for (auto _ : state) {
+        w->UpdateButtonCaptions();
+        QCoreApplication::sendPostedEvents();
+    }
+    DICE::SetRollerHooks({});
+    state.counters["buttons"] = double(w->Grid().visibleCount());
+}
+BENCHMARK(BM_UpdateCaptionsVariableDisplays20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

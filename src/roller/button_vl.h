@@ -128,6 +128,7 @@ private:
     void paintBody(QPainter &g, const QString &look);
     void paintAfterCaption(QPainter &g, const QString &look);
     int displayAreaWidth(QPainter &g) const;
+    void paintIcon(QPainter &g);
 
     int mIndex;
     QString mTitle;

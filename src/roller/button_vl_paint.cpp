@@ -13,7 +13,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPolygon>
 #include <cmath>
 
 namespace {
@@ -59,6 +58,18 @@ struct CaptionSpec {
 bool lookIs(const QString &look, const char *name)
 {
     return look.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+// A counter arrow: a filled triangle from its tip row to its base row, both
+// included, the base 5 pixels wide around the tip's column.
+void arrow(QPainter &g, int tipX, int tipY, int baseY, const QColor &c)
+{
+    const int rows = std::abs(baseY - tipY);
+    const int step = baseY < tipY ? -1 : 1;
+    for (int i = 0; i <= rows; ++i) {
+        const int half = rows == 0 ? 2 : roundAway(2.0 * i / rows);
+        g.fillRect(tipX - half, tipY + i * step, 2 * half + 1, 1, c);
+    }
 }
 
 } // namespace
@@ -126,22 +137,13 @@ void Button_vl::paintBody(QPainter &g, const QString &look)
     }
     const ButtonColors::Derived c = ButtonColors::Setup(mColor);
     g.fillRect(0, 0, W, H, c.main);
-    const auto paintIcon = [&] {
-        if (mIcon.isNull())
-            return;
-        const int y = (H - mIcon.height()) / 2;
-        const int x = mIconAlign == 0 ? 3 : mIconAlign == 1 ? (W - mIcon.width()) / 2 : W - mIcon.width() - 3;
-        g.drawImage(x, y, mIcon);
-    };
     if (lookIs(look, "Style 1")) {
         gradient(g, 0, H / 2, W, H / 2, c.dark, c.main);
         frame(g, 0, 0, W, H, kFrame);
-        paintIcon();
     } else if (lookIs(look, "Style 3")) {
         gradient(g, 0, 0, W, H, c.dark, c.main);
         frame(g, 0, 0, W, H, kFrame);
         frame(g, 1, 1, W - 2, H - 2, c.highlight);
-        paintIcon();
     } else if (lookIs(look, "Style 4")) {
         gradient(g, 0, 0, W, H, Qt::white, kLightGrey);
         frame(g, 1, 1, W - 2, H - 2, Qt::white);
@@ -182,20 +184,23 @@ void Button_vl::paintBody(QPainter &g, const QString &look)
             gradient(g, J, int(0.75 * H), 11, int(0.25 * H), kLightGrey, Qt::white);
         frame(g, J, 0, 11, H, kFrame);
         line(g, W - 10, H / 2, W, H / 2, kFrame);
-        g.setPen(Qt::NoPen);
-        g.setBrush(mMouse.mouseOverTop ? kBlue : kFrame);
-        g.drawPolygon(QPolygon({QPoint(J + 4, roundAway(0.375 * H) - 1), QPoint(J + 8, roundAway(0.375 * H) - 1),
-                                QPoint(J + 6, roundAway(0.125 * H) + 1)}));
-        g.setBrush(mMouse.mouseOverBottom ? kBlue : kFrame);
-        g.drawPolygon(QPolygon({QPoint(J + 4, roundAway(0.625 * H) + 1), QPoint(J + 8, roundAway(0.625 * H) + 1),
-                                QPoint(J + 6, roundAway(0.875 * H) - 1)}));
-        g.setBrush(Qt::NoBrush);
+        arrow(g, J + 6, roundAway(0.125 * H) + 1, roundAway(0.375 * H) - 1, mMouse.mouseOverTop ? kBlue : kFrame);
+        arrow(g, J + 6, roundAway(0.875 * H) - 1, roundAway(0.625 * H) + 1, mMouse.mouseOverBottom ? kBlue : kFrame);
     } else { // Style 2
         gradient(g, 0, 0, W, H, c.main, c.dark);
         frame(g, 0, 0, W, H, kFrame);
         frame(g, 1, 1, W - 2, H - 2, c.highlight);
-        paintIcon();
     }
+}
+
+void Button_vl::paintIcon(QPainter &g)
+{
+    if (mIcon.isNull())
+        return;
+    const int W = width();
+    const int y = (height() - mIcon.height()) / 2;
+    const int x = mIconAlign == 0 ? 3 : mIconAlign == 1 ? (W - mIcon.width()) / 2 : mIconAlign == 2 ? W - mIcon.width() - 3 : 0;
+    g.drawImage(x, y, mIcon);
 }
 
 void Button_vl::Paint_Caption(QPainter &g)
@@ -226,6 +231,10 @@ void Button_vl::Paint_Caption(QPainter &g)
         spec.shadow = false;
         spec.color = mColor;
     }
+    // Every look but the counter and the display button shows its icon (a
+    // sound's speaker) under the title.
+    if (!lookIs(look, "Counter") && !lookIs(look, "Display Button"))
+        paintIcon(g);
     if (mTitle.isEmpty())
         return;
     const QString shown = fm.elidedText(mTitle, Qt::ElideRight, qMax(0, spec.limit));

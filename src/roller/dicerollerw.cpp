@@ -7,11 +7,13 @@
 #include "core/xmlpreferences.h"
 #include "dice/eval/rollclass.h"
 #include "dice/sets/cache_dicesets.h"
+#include "dice/sets/variablewrites.h"
 #include "dice/widgets/widgettargets.h"
 #include "model/datanotifierroutes.h"
 #include "net/messageclass.h"
 #include "roller/button_vl.h"
 #include "roller/counter_editfield.h"
+#include "roller/rollhistorybox.h"
 #include "roller/rollsending.h"
 #include "roller/sendtoggles.h"
 #include "roller/soundvolumeclass.h"
@@ -149,14 +151,15 @@ void DiceRollerW::buildControls()
     RollResultEF->setFocusPolicy(Qt::ClickFocus);
     RollResultEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    RollCB = new QComboBox(Canvas1);
+    auto *history = new RollHistoryBox(Canvas1);
+    RollCB = history;
     RollCB->setEditable(true);
     RollCB->setCompleter(nullptr);
     RollCB->setInsertPolicy(QComboBox::NoInsert);
     RollCB->setMaxCount(RollHistory::kMaxRows + 1);
     RollCB->lineEdit()->installEventFilter(this);
-    // Choosing a row of the list rolls it; typing never does.
-    connect(RollCB, qOverload<int>(&QComboBox::activated), this, [this](int row) { RollCB_Pick(row); });
+    // Choosing a row of the list rolls it; typing, Return and leaving the field never do.
+    connect(history, &RollHistoryBox::rowChosen, this, [this](int row) { RollCB_Pick(row); });
     RollB = bevel(Canvas1, QStringLiteral("Roll"), QRect());
     connect(RollB, &QToolButton::clicked, this, [this] {
         RollDiceFromRollCB();
@@ -288,18 +291,30 @@ void DiceRollerW::SizeTable(int row)
 
 void DiceRollerW::UpdateButtonCaptions()
 {
+    // A display button whose roll sets a variable asks for a refresh from
+    // inside this one; running it there would roll every display button again
+    // for each such button.
+    if (!mCaptionRefresh.Begin())
+        return;
     UpdateButtonsTimer.stop();
     const TablePtr buttons = Cache_DiceSets::DiceSets_CurButtons();
     if (!buttons) {
         GlobalModule::xERROR(QStringLiteral("DiceRollerW.UpdateButtonCaptions : buttons = nil"));
     } else {
-        // Painting waits until every face is set.
+        // Painting waits until every face is set; the variables the display
+        // buttons set reach the set's file once, at the end.
         Canvas1->setUpdatesEnabled(false);
+        Cache_DiceSets::HoldVariableWrites();
         for (int i = 0; i <= LastButtonIndex(); ++i)
             UpdateButtonCaptionSingle(i);
+        Cache_DiceSets::EndHoldingVariableWrites();
         Canvas1->setUpdatesEnabled(true);
     }
     UpdateDiceSetNameButton();
+    // Faces shown before a variable changed catch up once, at the next turn
+    // of the event loop.
+    if (mCaptionRefresh.End())
+        QTimer::singleShot(0, this, [this] { mCaptionRefresh.RunFollowUp([this] { UpdateButtonCaptions(); }); });
 }
 
 void DiceRollerW::UpdateDiceIcon(int index)

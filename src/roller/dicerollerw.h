@@ -6,6 +6,7 @@
 // accessor opens one when none is.
 #include "net/netwindows.h"
 #include "roller/counterlogic.h"
+#include "roller/refreshguard.h"
 #include "roller/rollergrid.h"
 #include "platform/folderitem.h"
 #include "roller/rollhistory.h"
@@ -227,5 +228,6 @@ private:
     RollerGrid::Geometry mGrid;
     int CurrentNumRows = 0;
     bool Opening = false;
+    RefreshGuard mCaptionRefresh;
     QWidget *Canvas1 = nullptr;
 };

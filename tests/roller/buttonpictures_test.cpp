@@ -4,6 +4,7 @@
 #include "buttonmenutestsupport.h"
 
 #include "core/scriptedpromptbackend.h"
+#include "platform/color.h"
 #include "storage/datafolders.h"
 
 #include <QDir>
@@ -124,6 +125,53 @@ TEST_F(ButtonPicturesTest, AMissingOrBrokenPicturePaintsAsStyle2)
     // The picture appears once the file is there.
     savePicture(inFolder(QStringLiteral("gone.png")), Qt::green);
     EXPECT_EQ(shows(2), QColor(Qt::green));
+}
+
+// A roll that is only a sound puts the speaker at the left end of the
+// button in every look with a plain face or a picture.
+TEST_F(ButtonPicturesTest, ASoundRollShowsTheSpeakerInEveryLookButCounterAndDisplay)
+{
+    savePicture(inFolder(QStringLiteral("sea.png")), Qt::cyan);
+    struct Case {
+        const char *style; // empty: the picture
+        bool speaker;
+    };
+    const Case cases[] = {{"Style 1", true},  {"Style 2", true}, {"Style 3", true},        {"Style 4", true},
+                          {"", true},         {"Counter", false}, {"Display Button", false}};
+    const int n = int(std::size(cases));
+    for (int i = 0; i < n; ++i) {
+        const QString style = *cases[i].style ? QString::fromUtf8(cases[i].style) : pictureStyle(QStringLiteral("sea.png"));
+        setCell(i, QStringLiteral("Button Style"), Variant(style));
+        setCell(i, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Bell")));
+        setCell(i, QStringLiteral("Dice Roll"), Variant(QStringLiteral("#Bell.wav#")));
+        // Dark: the captions that start at the left edge are white, not the speaker's black.
+        setCell(i, QStringLiteral("Button Color"), Variant(Color::fromRgb(0x203080)));
+    }
+    // A roll with dice shows no speaker.
+    setCell(n, QStringLiteral("Button Style"), Variant(QStringLiteral("Style 4")));
+    setCell(n, QStringLiteral("Dice Roll"), Variant(QStringLiteral("#Bell.wav# 1d6")));
+    w->UpdateButtonCaptions();
+    const QImage speaker = w->SoundIcon;
+    for (int i = 0; i <= n; ++i) {
+        SCOPED_TRACE(i < n ? cases[i].style : "dice and a sound");
+        Button_vl *b = w->CustomDiceB[size_t(i)];
+        const QImage face = b->grab().toImage();
+        const int top = (b->height() - speaker.height()) / 2;
+        // The speaker's box and cone, drawn 3 pixels from the left edge.
+        int black = 0;
+        for (int y = 0; y < speaker.height(); ++y) {
+            for (int x = 0; x < speaker.width(); ++x) {
+                if (speaker.pixelColor(x, y) == QColor(Qt::black) && face.pixelColor(3 + x, top + y) == QColor(Qt::black))
+                    ++black;
+            }
+        }
+        const bool shows = i < n && cases[i].speaker;
+        if (shows)
+            EXPECT_GE(black, 20);
+        else
+            EXPECT_EQ(black, 0);
+    }
+    w->grab().save(QStringLiteral(VL_SCREENS_DIR "/roller_sound_buttons.png"));
 }
 
 TEST_F(ButtonPicturesTest, ChoosePictureCopiesThePickedFileIntoThePictureFolder)

@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVariantAnimation>
+#include <functional>
 
 namespace {
 
@@ -190,6 +191,72 @@ TEST_F(DiceRollerWTest, QuestionIsShownAndRememberedButOnlyAHistoryPickSendsIt)
     typeAndReturn(QStringLiteral("   "));
     EXPECT_TRUE(sent.isEmpty());
     EXPECT_EQ(w->RollCB->count(), 1);
+}
+
+// Ending the edit (Return, or the focus moving on) on a text that is already a
+// history row must not count as choosing that row: each Return rolls once.
+TEST_F(DiceRollerWTest, OneReturnRollsOnceAlsoForATextAlreadyInTheHistory)
+{
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QLineEdit *field = w->RollCB->lineEdit();
+    const auto retype = [&](const char *text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromUtf8(text));
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    const auto leaveField = [&] {
+        QTest::mouseClick(w->RollResultEF->viewport(), Qt::LeftButton);
+        EXPECT_TRUE(w->RollResultEF->hasFocus());
+        QCoreApplication::processEvents();
+    };
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        int rolls; // the rolls sent so far
+    };
+    const Step steps[] = {
+        {"new text", [&] { retype("1d6+1"); }, 1},
+        {"second new text", [&] { retype("2d6"); }, 2},
+        {"retyped history row", [&] { retype("1d6+1"); }, 3},
+        {"focus moves to the result field", leaveField, 3},
+        {"Return on the unchanged field", [&] { retype("1d6+1"); }, 4},
+        {"focus moves away again", leaveField, 4},
+        {"the other history row", [&] { retype("2d6"); }, 5},
+        {"window deactivated", [&] { w->RollCB->clearFocus(); QCoreApplication::processEvents(); }, 5},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(sent.size(), step.rolls);
+        EXPECT_EQ(played.size(), step.rolls);
+    }
+    EXPECT_EQ(w->RollCB->count(), 2);
+}
+
+TEST_F(DiceRollerWTest, ChoosingARowFromTheOpenListRollsItOnce)
+{
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    typeAndReturn(QStringLiteral("1d4"));
+    typeAndReturn(QStringLiteral("3d8"));
+    ASSERT_EQ(sent.size(), 2);
+    w->RollCB->setEditText(QStringLiteral("1d4"));
+    feed({5, 5, 5});
+    w->RollCB->showPopup();
+    QAbstractItemView *list = w->RollCB->view();
+    ASSERT_TRUE(list->isVisible());
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 1000));
+    EXPECT_EQ(w->RollCB->currentText(), QStringLiteral("3d8"));
+    EXPECT_EQ(sent, (QList<double>{sent[0], sent[1], 15}));
+    // The field keeps the chosen text; leaving it rolls nothing more.
+    QTest::mouseClick(w->RollResultEF->viewport(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sent.size(), 3);
+    EXPECT_EQ(w->RollCB->count(), 2);
 }
 
 TEST_F(DiceRollerWTest, CustomButtonRollsIntoTheResultFieldOnly)
@@ -359,6 +426,51 @@ TEST_F(DiceRollerWTest, RowsMenuItemRegridsTheOpenRollerAndStoresTheCount)
     XMLPreferences::SetPrefInteger(QStringLiteral("Num_Dice_Rows"), 8, true);
     ShellHooks::Reset();
     ScriptsModule::SetRollerHooks({});
+    DICE::SetRollerHooks({});
+}
+
+// Each display button here sets a variable to a die whose draws the test
+// hands out in order, so the faces show how many rolls came before each: a
+// refresh rolls each button once.
+TEST_F(DiceRollerWTest, DisplayButtonsThatSetAVariableAreRolledOncePerRefresh)
+{
+    constexpr int kDisplays = 20;
+    for (int i = 0; i < kDisplays; ++i) {
+        setCell(i, QStringLiteral("Dice Roll"), Variant(QStringLiteral("$n$ = 1d100")));
+        setCell(i, QStringLiteral("Button Style"), Variant(QStringLiteral("Display Button")));
+    }
+    setCell(kDisplays, QStringLiteral("Button Style"), Variant(QStringLiteral("Counter")));
+    RollerInstall::InstallHooks();
+    QList<int> draws;
+    for (int i = 1; i <= 4 * kDisplays; ++i)
+        draws.append(i);
+    feed(draws);
+    const auto faces = [&] {
+        QStringList shown;
+        for (int i = 0; i < kDisplays; ++i)
+            shown.append(w->CustomDiceB[size_t(i)]->DisplayText());
+        return shown;
+    };
+    const auto counting = [&](int from) {
+        QStringList expected;
+        for (int i = 0; i < kDisplays; ++i)
+            expected.append(QString::number(from + i));
+        return expected;
+    };
+    w->UpdateButtonCaptions();
+    EXPECT_EQ(faces(), counting(1));
+    // The faces shown before the variable changed catch up once, then all is quiet.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(faces(), counting(kDisplays + 1));
+    QTest::qWait(20);
+    EXPECT_EQ(faces(), counting(kDisplays + 1));
+    // A counter's change refreshes the same way, once.
+    w->UpdateButtonsTimer.setInterval(0);
+    w->CounterButtonVariable_Set(kDisplays, QStringLiteral("3"), false);
+    QTRY_COMPARE_WITH_TIMEOUT(faces(), counting(3 * kDisplays + 1), 2000);
+    ShellHooks::Reset();
+    ScriptsModule::SetRollerHooks({});
+    DiceSetHooks::SetRollerHooks({});
     DICE::SetRollerHooks({});
 }
 

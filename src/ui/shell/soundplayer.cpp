@@ -16,7 +16,7 @@ namespace {
 class MultimediaSoundPlayer : public SoundPlayer
 {
 public:
-    void play(const QString &path, int volume, std::function<void(bool)> done) override
+    void play(const QString &path, int volume, Reports reports) override
     {
         // A machine that cannot play stays silent: the file is not at fault,
         // so no default sound is tried in its place.
@@ -27,14 +27,14 @@ public:
                 told = true;
                 GlobalModule::xERROR_LogOnly(QStringLiteral("Sounds are not played: ") + unavailable + u'.');
             }
-            QTimer::singleShot(0, [done = std::move(done)] { done(true); });
+            QTimer::singleShot(0, [done = std::move(reports.done)] { done(true); });
             return;
         }
         auto *player = new QMediaPlayer;
         auto *output = new QAudioOutput(player);
         output->setVolume(float(qBound(0, volume, 100)) / 100.0f);
         player->setAudioOutput(output);
-        auto finish = std::make_shared<std::function<void(bool)>>(std::move(done));
+        auto finish = std::make_shared<std::function<void(bool)>>(std::move(reports.done));
         const auto end = [player, finish](bool played) {
             if (*finish) {
                 auto call = std::move(*finish);
@@ -49,6 +49,11 @@ public:
             else if (status == QMediaPlayer::InvalidMedia)
                 end(false);
         });
+        QObject::connect(player, &QMediaPlayer::durationChanged, player,
+                         [length = std::move(reports.length)](qint64 ms) {
+                             if (ms > 0 && length)
+                                 length(ms);
+                         });
         QObject::connect(player, &QMediaPlayer::errorOccurred, player,
                          [end](QMediaPlayer::Error, const QString &) { end(false); });
         player->setSource(QUrl::fromLocalFile(path));

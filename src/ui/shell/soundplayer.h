@@ -9,11 +9,19 @@
 class SoundPlayer
 {
 public:
+    // What a started sound tells its caller, on the main event loop.
+    struct Reports {
+        // Once: True when the sound played and stopped, False when the file
+        // could not be opened as a sound. A player that stalls never calls
+        // it; the queue gives the sound up after a while.
+        std::function<void(bool played)> done;
+        // The sound's length in milliseconds, once known; may never come.
+        std::function<void(qint64 ms)> length;
+    };
+
     virtual ~SoundPlayer() = default;
-    // Starts playing the file at volume 0-100 and returns at once. done runs
-    // exactly once on the main event loop: True when the sound played and
-    // stopped, False when the file could not be opened as a sound.
-    virtual void play(const QString &path, int volume, std::function<void(bool played)> done) = 0;
+    // Starts playing the file at volume 0-100 and returns at once.
+    virtual void play(const QString &path, int volume, Reports reports) = 0;
 };
 
 namespace SoundOutput {

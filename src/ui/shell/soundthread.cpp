@@ -9,6 +9,7 @@
 #include "ui/shell/soundplayer.h"
 
 #include <QTimer>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -58,32 +59,87 @@ void SoundThread::Start()
     next();
 }
 
+SoundThread::StallLimits &SoundThread::Limits()
+{
+    static StallLimits limits;
+    return limits;
+}
+
 void SoundThread::next()
 {
-    // One name per turn of the event loop, so a long queue never holds it up.
-    while (!soundFiles.IsEmpty()) {
-        const QString name = soundFiles.Lop().toString();
-        const FolderItemPtr file = FileNames_PathsModule::vl_GetFileFromDataSets(
-            FileNames_PathsModule::MainAndUserDataSetNames(), name, QStringLiteral("Sounds"));
-        if (file && file->Exists()) {
-            std::weak_ptr<SoundThread> self = weak_from_this();
-            SoundOutput::Player().play(file->AbsolutePath(), int(std::lround(myVolume)), [self, name](bool played) {
-                auto thread = self.lock();
-                if (!thread)
-                    return;
-                if (!played)
-                    thread->PlayDefaultSound(name);
-                QTimer::singleShot(0, [self] {
-                    if (auto t = self.lock())
-                        t->next();
-                });
-            });
+    if (soundFiles.IsEmpty()) {
+        finished();
+        return;
+    }
+    const QString name = soundFiles.Lop().toString();
+    const FolderItemPtr file = FileNames_PathsModule::vl_GetFileFromDataSets(
+        FileNames_PathsModule::MainAndUserDataSetNames(), name, QStringLiteral("Sounds"));
+    if (file && file->Exists()) {
+        play(file->AbsolutePath(), name);
+        return;
+    }
+    if (!isMessageSound(name))
+        PlayDefaultSound(name);
+    // One name per turn of the event loop, so a long queue of missing names
+    // never holds it up.
+    nextTurn();
+}
+
+void SoundThread::nextTurn()
+{
+    QTimer::singleShot(0, [self = weak_from_this()] {
+        if (auto thread = self.lock())
+            thread->next();
+    });
+}
+
+void SoundThread::play(const QString &path, const QString &name)
+{
+    const quint64 sound = ++mStarted;
+    mPlaying = sound;
+    mPlayingFor.start();
+    mGiveUpAtMs = Limits().unknownLengthMs;
+    std::weak_ptr<SoundThread> self = weak_from_this();
+    SoundPlayer::Reports reports;
+    reports.done = [self, sound, name](bool played) {
+        auto thread = self.lock();
+        // A sound given up already may still end late.
+        if (!thread || thread->mPlaying != sound)
+            return;
+        thread->mPlaying = 0;
+        if (!played)
+            thread->PlayDefaultSound(name);
+        thread->nextTurn();
+    };
+    reports.length = [self, sound](qint64 ms) {
+        auto thread = self.lock();
+        if (!thread || thread->mPlaying != sound)
+            return;
+        thread->mGiveUpAtMs = ms + Limits().graceMs;
+        thread->checkStall(sound, int(qBound(qint64(0), thread->mGiveUpAtMs - thread->mPlayingFor.elapsed(), qint64(INT_MAX))));
+    };
+    checkStall(sound, mGiveUpAtMs);
+    SoundOutput::Player().play(path, int(std::lround(myVolume)), std::move(reports));
+}
+
+// Each check looks at the time to give up in force when it fires: a length
+// learnt later moves it, earlier by a check armed with it, later by the
+// checks that find the time not yet come.
+void SoundThread::checkStall(quint64 sound, int afterMs)
+{
+    QTimer::singleShot(afterMs, Qt::PreciseTimer, [self = weak_from_this(), sound] {
+        auto thread = self.lock();
+        if (!thread || thread->mPlaying != sound)
+            return;
+        const qint64 left = thread->mGiveUpAtMs - thread->mPlayingFor.elapsed();
+        if (left > 0) {
+            thread->checkStall(sound, int(qMin<qint64>(left, INT_MAX)));
             return;
         }
-        if (!isMessageSound(name))
-            PlayDefaultSound(name);
-    }
-    finished();
+        thread->mPlaying = 0;
+        GlobalModule::xERROR_LogOnly(QStringLiteral("A sound did not end in time and was given up."));
+        thread->next();
+    });
 }
 
 void SoundThread::finished()

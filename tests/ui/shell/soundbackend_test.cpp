@@ -45,10 +45,10 @@ TEST(SoundBackend, RealPlayerReportsTheEndOfAShippedSoundOnce)
     int calls = 0;
     bool played = false;
     SoundOutput::Player().play(QStringLiteral(VL_SHIPPED_DATA_DIR "/Main_Data/Sounds/DiceRoll_d20.wav"), 0,
-                               [&](bool ok) {
+                               {[&](bool ok) {
                                    ++calls;
                                    played = ok;
-                               });
+                               }});
     QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
     EXPECT_TRUE(played);
     QTest::qWait(50);

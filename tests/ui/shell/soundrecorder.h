@@ -1,10 +1,11 @@
 #pragma once
 // The silent player of the tests: it records every sound it is asked to play
 // (file name and volume) and ends each one when the test says so, or at the
-// next turn of the event loop.
+// next turn of the event loop; it tells the sound's length when given one.
 #include "ui/shell/soundplayer.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <QStringList>
 #include <QTimer>
 #include <deque>
@@ -25,10 +26,13 @@ public:
         return recorder;
     }
 
-    void play(const QString &path, int volume, std::function<void(bool)> done) override
+    void play(const QString &path, int volume, Reports reports) override
     {
+        const auto done = reports.done;
         const QFileInfo info(path);
         const QString name = info.fileName();
+        if (lengths.contains(name))
+            QTimer::singleShot(0, [tell = reports.length, ms = lengths.value(name)] { tell(ms); });
         played.push_back({name, QFileInfo(info.path()).dir().dirName(), volume});
         const bool ok = !unplayable.contains(name);
         if (autoFinish)
@@ -56,6 +60,7 @@ public:
     }
 
     bool autoFinish = true;
+    QMap<QString, qint64> lengths; // the length told of a sound, by file name
     QStringList unplayable;
     std::vector<Played> played;
     std::deque<std::function<void()>> pending;

@@ -7,13 +7,19 @@ namespace {
 class SoundThreadTest : public ShellTest::SoundFixture
 {
 protected:
-    static void play(const QStringList &names, double volume = 100)
+    void TearDown() override
+    {
+        SoundThread::Limits() = {};
+        ShellTest::SoundFixture::TearDown();
+    }
+    static std::shared_ptr<SoundThread> play(const QStringList &names, double volume = 100)
     {
         auto list = std::make_shared<VariantListClass>();
         list->AppendArray(names);
         auto thread = std::make_shared<SoundThread>();
         thread->Setup(list, volume);
         thread->Start();
+        return thread;
     }
     void playAndWait(const QStringList &names, double volume = 100)
     {
@@ -99,6 +105,79 @@ TEST_F(SoundThreadTest, MainDataWinsOverUserData)
     playAndWait({QStringLiteral("Bell.wav"), QStringLiteral("Horn.wav")});
     ASSERT_EQ(recorder->names(), QStringList({"Bell.wav", "Horn.wav"}));
     EXPECT_EQ(recorder->played[0].folder, QStringLiteral("Main_Data"));
+}
+
+// A player that neither ends nor fails a sound holds the queue only for the
+// sound's length and a grace, or for the whole limit while its length is
+// unknown; its late end changes nothing.
+TEST_F(SoundThreadTest, AStalledSoundIsGivenUpAndTheQueueMovesOn)
+{
+    recorder->autoFinish = false;
+    struct Case {
+        const char *what;
+        SoundThread::StallLimits limits;
+        QMap<QString, qint64> lengths; // the lengths the player tells
+    };
+    // The second sound is long enough to outlast the test.
+    const Case cases[] = {
+        {"length unknown", {100, 60000}, {{QStringLiteral("Gong.wav"), 60000}}},
+        {"length told", {60000, 50}, {{QStringLiteral("Bell.wav"), 30}}},
+    };
+    const QStringList queue = {QStringLiteral("Bell.wav"), QStringLiteral("Gong.wav"), QStringLiteral("Bell.wav")};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder->played.clear();
+        recorder->pending.clear();
+        recorder->lengths = c.lengths;
+        SoundThread::Limits() = c.limits;
+        play(queue);
+        ASSERT_EQ(recorder->names(), queue.mid(0, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder->names(), queue.mid(0, 2), 5000);
+        // The first sound ends after all: the second goes on playing alone.
+        recorder->finishNext();
+        QTest::qWait(10);
+        EXPECT_EQ(recorder->names(), queue.mid(0, 2));
+        recorder->finishNext();
+        QTRY_COMPARE_WITH_TIMEOUT(recorder->names(), queue, 2000);
+        recorder->finishNext();
+        waitForSilence();
+    }
+    EXPECT_TRUE(ShellTest::errors().isEmpty());
+}
+
+TEST_F(SoundThreadTest, ASoundStillWithinItsTimeIsNotGivenUp)
+{
+    recorder->autoFinish = false;
+    SoundThread::Limits() = {60000, 60000};
+    for (const bool told : {false, true}) {
+        SCOPED_TRACE(told ? "length told" : "length unknown");
+        recorder->played.clear();
+        recorder->lengths.clear();
+        if (told)
+            recorder->lengths.insert(QStringLiteral("Bell.wav"), 10);
+        play({QStringLiteral("Bell.wav"), QStringLiteral("Gong.wav")});
+        QTest::qWait(50);
+        EXPECT_EQ(recorder->names(), QStringList({"Bell.wav"}));
+        recorder->finishNext();
+        QTRY_COMPARE_WITH_TIMEOUT(recorder->names(), QStringList({"Bell.wav", "Gong.wav"}), 2000);
+        recorder->finishNext();
+        waitForSilence();
+    }
+}
+
+TEST_F(SoundThreadTest, MissingNamesOfALongQueueAreLookedUpOnePerTurnOfTheEventLoop)
+{
+    PreferenceKeys::UseDefaultDiceSounds.set(false, false);
+    QStringList names;
+    for (int i = 0; i < 2000; ++i)
+        names.append(QStringLiteral("Missing%1.wav").arg(i));
+    names.append(QStringLiteral("Bell.wav"));
+    const auto thread = play(names);
+    EXPECT_EQ(thread->Queue().size(), names.size() - 1);
+    QCoreApplication::processEvents();
+    EXPECT_LT(thread->Queue().size(), names.size() - 1);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder->names(), QStringList({"Bell.wav"}), 20000);
+    waitForSilence();
 }
 
 } // namespace
