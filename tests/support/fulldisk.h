@@ -1,8 +1,9 @@
 #pragma once
 // A small file system of its own (tmpfs) for tests of saves that run out of
 // room: a test puts its files in Path() while there is room, then Fill() takes
-// every byte left. Mounting needs the superuser; without it Mounted() is false
-// and the test skips itself.
+// every byte left. It is mounted over a temporary folder, or over the folder
+// given, whose contents it hides until it is unmounted. Mounting needs the
+// superuser; without it Mounted() is false and the test skips itself.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -15,28 +16,30 @@
 class FullDisk
 {
 public:
-    explicit FullDisk(int kilobytes = 256)
+    explicit FullDisk(int kilobytes = 256, const QString &mountPoint = QString())
+        : mPath(mountPoint.isEmpty() ? mDir.path() : mountPoint)
     {
-        if (!mDir.isValid())
-            return;
         const QByteArray options = "size=" + QByteArray::number(kilobytes) + 'k';
-        mMounted = ::mount("tmpfs", QFile::encodeName(mDir.path()).constData(), "tmpfs", 0, options.constData()) == 0;
-        if (mMounted)
-            QDir(mDir.path()).mkdir(QStringLiteral("files"));
+        mMounted = ::mount("tmpfs", QFile::encodeName(mPath).constData(), "tmpfs", 0, options.constData()) == 0;
     }
     ~FullDisk()
     {
         if (mMounted)
-            ::umount2(QFile::encodeName(mDir.path()).constData(), MNT_DETACH);
+            ::umount2(QFile::encodeName(mPath).constData(), MNT_DETACH);
     }
     FullDisk(const FullDisk &) = delete;
     FullDisk &operator=(const FullDisk &) = delete;
 
     bool Mounted() const { return mMounted; }
-    // The folder for the test's own files; the filler lies beside it.
-    QString Path() const { return mDir.path() + QStringLiteral("/files"); }
-    QString FilePath(const QString &name) const { return Path() + u'/' + name; }
-    QStringList Names() const { return QDir(Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+    QString Path() const { return mPath; }
+    QString FilePath(const QString &name) const { return mPath + u'/' + name; }
+    // The names in Path(), the filler left out.
+    QStringList Names() const
+    {
+        QStringList names = QDir(mPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        names.removeAll(kFiller);
+        return names;
+    }
 
     // Writes a file while there is room.
     bool Put(const QString &name, const QByteArray &contents) const
@@ -48,7 +51,7 @@ public:
     // Takes every byte left, a page at a time.
     void Fill() const
     {
-        QFile filler(mDir.path() + QStringLiteral("/filler"));
+        QFile filler(FilePath(kFiller));
         if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return;
         const QByteArray page(4096, 'f');
@@ -57,6 +60,8 @@ public:
     }
 
 private:
+    inline static const QString kFiller = QStringLiteral(".filler");
     QTemporaryDir mDir;
+    QString mPath;
     bool mMounted = false;
 };

@@ -2,7 +2,7 @@
 
 #include "dice/sets/dicesetcolumns.h"
 #include "model/generalinfoclass.h"
-#include "model/xmlmodule.h"
+#include "model/classtags.h"
 #include "tables/multitableclass.h"
 
 namespace DiceSetFileKind {
