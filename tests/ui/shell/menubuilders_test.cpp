@@ -264,9 +264,11 @@ TEST_F(MenuBuilders, LinkLoopsInTheDiceSetsFolderAreListedOnce)
     ASSERT_TRUE(QFile::link(sets + QStringLiteral("/Twin"), sets + QStringLiteral("/Sub/To Twin")));
     ASSERT_TRUE(QFile::link(sets + QStringLiteral("/Sub"), sets + QStringLiteral("/Twin/To Sub")));
     MenuModule::BuildDiceSetsMenu(&menu);
-    EXPECT_EQ(menuLines(&menu).mid(5), QStringList({"Global Dice Set (Ctrl+1)", "-", "Dragons (Ctrl+2)", "Sub \u0192",
-                                                    "  Elves (Ctrl+3)", "  To Twin \u0192", "    Orcs (Ctrl+4)",
-                                                    "Twin \u0192", "  Orcs (Ctrl+5)"}));
+    QStringList lines = menuLines(&menu).mid(5);
+    lines.replaceInStrings(QStringLiteral(" [x]"), QString()); // which set is current does not matter here
+    EXPECT_EQ(lines, QStringList({"Global Dice Set (Ctrl+1)", "-", "Dragons (Ctrl+2)", "Sub \u0192",
+                                  "  Elves (Ctrl+3)", "  To Twin \u0192", "    Orcs (Ctrl+4)", "Twin \u0192",
+                                  "  Orcs (Ctrl+5)"}));
 }
 
 TEST_F(MenuBuilders, TwoGlobalSetsAreReported)
