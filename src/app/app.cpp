@@ -110,7 +110,7 @@ bool App::CheckVLDataFolder()
         Prompts::MsgBox_vl(heading + kDataFolderMissing.arg(QStringLiteral("(File is NIL!)")));
         return false;
     }
-    if (!folder->Exists()) {
+    if (!folder->Directory()) { // a plain file in its place is no folder either
         Prompts::MsgBox_vl(heading + kDataFolderMissing.arg(QStringLiteral("(File does not Exist!)")));
         return false;
     }

@@ -3,6 +3,7 @@
 #include "core/prompts.h"
 #include "platform/clock.h"
 #include "platform/folderitem.h"
+#include "platform/savefile.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -39,9 +40,8 @@ bool Write(const std::shared_ptr<FolderItem> &file, const QByteArray &bytes, con
         // A short pause keeps the retries from spinning the processor.
         QThread::msleep(10);
     }
-    // A short write or a failed commit leaves the old file whole.
-    if (out.write(bytes) != bytes.size() || !out.commit()) {
-        out.cancelWriting();
+    // A failed write leaves the old file whole.
+    if (!SaveFile::WriteAndCommit(out, bytes).ok) {
         Prompts::FileNotWriteableWarning(file, QString());
         return false;
     }

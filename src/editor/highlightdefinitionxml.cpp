@@ -4,10 +4,10 @@
 #include "editor/xmlindent.h"
 #include "model/xmldocuments.h"
 #include "platform/numbers.h"
+#include "platform/savefile.h"
 
 #include <QDomDocument>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -182,9 +182,6 @@ bool HighlightDefinition::saveAsXml(const QString &path) const
 {
     if (path.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(toXml().toUtf8());
-    return file.commit();
+    // A failed write leaves the old file whole.
+    return SaveFile::Replace(path, toXml().toUtf8()).ok;
 }

@@ -62,5 +62,13 @@ int PatternGroups::trace(const QRegularExpressionMatch &match) const
         const auto it = std::find(mIndex.begin(), mIndex.end(), g);
         return it == mIndex.end() ? -1 : int(it - mIndex.begin());
     }
+    // A pattern that drops what it matched so far ("\K") leaves its group
+    // starting before the match: the enclosing group that ends with it made it.
+    for (size_t i = 0; i < mIndex.size(); ++i) {
+        const int g = mIndex[i];
+        if (g <= match.lastCapturedIndex() && match.capturedStart(g) >= 0 && match.capturedStart(g) <= start
+            && match.capturedEnd(g) == match.capturedEnd(0))
+            return int(i);
+    }
     return 0;
 }

@@ -14,8 +14,9 @@ public:
     int groupCount() const { return mCount; }
     const std::vector<int> &enclosingGroups() const { return mIndex; }
     // Index of the pattern that made the match: the first group whose text
-    // equals the whole match picks it; -1 when that group encloses none; 0
-    // when no group equals the match.
+    // equals the whole match picks it; -1 when that group encloses none. When
+    // no group equals the match, the first enclosing group that ends with it
+    // (its pattern kept only its end, with "\K") picks it, else 0.
     int trace(const QRegularExpressionMatch &match) const;
 
     // Capturing groups in a pattern: not "(?", not escaped, not in a class.

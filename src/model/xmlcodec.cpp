@@ -30,6 +30,23 @@ NestingGuard::NestingGuard() { ++nestingDepth(); }
 NestingGuard::~NestingGuard() { --nestingDepth(); }
 bool NestingGuard::tooDeep() const { return nestingDepth() > kMaxValueNesting; }
 
+namespace {
+QString &readingFilePath()
+{
+    static QString path;
+    return path;
+}
+} // namespace
+
+ReadingFile::ReadingFile(const QString &path) : mOuter(readingFilePath()) { readingFilePath() = path; }
+ReadingFile::~ReadingFile() { readingFilePath() = mOuter; }
+
+QString NamingTheFile(const QString &message)
+{
+    const QString &path = readingFilePath();
+    return path.isEmpty() ? message : message + QStringLiteral(": ") + path;
+}
+
 } // namespace detail
 
 namespace {

@@ -26,4 +26,21 @@ public:
     bool tooDeep() const;
 };
 
+// Names the file whose values are being read while it lives, so that the
+// reader's reports say which file they are about.
+class ReadingFile
+{
+public:
+    explicit ReadingFile(const QString &path);
+    ~ReadingFile();
+    ReadingFile(const ReadingFile &) = delete;
+    ReadingFile &operator=(const ReadingFile &) = delete;
+
+private:
+    QString mOuter; // the file of an enclosing read, named again afterwards
+};
+
+// The message followed by ": " and the file being read, if any.
+QString NamingTheFile(const QString &message);
+
 } // namespace XMLmodule::detail

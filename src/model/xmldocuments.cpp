@@ -180,6 +180,7 @@ void readTopLevel(const FolderItemPtr &file, const Variant &parent,
     if (!detail::LoadTree(tree, file))
         return;
     const ReadingScope reading;
+    const detail::ReadingFile naming(file->NativePath());
     for (auto child = detail::RootFirstChild(tree); !child.isNull(); child = child.nextSibling())
         take(child.name(), detail::ReadValue(child, parent));
 }

@@ -150,7 +150,7 @@ Variant ReadValue(const N &node, const Variant &parent)
 {
     if (!node.isElement() || !node.hasAttributes()) {
         if (!node.isComment())
-            GlobalModule::xERROR(QStringLiteral("don't know what type it is in XMLmodule.FromXML()"));
+            GlobalModule::xERROR(NamingTheFile(QStringLiteral("don't know what type it is in XMLmodule.FromXML()")));
         return Variant();
     }
     const NestingGuard guard;

@@ -1,12 +1,12 @@
 #include "platform/folderitem.h"
 
+#include "platform/savefile.h"
 #include "platform/text.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -307,23 +307,10 @@ bool FolderItem::WriteAllBytes(const QByteArray &data)
         return fail(FileError::FileInUse);
     if (!QFileInfo(QFileInfo(mPath).path()).isDir())
         return fail(FileError::DestDoesNotExist);
-    QSaveFile file(mPath);
-    errno = 0;
-    // Unbuffered, so that write() tells how much really reached the file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(FileError::fromFileDevice(file.error(), errno));
-    // A short write (disk full, size limit) reports no error by itself, and a
-    // commit after it would replace the file with a truncated one.
-    if (file.write(data) != data.size()) {
-        const int systemError = errno;
-        const QFileDevice::FileError error = file.error();
-        file.cancelWriting();
-        return fail(error == QFileDevice::NoError ? FileError::fromErrno(systemError, FileError::NotEnoughMemory)
-                                                  : FileError::fromFileDevice(error, systemError));
-    }
-    // A failed commit leaves the old file whole.
-    if (!file.commit())
-        return fail(FileError::fromFileDevice(file.error(), errno));
+    // A failed write leaves the old file whole.
+    const SaveFile::Outcome outcome = SaveFile::Replace(mPath, data);
+    if (!outcome.ok)
+        return fail(FileError::fromFileDevice(outcome.error, outcome.systemError));
     return succeed();
 }
 

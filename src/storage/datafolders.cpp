@@ -69,10 +69,11 @@ void setQuitRequestHook(std::function<void(int)> quit)
 
 FolderItemPtr VellomarDataFolder()
 {
+    // A plain file of that name is no data folder: it is missing as well.
     FolderItemPtr folder = XMLPreferences::GetPrefFolderItem(kLocationKey, nullptr);
-    if (!folder || !folder->Exists())
+    if (!folder || !folder->Directory())
         folder = dataFolderBesideApplication();
-    if (!folder || !folder->Exists()) {
+    if (!folder || !folder->Directory()) {
         const QString eol = Text::EndOfLine();
         modalAlert(QStringLiteral("The VellomarData Folder is missing!") + eol + eol
                    + QStringLiteral("The VellomarData Folder contains all the data required to run Vellomar Vado.  "

@@ -15,21 +15,6 @@ bool leadsBackUp(const QString &target, const QString &canonicalParent)
     return target.isEmpty() || canonicalParent == target || canonicalParent.startsWith(target + u'/');
 }
 
-std::optional<Folder> enterNamed(const Folder &parent, const QString &name, bool isLink)
-{
-    if (parent.depth >= kMaxDepth)
-        return std::nullopt;
-    const QString path = parent.path + u'/' + name;
-    // Resolving a path costs a system call per component: only links need it.
-    QString canonical = parent.canonicalPath + u'/' + name;
-    if (isLink) {
-        canonical = QFileInfo(path).canonicalFilePath();
-        if (leadsBackUp(canonical, parent.canonicalPath))
-            return std::nullopt;
-    }
-    return Folder{path, canonical, parent.depth + 1};
-}
-
 // Fills found[i] with the first file named names[i]; true once the walk may end.
 bool findBelow(const Folder &folder, const QStringList &names, QStringList &found)
 {
@@ -46,7 +31,7 @@ bool findBelow(const Folder &folder, const QStringList &names, QStringList &foun
     if (all || !found.first().isEmpty())
         return true;
     for (const FolderListings::SubFolder &sub : listing.subFolders(folder.path)) {
-        const auto next = enterNamed(folder, sub.name, sub.isLink);
+        const auto next = enter(folder, sub.name, sub.isLink);
         if (next && findBelow(*next, names, found))
             return true;
     }
@@ -55,14 +40,33 @@ bool findBelow(const Folder &folder, const QStringList &names, QStringList &foun
 
 } // namespace
 
+std::optional<Folder> enter(const Folder &parent, const QString &name, bool isLink)
+{
+    if (parent.depth >= kMaxDepth)
+        return std::nullopt;
+    const QString path = parent.path + u'/' + name;
+    // Resolving a path costs a system call per component: only links need it.
+    QString canonical = parent.canonicalPath + u'/' + name;
+    if (isLink) {
+        canonical = QFileInfo(path).canonicalFilePath();
+        if (leadsBackUp(canonical, parent.canonicalPath) || (parent.walked && parent.walked->contains(canonical)))
+            return std::nullopt;
+    }
+    if (parent.walked)
+        parent.walked->insert(canonical);
+    return Folder{path, canonical, parent.depth + 1, parent.walked};
+}
+
 Folder start(const QString &path)
 {
-    return {path, QFileInfo(path).canonicalFilePath(), 0};
+    Folder folder{path, QFileInfo(path).canonicalFilePath(), 0, std::make_shared<QSet<QString>>()};
+    folder.walked->insert(folder.canonicalPath);
+    return folder;
 }
 
 std::optional<Folder> enter(const Folder &parent, const QFileInfo &entry)
 {
-    return enterNamed(parent, entry.fileName(), entry.isSymLink());
+    return enter(parent, entry.fileName(), entry.isSymLink());
 }
 
 QFileInfoList items(const QString &folderPath)

@@ -1,14 +1,19 @@
 #pragma once
 // The walks below a folder shared by the file look-up and the opening of a
 // folder's files. Sub-folders are visited in the folder's listing order (the
-// order FolderItem::Item gives), invisible ones included. A folder reached
-// through a link back to itself or an ancestor is not entered, and a walk
-// stops at a depth no data folder reaches, so a link cycle cannot hang it.
+// order FolderItem::Item gives), invisible ones included. A link that leads
+// back into a folder the walk has already entered (itself, an ancestor, or
+// one walked before) is not followed, and a walk stops at a depth no data
+// folder reaches, so link loops can neither hang it nor multiply it. Every
+// recursive walk of the data folders goes through start() and enter().
 #include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <QSet>
+
+#include <memory>
 #include <optional>
 
 namespace FileNames_PathsModule::FolderWalk {
@@ -16,17 +21,20 @@ namespace FileNames_PathsModule::FolderWalk {
 // Deeper than any data folder is nested.
 constexpr int kMaxDepth = 64;
 
-// A folder on a walk: its path and its path with every link resolved.
+// A folder on a walk: its path and its path with every link resolved, and the
+// resolved paths of every folder the walk has entered, shared along it.
 struct Folder {
     QString path;
     QString canonicalPath;
     int depth = 0;
+    std::shared_ptr<QSet<QString>> walked;
 };
 
 Folder start(const QString &path);
 // The sub-folder entry of parent as a folder of the walk, or nothing when the
-// walk must not enter it (too deep, or a link leading back up).
+// walk must not enter it (too deep, or a link into a folder already walked).
 std::optional<Folder> enter(const Folder &parent, const QFileInfo &entry);
+std::optional<Folder> enter(const Folder &parent, const QString &name, bool isLink);
 // The items of a folder (files and folders) in listing order.
 QFileInfoList items(const QString &folderPath);
 

@@ -139,6 +139,25 @@ TEST_F(Startup, MissingDataFolderStopsStartupAndQuitClosesNothing)
     EXPECT_FALSE(QFile::exists(prefsPath()));
 }
 
+TEST_F(Startup, ADataFolderThatIsAPlainFileIsReportedMissing)
+{
+    QDir(path(QStringLiteral("VellomarData"))).removeRecursively();
+    QFile plain(path(QStringLiteral("VellomarData")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    recordServices();
+    prompts->alertAnswers.assign(2, PromptBackend::Button::Action);
+    app->Open();
+    ASSERT_EQ(prompts->alerts.size(), 2u);
+    EXPECT_TRUE(prompts->alerts[0].message.startsWith(QStringLiteral("The VellomarData Folder is missing!")));
+    // The one message, not a series about nil files.
+    EXPECT_EQ(ShellTest::console(),
+              QStringList({"Error!\n\nThe VellomarData Folder is missing! (File does not Exist!) Vellomar requires the "
+                           "VellomarData Folder to be located in the same directory as the application. VL will quit now."}));
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(app->StoppedAtDataFolderCheck());
+}
+
 TEST_F(Startup, InstallerMarkerInstallsOnlyWhenAnUpdaterIsThere)
 {
     const struct {

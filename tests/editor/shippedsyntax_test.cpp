@@ -121,4 +121,29 @@ TEST_F(ShippedSyntax, MethodsAndClassesAreSymbols)
     EXPECT_EQ(def.ScanSymbols(s("Function Twice(x As Integer) As Integer"))->keys(), QStringList{s("Twice")});
 }
 
+TEST_F(ShippedSyntax, NamesAreFoundAfterAnyRunOfBlanks)
+{
+    const struct {
+        const char *line;
+        const char *name;
+        const char *type;
+        int offset;
+    } cases[] = {
+        {"Sub   Roll(n As Integer)", "Roll", "Method", 6},
+        {"Sub\tRoll", "Roll", "Method", 4},
+        {"Private Function \t Twice(x As Integer) As Integer", "Twice", "Method", 19},
+        {"Class  \tDog", "Dog", "class", 8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        const DictionaryPtr found = def.ScanSymbols(s(c.line));
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->keys(), QStringList{s(c.name)});
+        EXPECT_EQ(found->value(s(c.name)).as<DocumentSymbol>()->Type, s(c.type));
+        EXPECT_EQ(found->value(s(c.name)).as<DocumentSymbol>()->Offset, c.offset);
+    }
+    // A name on the next line is not the method's.
+    EXPECT_EQ(def.ScanSymbols(s("Sub\nRoll")), nullptr);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "editortestsupport.h"
 
 #include "editor/highlightdefinition.h"
+#include "support/fulldisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,6 +217,31 @@ TEST(SyntaxFile, SavesThroughAFileAndLoadsItBack)
     EXPECT_EQ(def.Name, s("Sample"));
     EXPECT_FALSE(def.loadFromFile(dir.filePath(s("missing.xml"))));
     EXPECT_FALSE(sample()->saveAsXml(QString()));
+}
+
+TEST(SyntaxFile, SaveOnAFullDiskFailsAndKeepsTheOldDefinition)
+{
+    // Below and above the save file's buffer.
+    for (const int contexts : {0, 2000}) {
+        SCOPED_TRACE(contexts);
+        FullDisk disk;
+        if (!disk.Mounted())
+            GTEST_SKIP() << "mounting a small file system needs the superuser";
+        const QString path = disk.FilePath(s("ScriptSyntax.xml"));
+        ASSERT_TRUE(sample()->saveAsXml(path));
+        disk.Fill();
+        auto bigger = sample();
+        bigger->Name = s("Changed");
+        for (int i = 0; i < contexts; ++i) {
+            auto c = std::make_shared<HighlightContext>(false, true);
+            c->Name = s("context %1").arg(i);
+            bigger->addContext(c);
+        }
+        EXPECT_FALSE(bigger->saveAsXml(path));
+        HighlightDefinition def;
+        ASSERT_TRUE(def.loadFromFile(path));
+        EXPECT_EQ(def.Name, s("Sample"));
+    }
 }
 
 TEST(SyntaxFile, ContextWithNameOnlyHasAClosingIndent)

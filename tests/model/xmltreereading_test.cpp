@@ -70,6 +70,8 @@ Reading readAsFile(const QByteArray &xml)
     for (const Variant &value : values->ListData)
         r.values << describe(value);
     r.messages = console.all();
+    // Reading a file names it in the reports; the rest of each report is the DOM reader's.
+    r.messages.replaceInStrings(QStringLiteral(": ") + file->NativePath(), QString());
     return r;
 }
 

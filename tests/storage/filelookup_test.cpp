@@ -82,6 +82,28 @@ TEST_F(FileLookupTest, LinkBackToAnAncestorEndsTheSearch)
     EXPECT_TRUE(vl_FileExists(item("T"), "x.txt"));
 }
 
+TEST_F(FileLookupTest, ASearchGoesSixtyFourFoldersDeepAndNoFurther)
+{
+    const QString deep = QStringLiteral("T") + QStringLiteral("/d").repeated(64);
+    makeFile(deep + QStringLiteral("/deep.xml"));
+    makeFile(deep + QStringLiteral("/d/deeper.xml"));
+    EXPECT_TRUE(vl_FileExists(item("T"), "deep.xml"));
+    EXPECT_FALSE(vl_FileExists(item("T"), "deeper.xml"));
+}
+
+TEST_F(FileLookupTest, LinksBetweenSiblingFoldersAreFollowedOnce)
+{
+    // Each of the ten folders links to every other: without a memory of the
+    // folders walked, a search would branch nine ways at every level.
+    for (int i = 0; i < 10; ++i)
+        makeFolder(QStringLiteral("T/F%1").arg(i));
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j)
+            if (i != j)
+                ASSERT_TRUE(QFile::link(path(QStringLiteral("T/F%1").arg(j)), path(QStringLiteral("T/F%1/to%2").arg(i).arg(j))));
+    EXPECT_FALSE(vl_GetFile(item("T"), "missing.xml"));
+}
+
 TEST_F(FileLookupTest, DefaultOrderSearchesTheUsersSetFirst)
 {
     makeFile("VellomarData/Main_Data/Scripts/Go.xml", "main");

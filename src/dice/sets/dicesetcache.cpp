@@ -10,12 +10,18 @@
 #include "platform/text.h"
 #include "storage/datafolders.h"
 #include "storage/filenames.h"
+#include "storage/folderwalk.h"
 #include "tables/tableclass.h"
 
+#include <QFileInfo>
+
+#include <optional>
 
 namespace Cache_DiceSets {
 
 namespace {
+
+namespace FolderWalk = FileNames_PathsModule::FolderWalk;
 
 const QString kXml = QStringLiteral(".xml");
 const QString kDiceSetPref = QStringLiteral("DiceSet");
@@ -81,14 +87,20 @@ bool isDiceRollerOpen()
 }
 
 // Reads the sets of a file or folder tree into the cache; with a name, only
-// the files that stand for a set of that name.
-void readTree(const FolderItemPtr &item, const QString *onlyName)
+// the files that stand for a set of that name. parent is the walk's folder
+// that holds the item, nil at the top.
+void readTree(const FolderItemPtr &item, const QString *onlyName, const FolderWalk::Folder *parent = nullptr)
 {
     if (!item || !item->Exists())
         return;
     if (item->Directory() && !item->Name().startsWith(QLatin1Char('.'))) {
+        // A link loop among the folders is walked once, not until memory runs out.
+        const std::optional<FolderWalk::Folder> folder =
+            parent ? FolderWalk::enter(*parent, QFileInfo(item->AbsolutePath())) : FolderWalk::start(item->AbsolutePath());
+        if (!folder)
+            return;
         for (int i = item->Count(); i >= 1; --i)
-            readTree(item->Item(i), onlyName);
+            readTree(item->Item(i), onlyName, &*folder);
         return;
     }
     if (!FileNames_PathsModule::UseFile(item))

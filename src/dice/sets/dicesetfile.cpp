@@ -3,11 +3,13 @@
 // from the file name; older files are upgraded after reading.
 #include "dice/sets/cache_dicesets.h"
 
+#include "core/globalhelpers.h"
 #include "core/globalmodule.h"
 #include "core/prompts.h"
 #include "dice/sets/dicescripts.h"
 #include "dice/sets/dicesetcache_p.h"
 #include "dice/sets/dicesetcolumns.h"
+#include "dice/sets/dicesetfilekind.h"
 #include "dice/sets/variablewrites.h"
 #include "model/classtags.h"
 #include "model/generalinfoclass.h"
@@ -22,6 +24,9 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QSet>
+
+#include <optional>
 
 using namespace DiceSetColumns;
 
@@ -96,6 +101,10 @@ bool WriteDiceSetFile(const DiceSetPtr &set)
         Prompts::FileDoesNotExistWarning(nullptr, QString());
         return false;
     }
+    // A file in the way that this set was not read from gave no set (it is
+    // damaged, or of another kind): a copy of it is kept first.
+    if (target->Exists() && !(set->HasOwnFile() && set->location->AbsolutePath() == target->AbsolutePath()))
+        GlobalModule::KeepBackupCopy(target);
     QDomDocument doc;
     QDomElement root = doc.createElement(QStringLiteral("Root"));
     doc.appendChild(root);
@@ -116,13 +125,31 @@ bool WriteDiceSetFile(const DiceSetPtr &set)
 
 namespace {
 
-// Whether the file is a well-formed XML document; its faults have been
-// reported by the reader already.
-bool wellFormed(const FolderItemPtr &file)
+// Whether the document element of the file holds any element; nothing when
+// the file is not well-formed XML (the reader has reported it already).
+std::optional<bool> holdsElements(const FolderItemPtr &file)
 {
     QFile in(file->AbsolutePath());
     QDomDocument doc;
-    return in.open(QIODevice::ReadOnly) && XMLmodule::ParseXml(doc, in.readAll());
+    if (!in.open(QIODevice::ReadOnly) || !XMLmodule::ParseXml(doc, in.readAll()))
+        return std::nullopt;
+    return !doc.documentElement().firstChildElement().isNull();
+}
+
+// Each file of another kind is named once, not at every reload.
+void reportNotADiceSet(const FolderItemPtr &file)
+{
+    static QSet<QString> reported;
+    const QString seen = file->AbsolutePath() + u'|' + QString::number(file->Length()) + u'|'
+                         + QString::number(file->ModificationDate().totalSeconds());
+    if (reported.contains(seen))
+        return;
+    reported.insert(seen);
+    const QString twoLineEnds = Text::EndOfLine() + Text::EndOfLine();
+    Prompts::MsgBox_vl(QStringLiteral("Error! The File is not a dice set!") + twoLineEnds
+                       + QStringLiteral("The file below, among the dice sets, holds data of another kind. It is "
+                                        "not read as a dice set and is left as it is:")
+                       + twoLineEnds + file->NativePath());
 }
 
 } // namespace
@@ -139,8 +166,14 @@ DiceSetPtr DiceSets_ReadSingleDiceSetFile(const FolderItemPtr &file)
     // reported) gives no set, a well-formed one without objects ("<Root/>")
     // a set of the default content.
     const auto elements = XMLmodule::ReadFileElements(file, Variant());
-    if (elements.empty() && !wellFormed(file))
+    const std::optional<bool> hasElements = elements.empty() ? holdsElements(file) : std::optional<bool>(true);
+    if (!hasElements)
         return nullptr;
+    // A set read from a file of another kind would be written back over it.
+    if (!DiceSetFileKind::IsDiceSet(elements, *hasElements)) {
+        reportNotADiceSet(file);
+        return nullptr;
+    }
 
     DiceSetPtr set = DiceSetClass::NewUnfilled();
     // Not bound to any file yet, so naming moves nothing of the set's own.

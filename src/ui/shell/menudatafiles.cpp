@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "storage/datafolders.h"
 #include "storage/filenames.h"
+#include "storage/folderwalk.h"
 #include "ui/shell/datafilemenuitems.h"
 #include "ui/shell/dicemenuitems.h"
 #include "ui/shell/menubar.h"
@@ -14,11 +15,14 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace MenuModule {
 
 namespace {
+
+namespace FolderWalk = FileNames_PathsModule::FolderWalk;
 
 const QString kNoFiles = QStringLiteral("No Files");
 const QString kFolderMark = QStringLiteral(" \u0192");
@@ -96,6 +100,7 @@ struct ListedEntry {
     QString name;
     QString path;
     bool isFolder;
+    bool isLink;
 };
 
 std::vector<ListedEntry> ListedEntries(const FolderItemPtr &folder)
@@ -104,7 +109,7 @@ std::vector<ListedEntry> ListedEntries(const FolderItemPtr &folder)
     std::vector<ListedEntry> entries;
     entries.reserve(size_t(infos.size()));
     for (const QFileInfo &info : infos)
-        entries.push_back({info.fileName(), info.absoluteFilePath(), info.isDir()});
+        entries.push_back({info.fileName(), info.absoluteFilePath(), info.isDir(), info.isSymLink()});
     std::sort(entries.begin(), entries.end(), [](const ListedEntry &a, const ListedEntry &b) {
         const int folded = a.name.compare(b.name, Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : a.name < b.name;
@@ -112,12 +117,13 @@ std::vector<ListedEntry> ListedEntries(const FolderItemPtr &folder)
     return entries;
 }
 
-void AddAllDataFilesToMenu(QMenu *menu, const FolderItemPtr &folder, const QString &fileType,
-                           const VariantListPtr &setAside, const DictionaryPtr &collection,
-                           const DictionaryPtr &extraInfo)
+namespace {
+
+// The folder's files and sub-folders into the menu; walk is the folder as a
+// folder of the walk, which refuses links back into folders already listed.
+void addFolderToMenu(QMenu *menu, const FolderItemPtr &folder, const FolderWalk::Folder &walk, const QString &fileType,
+                     const VariantListPtr &setAside, const DictionaryPtr &collection, const DictionaryPtr &extraInfo)
 {
-    if (!menu || !folder)
-        return;
     for (const ListedEntry &listed : ListedEntries(folder)) {
         const bool isFolder = listed.isFolder;
         // Dot names are invisible whatever their kind: passed over before any file item is made.
@@ -139,8 +145,11 @@ void AddAllDataFilesToMenu(QMenu *menu, const FolderItemPtr &folder, const QStri
             continue;
         }
         if (isFolder) {
+            const std::optional<FolderWalk::Folder> below = FolderWalk::enter(walk, listed.name, listed.isLink);
+            if (!below)
+                continue;
             QMenu *sub = NewSubmenu(menu, name + kFolderMark);
-            AddAllDataFilesToMenu(sub, entry, fileType, setAside, collection, extraInfo);
+            addFolderToMenu(sub, entry, *below, fileType, setAside, collection, extraInfo);
             menu->addAction(sub->menuAction());
             continue;
         }
@@ -151,6 +160,17 @@ void AddAllDataFilesToMenu(QMenu *menu, const FolderItemPtr &folder, const QStri
         }
     }
     addNoFilesWhenEmpty(menu);
+}
+
+} // namespace
+
+void AddAllDataFilesToMenu(QMenu *menu, const FolderItemPtr &folder, const QString &fileType,
+                           const VariantListPtr &setAside, const DictionaryPtr &collection,
+                           const DictionaryPtr &extraInfo)
+{
+    if (!menu || !folder)
+        return;
+    addFolderToMenu(menu, folder, FolderWalk::start(folder->AbsolutePath()), fileType, setAside, collection, extraInfo);
 }
 
 void AddAllDataSets_and_Files_toMenu(const QString &folderName, const QString &fileType, QMenu *menu,

@@ -10,17 +10,23 @@
 #include "platform/text.h"
 #include "storage/datafolders.h"
 #include "storage/filenames.h"
+#include "storage/folderwalk.h"
 #include "ui/shell/declares_module.h"
 #include "ui/shell/dicemenuitems.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/menufonttarget.h"
 
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QMenu>
+
+#include <optional>
 
 namespace MenuModule {
 
 namespace {
+
+namespace FolderWalk = FileNames_PathsModule::FolderWalk;
 const QString kGlobal = QStringLiteral("Global Dice Set");
 
 void buildDiceSetItems(QMenu *m, const FolderItemPtr &folder)
@@ -170,10 +176,12 @@ void BuildGenerateMenus()
     }
 }
 
-void BuildGenerateMenus_Recurse(QMenu *menu, const FolderItemPtr &folder, int first)
+namespace {
+
+// walk is the folder as a folder of the walk, which refuses links back into
+// folders already listed.
+void addGenerators(QMenu *menu, const FolderItemPtr &folder, int first, const FolderWalk::Folder &walk)
 {
-    if (!menu || !folder || !folder->Directory())
-        return;
     const auto childNamed = [menu, first](const QString &name) -> QAction * {
         const QList<QAction *> items = menu->actions();
         for (int i = first; i < items.size(); ++i)
@@ -192,12 +200,15 @@ void BuildGenerateMenus_Recurse(QMenu *menu, const FolderItemPtr &folder, int fi
         const QString name = FileNames_PathsModule::GetFileNameWOExtension(entry);
         QAction *existing = childNamed(name);
         if (folderEntry) {
+            const std::optional<FolderWalk::Folder> below = FolderWalk::enter(walk, QFileInfo(entry->AbsolutePath()));
+            if (!below)
+                continue;
             QMenu *sub = existing ? existing->menu() : nullptr;
             if (!sub) {
                 sub = NewSubmenu(menu, name);
                 AddSubMenuToMenu_Sorted(menu, sub->menuAction(), first);
             }
-            BuildGenerateMenus_Recurse(sub, entry, 0);
+            addGenerators(sub, entry, 0, *below);
         } else if (!existing) {
             // A generator of User_Data hides one of the same name in Main_Data.
             auto *item = new GeneratorMenuItemClass(entry);
@@ -205,6 +216,15 @@ void BuildGenerateMenus_Recurse(QMenu *menu, const FolderItemPtr &folder, int fi
             AddSubMenuToMenu_Sorted(menu, item, first);
         }
     }
+}
+
+} // namespace
+
+void BuildGenerateMenus_Recurse(QMenu *menu, const FolderItemPtr &folder, int first)
+{
+    if (!menu || !folder || !folder->Directory())
+        return;
+    addGenerators(menu, folder, first, FolderWalk::start(folder->AbsolutePath()));
 }
 
 void BuildCustomDicePictureMenu(QMenu *menu)

@@ -1,29 +1,30 @@
 #include "ui/windows/progressw.h"
 
 #include "storage/filenames.h"
+#include "storage/folderwalk.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
 
 namespace {
-// Folders nested deeper than this (a link loop) are not walked further.
-constexpr int kMaxDepth = 64;
+namespace FolderWalk = FileNames_PathsModule::FolderWalk;
 
-void countInto(const FolderItemPtr &folder, int &count, int depth)
+// walk refuses links back into folders already counted and stops at a depth
+// no data folder reaches.
+void countInto(const FolderItemPtr &folder, int &count, const FolderWalk::Folder &walk)
 {
-    if (!folder || depth > kMaxDepth)
-        return;
     const int items = folder->Count();
     for (int i = 1; i <= items; ++i) {
         const FolderItemPtr item = folder->Item(i);
         if (!item || FileNames_PathsModule::InvisibleFile(item))
             continue;
-        if (item->Directory())
-            countInto(item, count, depth + 1);
-        else
+        if (!item->Directory())
             ++count;
+        else if (const auto below = FolderWalk::enter(walk, QFileInfo(item->AbsolutePath())))
+            countInto(item, count, *below);
     }
 }
 } // namespace
@@ -58,7 +59,8 @@ ProgressW::ProgressW(const FolderItemPtr &folder)
 
 void ProgressW::CountFiles_Folders(const FolderItemPtr &folder, int &count)
 {
-    countInto(folder, count, 0);
+    if (folder)
+        countInto(folder, count, FolderWalk::start(folder->AbsolutePath()));
 }
 
 void ProgressW::IncFile(int n)

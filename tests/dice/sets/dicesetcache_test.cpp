@@ -188,6 +188,108 @@ TEST_F(DiceSetCacheTest, MalformedAndPictureFilesAreSkipped)
     EXPECT_FALSE(Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral(".hidden")));
 }
 
+// XML data files of other kinds that a user may save among the dice sets.
+struct ForeignFile {
+    const char *name;
+    QByteArray contents;
+};
+
+std::vector<ForeignFile> foreignFiles()
+{
+    const QByteArray start = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root>\n";
+    return {
+        {"Weapons.xml", start + "<GeneralInfo Type=\"GeneralInfo\"><CacheType Type=\"Integer\">-1</CacheType>"
+                                "<FileType Type=\"String\">TableFile</FileType></GeneralInfo>\n"
+                                "<Table Type=\"Table\"><Name Type=\"String\">Weapons</Name>"
+                                "<NumRows Type=\"Integer\">0</NumRows><NumColumns Type=\"Integer\">0</NumColumns>"
+                                "<Value Type=\"String\">Sword</Value></Table>\n</Root>\n"},
+        {"Loot.xml", start + "<GeneralInfo Type=\"GeneralInfo\"><FileType Type=\"String\">MultiTableFile</FileType>"
+                             "</GeneralInfo>\n<Tables Type=\"MultiTable\"><subtable Type=\"Table\">"
+                             "<Name Type=\"String\">Gems</Name><NumRows Type=\"Integer\">0</NumRows>"
+                             "<NumColumns Type=\"Integer\">0</NumColumns><Value Type=\"String\">Ruby</Value>"
+                             "</subtable></Tables>\n</Root>\n"},
+        {"Directives.xml", start + "<GeneralInfo Type=\"GeneralInfo\"><CacheType Type=\"Integer\">1</CacheType>"
+                                   "<FileType Type=\"String\">MultiTableFile</FileType></GeneralInfo>\n</Root>\n"},
+        {"Default Set.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmldict version=\"1.2\">"
+                            "<key>ChatPort</key><integer>2444</integer></xmldict>\n"},
+    };
+}
+
+TEST_F(DiceSetCacheTest, AForeignFileAmongTheDiceSetsIsNeverWrittenOver)
+{
+    writeSet(QStringLiteral("Castle.xml"));
+    writeSet(QStringLiteral("Global Dice Set.xml"));
+    for (const ForeignFile &file : foreignFiles())
+        writeFile(diceSetsPath(QString::fromUtf8(file.name)), file.contents);
+    Cache_DiceSets::Initialize();
+    // A button edit and the quit write the sets.
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Castle"));
+    Cache_DiceSets::DiceSets_CurDiceSet()->SetTableValue(QStringLiteral("Buttons"), 0, QStringLiteral("Gate"),
+                                                         QStringLiteral("Dice Roll Name"));
+    Caches::Close();
+
+    EXPECT_EQ(diceSetFiles(), QStringList({"Castle.xml", "Default Set.xml", "Directives.xml", "Global Dice Set.xml",
+                                           "Loot.xml", "Weapons.xml"}));
+    const QStringList messages = console();
+    for (const ForeignFile &file : foreignFiles()) {
+        SCOPED_TRACE(file.name);
+        const QString name = QString::fromUtf8(file.name);
+        EXPECT_EQ(readFile(diceSetsPath(name)), file.contents);
+        EXPECT_FALSE(Cache_DiceSets::DiceSets_GetDiceSet(name.chopped(4)));
+        // The user is told which file was left alone, once.
+        const QString path = diceSetFile(name)->NativePath();
+        EXPECT_EQ(messages.filter(QStringLiteral("is not a dice set")).filter(path).size(), 1) << messages.join("\n---\n").toStdString();
+    }
+    // The reader's own reports name the file they are about.
+    for (const QString &error : errors())
+        EXPECT_TRUE(error.endsWith(diceSetFile(QStringLiteral("Default Set.xml"))->NativePath())) << error.toStdString();
+}
+
+TEST_F(DiceSetCacheTest, AnUnreadableOnlyDefaultSetIsKeptAsABackupBeforeANewSetReplacesIt)
+{
+    const QByteArray damaged = "<Root><GeneralInfo Type=\"GeneralInfo\">";
+    const QByteArray foreign = foreignFiles().back().contents;
+    for (const QByteArray &old : {damaged, foreign}) {
+        SCOPED_TRACE(old.toStdString());
+        for (const QString &name : diceSetFiles())
+            QFile::remove(diceSetsPath(name));
+        // An older backup is kept too: the new one is numbered.
+        writeFile(diceSetsPath(QStringLiteral("Default Set.xml.bak")), "older backup");
+        writeFile(diceSetsPath(QStringLiteral("Default Set.xml")), old);
+        Cache_DiceSets::Initialize();
+
+        EXPECT_EQ(current(), QStringLiteral("Default Set"));
+        EXPECT_EQ(diceSetFiles(), QStringList({"Default Set.xml", "Default Set.xml.bak", "Default Set.xml.bak1",
+                                               "Global Dice Set.xml"}));
+        EXPECT_EQ(readFile(diceSetsPath(QStringLiteral("Default Set.xml.bak"))), QByteArray("older backup"));
+        EXPECT_EQ(readFile(diceSetsPath(QStringLiteral("Default Set.xml.bak1"))), old);
+        EXPECT_TRUE(readFile(diceSetsPath(QStringLiteral("Default Set.xml"))).contains("Buttons"));
+        Cache_DiceSets::Forget();
+    }
+}
+
+TEST_F(DiceSetCacheTest, LinkLoopsAmongTheDiceSetsAreReadOnce)
+{
+    writeSet(QStringLiteral("Castle.xml"), QStringLiteral("castle"));
+    writeSet(QStringLiteral("Global Dice Set.xml"));
+    writeSet(QStringLiteral("Sub/Tower.xml"), QStringLiteral("tower"));
+    writeSet(QStringLiteral("Twin/Keep.xml"), QStringLiteral("keep"));
+    const QString sets = diceSetsPath();
+    ASSERT_TRUE(QFile::link(sets, diceSetsPath(QStringLiteral("Loop A"))));
+    ASSERT_TRUE(QFile::link(sets, diceSetsPath(QStringLiteral("Loop B"))));
+    ASSERT_TRUE(QFile::link(sets, diceSetsPath(QStringLiteral("Sub/Up"))));
+    ASSERT_TRUE(QFile::link(diceSetsPath(QStringLiteral("Twin")), diceSetsPath(QStringLiteral("Sub/To Twin"))));
+    ASSERT_TRUE(QFile::link(diceSetsPath(QStringLiteral("Sub")), diceSetsPath(QStringLiteral("Twin/To Sub"))));
+    Cache_DiceSets::Initialize();
+    QStringList names = Cache_DiceSets::gCache_DiceSets()->keys();
+    names.sort();
+    EXPECT_EQ(names, QStringList({"Castle", "Global Dice Set", "Keep", "Tower"}));
+    EXPECT_EQ(marker(QStringLiteral("Tower")), QStringLiteral("tower"));
+    // A look-up that misses walks the folders too.
+    EXPECT_FALSE(Cache_DiceSets::DiceSets_HasSetNamed(QStringLiteral("Nowhere")));
+    EXPECT_TRUE(console().isEmpty());
+}
+
 TEST_F(DiceSetCacheTest, CurDiceSetAfterAFallbackReturnsTheNewCurrentSet)
 {
     startWith({"Castle", "Tower", "Global Dice Set"});

@@ -3,6 +3,7 @@
 // and the sizing of the Buttons table.
 #include "dicesetsfixture.h"
 #include "fakerolls.h"
+#include "support/fulldisk.h"
 
 #include "dice/sets/cache_dicesets.h"
 #include "dice/sets/dicescripts.h"
@@ -290,6 +291,28 @@ TEST_F(DiceSetFileTest, TopLevelElementsOfUnknownClassesSurviveAChangedCellByteF
     copy->SetDiceSetName(QStringLiteral("Copy"), true);
     Cache_DiceSets::DiceSets_WriteSingleDiceSet(copy);
     EXPECT_EQ(readFile(diceSetsPath(QStringLiteral("Copy.xml"))).toStdString(), expected.toStdString());
+}
+
+TEST_F(DiceSetFileTest, AButtonEditOnAFullDiskKeepsTheSetFileAndSaysSo)
+{
+    ASSERT_TRUE(QDir().mkpath(diceSetsPath()));
+    FullDisk disk(256, diceSetsPath());
+    if (!disk.Mounted())
+        GTEST_SKIP() << "mounting a small file system needs the superuser";
+    Cache_DiceSets::DiceSets_WriteSingleDiceSet(castle());
+    const QByteArray old = readFile(diceSetsPath(QStringLiteral("Castle.xml")));
+    ASSERT_TRUE(old.contains("Gate"));
+    DiceSetPtr set = readBack(QStringLiteral("Castle.xml"));
+    ASSERT_TRUE(set);
+    disk.Fill();
+    clearConsole();
+
+    set->SetTableValue(QStringLiteral("Buttons"), 0, QStringLiteral("Portcullis"), DiceSetColumns::kDiceRollName);
+    EXPECT_EQ(readFile(diceSetsPath(QStringLiteral("Castle.xml"))), old);
+    EXPECT_EQ(console(), QStringList({QStringLiteral("Error! The File could not be written!\n\nWhen attempting to access "
+                                                     "the file below, it could not be written!\n\n")
+                                      + diceSetFile(QStringLiteral("Castle.xml"))->NativePath()}));
+    EXPECT_EQ(disk.Names(), QStringList({"Castle.xml"}));
 }
 
 TEST_F(DiceSetFileTest, WritingMovesOuterWhiteSpaceOutOfVariableNames)

@@ -249,6 +249,28 @@ TEST_F(MenuBuilders, OnlyTenDiceSetsGetShortcutsAndSubFoldersContinueTheCount)
               QStringList({"AEmpty \u0192", "  No Files (Ctrl+2) (off)", "Set01 (Ctrl+3)"}));
 }
 
+TEST_F(MenuBuilders, LinkLoopsInTheDiceSetsFolderAreListedOnce)
+{
+    const QString sets = dataPath(QStringLiteral("User_Data/TableData/DiceSets"));
+    makeDataFile(QStringLiteral("User_Data/TableData/DiceSets/Global Dice Set.xml"));
+    makeDataFile(QStringLiteral("User_Data/TableData/DiceSets/Dragons.xml"));
+    makeDataFile(QStringLiteral("User_Data/TableData/DiceSets/Sub/Elves.xml"));
+    makeDataFile(QStringLiteral("User_Data/TableData/DiceSets/Twin/Orcs.xml"));
+    // Two links to the folder itself, one from a sub-folder up to it, and two
+    // sub-folders linked to each other.
+    ASSERT_TRUE(QFile::link(sets, sets + QStringLiteral("/Loop A")));
+    ASSERT_TRUE(QFile::link(sets, sets + QStringLiteral("/Loop B")));
+    ASSERT_TRUE(QFile::link(sets, sets + QStringLiteral("/Sub/Up")));
+    ASSERT_TRUE(QFile::link(sets + QStringLiteral("/Twin"), sets + QStringLiteral("/Sub/To Twin")));
+    ASSERT_TRUE(QFile::link(sets + QStringLiteral("/Sub"), sets + QStringLiteral("/Twin/To Sub")));
+    MenuModule::BuildDiceSetsMenu(&menu);
+    QStringList lines = menuLines(&menu).mid(5);
+    lines.replaceInStrings(QStringLiteral(" [x]"), QString()); // which set is current does not matter here
+    EXPECT_EQ(lines, QStringList({"Global Dice Set (Ctrl+1)", "-", "Dragons (Ctrl+2)", "Sub \u0192",
+                                  "  Elves (Ctrl+3)", "  To Twin \u0192", "    Orcs (Ctrl+4)", "Twin \u0192",
+                                  "  Orcs (Ctrl+5)"}));
+}
+
 TEST_F(MenuBuilders, TwoGlobalSetsAreReported)
 {
     makeDataFile(QStringLiteral("User_Data/TableData/DiceSets/Global Dice Set.xml"));

@@ -1,0 +1,29 @@
+#pragma once
+// Replacing a whole file through QSaveFile so that the old file survives any
+// failed write. QSaveFile::commit() alone is not enough: after a buffered
+// write failed for lack of space it still renames the cut temporary file over
+// the original and returns true. Every save of the program ends here.
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+class QSaveFile;
+
+namespace SaveFile {
+
+struct Outcome {
+    bool ok = false;
+    QFileDevice::FileError error = QFileDevice::NoError;
+    int systemError = 0; // errno of the failed call, 0 when unknown
+    QString errorString; // the device's own wording, e.g. "No space left on device"
+};
+
+// Writes bytes into an open save file, flushes them and commits only when
+// every byte reached the file; on any failure the save is cancelled, the old
+// file stays as it was and no temporary file is left.
+Outcome WriteAndCommit(QSaveFile &file, const QByteArray &bytes);
+
+// Opens a save file on path and does the above.
+Outcome Replace(const QString &path, const QByteArray &bytes);
+
+} // namespace SaveFile
