@@ -245,32 +245,47 @@ void Session::SetMatchingFileSocketParticipant(EasyClientSocketClass *chatSocket
         fileClient->participant = participant->Copy();
         return;
     }
+    if (!chatSocket || !chatSocket->verified)
+        return; // a joiner's files wait for the host's verdict
     const QString name = participant->GetName(false);
-    const QString address = chatSocket ? chatSocket->RemoteAddress() : QString();
+    const QString address = chatSocket->RemoteAddress();
     const std::vector<FileClientSocketClass *> files = fileServer->ActiveConnections();
-    // The copy's own file connection first; else the oldest unpaired one
-    // from its address (it connects its file socket before its chat socket).
     for (FileClientSocketClass *file : files)
         if (file->participant && file->participant->MatchesName(name) && Text::Equals(file->RemoteAddress(), address)) {
             file->participant = participant->Copy();
             return;
         }
-    for (FileClientSocketClass *file : files)
-        if (!file->participant && Text::Equals(file->RemoteAddress(), address)) {
-            file->participant = participant->Copy();
-            return;
-        }
-    QString text = QStringLiteral("Connection Error:\nUnable to connect on the ports ")
-                   + QString::number(server->Port()) + QStringLiteral(" and/or ")
-                   + QString::number(server->Port() + 1)
-                   + QStringLiteral(".  Make sure your firewall or portforwarding is not blocking these ports.  These "
-                                    "ports are used for chatting and file transferring respectively.\nMatching file "
-                                    "socket not found.  Client verified, but no file socket to go with it.  "
-                                    "participant name = ")
-                   + participant->GetName(true) + QStringLiteral(" ip:") + address + QStringLiteral("\n");
-    for (auto it = files.rbegin(); it != files.rend(); ++it)
-        text += (*it)->RemoteAddress() + QStringLiteral("\n");
-    Prompts::MsgBox_vl(text);
+    // Only a connection that named this user is its file connection: the
+    // newest, as the copy connects it just before joining. Older ones that
+    // named it are someone else's.
+    FileClientSocketClass *chosen = nullptr;
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        FileClientSocketClass *file = *it;
+        if (file->participant || file->announcedName.isEmpty() || !participant->MatchesName(file->announcedName)
+            || !Text::Equals(file->RemoteAddress(), address))
+            continue;
+        if (!chosen)
+            chosen = file;
+        else
+            file->TimeOut(QStringLiteral("a newer file connection named ") + name);
+    }
+    if (chosen)
+        chosen->participant = participant->Copy();
+    // Else the file connection has not named this user yet; it is paired
+    // when it does (FileConnectionAnnounced).
+}
+
+void Session::FileConnectionAnnounced(FileClientSocketClass *file)
+{
+    if (connectionType != 1)
+        return;
+    for (EasyClientSocketClass *chat : server->ActiveConnections()) {
+        if (!chat->verified || !chat->participant || !chat->participant->MatchesName(file->announcedName)
+            || !Text::Equals(chat->RemoteAddress(), file->RemoteAddress()))
+            continue;
+        SetMatchingFileSocketParticipant(chat, chat->participant);
+        return;
+    }
 }
 
 FileClientSocketClass *Session::GetMatchingFileSocket(EasyClientSocketClass *chatSocket)
@@ -291,12 +306,12 @@ FileClientSocketClass *Session::GetMatchingFileSocket(EasyClientSocketClass *cha
         }
         return fileClient.get();
     }
+    // Only the connection paired with the chat connection's participant.
     const QString address = chatSocket->RemoteAddress();
     for (FileClientSocketClass *file : fileServer->ActiveConnections()) {
-        if (!Text::Equals(file->RemoteAddress(), address))
+        if (!Text::Equals(file->RemoteAddress(), address) || !file->participant || !chatSocket->participant)
             continue;
-        if (!file->participant || !chatSocket->participant
-            || file->participant->MatchesName(chatSocket->participant->GetName(false)))
+        if (file->participant->MatchesName(chatSocket->participant->GetName(false)))
             return file;
     }
     GlobalModule::xERROR(QStringLiteral("Matching filesocket not found."));
