@@ -136,6 +136,7 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
     if (!IsConnected())
         return;
     if (isFile) {
+        carriedFile = true;
         SendNextFileInfos.push_back(message);
         if (mSession->ui.fileSendQueued)
             mSession->ui.fileSendQueued(this, message);

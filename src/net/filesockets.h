@@ -42,6 +42,8 @@ public:
     // been asked for and not yet sent.
     QString announcedName;
     int filesExpected = 0;
+    // Whether a file message has been written to it.
+    bool carriedFile = false;
 
     bool Settled() const override { return participant != nullptr; }
     bool AwaitingRest() const override;

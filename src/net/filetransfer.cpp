@@ -18,6 +18,9 @@ using namespace NetMessageTypes;
 namespace {
 
 const QString kPlainFile = QStringLiteral("PlainFile");
+// How long after its chat connection a joining copy's file connection may
+// come (both are made at once; either may reach the host first).
+constexpr double kJoinPairingSeconds = 5;
 const QString kSoundFile = QStringLiteral("SoundFile");
 
 QString notFoundText(const QString &wanted)
@@ -249,30 +252,44 @@ void Session::SetMatchingFileSocketParticipant(EasyClientSocketClass *chatSocket
         return; // a joiner's files wait for the host's verdict
     const QString name = participant->GetName(false);
     const QString address = chatSocket->RemoteAddress();
+    // Only a connection from its address that named this user is its file
+    // connection: the newest such one, as the copy connects it just before
+    // its chat connection. Older ones that named it are someone else's; so
+    // is one paired before a newer one named the user, while it has carried
+    // no file (the copy's own may name it only after the host heard the
+    // join). Once paired, only a connection made about when the chat
+    // connection was can take its place; with none paired (the copy's file
+    // connection came again), the newest that named the user.
     const std::vector<FileClientSocketClass *> files = fileServer->ActiveConnections();
+    FileClientSocketClass *paired = nullptr;
     for (FileClientSocketClass *file : files)
-        if (file->participant && file->participant->MatchesName(name) && Text::Equals(file->RemoteAddress(), address)) {
-            file->participant = participant->Copy();
-            return;
-        }
-    // Only a connection that named this user is its file connection: the
-    // newest, as the copy connects it just before joining. Older ones that
-    // named it are someone else's.
-    FileClientSocketClass *chosen = nullptr;
-    for (auto it = files.rbegin(); it != files.rend(); ++it) {
-        FileClientSocketClass *file = *it;
+        if (file->participant && file->participant->MatchesName(name) && Text::Equals(file->RemoteAddress(), address))
+            paired = file;
+    FileClientSocketClass *newest = nullptr;
+    bool newestIsNewer = false;
+    for (FileClientSocketClass *file : files) {
+        if (file == paired)
+            newestIsNewer = false;
         if (file->participant || file->announcedName.isEmpty() || !participant->MatchesName(file->announcedName)
             || !Text::Equals(file->RemoteAddress(), address))
             continue;
-        if (!chosen)
-            chosen = file;
-        else
+        if (paired && file->acceptedAt > chatSocket->acceptedAt + kJoinPairingSeconds * 1e6)
+            continue;
+        newest = file;
+        newestIsNewer = true;
+    }
+    FileClientSocketClass *chosen = paired;
+    if (newest && (!paired || (newestIsNewer && !paired->carriedFile)))
+        chosen = newest;
+    if (!chosen)
+        return; // paired when its connection names this user (FileConnectionAnnounced)
+    for (FileClientSocketClass *file : files) {
+        const bool namedIt = file->participant ? file->participant->MatchesName(name)
+                                               : !file->announcedName.isEmpty() && participant->MatchesName(file->announcedName);
+        if (file != chosen && namedIt && Text::Equals(file->RemoteAddress(), address))
             file->TimeOut(QStringLiteral("a newer file connection named ") + name);
     }
-    if (chosen)
-        chosen->participant = participant->Copy();
-    // Else the file connection has not named this user yet; it is paired
-    // when it does (FileConnectionAnnounced).
+    chosen->participant = participant->Copy();
 }
 
 void Session::FileConnectionAnnounced(FileClientSocketClass *file)

@@ -8,6 +8,7 @@
 #include "net/latin1.h"
 #include "platform/clock.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <memory>
 
@@ -86,7 +87,7 @@ TEST_F(StrangersTest, ConnectionsThatDoNotJoinOrFinishAMessageInTimeAreClosed)
     EXPECT_TRUE(slow->Connected());
     clock.now += 30e6; // past the time for the rest of a frame
     EXPECT_TRUE(WaitFor([&] { return !slow->Connected(); }));
-    Settle(ann, QStringLiteral("4:Gm:Sly"));
+    EXPECT_TRUE(WaitFor([&] { return ann.session->participants.size() == 2; }));
     Say(ann, QStringLiteral("still here"));
     Settle(gm, QStringLiteral("0:Ann:still here"));
     EXPECT_TRUE(ann.session->HasConnection());
@@ -101,6 +102,7 @@ TEST_F(StrangersTest, AHundredIdleSocketsLeaveTheHostServingItsPlayers)
     for (int i = 0; i < 100; ++i) {
         idle.push_back(std::make_unique<RawPeer>(port));
         idle.push_back(std::make_unique<RawPeer>(port + 1));
+        QCoreApplication::processEvents(); // the host takes them as they come
     }
     WaitFor([] { return false; }, 200);
     Copy &bob = Joiner(QStringLiteral("Bob"));
@@ -109,7 +111,7 @@ TEST_F(StrangersTest, AHundredIdleSocketsLeaveTheHostServingItsPlayers)
     Settle(bob, QStringLiteral("0:Ann:welcome Bob"));
     Say(bob, QStringLiteral("thanks"));
     Settle(gm, QStringLiteral("0:Bob:thanks"));
-    EXPECT_FALSE(Saw(ann, QStringLiteral("5:Gm:You have disconnected")));
+    EXPECT_TRUE(ann.session->HasConnection());
     EXPECT_LT(residentKiB() - before, 50 * 1024);
 }
 
@@ -123,15 +125,21 @@ TEST_F(StrangersTest, OneHugeFrameIsRelayedWholeWhileOthersAreHeard)
     // As many chat packets as one frame holds, up to 11,000.
     QByteArray payload;
     int lines = 0;
-    for (; lines < 11000; ++lines) {
-        const QByteArray frame =
-            FrameAs([&](MessageClass &m) { chatLine(m, QStringLiteral("line %1").arg(lines)); }, QStringLiteral("Mal"));
-        if (ChatFrames::kHeaderBytes + payload.size() + frame.size() - ChatFrames::kHeaderBytes
-            > Communications::kMaxChatFrame)
-            break;
-        payload += frame.mid(ChatFrames::kHeaderBytes);
+    {
+        Communications::Session builder;
+        Communications::SessionScope scope(&builder);
+        builder.CreateOwnParticipant(QStringLiteral("Mal"), QStringLiteral("Mal"));
+        for (; lines < 11000; ++lines) {
+            MessageClass message;
+            chatLine(message, QStringLiteral("line %1").arg(lines));
+            const QByteArray packet = ChatFrames::EncodePacket(NetLatin1::Encode(message.CreateXML()));
+            if (ChatFrames::kHeaderBytes + payload.size() + packet.size() > Communications::kMaxChatFrame)
+                break;
+            payload += packet;
+        }
     }
     ASSERT_GT(lines, 5000);
+    clock.now += 1e6; // a second of its own for the frame
     mal->SendBytes(ChatFrames::EncodeFrame(0, payload));
     // A second's worth is handled; the rest waits while the clock stands.
     ASSERT_TRUE(WaitFor([&] { return Count(gm, kMessageType_SendText) >= 1000; }));
@@ -180,7 +188,7 @@ TEST_F(StrangersTest, AJoinedCopyLeavesOnlyForTheHostsEndOrItsOwn)
         Copy &ann = Joiner(QStringLiteral("Ann"));
         Joiner(QStringLiteral("Bob"));
         ASSERT_TRUE(WaitFor([&] { return ann.session->participants.size() == 3; }));
-        auto message = std::make_shared<MessageClass>(QString());
+        auto message = std::make_shared<MessageClass>();
         {
             Communications::Session sender;
             Communications::SessionScope scope(&sender);
