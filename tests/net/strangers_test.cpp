@@ -112,6 +112,7 @@ TEST_F(StrangersTest, AHundredIdleSocketsLeaveTheHostServingItsPlayers)
     Say(bob, QStringLiteral("thanks"));
     Settle(gm, QStringLiteral("0:Bob:thanks"));
     EXPECT_TRUE(ann.session->HasConnection());
+    RecordProperty("resident_growth_kib", int(residentKiB() - before));
     EXPECT_LT(residentKiB() - before, 50 * 1024);
 }
 
@@ -139,6 +140,7 @@ TEST_F(StrangersTest, OneHugeFrameIsRelayedWholeWhileOthersAreHeard)
         }
     }
     ASSERT_GT(lines, 5000);
+    RecordProperty("packets_in_frame", lines);
     clock.now += 1e6; // a second of its own for the frame
     mal->SendBytes(ChatFrames::EncodeFrame(0, payload));
     // A second's worth is handled; the rest waits while the clock stands.
