@@ -93,6 +93,16 @@ TEST_F(StrangersTest, ConnectionsThatDoNotJoinOrFinishAMessageInTimeAreClosed)
     EXPECT_TRUE(ann.session->HasConnection());
 }
 
+TEST_F(StrangersTest, AFileNoOneAskedForIsRefusedAtItsLength)
+{
+    Copy &gm = Host(QStringLiteral("Gm"));
+    Joiner(QStringLiteral("Ann"));
+    RawPeer stranger(port + 1);
+    stranger.SendBytes("20000000:<MessageClass>");
+    EXPECT_TRUE(WaitFor([&] { return !stranger.Connected(); }, 2000));
+    EXPECT_TRUE(gm.session->receivedFiles.isEmpty());
+}
+
 TEST_F(StrangersTest, AHundredIdleSocketsLeaveTheHostServingItsPlayers)
 {
     Copy &gm = Host(QStringLiteral("Gm"));
