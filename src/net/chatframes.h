@@ -31,6 +31,8 @@ public:
     // reader takes nothing more.
     bool Feed(const QByteArray &bytes);
     bool Failed() const { return mFailed; }
+    // Bytes held of a frame not complete yet.
+    qsizetype Buffered() const { return mBuffer.size(); }
     // The payloads of complete frames, in arrival order.
     std::deque<QByteArray> frames;
 

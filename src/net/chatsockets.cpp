@@ -42,6 +42,10 @@ void NetCloseGracefully(QTcpSocket *socket, QObject *owner)
     socket->disconnectFromHost();
 }
 
+namespace {
+constexpr qint64 kChatReadBuffer = 1024 * 1024;
+} // namespace
+
 EasyClientSocketClass::EasyClientSocketClass(Communications::Session *session, QTcpSocket *socket)
     : mSession(session), mReader(Communications::kMaxChatFrame)
 {
@@ -58,7 +62,11 @@ void EasyClientSocketClass::attach(QTcpSocket *socket)
 {
     adoptSocket(socket);
     mSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // Qt reads no further ahead than this while packets wait, so a fast
+    // peer is slowed by the connection itself.
+    mSocket->setReadBufferSize(kChatReadBuffer);
     mReader = ChatFrames::FrameReader(Communications::kMaxChatFrame);
+    mPackets.clear();
     mErrorReported = false;
     connect(mSocket, &QTcpSocket::readyRead, this, &EasyClientSocketClass::onReadyRead);
     connect(mSocket, &QTcpSocket::errorOccurred, this, &EasyClientSocketClass::onError);
@@ -81,6 +89,7 @@ void EasyClientSocketClass::Connect(const QString &host, quint16 port)
 void EasyClientSocketClass::Close()
 {
     closeSocket();
+    mPackets.clear();
 }
 
 void EasyClientSocketClass::SendMessage(qint32 command, const QByteArray &latin1Xml)
@@ -92,56 +101,6 @@ void EasyClientSocketClass::WriteFrame(const QByteArray &frame)
 {
     if (IsConnected())
         mSocket->write(frame);
-}
-
-void EasyClientSocketClass::onReadyRead()
-{
-    if (!mSocket)
-        return;
-    QPointer<EasyClientSocketClass> alive(this);
-    QTcpSocket *socket = mSocket;
-    if (!mReader.Feed(socket->readAll())) {
-        GlobalModule::xERROR_LogOnly(QStringLiteral("A chat frame of an impossible length arrived from ")
-                                     + socket->peerAddress().toString() + QStringLiteral("; the connection was closed."));
-        mReader.frames.clear();
-        socket->disconnect(this);
-        socket->abort();
-        onError(QAbstractSocket::RemoteHostClosedError); // a lost connection to the session
-        return;
-    }
-    while (alive && mSocket == socket && !mReader.frames.empty()) {
-        const QByteArray payload = std::move(mReader.frames.front());
-        mReader.frames.pop_front();
-        handlePayload(payload);
-    }
-}
-
-void EasyClientSocketClass::handlePayload(const QByteArray &payload)
-{
-    Communications::SessionScope scope(mSession);
-    if (!mSession->HasConnection())
-        return;
-    const ChatFrames::PacketSplit split = ChatFrames::SplitPackets(NetLatin1::Decode(payload));
-    QPointer<EasyClientSocketClass> alive(this);
-    for (const QString &xml : split.xmlTexts) {
-        if (!alive || !mSession->HasConnection())
-            return;
-        auto message = std::make_shared<MessageClass>();
-        if (!message->ReadMessage(xml, MessageClass::ChatChannelTags()))
-            continue;
-        if (!message->HasValidShape()) {
-            GlobalModule::xERROR_LogOnly(QStringLiteral("A network message of type %1 with a payload of the wrong "
-                                                        "shape was dropped.")
-                                             .arg(message->MessageType()));
-            continue;
-        }
-        if (mSession->IsServer())
-            mSession->HostReceived(message, this);
-        else
-            mSession->ClientReceived(message, this);
-    }
-    if (!split.error.isEmpty())
-        GlobalModule::xERROR(split.error);
 }
 
 void EasyClientSocketClass::onError(QAbstractSocket::SocketError error)

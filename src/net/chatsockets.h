@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTcpSocket>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -41,14 +42,32 @@ public:
     ParticipantPtr participant;
     bool verified = false;
 
+    bool Settled() const override { return verified; }
+    bool AwaitingRest() const override;
+    void TimeOut(const QString &why) override;
+
 private:
+    enum class Fill { Ready, Empty, Closed };
     void attach(QTcpSocket *socket);
     void onReadyRead();
+    // Handles the packets read so far a slice at a time, reading more as
+    // they run out; what is left waits for the next turn of the event loop.
+    void processIncoming();
+    Fill fillPackets(QTcpSocket *socket);
+    void handlePacket(const QString &xml);
+    // How many packets this connection may still have handled in the
+    // current second (the host's connections only).
+    int rateBudget();
+    void continueLater(int delayMs);
+    void dropAsLost(const QString &why);
     void onError(QAbstractSocket::SocketError error);
-    void handlePayload(const QByteArray &payload);
 
     Communications::Session *mSession;
     ChatFrames::FrameReader mReader;
+    std::deque<QString> mPackets; // read, not yet handled
+    double mRateWindowStart = -1;
+    int mRateCount = 0;
+    bool mContinuationQueued = false;
     quint16 mPort = 0;
     qint32 mLastError = 0;
     bool mErrorReported = false;

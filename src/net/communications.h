@@ -37,6 +37,16 @@ constexpr qint64 kMaxChatFrame = 4 * 1024 * 1024;
 constexpr qint64 kMaxFileBytes = 20 * 1024 * 1024;
 constexpr qint64 kMaxFileMessage = 28 * 1024 * 1024;
 constexpr qint32 kMaxMissedPings = 10;
+// What a connection to the host may take: time to finish joining (a
+// verified chat connection, a paired file connection), time for the rest of
+// a begun message once nothing of it is left to read, connections that have
+// not joined yet beside the joined ones (the oldest goes first), and the
+// packets handled per turn of the event loop and per second.
+constexpr double kJoinTimeoutSeconds = 30;
+constexpr double kMessageTimeoutSeconds = 60;
+constexpr int kMaxUnjoinedConnections = 64;
+constexpr int kPacketsPerTurn = 64;
+constexpr int kPacketsPerSecond = 1000;
 
 class Session : public QObject
 {
@@ -60,7 +70,8 @@ public:
 
     // The connection dialog's steps without a window: the own participant,
     // listening, joining. Listen gives False when the port cannot be bound
-    // (the error has been reported).
+    // (the error has been reported). A chat port of 0 is the "ChatPort"
+    // preference's; files use the next port.
     ParticipantPtr CreateOwnParticipant(const QString &name, const QString &screenName);
     bool Listen(quint16 chatPort, int maxConnections, bool dedicated);
     void Join(const QString &host, quint16 chatPort);
@@ -89,6 +100,8 @@ public:
     // A message read from one of the host's chat connections: checked
     // against that connection's participant, then routed.
     void HostReceived(const MessageClassPtr &message, EasyClientSocketClass *socket);
+    // Whether name is the host's participant in the host's list.
+    bool IsHostName(const QString &name) const;
     // A message read from the chat connection to the host.
     void ClientReceived(const MessageClassPtr &message, EasyClientSocketClass *socket);
 
@@ -117,9 +130,14 @@ public:
     bool ErrorFile(qint32 code, FileClientSocketClass *socket);
     void SetMatchingFileSocketParticipant(EasyClientSocketClass *chatSocket, const ParticipantPtr &participant);
     FileClientSocketClass *GetMatchingFileSocket(EasyClientSocketClass *chatSocket);
+    // On the host: a file connection named its user; it is paired when that
+    // user's chat connection from its address has joined.
+    void FileConnectionAnnounced(FileClientSocketClass *file);
     // Asks the sender of a roll for a sound this copy lacks (the sound
     // player calls it); the sound is stored and played when it comes.
     void RequestSound(const QString &holder, const QString &soundName);
+    // Whether this copy asked for a file that has not come yet.
+    bool AwaitsFiles() const { return !mPendingRequests.isEmpty(); }
     // Where received files were stored, newest last (for the windows and tests).
     QStringList receivedFiles;
 
@@ -130,12 +148,15 @@ public:
     QList<EasyClientSocketClass *> ConnectionsOf(const QString &name) const;
 
 private:
+    // A Disconnect on a joined copy: True when it ended this copy's session.
+    bool joinedCopyLeaves(const MessageClassPtr &message);
     void handleTypedMessage(const MessageClassPtr &message, EasyClientSocketClass *socket, qint32 type);
     void applyParticipantList(const MessageClassPtr &message);
     void hostVerify(const MessageClassPtr &message, EasyClientSocketClass *socket);
     void hostGMStatusChange(const MessageClassPtr &message);
     void acceptFileOffer(const MessageClassPtr &message, EasyClientSocketClass *socket);
     void writeToConnections(const MessageClassPtr &message, EasyClientSocketClass *origin);
+    void expectFileFrom(const VariantListPtr &holders);
     bool sendOnClient(const MessageClassPtr &message);
     void tooBigToSend(const MessageClassPtr &message);
     void storeReceivedFile(const MessageClassPtr &message);

@@ -51,6 +51,7 @@ void FileClientSocketClass::attach(QTcpSocket *socket)
     connect(mSocket, &QTcpSocket::connected, this, [this] {
         ignoreNextError = false;
         Communications::SessionScope scope(mSession);
+        announce();
         // A file connection made again after the join: the host pairs it
         // with this copy's participant once it hears of it.
         if (mSession->connectionType == 2 && mSession->participantMe && !mSession->participantMe->NeedsVerified()) {
@@ -59,6 +60,17 @@ void FileClientSocketClass::attach(QTcpSocket *socket)
             mSession->SendMessage(update, true, nullptr, true);
         }
     });
+}
+
+void FileClientSocketClass::announce()
+{
+    // The host gives this connection a participant's files only once it
+    // has named that participant; a ping naming this copy's user does.
+    if (mSession->IsServer() || !mSession->participantMe)
+        return;
+    auto ping = std::make_shared<MessageClass>();
+    ping->CreateAs_Ping(mSession->participantMe->GetName(true), false);
+    SendMessage(ping);
 }
 
 void FileClientSocketClass::Connect(const QString &host, quint16 port)
@@ -75,6 +87,7 @@ void FileClientSocketClass::Close()
     if (!closeSocket())
         return;
     mReader.Reset();
+    mReader.items.clear();
     SendNextFileInfos.clear();
     mSendSizes.clear();
     mOutgoing.clear();
@@ -123,6 +136,7 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
     if (!IsConnected())
         return;
     if (isFile) {
+        carriedFile = true;
         SendNextFileInfos.push_back(message);
         if (mSession->ui.fileSendQueued)
             mSession->ui.fileSendQueued(this, message);
@@ -204,6 +218,11 @@ void FileClientSocketClass::CancelDownload()
         mSession->ui.fileDone(this, true);
         mSession->ui.fileDone(this, false);
     }
+    // The host's connection is gone for good; the joined copy comes again.
+    if (mSession->IsServer()) {
+        mSession->fileServer->Forget(this);
+        return;
+    }
     if (mSession->connectionType == 2 && !mHost.isEmpty())
         Connect(mHost, mPort);
 }
@@ -214,6 +233,7 @@ void FileClientSocketClass::onReadyRead()
         return;
     QPointer<FileClientSocketClass> alive(this);
     Communications::SessionScope scope(mSession);
+    mReader.AllowFiles(fileAwaited());
     const bool ok = mReader.ReadFrom(*mSocket);
     while (alive && !mReader.items.empty()) {
         FileStream::Reader::Item item = std::move(mReader.items.front());
@@ -223,7 +243,11 @@ void FileClientSocketClass::onReadyRead()
     if (!alive)
         return;
     if (!ok) {
-        GlobalModule::xERROR(mReader.Error());
+        // A stranger's bytes on the host are not the host user's concern.
+        if (mSession->IsServer())
+            GlobalModule::xERROR_LogOnly(mReader.Error());
+        else
+            GlobalModule::xERROR(mReader.Error());
         CancelDownload();
         return;
     }
@@ -233,8 +257,12 @@ void FileClientSocketClass::onReadyRead()
 
 void FileClientSocketClass::handleItem(FileStream::Reader::Item &item)
 {
-    if (item.isPing)
-        return; // a ping only keeps the connection busy
+    if (item.isPing) {
+        takeAnnouncement(item.xml); // otherwise a ping only keeps the connection busy
+        return;
+    }
+    if (filesExpected > 0)
+        --filesExpected;
     auto message = std::make_shared<MessageClass>();
     if (!message->ReadFileMessage(item.xml, false) || message->MessageType() != kMessageType_File
         || !message->HasValidShape()) {
@@ -265,6 +293,40 @@ void FileClientSocketClass::handleItem(FileStream::Reader::Item &item)
     mSession->ReceiveMessageFile(message, this);
     if (mSession->ui.fileDone)
         mSession->ui.fileDone(this, true);
+}
+
+void FileClientSocketClass::takeAnnouncement(const QByteArray &latin1Xml)
+{
+    if (!mSession->IsServer() || participant || !announcedName.isEmpty())
+        return;
+    MessageClass ping(NetLatin1::Decode(latin1Xml));
+    if (ping.MessageType() != kMessageType_Ping || !ping.HasValidShape() || ping.Sender().isEmpty())
+        return;
+    announcedName = ping.Sender();
+    mSession->FileConnectionAnnounced(this);
+}
+
+bool FileClientSocketClass::fileAwaited() const
+{
+    if (mSession->IsServer())
+        return participant && filesExpected > 0;
+    return mSession->AwaitsFiles();
+}
+
+bool FileClientSocketClass::AwaitingRest() const
+{
+    // A file's body may take long on a slow line; its length and a ping may not.
+    return mSocket && mReader.InProgress() && mReader.Declared() == 0 && mSocket->bytesAvailable() == 0;
+}
+
+void FileClientSocketClass::TimeOut(const QString &why)
+{
+    GlobalModule::xERROR_LogOnly(QStringLiteral("The file connection from ") + RemoteAddress()
+                                 + QStringLiteral(" was closed: ") + why + QStringLiteral("."));
+    if (mSession->IsServer())
+        mSession->fileServer->Forget(this);
+    else
+        Close();
 }
 
 void FileClientSocketClass::onError(QAbstractSocket::SocketError error)

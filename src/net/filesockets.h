@@ -1,9 +1,9 @@
 #pragma once
 // The file port's sockets: on a joined copy one connection to the host, on
 // the host one per joined copy, paired with that copy's chat connection by
-// address and participant. File messages and file pings travel on them
-// (see filestream.h); the host passes a file message on to the file socket
-// of its one recipient.
+// address and by the name its first ping gave. File messages and file pings
+// travel on them (see filestream.h); the host passes a file message on to
+// the file socket of its one recipient.
 #include "net/filestream.h"
 #include "net/listeningserver.h"
 #include "net/netconnection.h"
@@ -37,6 +37,17 @@ public:
 
     // On the host, a copy of the participant at the far end once paired.
     ParticipantPtr participant;
+    // On the host: the name the far end gave in its first ping (its proof
+    // of whose file connection this is), and how many file messages it has
+    // been asked for and not yet sent.
+    QString announcedName;
+    int filesExpected = 0;
+    // Whether a file message has been written to it.
+    bool carriedFile = false;
+
+    bool Settled() const override { return participant != nullptr; }
+    bool AwaitingRest() const override;
+    void TimeOut(const QString &why) override;
     // Files written and not yet sent completely, oldest first.
     std::deque<MessageClassPtr> SendNextFileInfos;
 
@@ -46,6 +57,12 @@ private:
     void onBytesWritten(qint64 bytes);
     void onError(QAbstractSocket::SocketError error);
     void handleItem(FileStream::Reader::Item &item);
+    // A ping on one of the host's unpaired connections names its sender.
+    void takeAnnouncement(const QByteArray &latin1Xml);
+    // Whether a file message may arrive now: the host's connection of a
+    // copy asked for one, a joined copy's connection once it asked.
+    bool fileAwaited() const;
+    void announce();
     void reportProgress();
     // Writes queued messages while little is waiting to be sent, a file's
     // content encoded a piece at a time.

@@ -60,6 +60,8 @@ bool Reader::Feed(QByteArrayView bytes)
             if (c == ':') {
                 mDeclared = mDigits.toLongLong();
                 mDigits.clear();
+                if (!mFilesAllowed)
+                    return fail(QStringLiteral("A file that was not asked for was refused on the file connection."));
                 if (mDeclared <= 0 || mDeclared > mMaxFileMessage)
                     return fail(QStringLiteral("A file of %1 bytes was refused: files over %2 bytes are not received.")
                                     .arg(mDeclared)

@@ -44,12 +44,16 @@ public:
     qint64 Received() const { return mState == State::Body || mState == State::Tag ? mBody.size() : 0; }
     bool InProgress() const { return mState != State::Idle; }
     void Reset();
+    // Whether a file message may begin: a connection takes one only when a
+    // transfer was asked for; refused, its length is a fault of the stream.
+    void AllowFiles(bool allowed) { mFilesAllowed = allowed; }
 
 private:
     enum class State { Idle, Length, Body, Tag, Ping };
     bool fail(const QString &error);
 
     qint64 mMaxFileMessage;
+    bool mFilesAllowed = true;
     State mState = State::Idle;
     QByteArray mDigits;
     qint64 mDeclared = 0;

@@ -18,6 +18,9 @@ using namespace NetMessageTypes;
 namespace {
 
 const QString kPlainFile = QStringLiteral("PlainFile");
+// How long after its chat connection a joining copy's file connection may
+// come (both are made at once; either may reach the host first).
+constexpr double kJoinPairingSeconds = 5;
 const QString kSoundFile = QStringLiteral("SoundFile");
 
 QString notFoundText(const QString &wanted)
@@ -245,32 +248,61 @@ void Session::SetMatchingFileSocketParticipant(EasyClientSocketClass *chatSocket
         fileClient->participant = participant->Copy();
         return;
     }
+    if (!chatSocket || !chatSocket->verified)
+        return; // a joiner's files wait for the host's verdict
     const QString name = participant->GetName(false);
-    const QString address = chatSocket ? chatSocket->RemoteAddress() : QString();
+    const QString address = chatSocket->RemoteAddress();
+    // Only a connection from its address that named this user is its file
+    // connection: the newest such one, as the copy connects it just before
+    // its chat connection. Older ones that named it are someone else's; so
+    // is one paired before a newer one named the user, while it has carried
+    // no file (the copy's own may name it only after the host heard the
+    // join). Once paired, only a connection made about when the chat
+    // connection was can take its place; with none paired (the copy's file
+    // connection came again), the newest that named the user.
     const std::vector<FileClientSocketClass *> files = fileServer->ActiveConnections();
-    // The copy's own file connection first; else the oldest unpaired one
-    // from its address (it connects its file socket before its chat socket).
+    FileClientSocketClass *paired = nullptr;
     for (FileClientSocketClass *file : files)
-        if (file->participant && file->participant->MatchesName(name) && Text::Equals(file->RemoteAddress(), address)) {
-            file->participant = participant->Copy();
-            return;
-        }
-    for (FileClientSocketClass *file : files)
-        if (!file->participant && Text::Equals(file->RemoteAddress(), address)) {
-            file->participant = participant->Copy();
-            return;
-        }
-    QString text = QStringLiteral("Connection Error:\nUnable to connect on the ports ")
-                   + QString::number(server->Port()) + QStringLiteral(" and/or ")
-                   + QString::number(server->Port() + 1)
-                   + QStringLiteral(".  Make sure your firewall or portforwarding is not blocking these ports.  These "
-                                    "ports are used for chatting and file transferring respectively.\nMatching file "
-                                    "socket not found.  Client verified, but no file socket to go with it.  "
-                                    "participant name = ")
-                   + participant->GetName(true) + QStringLiteral(" ip:") + address + QStringLiteral("\n");
-    for (auto it = files.rbegin(); it != files.rend(); ++it)
-        text += (*it)->RemoteAddress() + QStringLiteral("\n");
-    Prompts::MsgBox_vl(text);
+        if (file->participant && file->participant->MatchesName(name) && Text::Equals(file->RemoteAddress(), address))
+            paired = file;
+    FileClientSocketClass *newest = nullptr;
+    bool newestIsNewer = false;
+    for (FileClientSocketClass *file : files) {
+        if (file == paired)
+            newestIsNewer = false;
+        if (file->participant || file->announcedName.isEmpty() || !participant->MatchesName(file->announcedName)
+            || !Text::Equals(file->RemoteAddress(), address))
+            continue;
+        if (paired && file->acceptedAt > chatSocket->acceptedAt + kJoinPairingSeconds * 1e6)
+            continue;
+        newest = file;
+        newestIsNewer = true;
+    }
+    FileClientSocketClass *chosen = paired;
+    if (newest && (!paired || (newestIsNewer && !paired->carriedFile)))
+        chosen = newest;
+    if (!chosen)
+        return; // paired when its connection names this user (FileConnectionAnnounced)
+    for (FileClientSocketClass *file : files) {
+        const bool namedIt = file->participant ? file->participant->MatchesName(name)
+                                               : !file->announcedName.isEmpty() && participant->MatchesName(file->announcedName);
+        if (file != chosen && namedIt && Text::Equals(file->RemoteAddress(), address))
+            file->TimeOut(QStringLiteral("a newer file connection named ") + name);
+    }
+    chosen->participant = participant->Copy();
+}
+
+void Session::FileConnectionAnnounced(FileClientSocketClass *file)
+{
+    if (connectionType != 1)
+        return;
+    for (EasyClientSocketClass *chat : server->ActiveConnections()) {
+        if (!chat->verified || !chat->participant || !chat->participant->MatchesName(file->announcedName)
+            || !Text::Equals(chat->RemoteAddress(), file->RemoteAddress()))
+            continue;
+        SetMatchingFileSocketParticipant(chat, chat->participant);
+        return;
+    }
 }
 
 FileClientSocketClass *Session::GetMatchingFileSocket(EasyClientSocketClass *chatSocket)
@@ -291,12 +323,12 @@ FileClientSocketClass *Session::GetMatchingFileSocket(EasyClientSocketClass *cha
         }
         return fileClient.get();
     }
+    // Only the connection paired with the chat connection's participant.
     const QString address = chatSocket->RemoteAddress();
     for (FileClientSocketClass *file : fileServer->ActiveConnections()) {
-        if (!Text::Equals(file->RemoteAddress(), address))
+        if (!Text::Equals(file->RemoteAddress(), address) || !file->participant || !chatSocket->participant)
             continue;
-        if (!file->participant || !chatSocket->participant
-            || file->participant->MatchesName(chatSocket->participant->GetName(false)))
+        if (file->participant->MatchesName(chatSocket->participant->GetName(false)))
             return file;
     }
     GlobalModule::xERROR(QStringLiteral("Matching filesocket not found."));

@@ -1,12 +1,24 @@
 #include "net/listeningserver.h"
 
 #include "net/chatsockets.h"
+#include "net/communications.h"
 #include "net/filesockets.h"
+#include "net/reachableaddress.h"
+#include "platform/clock.h"
+
+#include <algorithm>
+
+namespace {
+// How often the host looks for overdue connections.
+constexpr int kWatchMs = 250;
+} // namespace
 
 template <class Connection>
 ListeningServer<Connection>::ListeningServer(Communications::Session *session) : mSession(session)
 {
     connect(&mServer, &QTcpServer::pendingConnectionAvailable, this, &ListeningServer::onNewConnection);
+    mWatch.setInterval(kWatchMs);
+    connect(&mWatch, &QTimer::timeout, this, &ListeningServer::CloseOverdue);
 }
 
 template <class Connection>
@@ -24,6 +36,7 @@ bool ListeningServer<Connection>::Listen(quint16 port, int maxConnections)
         mLastError = NetSocketErrorCode(mServer.serverError());
         return false;
     }
+    mWatch.start();
     return true;
 }
 
@@ -31,6 +44,7 @@ template <class Connection>
 void ListeningServer<Connection>::StopListening()
 {
     mServer.close();
+    mWatch.stop();
     std::vector<Connection *> connections;
     connections.swap(mConnections);
     for (Connection *connection : connections) {
@@ -42,10 +56,7 @@ void ListeningServer<Connection>::StopListening()
 template <class Connection>
 QString ListeningServer<Connection>::LocalAddress() const
 {
-    const QHostAddress address = mServer.serverAddress();
-    if (address == QHostAddress::Any || address == QHostAddress::AnyIPv4 || address == QHostAddress::AnyIPv6)
-        return QHostAddress(QHostAddress::LocalHost).toString();
-    return address.toString();
+    return NetAddresses::Reachable(mServer.serverAddress());
 }
 
 template <class Connection>
@@ -70,15 +81,55 @@ void ListeningServer<Connection>::Forget(Connection *connection)
 }
 
 template <class Connection>
+void ListeningServer<Connection>::CloseOverdue()
+{
+    const double now = Clock::microseconds();
+    const std::vector<Connection *> walk = mConnections;
+    for (Connection *connection : walk) {
+        // A time-out may close others (a chat connection's file connection).
+        if (std::find(mConnections.begin(), mConnections.end(), connection) == mConnections.end())
+            continue;
+        if (!connection->Settled() && now - connection->acceptedAt >= Communications::kJoinTimeoutSeconds * 1e6) {
+            connection->TimeOut(QStringLiteral("it did not finish joining within %1 seconds")
+                                    .arg(Communications::kJoinTimeoutSeconds));
+            continue;
+        }
+        if (!connection->AwaitingRest()) {
+            connection->awaitingSince = -1;
+            continue;
+        }
+        if (connection->awaitingSince < 0 || now < connection->awaitingSince)
+            connection->awaitingSince = now;
+        else if (now - connection->awaitingSince >= Communications::kMessageTimeoutSeconds * 1e6)
+            connection->TimeOut(QStringLiteral("the rest of a message did not come within %1 seconds")
+                                    .arg(Communications::kMessageTimeoutSeconds));
+    }
+}
+
+template <class Connection>
 void ListeningServer<Connection>::onNewConnection()
 {
     while (QTcpSocket *socket = mServer.nextPendingConnection()) {
-        if (int(ActiveConnections().size()) >= mMaxConnections) {
+        int joined = 0;
+        Connection *oldestUnjoined = nullptr;
+        int unjoined = 0;
+        for (Connection *connection : ActiveConnections()) {
+            if (connection->Settled()) {
+                ++joined;
+            } else {
+                oldestUnjoined = oldestUnjoined ? oldestUnjoined : connection;
+                ++unjoined;
+            }
+        }
+        if (joined >= mMaxConnections) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
+        if (unjoined >= Communications::kMaxUnjoinedConnections && oldestUnjoined)
+            oldestUnjoined->TimeOut(QStringLiteral("too many connections were joining at once"));
         auto *connection = new Connection(mSession, socket);
+        connection->acceptedAt = Clock::microseconds();
         mConnections.push_back(connection);
         connectionAccepted(connection);
     }

@@ -1,11 +1,13 @@
 #pragma once
 // The listening side shared by the chat port and the file port on the host:
 // it binds the port, hands each accepted socket to a new connection of its
-// channel (up to the limit the host set) and keeps those connections until
-// they are forgotten or listening stops.
+// channel and keeps those connections until they are forgotten or listening
+// stops. The host's limit counts joined connections; those still joining
+// are capped apart and closed when they take too long.
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
+#include <QTimer>
 #include <vector>
 
 namespace Communications {
@@ -29,6 +31,10 @@ public:
     std::vector<Connection *> ActiveConnections() const;
     // Drops a closed connection (deleted later, outside its own events).
     void Forget(Connection *connection);
+    // Closes the connections that have not finished joining in time, or
+    // have awaited the rest of a message for too long (the watch runs this
+    // while listening, on the program clock).
+    void CloseOverdue();
 
 protected:
     explicit ListeningServer(Communications::Session *session);
@@ -41,6 +47,7 @@ private:
     void onNewConnection();
 
     QTcpServer mServer;
+    QTimer mWatch;
     int mMaxConnections = 10;
     qint32 mLastError = 0;
     std::vector<Connection *> mConnections;

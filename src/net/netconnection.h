@@ -1,6 +1,7 @@
 #pragma once
 // What the chat and the file connections share: the socket each owns, its
-// addresses, and closing it without cutting off what was written to it.
+// addresses, closing it without cutting off what was written to it, and
+// what the host's watch over its connections asks of each.
 #include <QObject>
 #include <QString>
 
@@ -12,6 +13,20 @@ public:
     bool IsConnected() const;
     QString RemoteAddress() const;
     QString LocalAddress() const;
+
+    // On the host: whether the far end has finished joining (a verified chat
+    // connection, a paired file connection). Until then it holds no slot.
+    virtual bool Settled() const = 0;
+    // Whether a message has begun and the rest is awaited from the peer
+    // (nothing of it is left unread on this side).
+    virtual bool AwaitingRest() const = 0;
+    // Closes the connection as lost, for the reason given (logged).
+    virtual void TimeOut(const QString &why) = 0;
+
+    // The program clock's microseconds when the host accepted the connection,
+    // and since when it has awaited the rest of a message (-1: it does not).
+    double acceptedAt = 0;
+    double awaitingSince = -1;
 
 protected:
     // Takes a socket of its own (from the listening socket or a new one).

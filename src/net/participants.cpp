@@ -108,14 +108,14 @@ void Session::hostVerify(const MessageClassPtr &message, EasyClientSocketClass *
     joiner->setMConnectionType(QStringLiteral("Client"));
     joiner->setMIP(socket->RemoteAddress());
     socket->participant = joiner;
-    SetMatchingFileSocketParticipant(socket, joiner);
     const qint32 code = VerifyNewParticipant(joiner);
     auto verdict = std::make_shared<MessageClass>();
     verdict->CreateAs_ParticipantVerified(joiner, code);
     server->SendTo({socket}, *verdict);
     joiner->SetName(joiner->GetName(false));
-    SetMatchingFileSocketParticipant(socket, joiner);
+    // Only an accepted joiner gets a file connection, one that named it.
     socket->verified = code == kVerifyAccepted;
+    SetMatchingFileSocketParticipant(socket, joiner);
 }
 
 QString Session::VerifyFailureText(qint32 code)

@@ -128,7 +128,9 @@ bool Session::Error(qint32 code, EasyClientSocketClass *socket)
                         fileServer->Forget(file);
             server->Forget(socket);
         }
-        RefreshParticipants();
+        // A connection that never joined was never announced.
+        if (leaving || !socket)
+            RefreshParticipants();
         if (leaving) {
             auto gone = std::make_shared<MessageClass>();
             gone->CreateAs_Disconnect(leaving);

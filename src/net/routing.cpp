@@ -9,6 +9,7 @@
 #include "net/cloudmodule.h"
 #include "net/filesockets.h"
 #include "net/latin1.h"
+#include "platform/text.h"
 
 namespace Communications {
 
@@ -69,6 +70,8 @@ void Session::SendMessage(const MessageClassPtr &message, bool deliverLocally, E
     if (!HasConnection() || type == kMessageType_VerifyParticipantInfo || type == kMessageType_GMStatusChange)
         return;
     writeToConnections(message, origin);
+    if (type == kMessageType_RequestFile)
+        expectFileFrom(message->Recipients());
     if (toCloud && cloud->Connected())
         cloud->SendServerMessage(message);
 }
@@ -108,6 +111,15 @@ void Session::writeToConnections(const MessageClassPtr &message, EasyClientSocke
             targets.push_back(connection);
     }
     server->SendTo(targets, *message);
+}
+
+void Session::expectFileFrom(const VariantListPtr &holders)
+{
+    // The file connection of whom a file was asked of may send one more.
+    for (const Variant &holder : holders->ListData)
+        for (FileClientSocketClass *file : fileServer->ActiveConnections())
+            if (file->participant && file->participant->MatchesName(targetName(holder)))
+                ++file->filesExpected;
 }
 
 void Session::HostReceived(const MessageClassPtr &message, EasyClientSocketClass *socket)
@@ -158,9 +170,12 @@ void Session::HostReceived(const MessageClassPtr &message, EasyClientSocketClass
             dropped(QStringLiteral("the record is not its own"), *message, socket);
             return;
         }
-        // Only the host changes game-master status and counts pings.
+        // Only the host changes game-master status and counts pings; a
+        // joiner is a client at the address the host sees, whatever it says.
         update->setMGMStatus(owner->mGMStatus());
         update->setMMissedPings(owner->mMissedPings());
+        update->setMConnectionType(QStringLiteral("Client"));
+        update->setMIP(socket->RemoteAddress());
         break;
     }
     case kMessageType_ForceRoll:
@@ -197,15 +212,8 @@ void Session::ReceiveMessage(const MessageClassPtr &message, EasyClientSocketCla
     const qint32 type = message->MessageType();
     switch (type) {
     case kMessageType_Disconnect:
-        if (connectionType == 2) {
-            const ParticipantPtr leaving = message->ParticipantPayload();
-            // The host's own end (its Disconnect names no one: it names every
-            // other leaver), or the host dropping this copy.
-            if (!leaving || (participantMe && participantMe->MatchesName(leaving->GetName(false)))) {
-                Disconnect();
-                return;
-            }
-        }
+        if (connectionType == 2 && joinedCopyLeaves(message))
+            return;
         SendMessageToWindows(message);
         return;
     case kMessageType_SendText:
@@ -218,6 +226,31 @@ void Session::ReceiveMessage(const MessageClassPtr &message, EasyClientSocketCla
     default:
         handleTypedMessage(message, socket, type);
     }
+}
+
+bool Session::joinedCopyLeaves(const MessageClassPtr &message)
+{
+    const ParticipantPtr leaving = message->ParticipantPayload();
+    // The session ends for the host's own end (a Disconnect naming no one,
+    // from the host) or the host dropping this copy; a joiner's own
+    // Disconnect, passed on as it came, only takes that joiner off the list.
+    if (leaving ? IsMe(leaving) : IsHostName(message->Sender())) {
+        Disconnect();
+        return true;
+    }
+    const QString gone = leaving ? leaving->GetName(false) : message->Sender();
+    for (qsizetype i = participants.size() - 1; i >= 0; --i)
+        if (participants.at(i) && !IsMe(participants.at(i)) && participants.at(i)->MatchesName(gone)) {
+            participants.removeAt(i);
+            LoadWindowsParticipantLists();
+        }
+    return false;
+}
+
+bool Session::IsHostName(const QString &name) const
+{
+    const ParticipantPtr sender = GetParticipant(name);
+    return sender && !IsMe(sender) && !Text::Equals(sender->mConnectionType(), QStringLiteral("Client"));
 }
 
 void Session::handleTypedMessage(const MessageClassPtr &message, EasyClientSocketClass *socket, qint32 type)

@@ -76,10 +76,22 @@ ParticipantPtr Session::CreateOwnParticipant(const QString &name, const QString 
     return participantMe;
 }
 
+namespace {
+// The chat port to use: the one given, else the "ChatPort" preference.
+quint16 chatPortOr(quint16 given)
+{
+    if (given != 0)
+        return given;
+    const qint32 preferred = PreferenceKeys::ChatPort.value();
+    return preferred > 0 && preferred < 65535 ? quint16(preferred) : quint16(2000);
+}
+} // namespace
+
 bool Session::Listen(quint16 chatPort, int maxConnections, bool dedicated)
 {
     if (!participantMe)
         CreateOwnParticipant(QString(), QString());
+    chatPort = chatPortOr(chatPort);
     return StartServer(chatPort, maxConnections, quint16(chatPort + 1), dedicated);
 }
 
@@ -87,6 +99,7 @@ void Session::Join(const QString &host, quint16 chatPort)
 {
     if (!participantMe)
         CreateOwnParticipant(QString(), QString());
+    chatPort = chatPortOr(chatPort);
     fileClient->Connect(host, quint16(chatPort + 1));
     client->Connect(host, chatPort);
 }

@@ -205,3 +205,36 @@ TEST_F(FilesTest, AMissingSoundIsFetchedFromTheSoundsFolderAndPlayed)
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.readAll(), bytes);
 }
+
+TEST_F(FilesTest, AStraySocketOnTheFilePortGetsNothingAndTheJoinerGetsItsFile)
+{
+    // A socket from the joiner's own address, opened before the joiner: one
+    // that says nothing, and one that names the joiner before it comes.
+    const struct {
+        const char *what;
+        QString names;
+    } cases[] = {{"silent", QString()}, {"naming the joiner", QStringLiteral("Bob")}};
+    const QByteArray bytes = randomBytes(64 * 1024, 5);
+    const FolderItemPtr file = WriteSource(QStringLiteral("handout.bin"), bytes);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Copy &gm = Host(QStringLiteral("Gm"));
+        RawPeer stray(port + 1);
+        ASSERT_TRUE(stray.Connected());
+        if (!c.names.isEmpty())
+            stray.Announce(c.names);
+        WaitFor([] { return false; }, 100);
+        Copy &bob = Joiner(QStringLiteral("Bob"));
+        prompts->alertAnswers = {PromptBackend::Button::Action};
+        Offer(gm, file, {QStringLiteral("Bob")});
+        ASSERT_TRUE(WaitFor([&] { return bob.session->receivedFiles.size() == 1; }));
+        QFile stored(bob.session->receivedFiles.first());
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        EXPECT_EQ(stored.readAll(), bytes);
+        WaitFor([] { return false; }, 100);
+        EXPECT_EQ(stray.BytesReceived(), 0);
+        if (!c.names.isEmpty())
+            EXPECT_TRUE(WaitFor([&] { return !stray.Connected(); })); // an older namer is not the joiner
+        EndSessions();
+    }
+}

@@ -60,7 +60,7 @@ void NetTest::SetUp()
     ASSERT_NE(port, 0);
 }
 
-void NetTest::TearDown()
+void NetTest::EndSessions()
 {
     for (auto &copy : copies) {
         Communications::SessionScope scope(copy->session.get());
@@ -69,6 +69,12 @@ void NetTest::TearDown()
     }
     copies.clear();
     WaitFor([] { return false; }, 20); // lets closed sockets go
+    port = FreePortPair();
+}
+
+void NetTest::TearDown()
+{
+    EndSessions();
     Prompts::setBackend(nullptr);
 }
 
@@ -128,6 +134,7 @@ bool NetTest::Saw(const Copy &copy, const QString &line) const
 }
 
 #include "net/chatframes.h"
+#include "net/filestream.h"
 #include "net/latin1.h"
 
 #include <QTcpSocket>
@@ -147,14 +154,29 @@ void RawPeer::SendBytes(const QByteArray &bytes)
     mSocket->flush();
 }
 
-void RawPeer::Send(const std::function<void(MessageClass &)> &build, const QString &asName)
+QByteArray FrameAs(const std::function<void(MessageClass &)> &build, const QString &asName)
 {
     Communications::Session builder;
     Communications::SessionScope scope(&builder);
     builder.CreateOwnParticipant(asName, asName);
     MessageClass message;
     build(message);
-    SendBytes(ChatFrames::EncodeFrame(0, ChatFrames::EncodePacket(NetLatin1::Encode(message.CreateXML()))));
+    return ChatFrames::EncodeFrame(0, ChatFrames::EncodePacket(NetLatin1::Encode(message.CreateXML())));
+}
+
+void RawPeer::Send(const std::function<void(MessageClass &)> &build, const QString &asName)
+{
+    SendBytes(FrameAs(build, asName));
+}
+
+void RawPeer::Announce(const QString &name)
+{
+    Communications::Session builder;
+    Communications::SessionScope scope(&builder);
+    builder.CreateOwnParticipant(name, name);
+    MessageClass ping;
+    ping.CreateAs_Ping(name, false);
+    SendBytes(FileStream::EncodePing(NetLatin1::Encode(ping.CreateXML())));
 }
 
 void RawPeer::Verify(const QString &name, const QString &version)

@@ -38,6 +38,9 @@ quint16 FreePortPair();
 // Whether a message queued for the console holds the text.
 bool ConsoleHas(const QString &text);
 
+// The chat frame of a message built as the named participant would build it.
+QByteArray FrameAs(const std::function<void(MessageClass &)> &build, const QString &asName);
+
 // Runs the event loop until done() holds or the time is up.
 bool WaitFor(const std::function<bool()> &done, int timeoutMs = 5000);
 
@@ -46,6 +49,9 @@ class NetTest : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Ends every copy's session and takes a fresh pair of ports, for a
+    // test that plays several sessions one after another.
+    void EndSessions();
 
     Copy &Host(const QString &name, bool dedicated = false);
     // Joins the host and waits until the host has announced the joiner.
@@ -73,9 +79,13 @@ public:
     void SendBytes(const QByteArray &bytes);
     // Asks to join as name (the host answers with its verdict).
     void Verify(const QString &name, const QString &version = QStringLiteral("1140"));
+    // On the file port: a ping naming name, as a joining copy's file
+    // connection sends first.
+    void Announce(const QString &name);
     bool Connected() const;
     // Types of the messages received so far.
     QList<qint32> Types();
+    qsizetype BytesReceived() const { return mReceived.size(); }
 
 private:
     std::unique_ptr<class QTcpSocket> mSocket;

@@ -1,5 +1,6 @@
 // Two vl_netpeer processes: join, public and private chat, a roll, a file
-// offered, accepted and moved byte for byte, game-master promotion, a forced
+// offered, accepted and moved byte for byte (and none of it to a stranger
+// on the file port), game-master promotion, a forced
 // roll by the game master (and one from the player refused), leaving.
 #include "netfixture.h"
 
@@ -51,6 +52,8 @@ TEST(NetPeer, TwoProcessesPlayASessionThroughOneHost)
     Peer host(ann.path(), {QStringLiteral("--name"), QStringLiteral("Ann"), QStringLiteral("--host"),
                            QStringLiteral("--port"), QString::number(port)});
     ASSERT_TRUE(host.Expect(QStringLiteral("READY"))) << host.output.toStdString();
+    // A stranger on the file port, from the joiner's address, before it joins.
+    RawPeer stray(port + 1);
     Peer joiner(bob.path(), {QStringLiteral("--name"), QStringLiteral("Bob"), QStringLiteral("--join"),
                              QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QString::number(port)});
     ASSERT_TRUE(joiner.Expect(QStringLiteral("JOINED"))) << joiner.output.toStdString();
@@ -80,6 +83,7 @@ TEST(NetPeer, TwoProcessesPlayASessionThroughOneHost)
     QFile received(stored);
     ASSERT_TRUE(received.open(QIODevice::ReadOnly));
     EXPECT_EQ(received.readAll(), bytes);
+    EXPECT_EQ(stray.BytesReceived(), 0);
 
     host.Command(QStringLiteral("promote Ann"));
     EXPECT_TRUE(joiner.Expect(QStringLiteral("RECV 20 Ann Ann was promoted to Game Master by Ann")));

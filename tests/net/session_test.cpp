@@ -3,11 +3,15 @@
 // pings and the ends of a session.
 #include "netfixture.h"
 
+#include "core/preferencekeys.h"
 #include "core/prompts.h"
 #include "core/timers.h"
+#include "core/xmlpreferences.h"
 #include "platform/clock.h"
 #include "net/chatsockets.h"
 #include "net/filesockets.h"
+
+#include <QNetworkInterface>
 
 using namespace NetMessageTypes;
 
@@ -31,11 +35,30 @@ protected:
     Copy *c = nullptr;
 };
 
-TEST_F(SessionTest, HostingAnnouncesItselfAndListensOnTheNextPortForFiles)
+namespace {
+// The addresses of this machine that another could reach, from its
+// interfaces that are up; loopback when there are none.
+QStringList reachableAddresses()
+{
+    QStringList found;
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces())
+        if (interface.flags().testFlag(QNetworkInterface::IsUp) && interface.flags().testFlag(QNetworkInterface::IsRunning)
+            && !interface.flags().testFlag(QNetworkInterface::IsLoopBack))
+            for (const QNetworkAddressEntry &entry : interface.addressEntries())
+                if (!entry.ip().isLoopback() && !entry.ip().isLinkLocal())
+                    found << entry.ip().toString();
+    return found.isEmpty() ? QStringList{QStringLiteral("127.0.0.1")} : found;
+}
+} // namespace
+
+TEST_F(SessionTest, HostingAnnouncesAnAddressPeersCanReachAndListensOnTheNextPortForFiles)
 {
     Copy &gm = Host(QStringLiteral("Gm"));
     EXPECT_TRUE(gm.session->IsServer());
-    EXPECT_TRUE(gm.window.Lines().contains(QStringLiteral("5:Gm:Server has started listening (127.0.0.1:%1)").arg(port)));
+    const QString announced = gm.session->participantMe->mIP();
+    EXPECT_TRUE(reachableAddresses().contains(announced)) << announced.toStdString();
+    EXPECT_TRUE(gm.window.Lines().contains(
+        QStringLiteral("5:Gm:Server has started listening (%1:%2)").arg(announced).arg(port)));
     EXPECT_TRUE(gm.session->fileServer->IsListening());
     ASSERT_TRUE(Timers::TimerNamed(QStringLiteral("ServerPing")));
     EXPECT_DOUBLE_EQ(Timers::TimerNamed(QStringLiteral("ServerPing"))->TimeBetweenExecutions_Seconds(), 102.3456789);
@@ -43,6 +66,21 @@ TEST_F(SessionTest, HostingAnnouncesItselfAndListensOnTheNextPortForFiles)
     gm.session->Disconnect();
     EXPECT_FALSE(Timers::TimerNamed(QStringLiteral("ServerPing")));
     EXPECT_FALSE(gm.session->HasConnection());
+}
+
+TEST_F(SessionTest, WithoutAPortTheChatPortPreferenceIsUsed)
+{
+    const quint16 preferred = port;
+    XMLPreferences::InitPrefFile(QStringLiteral("sessiontest.xml"));
+    PreferenceKeys::ChatPort.set(preferred, false);
+    ASSERT_EQ(PreferenceKeys::ChatPort.value(), preferred);
+    port = 0; // hosting and joining given no port
+    Copy &gm = Host(QStringLiteral("Gm"));
+    Copy &ann = Joiner(QStringLiteral("Ann"));
+    PreferenceKeys::ChatPort.set(2000, false);
+    EXPECT_EQ(gm.session->server->Port(), preferred);
+    EXPECT_EQ(gm.session->fileServer->Port(), preferred + 1);
+    EXPECT_TRUE(ann.session->HasConnection());
 }
 
 TEST_F(SessionTest, PublicLinesReachEveryoneThroughTheHostAndPrivateOnesOnlyTheirAddressees)

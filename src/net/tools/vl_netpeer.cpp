@@ -1,8 +1,9 @@
 // vl_netpeer: one copy of the network session, without windows, for trying
 // sessions by hand and for tests that run several processes.
 //
-//   vl_netpeer --name Ann --host --port 2000 [--dedicated]
-//   vl_netpeer --name Bob --join 127.0.0.1 --port 2000
+//   vl_netpeer --name Ann --host [--port 2000] [--dedicated]
+//   vl_netpeer --name Bob --join 127.0.0.1 [--port 2000]
+// Without --port the "ChatPort" preference (2000 when unset) is used.
 //
 // Give each its own VELLOMAR_PREFS_DIR and VELLOMAR_APP_DIR. Commands, one a
 // line on stdin:
@@ -142,8 +143,9 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("name"), QStringLiteral("User name."), QStringLiteral("name")});
     parser.addOption({QStringLiteral("host"), QStringLiteral("Host a session.")});
     parser.addOption({QStringLiteral("join"), QStringLiteral("Join the host at address."), QStringLiteral("address")});
-    parser.addOption({QStringLiteral("port"), QStringLiteral("Chat port (files use the next)."), QStringLiteral("port"),
-                      QStringLiteral("2000")});
+    parser.addOption({QStringLiteral("port"),
+                      QStringLiteral("Chat port (files use the next); the ChatPort preference when not given."),
+                      QStringLiteral("port")});
     parser.addOption({QStringLiteral("dedicated"), QStringLiteral("Host as a dedicated server.")});
     parser.process(app);
 
