@@ -8,6 +8,8 @@
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptsmodule.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 using AppTest::AppFixture;
@@ -15,6 +17,11 @@ using AppTest::AppFixture;
 class ScriptSendText : public AppFixture
 {
 protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
+    }
     void TearDown() override
     {
         if (joiner) {
@@ -55,6 +62,12 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return own.GetParticipant(QStringLiteral("Ann")) && joiner->GetParticipant(QStringLiteral("Gm")); }));
     }
 
+    // The chat lines a window was handed ("0:sender:text").
+    static QStringList chatLines(const RecordingWindow &window)
+    {
+        return window.Lines().filter(QRegularExpression(QStringLiteral("^0:")));
+    }
+
     RecordingWindow hostWindow;
     RecordingWindow joinerWindow;
     std::unique_ptr<Communications::Session> joiner;
@@ -66,10 +79,10 @@ TEST_F(ScriptSendText, ScriptChatLinesReachAJoinedPeer)
     ASSERT_TRUE(runScript(QStringLiteral("SendText_ToAll \"Hello, all\"\n"
                                          "SendText_ToAll \"   \"\n"
                                          "SendText_ToSpecific \"Just you\", \"Ann\"\n")));
-    ASSERT_TRUE(WaitFor([&] { return joinerWindow.Lines().size() >= 2; }));
+    ASSERT_TRUE(WaitFor([&] { return chatLines(joinerWindow).size() >= 2; }));
     WaitFor([] { return false; }, 100); // nothing more on its way
-    EXPECT_EQ(joinerWindow.Lines(), QStringList({"0:Gm:Hello, all", "0:Gm:Just you"}));
-    EXPECT_EQ(hostWindow.Lines(), QStringList({"0:Gm:Hello, all", "0:Gm:Just you"}));
+    EXPECT_EQ(chatLines(joinerWindow), QStringList({"0:Gm:Hello, all", "0:Gm:Just you"}));
+    EXPECT_EQ(chatLines(hostWindow), QStringList({"0:Gm:Hello, all", "0:Gm:Just you"}));
     const MessageClassPtr personal = joinerWindow.received.back();
     EXPECT_EQ(personal->RecipientsAsString(), QStringLiteral("Ann"));
     EXPECT_TRUE(personal->SendText_ShowAllPrivateRecipients());

@@ -9,7 +9,10 @@
 
 namespace {
 
-// The dialog's text size, in the system font; the pop-up menu keeps its own.
+// The dialog's text size in the system font, in pixels like the places of
+// its controls, which were made for text of that height (a size in points
+// grows with the screen's resolution and no longer fits). The pop-up menu
+// keeps the default size.
 constexpr int kTextSize = 10;
 
 template <typename Control>
@@ -17,7 +20,7 @@ Control *placed(Control *control, const QRect &place)
 {
     control->setGeometry(place);
     QFont font = control->font();
-    font.setPointSize(kTextSize);
+    font.setPixelSize(kTextSize);
     control->setFont(font);
     return control;
 }

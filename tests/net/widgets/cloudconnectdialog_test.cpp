@@ -51,7 +51,7 @@ TEST_F(CloudDialogTest, ShowsTheRoomsAndJoinsTheChosenOne)
     EXPECT_TRUE(Saw(gm, QStringLiteral("5:Gm:Connected to Cloud Chat (Room: Dungeon)")));
 }
 
-TEST_F(CloudDialogTest, IsAFixedWindowWithItsControlsInTheSystemFontAtTen)
+TEST_F(CloudDialogTest, IsAFixedWindowWithItsTextInTheSystemFontAtTen)
 {
     XMLPreferences::InitPrefFile(QStringLiteral("clouddialog.xml"));
     Copy &gm = Host(QStringLiteral("Gm"));
@@ -65,30 +65,32 @@ TEST_F(CloudDialogTest, IsAFixedWindowWithItsControlsInTheSystemFontAtTen)
     struct Case {
         QWidget *control;
         QRect place;
-        int textSize;
+        bool textAtTen; // else the default size
     } cases[] = {
-        {dialog.StaticText5, QRect(20, 14, 337, 90), 10},
-        {dialog.StaticText3, QRect(73, 108, 70, 18), 10},
-        {dialog.PM_Rooms, QRect(149, 105, 155, 20), QApplication::font().pointSize()},
-        {dialog.EF_RoomName, QRect(149, 131, 155, 20), 10},
-        {dialog.StaticText4, QRect(73, 133, 70, 18), 10},
-        {dialog.PB_OK, QRect(285, 163, 72, 18), 10},
-        {dialog.PB_Cancel, QRect(202, 163, 72, 18), 10},
-        {dialog.PW_Verify, QRect(310, 110, 16, 16), QApplication::font().pointSize()},
+        {dialog.StaticText5, QRect(20, 14, 337, 90), true},
+        {dialog.StaticText3, QRect(73, 108, 70, 18), true},
+        {dialog.PM_Rooms, QRect(149, 105, 155, 20), false},
+        {dialog.EF_RoomName, QRect(149, 131, 155, 20), true},
+        {dialog.StaticText4, QRect(73, 133, 70, 18), true},
+        {dialog.PB_OK, QRect(285, 163, 72, 18), true},
+        {dialog.PB_Cancel, QRect(202, 163, 72, 18), true},
+        {dialog.PW_Verify, QRect(310, 110, 16, 16), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.control->metaObject()->className());
         EXPECT_EQ(c.control->geometry(), c.place);
-        EXPECT_EQ(c.control->font().pointSize(), c.textSize);
+        EXPECT_EQ(c.control->font().pixelSize(), c.textAtTen ? 10 : QApplication::font().pixelSize());
         EXPECT_EQ(c.control->font().family(), QApplication::font().family());
     }
     EXPECT_EQ(dialog.StaticText3->text(), QStringLiteral("Join Room:"));
     EXPECT_EQ(dialog.StaticText4->text(), QStringLiteral("Create Room:"));
     EXPECT_TRUE(dialog.StaticText3->alignment() & Qt::AlignRight);
-    // The whole introduction fits its place: its last words are shown.
+    // The whole introduction and both labels fit their places.
     const QRect needed = dialog.StaticText5->fontMetrics().boundingRect(
         QRect(0, 0, 337, 1000), Qt::TextWordWrap | Qt::AlignLeft, dialog.StaticText5->text());
     EXPECT_LE(needed.height(), 90);
+    for (const QLabel *label : {dialog.StaticText3, dialog.StaticText4})
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), 70) << label->text().toStdString();
 }
 
 TEST_F(CloudDialogTest, EscapeCancelsAndReturnCreatesTheTypedRoom)
