@@ -6,6 +6,7 @@
 #include "core/prompts.h"
 #include "dice/sets/dicesetsetup.h"
 #include "dice/terms/termsetup.h"
+#include "model/variantsconvert.h"
 #include "net/communications.h"
 #include "roller/dicerollerw.h"
 #include "roller/rollerinstall.h"
@@ -63,6 +64,15 @@ void installScriptHooks()
 
     ScriptsModule::ShellHooks shell;
     shell.playSound = [](const QString &name) { Sounds::PlaySounds(name, Sounds::Volume_Outgoing()); };
+    shell.sendText = [](const QString &text, const QStringList &recipients) {
+        // No names: the session's list of everyone, which is empty and means everyone.
+        VariantListPtr to = Communications::Everyone(false, false);
+        for (const QString &name : recipients)
+            to->Append(name); // as split, blanks around a name kept
+        auto message = std::make_shared<MessageClass>();
+        message->CreateAs_SendText(Variants::VariantToStyledText(Variant(text)), to, true);
+        Communications::SendMessage(message, true, nullptr, true);
+    };
     shell.drawEditableObject = [](const QString &label, const QString &title, Color color, int width, int height) {
         return GlobalGraphics::DrawEditableObject(label, title, color, width, height, false);
     };

@@ -92,7 +92,7 @@ void CloudConnectController::DataAvailable(const DataNotifierPtr &token)
                 auto room = iterator.GetNext().as<DictionaryClass>();
                 if (!room)
                     continue;
-                rooms.append({qint32(CloudModuleClass::Value(room, QStringLiteral("id")).toDouble()),
+                rooms.append({CloudModuleClass::Value(room, QStringLiteral("id")).toInteger(),
                               Variants::VariantToString(CloudModuleClass::Value(room, QStringLiteral("name")))});
             }
         }
@@ -103,7 +103,7 @@ void CloudConnectController::DataAvailable(const DataNotifierPtr &token)
     }
     if (method == u"add_room") {
         if (WebService_Chat::Succeeded(reply)) {
-            mSession->cloud->Connect(qint32(CloudModuleClass::Value(reply, QStringLiteral("room_id")).toDouble()), -1);
+            mSession->cloud->Connect(CloudModuleClass::Value(reply, QStringLiteral("room_id")).toInteger(), -1);
             Close();
             return;
         }

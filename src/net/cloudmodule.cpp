@@ -125,7 +125,7 @@ void CloudModuleClass::Call_DataAvailable(const DataNotifierPtr &token)
     const DictionaryClassPtr reply = token->myData.as<DictionaryClass>();
     if (name == u"add_message") {
         if (WebService_Chat::Succeeded(reply))
-            mKnownMessages.insert(qint64(Value(reply, QStringLiteral("message_id")).toDouble()));
+            mKnownMessages.insert(Value(reply, QStringLiteral("message_id")).toInt64());
         return;
     }
     if (name != u"get_messages") {
@@ -152,7 +152,7 @@ void CloudModuleClass::Call_DataAvailable(const DataNotifierPtr &token)
         const Variant idValue = Value(element, QStringLiteral("id"));
         if (!idValue.isNumeric() && !idValue.isString())
             continue;
-        const qint64 id = qint64(idValue.toDouble());
+        const qint64 id = idValue.toInt64(); // out-of-range numbers saturate
         mLastMessageId = qint32(qBound<qint64>(qint64(-1), qMax<qint64>(id, mLastMessageId), qint64(std::numeric_limits<qint32>::max())));
         if (mKnownMessages.contains(id))
             continue;

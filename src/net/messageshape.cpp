@@ -19,8 +19,12 @@ bool isKind(const Variant &value, Kind kind)
         return value.type() == Variant::TypeBoolean;
     case Kind::Number:
         return value.isNumeric();
-    case Kind::Styled:
-        return bool(value.as<StyledText>()) || value.isString();
+    case Kind::Styled: {
+        // A styled text without runs is written as nothing: passed on, the
+        // payload would lose its place.
+        const auto styled = value.as<StyledText>();
+        return (styled && styled->StyleRunCount() > 0) || value.isString();
+    }
     case Kind::List:
         return bool(value.as<VariantListClass>());
     case Kind::Person:

@@ -120,6 +120,32 @@ TEST_F(CloudTest, NoPollWithoutARoomAndOneAtATime)
     EXPECT_FALSE(gm.session->cloud->Connected());
 }
 
+TEST_F(CloudTest, AnIdBeyondAnyIntegerInAPollIsReadAsTheLargest)
+{
+    Copy &gm = Host(QStringLiteral("Gm"));
+    Communications::SessionScope scope(gm.session.get());
+    CloudModuleClass &cloud = *gm.session->cloud;
+    cloud.mRoomId = tavern; // joined, no poll under way
+    // A page as a relay could send it: one line whose id no integer holds.
+    const QByteArray page = QStringLiteral(
+        "<Root><Object Type=\"DictionaryClass\"><success Type=\"Boolean\">True</success>"
+        "<messages Type=\"DictionaryClass\"><Object Type=\"DictionaryClass\"><Key0 Type=\"DictionaryClass\">"
+        "<id Type=\"Double\">1e300</id><message Type=\"String\">%1</message></Key0></Object></messages>"
+        "</Object></Root>")
+        .arg(posted(QStringLiteral("Zed"), kMessageType_SendText, QStringLiteral("from far away")).toHtmlEscaped())
+        .toUtf8();
+    for (int poll = 0; poll < 2; ++poll) {
+        const DataNotifierPtr token =
+            WebService_Chat::CallToken(Variant(QStringLiteral("CloudModule")), QStringLiteral("get_messages"));
+        token->callerData.as<Dictionary>()->setValue(QStringLiteral("room_id"), tavern);
+        token->myData = Variant(WebService_Chat::ReadReply(page));
+        cloud.Call_DataAvailable(token);
+    }
+    EXPECT_TRUE(Saw(gm, QStringLiteral("0:Zed:from far away")));
+    EXPECT_EQ(Count(gm, kMessageType_SendText), 1); // once, though it came twice
+    EXPECT_EQ(cloud.mLastMessageId, std::numeric_limits<qint32>::max()); // the next poll asks for what follows
+}
+
 TEST_F(CloudTest, FailuresAnswerTheRequesterWithTheirText)
 {
     Copy &gm = Host(QStringLiteral("Gm"));

@@ -155,6 +155,9 @@ TEST_F(MessageTest, PayloadsOfTheWrongShapeAreRefused)
         QString payload;
     } cases[] = {
         {kMessageType_SendText, textList},                                          // flag missing
+        {kMessageType_SendText,                                                     // a text without runs
+         QStringLiteral("<Message Type=\"VariantList\"><ListData Type=\"StyledText\"></ListData>"
+                        "<ListData Type=\"Boolean\">True</ListData></Message>")},
         {kMessageType_Ping, textList},                                              // a text for a flag
         {kMessageType_UpdateParticipant, textList},                                 // no record
         {kMessageType_ParticipantVerified, QStringLiteral("<Message Type=\"Integer\">0</Message>")}, // no addressee

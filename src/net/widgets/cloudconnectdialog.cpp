@@ -1,6 +1,7 @@
 #include "net/widgets/cloudconnectdialog.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -8,50 +9,64 @@
 
 namespace {
 
-QLabel *label(QWidget *parent, const QString &text, const QRect &place, Qt::Alignment alignment, int size = 10)
+// The dialog's text size in the system font, in pixels like the places of
+// its controls, which were made for text of that height (a size in points
+// grows with the screen's resolution and no longer fits). The pop-up menu
+// keeps the default size.
+constexpr int kTextSize = 10;
+
+template <typename Control>
+Control *placed(Control *control, const QRect &place)
 {
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(place);
-    l->setAlignment(alignment | Qt::AlignVCenter);
-    QFont font = l->font();
-    font.setPointSize(size);
-    l->setFont(font);
-    return l;
+    control->setGeometry(place);
+    QFont font = control->font();
+    font.setPixelSize(kTextSize);
+    control->setFont(font);
+    return control;
+}
+
+QLabel *rightLabel(QWidget *parent, const QString &text, const QRect &place)
+{
+    auto *label = placed(new QLabel(text, parent), place);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
 }
 
 } // namespace
 
 CloudConnectDialog::CloudConnectDialog(Communications::Session *session, QWidget *parent)
-    : QDialog(parent), mController(std::make_shared<CloudConnectController>(session))
+    : ModifiedDotWindowClass(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                         | Qt::WindowCloseButtonHint),
+      mController(std::make_shared<CloudConnectController>(session))
 {
     setWindowTitle(QStringLiteral("Connect To Cloud"));
     setFixedSize(377, 201);
-    setModal(true);
-    auto *intro = label(this,
-                        QStringLiteral("Connecting to The Cloud allows your network chats and rolls to be sent to players "
-                                       "also connected to The Cloud who are not connected to your local network. Make "
-                                       "sure you are connected to the internet in order for The Cloud to be accessable. "
-                                       "You can either wait for the list of rooms to load and choose one of the "
-                                       "existing rooms to send and recieve rolls to or you can create a new room by "
-                                       "typing in the new room name and clicking OK."),
-                        QRect(20, 8, 340, 96), Qt::AlignLeft, 7);
-    intro->setWordWrap(true);
-    intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label(this, QStringLiteral("Join Room:"), QRect(23, 106, 120, 20), Qt::AlignRight);
+    StaticText5 = placed(new QLabel(QStringLiteral("Connecting to The Cloud allows your network chats and rolls to be "
+                                                   "sent to players also connected to The Cloud who are not connected "
+                                                   "to your local network. Make sure you are connected to the internet "
+                                                   "in order for The Cloud to be accessable. You can either wait for "
+                                                   "the list of rooms to load and choose one of the existing rooms to "
+                                                   "send and recieve rolls to or you can create a new room by typing in "
+                                                   "the new room name and clicking OK."),
+                                    this),
+                         QRect(20, 14, 337, 90));
+    StaticText5->setWordWrap(true);
+    StaticText5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    StaticText3 = rightLabel(this, QStringLiteral("Join Room:"), QRect(73, 108, 70, 18));
     PM_Rooms = new QComboBox(this);
     PM_Rooms->setGeometry(149, 105, 155, 20);
-    EF_RoomName = new QLineEdit(this);
-    EF_RoomName->setGeometry(149, 131, 155, 20);
-    label(this, QStringLiteral("Create Room:"), QRect(23, 131, 120, 20), Qt::AlignRight);
-    PB_OK = new QPushButton(QStringLiteral("OK"), this);
-    PB_OK->setGeometry(285, 163, 72, 24);
-    PB_OK->setDefault(true);
-    PB_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    PB_Cancel->setGeometry(202, 163, 72, 24);
+    EF_RoomName = placed(new QLineEdit(this), QRect(149, 131, 155, 20));
+    StaticText4 = rightLabel(this, QStringLiteral("Create Room:"), QRect(73, 133, 70, 18));
+    PB_OK = placed(new QPushButton(QStringLiteral("OK"), this), QRect(285, 163, 72, 18));
+    PB_Cancel = placed(new QPushButton(QStringLiteral("Cancel"), this), QRect(202, 163, 72, 18));
     PW_Verify = new QProgressBar(this);
     PW_Verify->setGeometry(310, 110, 16, 16);
     PW_Verify->setRange(0, 0);
     PW_Verify->setTextVisible(false);
+    // Tab order as the controls are listed: rooms, name, OK, Cancel.
+    setTabOrder(PM_Rooms, EF_RoomName);
+    setTabOrder(EF_RoomName, PB_OK);
+    setTabOrder(PB_OK, PB_Cancel);
 
     connect(PM_Rooms, &QComboBox::currentIndexChanged, this, [this](int index) { mController->chosen = index; });
     connect(PB_OK, &QPushButton::clicked, this, [this] { mController->Ok(EF_RoomName->text()); });
@@ -63,12 +78,32 @@ CloudConnectDialog::CloudConnectDialog(Communications::Session *session, QWidget
 CloudConnectDialog::~CloudConnectDialog()
 {
     mController->changed = nullptr;
-    mController->Close(); // the close box: the room was left on opening
+    mController->Close(); // never shown, or destroyed open: the room was left on opening
 }
 
 void CloudConnectDialog::Start()
 {
     mController->Open();
+}
+
+void CloudConnectDialog::keyPressEvent(QKeyEvent *event)
+{
+    QPushButton *button = nullptr;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        button = PB_OK;
+    else if (event->key() == Qt::Key_Escape)
+        button = PB_Cancel;
+    if (button && button->isEnabled()) {
+        button->click();
+        return;
+    }
+    ModifiedDotWindowClass::keyPressEvent(event);
+}
+
+void CloudConnectDialog::Close()
+{
+    // The close box too: the room was left on opening, so nothing more is asked.
+    mController->Close();
 }
 
 void CloudConnectDialog::refresh()
@@ -82,5 +117,5 @@ void CloudConnectDialog::refresh()
     PB_OK->setEnabled(mController->roomsEnabled);
     PW_Verify->setVisible(mController->busy);
     if (mController->closed && isVisible())
-        accept();
+        close();
 }
