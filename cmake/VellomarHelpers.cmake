@@ -47,7 +47,7 @@ endif()
 
 # Test and benchmark programs compile their sources in batches: a batch
 # parses the headers and instantiates the templates once for all its files.
-option(VL_UNITY_BUILD "Compile test and benchmark sources in batches" OFF)
+option(VL_UNITY_BUILD "Compile test and benchmark sources in batches" ON)
 set(VL_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a test or benchmark program")
 
 # mold links the large test programs several times faster than ld.
