@@ -119,6 +119,11 @@ function(_vl_unity target)
     set_target_properties(${target} PROPERTIES
         UNITY_BUILD ${VL_UNITY_BUILD}
         UNITY_BUILD_BATCH_SIZE ${VL_UNITY_BATCH_SIZE})
+    # In a batch a test file is an included file, so GCC takes the fixtures
+    # of its anonymous namespace for a header's and warns about each test.
+    if(VL_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
 endfunction()
 
 # The allocator of every program in the build: a roll builds and frees
