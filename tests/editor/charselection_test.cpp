@@ -1,11 +1,13 @@
+#include "editortestsupport.h"
+
 #include "editor/charselection.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const Color red(255, 0, 0);
-const Color blue(0, 0, 255);
+using EditorTest::red;
+using EditorTest::blue;
 const Color green(0, 255, 0);
 
 CharSelectionPtr range(int from, int to, Color color, int startLine = 0, int endLine = 0)

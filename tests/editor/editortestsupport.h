@@ -4,15 +4,24 @@
 #include "editor/gapbuffer.h"
 #include "editor/linemanager.h"
 #include "editor/messagecenter.h"
+#include "platform/color.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
 
-inline void PrintTo(const QString &text, std::ostream *os)
+namespace EditorTest {
+
+inline QString s(const char *text)
 {
-    *os << '"' << text.toStdString() << '"';
+    return QString::fromUtf8(text);
 }
+
+inline const Color red(255, 0, 0);
+inline const Color blue(0, 0, 255);
+
+} // namespace EditorTest
 
 namespace EditorTest {
 

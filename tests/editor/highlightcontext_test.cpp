@@ -6,13 +6,10 @@
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using EditorTest::s;
 
-const Color red(255, 0, 0);
-const Color blue(0, 0, 255);
+using EditorTest::red;
+using EditorTest::blue;
 
 HighlightContextPtr keywordContext(std::initializer_list<const char *> words, Color color = blue)
 {

@@ -8,12 +8,9 @@ using EditorTest::Recorder;
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using EditorTest::s;
 
-const Color red(255, 0, 0);
+using EditorTest::red;
 
 class FakeField : public HighlighterOwner
 {

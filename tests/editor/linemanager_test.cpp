@@ -7,10 +7,7 @@ using EditorTest::LinesFixture;
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using EditorTest::s;
 
 class LineManagerTest : public LinesFixture
 {

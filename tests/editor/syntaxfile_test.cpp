@@ -9,10 +9,7 @@
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using EditorTest::s;
 
 QString fixture(const char *name)
 {

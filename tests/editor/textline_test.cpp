@@ -8,10 +8,7 @@ using EditorTest::RecordingCanvas;
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using EditorTest::s;
 
 struct LineOf {
     explicit LineOf(const QString &text, int tabWidth = 4)

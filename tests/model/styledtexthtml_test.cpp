@@ -12,8 +12,8 @@ namespace {
 using StringManipulation::HTMLToStyledText;
 using StringManipulation::StyledTextToHTML;
 
-const QString kBelowZero = QStringLiteral("UpdatingTrackerClass.EndUpdating : updateCount < 0");
-const Color kMark(0, 0, 1);
+const QString kEndBelowZero = QStringLiteral("UpdatingTrackerClass.EndUpdating : updateCount < 0");
+const Color kNoColourMark(0, 0, 1);
 
 // Each run as "text|flags" where flags are b, i, u for the styles it has.
 QStringList runs(const StyledTextPtr &text)
@@ -127,7 +127,7 @@ TEST_F(StyledTextHTML, FontTagsNestOnTheCallersRecord)
         HTMLToStyledText(QStringLiteral("<font face='Times' size=14 color=#FF0000>x</font>y"), font);
     ASSERT_EQ(text->StyleRunCount(), 2);
     EXPECT_EQ(*text->StyleRun(0), styleRun("x", "Times", 14, Color(255, 0, 0)));
-    EXPECT_EQ(*text->StyleRun(1), styleRun("y", "", 12, kMark));
+    EXPECT_EQ(*text->StyleRun(1), styleRun("y", "", 12, kNoColourMark));
     EXPECT_EQ(font, given);
 
     const StyledTextPtr upper = read(QStringLiteral("<FONT NAME='Times'>x</Font>"));
@@ -155,7 +155,7 @@ TEST_F(StyledTextHTML, ColourTagsStartFromTheDefaults)
     EXPECT_EQ(*blue->StyleRun(0), styleRun("x", "", 12, Color(0, 0, 255)));
     EXPECT_EQ(read(QStringLiteral("<color>x"))->StyleRun(0)->TextColor(), Color(0, 0, 0));
     const StyledTextPtr kept = read(QStringLiteral("</font>x"));
-    EXPECT_EQ(kept->StyleRun(0)->TextColor(), kMark);
+    EXPECT_EQ(kept->StyleRun(0)->TextColor(), kNoColourMark);
 }
 
 TEST_F(StyledTextHTML, NilFontVariableGetsADefaultRecord)
@@ -164,14 +164,14 @@ TEST_F(StyledTextHTML, NilFontVariableGetsADefaultRecord)
     HTMLToStyledText(QStringLiteral("x"), font);
     ASSERT_TRUE(font);
     EXPECT_EQ(font->mSize, 12);
-    EXPECT_EQ(font->mColor, kMark);
+    EXPECT_EQ(font->mColor, kNoColourMark);
 }
 
 TEST_F(StyledTextHTML, UnmatchedClosingTagIsReportedOnce)
 {
     ConsoleCheck console;
     EXPECT_EQ(runs(read(QStringLiteral("</b>x"))), QStringList{"x|"});
-    EXPECT_EQ(console.errors(), QStringList{kBelowZero});
+    EXPECT_EQ(console.errors(), QStringList{kEndBelowZero});
 }
 
 TEST_F(StyledTextHTML, FloodOfClosingTagsReportsOncePerStyleNotPerTag)
@@ -181,7 +181,7 @@ TEST_F(StyledTextHTML, FloodOfClosingTagsReportsOncePerStyleNotPerTag)
     const QString html = QStringLiteral("</b>").repeated(1000) + QStringLiteral("</i></i><b>a") +
                          QStringLiteral("<b>").repeated(1000) + QStringLiteral("b");
     EXPECT_EQ(runs(read(html)), (QStringList{"a|", "b|b"}));
-    EXPECT_EQ(console.errors(), (QStringList{kBelowZero, kBelowZero}));
+    EXPECT_EQ(console.errors(), (QStringList{kEndBelowZero, kEndBelowZero}));
 }
 
 TEST_F(StyledTextHTML, HostileMarkupGivesTextNotCrash)

@@ -67,8 +67,8 @@ TEST(ChatFrames, AHugeDeclaredLengthAllocatesNothingUpFront)
 
 TEST(ChatFrames, PacketsSplitAndReportTheirFaults)
 {
-    const QString a = StartTag() + QStringLiteral("<x/>") + EndTag();
-    const QString b = StartTag() + QStringLiteral("<y/>") + EndTag();
+    const QString a = ChatFrames::StartTag() + QStringLiteral("<x/>") + ChatFrames::EndTag();
+    const QString b = ChatFrames::StartTag() + QStringLiteral("<y/>") + ChatFrames::EndTag();
     struct Case {
         QString payload;
         QStringList texts;
@@ -76,7 +76,7 @@ TEST(ChatFrames, PacketsSplitAndReportTheirFaults)
     } cases[] = {
         {a + b, {QStringLiteral("<x/>"), QStringLiteral("<y/>")}, QString()},
         {QStringLiteral("junk") + a, {}, QStringLiteral("packet tag begin does not start returned data: junk")},
-        {a + StartTag() + QStringLiteral("<y/>"), {QStringLiteral("<x/>")},
+        {a + ChatFrames::StartTag() + QStringLiteral("<y/>"), {QStringLiteral("<x/>")},
          QStringLiteral("packet tag end does not occur in received data: <verozepacketetillv><y/>")},
         {QString(), {}, QString()},
     };

@@ -41,7 +41,7 @@ TEST(FileStream, MessagesAndPingsArriveInOrderWhateverTheReads)
 
 TEST(FileStream, AFileBodyHoldingTheEndTagIsReadByItsLength)
 {
-    const QByteArray body = "<a>" + EndTag() + "</a>";
+    const QByteArray body = "<a>" + FileStream::EndTag() + "</a>";
     Reader reader(1000);
     ASSERT_TRUE(reader.Feed(EncodeFileMessage(body)));
     ASSERT_EQ(reader.items.size(), 1u);
@@ -55,7 +55,7 @@ TEST(FileStream, FaultsAreReportedAndTheNextMessageStartsClean)
         QString errorPart;
     } cases[] = {
         {"52428800:<a/>", QStringLiteral("52428800 bytes was refused")},
-        {"0:" + EndTag(), QStringLiteral("0 bytes was refused")},
+        {"0:" + FileStream::EndTag(), QStringLiteral("0 bytes was refused")},
         {"12x:", QStringLiteral("length of a file")},
         {"3:abcWRONGTAG", QStringLiteral("did not end where its length said")},
         {"garbage", QStringLiteral("wasn't a file")},
@@ -78,7 +78,7 @@ TEST(FileStream, ProgressCountsTheBodyOfTheFileUnderWay)
     ASSERT_TRUE(reader.Feed("10:abcd"));
     EXPECT_EQ(reader.Declared(), 10);
     EXPECT_EQ(reader.Received(), 4);
-    ASSERT_TRUE(reader.Feed("efghij" + EndTag()));
+    ASSERT_TRUE(reader.Feed("efghij" + FileStream::EndTag()));
     EXPECT_EQ(reader.Declared(), 0);
     EXPECT_EQ(reader.items.size(), 1u);
 }

@@ -2,6 +2,7 @@
 // A fixture that starts every test with an empty message console and lists
 // the errors reported since, oldest first, without the "Error!" heading.
 #include "core/prompts.h"
+#include "support/qtprinters.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -25,6 +26,3 @@ protected:
     }
     static void clearReports() { Prompts::ConsoleMessages().clear(); }
 };
-
-// Lets gtest print QStrings in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }

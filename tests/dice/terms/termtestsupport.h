@@ -16,13 +16,12 @@
 #include "dice/terms/termsetup.h"
 #include "model/consolecheck.h"
 #include "platform/styledtext.h"
+#include "support/qtprinters.h"
 #include "tables/tablesclasses.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace TermTest {
 

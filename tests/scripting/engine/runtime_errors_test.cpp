@@ -15,7 +15,7 @@ struct RuntimeCase {
     const char *messagePart;
 };
 
-const RuntimeCase kCases[] = {
+const RuntimeCase kRuntimeCases[] = {
     {"IntegerDivisionByZero", "Dim z As Integer\nPrint 1 \\ z", 1, "Division by zero"},
     {"ModByZero", "Dim z As Integer\nPrint 5 Mod z", 1, "Division by zero"},
     {"IndexAboveBound", "Dim a(3) As Integer\na(4) = 1", 1, "out of bounds"},
@@ -37,7 +37,7 @@ const RuntimeCase kCases[] = {
 
 TEST(RuntimeErrors, EndTheRunWithLineAndMessage)
 {
-    for (const RuntimeCase &c : kCases) {
+    for (const RuntimeCase &c : kRuntimeCases) {
         SCOPED_TRACE(c.name);
         ScriptHarness h;
         EXPECT_FALSE(h.run(QString::fromUtf8(c.source) + QStringLiteral("\nPrint \"after\"")));

@@ -2,16 +2,13 @@
 // Runs a script in a fresh engine and keeps what the user would see: the
 // printed lines, the compile errors (line and number) and the runtime errors.
 #include "scripting/engine/rbscript.h"
+#include "support/qtprinters.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <ostream>
 #include <vector>
-
-// Readable failure messages for Qt texts.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
 
 namespace rbs::test {
 

@@ -9,10 +9,10 @@
 
 namespace {
 
-class FakePrompt : public BaseXMLObj
+class AnsweringPrompt : public BaseXMLObj
 {
 public:
-    FakePrompt(const QString &element, const Variant &parent) : BaseXMLObj(parent), element(element) {}
+    AnsweringPrompt(const QString &element, const Variant &parent) : BaseXMLObj(parent), element(element) {}
     QString element;
 };
 
@@ -21,9 +21,9 @@ public:
 void installAnsweringPrompts(QStringList &seen)
 {
     ScriptsModule::PromptHooks hooks;
-    hooks.make = [](const QString &element, const Variant &parent) { return std::make_shared<FakePrompt>(element, parent); };
+    hooks.make = [](const QString &element, const Variant &parent) { return std::make_shared<AnsweringPrompt>(element, parent); };
     hooks.elementName = [](const Object &o) {
-        const auto *prompt = dynamic_cast<const FakePrompt *>(&o);
+        const auto *prompt = dynamic_cast<const AnsweringPrompt *>(&o);
         return prompt ? prompt->element : QString();
     };
     hooks.show = [&seen](const std::shared_ptr<BaseXMLObj> &prompt) {
@@ -35,7 +35,7 @@ void installAnsweringPrompts(QStringList &seen)
                                                 {QStringLiteral("weapon"), Variant(QStringLiteral("Bow"))},
                                                 {QStringLiteral("colour"), Variant(Color(1, 2, 3))}};
         for (int i = 0; i < controls->count(); ++i) {
-            const auto control = controls->valueAt(i).as<FakePrompt>();
+            const auto control = controls->valueAt(i).as<AnsweringPrompt>();
             ASSERT_TRUE(control) << controls->key(i).toStdString();
             seen.append(control->element + QLatin1Char(':') + control->Value(QStringLiteral("prompt")).toString());
             control->SetValue(QStringLiteral("value"), answers.value(controls->key(i)));

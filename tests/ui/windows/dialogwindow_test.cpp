@@ -13,7 +13,7 @@
 
 namespace {
 
-class Requester : public ModifiedDotWindowClass
+class DialogRequester : public ModifiedDotWindowClass
 {
 public:
     std::vector<Variant> answers;
@@ -47,7 +47,7 @@ protected:
     void press(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
     OK_Cancel_Container *strip() { return dialog->mOkayCancelContainer; }
 
-    Requester requester;
+    DialogRequester requester;
     TestPane *pane = nullptr;
     BaseDialogWindow *dialog = nullptr;
     DataNotifierPtr token;

@@ -22,7 +22,7 @@ VariantListPtr list(std::initializer_list<Variant> items)
     return l;
 }
 
-class Requester : public ModifiedDotWindowClass
+class PrompterRequester : public ModifiedDotWindowClass
 {
 public:
     std::vector<VariantListPtr> answers;
@@ -53,7 +53,7 @@ protected:
     // The token comes back from the event loop after the window closed.
     void settle() { QTest::qWait(5); }
 
-    Requester requester;
+    PrompterRequester requester;
     MultiPrompter *prompter = nullptr;
     DataNotifierPtr token;
 };

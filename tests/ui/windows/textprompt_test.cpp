@@ -35,7 +35,7 @@ protected:
     }
 };
 
-class Requester : public ModifiedDotWindowClass
+class TextPromptRequester : public ModifiedDotWindowClass
 {
 public:
     QStringList answers;
@@ -120,7 +120,7 @@ TEST_F(TextPrompt, ModalAnswers)
 TEST_F(TextPrompt, ReplyFormReturnsTheTokenOnlyOnOk)
 {
     ControlRoutes::Install();
-    Requester requester;
+    TextPromptRequester requester;
     for (const char *button : {"Cancel", "Alternate", "OK"}) {
         TextPromptW prompt;
         auto token = std::make_shared<vl_DataNotifier>(ControlRef::variantOf(&requester), Variant(), "Edit", 2, 3);

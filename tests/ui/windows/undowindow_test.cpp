@@ -27,7 +27,7 @@ class UndoWindow : public WindowsTest::QueueFixture
 {
 };
 
-class EditingWindow : public ModifiedDotWindowClass
+class UndoingWindow : public ModifiedDotWindowClass
 {
 public:
     FolderItemPtr edits;
@@ -89,7 +89,7 @@ TEST_F(UndoWindow, EditUndoAndRedoFollowTheStacks)
 
 TEST_F(UndoWindow, SubclassThatSetsUndoItselfKeepsItsState)
 {
-    EditingWindow window;
+    UndoingWindow window;
     window.undoAnswer = true;
     Menu1::instance()->Item("EditUndo")->setEnabled(false);
     MenuDispatch::Refresh(&window);
@@ -126,7 +126,7 @@ TEST_F(UndoWindow, BadCallsAreReportedWithTheWindowTitle)
 
 TEST_F(UndoWindow, WindowEntryFollowsTitleAndGoesWithTheWindow)
 {
-    auto *window = new EditingWindow;
+    auto *window = new UndoingWindow;
     window->SetTitle("Before open"); // no entry yet: only the title
     EXPECT_EQ(window->myWindowMenuItem, nullptr);
     window->show();
@@ -166,7 +166,7 @@ TEST_F(UndoWindow, CacheChangedOnlyForAnExistingFileTheWindowEdits)
     QTemporaryDir dir;
     const QString path = dir.filePath("set.xml");
     auto edited = std::make_shared<FolderItem>(path);
-    EditingWindow window;
+    UndoingWindow window;
     window.edits = edited;
     window.CacheChanged(edited); // does not exist yet
     EXPECT_FALSE(window.CacheHasChanged());
@@ -189,7 +189,7 @@ TEST_F(UndoWindow, HooksAnswerNeutrallyUnlessASubclassHandlesThem)
     EXPECT_EQ(plain.Call_GetToolbarHeight(), 0);
     plain.Call_OK_Cancel_Pressed("OK");
 
-    EditingWindow window;
+    UndoingWindow window;
     window.toolbar = 30;
     EXPECT_EQ(window.Call_GetToolbarHeight(), 30);
     window.Call_OK_Cancel_Pressed("Apply");
@@ -212,7 +212,7 @@ TEST_F(UndoWindow, OpenWindowsListTheProgramsWindowsAndHearOfChangedCacheFiles)
     QTemporaryDir dir;
     auto edited = std::make_shared<FolderItem>(dir.filePath("set.xml"));
     ASSERT_TRUE(edited->WriteAllText("x"));
-    EditingWindow back;
+    UndoingWindow back;
     back.edits = edited;
     back.show();
     UndoWindowClass front;
