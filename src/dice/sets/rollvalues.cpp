@@ -36,8 +36,14 @@ BaseXMLObjPtr ZeroRoll(const Variant &parent)
 BaseXMLObjPtr CopyRoll(const BaseXMLObjPtr &value, const Variant &parent)
 {
     BaseXMLObjPtr copy = NewRoll(nullptr, parent);
-    if (copy && value)
+    if (!copy || !value)
+        return copy;
+    if (SpendHeldRollWork(value)) {
         copy->Copy_BaseXMLObj(*value);
+    } else if (hooks().setResult) {
+        // Past the roll's budget only the result is kept, not the tree.
+        hooks().setResult(copy, GetValue(value));
+    }
     return copy;
 }
 
@@ -184,7 +190,37 @@ bool nestsDeeper(const Variant &value, int levels)
     return false;
 }
 
+// The work of holding value's tree, counted no further than limit: a tree
+// that shares its branches is counted along every path, as it is shown.
+qint64 heldWork(const Variant &value, qint64 limit)
+{
+    const ObjectPtr object = value.toObject();
+    if (!object)
+        return kHeldValueWork;
+    qint64 work = kRollNodeWork;
+    const auto add = [&](const QList<Variant> &items) {
+        for (const Variant &item : items) {
+            if (work > limit)
+                return;
+            work += heldWork(item, limit - work);
+        }
+    };
+    if (const auto list = std::dynamic_pointer_cast<VariantListClass>(object))
+        add(list->ListData);
+    else if (const auto data = std::dynamic_pointer_cast<BaseXMLObj>(object); data && data->properties)
+        add(data->properties->values());
+    return work;
+}
+
 } // namespace
+
+bool SpendHeldRollWork(const BaseXMLObjPtr &value)
+{
+    const RollWork &work = rollWork();
+    if (work.scopes == 0 || !value)
+        return true;
+    return SpendRollWork(heldWork(Variant(value), kRollWorkBudget - work.spent));
+}
 
 BaseXMLObjPtr RollToStore(const BaseXMLObjPtr &value, const QString &diceSet)
 {
@@ -220,8 +256,8 @@ bool SpendRollWork(qint64 units)
         work.reported = true;
         Prompts::MsgBox_vl(QStringLiteral("This roll asks for more work than one roll may do (")
                            + QString::number(kRollWorkBudget)
-                           + QStringLiteral(" dice and repetitions in all). It was stopped there; its result "
-                                            "counts what was rolled."));
+                           + QStringLiteral(" dice, repetitions and parts in all). It was stopped there; its "
+                                            "result counts what was rolled."));
     }
     return false;
 }

@@ -46,10 +46,18 @@ BaseXMLObjPtr RollToStore(const BaseXMLObjPtr &value, const QString &diceSet);
 
 // --- The work budget of one roll ------------------------------------------------
 // A roll must end promptly whatever its text: the outermost roll in progress
-// has one budget of work (dice rolled, bracket repetitions, reruns), shared by
-// every roll nested in it. Spending past it fails, after telling the user
-// once per roll; the roll then ends with what it has.
+// has one budget of work (dice rolled, bracket repetitions, reruns, and the
+// nodes it makes or copies), shared by every roll nested in it. Spending past
+// it fails, after telling the user once per roll; the roll then ends with what
+// it has.
 constexpr qint64 kRollWorkBudget = 1000000;
+// What one node of a roll's tree costs (an expression, a term, an operator, a
+// die record, a nested roll, or a copy of one): its bag of properties takes
+// the time and memory of many dice.
+constexpr qint64 kRollNodeWork = 30;
+// What a value the roll keeps and shows costs (a die kept, a value of a
+// stored roll it holds or copies): its display costs more than rolling it.
+constexpr qint64 kHeldValueWork = 3;
 // Opens the budget of the outermost roll while it lives (nested scopes join it).
 class RollWorkScope
 {
@@ -63,6 +71,10 @@ public:
 // any roll nothing is counted.
 bool SpendRollWork(qint64 units);
 bool RollWorkSpent();
+// Spends what holding (and so showing) a copy of value costs the running
+// roll: kHeldValueWork for each value in its tree, kRollNodeWork for each
+// object. False once the budget is spent; value is then not to be held.
+bool SpendHeldRollWork(const BaseXMLObjPtr &value);
 
 // Marks the roll in progress: a variable was set / it is not to be sent.
 void DidSetVariable();
