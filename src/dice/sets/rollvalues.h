@@ -54,10 +54,10 @@ constexpr qint64 kRollWorkBudget = 1000000;
 // What one node of a roll's tree costs (an expression, a term, an operator, a
 // die record, a nested roll, or a copy of one): its bag of properties takes
 // the time and memory of many dice.
-constexpr qint64 kRollNodeWork = 30;
+constexpr qint64 kRollNodeWork = 40;
 // What a value the roll keeps and shows costs (a die kept, a value of a
 // stored roll it holds or copies): its display costs more than rolling it.
-constexpr qint64 kHeldValueWork = 3;
+constexpr qint64 kHeldValueWork = 8;
 // Opens the budget of the outermost roll while it lives (nested scopes join it).
 class RollWorkScope
 {
