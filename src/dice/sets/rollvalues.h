@@ -50,7 +50,9 @@ BaseXMLObjPtr RollToStore(const BaseXMLObjPtr &value, const QString &diceSet);
 // nodes it makes or copies), shared by every roll nested in it. Spending past
 // it fails, after telling the user once per roll; the roll then ends with what
 // it has.
-constexpr qint64 kRollWorkBudget = 1000000;
+// Room for the million dice that one set's rerolls may roll, and the nodes
+// and kept dice around them.
+constexpr qint64 kRollWorkBudget = 1200000;
 // What one node of a roll's tree costs (an expression, a term, an operator, a
 // die record, a nested roll, or a copy of one): its bag of properties takes
 // the time and memory of many dice.
