@@ -60,6 +60,9 @@ constexpr qint64 kRollNodeWork = 40;
 // What a value the roll keeps and shows costs (a die kept, a value of a
 // stored roll it holds or copies): its display costs more than rolling it.
 constexpr qint64 kHeldValueWork = 8;
+// What holding a roll of one number costs, at most: holding or copying a tree
+// no bigger is paid for by the nodes around it.
+constexpr qint64 kSmallHeldWork = 2048;
 // Opens the budget of the outermost roll while it lives (nested scopes join it).
 class RollWorkScope
 {
