@@ -32,6 +32,16 @@ bool isNilCell(const QDomNode &node)
     return Text::Equals(node.toElement().attribute(QStringLiteral("Type")), kNilTag);
 }
 
+// The "Value" elements from node on: the cells the file really holds.
+qint64 cellsFrom(QDomNode node)
+{
+    qint64 cells = 0;
+    for (; !node.isNull(); node = node.nextSibling())
+        if (Text::Equals(node.nodeName(), kValue))
+            ++cells;
+    return cells;
+}
+
 } // namespace
 
 void TableClass::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)
@@ -79,9 +89,14 @@ void TableClass::FromXML(const QDomNode &node)
         } else if (Text::Equals(name, kValue)) {
             if (!sized) {
                 sized = true;
-                const qint64 rows = qMax(rowBound, -1) + qint64(1);
+                qint64 rows = qMax(rowBound, -1) + qint64(1);
                 const qint64 columns = qMax(columnBound, -1) + qint64(1);
                 tooLarge = !fitsOrReport(rows, columns, "TableClass.FromXML()");
+                // Rows the file holds no cells for are not made: a small file
+                // declaring a huge table takes no more than its cells. The
+                // shortfall is reported as any wrong count is.
+                if (!tooLarge && columns > 0)
+                    rows = qMin(rows, (cellsFrom(child) + columns - 1) / columns);
                 // Without rows the table has no columns either.
                 if (!tooLarge && rows > 0)
                     thisTable.dimension(int(rows), int(columns));

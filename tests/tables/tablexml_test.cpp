@@ -129,6 +129,33 @@ TEST_F(TableXml, HugeDeclaredSizeIsRefusedBeforeAllocating)
     EXPECT_EQ(reports(), QStringList({"Data read amounts are not correct in TableClass.FromXML()"}));
 }
 
+TEST_F(TableXml, DeclaredRowsWithoutCellsAreNotMade)
+{
+    // A small file may declare the largest table the limits allow: it gets
+    // the rows its cells fill, and the shortfall is reported.
+    struct Case {
+        int rowBound, columnBound, values, rows, columns;
+    };
+    const Case cases[] = {
+        {934587, 0, 1, 1, 1},
+        {999999, 3, 5, 2, 4},
+        {0, 4095, 1, 1, 4096},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rowBound);
+        clearReports();
+        QString cells;
+        for (int i = 0; i < c.values; ++i)
+            cells += value(i + 1);
+        auto table = readTable(bounds(c.rowBound, c.columnBound) + cells);
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->NumRows(), c.rows);
+        EXPECT_EQ(table->NumColumns(), c.columns);
+        EXPECT_EQ(table->thisTable.at((c.values - 1) / c.columns, (c.values - 1) % c.columns).toInteger(), c.values);
+        EXPECT_EQ(reports(), QStringList({"Data read amounts are not correct in TableClass.FromXML()"}));
+    }
+}
+
 TEST_F(TableXml, UnknownChildIsReportedOnceAndSkipped)
 {
     auto table = readTable(QStringLiteral("<Name Type=\"String\">T</Name>") + bounds(0, 0) + value(9)

@@ -2,6 +2,7 @@
 
 #include "core/prompts.h"
 #include "dice/eval/evalservices_p.h"
+#include "dice/sets/rollvalues.h"
 #include "model/objecttypewrapper.h"
 #include "platform/dictionary.h"
 #include "platform/text.h"
@@ -110,6 +111,9 @@ void BaseCalcClass::startFrom(const Dictionary &prototype, const QList<int> &fre
     }
     mBaseListsUnmade = true;
     properties->assignFrom(prototype, std::span(fresh.data(), size_t(fresh.size())));
+    // Made or copied inside a roll: the node counts against its work. The
+    // roll stops making nodes once the budget is spent (RollClass::Calculate).
+    RollValues::SpendRollWork(RollValues::kRollNodeWork);
 }
 
 BaseCalcClass::BaseCalcClass() : BaseXMLObj(Variant()) {}

@@ -152,6 +152,8 @@ BaseCalcPtr RollDiceValue(int numDice, int sides, const RollPtr &greaterThan, co
     }
     if (DieRecordNode *dice = AsDieRecord(record))
         dice->DoTotal(drop, directives);
+    // The dice kept are shown: they cost more than the rerolled ones.
+    RollValues::SpendRollWork((RollValues::kHeldValueWork - 1) * recordSize(record));
     return record;
 }
 

@@ -86,6 +86,8 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
     std::optional<RollValues::RollWorkScope> work;
     if (gNestingDepth == 0)
         work.emplace();
+    else if (RollValues::RollWorkSpent())
+        return 0; // the roll it is part of has done all the work it may
     DepthGuard nesting(gNestingDepth);
     // Only the outermost top-level roll prepares and ends the roll in
     // progress, so that a nested one never clears what it marked.

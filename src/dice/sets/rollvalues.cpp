@@ -9,6 +9,10 @@
 #include "platform/dictionary.h"
 #include "platform/styledtext.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
 namespace RollValues {
 
 namespace {
@@ -33,12 +37,25 @@ BaseXMLObjPtr ZeroRoll(const Variant &parent)
     return roll;
 }
 
+namespace {
+bool isStored(const BaseXMLObjPtr &roll);
+void markStored(const BaseXMLObjPtr &roll);
+BaseXMLObjPtr flatRoll(const BaseXMLObjPtr &value, const QString &diceSet, const Variant &parent);
+} // namespace
+
 BaseXMLObjPtr CopyRoll(const BaseXMLObjPtr &value, const Variant &parent)
 {
     BaseXMLObjPtr copy = NewRoll(nullptr, parent);
-    if (copy && value)
+    if (!copy || !value)
+        return copy;
+    if (SpendHeldRollWork(value)) {
         copy->Copy_BaseXMLObj(*value);
-    return copy;
+        if (isStored(value))
+            markStored(copy);
+        return copy;
+    }
+    // Past the roll's budget the copy is the roll of the value's number.
+    return flatRoll(value, QString(), parent);
 }
 
 double Calculate(const BaseXMLObjPtr &roll, const QString &diceSet, const QString &text, bool topLevel)
@@ -184,15 +201,135 @@ bool nestsDeeper(const Variant &value, int levels)
     return false;
 }
 
+// The work of holding value's tree, counted no further than limit: a tree
+// that shares its branches is counted along every path, as it is shown.
+qint64 heldWork(const Variant &value, qint64 limit)
+{
+    const ObjectPtr object = value.toObject();
+    if (!object)
+        return kHeldValueWork;
+    qint64 work = kRollNodeWork;
+    const auto add = [&](const QList<Variant> &items) {
+        for (const Variant &item : items) {
+            if (work > limit)
+                return;
+            work += heldWork(item, limit - work);
+        }
+    };
+    if (const auto list = std::dynamic_pointer_cast<VariantListClass>(object))
+        add(list->ListData);
+    else if (const auto data = std::dynamic_pointer_cast<BaseXMLObj>(object); data && data->properties)
+        add(data->properties->values());
+    return work;
+}
+
+// The rolls a roll stored in a variable (and their copies): a stored roll
+// keeps no other stored roll's tree, only its number.
+std::unordered_map<const void *, std::weak_ptr<BaseXMLObj>> &storedRolls()
+{
+    static std::unordered_map<const void *, std::weak_ptr<BaseXMLObj>> rolls;
+    return rolls;
+}
+
+bool isStored(const BaseXMLObjPtr &roll)
+{
+    const auto &rolls = storedRolls();
+    const auto found = rolls.find(roll.get());
+    return found != rolls.end() && found->second.lock() == roll;
+}
+
+void markStored(const BaseXMLObjPtr &roll)
+{
+    auto &rolls = storedRolls();
+    static size_t pruneAt = 64;
+    if (rolls.size() >= pruneAt) {
+        std::erase_if(rolls, [](const auto &entry) { return entry.second.expired(); });
+        pruneAt = std::max<size_t>(64, 2 * rolls.size());
+    }
+    rolls[roll.get()] = roll;
+}
+
+// Whether value's tree holds a stored roll below its top; each object is
+// looked at once, however often the tree shares it.
+bool holdsStoredRoll(const Variant &value, std::unordered_set<const void *> &seen)
+{
+    const ObjectPtr object = value.toObject();
+    if (!object || !seen.insert(object.get()).second)
+        return false;
+    const auto has = [&](const QList<Variant> &items) {
+        for (const Variant &item : items) {
+            if (const auto data = std::dynamic_pointer_cast<BaseXMLObj>(item.toObject()); data && isStored(data))
+                return true;
+            if (holdsStoredRoll(item, seen))
+                return true;
+        }
+        return false;
+    };
+    if (const auto list = std::dynamic_pointer_cast<VariantListClass>(object))
+        return has(list->ListData);
+    if (const auto data = std::dynamic_pointer_cast<BaseXMLObj>(object); data && data->properties)
+        return has(data->properties->values());
+    return false;
+}
+
+// While it lives, the roll's spent budget does not stop the little work of
+// making a roll of one number.
+struct FlatWork {
+    static int &depth()
+    {
+        static int d = 0;
+        return d;
+    }
+    FlatWork() { ++depth(); }
+    ~FlatWork() { --depth(); }
+    FlatWork(const FlatWork &) = delete;
+    FlatWork &operator=(const FlatWork &) = delete;
+};
+
+// A roll of value's number alone: what a stored roll keeps in place of a
+// tree it may not hold, so that it still holds the value the roll shows.
+BaseXMLObjPtr flatRoll(const BaseXMLObjPtr &value, const QString &diceSet, const Variant &parent)
+{
+    const BaseXMLObjPtr flat = NewRoll(nullptr, parent);
+    if (!flat || !value)
+        return flat;
+    FlatWork free;
+    Calculate(flat, diceSet, QString::number(GetValue(value), 'g', 17), false);
+    return flat;
+}
+
 } // namespace
+
+bool SpendHeldRollWork(const BaseXMLObjPtr &value)
+{
+    const RollWork &work = rollWork();
+    if (work.scopes == 0 || !value || FlatWork::depth() > 0)
+        return true;
+    const qint64 held = heldWork(Variant(value), kRollWorkBudget - work.spent);
+    // A tree no bigger than a roll of one number costs no more than the
+    // node that holds it, already counted.
+    if (held <= kSmallHeldWork)
+        return true;
+    return SpendRollWork(held);
+}
 
 BaseXMLObjPtr RollToStore(const BaseXMLObjPtr &value, const QString &diceSet)
 {
-    if (!value || !nestsDeeper(Variant(value), kMaxStoredNesting))
+    if (!value)
         return CopyRoll(value, Variant());
-    const BaseXMLObjPtr flat = NewRoll(nullptr, Variant());
-    Calculate(flat, diceSet, QString::number(GetValue(value), 'g', 17), false);
-    return flat;
+    std::unordered_set<const void *> seen;
+    BaseXMLObjPtr stored;
+    if (!nestsDeeper(Variant(value), kMaxStoredNesting) && !holdsStoredRoll(Variant(value), seen)
+        && SpendHeldRollWork(value)) {
+        stored = NewRoll(nullptr, Variant());
+        if (stored)
+            stored->Copy_BaseXMLObj(*value);
+    } else {
+        stored = flatRoll(value, diceSet, Variant());
+    }
+    if (stored)
+        markStored(stored);
+    return stored;
 }
 
 RollWorkScope::RollWorkScope()
@@ -209,7 +346,7 @@ RollWorkScope::~RollWorkScope() { --rollWork().scopes; }
 bool SpendRollWork(qint64 units)
 {
     RollWork &work = rollWork();
-    if (work.scopes == 0)
+    if (work.scopes == 0 || FlatWork::depth() > 0)
         return true;
     if (work.spent + units <= kRollWorkBudget) {
         work.spent += units;
@@ -220,8 +357,8 @@ bool SpendRollWork(qint64 units)
         work.reported = true;
         Prompts::MsgBox_vl(QStringLiteral("This roll asks for more work than one roll may do (")
                            + QString::number(kRollWorkBudget)
-                           + QStringLiteral(" dice and repetitions in all). It was stopped there; its result "
-                                            "counts what was rolled."));
+                           + QStringLiteral(" dice, repetitions and parts in all). It was stopped there; its "
+                                            "result counts what was rolled."));
     }
     return false;
 }
@@ -229,7 +366,7 @@ bool SpendRollWork(qint64 units)
 bool RollWorkSpent()
 {
     const RollWork &work = rollWork();
-    return work.scopes > 0 && work.spent >= kRollWorkBudget;
+    return work.scopes > 0 && FlatWork::depth() == 0 && work.spent >= kRollWorkBudget;
 }
 
 } // namespace RollValues

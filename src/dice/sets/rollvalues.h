@@ -46,10 +46,23 @@ BaseXMLObjPtr RollToStore(const BaseXMLObjPtr &value, const QString &diceSet);
 
 // --- The work budget of one roll ------------------------------------------------
 // A roll must end promptly whatever its text: the outermost roll in progress
-// has one budget of work (dice rolled, bracket repetitions, reruns), shared by
-// every roll nested in it. Spending past it fails, after telling the user
-// once per roll; the roll then ends with what it has.
-constexpr qint64 kRollWorkBudget = 1000000;
+// has one budget of work (dice rolled, bracket repetitions, reruns, and the
+// nodes it makes or copies), shared by every roll nested in it. Spending past
+// it fails, after telling the user once per roll; the roll then ends with what
+// it has.
+// Room for the million dice that one set's rerolls may roll, and the nodes
+// and kept dice around them.
+constexpr qint64 kRollWorkBudget = 1200000;
+// What one node of a roll's tree costs (an expression, a term, an operator, a
+// die record, a nested roll, or a copy of one): its bag of properties takes
+// the time and memory of many dice.
+constexpr qint64 kRollNodeWork = 40;
+// What a value the roll keeps and shows costs (a die kept, a value of a
+// stored roll it holds or copies): its display costs more than rolling it.
+constexpr qint64 kHeldValueWork = 8;
+// What holding a roll of one number costs, at most: holding or copying a tree
+// no bigger is paid for by the nodes around it.
+constexpr qint64 kSmallHeldWork = 2048;
 // Opens the budget of the outermost roll while it lives (nested scopes join it).
 class RollWorkScope
 {
@@ -63,6 +76,10 @@ public:
 // any roll nothing is counted.
 bool SpendRollWork(qint64 units);
 bool RollWorkSpent();
+// Spends what holding (and so showing) a copy of value costs the running
+// roll: kHeldValueWork for each value in its tree, kRollNodeWork for each
+// object. False once the budget is spent; value is then not to be held.
+bool SpendHeldRollWork(const BaseXMLObjPtr &value);
 
 // Marks the roll in progress: a variable was set / it is not to be sent.
 void DidSetVariable();

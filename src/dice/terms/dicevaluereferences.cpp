@@ -9,6 +9,7 @@
 #include "dice/eval/dicemodule.h"
 #if VL_DICE_HAS_SETS
 #include "dice/sets/dicesetvariableaccess.h"
+#include "dice/sets/rollvalues.h"
 #endif
 #include "dice/eval/rollclass.h"
 #include "dice/terms/rollresult.h"
@@ -82,6 +83,10 @@ void DiceValueClass::calcReference(QString &text, int code, int openPos)
 #if VL_DICE_HAS_SETS
         roll = std::dynamic_pointer_cast<RollClass>(
             Cache_DiceSets::DiceSets_VariableValue(DiceSet(), name, false, mDirectives()));
+        // A variable's roll is held, not rolled again: each reference shows
+        // its whole tree, so each costs the roll what holding the tree does.
+        if (roll && !RollValues::SpendHeldRollWork(roll))
+            roll.reset();
 #endif
     } else {
         roll = rollOnTable(name);

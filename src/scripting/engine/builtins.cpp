@@ -19,14 +19,15 @@ Value realOf(double d) { return Value::real(d); }
 
 Value colorOf(double r, double g, double b)
 {
-    auto c = [](double v) { return quint32(std::clamp(int(std::lround(v)), 0, 255)); };
+    // Clamped before rounding: an infinite or huge channel has no integer.
+    auto c = [](double v) { return quint32(std::lround(std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 255.0))); };
     return Value::color(c(r) << 16 | c(g) << 8 | c(b));
 }
 
 // HSV with hue, saturation and value from 0 to 1.
 Value hsvColor(double h, double s, double v)
 {
-    h = std::fmod(std::max(0.0, h), 1.0) * 6.0;
+    h = std::isfinite(h) ? std::fmod(std::max(0.0, h), 1.0) * 6.0 : 0.0;
     s = std::clamp(s, 0.0, 1.0);
     v = std::clamp(v, 0.0, 1.0);
     const int sector = int(h);

@@ -11,6 +11,8 @@ namespace {
 
 bool isInt(const SType &t) { return t.isIntegral(); }
 
+bool isRealValue(const Value &v) { return v.kind == Kind::Single || v.kind == Kind::Double; }
+
 Value intValue(const SType &t, qint64 v)
 {
     return t.kind == Kind::Int64 ? Value::int64(v) : Value::integer(v);
@@ -23,8 +25,9 @@ Value Checker::convertConstant(const Value &v, const SType &target)
     if (target.isArray() || target.isVariant() || target.isError())
         return v;
     switch (target.kind) {
-    case Kind::Integer: return Value::integer(v.isNumber() && !(v.kind == Kind::Integer || v.kind == Kind::Int64) ? qint64(std::trunc(v.d)) : v.i);
-    case Kind::Int64: return Value::int64(v.isNumber() && !(v.kind == Kind::Integer || v.kind == Kind::Int64) ? qint64(std::trunc(v.d)) : v.i);
+    // A real constant converts as the running script converts a real.
+    case Kind::Integer: return Value::integer(isRealValue(v) ? truncateToInteger(v.d) : v.i);
+    case Kind::Int64: return Value::int64(isRealValue(v) ? truncateToInteger(v.d) : v.i);
     case Kind::Single: return Value::single(toReal(v));
     case Kind::Double: return Value::real(toReal(v));
     default: return v;

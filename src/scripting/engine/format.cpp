@@ -85,7 +85,8 @@ QString render(double value, const QString &sec, bool negative)
     if (m.percent)
         value *= 100;
     int exponent = 0;
-    if (m.scientific && value != 0) {
+    // An infinity or NaN has no exponent: it is shown as it is.
+    if (m.scientific && value != 0 && std::isfinite(value)) {
         exponent = int(std::floor(std::log10(value))) - (std::max(m.intPlaces, 1) - 1);
         value /= std::pow(10.0, exponent);
         if (std::round(value * std::pow(10.0, m.fracPlaces)) >= std::pow(10.0, m.fracPlaces + std::max(m.intPlaces, 1))) {

@@ -4,8 +4,12 @@
 #include "dice/terms/termtestsupport.h"
 
 #include "dice/eval/arithclass.h"
+#include "dice/sets/rollvalues.h"
+#include "model/variantlistclass.h"
+#include "platform/dictionary.h"
 
 #include <limits>
+#include <set>
 
 namespace {
 
@@ -75,6 +79,56 @@ TEST_F(SafetyLimitsTest, OneRollHasOneBudgetOfWorkWhateverItsText)
     Prompts::ConsoleMessages().clear();
     feed({3, 4});
     EXPECT_EQ(roll(QStringLiteral("2d6"))->GetValue(), 7);
+    EXPECT_TRUE(console.all().isEmpty());
+}
+
+// The nodes of the roll's tree that the roll holds when it has ended.
+int nodesHeld(const Variant &value, std::set<const void *> &seen)
+{
+    const ObjectPtr object = value.toObject();
+    if (!object || !seen.insert(object.get()).second)
+        return 0;
+    int nodes = 0;
+    if (const auto list = std::dynamic_pointer_cast<VariantListClass>(object)) {
+        for (const Variant &item : list->ListData)
+            nodes += nodesHeld(item, seen);
+    } else if (const auto data = std::dynamic_pointer_cast<BaseXMLObj>(object)) {
+        nodes += std::dynamic_pointer_cast<BaseCalcClass>(object) ? 1 : 0;
+        if (data->properties)
+            for (const Variant &item : data->properties->values())
+                nodes += nodesHeld(item, seen);
+    }
+    return nodes;
+}
+
+TEST_F(SafetyLimitsTest, RollsThatMakeManyNodesEndWithTheBudgetsMessage)
+{
+    // Few dice each, but every repetition builds a nested roll: the nodes
+    // count against the budget, so such a roll stops with the budget's
+    // message long before it holds more nodes than the budget pays for.
+    const char *texts[] = {"40[1000d[31d6]]", "100[100[100[1]]]", "30[d[1000[2]]]"};
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        Prompts::ConsoleMessages().clear();
+        const RollPtr r = roll(QString::fromUtf8(text));
+        ASSERT_EQ(console.all().size(), 1);
+        EXPECT_TRUE(console.all().first().startsWith(QStringLiteral("This roll asks for more work than one roll may do")));
+        std::set<const void *> seen;
+        // A few nodes are made past the budget before the roll sees it spent.
+        EXPECT_LE(nodesHeld(Variant(r), seen), RollValues::kRollWorkBudget / RollValues::kRollNodeWork + 1000);
+    }
+}
+
+TEST_F(SafetyLimitsTest, LongRollsOfManyTermsStayWithinTheBudget)
+{
+    // A roll of thousands of terms, as long as anyone types or a table
+    // builds, is made whole.
+    QString text = QStringLiteral("1d6");
+    for (int i = 1; i < 5000; ++i)
+        text += i % 2 ? QStringLiteral("+1d6") : QStringLiteral("-2");
+    const RollPtr r = roll(text);
+    EXPECT_GE(r->GetValue(), 2500 - 2 * 2499);
+    EXPECT_LE(r->GetValue(), 2500 * 6 - 2 * 2499);
     EXPECT_TRUE(console.all().isEmpty());
 }
 

@@ -138,6 +138,25 @@ TEST_F(SetsInRollsTest, ABracketRerunningAnAssignmentEndsPromptlyWithTheVariable
     EXPECT_EQ(roll(QStringLiteral("$x$"))->GetValue(), r->GetValue());
 }
 
+TEST_F(SetsInRollsTest, AVariableSetAfterTheBudgetIsSpentHoldsTheValueTheRollShows)
+{
+    // The dice of the assignment spend the whole budget: the variable still
+    // holds the number the roll shows.
+    set()->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("x"), QStringLiteral("0"));
+    const RollPtr r = roll(QStringLiteral("$x$ = 3d6 + 40[1000d[31d6]]"));
+    EXPECT_GT(r->GetValue(), 0);
+    EXPECT_EQ(roll(QStringLiteral("$x$"))->GetValue(), r->GetValue());
+}
+
+TEST_F(SetsInRollsTest, AVariableSetFromAnotherKeepsItsValueWhenTheOtherChanges)
+{
+    set()->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("x"), QStringLiteral("0"));
+    set()->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("y"), QStringLiteral("0"));
+    roll(QStringLiteral("$x$ = 5; $y$ = $x$ + 2; $x$ = 1"));
+    EXPECT_EQ(roll(QStringLiteral("$y$"))->GetValue(), 7);
+    EXPECT_EQ(roll(QStringLiteral("$x$"))->GetValue(), 1);
+}
+
 TEST_F(SetsInRollsTest, ARollWritesEachChangedSetOnceWhenItEnds)
 {
     // A bracket whose bound is never met reruns its assignment a thousand

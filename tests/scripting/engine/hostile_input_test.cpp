@@ -73,3 +73,26 @@ TEST(HostileInput, ValidShapesWithRandomValuesNeverCrash)
         }
     }
 }
+
+TEST(HostileInput, OutOfRangeRealConstantConvertsToIntegerAsAtRunTime)
+{
+    // A real too large for any integer, given to an integer variable: the
+    // compiled constant holds what the running script's conversion gives.
+    const QString huge = QStringLiteral("1") + QString(81, QLatin1Char('2'));
+    const QString cases[] = {QStringLiteral("Integer"), QStringLiteral("Int64")};
+    for (const QString &type : cases) {
+        for (const QString &sign : {QString(), QStringLiteral("-")}) {
+            SCOPED_TRACE((sign + type).toStdString());
+            ScriptHarness h;
+            ASSERT_TRUE(h.run(QStringLiteral("Dim folded As %1 = %2%3\n"
+                                             "Dim d As Double = %2%3\n"
+                                             "Dim converted As %1 = d\n"
+                                             "Print Str(folded) + \" \" + Str(converted)")
+                                  .arg(type, sign, huge)));
+            ASSERT_EQ(h.printed.size(), 1);
+            const QStringList both = h.printed.first().split(QLatin1Char(' '));
+            ASSERT_EQ(both.size(), 2);
+            EXPECT_EQ(both.at(0), both.at(1));
+        }
+    }
+}
