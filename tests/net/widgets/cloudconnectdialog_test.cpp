@@ -18,16 +18,25 @@
 
 class CloudDialogTest : public NetTest
 {
+protected:
+    // A relay with one room, the preferences pointing at it.
+    bool StartRelay()
+    {
+        XMLPreferences::InitPrefFile(QStringLiteral("clouddialog.xml"));
+        const quint16 port = relay.Listen();
+        if (port == 0)
+            return false;
+        PreferenceKeys::CloudServer.set(QStringLiteral("http://127.0.0.1:%1/cloud/server.php").arg(port), false);
+        relay.AddRoom(QStringLiteral("Tavern"));
+        return true;
+    }
+
+    RelayServer relay;
 };
 
 TEST_F(CloudDialogTest, ShowsTheRoomsAndJoinsTheChosenOne)
 {
-    XMLPreferences::InitPrefFile(QStringLiteral("clouddialog.xml"));
-    RelayServer relay;
-    const quint16 relayPort = relay.Listen();
-    ASSERT_NE(relayPort, 0);
-    PreferenceKeys::CloudServer.set(QStringLiteral("http://127.0.0.1:%1/cloud/server.php").arg(relayPort), false);
-    relay.AddRoom(QStringLiteral("Tavern"));
+    ASSERT_TRUE(StartRelay());
     const qint32 dungeon = relay.AddRoom(QStringLiteral("Dungeon"));
     Copy &gm = Host(QStringLiteral("Gm"));
 
@@ -95,12 +104,7 @@ TEST_F(CloudDialogTest, IsAFixedWindowWithItsTextInTheSystemFontAtTen)
 
 TEST_F(CloudDialogTest, EscapeCancelsAndReturnCreatesTheTypedRoom)
 {
-    XMLPreferences::InitPrefFile(QStringLiteral("clouddialog.xml"));
-    RelayServer relay;
-    const quint16 relayPort = relay.Listen();
-    ASSERT_NE(relayPort, 0);
-    PreferenceKeys::CloudServer.set(QStringLiteral("http://127.0.0.1:%1/cloud/server.php").arg(relayPort), false);
-    relay.AddRoom(QStringLiteral("Tavern"));
+    ASSERT_TRUE(StartRelay());
     Copy &gm = Host(QStringLiteral("Gm"));
 
     CloudConnectDialog cancelled(gm.session.get());
