@@ -6,7 +6,6 @@
 #include "app/installhooks.h"
 #include "roller/dicerollerw.h"
 #include "ui/shell/menubar.h"
-#include "ui/windows/qtpromptbackend.h"
 #include "core/xmlpreferences.h"
 #include "platform/memory.h"
 #include "ui/shell/filetypes.h"
@@ -78,9 +77,7 @@ double gProcessStartMs = 0; // main's own start: the QApplication, made once per
     FileTypes::InitFileTypes();
     Menu1::instance();
     App app;
-    AppHooks::InstallHooks(app);
-    AppHooks::InstallWindows();
-    QtPromptBackend::Install();
+    AppHooks::InstallProgram(app);
     app.SetQuitRequest([] {});
     app.Open();
     QApplication::processEvents(); // the first paint of the splash and the roller
