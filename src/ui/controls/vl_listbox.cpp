@@ -214,14 +214,16 @@ void VL_ListBox::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool dragged = mDragging;
     mDragging = false;
-    mDragRow = QPersistentModelIndex();
-    if (dragged) {
-        viewport()->update();
-        finishDrag(event->position().toPoint());
-        event->accept();
+    if (!dragged) {
+        mDragRow = QPersistentModelIndex();
+        QTreeWidget::mouseReleaseEvent(event);
         return;
     }
-    QTreeWidget::mouseReleaseEvent(event);
+    event->accept();
+    setState(NoState);
+    viewport()->update();
+    finishDrag(event->position().toPoint());
+    mDragRow = QPersistentModelIndex();
 }
 
 bool VL_ListBox::viewportEvent(QEvent *event)

@@ -38,6 +38,7 @@ public:
     static constexpr int kHeadingHeight = 17;
 
     explicit VL_ListBox(QWidget *parent = nullptr);
+    ~VL_ListBox() override;
 
     bool Show_Delete = false;
 

@@ -5,7 +5,9 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 
 namespace {
 
@@ -59,6 +61,17 @@ void VL_ListBox::EditCell(int r, int column)
     });
     if (CellGotFocus)
         CellGotFocus(r, column);
+}
+
+VL_ListBox::~VL_ListBox()
+{
+    // The base class empties the model and deletes the children after this
+    // object's members are gone: nothing of that may reach them.
+    disconnect(model(), nullptr, this, nullptr);
+    disconnect(header(), nullptr, this, nullptr);
+    disconnect(horizontalScrollBar(), nullptr, this, nullptr);
+    disconnect(verticalScrollBar(), nullptr, this, nullptr);
+    delete mEditor;
 }
 
 QLineEdit *VL_ListBox::ActiveCell() const { return mEditor; }

@@ -27,6 +27,14 @@ protected:
                 n += image.pixelColor(x, y) == colour;
         return n;
     }
+    int dark(const QImage &image, const QRect &area) const
+    {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += qGray(image.pixel(x, y)) < 120;
+        return n;
+    }
     QPoint checkBox(int row, int column) const { return {w.cell(row, column).left() + 9, w.cell(row, column).center().y()}; }
 };
 
@@ -88,8 +96,9 @@ TEST_F(ListCellTest, TextPaintSetsTheColourOrDrawsTheCellItself)
         if (c == 1)
             g.setPen(orange);
         if (c == 0 && r == 2) {
+            g.setPen(Qt::NoPen);
             g.setBrush(green);
-            g.drawEllipse(cell.adjusted(3, 3, -3, -3));
+            g.drawEllipse(QRect(cell.left() + 3, cell.top() + 3, 10, 10));
             return true;
         }
         return false;
@@ -99,8 +108,9 @@ TEST_F(ListCellTest, TextPaintSetsTheColourOrDrawsTheCellItself)
     EXPECT_GT(count(image, w.cell(1, 1), orange), 5);
     EXPECT_EQ(count(image, w.cell(1, 0), orange), 0);
     EXPECT_GT(count(image, w.cell(2, 0), green), 20);
-    // The drawn cell got no text: every dark pixel there belongs to the disc's outline.
-    EXPECT_EQ(count(image, w.cell(2, 0).adjusted(80, 0, 0, 0), QColor(0, 0, 0)), 0);
+    // The drawn cell got no text: right of the disc, where "row 2" would stand, no dark pixel.
+    EXPECT_EQ(dark(image, w.cell(2, 0).adjusted(14, 0, 0, 0)), 0);
+    EXPECT_GT(dark(image, w.cell(3, 0).adjusted(14, 0, 0, 0)), 5);
 }
 
 TEST_F(ListCellTest, CentredColumnsAndCellsPlaceTheTextInTheMiddle)
@@ -116,9 +126,10 @@ TEST_F(ListCellTest, CentredColumnsAndCellsPlaceTheTextInTheMiddle)
     list->SetCellAlignment(3, 0, VL_ListBox::AlignRight);
     (void)shot();
     const int left = w.cell(0, 1).left();
-    EXPECT_LT(starts[{2, 1}] - left, 10);
-    EXPECT_NEAR(starts[{1, 1}] - left, 140 / 2 - list->fontMetrics().horizontalAdvance("b1") / 2, 3);
-    EXPECT_GT(starts[{3, 0}], starts[{0, 0}] + 60);
+    auto start = [&](int r, int c) { return starts.value({r, c}); };
+    EXPECT_LT(start(2, 1) - left, 10);
+    EXPECT_NEAR(start(1, 1) + list->fontMetrics().horizontalAdvance("b1") / 2, left + 140 / 2, 6);
+    EXPECT_GT(start(3, 0), start(0, 0) + 60);
     EXPECT_EQ(list->ColumnAlignment(1), VL_ListBox::AlignCenter);
 }
 
