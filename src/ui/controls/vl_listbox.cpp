@@ -226,6 +226,13 @@ void VL_ListBox::mouseReleaseEvent(QMouseEvent *event)
     mDragRow = QPersistentModelIndex();
 }
 
+void VL_ListBox::leaveEvent(QEvent *event)
+{
+    QTreeWidget::leaveEvent(event);
+    if (MouseExit)
+        MouseExit();
+}
+
 bool VL_ListBox::viewportEvent(QEvent *event)
 {
     const bool result = QTreeWidget::viewportEvent(event);

@@ -159,6 +159,8 @@ public:
     // for the top level. True: the owner moved it; False: the list moves the
     // row (with the rows beneath it) itself.
     std::function<bool(int newPosition, int parentRow)> DragReorderRows;
+    // The mouse left the list.
+    std::function<void()> MouseExit;
 
     void MenuEnable() override {}
     bool MenuAction(const QString &itemName) override;
@@ -190,6 +192,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -220,7 +223,7 @@ private:
     bool toggleClick(const QPoint &viewportPoint);
     void endCellEdit();
     void placeEditor();
-    bool editorKey(QKeyEvent *event);
+    void editorKey(QKeyEvent *event);
     void dragMove(const QPoint &viewportPoint);
     DropPlace dropPlace(const QPoint &viewportPoint) const;
     void finishDrag(const QPoint &viewportPoint);

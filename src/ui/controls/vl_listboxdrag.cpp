@@ -7,12 +7,18 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScrollBar>
 
 void VL_ListBox::dragMove(const QPoint &v)
 {
     if (!mDragging && (v - mDragStart).manhattanLength() < QApplication::startDragDistance())
         return;
     mDragging = true;
+    // Beyond the top or bottom edge the rows scroll, one per move.
+    if (v.y() < 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - verticalScrollBar()->singleStep());
+    else if (v.y() >= viewport()->height())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + verticalScrollBar()->singleStep());
     mDrop = dropPlace(v);
     viewport()->update();
 }

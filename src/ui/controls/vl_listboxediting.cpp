@@ -114,25 +114,32 @@ void VL_ListBox::endCellEdit()
         CellLostFocus(cell.row(), cell.column());
 }
 
-bool VL_ListBox::editorKey(QKeyEvent *event)
+void VL_ListBox::editorKey(QKeyEvent *event)
 {
     const QPersistentModelIndex cell = mEditedCell;
     if (CellKeyDown && CellKeyDown(cell.row(), cell.column(), keyString(*event)))
-        return true;
+        return;
     if (!mEditor)
-        return true; // the handler ended the edit
-    if (!endsEditing(event->key()))
-        return false;
-    endCellEdit();
-    return true;
+        return; // the handler ended the edit
+    if (endsEditing(event->key())) {
+        endCellEdit();
+        return;
+    }
+    // Delivered here, so that a key the editor leaves (Up, Down, Page Down)
+    // does not go on to the list and move its selection under the edit.
+    static_cast<QObject *>(mEditor.data())->event(event);
 }
 
 bool VL_ListBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (!mEditor || watched != mEditor)
         return QTreeWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress)
-        return editorKey(static_cast<QKeyEvent *>(event));
+    if (event->type() == QEvent::KeyPress) {
+        // Accepted whatever happens: an ignored key would go on to the list.
+        editorKey(static_cast<QKeyEvent *>(event));
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::FocusOut) {
         // A menu or another window taking the focus for a moment keeps the edit.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();

@@ -174,6 +174,15 @@ TEST_F(ListCellTest, SeveralRowsCanBeSelected)
     EXPECT_EQ(list->SelCount(), 0);
 }
 
+TEST_F(ListCellTest, LeavingTheListRaisesMouseExit)
+{
+    int exits = 0;
+    list->MouseExit = [&] { ++exits; };
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(list, &leave);
+    EXPECT_EQ(exits, 1);
+}
+
 TEST_F(ListCellTest, RowHeightCanBeSet)
 {
     list->SetDefaultRowHeight(20);

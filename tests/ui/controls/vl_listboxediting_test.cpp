@@ -107,6 +107,23 @@ TEST_F(ListEditTest, RemovingTheEditedRowsEndsTheEditWhileTheRowStillExists)
     EXPECT_EQ(list->ListCount(), 0);
 }
 
+TEST_F(ListEditTest, KeysTheEditorLeavesStayWithTheEdit)
+{
+    QStringList listKeys;
+    list->KeyDown = [&](const QString &key) {
+        listKeys << key;
+        return false;
+    };
+    list->SetListIndex(1);
+    list->EditCell(1, 0);
+    QTest::keyClick(list->ActiveCell(), Qt::Key_Down);
+    QTest::keyClick(list->ActiveCell(), Qt::Key_PageDown);
+    EXPECT_TRUE(listKeys.isEmpty());
+    EXPECT_EQ(list->ListIndex(), 1);
+    EXPECT_NE(list->ActiveCell(), nullptr);
+    EXPECT_EQ(events.filter("key").size(), 2);
+}
+
 TEST_F(ListEditTest, ClickOnAnEditableCellOpensTheEditor)
 {
     list->SetCellType(2, 1, VL_ListBox::TypeEditable);

@@ -4,6 +4,7 @@
 #include "model/consolecheck.h"
 #include "mouse.h"
 
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -183,6 +184,44 @@ TEST_F(DragListTest, ShortMovesAndDisabledListsDragNothing)
     dragRow(list, middle(0), lower(6));
     EXPECT_TRUE(drops.isEmpty());
     EXPECT_EQ(list->Cell(0, 0), QStringLiteral("a"));
+}
+
+TEST_F(DragListTest, TheDropPlaceIsShownWhileDragging)
+{
+    const QColor mark = list->palette().color(QPalette::Highlight);
+    auto marked = [&](int y) {
+        const QImage image = list->viewport()->grab().toImage();
+        int n = 0;
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == mark;
+        return n;
+    };
+    TestMouse::press(list->viewport(), middle(6));
+    TestMouse::drag(list->viewport(), lower(2));
+    EXPECT_GT(marked(w.cell(3, 0).top()), 100);
+    TestMouse::drag(list->viewport(), middle(3));
+    EXPECT_GT(marked(w.cell(3, 0).top() + 1), 100);
+    EXPECT_GT(marked(w.cell(3, 0).bottom() - 1), 100);
+    TestMouse::release(list->viewport(), middle(3));
+    EXPECT_LT(marked(w.cell(3, 0).bottom() - 1), 100);
+}
+
+TEST(VL_ListBoxDrag, DraggingPastTheBottomScrollsTheRows)
+{
+    ListBoxWindow w(40);
+    QList<QPoint> drops;
+    w.list->EnableDragReorder = true;
+    w.list->DragReorderRows = [&](int position, int parent) {
+        drops << QPoint(position, parent);
+        return true;
+    };
+    const QPoint below(50, w.list->viewport()->height() + 5);
+    TestMouse::press(w.list->viewport(), w.cell(0, 0).center());
+    for (int i = 0; i < 40; ++i)
+        TestMouse::drag(w.list->viewport(), below);
+    TestMouse::release(w.list->viewport(), below);
+    EXPECT_GT(w.list->verticalScrollBar()->value(), 20);
+    EXPECT_EQ(drops, QList<QPoint>{QPoint(39, -1)});
 }
 
 TEST(VL_ListBoxDrag, FlatListsReportTheTopLevel)
