@@ -163,7 +163,12 @@ void VL_ListBox::SetDefaultRowHeight(int pixels)
 
 int VL_ListBox::ScrollPositionX() const { return horizontalScrollBar()->value(); }
 
-void VL_ListBox::SetScrollPositionX(int pixels) { horizontalScrollBar()->setValue(pixels); }
+void VL_ListBox::SetScrollPositionX(int pixels)
+{
+    // Columns widened in the same turn of the event loop are not laid out yet.
+    updateGeometries();
+    horizontalScrollBar()->setValue(pixels);
+}
 
 int VL_ListBox::SelCount() const { return static_cast<int>(selectionModel()->selectedRows().size()); }
 

@@ -206,6 +206,14 @@ TEST_F(ListCellTest, ColumnWidthsFollowTheListsSizeAndColumns)
     EXPECT_EQ(list->ColumnWidths(), QStringLiteral("100%,0"));
 }
 
+TEST_F(ListCellTest, WideColumnsScrollSideways)
+{
+    list->SetColumnWidths(QStringLiteral("300,300"));
+    list->SetScrollPositionX(50);
+    EXPECT_EQ(list->ScrollPositionX(), 50);
+    EXPECT_EQ(w.cell(0, 0).left(), -50);
+}
+
 TEST_F(ListCellTest, AWidthThatIsNoWidthIsReported)
 {
     ConsoleCheck console;

@@ -4,6 +4,7 @@
 #include "model/consolecheck.h"
 #include "mouse.h"
 
+#include <QLineEdit>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -77,6 +78,22 @@ TEST_F(FolderListTest, TheTriangleTogglesTheFolderAndSelectsNothing)
     // Plain rows have no triangle: a click there selects the row.
     TestMouse::click(list->viewport(), triangle(0));
     EXPECT_EQ(list->ListIndex(), 0);
+}
+
+TEST_F(FolderListTest, CheckBoxesAndEditorsSitRightOfTheIndentation)
+{
+    QList<QPoint> actions;
+    list->CellAction = [&](int r, int c) { actions << QPoint(c, r); };
+    list->SetColumnType(0, VL_ListBox::TypeCheckBox);
+    list->SetExpanded(1, true);
+    TestMouse::click(list->viewport(), triangle(3)); // collapses f.2, leaves its box alone
+    TestMouse::click(list->viewport(), {(list->RowDepth(2) + 1) * 16 + 9, w.cell(2, 0).center().y()});
+    EXPECT_EQ(actions, QList<QPoint>{QPoint(0, 2)});
+    EXPECT_TRUE(list->CellCheck(2, 0));
+    EXPECT_FALSE(list->CellCheck(3, 0));
+    list->EditCell(2, 0);
+    ASSERT_NE(list->ActiveCell(), nullptr);
+    EXPECT_GT(list->ActiveCell()->geometry().left(), 2 * 16 + 12);
 }
 
 TEST_F(FolderListTest, RemovingAFolderRemovesItsRows)
