@@ -124,6 +124,24 @@ TEST_F(ListEditTest, KeysTheEditorLeavesStayWithTheEdit)
     EXPECT_EQ(events.filter("key").size(), 2);
 }
 
+TEST_F(ListEditTest, AKeyHandlerCanMoveTheEditToTheNextCell)
+{
+    list->CellKeyDown = [this](int r, int c, const QString &key) {
+        if (key != QString(QChar(9)))
+            return false;
+        list->ActiveCell()->clearFocus(); // the edit being left ends first
+        list->EditCell(r, c + 1);
+        return true;
+    };
+    list->EditCell(2, 0);
+    QTest::keyClicks(list->ActiveCell(), QStringLiteral("!"));
+    QTest::keyClick(list->ActiveCell(), Qt::Key_Tab);
+    EXPECT_EQ(events, (QStringList{"got 2 0", "change 2 0 row 2!", "lost 2 0 row 2!", "got 2 1"}));
+    ASSERT_NE(list->ActiveCell(), nullptr);
+    EXPECT_EQ(list->ActiveCell()->text(), QStringLiteral("b2"));
+    EXPECT_TRUE(list->ActiveCell()->hasFocus());
+}
+
 TEST_F(ListEditTest, ClickOnAnEditableCellOpensTheEditor)
 {
     list->SetCellType(2, 1, VL_ListBox::TypeEditable);
