@@ -93,7 +93,7 @@ void ChatW::createControls()
 
     SendPvtB = new QPushButton(QStringLiteral("Send Private Message"), this);
     SendPvtB->setObjectName(QStringLiteral("SendPvtB"));
-    SendPvtB->setGeometry(93, top + 14, 127, 18);
+    SendPvtB->setGeometry(81, top + 14, 150, 20);
     SendPvtB->setToolTip(QStringLiteral("Alt or Opt + Enter"));
     SendPvtB->setFocusPolicy(Qt::NoFocus);
 

@@ -33,6 +33,8 @@ public:
     void ResetControls(bool disconnect);
     void ClientFailedVerify(qint32 code, const QString &text);
     bool JoinPending() const { return T_Timeout.isActive(); }
+    // No connection within 2.5 s: reset, disconnect and say so.
+    void T_Timeout_Action();
 
     QLineEdit *EF_Name = nullptr;
     QLineEdit *EF_ScreenName = nullptr;
@@ -63,5 +65,4 @@ private:
     bool namesAreGiven();
     bool fieldsAreValid(const QStringList &problems);
     void storeNames();
-    void T_Timeout_Action();
 };

@@ -102,11 +102,34 @@ void FileTransferW::Clear()
     close();
 }
 
+namespace {
+// The application icon with its mask (black opaque, white transparent), made once.
+const QImage &maskedIcon()
+{
+    static const QImage icon = [] {
+        const QImage *picture = Pictures::VLicon200();
+        if (!picture || picture->isNull())
+            return QImage();
+        QImage out = picture->convertToFormat(QImage::Format_ARGB32);
+        const QImage *mask = Pictures::VLiconMask200();
+        if (mask && mask->size() == out.size())
+            for (int y = 0; y < out.height(); ++y)
+                for (int x = 0; x < out.width(); ++x) {
+                    QColor c = out.pixelColor(x, y);
+                    c.setAlpha(255 - qGray(mask->pixel(x, y)));
+                    out.setPixelColor(x, y, c);
+                }
+        return out;
+    }();
+    return icon;
+}
+} // namespace
+
 void FileTransferW::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    const QRect canvas(10, 12, 64, 72);
-    if (const QImage *icon = Pictures::VLicon200(); icon && !icon->isNull())
-        painter.drawImage(canvas, *icon);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!maskedIcon().isNull())
+        painter.drawImage(QRect(10, 12, 64, 72), maskedIcon());
 }

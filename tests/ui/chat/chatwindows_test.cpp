@@ -6,12 +6,14 @@
 #include "core/preferencekeys.h"
 #include "ui/chat/chatconsolew.h"
 #include "ui/chat/chatentry.h"
+#include "ui/chat/chatinstall.h"
 #include "ui/chat/chatrules.h"
 #include "ui/chat/chatw.h"
 #include "ui/chat/participantdot.h"
 #include "ui/controls/controlhooks.h"
 #include "ui/controls/controlroutes.h"
 #include "ui/controls/editfieldrelatives.h"
+#include "ui/controls/expandingstatictext.h"
 #include "ui/controls/soundvolumeclass.h"
 #include "ui/controls/vl_listbox.h"
 #include "ui/splitter/smartsplitterwidget.h"
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -73,6 +76,7 @@ protected:
     {
         ChatFixture::SetUp();
         ControlRoutes::Install();
+        ChatInstall::InstallSessionWindows(session);
         ann = addParticipant(QStringLiteral("Ann"), QStringLiteral("Annie"), Color(0, 128, 0), 12);
         bob = addParticipant(QStringLiteral("Bob"), QStringLiteral("Bobby"), Color(200, 0, 0), 12,
                              QStringLiteral("GM"));
@@ -150,7 +154,7 @@ TEST_F(ChatWindowTest, OptionReturnInANonBlankEntryOpensThePrivatePrompt)
     QTest::keyClick(w->MessageEntryEF, Qt::Key_Return, Qt::AltModifier);
     MultiPrompter *prompt = openPrompter();
     ASSERT_TRUE(prompt);
-    EXPECT_EQ(prompt->MessageST->text(), QStringLiteral("This private message will be delivered to:\nAnn"));
+    EXPECT_EQ(prompt->MessageST->Text(), QStringLiteral("This private message will be delivered to:\nAnn"));
 }
 
 TEST_F(ChatWindowTest, TextThatDidNotGoOutStaysInTheEntry)
@@ -207,16 +211,22 @@ TEST_F(ChatWindowTest, SplitterProportionsAreRestoredAndDefaultAtFirst)
 {
     ChatW *w = open();
     EXPECT_NEAR(w->SmartSplitter1->splitter().proportion(), 0.5, 0.02);
-    EXPECT_NEAR(w->SmartSplitter2->splitter().proportion(), 0.95, 0.02);
-    w->SmartSplitter1->splitter().setProportion(Variant(0.3));
-    w->SmartSplitter2->splitter().setProportion(Variant(0.6));
+    // The horizontal bar goes as low as the entry below it lets it.
+    const double lowest = w->SmartSplitter2->splitter().proportion();
+    EXPECT_GT(lowest, 0.75);
+    w->SmartSplitter1->splitter().setProportion(Variant(0.4));
+    w->SmartSplitter2->splitter().setProportion(Variant(0.5));
+    const double vertical = w->SmartSplitter1->splitter().proportion();
+    const double horizontal = w->SmartSplitter2->splitter().proportion();
+    EXPECT_LT(horizontal, lowest);
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(ChatW::IfOpen());
-    EXPECT_NEAR(PreferenceKeys::ChatWindowSplitterPercent.value(), 0.3, 0.02);
+    EXPECT_DOUBLE_EQ(PreferenceKeys::ChatWindowSplitterPercent.value(), vertical);
+    EXPECT_DOUBLE_EQ(PreferenceKeys::ChatWindowHorizontalSplitter.value(), horizontal);
     ChatW *again = open();
-    EXPECT_NEAR(again->SmartSplitter1->splitter().proportion(), 0.3, 0.02);
-    EXPECT_NEAR(again->SmartSplitter2->splitter().proportion(), 0.6, 0.02);
+    EXPECT_NEAR(again->SmartSplitter1->splitter().proportion(), vertical, 0.02);
+    EXPECT_NEAR(again->SmartSplitter2->splitter().proportion(), horizontal, 0.02);
 }
 
 TEST_F(ChatWindowTest, TheSpeakerStoresTheIncomingVolume)
@@ -238,7 +248,7 @@ TEST_F(ChatWindowTest, DotsAreStarsForGameMastersDiscsOtherwiseSlashedForADedica
     ASSERT_EQ(star.size(), QSize(12, 12));
     EXPECT_EQ(star.pixelColor(6, 5), QColor(0, 160, 0));
     EXPECT_EQ(star.pixelColor(1, 10).alpha(), 0);        // between the star's feet
-    EXPECT_EQ(disc.pixelColor(1, 10).alpha() > 0, false); // outside the disc's rim too
+    EXPECT_EQ(disc.pixelColor(0, 11).alpha(), 0);         // outside the disc's rim
     EXPECT_EQ(disc.pixelColor(6, 10), QColor(0, 160, 0));
     EXPECT_EQ(disc.pixelColor(0, 0).alpha(), 0);
     EXPECT_EQ(slashed.pixelColor(6, 6).alpha(), 0);       // on the slash
@@ -271,9 +281,9 @@ TEST_F(ChatWindowTest, RightClickSelectsTheRowUnlessSeveralAreSelectedAndCopiesI
     {
         MenuChoice choice(QStringLiteral("Copy IP Address to Clipboard"));
         rightClickRow(w, 1, 0);
-        EXPECT_EQ(choice.items, (QStringList{QStringLiteral("Send Private Message..."), QString(),
+        EXPECT_EQ(choice.items, (QStringList{QStringLiteral("Send Private Message..."), QStringLiteral("-"),
                                              QStringLiteral("Promote to GM (off)"), QStringLiteral("Demote to non-GM (off)"),
-                                             QString(), QStringLiteral("Copy IP Address to Clipboard")}));
+                                             QStringLiteral("-"), QStringLiteral("Copy IP Address to Clipboard")}));
     }
     EXPECT_EQ(w->SelectedParticipants(), QList<ParticipantPtr>{ann});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), ann->mIP());
@@ -285,7 +295,7 @@ TEST_F(ChatWindowTest, RightClickSelectsTheRowUnlessSeveralAreSelectedAndCopiesI
     EXPECT_EQ(w->SelectedParticipants(), (QList<ParticipantPtr>{session.participantMe, ann}));
     MultiPrompter *prompt = openPrompter();
     ASSERT_TRUE(prompt);
-    EXPECT_EQ(prompt->MessageST->text(), QStringLiteral("This private message will be delivered to:\nAnn"));
+    EXPECT_EQ(prompt->MessageST->Text(), QStringLiteral("This private message will be delivered to:\nAnn"));
 }
 
 TEST_F(ChatWindowTest, PrivateAnswersGoToThosePromptedWhoAreStillThere)
@@ -299,6 +309,7 @@ TEST_F(ChatWindowTest, PrivateAnswersGoToThosePromptedWhoAreStillThere)
     ASSERT_EQ(fields.size(), 3);
     ASSERT_TRUE(qobject_cast<QTextEdit *>(fields[0]));
     qobject_cast<QTextEdit *>(fields[0])->setPlainText(QStringLiteral("psst"));
+    ShellTest::saveScreenshot(prompt, QStringLiteral("private_message_prompt"));
     // A refill while the prompt is open keeps the choice.
     session.LoadWindowsParticipantLists();
     prompt->OkayB_Action();

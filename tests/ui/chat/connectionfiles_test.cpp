@@ -4,6 +4,7 @@
 
 #include "../shell/screenshots.h"
 #include "core/preferencekeys.h"
+#include "net/chatsockets.h"
 #include "net/filesockets.h"
 #include "ui/chat/chatinstall.h"
 #include "ui/chat/connectionw.h"
@@ -43,7 +44,11 @@ MessageClassPtr fileOf(qint32 size, const QStringList &to)
     recipients->AppendArray(to);
     m->SetValue(QStringLiteral("Type"), NetMessageTypes::kMessageType_File);
     m->SetValue(QStringLiteral("Recipients"), Variant(recipients));
-    m->SetValue(QStringLiteral("Message"), Variant(std::make_shared<VariantListClass>()));
+    auto fields = std::make_shared<VariantListClass>();
+    for (int i = 0; i < 5; ++i)
+        fields->Append(QString());
+    fields->Append(QStringLiteral("Dungeon Map.png"));
+    m->SetValue(QStringLiteral("Message"), Variant(fields));
     m->XMLMessageSize = size;
     return m;
 }
@@ -183,7 +188,7 @@ TEST_F(ConnectionTest, AJoinThatTimesOutResetsDisconnectsAndSaysSoOnce)
     EXPECT_FALSE(d->PB_Connect->isEnabled());
     ShellTest::saveScreenshot(d, QStringLiteral("connection_dialog_client"));
     EXPECT_EQ(PreferenceKeys::ChatIP.value(), QStringLiteral("127.0.0.1"));
-    emit d->T_Timeout.timeout();
+    d->T_Timeout_Action(); // what the 2.5 s timer runs
     EXPECT_TRUE(d->PB_Connect->isEnabled());
     EXPECT_EQ(ShellTest::console().count(
                   QStringLiteral("Connection timed out.  Please check your settings and try again.")),
@@ -215,13 +220,14 @@ class FileWindowTest : public ChatFixture
 
 TEST_F(FileWindowTest, HalfwayThroughAFileTheBarStandsAt500)
 {
+    ShellTest::copyShippedResources(path(QString()));
     bool stopped = false;
     auto *w = new FileTransferW(FileTransferW::Kind::Sending, [&] { stopped = true; });
     w->SetupSend(fileOf(3000000, {QStringLiteral("Ann")}));
     w->UpdateProgress(1500000, 3000000, false);
     EXPECT_EQ(w->TransferMessgeST->text(), QStringLiteral("Transferred 1.43 MB of 2.86 MB"));
     EXPECT_EQ(w->ProgressBar1->value(), 500);
-    EXPECT_EQ(w->SendReceiveMessageST->text(), QStringLiteral("Sending  to Ann"));
+    EXPECT_EQ(w->SendReceiveMessageST->text(), QStringLiteral("Sending Dungeon Map.png to Ann"));
     ShellTest::saveScreenshot(w, QStringLiteral("file_transfer"));
     QPointer<FileTransferW> alive(w);
     w->StopB->click();
