@@ -77,8 +77,7 @@ void ChatW::createControls()
     ParticipantsLB->setGeometry(20, top + 38, 272, 191);
     ParticipantsLB->setColumnCount(2);
     ParticipantsLB->setHeaderLabels({QStringLiteral("Participant"), QStringLiteral("IP Address")});
-    ParticipantsLB->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ParticipantsLB->setRootIsDecorated(false);
+    ParticipantsLB->SetDefaultRowHeight(20);
     ParticipantsLB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ParticipantsLB->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ParticipantsLB->header()->setSectionsMovable(false);

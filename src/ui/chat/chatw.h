@@ -9,10 +9,12 @@
 #include "ui/windows/superchatwindow.h"
 
 #include <QPointer>
+#include <functional>
 #include <optional>
 
 class QMenu;
 class QPushButton;
+class QTextCharFormat;
 class QTextEdit;
 class SelectAllEditField_Generic;
 class SmartSplitterWidget;
@@ -40,8 +42,9 @@ public:
     std::optional<VariantListPtr> GetParticipantsList(bool privately);
     void DoPrivateMessagePrompt();
 
-    // The participants of the rows, in row order.
-    QList<ParticipantPtr> RowParticipants() const { return mRows; }
+    // The participants of the rows (their cell tags), in row order.
+    ParticipantPtr RowParticipant(int row) const;
+    QList<ParticipantPtr> RowParticipants() const;
     QList<ParticipantPtr> SelectedParticipants() const;
 
     SelectAllEditField_Generic *MessageEntryEF = nullptr;
@@ -80,7 +83,6 @@ private:
 
     double mySplitProportion = 0;
     ParticipantPtr clickedParticipant;
-    QList<ParticipantPtr> mRows;
     // The open private prompt's token and the names it addresses.
     DataNotifierPtr mPromptToken;
     QStringList mPromptNames;

@@ -55,27 +55,41 @@ void ChatW::LoadParticipantsList_Overload()
     // Keep selected who is still listed (by name): a refill during a private
     // prompt must not lose the user's choice.
     const QStringList selected = ChatRules::NamesOf(SelectedParticipants());
-    ParticipantsLB->clear();
-    mRows.clear();
+    ParticipantsLB->DeleteAllRows();
     for (const ParticipantPtr &participant : Communications::Current().participants) {
         if (!participant)
             continue;
-        auto *row = new QTreeWidgetItem(ParticipantsLB, {participant->mScreenName(), participant->mIP()});
-        row->setIcon(0, QIcon(QPixmap::fromImage(ParticipantDot::Dot(
-                            participant->mTextColor(), participant->IsGM(),
-                            same(participant->mConnectionType(), QStringLiteral("Dedicated"))))));
-        mRows << participant;
+        ParticipantsLB->AddRow({participant->mScreenName(), participant->mIP()});
+        const int row = ParticipantsLB->LastIndex();
+        ParticipantsLB->SetCellTag(row, 0, Variant(participant));
+        ParticipantsLB->SetRowPicture(row, QPixmap::fromImage(ParticipantDot::Dot(
+                                               participant->mTextColor(), participant->IsGM(),
+                                               same(participant->mConnectionType(), QStringLiteral("Dedicated")))));
         if (selected.contains(participant->GetName(false)))
-            row->setSelected(true);
+            ParticipantsLB->SetSelected(row, true);
     }
+}
+
+ParticipantPtr ChatW::RowParticipant(int row) const
+{
+    return row >= 0 && row < ParticipantsLB->ListCount() ? ParticipantsLB->CellTag(row, 0).as<ParticipantClass>()
+                                                          : nullptr;
+}
+
+QList<ParticipantPtr> ChatW::RowParticipants() const
+{
+    QList<ParticipantPtr> out;
+    for (int row = 0; row < ParticipantsLB->ListCount(); ++row)
+        out << RowParticipant(row);
+    return out;
 }
 
 QList<ParticipantPtr> ChatW::SelectedParticipants() const
 {
     QList<ParticipantPtr> out;
-    for (int row = 0; row < ParticipantsLB->topLevelItemCount() && row < mRows.size(); ++row)
-        if (ParticipantsLB->topLevelItem(row)->isSelected())
-            out << mRows.at(row);
+    for (int row = 0; row < ParticipantsLB->ListCount(); ++row)
+        if (ParticipantsLB->Selected(row))
+            out << RowParticipant(row);
     return out;
 }
 
@@ -154,7 +168,7 @@ void ChatW::ParticipantsLB_vl_CellContextualMenuClick(QMenu *base, int row, int 
     Q_UNUSED(column);
     base->addAction(kSendPrivate);
     MenuModule::AddMenuSeparator(base);
-    clickedParticipant = row >= 0 && row < mRows.size() ? mRows.at(row) : nullptr;
+    clickedParticipant = RowParticipant(row);
     const Communications::Session &session = Communications::Current();
     const bool userIsGM = session.IsGM();
     QAction *promote = base->addAction(kPromote);
@@ -174,6 +188,6 @@ void ChatW::ParticipantsLB_vl_CellContextualMenuAction(const QString &item, int 
         sendGMStatus(clickedParticipant, QStringLiteral("GM"));
     else if (same(item, kDemote))
         sendGMStatus(clickedParticipant, QStringLiteral("Player"));
-    else if (same(item, kCopyIP) && row >= 0 && row < ParticipantsLB->topLevelItemCount())
-        QGuiApplication::clipboard()->setText(ParticipantsLB->topLevelItem(row)->text(1));
+    else if (same(item, kCopyIP) && row >= 0 && row < ParticipantsLB->ListCount())
+        QGuiApplication::clipboard()->setText(ParticipantsLB->Cell(row, 1));
 }

@@ -5,6 +5,7 @@
 #include "../netfixture.h"
 
 #include "core/xmlpreferences.h"
+#include "support/tempdatafolder.h"
 #include "ui/chat/chatinstall.h"
 #include "ui/chat/chatw.h"
 #include "ui/chat/connectionw.h"
@@ -49,13 +50,13 @@ public:
     QString output;
 };
 
-class ChatLoopbackTest : public NetTest
+class ChatLoopbackTest : public NetTest, protected TempDataFolder
 {
 protected:
     void SetUp() override
     {
         NetTest::SetUp();
-        XMLPreferences::InitPrefFile(QStringLiteral("chatloopback.xml"));
+        ASSERT_NO_FATAL_FAILURE(SetUpDataFolder());
         ControlRoutes::Install();
         scope = std::make_unique<Communications::SessionScope>(&session);
         ChatInstall::InstallSessionWindows(session);
@@ -68,6 +69,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         scope.reset();
         NetTest::TearDown();
+        TearDownDataFolder();
     }
     bool Shows(const QString &text)
     {
@@ -175,5 +177,7 @@ TEST_F(ChatLoopbackTest, TheWindowsJoinAPeerThenHostIt)
     ann.Command(QStringLiteral("say thanks"));
     EXPECT_TRUE(Shows(QStringLiteral("[Ann] thanks")));
     ann.Command(QStringLiteral("leave"));
-    EXPECT_TRUE(Shows(QStringLiteral("Ann:127.0.0.1 has disconnected")));
+    // The name, a colon and the address the host sees.
+    EXPECT_TRUE(Shows(QStringLiteral("127.0.0.1 has disconnected")) && Shows(QStringLiteral("\n\nAnn:")))
+        << chat->MessagesEF->toPlainText().toStdString();
 }

@@ -262,7 +262,7 @@ TEST_F(ChatWindowTest, TheListShowsEveryParticipantWithItsAddress)
     ASSERT_EQ(w->ParticipantsLB->topLevelItemCount(), 3);
     EXPECT_EQ(w->ParticipantsLB->topLevelItem(1)->text(0), QStringLiteral("Annie"));
     EXPECT_EQ(w->ParticipantsLB->topLevelItem(1)->text(1), ann->mIP());
-    EXPECT_FALSE(w->ParticipantsLB->topLevelItem(2)->icon(0).isNull());
+    EXPECT_FALSE(w->ParticipantsLB->RowPicture(2).isNull());
 }
 
 TEST_F(ChatWindowTest, ARefillKeepsSelectedWhoIsStillListed)

@@ -271,3 +271,29 @@ TEST_F(FileWindowTest, TheSessionsFileSocketFeedsOneWindowPerDirectionAndCancelC
 }
 
 } // namespace ChatTest
+
+namespace ChatTest {
+
+TEST_F(ConnectionTest, AMissingVariableIsAskedForAndCancelGivesNothing)
+{
+    prompts->textAnswers.push_back({QStringLiteral("5"), QStringLiteral("Okay")});
+    prompts->textAnswers.push_back({QStringLiteral("7"), QStringLiteral("Cancel")});
+    EXPECT_EQ(session.ui.askVariable(QStringLiteral("Requested Variable doesn't exist"), QStringLiteral("Str")),
+              std::optional<QString>(QStringLiteral("5")));
+    EXPECT_EQ(session.ui.askVariable(QStringLiteral("Requested Variable doesn't exist"), QStringLiteral("Str")),
+              std::nullopt);
+    ASSERT_EQ(prompts->textPrompts.size(), 2u);
+    EXPECT_TRUE(prompts->textPrompts[0].label.contains(QStringLiteral("Str")));
+}
+
+TEST_F(ConnectionTest, SoundsTheSessionAsksForPlayAtTheIncomingVolume)
+{
+    PreferenceKeys::VolumeIncomingSounds.set(40, false);
+    session.ui.playSound(QStringLiteral("Bell.wav"));
+    waitForSilence();
+    ASSERT_EQ(recorder->played.size(), 1u);
+    EXPECT_EQ(recorder->played[0].name, QStringLiteral("Bell.wav"));
+    EXPECT_EQ(recorder->played[0].volume, 40);
+}
+
+} // namespace ChatTest
