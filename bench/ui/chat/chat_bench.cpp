@@ -102,6 +102,8 @@ static void BM_ChatTranscriptAppend10000(benchmark::State &state)
     double memoryKB = 0;
     for (auto _ : state) {
         QTextEdit field;
+        field.setReadOnly(true);
+        field.setUndoRedoEnabled(false); // as the chat windows' transcripts
         QObject window;
         for (const MessageClassPtr &m : lines)
             m->soundPlayed = false;
@@ -113,7 +115,7 @@ static void BM_ChatTranscriptAppend10000(benchmark::State &state)
         for (int i = 9900; i < 10000; ++i)
             Communications::AddTextMessageToEditField(&field, lines[size_t(i)], &window);
         lastHundredMs = double(clock.nsecsElapsed()) / 1e6 / 100;
-        memoryKB = residentKB() - before;
+        memoryKB = std::max(memoryKB, residentKB() - before); // the first run grows the heap
         benchmark::DoNotOptimize(field.document()->blockCount());
     }
     state.counters["ms_per_line_last_100"] = lastHundredMs;

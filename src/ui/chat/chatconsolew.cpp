@@ -38,6 +38,7 @@ ChatConsoleW::ChatConsoleW(QWidget *parent) : SuperChatWindow(parent)
     MessagesEF = new SelectAllEditField_Generic(this);
     MessagesEF->setObjectName(QStringLiteral("MessagesEF"));
     MessagesEF->setReadOnly(true);
+    MessagesEF->setUndoRedoEnabled(false);
     MessagesEF->setFrameStyle(0);
     MessagesEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MessagesEF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -70,6 +70,8 @@ void ChatW::createControls()
     MessagesEF->setObjectName(QStringLiteral("MessagesEF"));
     MessagesEF->setGeometry(304, top + 14, 261, 215);
     MessagesEF->setReadOnly(true);
+    // A transcript only grows: no undo history to keep for hours of play.
+    MessagesEF->setUndoRedoEnabled(false);
     MessagesEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     ParticipantsLB = new VL_ListBox(this);
