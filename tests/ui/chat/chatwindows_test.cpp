@@ -400,3 +400,29 @@ TEST_F(ChatWindowTest, ScreenshotOfEveryEntryKindAndDot)
 }
 
 } // namespace ChatTest
+
+namespace ChatTest {
+
+TEST_F(ChatWindowTest, APrivateRollIsSentUnlessItAsksAQuestionAndTheTextGoesFirst)
+{
+    ChatW *w = open();
+    for (const auto &[roll, rolled] : {std::pair{QStringLiteral("1+2"), true}, {QStringLiteral("1+2?"), false}}) {
+        SCOPED_TRACE(roll.toStdString());
+        w->MessagesEF->clear();
+        selectRows(w, {1});
+        w->DoPrivateMessagePrompt();
+        MultiPrompter *prompt = openPrompter();
+        ASSERT_TRUE(prompt);
+        qobject_cast<QTextEdit *>(prompt->Fields().at(0))->setPlainText(QStringLiteral("note"));
+        qobject_cast<QTextEdit *>(prompt->Fields().at(1))->setPlainText(roll);
+        prompt->OkayB_Action();
+        QTRY_VERIFY(w->MessagesEF->toPlainText().contains(QStringLiteral("note")));
+        QTest::qWait(20);
+        const QString shown = w->MessagesEF->toPlainText();
+        EXPECT_EQ(shown.contains(QStringLiteral("ROLLED]")), rolled) << shown.toStdString();
+        if (rolled)
+            EXPECT_LT(shown.indexOf(QStringLiteral("note")), shown.indexOf(QStringLiteral("ROLLED]")));
+    }
+}
+
+} // namespace ChatTest
