@@ -8,13 +8,19 @@
 #include "dice/terms/termsetup.h"
 #include "model/variantsconvert.h"
 #include "net/communications.h"
+#include "net/widgets/cloudconnectdialog.h"
 #include "roller/dicerollerw.h"
 #include "roller/rollerinstall.h"
+#include "roller/rollsending.h"
 #include "scripting/scriptinghooks.h"
 #include "scripting/scriptinginstall.h"
 #include "storage/datafolders.h"
 #include "storage/storagehooks.h"
 #include "tables/tablesclasses.h"
+#include "ui/chat/chatconsolew.h"
+#include "ui/chat/chatinstall.h"
+#include "ui/chat/chatw.h"
+#include "ui/chat/transcriptrenderer.h"
 #include "ui/controls/controlroutes.h"
 #include "ui/controls/globalgraphics.h"
 #include "ui/shell/declares_module.h"
@@ -93,6 +99,36 @@ void installNetworkServices()
     };
 }
 
+// The chat windows, the connection dialogs and the file transfers: what the
+// Connect menu opens and what the session asks of the windows.
+void installChat()
+{
+    ChatInstall::InstallSessionWindows(Communications::Current());
+    AppServices::Windows &windows = AppServices::Get().windows;
+    windows.ShowChat = [] { ChatW::ChatW_()->raise(); };
+    windows.ShowChatConsole = [] { ChatConsoleW::ChatConsoleW_()->raise(); };
+    AppServices::Network &network = AppServices::Get().network;
+    network.SetupConnection = [] { Communications::Current().SetupConnection(); };
+    network.SetupConnection_Cloud = [] {
+        auto *dialog = new CloudConnectDialog(&Communications::Current(), QApplication::activeWindow());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->Start();
+        dialog->show();
+    };
+    network.SendFile = [](const FolderItemPtr &file, bool selectedOnly) {
+        VariantListPtr to = Communications::Everyone(false, false);
+        if (selectedOnly) {
+            ChatW *chat = ChatW::IfOpen();
+            const std::optional<VariantListPtr> selected = chat ? chat->GetParticipantsList(true) : std::nullopt;
+            if (!selected)
+                return;
+            to = *selected;
+        }
+        Communications::Current().SendFileInfoMessage(file, to, QStringLiteral("PlainFile"));
+    };
+}
+
 } // namespace
 
 void InstallHooks(App &app)
@@ -141,6 +177,12 @@ void InstallHooks(App &app)
 void InstallWindows()
 {
     RollerInstall::InstallHooks();
+    RollerSending::Hooks sending = RollerSending::Current();
+    sending.showMessage = [](QTextEdit *field, const MessageClassPtr &message, QWidget *window) {
+        Communications::AddTextMessageToEditField(field, message, window);
+    };
+    RollerSending::SetHooks(std::move(sending));
+    installChat();
     AppServices::Get().windows.ShowDiceRoller = [] { DiceRollerW::DiceRollerW_()->raise(); };
 }
 

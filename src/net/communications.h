@@ -86,7 +86,9 @@ public:
     void CommunicationsStatusChanged();
 
     // --- Routing (13.102) --------------------------------------------------
-    void SendMessage(const MessageClassPtr &message, bool deliverLocally, EasyClientSocketClass *origin, bool toCloud);
+    // False when the message was not handed on: no session, an internal
+    // type, too big to send.
+    bool SendMessage(const MessageClassPtr &message, bool deliverLocally, EasyClientSocketClass *origin, bool toCloud);
     void ReceiveMessage(const MessageClassPtr &message, EasyClientSocketClass *socket);
     void SendMessageToWindows(const MessageClassPtr &message);
     void RegisterWindow(SuperChatReceiver *window);
@@ -191,7 +193,7 @@ VariantListPtr Everyone(bool withParticipants, bool includeMe);
 bool HasConnection();
 bool IsServer();
 bool IsGM();
-void SendMessage(const MessageClassPtr &message, bool deliverLocally, EasyClientSocketClass *origin, bool toCloud);
+bool SendMessage(const MessageClassPtr &message, bool deliverLocally, EasyClientSocketClass *origin, bool toCloud);
 void ReceiveMessage(const MessageClassPtr &message, EasyClientSocketClass *socket);
 void Disconnect();
 

@@ -214,10 +214,8 @@ void FileClientSocketClass::CancelDownload()
 {
     ignoreNextError = true;
     Close();
-    if (mSession->ui.fileDone) {
-        mSession->ui.fileDone(this, true);
-        mSession->ui.fileDone(this, false);
-    }
+    if (mSession->ui.fileTransfersCancelled)
+        mSession->ui.fileTransfersCancelled(this);
     // The host's connection is gone for good; the joined copy comes again.
     if (mSession->IsServer()) {
         mSession->fileServer->Forget(this);

@@ -136,6 +136,20 @@ void MessageClass::CreateAs_InternalTextMessage(const QString &text, Color colou
     Fill(Variant(styled), everyone(), kMessageType_InternalTextMessage);
 }
 
+void MessageClass::CreateAs_ShowDateTime(quintptr window)
+{
+    Clear();
+    Fill(Variant(qint64(window)), everyone(), kMessageType_ShowDateTime);
+}
+
+quintptr MessageClass::ShowDateTime_Window() const
+{
+    if (MessageType() != kMessageType_ShowDateTime)
+        return 0;
+    const Variant payload = Message();
+    return payload.isNumeric() ? quintptr(payload.toInt64()) : 0;
+}
+
 void MessageClass::CreateAs_VerifyParticipantInfo()
 {
     Clear();

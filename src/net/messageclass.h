@@ -96,6 +96,9 @@ public:
     void CreateAs_RefreshParticipantsList(const VariantListPtr &list);
     void CreateAs_Disconnect(const ParticipantPtr &participant);
     void CreateAs_InternalTextMessage(const QString &text, Color colour, qint32 alignment);
+    // A date stamp meant for one window of this copy, named by an identity
+    // the message only carries (it never leaves this copy).
+    void CreateAs_ShowDateTime(quintptr window);
     void CreateAs_VerifyParticipantInfo();
     void CreateAs_ParticipantVerified(const ParticipantPtr &participant, qint32 code);
     void CreateAs_Ping(const QString &name, bool shouldReply);
@@ -115,6 +118,8 @@ public:
     QString GMStatusChange_NewStatus() const;
     QString RemoteErrorMessage_Message() const;
     QString SystemMessage_Text() const;
+    // The window a date stamp is meant for; 0 for any other message.
+    quintptr ShowDateTime_Window() const;
     // The participant record of types 2, 4, 7's recipient and 8; nil otherwise.
     ParticipantPtr ParticipantPayload() const;
 

@@ -42,12 +42,16 @@ struct SessionWindows {
     std::function<void()> openConnectionDialog;
     std::function<void(qint32 code, const QString &text)> clientFailedVerify;
     std::function<void(qint32 code)> connectionDialogSocketError;
+    // The chat connection of a join completed (the dialog stops waiting).
+    std::function<void()> clientConnected;
     // The transfer windows of one file socket: a file queued for sending or
     // an accepted offer queued for receiving, progress, and one finished.
     std::function<void(FileClientSocketClass *socket, const MessageClassPtr &message)> fileSendQueued;
     std::function<void(FileClientSocketClass *socket, const MessageClassPtr &offer)> fileReceiveQueued;
     std::function<void(FileClientSocketClass *socket, qint64 done, qint64 total, bool receiving)> fileProgress;
     std::function<void(FileClientSocketClass *socket, bool receiving)> fileDone;
+    // The socket stopped both directions: its windows forget every queued file.
+    std::function<void(FileClientSocketClass *socket)> fileTransfersCancelled;
     // Sounds.PlaySounds at the incoming volume.
     std::function<void(const QString &soundName)> playSound;
     // MultiPrompter.Show for a missing variable of a forced roll: the typed

@@ -43,37 +43,36 @@ bool SuperChatReceiverAccepts(const QList<qint32> &types, qint32 type)
     return false;
 }
 
-void Session::SendMessage(const MessageClassPtr &message, bool deliverLocally, EasyClientSocketClass *origin,
+bool Session::SendMessage(const MessageClassPtr &message, bool deliverLocally, EasyClientSocketClass *origin,
                           bool toCloud)
 {
     if (!message)
-        return;
+        return false;
     if (!HasConnection()) {
         Prompts::MsgBox_vl(QStringLiteral("Please connect to a Vellomar network before attempting to send messages."));
-        return;
+        return false;
     }
     const qint32 type = message->MessageType();
     if (type == kMessageType_InternalTextMessage || type == kMessageType_ShowDateTime) {
         GlobalModule::xERROR(QStringLiteral("Can't send an internal message over the network!"));
-        return;
+        return false;
     }
-    if (connectionType == 2) {
-        sendOnClient(message);
-        return;
-    }
+    if (connectionType == 2)
+        return sendOnClient(message);
     if (!message->CreateXMLWithin(kMaxChatFrame - 64)) {
         tooBigToSend(message);
-        return;
+        return false;
     }
     if (deliverLocally)
         ReceiveMessage(message, origin);
     if (!HasConnection() || type == kMessageType_VerifyParticipantInfo || type == kMessageType_GMStatusChange)
-        return;
+        return true;
     writeToConnections(message, origin);
     if (type == kMessageType_RequestFile)
         expectFileFrom(message->Recipients());
     if (toCloud && cloud->Connected())
         cloud->SendServerMessage(message);
+    return true;
 }
 
 bool Session::sendOnClient(const MessageClassPtr &message)

@@ -155,6 +155,8 @@ void Session::ClientConnected(bool success)
     verify->CreateAs_VerifyParticipantInfo();
     SendMessage(verify, false, nullptr, true);
     CommunicationsStatusChanged();
+    if (ui.clientConnected)
+        ui.clientConnected();
 }
 
 void Session::Disconnect()
@@ -202,9 +204,9 @@ bool HasConnection() { return Current().HasConnection(); }
 bool IsServer() { return Current().IsServer(); }
 bool IsGM() { return Current().IsGM(); }
 
-void SendMessage(const MessageClassPtr &message, bool deliverLocally, EasyClientSocketClass *origin, bool toCloud)
+bool SendMessage(const MessageClassPtr &message, bool deliverLocally, EasyClientSocketClass *origin, bool toCloud)
 {
-    Current().SendMessage(message, deliverLocally, origin, toCloud);
+    return Current().SendMessage(message, deliverLocally, origin, toCloud);
 }
 
 void ReceiveMessage(const MessageClassPtr &message, EasyClientSocketClass *socket)

@@ -16,7 +16,7 @@
 #include "roller/rollhistorybox.h"
 #include "roller/rollsending.h"
 #include "roller/sendtoggles.h"
-#include "roller/soundvolumeclass.h"
+#include "ui/controls/soundvolumeclass.h"
 #include "scripting/scriptsmodule.h"
 #include "tables/tableclass.h"
 #include "ui/controls/captionbuttons.h"

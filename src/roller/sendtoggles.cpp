@@ -64,15 +64,4 @@ void StoreOutgoingVolume(double volume)
     XMLPreferences::SetPrefBoolean(QStringLiteral("PlayOutgoingDiceSounds"), volume != 0, true);
 }
 
-QString VolumeIcon(double volume)
-{
-    if (volume <= 0)
-        return QStringLiteral("SoundOFF");
-    if (volume >= 75)
-        return QStringLiteral("SoundHIGH");
-    if (volume >= 40)
-        return QStringLiteral("SoundMEDIUM");
-    return QStringLiteral("SoundLOW");
-}
-
 } // namespace SendToggles

@@ -26,7 +26,5 @@ double OutgoingVolume();
 // Stores the whole part of the volume and whether the user's own dice sound
 // at all (a volume of 0 switches them off).
 void StoreOutgoingVolume(double volume);
-// The speaker picture for a volume: "SoundOFF", "SoundLOW", "SoundMEDIUM", "SoundHIGH".
-QString VolumeIcon(double volume);
 
 } // namespace SendToggles

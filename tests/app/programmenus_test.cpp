@@ -8,6 +8,9 @@
 #include "app/appservices.h"
 #include "app/installhooks.h"
 #include "roller/dicerollerw.h"
+#include "net/communications.h"
+#include "ui/chat/chatconsolew.h"
+#include "ui/chat/chatw.h"
 #include "storage/caches.h"
 #include "ui/controls/selectalleditfield.h"
 #include "ui/shell/filetypes.h"
@@ -221,6 +224,31 @@ TEST_F(ProgramMenus, NoKeyIsSharedByTwoEnabledItemsInAnyStateTheProgramReaches)
     EXPECT_FALSE(MenuBarItems::TextLargerText()->isEnabled());
     EXPECT_TRUE(Menu1::instance()->Item(QStringLiteral("FindReplace"))->isEnabled());
     EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(u'|').toStdString();
+}
+
+TEST_F(ProgramMenus, TheConnectMenuOpensTheChatWindowsAndTheConnectionDialog)
+{
+    app->Open();
+    auto run = [](const char *item) {
+        QAction *action = Menu1::instance()->Item(QString::fromLatin1(item));
+        ASSERT_TRUE(action) << item;
+        MenuDispatch::Refresh();
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+        QCoreApplication::processEvents();
+    };
+    run("ConnectOpenChatConsole");
+    ASSERT_TRUE(ChatConsoleW::IfOpen());
+    EXPECT_TRUE(dialogs.isEmpty()); // the console asks for no connection
+    run("ConnectConnectMenu");
+    QTRY_VERIFY(dialogs.contains(QStringLiteral("Chat Connection")));
+    dialogs.clear();
+    run("ConnectOpenVLChat");
+    ASSERT_TRUE(ChatW::IfOpen());
+    QTRY_VERIFY(dialogs.contains(QStringLiteral("Chat Connection"))); // no session yet: the dialog comes up
+    EXPECT_FALSE(Communications::HasConnection());
+    ChatW::IfOpen()->close();
+    ChatConsoleW::IfOpen()->close();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "core/xmlpreferences.h"
 #include "roller/sendtoggles.h"
-#include "roller/soundvolumeclass.h"
+#include "ui/controls/soundvolumeclass.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(SendToggles, VolumeIconsByLevel)
     } cases[] = {{-3, "SoundOFF"}, {0, "SoundOFF"}, {0.5, "SoundLOW"}, {39.9, "SoundLOW"},
                  {40, "SoundMEDIUM"}, {74.9, "SoundMEDIUM"}, {75, "SoundHIGH"}, {100, "SoundHIGH"}};
     for (const auto &c : cases)
-        EXPECT_EQ(SendToggles::VolumeIcon(c.volume), QString::fromUtf8(c.icon)) << c.volume;
+        EXPECT_EQ(SoundVolume::VolumeIcon(c.volume), QString::fromUtf8(c.icon)) << c.volume;
 }
 
 class VolumeTest : public RollerTest

@@ -5,7 +5,7 @@
 
 #include "core/xmlpreferences.h"
 #include "roller/dicerollerw.h"
-#include "roller/soundvolumeclass.h"
+#include "ui/controls/soundvolumeclass.h"
 
 #include <QApplication>
 #include <QEnterEvent>

@@ -25,6 +25,7 @@ list(APPEND VL_UI_SOURCES
     controls/ok_cancel_container.cpp controls/ok_cancel_container.h
     controls/selectalleditfield.cpp controls/selectalleditfield.h
     controls/selectcolorbutton.cpp controls/selectcolorbutton.h
+    controls/soundvolumeclass.cpp controls/soundvolumeclass.h
     controls/styledtextbuttons.h
     controls/textchangeanalysis.cpp controls/textchangeanalysis.h
     controls/utilitybutton.cpp controls/utilitybutton.h

@@ -13,6 +13,7 @@ list(APPEND VL_UI_SOURCES
     windows/optionkey.cpp windows/optionkey.h
     windows/progressw.cpp windows/progressw.h
     windows/promptrows.cpp windows/promptrows.h
+    windows/superchatwindow.cpp windows/superchatwindow.h
     windows/qtpromptbackend.cpp windows/qtpromptbackend.h
     windows/textfieldundokeys.cpp windows/textfieldundokeys.h
     windows/textpromptw.cpp windows/textpromptw.h

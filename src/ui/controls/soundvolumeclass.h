@@ -12,6 +12,11 @@
 class QSlider;
 class SoundVolumeClass;
 
+namespace SoundVolume {
+// The speaker picture for a volume: "SoundOFF", "SoundLOW", "SoundMEDIUM", "SoundHIGH".
+QString VolumeIcon(double volume);
+} // namespace SoundVolume
+
 class VolumeSliderW : public QWidget
 {
     Q_OBJECT

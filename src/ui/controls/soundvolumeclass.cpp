@@ -1,7 +1,6 @@
-#include "roller/soundvolumeclass.h"
+#include "ui/controls/soundvolumeclass.h"
 
 #include "platform/system.h"
-#include "roller/sendtoggles.h"
 #include "ui/shell/sounds.h"
 
 #include <QCursor>
@@ -10,6 +9,21 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSlider>
+
+namespace SoundVolume {
+
+QString VolumeIcon(double volume)
+{
+    if (volume <= 0)
+        return QStringLiteral("SoundOFF");
+    if (volume >= 75)
+        return QStringLiteral("SoundHIGH");
+    if (volume >= 40)
+        return QStringLiteral("SoundMEDIUM");
+    return QStringLiteral("SoundLOW");
+}
+
+} // namespace SoundVolume
 
 VolumeSliderW::VolumeSliderW(SoundVolumeClass *control)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
@@ -96,7 +110,7 @@ SoundVolumeClass::SoundVolumeClass(QWidget *parent)
 
 void SoundVolumeClass::ChangeVolume(double volume, bool notify)
 {
-    MySoundVolumeIcon = SendToggles::VolumeIcon(volume);
+    MySoundVolumeIcon = SoundVolume::VolumeIcon(volume);
     update();
     if (!notify)
         return;

@@ -1,5 +1,6 @@
+#include "ui/windows/superchatwindow.h"
+
 #include "net/communications.h"
-#include "roller/dicerollerw.h"
 
 #include <QCloseEvent>
 

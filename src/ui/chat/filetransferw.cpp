@@ -1,0 +1,135 @@
+#include "ui/chat/filetransferw.h"
+
+#include "ui/shell/pictures.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+
+FileTransferW::FileTransferW(Kind kind, std::function<void()> stop)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , mQueue(kind)
+    , mStop(std::move(stop))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("File Transfer"));
+    setFixedSize(349, 132);
+    SendReceiveMessageST = new QLabel(this);
+    SendReceiveMessageST->setGeometry(84, 12, 250, 40);
+    SendReceiveMessageST->setWordWrap(true);
+    QFont bold = SendReceiveMessageST->font();
+    bold.setBold(true);
+    SendReceiveMessageST->setFont(bold);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setGeometry(84, 56, 250, 16);
+    ProgressBar1->setRange(0, 1000);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    TransferMessgeST = new QLabel(this);
+    TransferMessgeST->setGeometry(84, 76, 250, 18);
+    StopB = new QPushButton(QStringLiteral("Stop"), this);
+    StopB->setGeometry(254, 100, 80, 24);
+    connect(StopB, &QPushButton::clicked, this, [this] {
+        if (mStop)
+            mStop();
+        GotoNext();
+    });
+    T_Timeout.setInterval(2000);
+    connect(&T_Timeout, &QTimer::timeout, this, [this] {
+        if (mQueue.IsEmpty()) {
+            T_Timeout.stop();
+            Clear();
+        }
+    });
+    showQueue();
+    MyShow();
+}
+
+void FileTransferW::MyShow()
+{
+    T_Timeout.start();
+    show();
+}
+
+void FileTransferW::showQueue()
+{
+    SendReceiveMessageST->setText(mQueue.TransferLine());
+    TransferMessgeST->setText(mQueue.ByteLine());
+    ProgressBar1->setValue(mQueue.BarValue());
+}
+
+void FileTransferW::SetupSend(const MessageClassPtr &info)
+{
+    if (!mQueue.SetupSend(info))
+        return;
+    showQueue();
+    MyShow();
+}
+
+void FileTransferW::SetupReceive(const MessageClassPtr &info)
+{
+    if (!mQueue.SetupReceive(info))
+        return;
+    showQueue();
+    MyShow();
+}
+
+void FileTransferW::UpdateProgress(qint64 done, qint64 total, bool receiving)
+{
+    if (mQueue.Progress(done, total, receiving))
+        showQueue();
+}
+
+void FileTransferW::GotoNext()
+{
+    if (mCleared)
+        return;
+    mQueue.GotoNext();
+    if (mQueue.IsEmpty())
+        Clear();
+    else
+        showQueue();
+}
+
+void FileTransferW::Clear()
+{
+    if (mCleared)
+        return;
+    mCleared = true;
+    mQueue.Clear();
+    T_Timeout.stop();
+    close();
+}
+
+namespace {
+// The application icon with its mask (black opaque, white transparent), made once.
+const QImage &maskedIcon()
+{
+    static const QImage icon = [] {
+        const QImage *picture = Pictures::VLicon200();
+        if (!picture || picture->isNull())
+            return QImage();
+        QImage out = picture->convertToFormat(QImage::Format_ARGB32);
+        const QImage *mask = Pictures::VLiconMask200();
+        if (mask && mask->size() == out.size())
+            for (int y = 0; y < out.height(); ++y)
+                for (int x = 0; x < out.width(); ++x) {
+                    QColor c = out.pixelColor(x, y);
+                    c.setAlpha(255 - qGray(mask->pixel(x, y)));
+                    out.setPixelColor(x, y, c);
+                }
+        return out;
+    }();
+    return icon;
+}
+} // namespace
+
+void FileTransferW::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!maskedIcon().isNull())
+        painter.drawImage(QRect(10, 12, 64, 72), maskedIcon());
+}

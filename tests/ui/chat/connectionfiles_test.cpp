@@ -1,0 +1,299 @@
+// The connection dialog and the file-transfer windows, offscreen, over a
+// session of this process on loopback.
+#include "chatfixture.h"
+
+#include "../shell/screenshots.h"
+#include "core/preferencekeys.h"
+#include "net/chatsockets.h"
+#include "net/filesockets.h"
+#include "ui/chat/chatinstall.h"
+#include "ui/chat/connectionw.h"
+#include "ui/chat/filetransferw.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTest>
+
+namespace ChatTest {
+
+namespace {
+
+// A free chat port whose next port is free too.
+quint16 freePortPair()
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        QTcpServer first;
+        if (!first.listen(QHostAddress::LocalHost, 0))
+            continue;
+        QTcpServer second;
+        if (first.serverPort() < 65534 && second.listen(QHostAddress::LocalHost, first.serverPort() + 1))
+            return first.serverPort();
+    }
+    return 0;
+}
+
+MessageClassPtr fileOf(qint32 size, const QStringList &to)
+{
+    auto m = std::make_shared<MessageClass>();
+    auto recipients = std::make_shared<VariantListClass>();
+    recipients->AppendArray(to);
+    m->SetValue(QStringLiteral("Type"), NetMessageTypes::kMessageType_File);
+    m->SetValue(QStringLiteral("Recipients"), Variant(recipients));
+    auto fields = std::make_shared<VariantListClass>();
+    for (int i = 0; i < 5; ++i)
+        fields->Append(QString());
+    fields->Append(QStringLiteral("Dungeon Map.png"));
+    m->SetValue(QStringLiteral("Message"), Variant(fields));
+    m->XMLMessageSize = size;
+    return m;
+}
+
+} // namespace
+
+class ConnectionTest : public ChatFixture
+{
+protected:
+    void SetUp() override
+    {
+        ChatFixture::SetUp();
+        session.participantMe.reset();
+        session.participants.clear();
+        ChatInstall::InstallSessionWindows(session);
+    }
+    void TearDown() override
+    {
+        if (ConnectionW *d = ConnectionW::IfOpen())
+            d->close();
+        session.Disconnect();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ChatFixture::TearDown();
+    }
+    ConnectionW *dialog()
+    {
+        session.SetupConnection();
+        ConnectionW *d = ConnectionW::IfOpen();
+        EXPECT_TRUE(d);
+        return d;
+    }
+};
+
+TEST_F(ConnectionTest, TheDialogShowsTheStoredSettingsAndFollowsTheFields)
+{
+    PreferenceKeys::ChatPort.set(2500, false);
+    PreferenceKeys::ChatName.set(QStringLiteral("Ann"), false);
+    PreferenceKeys::ChatScreenName.set(QStringLiteral("Annie"), false);
+    ConnectionW *d = dialog();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Chat Connection"));
+    EXPECT_EQ(d->EF_Name->text(), QStringLiteral("Ann"));
+    EXPECT_EQ(d->EF_ScreenName->text(), QStringLiteral("Annie"));
+    EXPECT_EQ(d->EF_Server_Port->text(), QStringLiteral("2500"));
+    EXPECT_EQ(d->FileServerPortST->text(), QStringLiteral("2501"));
+    d->EF_Server_Port->setText(QStringLiteral("abc"));
+    EXPECT_EQ(d->FileServerPortST->text(), QStringLiteral("1"));
+    d->EF_Name->clear();
+    d->EF_ScreenName->clear();
+    QTest::keyClicks(d->EF_Name, QStringLiteral("Bob"));
+    EXPECT_EQ(d->EF_ScreenName->text(), QStringLiteral("Bob"));
+    session.SetupConnection(); // one dialog at a time
+    EXPECT_EQ(ConnectionW::IfOpen(), d);
+}
+
+TEST_F(ConnectionTest, BadFieldsAreNamedAndNothingIsStoredOrTouched)
+{
+    ConnectionW *d = dialog();
+    ASSERT_TRUE(d);
+    d->EF_Name->setText(QStringLiteral("Ann"));
+    d->EF_ScreenName->setText(QStringLiteral("Annie"));
+    const struct Case {
+        const char *port;
+        const char *limit;
+        const char *address;
+        const char *message;
+    } cases[] = {
+        {"-1", "10", "127.0.0.1", "Port must be"}, {"99999", "10", "127.0.0.1", "Port must be"},
+        {"20x", "10", "127.0.0.1", "Port must be"}, {"", "10", "127.0.0.1", "Port must be"},
+        {"2000", "0", "127.0.0.1", "Max # Clients must be"}, {"2000", "10", "  ", "Server IP can't be blank"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        TestConsole::Clear();
+        d->EF_Server_Port->setText(QString::fromUtf8(c.port));
+        d->EF_Client_Port->setText(QString::fromUtf8(c.port));
+        d->EF_Server_NumClients->setText(QString::fromUtf8(c.limit));
+        d->EF_Client_ServerIP->setText(QString::fromUtf8(c.address));
+        QString(c.address).trimmed().isEmpty() ? d->ConnectClient() : d->BeginListening();
+        ASSERT_FALSE(ShellTest::console().isEmpty());
+        EXPECT_TRUE(ShellTest::console().last().startsWith(QString::fromUtf8(c.message)));
+        EXPECT_FALSE(session.HasConnection());
+        EXPECT_FALSE(session.participantMe);
+        EXPECT_EQ(PreferenceKeys::ChatPort.value(), 2000);
+    }
+    d->EF_Name->setText(QStringLiteral("   "));
+    d->BeginListening();
+    EXPECT_EQ(ShellTest::console().last(),
+              QStringLiteral("User Name can't be blank.  Please enter a valid User Name and try again."));
+}
+
+TEST_F(ConnectionTest, ListeningStoresTheSettingsHostsAndCloses)
+{
+    const quint16 port = freePortPair();
+    ASSERT_NE(port, 0);
+    ConnectionW *d = dialog();
+    ASSERT_TRUE(d);
+    d->EF_Name->setText(QStringLiteral("Gm"));
+    d->EF_ScreenName->setText(QStringLiteral("Game Master"));
+    d->EF_Server_Port->setText(QString::number(port));
+    d->TabPanel1->setCurrentIndex(1);
+    ShellTest::saveScreenshot(d, QStringLiteral("connection_dialog_server"));
+    d->PB_Listen->click();
+    EXPECT_TRUE(session.IsServer());
+    EXPECT_EQ(PreferenceKeys::ChatPort.value(), port);
+    EXPECT_EQ(PreferenceKeys::ChatName.value(), QStringLiteral("Gm"));
+    QTRY_VERIFY(!ConnectionW::IfOpen());
+}
+
+TEST_F(ConnectionTest, AFailedListenKeepsTheDialogOpenAndResetWithNoSession)
+{
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::Any, 0));
+    ConnectionW *d = dialog();
+    ASSERT_TRUE(d);
+    d->EF_Name->setText(QStringLiteral("Gm"));
+    d->EF_ScreenName->setText(QStringLiteral("Gm"));
+    d->EF_Server_Port->setText(QString::number(taken.serverPort()));
+    d->BeginListening();
+    EXPECT_FALSE(session.HasConnection());
+    EXPECT_EQ(ConnectionW::IfOpen(), d);
+    EXPECT_TRUE(d->PB_Listen->isEnabled());
+    EXPECT_EQ(d->PB_Listen->text(), QStringLiteral("Listen"));
+}
+
+TEST_F(ConnectionTest, AJoinThatTimesOutResetsDisconnectsAndSaysSoOnce)
+{
+    const quint16 port = freePortPair();
+    ConnectionW *d = dialog();
+    ASSERT_TRUE(d);
+    d->EF_Name->setText(QStringLiteral("Ann"));
+    d->EF_ScreenName->setText(QStringLiteral("Annie"));
+    d->EF_Client_ServerIP->setText(QStringLiteral("127.0.0.1"));
+    d->EF_Client_Port->setText(QString::number(port));
+    d->ConnectClient();
+    EXPECT_EQ(d->PB_Connect->text(), QStringLiteral("Connecting..."));
+    EXPECT_FALSE(d->PB_Connect->isEnabled());
+    ShellTest::saveScreenshot(d, QStringLiteral("connection_dialog_client"));
+    EXPECT_EQ(PreferenceKeys::ChatIP.value(), QStringLiteral("127.0.0.1"));
+    d->T_Timeout_Action(); // what the 2.5 s timer runs
+    EXPECT_TRUE(d->PB_Connect->isEnabled());
+    EXPECT_EQ(ShellTest::console().count(
+                  QStringLiteral("Connection timed out.  Please check your settings and try again.")),
+              1);
+    EXPECT_FALSE(session.HasConnection());
+}
+
+TEST_F(ConnectionTest, ClientCancelEndsAPendingJoin)
+{
+    const quint16 port = freePortPair();
+    ConnectionW *d = dialog();
+    ASSERT_TRUE(d);
+    d->EF_Name->setText(QStringLiteral("Ann"));
+    d->EF_ScreenName->setText(QStringLiteral("Annie"));
+    d->EF_Client_ServerIP->setText(QStringLiteral("127.0.0.1"));
+    d->EF_Client_Port->setText(QString::number(port));
+    d->ConnectClient();
+    d->PB_Client_Cancel->click();
+    QTRY_VERIFY(!ConnectionW::IfOpen());
+    EXPECT_FALSE(session.HasConnection());
+    EXPECT_FALSE(session.client->IsConnected());
+    EXPECT_FALSE(ShellTest::console().contains(
+        QStringLiteral("Connection timed out.  Please check your settings and try again.")));
+}
+
+class FileWindowTest : public ChatFixture
+{
+};
+
+TEST_F(FileWindowTest, HalfwayThroughAFileTheBarStandsAt500)
+{
+    ShellTest::copyShippedResources(path(QString()));
+    bool stopped = false;
+    auto *w = new FileTransferW(FileTransferW::Kind::Sending, [&] { stopped = true; });
+    w->SetupSend(fileOf(3000000, {QStringLiteral("Ann")}));
+    w->UpdateProgress(1500000, 3000000, false);
+    EXPECT_EQ(w->TransferMessgeST->text(), QStringLiteral("Transferred 1.43 MB of 2.86 MB"));
+    EXPECT_EQ(w->ProgressBar1->value(), 500);
+    EXPECT_EQ(w->SendReceiveMessageST->text(), QStringLiteral("Sending Dungeon Map.png to Ann"));
+    ShellTest::saveScreenshot(w, QStringLiteral("file_transfer"));
+    QPointer<FileTransferW> alive(w);
+    w->StopB->click();
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(w->IsCleared());
+    w->GotoNext(); // a second stop on the cleared window does nothing
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+}
+
+TEST_F(FileWindowTest, ARejectedTransferClosesItsWindowWithinTwoSeconds)
+{
+    auto *w = new FileTransferW(FileTransferW::Kind::Receiving, {});
+    QPointer<FileTransferW> alive(w);
+    w->SetupReceive(fileOf(10, {}));
+    EXPECT_EQ(w->SendReceiveMessageST->text(), QStringLiteral("Waiting for File Info..."));
+    QTRY_VERIFY_WITH_TIMEOUT(!alive, 3000);
+}
+
+TEST_F(FileWindowTest, TheSessionsFileSocketFeedsOneWindowPerDirectionAndCancelClearsThem)
+{
+    ChatInstall::InstallSessionWindows(session);
+    FileClientSocketClass *socket = session.fileClient.get();
+    session.ui.fileSendQueued(socket, fileOf(100, {QStringLiteral("Ann")}));
+    session.ui.fileSendQueued(socket, fileOf(200, {QStringLiteral("Bob")}));
+    QList<FileTransferW *> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<FileTransferW *>(w); t && !t->IsCleared())
+            windows << t;
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows[0]->Queue().Count(), 2);
+    session.ui.fileProgress(socket, 50, 100, false);
+    EXPECT_EQ(windows[0]->ProgressBar1->value(), 500);
+    session.ui.fileDone(socket, false);
+    EXPECT_EQ(windows[0]->Queue().Count(), 1);
+    EXPECT_EQ(windows[0]->ProgressBar1->value(), 0);
+    socket->CancelDownload();
+    EXPECT_TRUE(windows[0]->IsCleared());
+    session.ui.fileProgress(socket, 50, 100, false); // after the queue emptied: nothing
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace ChatTest
+
+namespace ChatTest {
+
+TEST_F(ConnectionTest, AMissingVariableIsAskedForAndCancelGivesNothing)
+{
+    prompts->textAnswers.push_back({QStringLiteral("5"), QStringLiteral("Okay")});
+    prompts->textAnswers.push_back({QStringLiteral("7"), QStringLiteral("Cancel")});
+    EXPECT_EQ(session.ui.askVariable(QStringLiteral("Requested Variable doesn't exist"), QStringLiteral("Str")),
+              std::optional<QString>(QStringLiteral("5")));
+    EXPECT_EQ(session.ui.askVariable(QStringLiteral("Requested Variable doesn't exist"), QStringLiteral("Str")),
+              std::nullopt);
+    ASSERT_EQ(prompts->textPrompts.size(), 2u);
+    EXPECT_TRUE(prompts->textPrompts[0].label.contains(QStringLiteral("Str")));
+}
+
+TEST_F(ConnectionTest, SoundsTheSessionAsksForPlayAtTheIncomingVolume)
+{
+    PreferenceKeys::VolumeIncomingSounds.set(40, false);
+    session.ui.playSound(QStringLiteral("Bell.wav"));
+    waitForSilence();
+    ASSERT_EQ(recorder->played.size(), 1u);
+    EXPECT_EQ(recorder->played[0].name, QStringLiteral("Bell.wav"));
+    EXPECT_EQ(recorder->played[0].volume, 40);
+}
+
+} // namespace ChatTest
