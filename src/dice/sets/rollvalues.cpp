@@ -319,7 +319,8 @@ BaseXMLObjPtr RollToStore(const BaseXMLObjPtr &value, const QString &diceSet)
         return CopyRoll(value, Variant());
     std::unordered_set<const void *> seen;
     BaseXMLObjPtr stored;
-    if (!nestsDeeper(Variant(value), kMaxStoredNesting) && !holdsStoredRoll(Variant(value), seen)
+    // The search for a stored roll mostly ends early; the depth walk does not.
+    if (!holdsStoredRoll(Variant(value), seen) && !nestsDeeper(Variant(value), kMaxStoredNesting)
         && SpendHeldRollWork(value)) {
         stored = NewRoll(nullptr, Variant());
         if (stored)
@@ -346,8 +347,13 @@ RollWorkScope::~RollWorkScope() { --rollWork().scopes; }
 bool SpendRollWork(qint64 units)
 {
     RollWork &work = rollWork();
-    if (work.scopes == 0 || FlatWork::depth() > 0)
+    if (work.scopes == 0)
         return true;
+    if (FlatWork::depth() > 0) {
+        // A roll of one number is always made, and counts while the budget lasts.
+        work.spent = std::min(kRollWorkBudget, work.spent + units);
+        return true;
+    }
     if (work.spent + units <= kRollWorkBudget) {
         work.spent += units;
         return true;
