@@ -138,6 +138,25 @@ TEST_F(SetsInRollsTest, ABracketRerunningAnAssignmentEndsPromptlyWithTheVariable
     EXPECT_EQ(roll(QStringLiteral("$x$"))->GetValue(), r->GetValue());
 }
 
+TEST_F(SetsInRollsTest, BracketsRerunningAssignmentsEndWithTheBudgetsMessage)
+{
+    // Each rerun copies the roll it stores: the copies count against the
+    // roll's work, so the first bracket makes all its reruns and the others
+    // few before the roll ends with one message.
+    for (const char *name : {"x", "y", "z"})
+        set()->Table_Value_Update(QStringLiteral("Variables"), QString::fromLatin1(name), QStringLiteral("0"));
+    clearConsole();
+    const RollPtr r = roll(QStringLiteral("[$x$ += 1]<1 + [$y$ += 1]<1 + [$z$ += 1]<1"));
+    ASSERT_EQ(console().size(), 1);
+    EXPECT_TRUE(console().first().startsWith(QStringLiteral("This roll asks for more work than one roll may do")));
+    const double x = roll(QStringLiteral("$x$"))->GetValue();
+    const double y = roll(QStringLiteral("$y$"))->GetValue();
+    const double z = roll(QStringLiteral("$z$"))->GetValue();
+    EXPECT_EQ(x, 1001);
+    EXPECT_LT(y + z, 500);
+    EXPECT_EQ(r->GetValue(), x + y + z);
+}
+
 TEST_F(SetsInRollsTest, AVariableSetAfterTheBudgetIsSpentHoldsTheValueTheRollShows)
 {
     // The dice of the assignment spend the whole budget: the variable still
