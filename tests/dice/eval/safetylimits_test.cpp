@@ -105,6 +105,17 @@ TEST_F(SafetyLimitsTest, AMillionRerolledDiceEndWithTheBudgetsMessage)
     EXPECT_TRUE(console.all().first().startsWith(QStringLiteral("This roll asks for more work than one roll may do")));
 }
 
+TEST_F(SafetyLimitsTest, RepeatedDiceOfRolledSidesEndWithTheBudgetsMessage)
+{
+    // Each repetition rolls and shows a thousand dice for the sides of one
+    // die: about half the forty repetitions fit in the budget, and the roll
+    // counts what those rolled.
+    const RollPtr r = roll(QStringLiteral("40[1d[01003d6]]"));
+    ASSERT_EQ(console.all().size(), 1);
+    EXPECT_TRUE(console.all().first().startsWith(QStringLiteral("This roll asks for more work than one roll may do")));
+    EXPECT_GT(r->GetValue(), 0);
+}
+
 // The nodes of the roll's tree that the roll holds when it has ended.
 int nodesHeld(const Variant &value, std::set<const void *> &seen)
 {
