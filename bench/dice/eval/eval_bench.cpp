@@ -42,8 +42,19 @@ void BM_RollValueOnly(benchmark::State &state)
     RollBench::TimeRoll(state, rollText(int(state.range(0))), false);
 }
 
+// Sets of dice rerolled until the rerolls stop at their cap of a million
+// dice (500 sets of 2000), and a hundred small sets rerolled a thousand times.
+void BM_RollRerolledDice(benchmark::State &state)
+{
+    RollBench::PrepareEngine();
+    const QString text = state.range(0) == 0 ? QStringLiteral("2000d6>100000") : QStringLiteral("100[1d4>10]");
+    state.SetLabel(text.toStdString());
+    RollBench::TimeRoll(state, text, true);
+}
+
 } // namespace
 
+BENCHMARK(BM_RollRerolledDice)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RollAndShow)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RollAndShow)->Arg(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RollValueOnly)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);

@@ -12,7 +12,9 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace DICE {
 
@@ -24,9 +26,12 @@ constexpr qint64 kMaxDicePerCall = 1000000;
 
 enum class SetOutcome { Rolled, Refused, OutOfWork };
 
-SetOutcome rollOneSet(DieRecordNode &record, int numDice, int sides, bool addOnMax, bool addOnMin,
+// Rolls one set into dice (emptied first): a set that the bounds send back
+// is only totalled, so each rerolled die costs its draw and no node.
+SetOutcome rollOneSet(std::vector<int> &dice, int numDice, int sides, bool addOnMax, bool addOnMin,
                       qint64 &rolledInCall)
 {
+    dice.clear();
     if (numDice <= 0)
         return SetOutcome::Rolled;
     if (sides < 1) {
@@ -48,6 +53,7 @@ SetOutcome rollOneSet(DieRecordNode &record, int numDice, int sides, bool addOnM
         return refuse();
     if (!RollValues::SpendRollWork(numDice))
         return SetOutcome::OutOfWork;
+    dice.reserve(size_t(numDice));
     qint64 target = numDice;
     for (qint64 count = 0; count < target; ++count) {
         if (count >= kMaxDiceInSet)
@@ -55,12 +61,29 @@ SetOutcome rollOneSet(DieRecordNode &record, int numDice, int sides, bool addOnM
         if (count >= numDice && !RollValues::SpendRollWork(1))
             break; // an added die past the roll's budget
         const int value = GetRandomDiceValue(sides);
-        record.Append(value);
+        dice.push_back(value);
         ++rolledInCall;
         if ((addOnMax && value == sides) || (addOnMin && value == 1))
             ++target;
     }
     return SetOutcome::Rolled;
+}
+
+// The total of a set without its drop lowest dice, as its record totals it.
+double setTotal(const std::vector<int> &dice, int drop, std::vector<int> &sorted)
+{
+    const auto sum = [](auto begin, auto end) {
+        double total = 0;
+        for (auto it = begin; it != end; ++it)
+            total += *it;
+        return total;
+    };
+    if (drop <= 0)
+        return sum(dice.begin(), dice.end());
+    sorted.assign(dice.begin(), dice.end());
+    const auto keptEnd = sorted.end() - std::min<qsizetype>(qsizetype(sorted.size()), drop);
+    std::partial_sort(sorted.begin(), keptEnd, sorted.end(), std::greater<int>());
+    return sum(sorted.begin(), keptEnd);
 }
 
 int dropCount(const RollPtr &numDrop)
@@ -76,12 +99,6 @@ int dropCount(const RollPtr &numDrop)
 bool accepted(double total, const RollPtr &greaterThan, const RollPtr &lessThan)
 {
     return (!greaterThan || total > greaterThan->GetValue()) && (!lessThan || total < lessThan->GetValue());
-}
-
-int recordSize(const BaseCalcPtr &record)
-{
-    const auto rolls = record->Value(QStringLiteral("Rolls")).as<VariantListClass>();
-    return rolls ? rolls->Count() : 0;
 }
 
 } // namespace
@@ -112,36 +129,41 @@ BaseCalcPtr RollDiceValue(int numDice, int sides, const RollPtr &greaterThan, co
     const bool addOnMin = Text::Equals(kind, QStringLiteral("Minimum"));
     const int drop = dropCount(numDrop);
     qint64 rolledInCall = 0;
-    BaseCalcPtr record;
+    std::vector<int> dice; // the set being rolled
+    std::vector<int> kept; // the last set rolled whole
+    std::vector<int> sorted;
+    bool haveSet = false;
     int sets = 0;
     for (;; ++sets) {
-        BaseCalcPtr candidate = NewDieRecord(directives);
-        DieRecordNode *dice = AsDieRecord(candidate);
-        if (!dice) {
-            GlobalModule::xERROR(QStringLiteral("DICE.RollDiceValue : the die record cannot hold dice"));
-            return candidate;
-        }
-        const SetOutcome outcome = rollOneSet(*dice, numDice, sides, addOnMax, addOnMin, rolledInCall);
-        if (outcome == SetOutcome::OutOfWork && record) {
+        const SetOutcome outcome = rollOneSet(dice, numDice, sides, addOnMax, addOnMin, rolledInCall);
+        if (outcome == SetOutcome::OutOfWork && haveSet) {
             --sets; // the roll's budget ends the rerolls: the last set stands
             break;
         }
         if (outcome != SetOutcome::Rolled) {
-            record = NewDieRecord(directives); // a refused set leaves an empty record
+            kept.clear(); // a refused set leaves an empty record
             sets = -1;
             break;
         }
-        record = candidate;
+        kept.swap(dice);
+        haveSet = true;
         if (!greaterThan && !lessThan)
             break;
-        dice->DoTotal(drop, directives);
-        if (accepted(record->GetValue(), greaterThan, lessThan) || sets >= kMaxBoundRerolls
+        if (accepted(setTotal(kept, drop, sorted), greaterThan, lessThan) || sets >= kMaxBoundRerolls
             || rolledInCall >= kMaxDicePerCall || RollValues::RollWorkSpent())
             break;
     }
+    BaseCalcPtr record = NewDieRecord(directives);
+    DieRecordNode *held = AsDieRecord(record);
+    if (!held) {
+        GlobalModule::xERROR(QStringLiteral("DICE.RollDiceValue : the die record cannot hold dice"));
+        return record;
+    }
+    for (const int value : kept)
+        held->Append(value);
     if (setsRolled)
         *setsRolled = sets + 1;
-    if (recordSize(record) > kManyDiceReport) {
+    if (kept.size() > size_t(kManyDiceReport)) {
         // A trace the original left for large sets; a legitimate roll, so it
         // goes to the log only, once per run.
         static bool reported = false;
@@ -150,10 +172,9 @@ BaseCalcPtr RollDiceValue(int numDice, int sides, const RollPtr &greaterThan, co
             GlobalModule::xERROR_LogOnly(QStringLiteral("HERE I AM!!"));
         }
     }
-    if (DieRecordNode *dice = AsDieRecord(record))
-        dice->DoTotal(drop, directives);
+    held->DoTotal(drop, directives);
     // The dice kept are shown: they cost more than the rerolled ones.
-    RollValues::SpendRollWork((RollValues::kHeldValueWork - 1) * recordSize(record));
+    RollValues::SpendRollWork((RollValues::kHeldValueWork - 1) * qint64(kept.size()));
     return record;
 }
 

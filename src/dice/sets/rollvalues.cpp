@@ -40,6 +40,7 @@ BaseXMLObjPtr ZeroRoll(const Variant &parent)
 namespace {
 bool isStored(const BaseXMLObjPtr &roll);
 void markStored(const BaseXMLObjPtr &roll);
+bool spendCopyWork(const BaseXMLObjPtr &value);
 BaseXMLObjPtr flatRoll(const BaseXMLObjPtr &value, const QString &diceSet, const Variant &parent);
 } // namespace
 
@@ -48,7 +49,7 @@ BaseXMLObjPtr CopyRoll(const BaseXMLObjPtr &value, const Variant &parent)
     BaseXMLObjPtr copy = NewRoll(nullptr, parent);
     if (!copy || !value)
         return copy;
-    if (SpendHeldRollWork(value)) {
+    if (spendCopyWork(value)) {
         copy->Copy_BaseXMLObj(*value);
         if (isStored(value))
             markStored(copy);
@@ -300,12 +301,32 @@ BaseXMLObjPtr flatRoll(const BaseXMLObjPtr &value, const QString &diceSet, const
 
 } // namespace
 
-bool SpendHeldRollWork(const BaseXMLObjPtr &value)
+namespace {
+
+// What holding value costs the running roll, counted no further than the
+// budget left; 0 outside a roll or while a roll of one number is made.
+qint64 heldWorkInRoll(const BaseXMLObjPtr &value)
 {
     const RollWork &work = rollWork();
     if (work.scopes == 0 || !value || FlatWork::depth() > 0)
-        return true;
-    const qint64 held = heldWork(Variant(value), kRollWorkBudget - work.spent);
+        return 0;
+    return heldWork(Variant(value), kRollWorkBudget - work.spent);
+}
+
+// A copy makes every object of the tree anew: even a small tree costs a
+// share of holding it, or a bracket rerunning an assignment would copy
+// without bound.
+bool spendCopyWork(const BaseXMLObjPtr &value)
+{
+    const qint64 held = heldWorkInRoll(value);
+    return SpendRollWork(held <= kSmallHeldWork ? held / kSmallCopyShare : held);
+}
+
+} // namespace
+
+bool SpendHeldRollWork(const BaseXMLObjPtr &value)
+{
+    const qint64 held = heldWorkInRoll(value);
     // A tree no bigger than a roll of one number costs no more than the
     // node that holds it, already counted.
     if (held <= kSmallHeldWork)
@@ -319,8 +340,9 @@ BaseXMLObjPtr RollToStore(const BaseXMLObjPtr &value, const QString &diceSet)
         return CopyRoll(value, Variant());
     std::unordered_set<const void *> seen;
     BaseXMLObjPtr stored;
-    if (!nestsDeeper(Variant(value), kMaxStoredNesting) && !holdsStoredRoll(Variant(value), seen)
-        && SpendHeldRollWork(value)) {
+    // The search for a stored roll mostly ends early; the depth walk does not.
+    if (!holdsStoredRoll(Variant(value), seen) && !nestsDeeper(Variant(value), kMaxStoredNesting)
+        && spendCopyWork(value)) {
         stored = NewRoll(nullptr, Variant());
         if (stored)
             stored->Copy_BaseXMLObj(*value);
@@ -346,8 +368,13 @@ RollWorkScope::~RollWorkScope() { --rollWork().scopes; }
 bool SpendRollWork(qint64 units)
 {
     RollWork &work = rollWork();
-    if (work.scopes == 0 || FlatWork::depth() > 0)
+    if (work.scopes == 0)
         return true;
+    if (FlatWork::depth() > 0) {
+        // A roll of one number is always made, and counts while the budget lasts.
+        work.spent = std::min(kRollWorkBudget, work.spent + units);
+        return true;
+    }
     if (work.spent + units <= kRollWorkBudget) {
         work.spent += units;
         return true;

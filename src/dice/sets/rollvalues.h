@@ -60,9 +60,13 @@ constexpr qint64 kRollNodeWork = 40;
 // What a value the roll keeps and shows costs (a die kept, a value of a
 // stored roll it holds or copies): its display costs more than rolling it.
 constexpr qint64 kHeldValueWork = 8;
-// What holding a roll of one number costs, at most: holding or copying a tree
-// no bigger is paid for by the nodes around it.
+// What holding a roll of one number costs, at most: holding a tree no bigger
+// is paid for by the nodes around it.
 constexpr qint64 kSmallHeldWork = 2048;
+// Copying such a small tree makes all its objects anew: it costs a quarter
+// of holding it, as much as a bracket rerunning an assignment a thousand
+// times can pay.
+constexpr qint64 kSmallCopyShare = 4;
 // Opens the budget of the outermost roll while it lives (nested scopes join it).
 class RollWorkScope
 {
@@ -76,9 +80,9 @@ public:
 // any roll nothing is counted.
 bool SpendRollWork(qint64 units);
 bool RollWorkSpent();
-// Spends what holding (and so showing) a copy of value costs the running
-// roll: kHeldValueWork for each value in its tree, kRollNodeWork for each
-// object. False once the budget is spent; value is then not to be held.
+// Spends what holding (and so showing) value costs the running roll:
+// kHeldValueWork for each value in its tree, kRollNodeWork for each object.
+// False once the budget is spent; value is then not to be held.
 bool SpendHeldRollWork(const BaseXMLObjPtr &value);
 
 // Marks the roll in progress: a variable was set / it is not to be sent.

@@ -82,6 +82,40 @@ TEST_F(SafetyLimitsTest, OneRollHasOneBudgetOfWorkWhateverItsText)
     EXPECT_TRUE(console.all().isEmpty());
 }
 
+TEST_F(SafetyLimitsTest, ManySetsOfRerollsWithinTheCapAreAllRolled)
+{
+    // A rerolled die costs the roll one die: a hundred small sets each
+    // reroll the full thousand times, well within one roll's work.
+    const RollPtr r = roll(QStringLiteral("100[1d4>10]"));
+    EXPECT_GE(r->GetValue(), 100);
+    EXPECT_LE(r->GetValue(), 400);
+    EXPECT_EQ(shownText(r).count(kGaveUp1000.trimmed()), 100);
+    EXPECT_TRUE(console.all().isEmpty());
+}
+
+TEST_F(SafetyLimitsTest, AMillionRerolledDiceEndWithTheBudgetsMessage)
+{
+    // Forty repetitions that could each reroll a million dice: the first
+    // rolls its million, the second what the budget leaves, and the roll
+    // ends there with one message and the dice of the sets that stand.
+    const RollPtr r = roll(QStringLiteral("3+1/040[1000d6>6999]"));
+    EXPECT_GT(r->GetValue(), 3 + 1.0 / 12000);
+    EXPECT_LT(r->GetValue(), 3 + 1.0 / 2000);
+    ASSERT_EQ(console.all().size(), 1);
+    EXPECT_TRUE(console.all().first().startsWith(QStringLiteral("This roll asks for more work than one roll may do")));
+}
+
+TEST_F(SafetyLimitsTest, RepeatedDiceOfRolledSidesEndWithTheBudgetsMessage)
+{
+    // Each repetition rolls and shows a thousand dice for the sides of one
+    // die: about half the forty repetitions fit in the budget, and the roll
+    // counts what those rolled.
+    const RollPtr r = roll(QStringLiteral("40[1d[01003d6]]"));
+    ASSERT_EQ(console.all().size(), 1);
+    EXPECT_TRUE(console.all().first().startsWith(QStringLiteral("This roll asks for more work than one roll may do")));
+    EXPECT_GT(r->GetValue(), 0);
+}
+
 // The nodes of the roll's tree that the roll holds when it has ended.
 int nodesHeld(const Variant &value, std::set<const void *> &seen)
 {

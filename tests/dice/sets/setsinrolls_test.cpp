@@ -5,6 +5,7 @@
 
 #include "dice/sets/cache_dicesets.h"
 #include "dice/sets/cache_tempvariables.h"
+#include "dice/eval/calculator.h"
 #include "dice/eval/dicemodule.h"
 #include "dice/sets/dicesetclass.h"
 #include "dice/sets/dicescripts.h"
@@ -136,6 +137,47 @@ TEST_F(SetsInRollsTest, ABracketRerunningAnAssignmentEndsPromptlyWithTheVariable
     const RollPtr r = roll(QStringLiteral("[$x$ += 1]<1"));
     EXPECT_GE(r->GetValue(), 1000);
     EXPECT_EQ(roll(QStringLiteral("$x$"))->GetValue(), r->GetValue());
+}
+
+TEST_F(SetsInRollsTest, BracketsRerunningAssignmentsEndWithTheBudgetsMessage)
+{
+    // Each rerun copies the roll it stores: the copies count against the
+    // roll's work, so the first bracket makes all its reruns and the others
+    // few before the roll ends with one message.
+    for (const char *name : {"x", "y", "z"})
+        set()->Table_Value_Update(QStringLiteral("Variables"), QString::fromLatin1(name), QStringLiteral("0"));
+    clearConsole();
+    const RollPtr r = roll(QStringLiteral("[$x$ += 1]<1 + [$y$ += 1]<1 + [$z$ += 1]<1"));
+    ASSERT_EQ(console().size(), 1);
+    EXPECT_TRUE(console().first().startsWith(QStringLiteral("This roll asks for more work than one roll may do")));
+    const double x = roll(QStringLiteral("$x$"))->GetValue();
+    const double y = roll(QStringLiteral("$y$"))->GetValue();
+    const double z = roll(QStringLiteral("$z$"))->GetValue();
+    EXPECT_EQ(x, 1001);
+    EXPECT_LT(y + z, 500);
+    EXPECT_EQ(r->GetValue(), x + y + z);
+}
+
+TEST_F(SetsInRollsTest, ReferencesToAVariableOfManyDiceEndWithTheBudgetsMessage)
+{
+    // The hundred thousand dice spend most of the budget: the variable keeps
+    // their number alone, and each reference shows that number, not the dice.
+    set()->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("x"), QStringLiteral("0"));
+    clearConsole();
+    QString text = QStringLiteral("[$x$ = 100000d6]; $x$");
+    for (int i = 1; i < 200; ++i)
+        text += QStringLiteral("+$x$");
+    const RollPtr r = roll(text);
+    ASSERT_EQ(console().size(), 1);
+    EXPECT_TRUE(console().first().startsWith(QStringLiteral("This roll asks for more work than one roll may do")));
+    const double x = roll(QStringLiteral("$x$"))->GetValue();
+    EXPECT_GE(x, 100000);
+    EXPECT_LE(x, 600000);
+    // The roll counts its first expression; the second adds up the references.
+    EXPECT_EQ(r->GetValue(), x);
+    const VariantListPtr expressions = r->Calculators();
+    ASSERT_EQ(expressions->Count(), 2);
+    EXPECT_EQ(expressions->ListData.at(1).as<Calculator>()->GetValue(), 200 * x);
 }
 
 TEST_F(SetsInRollsTest, AVariableSetAfterTheBudgetIsSpentHoldsTheValueTheRollShows)
