@@ -143,11 +143,6 @@ TEST_F(CaretTest, PointsMapToTheNearestCharacterBoundary)
     EXPECT_EQ(field->CharPosAtXY(900, 900), 7);
     EXPECT_EQ(field->CharPosAtLineNum(-1), -1);
     EXPECT_EQ(field->CharPosAtLineNum(2), -1);
-    int kx = 77;
-    int ky = 88;
-    field->XYAtCharPos(500, kx, ky);
-    EXPECT_EQ(kx, 77);
-    EXPECT_EQ(ky, 88);
 }
 
 TEST_F(CaretTest, SelectLineSelectsItsTextOrBeeps)

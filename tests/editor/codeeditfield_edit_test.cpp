@@ -5,6 +5,7 @@
 #include "editor/undomanager.h"
 #include "platform/folderitem.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -74,6 +75,18 @@ TEST_F(EditTest, RemovePastTheEndIsCutAtTheEndAndUndoesWhole)
     EXPECT_EQ(field->lines()->Count(), 1);
     field->Undo();
     EXPECT_EQ(field->Text(), s("abcdef"));
+}
+
+TEST_F(EditTest, KeysOfOneTickStillMakeTheirOwnUndoSteps)
+{
+    field->setText(QString());
+    field->HandleKeyDown(s("a"));
+    field->HandleKeyDown(QString(QChar(8)));
+    field->HandleKeyDown(s("b"));
+    field->Undo();
+    EXPECT_EQ(field->Text(), QString());
+    field->Undo();
+    EXPECT_EQ(field->Text(), s("a"));
 }
 
 TEST_F(EditTest, TypingGroupsIntoUndoStepsByKindAndTime)

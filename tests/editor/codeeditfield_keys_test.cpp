@@ -99,7 +99,6 @@ TEST_F(KeyTest, TypedBracketsFindTheirPartners)
     type(s(")"));
     ASSERT_EQ(matched.size(), 1u);
     EXPECT_EQ(matched[0], s("(1)3"));
-    EXPECT_GE(field->blockBeginPosX(), 0);
     EXPECT_EQ(beeps, 0);
     type(s(")"));
     EXPECT_EQ(beeps, 1);

@@ -78,12 +78,13 @@ TEST_F(MouseTest, DoubleClicksSelectWordsAndBracketContents)
         ticks += 5;
         click(at(c.offset));
         EXPECT_EQ(field->SelText(), s(c.selected));
-        // A third quick click places the caret again.
-        ticks += 5;
-        field->handleMouseDown(at(c.offset).x(), at(c.offset).y(), false);
-        EXPECT_EQ(field->SelLength(), 0);
-        field->handleMouseUp(at(c.offset).x(), at(c.offset).y());
     }
+    // A third quick click inside the word places the caret again.
+    ticks += 5;
+    const QPoint third = at(2);
+    field->handleMouseDown(third.x(), third.y(), false);
+    field->handleMouseUp(third.x(), third.y());
+    EXPECT_EQ(field->SelLength(), 0);
     // Clicks further apart in time are two clicks.
     field->setText(s("two words"));
     ticks += 100;

@@ -49,7 +49,10 @@ TEST_F(PaintTest, AKeystrokeRepaintsOnlyItsRow)
     field->setSelStart(field->CharPosAtLineNum(5) + 3);
     field->grab();
     EXPECT_EQ(rowsPaintedBy([&] { type(s("x")); }), std::set<int>{5});
-    EXPECT_EQ(rowsPaintedBy([&] { key(31); }), (std::set<int>{5, 6}));
+    EXPECT_EQ(rowsPaintedBy([&] { key(31); }), std::set<int>{5});
+    field->setDisplayLineNumbers(true);
+    field->grab();
+    EXPECT_EQ(rowsPaintedBy([&] { key(31); }), (std::set<int>{6, 7}));
     EXPECT_EQ(rowsPaintedBy([&] { field->setScrollPosition(3); }).size(), size_t(field->MaxVisibleLines() + 1));
 }
 
@@ -98,7 +101,9 @@ TEST_F(PaintTest, TheBracketCircleLastsOnePaint)
 {
     field->setText(s("f(a"));
     field->setSelStart(3);
-    type(s(")"));
+    // Inserted without the keystroke's own repaint, so the grab is the first paint.
+    field->Insert(3, s(")"));
+    EXPECT_GE(field->blockBeginPosX(), 0);
     const QImage first = field->grab().toImage();
     EXPECT_EQ(field->blockBeginPosX(), -1);
     const QImage second = field->grab().toImage();
@@ -204,7 +209,7 @@ TEST_F(PaintTest, ScreenshotOfTheControl)
     field->changeSelection(field->TextLength(), 0);
     const int selStart = field->CharPosAtLineNum(8) + 2;
     field->HighlightCharacterRange(selStart, 5, Color::fromRgb(0xB5D5FF), false);
-    field->HighlightOpeningBlock(s(")"), field->CharPosAtLineNum(8) + 17);
+    field->HighlightOpeningBlock(s(")"), field->CharPosAtLineNum(8) + 16);
     field->InvalidateAllLines();
     const QImage image = field->grab().toImage();
     const QString dir = QStringLiteral(VL_SCREENS_DIR);

@@ -601,8 +601,8 @@ void CodeEditField::HandleTextChanged()
 {
     if (ClearHighlightedRangesOnTextChange)
         ClearHighlightedCharacterRanges();
-    if (TextChanged)
-        TextChanged();
+    if (const auto changed = TextChanged)
+        changed();
 }
 
 void CodeEditField::HighlightCharacterRange(int offset, int length, Color color, bool rounded)

@@ -494,6 +494,7 @@ private:
     QString mOptionForTrailingSuggestion;
     int mAutocompleteSuggestionInsertionX = 0;
     bool mTyping = false;
+    int mLastGroupID = 0;
 
     bool mCursorIsIbeam = true;
     int mLastMouseDownX = 0;

@@ -85,6 +85,9 @@ void CodeEditField::changeSelection(int start, int length)
         if (L != mCaretLine) {
             InvalidateLine(mCaretLine);
             mCaretLine = L;
+            // The gutter marks the caret's line: its new row needs it too.
+            if (mDisplayLineNumbers)
+                InvalidateLine(L);
         }
         mCaretPos = a;
         ViewToCharPos(mCaretLine, mCaretPos);

@@ -148,9 +148,15 @@ void CodeEditField::Replace(int offset, int length, const QString &given, int ev
     changeSelection(offset + GapBuffer::codePointCount(text), 0);
     if (undo->isUndoing())
         return;
+    // A handler may close the field: nothing of it is touched after that.
+    const QPointer<CodeEditField> self(this);
     HandleTextChanged();
-    if (TextInserted)
-        TextInserted(offset, text);
+    if (!self)
+        return;
+    if (const auto inserted = TextInserted)
+        inserted(offset, text);
+    if (!self)
+        return;
     if (text.size() <= 2 && GapBuffer::codePointCount(text) <= 1 && IsBlockChar(text) && HighlightMatchingBrackets) {
         if (isCloser(text))
             HighlightOpeningBlock(text, offset);
@@ -171,8 +177,11 @@ void CodeEditField::Remove(int offset, int length, bool moveCaret)
     SymbolShift shift(mDocumentSymbols, *lines(), offset, length);
     if (!storage->remove(offset, length))
         return;
-    if (TextRemoved)
-        TextRemoved(offset, removed);
+    const QPointer<CodeEditField> self(this);
+    if (const auto removedHandler = TextRemoved)
+        removedHandler(offset, removed);
+    if (!self)
+        return;
     UndoMgr()->Push(std::make_shared<UndoableDelete>(undoTarget(), offset, removed, mCaretPos, CurrentEventID));
     mInEdit = true;
     lines()->remove(offset, length);

@@ -90,8 +90,11 @@ bool CodeEditField::HandleKeyDown(const QString &key)
     const int code = key.at(0).unicode();
     const qint64 ticks = Clock::ticks();
     const auto newGroup = [&](bool wasOtherKind) {
-        if (wasOtherKind || CurrentEventID == 0 || qint64(CurrentEventID) + kGroupTicks < ticks)
-            CurrentEventID = int(ticks);
+        if (wasOtherKind || CurrentEventID == 0 || qint64(CurrentEventID) + kGroupTicks < ticks) {
+            // Two groups begun within one tick must still differ.
+            CurrentEventID = int(std::max(ticks, qint64(mLastGroupID) + 1));
+            mLastGroupID = CurrentEventID;
+        }
     };
     switch (code) {
     case 8:

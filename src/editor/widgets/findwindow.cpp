@@ -227,6 +227,8 @@ int FindWindow::replaceAll()
     while (field && findNext(shared().lastIgnoreCaseValue, false, false, start)) {
         field->Replace(field->SelStart(), field->SelLength(), shared().lastReplaceTerm, eventID);
         ++count;
+        if (!field)
+            break;
         start = field->CaretPos();
     }
     if (!field)
