@@ -56,6 +56,25 @@ TEST_F(EditTest, ReturnBecomesTheDocumentsLineEnding)
     EXPECT_EQ(field->Text().left(2), s("x\r"));
 }
 
+TEST_F(EditTest, DeletingACrLfTakesBothCharactersAndUndoPutsBackExactly)
+{
+    field->setText(s("ab\r\ncd"));
+    field->setSelStart(4);
+    key(8);
+    EXPECT_EQ(field->Text(), s("abcd"));
+    field->Undo();
+    EXPECT_EQ(field->Text(), s("ab\r\ncd"));
+    field->setSelStart(2);
+    key(127);
+    EXPECT_EQ(field->Text(), s("abcd"));
+
+    // A lone CR removed from a CR LF text comes back alone.
+    field->setText(s("a\r\nb\rc"));
+    field->Remove(4, 1, false);
+    field->Undo();
+    EXPECT_EQ(field->Text(), s("a\r\nb\rc"));
+}
+
 TEST_F(EditTest, ReplaceOutsideTheTextChangesAndRecordsNothing)
 {
     field->setText(s("abc"));

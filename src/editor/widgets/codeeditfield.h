@@ -29,11 +29,13 @@
 #include <set>
 
 class CaretBlinker;
+class CodeEditFieldPrinter;
 class FolderItem;
 class GapBuffer;
 class LineManager;
 class PainterCanvas;
 class QMenu;
+class QPaintDevice;
 class QPainter;
 class SuggestionWindow;
 class TextLine;
@@ -124,6 +126,8 @@ public:
     void Paste();
     void SelectLine(int line, bool redraw);
     int Find(const QString &text, bool ignoreCase, bool wrapAround, bool redraw, int startOffset);
+    // A printer of this field's text onto the surface, in the field's font.
+    std::unique_ptr<::CodeEditFieldPrinter> CodeEditFieldPrinter(QPaintDevice &surface);
 
     // --- Positions -------------------------------------------------------
     int CharPosAtXY(int x, int y);
@@ -416,6 +420,7 @@ private:
     void HandleHorizontalMouseDrag(int x, int y);
     void HandleTextDrag(int x, int y);
     void clearDragState();
+    void keepSelectionInText();
 
     // Symbols.
     void removeSymbolIfGone(const QString &name);

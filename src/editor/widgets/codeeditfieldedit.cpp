@@ -130,7 +130,8 @@ void CodeEditField::Replace(int offset, int length, const QString &given, int ev
     }
     length = storage->clampCount(offset, std::max(length, 0));
     QString text = given;
-    if (text == QStringLiteral("\r") || text == QString(QChar(3)))
+    // A replayed edit puts back exactly what was there.
+    if ((text == QStringLiteral("\r") || text == QString(QChar(3))) && !UndoMgr()->isUndoing())
         text = lines()->lineEnding;
     if (eventID < 0)
         eventID = CurrentEventID;
@@ -146,6 +147,7 @@ void CodeEditField::Replace(int offset, int length, const QString &given, int ev
     checkPendingSymbols();
     Highlight();
     changeSelection(offset + GapBuffer::codePointCount(text), 0);
+    keepSelectionInText();
     if (undo->isUndoing())
         return;
     // A handler may close the field: nothing of it is touched after that.
@@ -191,7 +193,26 @@ void CodeEditField::Remove(int offset, int length, bool moveCaret)
     Highlight();
     if (moveCaret)
         changeSelection(mSelStart - length, 0);
+    keepSelectionInText();
     HandleTextChanged();
+}
+
+void CodeEditField::keepSelectionInText()
+{
+    // An edit that leaves the selection numbers as they were can still move
+    // lines under the caret or cut the text short of the selection.
+    const int length = TextLength();
+    if (mSelStart + mSelLength > length || mCaretPos > length) {
+        mSelStart = std::min(mSelStart, length);
+        mSelLength = std::min(mSelLength, length - mSelStart);
+        mCaretPos = mSelLength == 0 ? mSelStart : std::clamp(mCaretPos, mSelStart, mSelStart + mSelLength);
+        enableBlinker(mSelLength == 0);
+    }
+    const int line = lines()->getLineNumberForOffset(mCaretPos, 0);
+    if (line != mCaretLine) {
+        InvalidateLine(mCaretLine);
+        mCaretLine = line;
+    }
 }
 
 void CodeEditField::Undo()

@@ -165,13 +165,16 @@ void CodeEditField::DeleteChars(bool forward)
         return;
     }
     const bool option = ModifierKeys::OptionDown();
+    const GapBuffer &storage = *TextStorage();
+    // A CR LF line end goes as one character, never half of it.
+    const auto crlfAt = [&](int at) { return storage.charAt(at) == U'\r' && storage.charAt(at + 1) == U'\n'; };
     if (forward) {
         if (mCaretPos >= TextLength())
             return;
-        Remove(mSelStart, option ? nextNonAlpha(mCaretPos) - mCaretPos : 1, false);
+        Remove(mSelStart, option ? nextNonAlpha(mCaretPos) - mCaretPos : (crlfAt(mCaretPos) ? 2 : 1), false);
         return;
     }
-    const int n = option ? mCaretPos - previousNonAlpha(mCaretPos) : 1;
+    const int n = option ? mCaretPos - previousNonAlpha(mCaretPos) : (mCaretPos >= 2 && crlfAt(mCaretPos - 2) ? 2 : 1);
     Remove(mSelStart - n, n, true);
 }
 

@@ -8,6 +8,7 @@
 #include "editor/linemanager.h"
 #include "editor/paintercanvas.h"
 #include "editor/textline.h"
+#include "editor/widgets/codeeditfieldprinter.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -296,4 +297,12 @@ void CodeEditField::PaintHighlightedBlock(QPainter &g)
     g.setBrush(Qt::NoBrush);
     g.drawEllipse(QRectF(int(mBlockBeginPosX - 2 - w / 2), mBlockBeginPosY - h - 1, h + 4, h + 4));
     g.setPen(QPen());
+}
+
+std::unique_ptr<::CodeEditFieldPrinter> CodeEditField::CodeEditFieldPrinter(QPaintDevice &surface)
+{
+    auto printer = std::make_unique<::CodeEditFieldPrinter>(nullptr, TextStorage(), lines(), mTextColor,
+                                                            mDisplayInvisibleCharacters);
+    printer->ownCanvas(std::make_unique<PainterCanvas>(surface, textQFont()));
+    return printer;
 }
