@@ -310,6 +310,10 @@ void CodeEditField::MenuEnable()
         item->setEnabled(selected);
     if (QAction *item = MenuBarItems::EditCut())
         item->setEnabled(selected);
+    if (QAction *item = MenuBarItems::EditUndo())
+        item->setEnabled(CanUndo());
+    if (QAction *item = MenuBarItems::EditRedo())
+        item->setEnabled(CanRedo());
     if (QAction *item = MenuBarItems::EditPaste()) {
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
         item->setEnabled(data && data->hasText());
@@ -321,7 +325,11 @@ void CodeEditField::MenuEnable()
 bool CodeEditField::MenuAction(const QString &itemName)
 {
     const auto is = [&](const char *name) { return itemName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
-    if (is("EditSelectAll")) {
+    if (is("EditUndo")) {
+        Undo();
+    } else if (is("EditRedo")) {
+        Redo();
+    } else if (is("EditSelectAll")) {
         SelectAll();
         Redraw(false);
     } else if (is("EditCopy")) {
