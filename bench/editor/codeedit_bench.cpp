@@ -47,7 +47,7 @@ QString scriptLines(int count)
 
 // A shown field with the definition, its text coloured.
 struct Editor {
-    explicit Editor(const QString &text, bool folding = false)
+    explicit Editor(const QString &text, bool folding = false, bool colourAll = true)
     {
         field.resize(1000, 700);
         field.setTextFont(QStringLiteral("DejaVu Sans Mono"));
@@ -56,9 +56,14 @@ struct Editor {
         field.setDisplayLineNumbers(true);
         field.setEnableLineFoldings(folding);
         field.show();
+        QApplication::processEvents();
         field.setSyntaxDefinition(shippedDefinition());
         field.setText(text);
-        finishHighlighting();
+        // Large texts keep the rows in view coloured; the rest waits.
+        if (colourAll)
+            finishHighlighting();
+        else
+            field.highlighter()->Kill();
         field.grab();
     }
     // Runs the idle highlighter's slices to the end; the longest slice in ms.
@@ -106,12 +111,15 @@ BENCHMARK(BM_CodeEditTypeClosingBracket10000Lines)->Unit(benchmark::kMillisecond
 
 void BM_CodeEditPageScroll100000Lines(benchmark::State &state)
 {
-    Editor editor(scriptLines(100000));
+    Editor editor(scriptLines(100000), false, false);
+    int rows = 0;
+    editor.field.PaintBelowLine = [&](int, QPainter &, int, int, int, int) { ++rows; };
     bool down = true;
     for (auto _ : state) {
         down ? editor.field.PageDown() : editor.field.PageUp();
         down = !down;
     }
+    state.counters["rowsPerPage"] = double(rows) / double(state.iterations());
 }
 BENCHMARK(BM_CodeEditPageScroll100000Lines)->Unit(benchmark::kMillisecond);
 
@@ -122,6 +130,7 @@ void BM_CodeEditOpen5MB(benchmark::State &state)
     field.resize(1000, 700);
     field.setTextFont(QStringLiteral("DejaVu Sans Mono"));
     field.show();
+    QApplication::processEvents();
     field.setSyntaxDefinition(shippedDefinition());
     double longestSlice = 0;
     for (auto _ : state) {
@@ -144,7 +153,7 @@ BENCHMARK(BM_CodeEditOpen5MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CodeEditFind100000Lines(benchmark::State &state)
 {
-    Editor editor(scriptLines(100000) + QStringLiteral("\rneedle"));
+    Editor editor(scriptLines(100000) + QStringLiteral("\rneedle"), false, false);
     for (auto _ : state)
         benchmark::DoNotOptimize(editor.field.Find(QStringLiteral("NEEDLE"), true, false, false, 0));
 }
@@ -189,6 +198,7 @@ BENCHMARK(BM_CodeEditClickLongWord20000)->Unit(benchmark::kMillisecond);
 void BM_CodeEditFoldAll10000Blocks(benchmark::State &state)
 {
     Editor editor(scriptLines(50000), true);
+    editor.field.lines()->getLine(0);
     for (auto _ : state) {
         editor.field.FoldAllLines();
         editor.field.PageDown();
