@@ -161,7 +161,7 @@ BENCHMARK(BM_CodeEditFind100000Lines)->Unit(benchmark::kMillisecond);
 
 void BM_CodeEditReplaceAll10000Hits(benchmark::State &state)
 {
-    Editor editor(scriptLines(12500));
+    Editor editor(scriptLines(16667));
     editor.field.setFocus();
     QApplication::processEvents();
     FindWindow::useTextForFind(QStringLiteral("Integer"));

@@ -5,7 +5,9 @@
 #include "editor/autocompleteoptions.h"
 #include "editor/widgets/suggestionwindow.h"
 
+#include <QDir>
 #include <QListWidget>
+#include <QPainter>
 
 using namespace CodeEditTest;
 
@@ -193,6 +195,16 @@ TEST_F(CompletionTest, SeveralOptionsShowTheirSharedPartThenOpenThePopup)
     SuggestionWindow *popup = field->currentSuggestionWindow();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->optionList()->count(), 2);
+    {
+        // The field with the popup laid over it at its place under the caret.
+        QImage shot = field->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QPainter p(&shot);
+        p.drawImage(field->mapFromGlobal(popup->pos()), popup->grab().toImage());
+        p.end();
+        const QString dir = QStringLiteral(VL_SCREENS_DIR);
+        QDir().mkpath(dir);
+        EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("code_edit_suggestions.png"))));
+    }
     QTest::keyClick(popup->optionList(), Qt::Key_Down);
     QTest::keyClick(popup->optionList(), Qt::Key_Return);
     settle(3);
