@@ -233,3 +233,58 @@ TEST_F(EditTest, PasteOverASelectionIsOneUndoStep)
 }
 
 } // namespace
+
+namespace {
+
+using SymbolTest = FieldTest;
+
+QStringList symbolNames(CodeEditField *field)
+{
+    QStringList names;
+    for (const auto &[name, symbol] : field->DocumentSymbols())
+        names << name + QLatin1Char('@') + QString::number(symbol->Offset);
+    return names;
+}
+
+TEST_F(SymbolTest, EditingOneOfTwoDeclaringLinesKeepsTheName)
+{
+    field->setSyntaxDefinition(testDefinition());
+    field->setText(s("Sub Dup()\rEnd Sub\rSub Dup()\rEnd Sub"));
+    settle();
+    ASSERT_EQ(field->SymbolCount(), 1);
+    field->Replace(4, 3, s("Top"), -1);
+    settle();
+    const QStringList names = symbolNames(field);
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_TRUE(names.at(0).startsWith(s("Dup@")));
+    EXPECT_EQ(names.at(1), s("Top@4"));
+
+    // Removing the last declaring line drops the name.
+    field->Remove(field->CharPosAtLineNum(1), field->TextLength() - field->CharPosAtLineNum(1), false);
+    settle();
+    EXPECT_EQ(symbolNames(field), QStringList{s("Top@4")});
+}
+
+TEST_F(SymbolTest, SymbolsFollowTheirLinesWhenLinesAreInsertedAbove)
+{
+    field->setSyntaxDefinition(testDefinition());
+    field->setText(s("x = 1\rSub Alpha()\rEnd Sub"));
+    settle();
+    field->Insert(0, s("y = 2\rz = 3\r"));
+    settle();
+    EXPECT_EQ(symbolNames(field), QStringList{s("Alpha@22")});
+}
+
+TEST_F(SymbolTest, HighlightedRangesRefuseNegativeStartsAndLengths)
+{
+    field->setText(s("abcdef"));
+    field->HighlightCharacterRange(-2, 3, Color::fromRgb(0xFF0000), false);
+    field->HighlightCharacterRange(1, -3, Color::fromRgb(0xFF0000), false);
+    field->HighlightCharacterRange(6, 1, Color::fromRgb(0xFF0000), false);
+    EXPECT_EQ(field->HighlightedRanges().SelectionCount(), 0);
+    field->HighlightCharacterRange(4, 10, Color::fromRgb(0xFF0000), false);
+    ASSERT_EQ(field->HighlightedRanges().SelectionCount(), 1);
+    EXPECT_EQ(field->HighlightedRanges().SelectionsForLine(0).at(0)->length(), 2);
+}
+
+} // namespace
