@@ -90,6 +90,26 @@ TEST_F(KeyTest, ReturnCopiesTheIndentAndOpensBlocks)
     EXPECT_EQ(field->CaretPos(), field->TextLength());
 }
 
+TEST_F(KeyTest, ReindentingTakesEachLinesIndentFromTheLineAbove)
+{
+    field->setSyntaxDefinition(testDefinition());
+    field->setText(s("Sub A()\r      x = 1\r y = 2\r\t\t\tz"));
+    settle();
+    field->setSelStart(3);
+    field->ReindentText();
+    EXPECT_EQ(field->Text(), s("Sub A()\r\tx = 1\r\ty = 2\r\tz"));
+    EXPECT_EQ(field->CaretPos(), 3);
+    EXPECT_EQ(field->ReindentLine(0), 0);
+    // One Undo takes the run back when it carries one event id.
+    field->CurrentEventID = 4242;
+    field->setText(s("a\r  b"));
+    field->CurrentEventID = 4242;
+    field->ReindentText();
+    EXPECT_EQ(field->Text(), s("a\rb"));
+    field->Undo();
+    EXPECT_EQ(field->Text(), s("a\r  b"));
+}
+
 TEST_F(KeyTest, TypedBracketsFindTheirPartners)
 {
     std::vector<QString> matched;

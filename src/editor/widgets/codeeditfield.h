@@ -339,6 +339,9 @@ public:
     int IndentNewLine(int n, const TextLinePtr &line, bool moveCaret);
     int IndentBlockEndLine(int n, bool moveCaret);
     static QString indentStr(int count);
+    int ReindentLine(int n);
+    void ReindentText(int first, int last);
+    void ReindentText();
     TextSegment CurrentWord() const;
     bool fetchAutocompleteOptions();
     void AutocompleteEOL();

@@ -242,6 +242,48 @@ int CodeEditField::IndentBlockEndLine(int n, bool moveCaret)
     return int(c.size());
 }
 
+int CodeEditField::ReindentLine(int n)
+{
+    const TextLinePtr p = lines()->getLine(n - 1);
+    TextLinePtr current = lines()->getLine(n);
+    if (!p || !current)
+        return 0;
+    GapBuffer &storage = *TextStorage();
+    QString indent = leadingWhitespace(*this, storage, p);
+    int e = 0;
+    leadingWhitespace(*this, storage, current, &e);
+    Replace(current->offset, e - current->offset, QString(), -1);
+    current = lines()->getLine(n);
+    if (mSyntaxDefinition) {
+        const int d = mSyntaxDefinition->isBlockStart(storage.getText(p->offset, p->length()));
+        if (d > 0)
+            indent += indentStr(d);
+        else if (d < 0)
+            indent.chop(std::min(int(indent.size()), -d));
+    }
+    if (indent.isEmpty())
+        return 0;
+    Replace(current->offset, current->length(), indent + storage.getText(current->offset, current->length()), -1);
+    return int(indent.size());
+}
+
+void CodeEditField::ReindentText(int first, int last)
+{
+    const int caret = mCaretPos;
+    mIgnoreRepaint = true;
+    for (int i = std::max(first, 0); i <= last && i < LineCount(); ++i) {
+        ReindentLine(i);
+        IndentBlockEndLine(i, false);
+    }
+    setCaretPos(std::min(caret, TextLength()));
+    mIgnoreRepaint = false;
+}
+
+void CodeEditField::ReindentText()
+{
+    ReindentText(0, LineCount() - 1);
+}
+
 QString CodeEditField::indentStr(int count)
 {
     return count > 0 ? QString(count, QLatin1Char('\t')) : QString();
