@@ -39,6 +39,36 @@ TEST_F(KeyTest, OptionDeletesWords)
     }
 }
 
+TEST_F(KeyTest, TheClassicHandlerGoesByThePhysicalKeysDown)
+{
+    field->AutoCloseBrackets = true;
+    field->setText(s("abc"));
+    field->setSelStart(3);
+    // A held Delete key decides, whatever the key's text.
+    field->setKeyDown(51, true);
+    EXPECT_TRUE(field->HandleKeyDownOriginal(s("x")));
+    field->setKeyDown(51, false);
+    EXPECT_EQ(field->Text(), s("ab"));
+    field->setKeyDown(123, true);
+    field->HandleKeyDownOriginal(s("x"));
+    field->setKeyDown(123, false);
+    EXPECT_EQ(field->CaretPos(), 1);
+    ++ticks;
+    EXPECT_TRUE(field->HandleKeyDownOriginal(s("(")));
+    EXPECT_EQ(field->Text(), s("a()b"));
+    EXPECT_EQ(field->CaretPos(), 2);
+    field->setKeyDown(53, true);
+    EXPECT_FALSE(field->HandleKeyDownOriginal(s("y")));
+    field->setKeyDown(53, false);
+    withModifiers(Qt::ControlModifier, [&] { EXPECT_FALSE(field->HandleKeyDownOriginal(s("y"))); });
+    EXPECT_EQ(field->Text(), s("a()b"));
+    // Real key presses and releases keep the table.
+    QTest::keyPress(field, Qt::Key_Left);
+    EXPECT_TRUE(field->HandleKeyDownOriginal(s("z")));
+    QTest::keyRelease(field, Qt::Key_Left);
+    EXPECT_EQ(field->Text(), s("a()b"));
+}
+
 TEST_F(KeyTest, UnhandledKeysChangeNothing)
 {
     field->setText(s("abc"));

@@ -257,6 +257,10 @@ public:
 
     // --- For the parts of the editor that drive the control ---------------
     bool HandleKeyDown(const QString &key);
+    // The classic handler: keys known by which physical keys are down, from
+    // the control's own table of pressed keys (Mac key codes).
+    bool HandleKeyDownOriginal(const QString &key);
+    void setKeyDown(int macCode, bool down);
     // Paints the whole control as a paint event does.
     void DrawContents(QPainter &g);
     QImage SelectedTextDragImage();
@@ -282,6 +286,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -349,6 +354,8 @@ public:
     void AutocompleteOptionSelected(const QString &option);
     void AutocompleteCancelled(bool refocus);
     void releaseSuggestionWindow();
+    enum class KeyAction { DeleteBackward, DeleteForward, Left, Right, Up, Down, PageUp, PageDown, Home, End, Type };
+    bool runKeyAction(KeyAction action, const QString &key, bool escape);
 
     // Brackets.
     void HighlightOpeningBlock(const QString &closer, int offset);
@@ -503,6 +510,7 @@ private:
     int mAutocompleteSuggestionInsertionX = 0;
     bool mTyping = false;
     int mLastGroupID = 0;
+    std::set<int> mPressedKeys;
 
     bool mCursorIsIbeam = true;
     int mLastMouseDownX = 0;

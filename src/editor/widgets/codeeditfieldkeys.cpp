@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kGroupTicks = 180;
 
+int macKeyCode(int qtKey);
+
 // The key's character code as the handler knows it, from the key itself.
 QString keyString(const QKeyEvent *event)
 {
@@ -67,6 +69,8 @@ bool isWord(char32_t c)
 
 void CodeEditField::keyPressEvent(QKeyEvent *event)
 {
+    if (const int code = macKeyCode(event->key()); code >= 0)
+        setKeyDown(code, true);
     const QString key = keyString(event);
     if (key.isEmpty()) {
         QWidget::keyPressEvent(event);
@@ -86,8 +90,77 @@ bool CodeEditField::HandleKeyDown(const QString &key)
 {
     if (key.isEmpty())
         return false;
+    switch (key.at(0).unicode()) {
+    case 8: return runKeyAction(KeyAction::DeleteBackward, key, false);
+    case 127: return runKeyAction(KeyAction::DeleteForward, key, false);
+    case 1: return runKeyAction(KeyAction::Home, key, false);
+    case 4: return runKeyAction(KeyAction::End, key, false);
+    case 11: return runKeyAction(KeyAction::PageUp, key, false);
+    case 12: return runKeyAction(KeyAction::PageDown, key, false);
+    case 28: return runKeyAction(KeyAction::Left, key, false);
+    case 29: return runKeyAction(KeyAction::Right, key, false);
+    case 30: return runKeyAction(KeyAction::Up, key, false);
+    case 31: return runKeyAction(KeyAction::Down, key, false);
+    default: return runKeyAction(KeyAction::Type, key, key.at(0).unicode() == 27);
+    }
+}
+
+namespace {
+
+// The classic handler's physical keys, as the Mac numbered them.
+int macKeyCode(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Backspace: return 51;
+    case Qt::Key_Delete: return 117;
+    case Qt::Key_Left: return 123;
+    case Qt::Key_Right: return 124;
+    case Qt::Key_Down: return 125;
+    case Qt::Key_Up: return 126;
+    case Qt::Key_PageUp: return 116;
+    case Qt::Key_PageDown: return 121;
+    case Qt::Key_Home: return 115;
+    case Qt::Key_End: return 119;
+    case Qt::Key_Escape: return 53;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+void CodeEditField::setKeyDown(int macCode, bool down)
+{
+    if (down)
+        mPressedKeys.insert(macCode);
+    else
+        mPressedKeys.erase(macCode);
+}
+
+void CodeEditField::keyReleaseEvent(QKeyEvent *event)
+{
+    if (const int code = macKeyCode(event->key()); code >= 0 && !event->isAutoRepeat())
+        setKeyDown(code, false);
+    QWidget::keyReleaseEvent(event);
+}
+
+bool CodeEditField::HandleKeyDownOriginal(const QString &key)
+{
+    const auto down = [this](int code) { return mPressedKeys.count(code) > 0; };
+    if (down(51) || down(117))
+        return runKeyAction(down(117) ? KeyAction::DeleteForward : KeyAction::DeleteBackward, key, false);
+    static const std::pair<int, KeyAction> moves[] = {
+        {123, KeyAction::Left},   {124, KeyAction::Right},    {126, KeyAction::Up},   {125, KeyAction::Down},
+        {116, KeyAction::PageUp}, {121, KeyAction::PageDown}, {115, KeyAction::Home}, {119, KeyAction::End},
+    };
+    for (const auto &[code, action] : moves)
+        if (down(code))
+            return runKeyAction(action, key, false);
+    return runKeyAction(KeyAction::Type, key, down(53));
+}
+
+bool CodeEditField::runKeyAction(KeyAction action, const QString &key, bool escape)
+{
     mIgnoreRepaint = true;
-    const int code = key.at(0).unicode();
     const qint64 ticks = Clock::ticks();
     const auto newGroup = [&](bool wasOtherKind) {
         if (wasOtherKind || CurrentEventID == 0 || qint64(CurrentEventID) + kGroupTicks < ticks) {
@@ -96,23 +169,28 @@ bool CodeEditField::HandleKeyDown(const QString &key)
             mLastGroupID = CurrentEventID;
         }
     };
-    switch (code) {
-    case 8:
-    case 127:
+    switch (action) {
+    case KeyAction::DeleteBackward:
+    case KeyAction::DeleteForward:
         newGroup(mTyping);
         mTyping = false;
-        DeleteChars(code == 127);
+        DeleteChars(action == KeyAction::DeleteForward);
         updateDesiredColumn(-1);
         break;
-    case 1: ScrollHome(); break;
-    case 4: ScrollEnd(); break;
-    case 11: PageUp(); break;
-    case 12: PageDown(); break;
-    case 28: CurrentEventID = 0; moveCaretLeft(); break;
-    case 29: CurrentEventID = 0; moveCaretRight(); break;
-    case 30: CurrentEventID = 0; moveCaretUp(); break;
-    case 31: CurrentEventID = 0; moveCaretDown(); break;
-    default: {
+    case KeyAction::Home: ScrollHome(); break;
+    case KeyAction::End: ScrollEnd(); break;
+    case KeyAction::PageUp: PageUp(); break;
+    case KeyAction::PageDown: PageDown(); break;
+    case KeyAction::Left: CurrentEventID = 0; moveCaretLeft(); break;
+    case KeyAction::Right: CurrentEventID = 0; moveCaretRight(); break;
+    case KeyAction::Up: CurrentEventID = 0; moveCaretUp(); break;
+    case KeyAction::Down: CurrentEventID = 0; moveCaretDown(); break;
+    case KeyAction::Type: {
+        if (key.isEmpty()) {
+            mIgnoreRepaint = false;
+            return false;
+        }
+        const int code = key.at(0).unicode();
         if (EnableAutocomplete && ShouldTriggerAutocomplete) {
             const bool has = fetchAutocompleteOptions();
             if (ShouldTriggerAutocomplete(key, has)) {
@@ -121,7 +199,7 @@ bool CodeEditField::HandleKeyDown(const QString &key)
             }
         }
         const Qt::KeyboardModifiers mods = ModifierKeys::Now();
-        if (mods.testFlag(Qt::MetaModifier) || mods.testFlag(Qt::ControlModifier) || code == 16 || code == 27) {
+        if (mods.testFlag(Qt::MetaModifier) || mods.testFlag(Qt::ControlModifier) || code == 16 || escape) {
             mIgnoreRepaint = false;
             return false;
         }
