@@ -275,6 +275,25 @@ TEST_F(SymbolTest, SymbolsFollowTheirLinesWhenLinesAreInsertedAbove)
     EXPECT_EQ(symbolNames(field), QStringList{s("Alpha@22")});
 }
 
+TEST_F(SymbolTest, LinesBelongToTheSymbolOfTheirBlock)
+{
+    field->setSyntaxDefinition(testDefinition());
+    field->setText(s("x = 0\rSub Outer()\r\ty = 1\r\tIf y Then\r\t\tz = 2\r\tEnd If\rEnd Sub\rw = 3"));
+    settle();
+    struct Case {
+        int line;
+        const char *name;
+    };
+    for (const Case &c : std::vector<Case>{{0, ""}, {1, "Outer"}, {2, "Outer"}, {4, "Outer"}, {6, "Outer"}, {7, ""}, {99, ""}}) {
+        SCOPED_TRACE(c.line);
+        const DocumentSymbolPtr symbol = field->SymbolAtLine(c.line);
+        EXPECT_EQ(symbol ? symbol->Name : QString(), s(c.name));
+    }
+    field->setSelStart(field->CharPosAtLineNum(4));
+    ASSERT_TRUE(field->CaretSymbol());
+    EXPECT_EQ(field->CaretSymbol()->Offset, 10);
+}
+
 TEST_F(SymbolTest, HighlightedRangesRefuseNegativeStartsAndLengths)
 {
     field->setText(s("abcdef"));

@@ -231,6 +231,10 @@ public:
     // absolute offset; empty when there are none.
     std::map<QString, DocumentSymbolPtr> DocumentSymbols();
     int SymbolCount() const { return int(mDocumentSymbols.size()); }
+    // The symbol a line belongs to: its own, its declaration's, or its
+    // enclosing block's; null when none.
+    DocumentSymbolPtr SymbolAtLine(int line);
+    DocumentSymbolPtr CaretSymbol();
 
     // --- Shared values ----------------------------------------------------
     static CodeEditField *CurrentFocusedField();

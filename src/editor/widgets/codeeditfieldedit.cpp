@@ -444,6 +444,49 @@ std::map<QString, DocumentSymbolPtr> CodeEditField::DocumentSymbols()
     return out;
 }
 
+namespace {
+
+// The first symbol of a line with its offset in the document; null when none.
+DocumentSymbolPtr firstSymbol(const TextLinePtr &line)
+{
+    if (!line || !line->LineSymbols || line->LineSymbols->count() == 0)
+        return nullptr;
+    const auto record = line->LineSymbols->valueAt(0).as<DocumentSymbol>();
+    return record ? std::make_shared<DocumentSymbol>(record->Name, line->offset + record->Offset, record->Type)
+                  : nullptr;
+}
+
+} // namespace
+
+DocumentSymbolPtr CodeEditField::SymbolAtLine(int n)
+{
+    const std::shared_ptr<LineManager> table = lines();
+    // Walks outward through the enclosing blocks, each turn on a smaller line.
+    while (n >= 0) {
+        const TextLinePtr line = table->getLine(n);
+        if (DocumentSymbolPtr own = firstSymbol(line))
+            return own;
+        if (line && line->isBlockStart)
+            if (DocumentSymbolPtr above = firstSymbol(table->getLine(n - 1)))
+                return above;
+        const int b = OpeningBlockLineForLine(n);
+        const TextLinePtr opener = table->getLine(b);
+        if (b < 0 || !opener)
+            return nullptr;
+        if (DocumentSymbolPtr own = firstSymbol(opener))
+            return own;
+        if (DocumentSymbolPtr above = firstSymbol(table->getLine(b - 1)))
+            return above;
+        n = b - 1;
+    }
+    return nullptr;
+}
+
+DocumentSymbolPtr CodeEditField::CaretSymbol()
+{
+    return SymbolAtLine(mCaretLine);
+}
+
 // --- Bookmarks -------------------------------------------------------------------
 
 void CodeEditField::AddBookmark(int line)
