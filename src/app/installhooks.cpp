@@ -6,6 +6,8 @@
 #include "core/prompts.h"
 #include "dice/sets/dicesetsetup.h"
 #include "dice/terms/termsetup.h"
+#include "editor/undomanager.h"
+#include "editor/widgets/codeeditfield.h"
 #include "model/variantsconvert.h"
 #include "net/communications.h"
 #include "net/widgets/cloudconnectdialog.h"
@@ -25,6 +27,7 @@
 #include "ui/controls/globalgraphics.h"
 #include "ui/shell/declares_module.h"
 #include "ui/shell/filetypes.h"
+#include "ui/shell/menubar.h"
 #include "ui/shell/menubardispatch.h"
 #include "ui/shell/sounds.h"
 #include "ui/shell/thevellomarw.h"
@@ -32,6 +35,7 @@
 #include "ui/windows/windowslayer.h"
 #include "ui/windows/zazizirudidedu.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusInterface>
@@ -129,6 +133,19 @@ void installChat()
     };
 }
 
+// Edit > Undo and Redo follow every edit of the focused editor field; the
+// whole menu refresh would cost milliseconds a keystroke.
+void refreshEditorUndoItems()
+{
+    const CodeEditField *field = CodeEditField::CurrentFocusedField();
+    if (!field)
+        return;
+    if (QAction *undo = MenuBarItems::EditUndo())
+        undo->setEnabled(field->CanUndo());
+    if (QAction *redo = MenuBarItems::EditRedo())
+        redo->setEnabled(field->CanRedo());
+}
+
 } // namespace
 
 void InstallHooks(App &app)
@@ -149,6 +166,7 @@ void InstallHooks(App &app)
     Declares_Module::SetRevealer(revealInFileManager);
     app.SetPageSetupDialog(PageSetup::ShowDialog);
     MenuDispatch::SetApplicationHandler(&app);
+    UndoManager::setMenuRefreshHook(refreshEditorUndoItems);
 
     Sounds::NetworkHooks sounds;
     sounds.ownSender = [] {

@@ -1,6 +1,12 @@
 #include "editor/editfieldglobals.h"
 
+#include <QHash>
 #include <algorithm>
+
+static void initEditorPictures()
+{
+    Q_INIT_RESOURCE(editorpictures);
+}
 
 namespace EditFieldGlobals {
 
@@ -22,6 +28,43 @@ int LongestCommonPrefixIndex(QStringView a, QStringView b)
     while (i < n && (a[i] == b[i] || a[i].toCaseFolded() == b[i].toCaseFolded()))
         ++i;
     return int(i);
+}
+
+QImage loadMaskedPicture(const QImage &source)
+{
+    if (source.isNull())
+        return {};
+    const int w = source.width() / 2;
+    QImage out(std::max(w, 1), source.height(), QImage::Format_ARGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb pixel = source.pixel(x, y);
+            const int cover = x + w < source.width() ? 255 - qGray(source.pixel(x + w, y)) : 255;
+            out.setPixel(x, y, qRgba(qRed(pixel), qGreen(pixel), qBlue(pixel), cover));
+        }
+    }
+    return out;
+}
+
+QImage EditorPicture(const QString &baseName)
+{
+    static QHash<QString, QImage> cache;
+    const auto found = cache.constFind(baseName);
+    if (found != cache.constEnd())
+        return *found;
+    initEditorPictures();
+    QImage image(QStringLiteral(":/editor/%1.png").arg(baseName));
+    if (!image.isNull())
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // A missing picture is not kept, so a later read tries again.
+    if (!image.isNull())
+        cache.insert(baseName, image);
+    return image;
+}
+
+QImage BlockFoldedTrailImage()
+{
+    return EditorPicture(QStringLiteral("blockFoldedTrailMarker"));
 }
 
 } // namespace EditFieldGlobals

@@ -60,8 +60,10 @@ void LineHighlighter::runSlice()
     const double until = Clock::microseconds() + mBudget;
     while (mRunning && step()) {
         if (Clock::microseconds() >= until)
-            return;
+            break;
     }
+    if (auto owner = mOwner.lock())
+        owner->SliceDone();
 }
 
 bool LineHighlighter::step()

@@ -21,6 +21,8 @@ public:
     virtual ~HighlighterOwner() = default;
     virtual bool EnableLineFoldings() const = 0;
     virtual void InvalidateLine(int index) = 0;
+    // Told at the end of every slice, so the rows marked in it can be shown.
+    virtual void SliceDone() {}
 };
 
 using ChangedLines = std::set<int>;

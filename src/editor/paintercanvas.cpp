@@ -1,6 +1,7 @@
 #include "editor/paintercanvas.h"
 
-PainterCanvas::PainterCanvas(QImage &image, const QFont &font) : mImage(image), mPainter(&image), mFont(font)
+PainterCanvas::PainterCanvas(QPaintDevice &device, const QFont &font)
+    : mDevice(device), mPainter(&device), mFont(font)
 {
     mPainter.setRenderHint(QPainter::TextAntialiasing);
 }
@@ -18,8 +19,18 @@ const QFontMetricsF &PainterCanvas::metrics(bool bold, bool italic)
 {
     std::optional<QFontMetricsF> &slot = mMetrics[size_t((bold ? 1 : 0) + (italic ? 2 : 0))];
     if (!slot)
-        slot.emplace(styled(bold, italic, false), &mImage);
+        slot.emplace(styled(bold, italic, false), &mDevice);
     return *slot;
+}
+
+int PainterCanvas::width() const
+{
+    return int(mDevice.width() / mDevice.devicePixelRatioF());
+}
+
+int PainterCanvas::height() const
+{
+    return int(mDevice.height() / mDevice.devicePixelRatioF());
 }
 
 double PainterCanvas::stringWidth(const QString &text, bool bold, bool italic, bool)
@@ -29,12 +40,12 @@ double PainterCanvas::stringWidth(const QString &text, bool bold, bool italic, b
 
 double PainterCanvas::textAscent() const
 {
-    return QFontMetricsF(mFont, &mImage).ascent();
+    return QFontMetricsF(mFont, &mDevice).ascent();
 }
 
 double PainterCanvas::textHeight() const
 {
-    return QFontMetricsF(mFont, &mImage).height();
+    return QFontMetricsF(mFont, &mDevice).height();
 }
 
 void PainterCanvas::drawText(const QString &text, int x, int y, Color color, bool bold, bool italic, bool underline)

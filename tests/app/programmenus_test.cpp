@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/appservices.h"
 #include "app/installhooks.h"
+#include "editor/widgets/codeeditfield.h"
 #include "roller/dicerollerw.h"
 #include "net/communications.h"
 #include "ui/chat/chatconsolew.h"
@@ -154,6 +155,25 @@ TEST_F(ProgramMenus, EveryCommandIsEnabledExactlyWhenWhatItCallsIsInstalled)
     for (const auto &[key, enabled] : installed)
         EXPECT_GT(seen[key], 0) << key.toStdString() << " is in no menu";
     EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(u'|').toStdString();
+}
+
+TEST_F(ProgramMenus, UndoFollowsTypingInAnEditorField)
+{
+    QWidget window;
+    auto *field = new CodeEditField(&window);
+    window.resize(300, 200);
+    field->resize(300, 200);
+    window.show();
+    window.activateWindow();
+    field->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(CodeEditField::CurrentFocusedField(), field);
+    field->HandleKeyDown(QStringLiteral("a"));
+    EXPECT_TRUE(MenuBarItems::EditUndo()->isEnabled());
+    EXPECT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), &window));
+    EXPECT_EQ(field->Text(), QString());
+    EXPECT_FALSE(MenuBarItems::EditUndo()->isEnabled());
+    EXPECT_TRUE(MenuBarItems::EditRedo()->isEnabled());
 }
 
 TEST_F(ProgramMenus, FileOpenListsOnlyTheProgramsFiles)

@@ -1,0 +1,227 @@
+// Timings of the code editor control on a 1000 x 700 field coloured by the
+// shipped definition: typing with its coloured row shown, a closing bracket
+// far from its partner, paging, opening a large text, find, Replace All, a
+// click on a long word and folding. The widgets need a QApplication, so the
+// program has its own entry point on the offscreen platform.
+#include "editor/gapbuffer.h"
+#include "editor/highlightdefinition.h"
+#include "editor/linehighlighter.h"
+#include "editor/linemanager.h"
+#include "editor/messagecenter.h"
+#include "editor/widgets/codeeditfield.h"
+#include "editor/widgets/findwindow.h"
+#include "platform/clock.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+namespace {
+
+HighlightDefinitionPtr shippedDefinition()
+{
+    static HighlightDefinitionPtr def = [] {
+        auto d = std::make_shared<HighlightDefinition>();
+        d->loadFromFile(QStringLiteral(VL_SHIPPED_DATA_DIR "/Main_Data/MiscellaneousData/ScriptSyntax.xml"));
+        return d;
+    }();
+    return def;
+}
+
+QString scriptLines(int count)
+{
+    QString text;
+    text.reserve(count * 28);
+    for (int i = 0; i < count; ++i) {
+        if (i % 5 == 0)
+            text += QStringLiteral("Sub Step%1()\r").arg(i);
+        else if (i % 5 == 4)
+            text += QStringLiteral("End Sub\r");
+        else
+            text += QStringLiteral("\tDim n As Integer = %1 // note\r").arg(i);
+    }
+    text.chop(1);
+    return text;
+}
+
+// A shown field with the definition, its text coloured.
+struct Editor {
+    explicit Editor(const QString &text, bool folding = false, bool colourAll = true)
+    {
+        field.resize(1000, 700);
+        field.setTextFont(QStringLiteral("DejaVu Sans Mono"));
+        field.setTextSize(10);
+        field.setBackColor(Color::fromRgb(0xFFFFFF));
+        field.setDisplayLineNumbers(true);
+        field.setEnableLineFoldings(folding);
+        field.show();
+        QApplication::processEvents();
+        field.setSyntaxDefinition(shippedDefinition());
+        field.setText(text);
+        // Large texts keep the rows in view coloured; the rest waits.
+        if (colourAll)
+            finishHighlighting();
+        else
+            field.highlighter()->Kill();
+        field.grab();
+    }
+    // Runs the idle highlighter's slices to the end; the longest slice in ms.
+    double finishHighlighting()
+    {
+        double longest = 0;
+        const std::shared_ptr<LineHighlighter> h = field.highlighter();
+        while (h->isRunning()) {
+            const auto start = std::chrono::steady_clock::now();
+            h->runSlice();
+            longest = std::max(longest,
+                               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        return longest;
+    }
+    CodeEditField field;
+};
+
+void BM_CodeEditTypeAtEnd10000Lines(benchmark::State &state)
+{
+    Editor editor(scriptLines(10000));
+    editor.field.setSelStart(editor.field.TextLength());
+    int rows = 0;
+    editor.field.PaintBelowLine = [&](int, QPainter &, int, int, int, int) { ++rows; };
+    for (auto _ : state) {
+        editor.field.HandleKeyDown(QStringLiteral("x"));
+        editor.finishHighlighting();
+    }
+    state.counters["rowsPerKey"] = double(rows) / double(state.iterations());
+}
+BENCHMARK(BM_CodeEditTypeAtEnd10000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_CodeEditTypeClosingBracket10000Lines(benchmark::State &state)
+{
+    Editor editor(QStringLiteral("f(\r") + scriptLines(10000));
+    editor.field.setSelStart(editor.field.TextLength());
+    for (auto _ : state) {
+        editor.field.HandleKeyDown(QStringLiteral(")"));
+        state.PauseTiming();
+        editor.field.Remove(editor.field.TextLength() - 1, 1, true);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CodeEditTypeClosingBracket10000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_CodeEditPageScroll100000Lines(benchmark::State &state)
+{
+    Editor editor(scriptLines(100000), false, false);
+    int rows = 0;
+    editor.field.PaintBelowLine = [&](int, QPainter &, int, int, int, int) { ++rows; };
+    bool down = true;
+    for (auto _ : state) {
+        down ? editor.field.PageDown() : editor.field.PageUp();
+        down = !down;
+    }
+    state.counters["rowsPerPage"] = double(rows) / double(state.iterations());
+}
+BENCHMARK(BM_CodeEditPageScroll100000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_CodeEditOpen5MB(benchmark::State &state)
+{
+    const QString text = scriptLines(5 * 1024 * 1024 / 28);
+    CodeEditField field;
+    field.resize(1000, 700);
+    field.setTextFont(QStringLiteral("DejaVu Sans Mono"));
+    field.show();
+    QApplication::processEvents();
+    field.setSyntaxDefinition(shippedDefinition());
+    double longestSlice = 0;
+    for (auto _ : state) {
+        field.setText(text);
+        field.grab();
+        state.PauseTiming();
+        const std::shared_ptr<LineHighlighter> h = field.highlighter();
+        for (int i = 0; i < 50 && h->isRunning(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            h->runSlice();
+            longestSlice = std::max(
+                longestSlice, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        h->Kill();
+        state.ResumeTiming();
+    }
+    state.counters["longestSliceMs"] = longestSlice;
+}
+BENCHMARK(BM_CodeEditOpen5MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CodeEditFind100000Lines(benchmark::State &state)
+{
+    Editor editor(scriptLines(100000) + QStringLiteral("\rneedle"), false, false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(editor.field.Find(QStringLiteral("NEEDLE"), true, false, false, 0));
+}
+BENCHMARK(BM_CodeEditFind100000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_CodeEditReplaceAll10000Hits(benchmark::State &state)
+{
+    Editor editor(scriptLines(16667));
+    editor.field.setFocus();
+    QApplication::processEvents();
+    FindWindow::useTextForFind(QStringLiteral("Integer"));
+    FindWindow::shared().lastReplaceTerm = QStringLiteral("Int64");
+    int count = 0;
+    for (auto _ : state) {
+        count = FindWindow::replaceAll();
+        state.PauseTiming();
+        editor.field.Undo();
+        state.ResumeTiming();
+    }
+    state.counters["hits"] = count;
+}
+BENCHMARK(BM_CodeEditReplaceAll10000Hits)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CodeEditClickLongWord20000(benchmark::State &state)
+{
+    Editor editor(QString(20000, QLatin1Char('w')) + QStringLiteral(" end"));
+    int x = 0;
+    int y = 0;
+    editor.field.XYAtCharPos(20000, x, y);
+    qint64 ticks = 0;
+    Clock::setTicksSource([&] { return ticks; });
+    for (auto _ : state) {
+        editor.field.setScrollPositionX(0);
+        editor.field.handleMouseDown(900, y - 4, false);
+        editor.field.handleMouseUp(900, y - 4);
+        ticks += 100;
+    }
+    Clock::setTicksSource({});
+}
+BENCHMARK(BM_CodeEditClickLongWord20000)->Unit(benchmark::kMillisecond);
+
+void BM_CodeEditFoldAll10000Blocks(benchmark::State &state)
+{
+    Editor editor(scriptLines(50000), true);
+    editor.field.lines()->getLine(0);
+    for (auto _ : state) {
+        editor.field.FoldAllLines();
+        editor.field.PageDown();
+        state.PauseTiming();
+        editor.field.UnfoldAllLines();
+        editor.field.ScrollHome();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CodeEditFoldAll10000Blocks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir appDir;
+    QTemporaryDir prefsDir;
+    qputenv("VELLOMAR_APP_DIR", appDir.path().toUtf8());
+    qputenv("VELLOMAR_PREFS_DIR", prefsDir.path().toUtf8());
+    QApplication app(argc, argv);
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

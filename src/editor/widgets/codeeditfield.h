@@ -1,0 +1,538 @@
+#pragma once
+// The code editor control: a painted widget that keeps its own text storage
+// and line table, colours lines through the idle highlighter, folds blocks,
+// matches brackets, indents, completes words, groups undo by user action and
+// moves text by drag and drop. Edits and model messages only mark rows; one
+// paint pass repaints the marked rows into a retained back buffer. The host
+// talks to it through its properties and methods and its 29 event members
+// (an empty member is an unhandled event).
+#include "editor/autocompleteoptions.h"
+#include "editor/charselection.h"
+#include "editor/datarange.h"
+#include "editor/editormessage.h"
+#include "editor/highlightdefinition.h"
+#include "editor/linehighlighter.h"
+#include "editor/symbolsdefinition.h"
+#include "editor/textsegment.h"
+#include "editor/undoableactions.h"
+#include "platform/color.h"
+#include "ui/shell/menubardispatch.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+class CaretBlinker;
+class CodeEditFieldPrinter;
+class FolderItem;
+class GapBuffer;
+class LineManager;
+class PainterCanvas;
+class QMenu;
+class QPaintDevice;
+class QPainter;
+class SuggestionWindow;
+class TextLine;
+class UndoManager;
+
+using TextLinePtr = std::shared_ptr<TextLine>;
+
+class CodeEditField : public QWidget, public MessageReceiver, public MenuHandler
+{
+public:
+    explicit CodeEditField(QWidget *parent = nullptr);
+    ~CodeEditField() override;
+
+    // --- Events raised to the host ------------------------------------
+    std::function<void()> Open;
+    std::function<bool(int x, int y)> MouseDown;
+    std::function<void()> Close;
+    std::function<void()> LostFocus;
+    std::function<void()> GotFocus;
+    std::function<void(int x, int y)> MouseMove;
+    std::function<bool(const QString &key)> KeyDown;
+    std::function<void(int line, int column, int length)> SelChanged;
+    std::function<void(int count)> LineCountChanged;
+    std::function<void(float width)> MaxLineLengthChanged;
+    std::function<AutocompleteOptionsPtr(const QString &prefix)> AutocompleteOptionsForPrefix;
+    std::function<void()> TextChanged;
+    std::function<void(int x, int y)> MouseUp;
+    std::function<bool(const QString &key, bool hasOptions)> ShouldTriggerAutocomplete;
+    std::function<bool(QMenu *base, int x, int y)> ConstructContextualMenu;
+    std::function<void()> HighlightingComplete;
+    std::function<bool(int line, Color &color)> UseBackgroundColorForLine;
+    std::function<void(int offset, const QString &text)> TextInserted;
+    std::function<void(int offset, const QString &text)> TextRemoved;
+    std::function<void()> EnableMenuItems;
+    std::function<void()> ScrollValuesChanged;
+    std::function<void(QPainter &g)> PaintOver;
+    std::function<void(int line, QPainter &g, int x, int y, int width, int height)> PaintBelowLine;
+    std::function<void(int line, QPainter &g, int x, int y, int width, int height)> PaintAboveLine;
+    std::function<void()> HorizontalScrollValueChanged;
+    std::function<void()> VerticalScrollValueChanged;
+    std::function<void(int line, int x, int y)> GutterClicked;
+    std::function<QImage(int line)> UseBookmarkIconForLine;
+    std::function<void(const QString &opener, int openerOffset, const QString &closer, int closerOffset)>
+        BlockCharsMatched;
+
+    // --- Life ----------------------------------------------------------
+    // The opening: raises Open and applies the defaults the host left. Runs
+    // once, at the first show or when called.
+    void OpenControl();
+    // Paints now unless repainting is suppressed; with caretOnly only when
+    // the caret's line is on screen.
+    void Redraw(bool caretOnly);
+    bool IgnoreRepaint() const { return mIgnoreRepaint; }
+    void setIgnoreRepaint(bool value) { mIgnoreRepaint = value; }
+
+    // --- Text ------------------------------------------------------------
+    QString Text() const;
+    void setText(const QString &text);
+    int TextLength() const;
+    QString SelText() const;
+    void setSelText(const QString &text);
+    int SelStart() const { return mSelStart; }
+    void setSelStart(int value);
+    int SelLength() const { return mSelLength; }
+    void setSelLength(int value);
+    int CaretPos() const { return mCaretPos; }
+    void setCaretPos(int value);
+    int CaretLine() const { return mCaretLine; }
+    int LineCount() const;
+    QString GetLine(int line) const;
+
+    void Replace(int offset, int length, const QString &text, int eventID);
+    void Insert(int offset, const QString &text) { Replace(offset, 0, text, -1); }
+    void Remove(int offset, int length, bool moveCaret);
+    void AppendText(const QString &text) { Insert(TextLength(), text); }
+    void Undo();
+    void Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void ResetUndo();
+    bool Save(const std::shared_ptr<FolderItem> &file);
+    bool IsDirty() const;
+    void ResetUndoDirtyFlag();
+    void ClearDirtyLines();
+
+    void SelectAll();
+    void Copy();
+    void Paste();
+    void SelectLine(int line, bool redraw);
+    int Find(const QString &text, bool ignoreCase, bool wrapAround, bool redraw, int startOffset);
+    // A printer of this field's text onto the surface, in the field's font.
+    std::unique_ptr<::CodeEditFieldPrinter> CodeEditFieldPrinter(QPaintDevice &surface);
+
+    // --- Positions -------------------------------------------------------
+    int CharPosAtXY(int x, int y);
+    void XYAtCharPos(int pos, int &x, int &y);
+    int CharPosAtLineNum(int line) const;
+    int LineNumAtCharPos(int pos) const;
+
+    // --- Scrolling -------------------------------------------------------
+    void SetScrollbars(QScrollBar *horizontal, QScrollBar *vertical);
+    int ScrollPosition() const { return mScrollPosition; }
+    void setScrollPosition(int value);
+    int ScrollPositionX() const { return mScrollPositionX; }
+    void setScrollPositionX(int value);
+    int MaxVisibleLines();
+    int RightScrollMargin = 150;
+
+    // --- Look ------------------------------------------------------------
+    QString TextFont() const { return mTextFont; }
+    void setTextFont(const QString &name);
+    int TextSize() const { return mTextSize; }
+    void setTextSize(int size);
+    int TextHeight();
+    void setTextHeight(int value) { mTextHeight = value; }
+    Color TextColor() const { return mTextColor; }
+    void setTextColor(Color c) { setLook(mTextColor, c, true); }
+    Color BackColor() const { return mBackColor; }
+    void setBackColor(Color c) { setLook(mBackColor, c, true); }
+    Color CaretColor() const { return mCaretColor; }
+    void setCaretColor(Color c) { setLook(mCaretColor, c, false); }
+    Color TextSelectionColor() const { return mTextSelectionColor; }
+    void setTextSelectionColor(Color c);
+    Color LineNumbersColor() const { return mLineNumbersColor; }
+    void setLineNumbersColor(Color c) { setLook(mLineNumbersColor, c, true); }
+    Color GutterBackgroundColor() const { return mGutterBackgroundColor; }
+    void setGutterBackgroundColor(Color c) { setLook(mGutterBackgroundColor, c, true); }
+    Color GutterSeparationLineColor() const { return mGutterSeparationLineColor; }
+    void setGutterSeparationLineColor(Color c) { setLook(mGutterSeparationLineColor, c, true); }
+    Color DirtyLinesColor() const { return mDirtyLinesColor; }
+    void setDirtyLinesColor(Color c) { setLook(mDirtyLinesColor, c, true); }
+    Color BorderColor() const { return mFrameColor; }
+    void setBorderColor(Color c) { setLook(mFrameColor, c, false); }
+    bool Border() const { return mDrawFrame; }
+    void setBorder(bool on) { setSwitch(mDrawFrame, on, false); }
+    QString LineNumbersTextFont() const { return mLineNumbersTextFont; }
+    void setLineNumbersTextFont(const QString &name);
+    int LineNumbersTextSize() const { return mLineNumbersTextSize; }
+    void setLineNumbersTextSize(int size);
+    bool DisplayLineNumbers() const { return mDisplayLineNumbers; }
+    void setDisplayLineNumbers(bool on) { setSwitch(mDisplayLineNumbers, on, true); }
+    bool DisplayInvisibleCharacters() const { return mDisplayInvisibleCharacters; }
+    void setDisplayInvisibleCharacters(bool on) { setSwitch(mDisplayInvisibleCharacters, on, true); }
+    bool DisplayDirtyLines() const { return mDisplayDirtyLines; }
+    void setDisplayDirtyLines(bool on) { setSwitch(mDisplayDirtyLines, on, false); }
+    bool DisplayRightMarginMarker() const { return mDisplayRightMarginMarker; }
+    void setDisplayRightMarginMarker(bool on);
+    int RightMarginAtPixel();
+    void setRightMarginAtPixel(int value);
+    int LeftMarginOffset() const { return mLeftMarginOffset; }
+    void setLeftMarginOffset(int value);
+    int TabWidth() const { return mTabWidth; }
+    void setTabWidth(int value);
+    bool ThickInsertionPoint() const { return mThickInsertionPoint; }
+    void setThickInsertionPoint(bool on) { mThickInsertionPoint = on; }
+    bool EnableLineFoldings() const { return mEnableLineFoldings; }
+    void setEnableLineFoldings(bool on);
+    HighlightDefinitionPtr SyntaxDefinition() const { return mSyntaxDefinition; }
+    void setSyntaxDefinition(const HighlightDefinitionPtr &definition);
+    int GutterWidth() { return LineNumOffset(); }
+    QString Stats() const;
+
+    bool EnableAutocomplete = false;
+    bool AutoCloseBrackets = false;
+    bool AutoIndentNewLines = true;
+    bool AutocompleteAppliesStandardCase = true;
+    bool HighlightMatchingBrackets = true;
+    int HighlightMatchingBracketsMode = 0;
+    bool ClearHighlightedRangesOnTextChange = true;
+    Color BracketHighlightColor = Color::fromRgb(0xFFFF00);
+
+    // --- Marks, ranges, folds and icons ---------------------------------
+    void InvalidateLine(int line);
+    void InvalidateAllLines() { InvalidateLine(-1); }
+    void ReHighlight();
+    void HighlightCharacterRange(int offset, int length, Color color, bool rounded);
+    void ClearHighlightedCharacterRanges();
+    CharSelectionManager &HighlightedRanges();
+    QImage LineIcon(int line) const;
+    void setLineIcon(int line, const QImage &icon);
+    void ClearLineIcons();
+    void ToggleLineFold(int line);
+    void FoldAllLines();
+    void UnfoldAllLines();
+    void FoldBlockAtCaretPos();
+    int FoldingOffset();
+    void AddBookmark(int line);
+    void ClearBookmark(int line);
+    void ClearBookmarks();
+    std::vector<int> BookmarkList() const { return {mBookmarks.begin(), mBookmarks.end()}; }
+    bool LineHasBookmark(int line) const { return mBookmarks.count(line) > 0; }
+    // Document symbols found by the highlighter: name → symbol with its
+    // absolute offset; empty when there are none.
+    std::map<QString, DocumentSymbolPtr> DocumentSymbols();
+    int SymbolCount() const { return int(mDocumentSymbols.size()); }
+    // The symbol a line belongs to: its own, its declaration's, or its
+    // enclosing block's; null when none.
+    DocumentSymbolPtr SymbolAtLine(int line);
+    DocumentSymbolPtr CaretSymbol();
+
+    // --- Shared values ----------------------------------------------------
+    static CodeEditField *CurrentFocusedField();
+    static CodeEditField *DragSource();
+    static void setDragSource(CodeEditField *field);
+    static QImage BlockStartImage();
+    static QImage BlockEndImage();
+    static QImage BlockFoldedImage();
+    static QImage BookmarkImage();
+    // Replaces the runner of drags (QDrag::exec) for tests.
+    static void setDragRunner(std::function<void(CodeEditField *field, const QString &text, const QImage &image)> run);
+
+    // --- Menus ---------------------------------------------------------
+    void MenuEnable() override;
+    bool MenuAction(const QString &itemName) override;
+    // Fills a contextual menu as a right click does; True when it has items.
+    bool BuildContextualMenu(QMenu *base, int x, int y);
+
+    // --- Completion ------------------------------------------------------
+    QString trailingSuggestion() const { return mTrailingSuggestion; }
+    QString OptionForTrailingSuggestion() const { return mOptionForTrailingSuggestion; }
+    AutocompleteOptionsPtr CurrentAutocompleteOptions() const { return mCurrentAutocompleteOptions; }
+    SuggestionWindow *currentSuggestionWindow() const { return mSuggestionWindow.get(); }
+
+    // --- For the parts of the editor that drive the control ---------------
+    bool HandleKeyDown(const QString &key);
+    // The classic handler: keys known by which physical keys are down, from
+    // the control's own table of pressed keys (Mac key codes).
+    bool HandleKeyDownOriginal(const QString &key);
+    void setKeyDown(int macCode, bool down);
+    // Paints the whole control as a paint event does.
+    void DrawContents(QPainter &g);
+    QImage SelectedTextDragImage();
+    std::shared_ptr<GapBuffer> TextStorage();
+    std::shared_ptr<LineManager> lines();
+    std::shared_ptr<LineHighlighter> highlighter();
+    bool hasHighlighter() const { return bool(mHighlighter); }
+    std::shared_ptr<UndoManager> UndoMgr();
+    CaretBlinker *caretBlinker() const { return mCaretBlinker.get(); }
+    bool CaretState() const { return mCaretState; }
+    int linesOnScreen() const { return mLinesOnScreen; }
+    const std::set<int> &invalidLines() const { return mInvalidLines; }
+    bool fullRefresh() const { return mFullRefresh; }
+    const QImage &backBuffer() const { return mBackBuffer; }
+    int CurrentEventID = 0;
+
+    // MessageReceiver
+    void receiveMessage(Message &message) override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+public:
+    // Mouse steps, as the toolkit's events reach them; public for tests.
+    bool handleMouseDown(int x, int y, bool contextual);
+    void handleMouseDrag(int x, int y);
+    void handleMouseUp(int x, int y);
+    void handleMouseMove(int x, int y);
+    void handleMouseWheel(int dx, int dy);
+    void handleDragOver(int x, int y);
+    void handleDrop(const QString &text);
+
+    // Caret moves and scrolling, as keys reach them.
+    void changeSelection(int start, int length);
+    void moveCaretLeft();
+    void moveCaretRight();
+    void moveCaretUp();
+    void moveCaretDown();
+    void PageUp();
+    void PageDown();
+    void ScrollHome();
+    void ScrollEnd();
+    void changeScrollValues(int x, int y);
+    void ViewToCharPos(int line, int pos);
+    void ViewToCharPos(int pos) { ViewToCharPos(LineNumAtCharPos(pos), pos); }
+
+    // Character classes over the text.
+    static bool IsAlpha(char32_t c);
+    static bool IsWhitespace(char32_t c);
+    int nextNonAlpha(int pos) const;
+    int nextAlpha(int pos) const;
+    int nextNonWhitespace(int pos, int limit) const;
+    int previousNonAlpha(int pos) const;
+    int previousAlpha(int pos) const;
+    int previousNonWhitespace(int pos) const;
+    // The delimiter class of completion words: not a word character or ".".
+    int nextWordDelimiter(int pos) const;
+    int previousWordDelimiter(int pos) const;
+    static bool IsBlockChar(const QString &s);
+    int PreviousBlockChar(const QString &closer, int offset, QString &partner) const;
+    int NextBlockChar(const QString &opener, int offset, QString &partner) const;
+    int OpeningBlockLineForLine(int line);
+
+    // Keys and completion.
+    void DeleteChars(bool forward);
+    int IndentNewLine(int n, const TextLinePtr &line, bool moveCaret);
+    int IndentBlockEndLine(int n, bool moveCaret);
+    static QString indentStr(int count);
+    int ReindentLine(int n);
+    void ReindentText(int first, int last);
+    void ReindentText();
+    TextSegment CurrentWord() const;
+    bool fetchAutocompleteOptions();
+    void AutocompleteEOL();
+    void AutocompleteManual();
+    void AutocompleteOptionSelected(const QString &option);
+    void AutocompleteCancelled(bool refocus);
+    void releaseSuggestionWindow();
+    enum class KeyAction { DeleteBackward, DeleteForward, Left, Right, Up, Down, PageUp, PageDown, Home, End, Type };
+    bool runKeyAction(KeyAction action, const QString &key, bool escape);
+
+    // Brackets.
+    void HighlightOpeningBlock(const QString &closer, int offset);
+    void HighlightClosingBlock(const QString &opener, int offset);
+    int blockBeginPosX() const { return mBlockBeginPosX; }
+    int blockBeginPosY() const { return mBlockBeginPosY; }
+    CharSelectionPtr MatchingBlockHighlight() const { return mMatchingBlockHighlight; }
+
+    int LineNumOffset();
+    void setLineNumOffset(int) { mLineNumOffset = 0; }
+    int desiredColumnCharPos() const { return mDesiredColumnCharPos; }
+    void updateDesiredColumn(int pos);
+    int caretDesiredColumn();
+    bool hasFocusFlag() const { return mHasFocus; }
+    void setHasFocusForTests(bool on) { mHasFocus = on; }
+    QScrollBar *horizontalBar() const { return mHorizontalSB; }
+    QScrollBar *verticalBar() const { return mVerticalSB; }
+    bool isDragArmed() const { return mDragTextOnDrag; }
+    int DragTextPos() const { return mDragTextPos; }
+
+private:
+    class Link;
+    friend class Link;
+    friend class CaretBlinker;
+
+    std::weak_ptr<UndoTarget> undoTarget() const;
+    void setLook(Color &slot, Color value, bool invalidate);
+    void setSwitch(bool &slot, bool value, bool resetColumn);
+    void gotFocus();
+    void lostFocus();
+    void enableBlinker(bool on);
+    void ensureBlinker();
+    PainterCanvas &tmpPicture();
+    QFont textQFont() const;
+    QFont lineNumbersQFont() const;
+    QFont namedLineNumbersFont() const;
+
+    // Messages of the model.
+    void lineCountChanged(int count);
+    void maxLineLengthChanged(int line);
+    void lineChanged(int line, const TextLinePtr &textLine);
+    void LineHighlighted(int line);
+    void LineSymbolsRemoved(const QStringList &names);
+    void sliceDone();
+    void Highlight();
+    void HandleTextChanged();
+    void CalculateMaxHorizontalSB();
+    void CalculateMaxVerticalSB();
+    int verticalLimit();
+
+    // Positions.
+    void XYAtCharPos(int pos, int line, int &x, int &y);
+    double XposForOffset(const TextLinePtr &line, int pos);
+    int offsetForXPos(const TextLinePtr &line, int x);
+    int rowOfLine(int line);
+    int lineOfRow(int row);
+    QPoint getFieldXY() const;
+
+    // Painting.
+    void PaintCaret(int pos, QPainter &g);
+    void prepareGutter();
+    void paintGutterCell(PainterCanvas &gg, int i, const TextLinePtr &line, double top, double h);
+    void paintRow(PainterCanvas &gb, int i, const TextLinePtr &line, double top, double h, double a,
+                  const CharSelection &selection);
+    void PaintHighlightedBlock(QPainter &g);
+
+    // Mouse.
+    bool checkDoubleClick(int x, int y);
+    void handleDoubleClick();
+    void HandleDragOnGutter(int x, int y);
+    void HandleVerticalMouseDrag(int x, int y);
+    void HandleHorizontalMouseDrag(int x, int y);
+    void HandleTextDrag(int x, int y);
+    void clearDragState();
+    void keepSelectionInText();
+
+    // Symbols.
+    void removeSymbolIfGone(const QString &name);
+    void checkPendingSymbols();
+
+    std::shared_ptr<Link> mLink;
+    std::shared_ptr<GapBuffer> mTextStorage;
+    std::shared_ptr<LineManager> mLines;
+    std::shared_ptr<LineHighlighter> mHighlighter;
+    std::shared_ptr<UndoManager> mUndoMgr;
+    std::shared_ptr<ChangedLines> mModifiedLines;
+    std::unique_ptr<CharSelectionManager> mHighlightedRanges;
+    std::unique_ptr<CaretBlinker> mCaretBlinker;
+    std::shared_ptr<SuggestionWindow> mSuggestionWindow;
+    AutocompleteOptionsPtr mCurrentAutocompleteOptions;
+    HighlightDefinitionPtr mSyntaxDefinition;
+    std::map<QString, int> mDocumentSymbols;
+    // Removal notices sent while an edit is under way, checked after it.
+    QStringList mPendingSymbolChecks;
+    bool mInEdit = false;
+    std::set<int> mBookmarks;
+    std::set<int> mInvalidLines;
+    QPointer<QScrollBar> mHorizontalSB;
+    QPointer<QScrollBar> mVerticalSB;
+
+    bool mOpened = false;
+    bool mIgnoreRepaint = true;
+    bool mPainting = false;
+    int mScrollPosition = 0;
+    int mScrollPositionX = 0;
+    int mLinesOnScreen = 0;
+    float mLastLongestLinePixels = 0;
+    int mLastLongestLineLength = 0;
+    int mLeftMarginOffset = 0;
+
+    int mSelStart = 0;
+    int mSelLength = 0;
+    int mCaretPos = 0;
+    int mCaretLine = 0;
+    int mDesiredColumnCharPos = 0;
+    bool mHasFocus = false;
+    bool mCaretState = false;
+    bool mThickInsertionPoint = true;
+    Color mCaretColor;
+    Color mTextSelectionColor;
+
+    QString mTextFont;
+    int mTextSize = 0;
+    int mTextHeight = 0;
+    Color mTextColor;
+    Color mBackColor;
+    bool mDrawFrame = false;
+    Color mFrameColor;
+    bool mDisplayInvisibleCharacters = false;
+    int mTabWidth = 4;
+    int mRightMargin = 0;
+    bool mDisplayRightMarginMarker = false;
+
+    bool mDisplayLineNumbers = false;
+    int mLineNumOffset = 0;
+    QString mLineNumbersTextFont = QStringLiteral("System");
+    int mLineNumbersTextSize = 9;
+    Color mGutterBackgroundColor;
+    Color mLineNumbersColor;
+    Color mGutterSeparationLineColor;
+    bool mDisplayDirtyLines = false;
+    Color mDirtyLinesColor = Color::fromRgb(0xFF9999);
+    bool mEnableLineFoldings = false;
+    int mSelectedLine = 0;
+
+    CharSelectionPtr mMatchingBlockHighlight;
+    int mBlockBeginPosX = -1;
+    int mBlockBeginPosY = -1;
+
+    QString mTrailingSuggestion;
+    QString mOptionForTrailingSuggestion;
+    int mAutocompleteSuggestionInsertionX = 0;
+    bool mTyping = false;
+    int mLastGroupID = 0;
+    std::set<int> mPressedKeys;
+
+    bool mCursorIsIbeam = true;
+    int mLastMouseDownX = 0;
+    int mLastMouseDownY = 0;
+    int mLastMouseUpX = 0;
+    int mLastMouseUpY = 0;
+    qint64 mLastClickTicks = 0;
+    bool mDragTextOnDrag = false;
+    std::unique_ptr<DataRange> mDragTextSelection;
+    int mDragTextPos = 0;
+    qint64 mLastDragTicks = 0;
+
+    QImage mBackBuffer;
+    QImage mGutter;
+    bool mFullRefresh = false;
+    int mLastDrawnTopLine = -1;
+    std::unique_ptr<CharSelection> mPreviouslyDrawnSelection;
+    QImage mTmpImage;
+    std::unique_ptr<PainterCanvas> mTmpCanvas;
+    QString mTmpFontKey;
+};

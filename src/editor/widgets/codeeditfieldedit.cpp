@@ -1,0 +1,514 @@
+// Every change of the text: Replace, Insert and Remove with their undo
+// records and events, the undo front, saving, the Edit menu and the table
+// of document symbols that follows the lines.
+#include "editor/widgets/codeeditfield.h"
+
+#include "editor/gapbuffer.h"
+#include "editor/linemanager.h"
+#include "editor/textline.h"
+#include "editor/undomanager.h"
+#include "platform/dictionary.h"
+#include "platform/folderitem.h"
+#include "ui/shell/menubar.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QtDebug>
+
+namespace {
+
+bool isCloser(const QString &text)
+{
+    return text.size() == 1 && QStringLiteral(")]}").contains(text);
+}
+
+} // namespace
+
+QString CodeEditField::Text() const
+{
+    return mTextStorage ? mTextStorage->getText(0, mTextStorage->Length()) : QString();
+}
+
+void CodeEditField::setText(const QString &text)
+{
+    mIgnoreRepaint = true;
+    mCaretLine = 0;
+    changeSelection(0, 0);
+    UndoMgr()->Reset();
+    TextStorage()->setText(text);
+    mDocumentSymbols.clear();
+    lines()->setText(TextStorage()->Length());
+    Highlight();
+    InvalidateAllLines();
+    mIgnoreRepaint = false;
+    Redraw(false);
+}
+
+int CodeEditField::TextLength() const
+{
+    return mTextStorage ? mTextStorage->Length() : 0;
+}
+
+int CodeEditField::LineCount() const
+{
+    return mLines ? mLines->Count() : 1;
+}
+
+QString CodeEditField::SelText() const
+{
+    return mTextStorage ? mTextStorage->getText(mSelStart, mSelLength) : QString();
+}
+
+void CodeEditField::setSelText(const QString &text)
+{
+    CurrentEventID = 0;
+    Replace(mSelStart, mSelLength, text, -1);
+}
+
+void CodeEditField::setSelStart(int value)
+{
+    changeSelection(value, 0);
+    Redraw(false);
+}
+
+void CodeEditField::setSelLength(int value)
+{
+    changeSelection(mSelStart, value);
+    Redraw(false);
+}
+
+void CodeEditField::setCaretPos(int value)
+{
+    if (value != mCaretPos)
+        changeSelection(value, 0);
+}
+
+QString CodeEditField::GetLine(int line) const
+{
+    if (!mLines)
+        return {};
+    const TextLinePtr l = mLines->getLine(line);
+    return l ? mTextStorage->getText(l->offset, l->length()) : QString();
+}
+
+// Keeps the symbol table's line numbers in step with an edit of the lines
+// first … last (before the edit) that changed the line count by delta.
+class SymbolShift
+{
+public:
+    SymbolShift(std::map<QString, int> &table, LineManager &lines, int offset, int length)
+        : mTable(table), mLines(lines), mLast(lines.getLineNumberForOffset(offset + length, 0)),
+          mCountBefore(lines.Count())
+    {
+    }
+    void apply()
+    {
+        const int delta = mLines.Count() - mCountBefore;
+        if (delta == 0)
+            return;
+        for (auto &entry : mTable)
+            if (entry.second > mLast)
+                entry.second += delta;
+    }
+
+private:
+    std::map<QString, int> &mTable;
+    LineManager &mLines;
+    int mLast;
+    int mCountBefore;
+};
+
+void CodeEditField::Replace(int offset, int length, const QString &given, int eventID)
+{
+    const std::shared_ptr<GapBuffer> storage = TextStorage();
+    if (offset < 0 || offset > storage->Length()) {
+        qWarning("CodeEditField::Replace: offset %d outside the text", offset);
+        return;
+    }
+    length = storage->clampCount(offset, std::max(length, 0));
+    QString text = given;
+    // A replayed edit puts back exactly what was there.
+    if ((text == QStringLiteral("\r") || text == QString(QChar(3))) && !UndoMgr()->isUndoing())
+        text = lines()->lineEnding;
+    if (eventID < 0)
+        eventID = CurrentEventID;
+    const std::shared_ptr<UndoManager> undo = UndoMgr();
+    const QString replaced = length > 0 ? storage->getText(offset, length) : QString();
+    undo->Push(std::make_shared<UndoableReplace>(undoTarget(), offset, replaced, text, mCaretPos, eventID));
+    SymbolShift shift(mDocumentSymbols, *lines(), offset, length);
+    storage->replace(offset, length, text);
+    mInEdit = true;
+    lines()->replace(offset, length, text);
+    mInEdit = false;
+    shift.apply();
+    checkPendingSymbols();
+    Highlight();
+    changeSelection(offset + GapBuffer::codePointCount(text), 0);
+    keepSelectionInText();
+    if (undo->isUndoing())
+        return;
+    // A handler may close the field: nothing of it is touched after that.
+    const QPointer<CodeEditField> self(this);
+    HandleTextChanged();
+    if (!self)
+        return;
+    if (const auto inserted = TextInserted)
+        inserted(offset, text);
+    if (!self)
+        return;
+    if (text.size() <= 2 && GapBuffer::codePointCount(text) <= 1 && IsBlockChar(text) && HighlightMatchingBrackets) {
+        if (isCloser(text))
+            HighlightOpeningBlock(text, offset);
+        else
+            HighlightClosingBlock(text, offset);
+    }
+}
+
+void CodeEditField::Remove(int offset, int length, bool moveCaret)
+{
+    if (length <= 0 || offset < 0)
+        return;
+    const std::shared_ptr<GapBuffer> storage = TextStorage();
+    if (offset >= storage->Length())
+        return;
+    length = storage->clampCount(offset, length);
+    const QString removed = storage->getText(offset, length);
+    SymbolShift shift(mDocumentSymbols, *lines(), offset, length);
+    if (!storage->remove(offset, length))
+        return;
+    const QPointer<CodeEditField> self(this);
+    if (const auto removedHandler = TextRemoved)
+        removedHandler(offset, removed);
+    if (!self)
+        return;
+    UndoMgr()->Push(std::make_shared<UndoableDelete>(undoTarget(), offset, removed, mCaretPos, CurrentEventID));
+    mInEdit = true;
+    lines()->remove(offset, length);
+    mInEdit = false;
+    shift.apply();
+    checkPendingSymbols();
+    Highlight();
+    if (moveCaret)
+        changeSelection(mSelStart - length, 0);
+    keepSelectionInText();
+    HandleTextChanged();
+}
+
+void CodeEditField::keepSelectionInText()
+{
+    // An edit that leaves the selection numbers as they were can still move
+    // lines under the caret or cut the text short of the selection.
+    const int length = TextLength();
+    if (mSelStart + mSelLength > length || mCaretPos > length) {
+        mSelStart = std::min(mSelStart, length);
+        mSelLength = std::min(mSelLength, length - mSelStart);
+        mCaretPos = mSelLength == 0 ? mSelStart : std::clamp(mCaretPos, mSelStart, mSelStart + mSelLength);
+        enableBlinker(mSelLength == 0);
+    }
+    const int line = lines()->getLineNumberForOffset(mCaretPos, 0);
+    if (line != mCaretLine) {
+        InvalidateLine(mCaretLine);
+        mCaretLine = line;
+    }
+}
+
+void CodeEditField::Undo()
+{
+    mIgnoreRepaint = true;
+    UndoMgr()->Undo();
+    if (const TextLinePtr line = lines()->getLine(mCaretLine); line && SelChanged)
+        SelChanged(mCaretLine + 1, mSelStart - line->offset, mSelLength);
+    HandleTextChanged();
+    if (!UndoMgr()->isDirty())
+        ClearDirtyLines();
+    mIgnoreRepaint = false;
+    Redraw(false);
+}
+
+void CodeEditField::Redo()
+{
+    mIgnoreRepaint = true;
+    UndoMgr()->Redo();
+    if (const TextLinePtr line = lines()->getLine(mCaretLine); line && SelChanged)
+        SelChanged(mCaretLine + 1, mSelStart - line->offset, mSelLength);
+    HandleTextChanged();
+    if (!UndoMgr()->isDirty())
+        ClearDirtyLines();
+    mIgnoreRepaint = false;
+    Redraw(false);
+}
+
+bool CodeEditField::CanUndo() const
+{
+    return mUndoMgr && mUndoMgr->CanUndo();
+}
+
+bool CodeEditField::CanRedo() const
+{
+    return mUndoMgr && mUndoMgr->CanRedo();
+}
+
+void CodeEditField::ResetUndo()
+{
+    UndoMgr()->Reset();
+    ClearDirtyLines();
+}
+
+bool CodeEditField::Save(const std::shared_ptr<FolderItem> &file)
+{
+    if (!file)
+        return false;
+    if (!file->WriteAllBytes(Text().toUtf8()))
+        return false;
+    UndoMgr()->ResetDirtyFlag();
+    ClearDirtyLines();
+    return true;
+}
+
+bool CodeEditField::IsDirty() const
+{
+    return mUndoMgr && mUndoMgr->isDirty();
+}
+
+void CodeEditField::ResetUndoDirtyFlag()
+{
+    UndoMgr()->ResetDirtyFlag();
+}
+
+// --- Edit menu ---------------------------------------------------------------
+
+void CodeEditField::SelectAll()
+{
+    changeSelection(0, TextLength());
+}
+
+void CodeEditField::Copy()
+{
+    if (mSelLength != 0)
+        QGuiApplication::clipboard()->setText(SelText());
+}
+
+void CodeEditField::Paste()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasText())
+        return;
+    setSelText(data->text());
+    InvalidateAllLines();
+    Redraw(false);
+}
+
+void CodeEditField::MenuEnable()
+{
+    const bool selected = mSelLength > 0;
+    if (QAction *item = MenuBarItems::EditCopy())
+        item->setEnabled(selected);
+    if (QAction *item = MenuBarItems::EditClear())
+        item->setEnabled(selected);
+    if (QAction *item = MenuBarItems::EditCut())
+        item->setEnabled(selected);
+    if (QAction *item = MenuBarItems::EditUndo())
+        item->setEnabled(CanUndo());
+    if (QAction *item = MenuBarItems::EditRedo())
+        item->setEnabled(CanRedo());
+    if (QAction *item = MenuBarItems::EditPaste()) {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        item->setEnabled(data && data->hasText());
+    }
+    if (EnableMenuItems)
+        EnableMenuItems();
+}
+
+bool CodeEditField::MenuAction(const QString &itemName)
+{
+    const auto is = [&](const char *name) { return itemName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("EditUndo")) {
+        Undo();
+    } else if (is("EditRedo")) {
+        Redo();
+    } else if (is("EditSelectAll")) {
+        SelectAll();
+        Redraw(false);
+    } else if (is("EditCopy")) {
+        Copy();
+    } else if (is("EditClear")) {
+        setSelText(QString());
+        Redraw(false);
+    } else if (is("EditCut")) {
+        QGuiApplication::clipboard()->setText(SelText());
+        setSelText(QString());
+        Redraw(false);
+    } else if (is("EditPaste")) {
+        Paste();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool CodeEditField::BuildContextualMenu(QMenu *base, int x, int y)
+{
+    if (ConstructContextualMenu && ConstructContextualMenu(base, x, y))
+        return true;
+    if (!base->actions().isEmpty())
+        base->addSeparator();
+    for (QAction *item : {MenuBarItems::EditCut(), MenuBarItems::EditCopy(), MenuBarItems::EditPaste(),
+                          MenuBarItems::EditClear()})
+        if (item)
+            base->addAction(item);
+    base->addSeparator();
+    if (QAction *item = MenuBarItems::EditSelectAll())
+        base->addAction(item);
+    return true;
+}
+
+// --- Document symbols ----------------------------------------------------------
+
+namespace {
+
+bool declares(const TextLinePtr &line, const QString &name)
+{
+    return line && line->LineSymbols && line->LineSymbols->hasKey(name);
+}
+
+} // namespace
+
+void CodeEditField::LineHighlighted(int line)
+{
+    InvalidateLine(line);
+    const TextLinePtr textLine = mLines ? mLines->getLine(line) : nullptr;
+    // Names this line held but declares no more.
+    for (auto it = mDocumentSymbols.begin(); it != mDocumentSymbols.end();) {
+        if (it->second == line && !declares(textLine, it->first))
+            it = mDocumentSymbols.erase(it);
+        else
+            ++it;
+    }
+    if (!textLine || !textLine->LineSymbols)
+        return;
+    for (int k = 0; k < textLine->LineSymbols->count(); ++k)
+        mDocumentSymbols[textLine->LineSymbols->key(k)] = line;
+}
+
+void CodeEditField::LineSymbolsRemoved(const QStringList &names)
+{
+    if (mInEdit) {
+        mPendingSymbolChecks += names;
+        return;
+    }
+    for (const QString &name : names)
+        removeSymbolIfGone(name);
+}
+
+void CodeEditField::checkPendingSymbols()
+{
+    const QStringList names = std::exchange(mPendingSymbolChecks, {});
+    for (const QString &name : names)
+        removeSymbolIfGone(name);
+}
+
+void CodeEditField::removeSymbolIfGone(const QString &name)
+{
+    const auto it = mDocumentSymbols.find(name);
+    if (it == mDocumentSymbols.end())
+        return;
+    // The notice may come before the edit has reached the line table, or
+    // late from the queue: keep a name whose line still declares it.
+    if (declares(mLines ? mLines->getLine(it->second) : nullptr, name))
+        return;
+    if (mLines) {
+        for (int i = 0; i < mLines->Count(); ++i) {
+            if (i != it->second && declares(mLines->getLine(i), name)) {
+                it->second = i;
+                return;
+            }
+        }
+    }
+    mDocumentSymbols.erase(it);
+}
+
+std::map<QString, DocumentSymbolPtr> CodeEditField::DocumentSymbols()
+{
+    std::map<QString, DocumentSymbolPtr> out;
+    for (const auto &[name, index] : mDocumentSymbols) {
+        const TextLinePtr line = mLines ? mLines->getLine(index) : nullptr;
+        if (!line || !line->LineSymbols)
+            continue;
+        const auto record = line->LineSymbols->value(name).as<DocumentSymbol>();
+        if (record)
+            out[name] = std::make_shared<DocumentSymbol>(record->Name, line->offset + record->Offset, record->Type);
+    }
+    return out;
+}
+
+namespace {
+
+// The first symbol of a line with its offset in the document; null when none.
+DocumentSymbolPtr firstSymbol(const TextLinePtr &line)
+{
+    if (!line || !line->LineSymbols || line->LineSymbols->count() == 0)
+        return nullptr;
+    const auto record = line->LineSymbols->valueAt(0).as<DocumentSymbol>();
+    return record ? std::make_shared<DocumentSymbol>(record->Name, line->offset + record->Offset, record->Type)
+                  : nullptr;
+}
+
+} // namespace
+
+DocumentSymbolPtr CodeEditField::SymbolAtLine(int n)
+{
+    const std::shared_ptr<LineManager> table = lines();
+    // Walks outward through the enclosing blocks, each turn on a smaller line.
+    while (n >= 0) {
+        const TextLinePtr line = table->getLine(n);
+        if (DocumentSymbolPtr own = firstSymbol(line))
+            return own;
+        if (line && line->isBlockStart)
+            if (DocumentSymbolPtr above = firstSymbol(table->getLine(n - 1)))
+                return above;
+        const int b = OpeningBlockLineForLine(n);
+        const TextLinePtr opener = table->getLine(b);
+        if (b < 0 || !opener)
+            return nullptr;
+        if (DocumentSymbolPtr own = firstSymbol(opener))
+            return own;
+        if (DocumentSymbolPtr above = firstSymbol(table->getLine(b - 1)))
+            return above;
+        n = b - 1;
+    }
+    return nullptr;
+}
+
+DocumentSymbolPtr CodeEditField::CaretSymbol()
+{
+    return SymbolAtLine(mCaretLine);
+}
+
+// --- Bookmarks -------------------------------------------------------------------
+
+void CodeEditField::AddBookmark(int line)
+{
+    if (line < 0 || line >= LineCount())
+        return;
+    mBookmarks.insert(line);
+    InvalidateLine(line);
+    Redraw(false);
+}
+
+void CodeEditField::ClearBookmark(int line)
+{
+    if (mBookmarks.erase(line) == 0)
+        return;
+    InvalidateLine(line);
+    Redraw(false);
+}
+
+void CodeEditField::ClearBookmarks()
+{
+    mBookmarks.clear();
+    InvalidateAllLines();
+    Redraw(false);
+}

@@ -1,0 +1,78 @@
+// The control's literal search: forward from an offset, letter case
+// optionally ignored, wrapping once. It reads the text storage in place, code
+// point by code point, in time linear in the text and the term.
+#include "editor/widgets/codeeditfield.h"
+
+#include "core/prompts.h"
+#include "editor/gapbuffer.h"
+#include "editor/linemanager.h"
+#include "editor/textline.h"
+
+#include <vector>
+
+namespace {
+
+char32_t fold(char32_t c, bool ignoreCase)
+{
+    return ignoreCase ? QChar::toCaseFolded(c) : c;
+}
+
+// Knuth–Morris–Pratt: the first match of term at or after from, or -1.
+int findInStorage(const GapBuffer &storage, const CodePoints &term, int from, bool ignoreCase)
+{
+    const int m = int(term.size());
+    const int n = storage.Length();
+    if (m == 0 || from < 0 || n - from < m)
+        return -1;
+    std::vector<char32_t> pattern(term.size());
+    for (int i = 0; i < m; ++i)
+        pattern[size_t(i)] = fold(term[size_t(i)], ignoreCase);
+    std::vector<int> fail(size_t(m), 0);
+    for (int i = 1, k = 0; i < m; ++i) {
+        while (k > 0 && pattern[size_t(i)] != pattern[size_t(k)])
+            k = fail[size_t(k - 1)];
+        if (pattern[size_t(i)] == pattern[size_t(k)])
+            ++k;
+        fail[size_t(i)] = k;
+    }
+    for (int i = from, k = 0; i < n; ++i) {
+        const char32_t c = fold(storage.charAt(i), ignoreCase);
+        while (k > 0 && c != pattern[size_t(k)])
+            k = fail[size_t(k - 1)];
+        if (c == pattern[size_t(k)])
+            ++k;
+        if (k == m)
+            return i - m + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
+int CodeEditField::Find(const QString &text, bool ignoreCase, bool wrapAround, bool redraw, int startOffset)
+{
+    if (text.isEmpty())
+        return -1;
+    const std::shared_ptr<GapBuffer> storage = TextStorage();
+    if (startOffset < 0)
+        startOffset = mSelStart + mSelLength;
+    const CodePoints term = GapBuffer::toCodePoints(text);
+    const int hit = findInStorage(*storage, term, std::min(startOffset, storage->Length()), ignoreCase);
+    if (hit < 0) {
+        if (!wrapAround)
+            return -1;
+        Prompts::Beep();
+        return Find(text, ignoreCase, false, redraw, 0);
+    }
+    const std::shared_ptr<LineManager> table = lines();
+    const int lineIndex = table->getLineNumberForOffset(hit, 0);
+    if (const TextLinePtr line = table->getLine(lineIndex); line && !line->visible) {
+        table->revealLine(lineIndex);
+        CalculateMaxVerticalSB();
+        InvalidateAllLines();
+    }
+    changeSelection(hit, int(term.size()));
+    if (redraw)
+        Redraw(false);
+    return mSelStart;
+}
