@@ -27,8 +27,10 @@ list(APPEND VL_UI_SOURCES
     controls/selectcolorbutton.cpp controls/selectcolorbutton.h
     controls/styledtextbuttons.h
     controls/textchangeanalysis.cpp controls/textchangeanalysis.h
+    controls/listkeys.cpp controls/listkeys.h
     controls/utilitybutton.cpp controls/utilitybutton.h
     controls/vl_clipboard_module.cpp controls/vl_clipboard_module.h
     controls/vl_listbox.cpp controls/vl_listbox.h
+    controls/vl_modellistbox.cpp controls/vl_modellistbox.h
     ${VL_UI_CONTROLS_RESOURCES}
 )
