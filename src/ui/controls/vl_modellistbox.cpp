@@ -2,6 +2,7 @@
 
 #include "ui/controls/controlhooks.h"
 #include "ui/controls/listkeys.h"
+#include "ui/controls/vl_columnwidths.h"
 #include "ui/controls/vl_listbox.h"
 
 #include <QApplication>
@@ -204,19 +205,20 @@ void VL_ModelListBox::InvalidateCell(int row, int column)
         update(model()->index(row, column));
 }
 
-void VL_ModelListBox::SetColumnWidthsPercent(double percent)
+void VL_ModelListBox::SetColumnWidths(const QString &widths)
 {
-    mWidthPercent = percent;
+    mColumnWidths = widths;
     applyColumnWidths();
 }
 
 void VL_ModelListBox::applyColumnWidths()
 {
-    if (mWidthPercent <= 0)
+    if (mColumnWidths.isEmpty())
         return;
-    const int width = std::max(1, int(viewport()->width() * mWidthPercent / 100.0));
-    for (int c = 0; c < ColumnCount(); ++c)
-        header()->resizeSection(c, width);
+    const QList<int> widths =
+        ResolveColumnWidths(ParseColumnWidths(mColumnWidths).items, ColumnCount(), viewport()->width());
+    for (int c = 0; c < widths.size(); ++c)
+        header()->resizeSection(c, std::max(1, widths.at(c)));
 }
 
 int VL_ModelListBox::ScrollPositionX() const { return horizontalScrollBar()->value(); }

@@ -53,9 +53,10 @@ public:
     void CloseEditor();
 
     void InvalidateCell(int row, int column);
-    // Every column this many percent of the viewport's width.
-    void SetColumnWidthsPercent(double percent);
-    double columnWidthPercent() const { return mWidthPercent; }
+    // The column-widths text of VL_ListBox ("33.3%,33.3%,*"), applied now and
+    // whenever the list or its columns change size.
+    QString ColumnWidths() const { return mColumnWidths; }
+    void SetColumnWidths(const QString &widths);
     int ScrollPositionX() const;
     void setScrollPositionX(int x);
 
@@ -108,7 +109,7 @@ private:
     bool belowRows(const QPoint &viewportPoint) const;
 
     int mRowHeight = 18;
-    double mWidthPercent = 0;
+    QString mColumnWidths;
     int mClickedRow = 0;
     int mClickedColumn = 0;
     int mPressRow = -1;

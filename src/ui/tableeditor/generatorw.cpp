@@ -237,19 +237,11 @@ DictionaryPtr GeneratorW::GetVariablesDictionary()
         const QString key = OptionsLB->CellTag(row, 0).toString();
         const QString name = key.mid(1);
         const QChar letter = key.isEmpty() ? QChar() : key.at(0);
-        QString valueText;
-        if (letter == u'c') {
-            valueText = OptionsLB->CellCheck(row, 1) ? QStringLiteral("1") : QStringLiteral("0");
-        } else if (letter == u's') {
-            QString text = OptionsLB->Cell(row, 1);
-            text.replace(kQuote, QLatin1Char('\''));
-            valueText = kQuote + text + kQuote;
-        } else if (letter == u'n') {
-            valueText = QString::number(CellNumbers::Val(OptionsLB->Cell(row, 1)), 'g', 15);
-        } else {
+        if (letter != u'c' && letter != u's' && letter != u'n') {
             Prompts::MsgBox_vl(QStringLiteral("Unknown celltype in GeneratorW.GetVariablesDictionary()"));
             continue;
         }
+        const QString valueText = OptionValueText(letter, OptionsLB->Cell(row, 1), OptionsLB->CellCheck(row, 1));
         if (valueText.isEmpty())
             continue;
         auto roll = RollClass::New(Cache_Directives::Directives_GetDefault(), Variant());
@@ -257,6 +249,20 @@ DictionaryPtr GeneratorW::GetVariablesDictionary()
         variables->setValue(name, Variant(roll));
     }
     return variables;
+}
+
+QString GeneratorW::OptionValueText(QChar letter, const QString &cellText, bool checked)
+{
+    if (letter == u'c')
+        return checked ? QStringLiteral("1") : QStringLiteral("0");
+    if (letter == u's') {
+        QString text = cellText;
+        text.replace(kQuote, QLatin1Char('\''));
+        return kQuote + text + kQuote;
+    }
+    if (letter == u'n')
+        return QString::number(CellNumbers::Val(cellText), 'g', 15);
+    return QString();
 }
 
 void GeneratorW::PerformRoll(const QString &rollText)

@@ -37,6 +37,10 @@ public:
     void LoadVariables();
     void LoadSubTypes();
     DictionaryPtr GetVariablesDictionary();
+    // The roll text of an option: "1"/"0" for a check box ('c'), the text in
+    // double quotes with its own quotes made apostrophes ('s'), the number in
+    // decimal ('n'); empty for another letter.
+    static QString OptionValueText(QChar letter, const QString &cellText, bool checked);
 
     std::shared_ptr<MultiTableClass> genTable;
     std::shared_ptr<TableClass> variablesTable;

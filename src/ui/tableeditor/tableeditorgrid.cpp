@@ -5,6 +5,7 @@
 #include "model/basexmlobj.h"
 #include "model/classtags.h"
 #include "model/numberformatting.h"
+#include "platform/numbers.h"
 #include "tables/multitableclass.h"
 #include "tables/tableclass.h"
 #include "ui/controls/globalgraphics.h"
@@ -119,7 +120,14 @@ void TableEditorW::InvalidateRow(int row) { GridModel->RowChanged(row); }
 
 void TableEditorW::InvalidateColumn(int column) { GridModel->ColumnChanged(column, 2); }
 
-void TableEditorW::UpdateColumnWidths(double percent) { TableLB->SetColumnWidthsPercent(percent); }
+void TableEditorW::UpdateColumnWidths(double percent)
+{
+    QStringList widths;
+    const QString item = StringManipulation::FormatDouble(percent) + QLatin1Char('%');
+    for (int c = 0; c < TableLB->ColumnCount(); ++c)
+        widths << item;
+    TableLB->SetColumnWidths(widths.join(QLatin1Char(',')));
+}
 
 void TableEditorW::SetColumnWidthSlider(double percent)
 {
@@ -137,7 +145,8 @@ void TableEditorW::SetColumnWidthSlider(double percent)
 
 void TableEditorW::RefreshColumnWidths()
 {
-    const double w = TableLB->columnWidthPercent();
+    // The first column's percentage, from the widths text the list holds.
+    const double w = Numbers::val(TableLB->ColumnWidths().section(QLatin1Char(','), 0, 0));
     SetColumnWidthSlider(w + 1);
     SetColumnWidthSlider(w);
 }
@@ -154,7 +163,8 @@ void TableEditorW::RefreshWholeTable(bool refreshWidths)
         CurrentTablePB->addItem(QStringLiteral("AddTable"));
         CurrentTablePB->addItem(QStringLiteral("Delete Table"));
         CurrentTablePB->insertSeparator(2);
-        for (const Variant &name : myMultiTable_Editing->Names()->ListData)
+        const VariantListPtr names = myMultiTable_Editing->Names();
+        for (const Variant &name : names->ListData)
             CurrentTablePB->addItem(name.toString());
         SetCurrentTableMenu(myCurrentMultiTable, true);
         curTableNameEF->setPlainText(myCurrentMultiTable);

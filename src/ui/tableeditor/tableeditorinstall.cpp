@@ -8,6 +8,8 @@
 #include "tables/multitableclass.h"
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/shell/shellhooks.h"
+#include "ui/tableeditor/dicteditorw.h"
+#include "ui/tableeditor/generatorw.h"
 #include "ui/tableeditor/tableeditorw.h"
 
 namespace TableEditorInstall {
@@ -89,8 +91,31 @@ void Install()
     editor.OpenMultiTable = openMultiTable;
     editor.ShowOpenEditor = showOpenEditor;
 
+    ShellHooks::Generator &generator = ShellHooks::Get().generator;
+    generator.Show = [](const std::shared_ptr<MultiTableClass> &tables) {
+        auto *window = new GeneratorW();
+        window->Show(tables);
+    };
+    generator.PerformRoll = [](QObject *window, const QString &text) {
+        if (auto *generatorWindow = qobject_cast<GeneratorW *>(window))
+            generatorWindow->PerformRoll(text);
+    };
+
     FileTypeModule::SetWindowOpener(FileTypeModule::DataWindow::TableEditor,
                                     [](const FolderItemPtr &file) { OpenFile(file, QString()); });
+    EditingHooks::SetModalDictionaryEditor(
+        [](const DictionaryPtr &dictionary, const QString &title, DictionaryPtr &result) {
+            DictEditorW window;
+            const bool ok = window.Show(dictionary, title);
+            if (ok)
+                result = window.GetResult();
+            return ok;
+        });
+    EditingHooks::SetReplyDictionaryEditor([](const DataNotifierPtr &token, const QString &title) {
+        auto *window = new DictEditorW();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->Show(token, title);
+    });
     DataNotifierRoutes::SetWidgetRoute<VL_ModelListBox>(DataNotifierRoutes::Order::ModelListBox,
                                                         &VL_ModelListBox::SendData);
 }

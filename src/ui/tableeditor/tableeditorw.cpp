@@ -73,8 +73,7 @@ void TableEditorW::CreateControls()
     ReorderColumnsLB = new VL_ListBox(this);
     ReorderColumnsLB->setColumnCount(1);
     ReorderColumnsLB->setSelectionMode(QAbstractItemView::SingleSelection);
-    ReorderColumnsLB->setDragDropMode(QAbstractItemView::InternalMove);
-    ReorderColumnsLB->setDragEnabled(true);
+    ReorderColumnsLB->EnableDragReorder = true;
     SmartSplitter2 = new SmartSplitterWidget(this);
     ReorderOkB = new QPushButton(QStringLiteral("OK"), this);
     ReorderOkB->setEnabled(false);
@@ -174,6 +173,11 @@ void TableEditorW::ConnectControls()
     connect(SmartSplitter2, &SmartSplitterWidget::moved, this, &TableEditorW::SmartSplitter2_Moved);
     connect(TextEF, &SelectAllEditField::TextChange, this, &TableEditorW::TextEF_TextChange);
     TextEF->installEventFilter(this);
+    // The list moves the dragged row itself; each move allows OK.
+    ReorderColumnsLB->DragReorderRows = [this](int, int) {
+        ReorderOkB->setEnabled(true);
+        return false;
+    };
     connect(ReorderColumnsLB->model(), &QAbstractItemModel::rowsMoved, this, [this] { ReorderOkB->setEnabled(true); });
     connect(ReorderColumnsLB->model(), &QAbstractItemModel::rowsInserted, this, [this] {
         if (!IsUpdating())
