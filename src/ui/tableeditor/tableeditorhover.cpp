@@ -58,6 +58,7 @@ void TableEditorW::HoverTimer1_Action()
             HoverTimer1->mFloatingTipW = tip;
         }
         tip->setMPicture(picture, QCursor::pos());
+        tip->show();
         return;
     }
     auto *tip = qobject_cast<FloatingTipW *>(HoverTimer1->mFloatingTipW.data());

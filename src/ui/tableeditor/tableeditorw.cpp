@@ -27,6 +27,7 @@
 #include <QSlider>
 
 namespace {
+void setSaveCaptions(bool forTables);
 const QSize kDesignSize(785, 545);
 const QString kTitlePrefix = QStringLiteral("Table Editor: ");
 } // namespace
@@ -45,6 +46,7 @@ TableEditorW::TableEditorW(QWidget *parent) : ModifiedDotWindowClass(parent)
 
 TableEditorW::~TableEditorW()
 {
+    setSaveCaptions(false);
     // The tip belongs to no window of its own; it goes with the editor.
     if (HoverTimer1 && HoverTimer1->mFloatingTipW)
         HoverTimer1->mFloatingTipW->deleteLater();
@@ -361,18 +363,35 @@ bool TableEditorW::CancelClose()
     return true;
 }
 
+namespace {
+
+// The File menu's save items are shared by every window: the editor names
+// them for tables while it is in front and gives them back afterwards.
+void setSaveCaptions(bool forTables)
+{
+    if (QAction *save = Menu1::instance()->Item(QStringLiteral("FileSave"))) {
+        save->setText(forTables ? QStringLiteral("&Save Table") : QStringLiteral("&Save"));
+        if (forTables)
+            save->setEnabled(true);
+    }
+    if (QAction *saveAs = Menu1::instance()->Item(QStringLiteral("FileSaveAs"))) {
+        saveAs->setText(forTables ? QStringLiteral("Save Table &As...") : QStringLiteral("Save &As..."));
+        if (forTables)
+            saveAs->setEnabled(true);
+    }
+}
+
+} // namespace
+
 void TableEditorW::EnableMenuItems()
 {
     // Both stay enabled whether or not anything changed.
-    if (QAction *save = Menu1::instance()->Item(QStringLiteral("FileSave"))) {
-        save->setText(QStringLiteral("&Save Table"));
-        save->setEnabled(true);
-    }
-    if (QAction *saveAs = Menu1::instance()->Item(QStringLiteral("FileSaveAs"))) {
-        saveAs->setText(QStringLiteral("Save Table &As..."));
-        saveAs->setEnabled(true);
-    }
+    setSaveCaptions(true);
 }
+
+void TableEditorW::Deactivate() { setSaveCaptions(false); }
+
+void TableEditorW::Close() { setSaveCaptions(false); }
 
 bool TableEditorW::MenuAction(const QString &itemName)
 {

@@ -193,6 +193,8 @@ public:
 protected:
     void Open() override;
     void Activate() override;
+    void Deactivate() override;
+    void Close() override;
     bool CancelClose() override;
     void EnableMenuItems() override;
     void resizeEvent(QResizeEvent *event) override;

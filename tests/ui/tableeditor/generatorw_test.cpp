@@ -2,8 +2,10 @@
 // the panes it shows and the results it writes.
 #include "tableeditorfixture.h"
 
+#include "dice/eval/dicemodule.h"
 #include "dice/sets/dicesetsetup.h"
 #include "dice/terms/termsetup.h"
+#include "tables/tablerolling.h"
 #include "ui/controls/vl_listbox.h"
 #include "ui/tableeditor/generatorw.h"
 
@@ -23,6 +25,8 @@ protected:
         Fixture::SetUp();
         DiceSetSetup::Install();
         DiceTerms::Install();
+        TableRolling::Initialize();
+        DICE::Init_Dice(); // the term nodes, table terms among them
     }
     // A "Variables" sub-table of rows {Name, ShowName, Type, Default}.
     static TablePtr options(const QList<QStringList> &rows)
@@ -94,7 +98,8 @@ TEST_F(Generator, GenerateRollsTheMasterTableIntoTheResults)
     GeneratorW *w = window(treasure(QStringLiteral("17")));
     ASSERT_TRUE(w->GeneratePB->isEnabled());
     w->GeneratePB->click();
-    EXPECT_TRUE(w->ResultsEF->toPlainText().contains(QStringLiteral("17"))) << w->ResultsEF->toPlainText().toStdString();
+    EXPECT_TRUE(w->ResultsEF->toPlainText().contains(QStringLiteral("17")))
+        << w->ResultsEF->toPlainText().toStdString() << ShellTest::console().join(u'|').toStdString();
     const QString once = w->ResultsEF->toPlainText();
     w->GeneratePB->click(); // Append: after two line ends
     EXPECT_EQ(w->ResultsEF->toPlainText(), once + "\n\n" + once);

@@ -11,7 +11,9 @@
 #include "scripting/scriptinghooks.h"
 #include "scripting/scriptinginstall.h"
 #include "ui/controls/globalgraphics.h"
+#include "model/editinghooks.h"
 #include "storage/datafolders.h"
+#include "storage/filetypes.h"
 #include "storage/storagehooks.h"
 #include "tables/multitableclass.h"
 #include "tables/tableclass.h"
@@ -75,6 +77,11 @@ protected:
                 w->close();
         ControlHooks::SetMenuPopup({});
         ScriptsModule::SetShellHooks({});
+        // What the installation filled goes back to empty for the other tests.
+        ShellHooks::Reset();
+        FileTypeModule::SetWindowOpener(FileTypeModule::DataWindow::TableEditor, {});
+        EditingHooks::SetModalDictionaryEditor({});
+        EditingHooks::SetReplyDictionaryEditor({});
         DataFixture::TearDown();
     }
 
