@@ -19,6 +19,7 @@
 #include "ui/tableeditor/tableeditorw.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -197,6 +198,9 @@ int main(int argc, char **argv)
     QTemporaryDir prefsDir;
     qputenv("VELLOMAR_APP_DIR", appDir.path().toUtf8());
     qputenv("VELLOMAR_PREFS_DIR", prefsDir.path().toUtf8());
+    // The data folder with both data sets, as the shipped program has it.
+    for (const char *set : {"VellomarData/User_Data", "VellomarData/Main_Data"})
+        QDir(appDir.path()).mkpath(QString::fromLatin1(set));
     QApplication app(argc, argv);
     Tables::RegisterClasses();
     Storage::installHooks();

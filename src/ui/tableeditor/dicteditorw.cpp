@@ -9,6 +9,7 @@
 #include "ui/tableeditor/cellnumbers.h"
 #include "ui/windows/textpromptw.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -42,7 +43,8 @@ DictEditorW::DictEditorW(QWidget *parent) : QDialog(parent)
     TheListLB->SetDefaultRowHeight(16);
     TheListLB->setSelectionMode(QAbstractItemView::SingleSelection);
     TheListLB->Show_Delete = false;
-    TheListLB->SetColumnWidths(QStringLiteral("50%,*,20"));
+    TheListLB->header()->setStretchLastSection(false);
+    TheListLB->SetColumnWidths(QStringLiteral("*,*,20"));
     setTabOrder(OkayB, CancelB);
     setTabOrder(CancelB, TheListLB);
     LockIcon = QPixmap(QStringLiteral(":/tableeditor/lock12.png"));

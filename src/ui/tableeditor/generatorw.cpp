@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QCursor>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -43,6 +44,8 @@ VL_ListBox *newList(QWidget *parent, int columns)
     list->setHeaderHidden(true);
     list->SetDefaultRowHeight(16);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->header()->setStretchLastSection(false);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return list;
 }
 
@@ -69,6 +72,7 @@ GeneratorW::GeneratorW(QWidget *parent) : ModifiedDotWindowClass(parent)
     OptionsST->setAlignment(Qt::AlignCenter);
     Place(OptionsST, at(20, 9, 148, 18), true, true, false, false);
     OptionsLB = newList(this, 2);
+    OptionsLB->SetColumnWidths(QStringLiteral("60%,*"));
     Place(OptionsLB, at(20, 26, 148, 135), true, true, false, false);
     SubTypesST = new QLabel(QStringLiteral("Sub Types"), this);
     SubTypesST->setAlignment(Qt::AlignCenter);

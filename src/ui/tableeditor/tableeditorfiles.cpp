@@ -43,14 +43,8 @@ bool readTableFile(const FolderItemPtr &file, ReadResult &result)
         Prompts::FileNotReadableWarning(file, QString());
         return false;
     }
-    QDomDocument doc;
-    if (!XMLmodule::vl_LoadXML(doc, file))
-        return false;
-    const XMLmodule::ReadingScope reading;
-    for (QDomNode child = doc.documentElement().firstChild(); !child.isNull(); child = child.nextSibling()) {
-        const Variant value = XMLmodule::FromXML(child, Variant());
-        if (value.isNil())
-            continue;
+    // The fast reader; a file that does not parse gives nothing, after its report.
+    for (const auto &[name, value] : XMLmodule::ReadFileElements(file, Variant())) {
         const QString tag = XMLmodule::ClassName(value);
         if (Text::Equals(tag, QStringLiteral("GeneralInfo")) && value.as<GeneralinfoClass>())
             result.header = value.as<GeneralinfoClass>();
@@ -59,7 +53,7 @@ bool readTableFile(const FolderItemPtr &file, ReadResult &result)
         else if (Text::Equals(tag, QStringLiteral("MultiTable")) && value.as<MultiTableClass>())
             result.tables = value.as<MultiTableClass>();
         else
-            result.others.emplace_back(child.nodeName(), value); // kept and written back unchanged
+            result.others.emplace_back(name, value); // kept and written back unchanged
     }
     // A file without a table would open an editor on nothing and, once saved,
     // lose what it held: it is refused like a file of another kind.
@@ -125,19 +119,18 @@ bool TableEditorW::WriteFile()
     if (multi && myGeneralinfo_Edit->cacheType == 2)
         Cache_DiceSets::DiceSets_PrepDiceSetForXMLWrite(myMultiTable_Editing->GetTableNamed(QStringLiteral("Variables")));
 
-    QDomDocument doc;
-    QDomNode root = doc.appendChild(doc.createElement(QStringLiteral("Root")));
+    // Written straight as text: a DOM of a large table costs many times the time.
+    std::vector<std::pair<QString, Variant>> values;
     const QString object = QStringLiteral("Object");
-    XMLmodule::ToXML(Variant(myGeneralinfo_Edit), root, doc, object, 1, true);
-    XMLmodule::ToXML(multi ? Variant(myMultiTable_Editing) : Variant(myTable_Editing), root, doc, object, 1, true);
-    for (const auto &[name, value] : mOtherChildren)
-        XMLmodule::ToXML(value, root, doc, name, 1, true);
-    XMLmodule::IndentNode(root, 0, true);
-    if (!myFile_Edit || !XMLmodule::vl_WriteXML(doc, myFile_Edit)) {
-        if (!myFile_Edit)
-            Prompts::NilFileWarning(QString());
+    values.emplace_back(object, Variant(myGeneralinfo_Edit));
+    values.emplace_back(object, multi ? Variant(myMultiTable_Editing) : Variant(myTable_Editing));
+    values.insert(values.end(), mOtherChildren.begin(), mOtherChildren.end());
+    if (!myFile_Edit) {
+        Prompts::NilFileWarning(QString());
         return false;
     }
+    if (!XMLmodule::WriteValuesToFile(values, myFile_Edit))
+        return false;
     SetTitle(QStringLiteral("Table Editor: ") + myFile_Edit->Name());
     setModified(false);
     Caches::UpdateSingleCache(myGeneralinfo_Edit->cacheType);
