@@ -31,6 +31,7 @@
 #include "ui/shell/menubardispatch.h"
 #include "ui/shell/sounds.h"
 #include "ui/shell/thevellomarw.h"
+#include "ui/tableeditor/tableeditorinstall.h"
 #include "ui/windows/qtpromptbackend.h"
 #include "ui/windows/windowslayer.h"
 #include "ui/windows/zazizirudidedu.h"
@@ -157,6 +158,7 @@ void InstallHooks(App &app)
     installScriptHooks();
     WindowsLayer::Install();
     ControlRoutes::Install();
+    TableEditorInstall::Install();
     DiceSetSetup::Install();
     // Forced rolls and the re-delivery of held messages go through the network session.
     Communications::InstallDiceHooks();
@@ -201,6 +203,7 @@ void InstallWindows()
     };
     RollerSending::SetHooks(std::move(sending));
     installChat();
+    DiceRollerW::TableEditorOpener() = TableEditorInstall::OpenFile;
     AppServices::Get().windows.ShowDiceRoller = [] { DiceRollerW::DiceRollerW_()->raise(); };
 }
 

@@ -39,6 +39,7 @@ enum class Order {
     ScriptDataClass,
     ModifiedDotWindowClass,
     BaseContainerClass,
+    ModelListBox,
 };
 // True when the requester is of the route's class; the route has then
 // delivered the token.

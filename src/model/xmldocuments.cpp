@@ -217,6 +217,11 @@ QDomDocument ObjectDocument(const Variant &object)
     return doc;
 }
 
+bool WriteValuesToFile(const std::vector<std::pair<QString, Variant>> &values, const FolderItemPtr &file)
+{
+    return writeDocumentText(ValuesDocumentText(values), file);
+}
+
 bool WriteToFile(const BaseXMLObjPtr &object, const FolderItemPtr &file)
 {
     return writeDocumentText(ObjectDocumentText(Variant(object)), file);

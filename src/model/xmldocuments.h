@@ -72,6 +72,8 @@ QDomDocument ObjectDocument(const Variant &object);
 QString ValuesDocumentText(const std::vector<std::pair<QString, Variant>> &values);
 // DocumentText(ObjectDocument(object)), written straight as text.
 QString ObjectDocumentText(const Variant &object);
+// Writes ValuesDocumentText(values) to the file as vl_WriteXML writes; its result.
+bool WriteValuesToFile(const std::vector<std::pair<QString, Variant>> &values, const FolderItemPtr &file);
 // Writes the object as "Root" holding it as "Object"; the result of vl_WriteXML.
 bool WriteToFile(const BaseXMLObjPtr &object, const FolderItemPtr &file);
 

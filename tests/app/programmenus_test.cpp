@@ -20,6 +20,7 @@
 #include "ui/shell/shellhooks.h"
 #include "ui/shell/shellmenuitem.h"
 #include "ui/shell/splashw.h"
+#include "ui/tableeditor/tableeditorw.h"
 #include "ui/windows/modifieddotwindowclass.h"
 
 #include <QApplication>
@@ -272,3 +273,64 @@ TEST_F(ProgramMenus, TheConnectMenuOpensTheChatWindowsAndTheConnectionDialog)
 }
 
 } // namespace
+
+namespace {
+
+// Shows the menu as a click on its title does (its items enable), then closes it.
+void ProgramMenusOpen(QMenu *menu)
+{
+    menu->popup(QPoint(10, 10));
+    QCoreApplication::processEvents();
+    menu->hide();
+}
+
+// The command item of that caption in any menu, chosen as the user chooses it.
+bool chooseItem(const QString &caption, int occurrence = 0)
+{
+    for (QMenu *menu : Menu1::instance()->Menus())
+        ProgramMenusOpen(menu);
+    for (QAction *item : Menu1::instance()->CommandItems()) {
+        auto *own = dynamic_cast<ShellMenuItem *>(item);
+        if (own && own->Caption() == caption && item->isEnabled() && occurrence-- == 0) {
+            own->Action();
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<TableEditorW *> openEditors()
+{
+    QList<TableEditorW *> editors;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *editor = qobject_cast<TableEditorW *>(w); editor && editor->isVisible())
+            editors.append(editor);
+    return editors;
+}
+
+} // namespace
+
+TEST_F(ProgramMenus, TableEditorAndGeneratorItemsOpenTheirWindows)
+{
+    app->Open();
+    EXPECT_TRUE(DiceRollerW::TableEditorOpener());
+    ASSERT_TRUE(chooseItem(QStringLiteral("New Generator Table")));
+    QList<TableEditorW *> editors = openEditors();
+    ASSERT_EQ(editors.size(), 1);
+    EXPECT_EQ(editors[0]->myDefaultSaveLocation, "Generators");
+    EXPECT_EQ(editors[0]->myCurrentMultiTable, "Master");
+    EXPECT_TRUE(editors[0]->Modified());
+    editors[0]->setModified(false);
+    editors[0]->close();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(chooseItem(QStringLiteral("New Table")));
+    editors = openEditors();
+    ASSERT_EQ(editors.size(), 1);
+    EXPECT_EQ(editors[0]->Title(), "Table Editor: Untitled");
+    editors[0]->setModified(false);
+    editors[0]->close();
+    QCoreApplication::processEvents();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("MultiPrompter"))
+            w->close();
+}

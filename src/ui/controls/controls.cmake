@@ -28,6 +28,7 @@ list(APPEND VL_UI_SOURCES
     controls/soundvolumeclass.cpp controls/soundvolumeclass.h
     controls/styledtextbuttons.h
     controls/textchangeanalysis.cpp controls/textchangeanalysis.h
+    controls/listkeys.cpp controls/listkeys.h
     controls/utilitybutton.cpp controls/utilitybutton.h
     controls/vl_clipboard_module.cpp controls/vl_clipboard_module.h
     controls/vl_listbox.cpp controls/vl_listbox.h
@@ -38,5 +39,6 @@ list(APPEND VL_UI_SOURCES
     controls/vl_listboxediting.cpp
     controls/vl_listboxroles.h
     controls/vl_listboxrows.cpp
+    controls/vl_modellistbox.cpp controls/vl_modellistbox.h
     ${VL_UI_CONTROLS_RESOURCES}
 )

@@ -1,0 +1,408 @@
+#include "ui/controls/vl_modellistbox.h"
+
+#include "ui/controls/controlhooks.h"
+#include "ui/controls/listkeys.h"
+#include "ui/controls/vl_columnwidths.h"
+#include "ui/controls/vl_listbox.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace {
+constexpr int kCheckWidth = 20;     // the part of a check-box cell that toggles it
+constexpr int kTextMargin = 3;
+} // namespace
+
+// Stripe, the owner's background, then the owner's text colour (or its own
+// drawing) and the cell's text or check box. Only rows in view are painted,
+// so nothing here is done for rows the user does not see.
+class VL_ModelListDelegate : public QStyledItemDelegate
+{
+public:
+    explicit VL_ModelListDelegate(VL_ModelListBox *list) : QStyledItemDelegate(list), mList(list) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QRect cell = option.rect;
+        const int row = index.row();
+        const int column = index.column();
+        painter->fillRect(cell, VL_ListBox::StripeColor(row, mList->ListCount()));
+        bool backgroundDone = false;
+        if (mList->CellBackgroundPaint) {
+            painter->save();
+            backgroundDone = mList->CellBackgroundPaint(*painter, row, column, cell);
+            painter->restore();
+        }
+        if (!backgroundDone && (option.state & QStyle::State_Selected))
+            painter->fillRect(cell, option.palette.highlight());
+        QColor textColor = (option.state & QStyle::State_Selected) && !backgroundDone
+                               ? option.palette.highlightedText().color()
+                               : option.palette.text().color();
+        if (mList->CellTextPaint) {
+            painter->save();
+            painter->translate(cell.topLeft());
+            const bool drawn = mList->CellTextPaint(*painter, row, column, QRect(QPoint(0, 0), cell.size()), textColor);
+            painter->restore();
+            if (drawn)
+                return;
+        }
+        const QVariant check = index.data(Qt::CheckStateRole);
+        if (check.isValid()) {
+            QStyleOptionViewItem box(option);
+            box.rect = QRect(cell.left() + 3, cell.top() + (cell.height() - 13) / 2, 13, 13);
+            box.state = QStyle::State_Enabled
+                        | (check.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+            QApplication::style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, mList);
+            return;
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty() || (mList->ActiveCell() && mList->editRow() == row && mList->editColumn() == column))
+            return;
+        const QVariant align = index.data(Qt::TextAlignmentRole);
+        const int flags = (align.isValid() ? align.toInt() : int(Qt::AlignLeft)) | Qt::AlignVCenter;
+        painter->save();
+        painter->setPen(textColor);
+        painter->setFont(option.font);
+        const QRect textRect = cell.adjusted(kTextMargin, 0, -kTextMargin, 0);
+        // One line per cell: the first line, cut with an ellipsis.
+        const QString line = text.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('\r'), 0, 0);
+        painter->drawText(textRect, flags, option.fontMetrics.elidedText(line, Qt::ElideRight, textRect.width()));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return QSize(40, mList->DefaultRowHeight());
+    }
+
+private:
+    VL_ModelListBox *mList;
+};
+
+VL_ModelListBox::VL_ModelListBox(QWidget *parent) : QTreeView(parent)
+{
+    setItemDelegate(new VL_ModelListDelegate(this));
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setItemsExpandable(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setMouseTracking(true);
+    setAllColumnsShowFocus(true);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Fixed);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Qt::white);
+    setPalette(p);
+}
+
+void VL_ModelListBox::setModel(QAbstractItemModel *m)
+{
+    QTreeView::setModel(m);
+    if (selectionModel())
+        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &VL_ModelListBox::Change);
+    if (m) {
+        connect(m, &QAbstractItemModel::modelReset, this, [this] {
+            mEditor = nullptr; // the view deletes open editors' parents with the reset
+            applyColumnWidths();
+        });
+        connect(m, &QAbstractItemModel::columnsInserted, this, &VL_ModelListBox::applyColumnWidths);
+    }
+    applyColumnWidths();
+}
+
+int VL_ModelListBox::ListCount() const { return model() ? model()->rowCount() : 0; }
+int VL_ModelListBox::ColumnCount() const { return model() ? model()->columnCount() : 0; }
+
+int VL_ModelListBox::ListIndex() const
+{
+    if (!selectionModel())
+        return -1;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void VL_ModelListBox::setListIndex(int row)
+{
+    if (!selectionModel())
+        return;
+    if (row < 0 || row >= ListCount()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex index = model()->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+int VL_ModelListBox::SelCount() const { return selectionModel() ? int(selectionModel()->selectedRows().size()) : 0; }
+
+bool VL_ModelListBox::CellCheck(int row, int column) const
+{
+    return model() && model()->index(row, column).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+void VL_ModelListBox::setDefaultRowHeight(int height)
+{
+    mRowHeight = height;
+    doItemsLayout();
+}
+
+QLineEdit *VL_ModelListBox::EditCell(int row, int column)
+{
+    CloseEditor();
+    if (!model() || row < 0 || row >= ListCount() || column < 0 || column >= ColumnCount())
+        return nullptr;
+    const QModelIndex index = model()->index(row, column);
+    scrollTo(index);
+    mEditRow = row;
+    mEditColumn = column;
+    mEditor = new QLineEdit(viewport());
+    mEditor->setFrame(false);
+    mEditor->setText(index.data(Qt::EditRole).toString());
+    mEditor->setGeometry(visualRect(index));
+    mEditor->installEventFilter(this);
+    QLineEdit *editor = mEditor;
+    connect(editor, &QLineEdit::textChanged, this, [this, editor] {
+        if (editor == mEditor)
+            emit CellTextChange(mEditRow, mEditColumn);
+    });
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
+    viewport()->update();
+    return editor;
+}
+
+void VL_ModelListBox::CloseEditor()
+{
+    if (mEditor)
+        editorClosed();
+}
+
+void VL_ModelListBox::editorClosed()
+{
+    QLineEdit *editor = mEditor;
+    const int row = mEditRow;
+    const int column = mEditColumn;
+    mEditor = nullptr;
+    editor->removeEventFilter(this);
+    editor->hide();
+    editor->deleteLater();
+    emit CellLostFocus(row, column);
+    InvalidateCell(row, column);
+}
+
+void VL_ModelListBox::InvalidateCell(int row, int column)
+{
+    if (model())
+        update(model()->index(row, column));
+}
+
+void VL_ModelListBox::SetColumnWidths(const QString &widths)
+{
+    mColumnWidths = widths;
+    applyColumnWidths();
+}
+
+void VL_ModelListBox::applyColumnWidths()
+{
+    if (mColumnWidths.isEmpty())
+        return;
+    const QList<int> widths =
+        ResolveColumnWidths(ParseColumnWidths(mColumnWidths).items, ColumnCount(), viewport()->width());
+    for (int c = 0; c < widths.size(); ++c)
+        header()->resizeSection(c, std::max(1, widths.at(c)));
+}
+
+int VL_ModelListBox::ScrollPositionX() const { return horizontalScrollBar()->value(); }
+void VL_ModelListBox::setScrollPositionX(int x) { horizontalScrollBar()->setValue(x); }
+
+void VL_ModelListBox::DragRow(int from, int to)
+{
+    if (from < 0 || to < 0 || from >= ListCount() || to >= ListCount())
+        return;
+    setListIndex(from);
+    if (DragReorderRows)
+        DragReorderRows(to, -1);
+}
+
+bool VL_ModelListBox::MenuAction(const QString &name)
+{
+    if (name.compare(QLatin1String("EditPaste"), Qt::CaseInsensitive) == 0)
+        emit vl_Paste();
+    else if (name.compare(QLatin1String("EditCut"), Qt::CaseInsensitive) == 0)
+        emit vl_Cut();
+    else if (name.compare(QLatin1String("EditCopy"), Qt::CaseInsensitive) == 0)
+        emit vl_Copy();
+    return false;
+}
+
+bool VL_ModelListBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (mEditor && watched == mEditor) {
+        if (event->type() == QEvent::KeyPress) {
+            const QString key = ListKeys::KeyText(static_cast<QKeyEvent *>(event));
+            if (CellKeyDown && CellKeyDown(mEditRow, mEditColumn, key))
+                return true;
+        } else if (event->type() == QEvent::FocusOut) {
+            QMetaObject::invokeMethod(this, [this, editor = mEditor] {
+                if (editor == mEditor && !editor->hasFocus())
+                    editorClosed();
+            }, Qt::QueuedConnection);
+        }
+    }
+    return QTreeView::eventFilter(watched, event);
+}
+
+void VL_ModelListBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool deleteKey = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    if (deleteKey && ListIndex() >= 0) {
+        event->accept(); // a row deletion request, which the owners here leave alone
+        return;
+    }
+    if (KeyDown && KeyDown(ListKeys::KeyText(event))) {
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+bool VL_ModelListBox::belowRows(const QPoint &v) const
+{
+    const int rows = ListCount();
+    if (rows == 0)
+        return true;
+    return v.y() > visualRect(model()->index(rows - 1, 0)).bottom();
+}
+
+bool VL_ModelListBox::listMenu(const QPoint &at, const QPoint &screen)
+{
+    setFocus(Qt::MouseFocusReason);
+    QMenu menu;
+    emit vl_ContextualMenuClick(&menu, at.x(), at.y());
+    if (menu.actions().isEmpty())
+        return false;
+    if (QAction *chosen = ControlHooks::PopUp(menu, screen))
+        emit vl_ContextualMenuAction(chosen->text(), at.x(), at.y());
+    return true;
+}
+
+bool VL_ModelListBox::cellMenu(int row, int column, const QPoint &screen)
+{
+    setFocus(Qt::MouseFocusReason);
+    QMenu menu;
+    emit vl_CellContextualMenuClick(&menu, row, column);
+    if (menu.actions().isEmpty()) {
+        setListIndex(row); // no menu here: the click selects, then goes on as a plain click
+        return false;
+    }
+    if (QAction *chosen = ControlHooks::PopUp(menu, screen))
+        emit vl_CellContextualMenuAction(chosen->text(), row, column);
+    return true;
+}
+
+void VL_ModelListBox::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint v = event->position().toPoint();
+    const bool contextual = event->button() == Qt::RightButton;
+    event->accept();
+    CloseEditor();
+    mPressRow = -1;
+    mDragging = false;
+    if (!isEnabled())
+        return;
+    if (belowRows(v)) {
+        if (contextual)
+            listMenu(v, event->globalPosition().toPoint());
+        return;
+    }
+    QModelIndex index = indexAt(v);
+    const int row = index.isValid() ? index.row() : indexAt(QPoint(1, v.y())).row();
+    const int column = index.isValid() ? index.column() : ColumnCount();
+    mClickedRow = row;
+    mClickedColumn = column;
+    if (contextual && index.isValid() && cellMenu(row, column, event->globalPosition().toPoint()))
+        return;
+    const QRect cell = index.isValid() ? visualRect(index) : QRect(v, QSize(1, 1));
+    if (CellClick && CellClick(row, column, v.x() - cell.left(), v.y() - cell.top()))
+        return;
+    if (!index.isValid())
+        return;
+    setFocus(Qt::MouseFocusReason);
+    setListIndex(row);
+    mPressRow = row;
+    mPressAt = v;
+    const QVariant check = index.data(Qt::CheckStateRole);
+    if (check.isValid() && v.x() - cell.left() < kCheckWidth && (model()->flags(index) & Qt::ItemIsUserCheckable)) {
+        const Qt::CheckState next = check.toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+        model()->setData(index, next, Qt::CheckStateRole);
+        emit CellAction(row, column);
+    }
+}
+
+void VL_ModelListBox::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint v = event->position().toPoint();
+    if ((event->buttons() & Qt::LeftButton) && mPressRow >= 0
+        && (v - mPressAt).manhattanLength() >= QApplication::startDragDistance())
+        mDragging = true;
+    const QModelIndex index = indexAt(v);
+    if (index.isValid()) {
+        const QRect cell = visualRect(index);
+        emit CellMouseMove(index.row(), index.column(), v.x() - cell.left(), v.y() - cell.top());
+    } else {
+        emit CellMouseExit();
+    }
+}
+
+void VL_ModelListBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint v = event->position().toPoint();
+    if (mDragging && mPressRow >= 0 && ListCount() > 0) {
+        const QModelIndex index = indexAt(QPoint(1, v.y()));
+        const int target = index.isValid() ? index.row() : (v.y() < 0 ? 0 : ListCount() - 1);
+        if (target != mPressRow && DragReorderRows)
+            DragReorderRows(target, -1);
+    }
+    mDragging = false;
+    mPressRow = -1;
+    event->accept();
+}
+
+void VL_ModelListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit DoubleClick(mClickedRow, mClickedColumn);
+}
+
+void VL_ModelListBox::leaveEvent(QEvent *event)
+{
+    emit MouseExit();
+    QTreeView::leaveEvent(event);
+}
+
+void VL_ModelListBox::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    applyColumnWidths();
+}
+
+void VL_ModelListBox::paintEvent(QPaintEvent *event)
+{
+    QTreeView::paintEvent(event);
+    // The area under the last row belongs to no row; the owner may colour it.
+    const int rows = ListCount();
+    const int top = rows == 0 ? 0 : visualRect(model()->index(rows - 1, 0)).bottom() + 1;
+    if (!CellBackgroundPaint || top >= viewport()->height())
+        return;
+    QPainter painter(viewport());
+    CellBackgroundPaint(painter, rows, 0, QRect(0, top, viewport()->width(), viewport()->height() - top));
+}

@@ -1,0 +1,290 @@
+// What the user does to the grid's cells: clicks, the column-type pop-up,
+// in-place editing with its key filters and Tab walk, check boxes, object
+// cells and their edit replies, and dragging data rows.
+#include "ui/tableeditor/tableeditorw.h"
+
+#include "core/globalconstants.h"
+#include "core/globalmodule.h"
+#include "core/prompts.h"
+#include "model/basexmlobj.h"
+#include "platform/text.h"
+#include "tables/tableclass.h"
+#include "ui/controls/controlhooks.h"
+#include "ui/controls/listkeys.h"
+#include "ui/controls/utilitybutton.h"
+#include "ui/controls/vl_modellistbox.h"
+#include "ui/tableeditor/cellnumbers.h"
+
+#include <QCursor>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace {
+
+bool isDigit(const QString &key) { return key.size() == 1 && key.at(0) >= u'0' && key.at(0) <= u'9'; }
+bool isSign(const QString &key) { return key == QLatin1String("-") || key == QLatin1String("+"); }
+bool isDecimalPoint(const QString &key)
+{
+    return !key.isEmpty() && (key == GlobalConstants::kDecimalCharacter() || key == QLatin1String("."));
+}
+bool isEditingKey(const QString &key)
+{
+    using namespace ListKeys;
+    return Is(key, kBackspace) || Is(key, kDelete) || Is(key, kLeft) || Is(key, kRight) || Is(key, kUp)
+           || Is(key, kDown);
+}
+// Kinds below the object kind are edited as text.
+bool editedAsText(const Variant &value) { return value.type() < Variant::TypeObject; }
+
+void selectAll(QLineEdit *editor)
+{
+    if (editor)
+        editor->selectAll();
+}
+
+} // namespace
+
+bool TableEditorW::TableLB_CellClick(int row, int column, int, int)
+{
+    if (column > TableLB->ColumnCount() - 1)
+        return true;
+    if (row < 2) {
+        EnableTextEF(false, -1, -1);
+    } else {
+        ActiveCellRow = row;
+        ActiveCellColumn = column;
+        if (editedAsText(CellValue(row, column)))
+            EnableTextEF(true, row, column);
+        else
+            EnableTextEF(false, -1, -1);
+        TableLB->viewport()->update();
+    }
+    if (row >= 1)
+        return false;
+    ShowColumnTypeMenu(column);
+    return true;
+}
+
+void TableEditorW::ShowColumnTypeMenu(int column)
+{
+    if (!myTable_Editing)
+        return;
+    const QString current = TypeRowText(myTable_Editing->thisTable.at(0, column));
+    QMenu menu;
+    for (const char *type : {"Integer", "Double", "String", "Boolean", "ScriptFileClass"}) {
+        QAction *item = menu.addAction(QString::fromLatin1(type));
+        item->setCheckable(true);
+        item->setChecked(Text::Equals(item->text(), current));
+    }
+    const QPoint below = TableLB->mapToGlobal(QPoint(0, TableLB->DefaultRowHeight() + 5));
+    QAction *chosen = ControlHooks::PopUp(menu, QPoint(QCursor::pos().x(), below.y()));
+    if (!chosen || Text::Equals(chosen->text(), current))
+        return;
+    if (!Prompts::OKtoProceed(QStringLiteral("Are you sure?"),
+                              QStringLiteral("This may clear the data in this column are you sure you wish to proceed?")))
+        return;
+    myTable_Editing->SetColumnDataType(column, chosen->text());
+    setModified(true);
+    RefreshWholeTable(false);
+}
+
+void TableEditorW::TableLB_DoubleClick(int row, int column)
+{
+    if (row < 1 || column > TableLB->ColumnCount() - 1 || !myTable_Editing)
+        return;
+    if (row == 1) {
+        selectAll(TableLB->EditCell(1, column));
+        return;
+    }
+    const Variant value = CellValue(row, column);
+    if (editedAsText(value)) {
+        selectAll(TableLB->EditCell(row, column));
+        return;
+    }
+    const auto object = value.as<BaseXMLObj>();
+    if (!object)
+        return;
+    auto token = std::make_shared<vl_DataNotifier>(RequesterOf(TableLB), Variant(), QStringLiteral("EditCell"), row,
+                                                   column);
+    token->callerData = value;
+    token->mOriginObjectRef = value;
+    object->Call_EditObjCopy(token);
+}
+
+void TableEditorW::TableLB_CellTextChange(int row, int column)
+{
+    QLineEdit *editor = TableLB->ActiveCell();
+    if (row < 1 || !editor || !myTable_Editing)
+        return;
+    const QString text = editor->text();
+    if (row == 1) {
+        myTable_Editing->SetColumnName(column, text);
+        setModified(true);
+        return;
+    }
+    const Variant value = CellValue(row, column);
+    Variant stored;
+    if (value.type() == Variant::TypeInteger)
+        stored = Variant(CellNumbers::IntegerVal(text));
+    else if (value.type() == Variant::TypeDouble)
+        stored = Variant(CellNumbers::Val(text));
+    else if (value.type() == Variant::TypeString)
+        stored = Variant(text);
+    if (!stored.isNil()) {
+        myTable_Editing->thisTable.set(row - 2, column, stored);
+        setModified(true);
+    }
+    EnableTextEF(true, row, column);
+}
+
+void TableEditorW::TableLB_CellLostFocus(int row, int column)
+{
+    // The grid reads the stored value again: "007" shows as 7 from here on.
+    TableLB->InvalidateCell(row, column);
+    if (row >= 2)
+        EnableTextEF(true, row, column);
+}
+
+bool TableEditorW::TableLB_CellKeyDown(int row, int column, const QString &key)
+{
+    using namespace ListKeys;
+    const auto endEdit = [this] {
+        TableLB->CloseEditor();
+        TableLB->setFocus(Qt::OtherFocusReason);
+        return true;
+    };
+    if (Is(key, kReturn) || (Is(key, kTab) && row < 2))
+        return endEdit();
+    if (Is(key, kTab)) {
+        if (ActiveCellRow < 2 || ActiveCellColumn < 0) {
+            ActiveCellRow = row;
+            ActiveCellColumn = column;
+        }
+        const int columns = TableLB->ColumnCount();
+        const int last = TableLB->ListCount() - 1;
+        // One pass over the table at most: a table of check boxes and objects has no stop.
+        for (int steps = (last - 1) * columns; steps > 0; --steps) {
+            if (ActiveCellColumn < columns - 1) {
+                ++ActiveCellColumn;
+            } else {
+                ActiveCellRow = ActiveCellRow < last ? ActiveCellRow + 1 : 2;
+                ActiveCellColumn = 0;
+            }
+            if (AllowTabToCell(ActiveCellRow - 2, ActiveCellColumn)) {
+                TableLB->setListIndex(ActiveCellRow);
+                TableLB->CloseEditor();
+                selectAll(TableLB->EditCell(ActiveCellRow, ActiveCellColumn));
+                return true;
+            }
+        }
+        ActiveCellRow = row;
+        ActiveCellColumn = column;
+        return endEdit();
+    }
+    if (isEditingKey(key) || row < 2)
+        return false;
+    const Variant value = CellValue(row, column);
+    if (value.type() == Variant::TypeInteger)
+        return !(isDigit(key) || isSign(key));
+    if (value.type() == Variant::TypeDouble)
+        return !(isDigit(key) || isSign(key) || isDecimalPoint(key));
+    return false;
+}
+
+bool TableEditorW::TableLB_KeyDown(const QString &key)
+{
+    using namespace ListKeys;
+    bool consumed = false;
+    bool scroll = false;
+    if (Is(key, kLeft)) {
+        consumed = scroll = ActiveCellColumn > 0;
+        if (consumed)
+            --ActiveCellColumn;
+    } else if (Is(key, kRight)) {
+        consumed = scroll = ActiveCellColumn < TableLB->ColumnCount() - 1;
+        if (consumed)
+            ++ActiveCellColumn;
+    } else if (Is(key, kUp)) {
+        consumed = true;
+        if (ActiveCellRow > 2)
+            --ActiveCellRow;
+    } else if (Is(key, kDown)) {
+        consumed = true;
+        if (ActiveCellRow < TableLB->ListCount() - 1)
+            ++ActiveCellRow;
+    } else if (Is(key, kReturn)) {
+        consumed = ActiveCellRow >= 2 && ActiveCellColumn >= 0 && editedAsText(ActiveValue());
+        if (consumed)
+            selectAll(TableLB->EditCell(ActiveCellRow, ActiveCellColumn));
+    }
+    if (!consumed)
+        return false;
+    if (!Is(key, kReturn))
+        TableLB->setListIndex(ActiveCellRow);
+    if (scroll) {
+        if (ActiveCellColumn < 1) {
+            TableLB->setScrollPositionX(0);
+        } else {
+            const double w = ColumnWidthsSlider->value() / 1000.0 * (TableLB->width() - 16);
+            TableLB->setScrollPositionX(int(ActiveCellColumn * int(w) - int(w) / 2.0));
+        }
+    }
+    if (ActiveCellRow >= 2 && ActiveCellColumn >= 0 && InTable(ActiveCellRow, ActiveCellColumn)
+        && editedAsText(ActiveValue()))
+        EnableTextEF(true, ActiveCellRow, ActiveCellColumn);
+    else
+        EnableTextEF(false, -1, -1);
+    TableLB->viewport()->update();
+    return true;
+}
+
+void TableEditorW::TableLB_CellAction(int row, int column)
+{
+    if (IsUpdating() || CellValue(row, column).type() != Variant::TypeBoolean)
+        return;
+    myTable_Editing->thisTable.set(row - 2, column, Variant(TableLB->CellCheck(row, column)));
+    setModified(true);
+}
+
+bool TableEditorW::TableLB_DragReorderRows(int newPosition, int)
+{
+    const int dragged = TableLB->ListIndex();
+    if (newPosition >= 2 && dragged >= 2 && myTable_Editing) {
+        myTable_Editing->MoveRow(dragged - 2, newPosition - 2);
+        RefreshWholeTable(false);
+        ActiveCellRow = newPosition;
+        TableLB->setListIndex(newPosition);
+        setModified(true);
+    }
+    return true;
+}
+
+void TableEditorW::TableLB_Change() { DeleteB->setEnabled(TableLB->SelCount() > 0); }
+
+void TableEditorW::TableLB_DataAvailable(const DataNotifierPtr &token)
+{
+    const QString where = QStringLiteral("TableEditorW.TableLB.DataAvailable: ");
+    if (!token || token->callerData.isNil()) {
+        GlobalModule::xERROR(where + QStringLiteral("theData.callerData was Nil!"));
+        return;
+    }
+    if (token->myData.isNil()) {
+        GlobalModule::xERROR(where + QStringLiteral("theData.myData was Nil!"));
+        return;
+    }
+    if (!Text::Equals(token->myMessageCaller, QStringLiteral("EditCell")))
+        return;
+    const auto cell = token->callerData.as<BaseXMLObj>();
+    if (!cell) {
+        GlobalModule::xERROR(where + QStringLiteral("theData.callerData was not a BaseXMLObj!"));
+        return;
+    }
+    const auto edited = token->myData.as<BaseXMLObj>();
+    if (!edited) {
+        GlobalModule::xERROR(where + QStringLiteral("theData.myData was not a BaseXMLObj!"));
+        return;
+    }
+    cell->Copy(edited);
+    setModified(true);
+    TableLB->viewport()->update();
+}

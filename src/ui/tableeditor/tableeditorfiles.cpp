@@ -1,0 +1,195 @@
+// Reading the edited file, writing it back and where a new file goes.
+#include "ui/tableeditor/tableeditorw.h"
+
+#include "core/globalmodule.h"
+#include "core/prompts.h"
+#include "dice/sets/cache_dicesets.h"
+#include "model/classtags.h"
+#include "model/generalinfoclass.h"
+#include "model/xmldocuments.h"
+#include "model/xmlmodule.h"
+#include "platform/text.h"
+#include "storage/caches.h"
+#include "storage/datafolders.h"
+#include "tables/multitableclass.h"
+#include "tables/tableclass.h"
+#include "ui/windows/windowinfoclass.h"
+
+namespace {
+
+const QString kSavePrompt = QStringLiteral("Please enter the filename for this Table.");
+const QString kUntitled = QStringLiteral("Untitled.xml");
+
+// What one reading of a table file gave; nothing of it is taken before the
+// whole file has been read.
+struct ReadResult {
+    GeneralinfoPtr header;
+    TablePtr table;
+    MultiTablePtr tables;
+    std::vector<std::pair<QString, Variant>> others;
+};
+
+bool readTableFile(const FolderItemPtr &file, ReadResult &result)
+{
+    if (!file) {
+        Prompts::NilFileWarning(QString());
+        return false;
+    }
+    if (!file->Exists()) {
+        Prompts::FileDoesNotExistWarning(file, QString());
+        return false;
+    }
+    if (!file->IsReadable() || file->Directory()) {
+        Prompts::FileNotReadableWarning(file, QString());
+        return false;
+    }
+    // The fast reader; a file that does not parse gives nothing, after its report.
+    for (const auto &[name, value] : XMLmodule::ReadFileElements(file, Variant())) {
+        const QString tag = XMLmodule::ClassName(value);
+        if (Text::Equals(tag, QStringLiteral("GeneralInfo")) && value.as<GeneralinfoClass>())
+            result.header = value.as<GeneralinfoClass>();
+        else if (Text::Equals(tag, QStringLiteral("Table")) && value.as<TableClass>())
+            result.table = value.as<TableClass>();
+        else if (Text::Equals(tag, QStringLiteral("MultiTable")) && value.as<MultiTableClass>())
+            result.tables = value.as<MultiTableClass>();
+        else
+            result.others.emplace_back(name, value); // kept and written back unchanged
+    }
+    // A file without a table would open an editor on nothing and, once saved,
+    // lose what it held: it is refused like a file of another kind.
+    if (!result.table && !result.tables) {
+        Prompts::InvalidFileWarning(file);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool TableEditorW::ReadFile(const QString &tableName)
+{
+    ReadResult read;
+    if (!readTableFile(myFile_Edit, read))
+        return false; // the table, the mark and the sub-table stay as they were
+    myGeneralinfo_Edit = read.header;
+    if (myGeneralinfo_Edit)
+        myGeneralinfo_Edit->GetMyDataSet(myFile_Edit);
+    mOtherChildren = std::move(read.others);
+    myTable_Editing = read.table;
+    myMultiTable_Editing = read.tables;
+    myCurrentMultiTable.clear();
+    if (myMultiTable_Editing) {
+        myMultiTable_Editing->mFile = myFile_Edit;
+        myTable_Editing = nullptr;
+        const VariantListPtr names = myMultiTable_Editing->Names();
+        if (names->Count() == 0) {
+            AddNewTableToMultiTable(TableClass::New(), nullptr);
+        } else if (myMultiTable_Editing->HasTableNamed(tableName)) {
+            myTable_Editing = myMultiTable_Editing->GetTableNamed(tableName);
+            myCurrentMultiTable = tableName;
+        } else {
+            myTable_Editing = myMultiTable_Editing->Tables()->ListData.value(0).as<TableClass>();
+            myCurrentMultiTable = names->ListData.value(0).toString();
+        }
+    }
+    // A reload may leave the active cell outside a smaller table.
+    if (!InTable(ActiveCellRow, ActiveCellColumn))
+        ClearActiveCell();
+    setModified(false);
+    RefreshWholeTable(true);
+    SetGridEnabled(myTable_Editing != nullptr);
+    return true;
+}
+
+bool TableEditorW::WriteFile()
+{
+    if (!myTable_Editing && !myMultiTable_Editing) {
+        GlobalModule::xERROR(QStringLiteral("Invalid filetype in TableEditorW.WriteFile()"));
+        return false;
+    }
+    if (!myGeneralinfo_Edit)
+        SetupGeneralinfo();
+    const bool multi = myMultiTable_Editing != nullptr;
+    myGeneralinfo_Edit->FileType = multi ? QStringLiteral("MultiTableFile") : QStringLiteral("TableFile");
+    auto placement = std::make_shared<WindowInfoClass>();
+    placement->GetWindowSettings(this);
+    myGeneralinfo_Edit->WindowInfo = placement;
+    if (myFile_Edit)
+        myGeneralinfo_Edit->GetMyDataSet(myFile_Edit);
+    if (multi && myGeneralinfo_Edit->cacheType == 2)
+        Cache_DiceSets::DiceSets_PrepDiceSetForXMLWrite(myMultiTable_Editing->GetTableNamed(QStringLiteral("Variables")));
+
+    // Written straight as text: a DOM of a large table costs many times the time.
+    std::vector<std::pair<QString, Variant>> values;
+    const QString object = QStringLiteral("Object");
+    values.emplace_back(object, Variant(myGeneralinfo_Edit));
+    values.emplace_back(object, multi ? Variant(myMultiTable_Editing) : Variant(myTable_Editing));
+    values.insert(values.end(), mOtherChildren.begin(), mOtherChildren.end());
+    if (!myFile_Edit) {
+        Prompts::NilFileWarning(QString());
+        return false;
+    }
+    if (!XMLmodule::WriteValuesToFile(values, myFile_Edit))
+        return false;
+    SetTitle(QStringLiteral("Table Editor: ") + myFile_Edit->Name());
+    setModified(false);
+    Caches::UpdateSingleCache(myGeneralinfo_Edit->cacheType);
+    return true;
+}
+
+bool TableEditorW::DoFileSave()
+{
+    if (!myFile_Edit) {
+        FolderItemPtr folder;
+        if (Text::Equals(myDefaultSaveLocation, QStringLiteral("TableData")))
+            folder = FileNames_PathsModule::TableDataFolder(QStringLiteral("User_Data"));
+        else if (Text::Equals(myDefaultSaveLocation, QStringLiteral("Generators")))
+            folder = FileNames_PathsModule::GeneratorsDataFolder(QStringLiteral("User_Data"));
+        else
+            GlobalModule::xERROR(QStringLiteral("Invalid path in TableEditorW.DoFileSave()"));
+        myFile_Edit = Prompts::GetSaveAsFolderItemPrompt(folder, kUntitled, kSavePrompt);
+        if (myMultiTable_Editing)
+            myMultiTable_Editing->mFile = myFile_Edit;
+    }
+    return myFile_Edit ? WriteFile() : false;
+}
+
+bool TableEditorW::_FileSave_Action() { return DoFileSave(); }
+
+bool TableEditorW::_FileSaveAs_Action()
+{
+    const FolderItemPtr chosen = Prompts::GetSaveAsFolderItemPrompt(
+        FileNames_PathsModule::TableDataFolder(QStringLiteral("User_Data")), kUntitled, kSavePrompt);
+    if (!chosen)
+        return false;
+    const FolderItemPtr previous = myFile_Edit;
+    myFile_Edit = chosen;
+    if (WriteFile()) {
+        if (myMultiTable_Editing)
+            myMultiTable_Editing->mFile = myFile_Edit;
+        return true;
+    }
+    myFile_Edit = previous; // a failed write keeps the file the editor had
+    return false;
+}
+
+void TableEditorW::SetDefaultSaveLocation(const QString &location)
+{
+    myDefaultSaveLocation = QStringLiteral("TableData");
+    if (Text::Equals(location, QStringLiteral("Generators")) || Text::Equals(location, QStringLiteral("TableData")))
+        myDefaultSaveLocation = location;
+    else
+        GlobalModule::xERROR(QStringLiteral("invalid path in TableEditorW.SetDefaultSaveLocation()"));
+}
+
+void TableEditorW::SetupGeneralinfo()
+{
+    if (!myGeneralinfo_Edit)
+        myGeneralinfo_Edit = std::make_shared<GeneralinfoClass>();
+    myGeneralinfo_Edit->FileType = myMultiTable_Editing ? QStringLiteral("MultiTableFile") : QStringLiteral("TableFile");
+    if (myFile_Edit && myFile_Edit->Exists()) {
+        myGeneralinfo_Edit->Name = myFile_Edit->Name();
+        if (const FolderItemPtr parent = myFile_Edit->Parent())
+            myGeneralinfo_Edit->WhereSaved = parent->Name();
+    }
+}

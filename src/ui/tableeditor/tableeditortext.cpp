@@ -1,0 +1,181 @@
+// The cell text field beside the grid, the sub-table selector and the
+// sub-table name field above it.
+#include "ui/tableeditor/tableeditorw.h"
+
+#include "core/globalconstants.h"
+#include "core/globalmodule.h"
+#include "core/prompts.h"
+#include "platform/text.h"
+#include "tables/multitableclass.h"
+#include "tables/tableclass.h"
+#include "ui/controls/listkeys.h"
+#include "ui/controls/selectalleditfield.h"
+#include "ui/controls/vl_modellistbox.h"
+#include "ui/tableeditor/cellnumbers.h"
+#include "ui/windows/editfieldhelpers.h"
+
+#include <QComboBox>
+
+void TableEditorW::EnableTextEF(bool enable, int, int)
+{
+    StartUpdating();
+    if (enable) {
+        TextEF->setEnabled(true);
+        const Variant value = ActiveValue();
+        const int kind = value.type();
+        if (kind == Variant::TypeInteger || kind == Variant::TypeDouble || kind == Variant::TypeString)
+            GlobalModule::SetText_NoUndo(TextEF, DisplayText(value));
+    } else {
+        TextEF->setEnabled(false);
+        GlobalModule::SetText_NoUndo(TextEF, QString());
+    }
+    EndUpdating();
+}
+
+bool TableEditorW::TextEF_KeyDown(const QString &key)
+{
+    using namespace ListKeys;
+    if (Is(key, kBackspace) || Is(key, kDelete) || Is(key, kReturn) || Is(key, kTab) || Is(key, kLeft)
+        || Is(key, kRight) || Is(key, kUp) || Is(key, kDown))
+        return false;
+    if (TableLB->ListIndex() < 2 || key.isEmpty())
+        return false;
+    const bool digit = key.size() == 1 && key.at(0) >= u'0' && key.at(0) <= u'9';
+    const bool sign = key == QLatin1String("-") || key == QLatin1String("+");
+    const bool point = key == GlobalConstants::kDecimalCharacter() || key == QLatin1String(".");
+    const int kind = ActiveValue().type();
+    if (kind == Variant::TypeInteger)
+        return !(digit || sign);
+    if (kind == Variant::TypeDouble)
+        return !(digit || sign || point);
+    return false;
+}
+
+void TableEditorW::TextEF_TextChange()
+{
+    if (IsUpdating() || TableLB->ListIndex() < 2 || !InTable(ActiveCellRow, ActiveCellColumn))
+        return;
+    const QString text = TextEF->toPlainText();
+    const Variant value = ActiveValue();
+    Variant stored;
+    if (value.type() == Variant::TypeInteger)
+        stored = Variant(CellNumbers::IntegerVal(text));
+    else if (value.type() == Variant::TypeDouble)
+        stored = Variant(CellNumbers::Val(text));
+    else if (value.type() == Variant::TypeString)
+        stored = Variant(text);
+    else
+        return;
+    myTable_Editing->thisTable.set(ActiveCellRow - 2, ActiveCellColumn, stored);
+    TableLB->InvalidateCell(ActiveCellRow, ActiveCellColumn);
+    setModified(true);
+}
+
+void TableEditorW::CurrentTablePB_Change()
+{
+    if (!myMultiTable_Editing) {
+        if (!IsUpdating())
+            GlobalModule::xERROR(QStringLiteral("myMultiTable = nil in TableEditorW.CurrentTablePB.Action()"));
+        return;
+    }
+    if (IsUpdating())
+        return;
+    TableLB->setFocus(Qt::OtherFocusReason);
+    TableLB->CloseEditor();
+    const int index = CurrentTablePB->currentIndex();
+    if (index == 0) {
+        AddNewTableToMultiTable(nullptr, nullptr);
+    } else if (index == 1) {
+        if (Prompts::OKtoProceed(QStringLiteral("Are you sure?"),
+                                 QStringLiteral("Deleting a table from a multi table set is not reversible."))) {
+            if (!myMultiTable_Editing->HasTableNamed(myCurrentMultiTable)) {
+                Prompts::MsgBox_vl(QStringLiteral("Current table could not be found to delete"));
+            } else {
+                myMultiTable_Editing->RemoveTable(myCurrentMultiTable);
+                setModified(true);
+                const VariantListPtr names = myMultiTable_Editing->Names();
+                if (names->Count() > 0) {
+                    myCurrentMultiTable = names->ListData.value(0).toString();
+                    myTable_Editing = myMultiTable_Editing->Tables()->ListData.value(0).as<TableClass>();
+                    SelectedRow = -1;
+                    ClearActiveCell();
+                } else {
+                    myTable_Editing = nullptr;
+                    myCurrentMultiTable.clear();
+                    ClearActiveCell();
+                    AddNewTableToMultiTable(nullptr, nullptr);
+                }
+            }
+        }
+        RefreshWholeTable(true);
+    } else if (index >= 3) {
+        const QString name = CurrentTablePB->itemText(index);
+        if (Text::Equals(name, myCurrentMultiTable))
+            return;
+        if (!myMultiTable_Editing->HasTableNamed(name)) {
+            Prompts::MsgBox_vl(QStringLiteral("The current multi table doesn't have a table named ") + name);
+            return;
+        }
+        myTable_Editing = myMultiTable_Editing->GetTableNamed(name);
+        myCurrentMultiTable = name;
+        SelectedRow = -1;
+        ClearActiveCell();
+        RefreshWholeTable(true);
+    }
+}
+
+void TableEditorW::SetCurrentTableMenu(const QString &name, bool bracket)
+{
+    if (!myMultiTable_Editing)
+        return;
+    if (bracket)
+        StartUpdating();
+    int found = -1;
+    for (int i = CurrentTablePB->count() - 1; i >= 3 && found < 0; --i)
+        if (Text::Equals(CurrentTablePB->itemText(i), name))
+            found = i;
+    CurrentTablePB->setCurrentIndex(found);
+    if (bracket)
+        EndUpdating();
+}
+
+bool TableEditorW::curTableNameEF_KeyDown(const QString &key)
+{
+    if (IsUpdating() || !ListKeys::Is(key, ListKeys::kReturn)
+        || Text::Equals(curTableNameEF->toPlainText(), myCurrentMultiTable))
+        return false;
+    SetCurTableName(curTableNameEF->toPlainText());
+    return true;
+}
+
+void TableEditorW::curTableNameEF_LostFocus()
+{
+    if (!IsUpdating() && myMultiTable_Editing && !Text::Equals(curTableNameEF->toPlainText(), myCurrentMultiTable))
+        SetCurTableName(curTableNameEF->toPlainText());
+}
+
+void TableEditorW::SetCurTableName(const QString &typed)
+{
+    if (!myMultiTable_Editing)
+        return;
+    const QString name = typed.trimmed();
+    const auto restore = [this] {
+        StartUpdating();
+        curTableNameEF->setPlainText(myCurrentMultiTable);
+        EndUpdating();
+    };
+    if (name.isEmpty()) {
+        Prompts::MsgBox_vl(QStringLiteral("A table's name can't be blank"));
+        restore();
+        return;
+    }
+    if (myMultiTable_Editing->HasTableNamed(name)) {
+        Prompts::MsgBox_vl(QStringLiteral("A table with this name already exists, please supply a unique name"));
+        restore();
+        return;
+    }
+    myMultiTable_Editing->RenameTable(myCurrentMultiTable, name);
+    myCurrentMultiTable = name;
+    setModified(true);
+    RefreshWholeTable(false);
+}

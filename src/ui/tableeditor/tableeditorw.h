@@ -1,0 +1,218 @@
+#pragma once
+// The editor of every table-shaped data file: a single table, a table file of
+// named sub-tables, a generator, or the tables of a dice set. It works on
+// objects read fresh from the file (or handed over by a caller), shows the
+// current table in a grid whose row 0 holds the column types, row 1 the
+// column names and the rows below the data, and writes the whole file back on
+// Save, after which the cache of the file's kind reloads it.
+//
+// The grid is a view over the table (TableGridModel): every change goes into
+// the table at once, and a change of shape ends with RefreshWholeTable.
+// Grid rows are "list rows": table row = list row - 2.
+#include "model/vl_datanotifier.h"
+#include "platform/folderitem.h"
+#include "ui/windows/modifieddotwindowclass.h"
+
+#include <QPointer>
+#include <memory>
+
+class CMUtilityButton;
+class GeneralinfoClass;
+class HoverTimer;
+class MultiTableClass;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSlider;
+class SelectAllEditField;
+class SmartSplitterWidget;
+class TableClass;
+class TableGridModel;
+class UtilityButton;
+class VL_ListBox;
+class VL_ModelListBox;
+
+class TableEditorW : public ModifiedDotWindowClass
+{
+    Q_OBJECT
+public:
+    explicit TableEditorW(QWidget *parent = nullptr);
+    ~TableEditorW() override;
+
+    // --- The ways the editor is opened (one runs after the controls exist) ---
+    // An empty editor that asks for the size of a new table.
+    void Constructor();
+    // A table held in memory, untitled and modified.
+    void Constructor(const std::shared_ptr<TableClass> &table);
+    // A table or multi-table file; false (window closed) when it cannot be read.
+    bool Constructor(const FolderItemPtr &file, const QString &tableName);
+    // An empty editor, asking for the size (of a new table) when told.
+    void Constructor(bool askSize, bool newTable);
+    // A multi-table in memory: dice set, generator or new multi-table.
+    void Constructor(const std::shared_ptr<MultiTableClass> &tables, const std::shared_ptr<GeneralinfoClass> &header,
+                     const QString &title, const QString &tableName, const FolderItemPtr &file);
+
+    // --- Files (tableeditorfiles.cpp) ---
+    bool ReadFile(const QString &tableName);
+    bool WriteFile();
+    bool DoFileSave();
+    void SetDefaultSaveLocation(const QString &location);
+    void SetupGeneralinfo();
+    bool _FileSave_Action();
+    bool _FileSaveAs_Action();
+    // Coming to the front: reloads a file that changed elsewhere (asking first when modified).
+    void Event_Activate();
+
+    // --- Grid display (tableeditorgrid.cpp) ---
+    void SetListBoxSize();
+    void PutDataToListBox();
+    void PutColumnNamesToListBox();
+    void PutDataTypeColums();
+    void ShowRowsColumnsCount();
+    void InvalidateRow(int row);
+    void InvalidateColumn(int column);
+    void UpdateColumnWidths(double percent);
+    void SetColumnWidthSlider(double percent);
+    void RefreshColumnWidths();
+    void RefreshWholeTable(bool refreshWidths);
+    // The text a value shows in a cell and in the text field; empty for other kinds.
+    static QString DisplayText(const Variant &value);
+    // The type row's text of a column's first value.
+    static QString TypeRowText(const Variant &value);
+    bool TableLB_CellTextPaint(QPainter &g, int row, int column, const QRect &cell, QColor &textColor);
+    bool TableLB_CellBackgroundPaint(QPainter &g, int row, int column, const QRect &cell);
+    void ColumnWidthsSlider_ValueChanged();
+
+    // --- Cell editing (tableeditorcells.cpp) ---
+    bool TableLB_CellClick(int row, int column, int x, int y);
+    void TableLB_DoubleClick(int row, int column);
+    void TableLB_CellTextChange(int row, int column);
+    void TableLB_CellLostFocus(int row, int column);
+    bool TableLB_CellKeyDown(int row, int column, const QString &key);
+    bool TableLB_KeyDown(const QString &key);
+    void TableLB_CellAction(int row, int column);
+    bool TableLB_DragReorderRows(int newPosition, int parentRow);
+    void TableLB_Change();
+    void TableLB_DataAvailable(const DataNotifierPtr &token);
+    // The column-type pop-up of the type row.
+    void ShowColumnTypeMenu(int column);
+
+    // --- Commands (tableeditorcommands.cpp) ---
+    void TableLB_vl_ContextualMenuClick(QMenu *base);
+    void TableLB_vl_ContextualMenuAction(const QString &item);
+    void TableLB_vl_CellContextualMenuClick(QMenu *base, int row, int column);
+    void TableLB_vl_CellContextualMenuAction(const QString &item, int row, int column);
+    bool MenuB_vl_ContextualMenuClick(QMenu &base);
+    void MenuB_vl_ContextualMenuAction(const QString &item);
+    void MenuB_DataAvailable(const DataNotifierPtr &token);
+    void AddB_Action();
+    void DeleteB_Action();
+    void AddNewRow(bool setModified);
+    void AddNewColumn(bool setModified);
+    void DeleteRow(int row);
+    void DeleteColumn(int column);
+    void OpenReorderPanel();
+    void PutColumnReorderData();
+    void ReorderColumns();
+    void ReorderOkB_Action();
+    void ReorderCancelB_Action();
+
+    // --- Sizes, import and sub-tables (tableeditorsizes.cpp) ---
+    void ImportTextFile(const FolderItemPtr &file);
+    void ResizeTable(int rows, int columns);
+    void ShowResizePrompt(bool newTable);
+    void AddNewTableToMultiTable(const std::shared_ptr<TableClass> &table, const DataNotifierPtr &token);
+    bool AllowTabToCell(int row, int column) const;
+
+    // --- Text field and sub-table selector (tableeditortext.cpp) ---
+    void EnableTextEF(bool enable, int row, int column);
+    bool TextEF_KeyDown(const QString &key);
+    void TextEF_TextChange();
+    void CurrentTablePB_Change();
+    void SetCurrentTableMenu(const QString &name, bool bracket);
+    bool curTableNameEF_KeyDown(const QString &key);
+    void curTableNameEF_LostFocus();
+    void SetCurTableName(const QString &name);
+
+    // --- Hover preview and splitters (tableeditorhover.cpp) ---
+    void TableLB_CellMouseMove(int row, int column, int x, int y);
+    void StopHoveringWindow();
+    void HoverTimer1_Action();
+    void SmartSplitter1_Open();
+    void SmartSplitter2_Open();
+    void SmartSplitter1_Moved(int distance);
+    void SmartSplitter2_Moved(int distance);
+
+    // The value of the active cell's table cell (nil outside the table).
+    Variant ActiveValue() const;
+    // The table cell of a list cell, nil outside the table.
+    Variant CellValue(int row, int column) const;
+    // Whether the list cell names a cell of the table.
+    bool InTable(int row, int column) const;
+
+    // The window's state, read and set by the openers and the tests.
+    FolderItemPtr myFile_Edit;
+    std::shared_ptr<TableClass> myTable_Editing;
+    int ActiveCellRow = -1;
+    int ActiveCellColumn = -1;
+    int SelectedRow = -1;
+    int SelectedColumn = -1;
+    std::shared_ptr<GeneralinfoClass> myGeneralinfo_Edit;
+    std::shared_ptr<MultiTableClass> myMultiTable_Editing;
+    QString myCurrentMultiTable;
+    QString myDefaultSaveLocation;
+
+    // Controls, in the order of creation (the tab order).
+    QLabel *RowsST = nullptr;
+    QLabel *ColumnsST = nullptr;
+    VL_ModelListBox *TableLB = nullptr;
+    UtilityButton *AddB = nullptr;
+    UtilityButton *DeleteB = nullptr;
+    CMUtilityButton *MenuB = nullptr;
+    SmartSplitterWidget *SmartSplitter1 = nullptr;
+    SelectAllEditField *TextEF = nullptr;
+    VL_ListBox *ReorderColumnsLB = nullptr;
+    SmartSplitterWidget *SmartSplitter2 = nullptr;
+    QPushButton *ReorderOkB = nullptr;
+    QPushButton *ReorderCancelB = nullptr;
+    QSlider *ColumnWidthsSlider = nullptr;
+    QLabel *nRowsST = nullptr;
+    QLabel *nColumnsST = nullptr;
+    QComboBox *CurrentTablePB = nullptr;
+    SelectAllEditField *curTableNameEF = nullptr;
+    HoverTimer *HoverTimer1 = nullptr;
+    TableGridModel *GridModel = nullptr;
+
+    QString windowClassName() const override { return QStringLiteral("TableEditorW"); }
+    FolderItemPtr shownFile() const override { return myFile_Edit; }
+    bool MenuAction(const QString &itemName) override;
+    // True for the editor's own file, letter case included.
+    bool IsEditingCacheFile(const FolderItemPtr &file) override;
+
+protected:
+    void Open() override;
+    void Activate() override;
+    void Deactivate() override;
+    void Close() override;
+    bool CancelClose() override;
+    void EnableMenuItems() override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CreateControls();
+    void ConnectControls();
+    void LayoutControls(int contentTop);
+    void ShowNewTable(const std::shared_ptr<TableClass> &table);
+    void SetGridEnabled(bool enabled);
+    void ClearActiveCell();
+    QString EditorTitle(const QString &name) const;
+    int RowCount() const;
+    int ColumnCountOfTable() const;
+    void Event_Resizing();
+
+    QSize mLaidOutSize;
+    // Children of the file's root that the editor does not edit, written back.
+    std::vector<std::pair<QString, Variant>> mOtherChildren;
+};

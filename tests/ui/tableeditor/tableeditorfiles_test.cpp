@@ -1,0 +1,326 @@
+// The table editor's files: reading and writing every kind of table file,
+// the save folders, Save As, the close question, reloading a changed file and
+// files that are not table files.
+#include "tableeditorfixture.h"
+
+#include "core/prompts.h"
+#include "storage/openwindows.h"
+#include "storage/tablefiles.h"
+
+#include <QComboBox>
+#include <QRegularExpression>
+
+namespace {
+
+using namespace TableEditorTest;
+using Button = PromptBackend::Button;
+
+class EditorFiles : public Fixture
+{
+protected:
+    // The document without the editor's window placement, which a save adds.
+    static QString withoutPlacement(QString xml)
+    {
+        xml.remove(QRegularExpression(QStringLiteral("\\s*<WindowInfo[^>]*>.*</WindowInfo>"),
+                                      QRegularExpression::DotMatchesEverythingOption));
+        return xml;
+    }
+    MultiTablePtr diceSet() const
+    {
+        auto set = MultiTableClass::New();
+        auto variables = TableClass::New(2, 2);
+        variables->SetColumnName(0, QStringLiteral("Variable Name"));
+        variables->SetColumnName(1, QStringLiteral("Variable Value"));
+        variables->thisTable.set(0, 0, Variant(QStringLiteral("Str")));
+        variables->thisTable.set(0, 1, Variant(QStringLiteral("14")));
+        variables->thisTable.set(1, 0, Variant(QStringLiteral("  Dex ")));
+        variables->thisTable.set(1, 1, Variant(QStringLiteral("12")));
+        auto scripts = TableClass::New(2, 2);
+        scripts->SetColumnDataType(1, QStringLiteral("ScriptFileClass"));
+        set->AddUpdateTable(QStringLiteral("Variables"), variables);
+        set->AddUpdateTable(QStringLiteral("Scripts"), scripts);
+        return set;
+    }
+};
+
+TEST_F(EditorFiles, ReadThenWriteKeepsAllButThePlacement)
+{
+    struct Case {
+        const char *name;
+        MultiTablePtr tables;
+    };
+    auto generator = MultiTableClass::New();
+    generator->CreateDefaultGenerator();
+    auto plain = MultiTableClass::New();
+    plain->AddUpdateTable(QStringLiteral("Weapons"), table(3, "isdb"));
+    plain->AddUpdateTable(QStringLiteral("Armour"), table(2, "ds"));
+    for (const Case &c : {Case{"multi-table", plain}, Case{"generator", generator}, Case{"dice set", diceSet()}}) {
+        SCOPED_TRACE(c.name);
+        const FolderItemPtr file = writeMultiTable(QString::fromLatin1(c.name) + ".xml", c.tables);
+        TableEditorW *editor = editorOnFile(file);
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(editor->WriteFile()); // once: the header gains its data set
+        const QString first = text(file);
+        ASSERT_TRUE(editor->ReadFile(QString()));
+        ASSERT_TRUE(editor->WriteFile());
+        EXPECT_EQ(withoutPlacement(text(file)), withoutPlacement(first));
+        EXPECT_TRUE(text(file).contains(QStringLiteral("WindowInfo")));
+        EXPECT_TRUE(text(file).contains(QStringLiteral("MultiTableFile")));
+    }
+}
+
+TEST_F(EditorFiles, ASingleTableFileIsWrittenAsATable)
+{
+    auto editor = editorOn(table(3, "is"));
+    editor->myFile_Edit = tableFile(QStringLiteral("Single.xml"));
+    ASSERT_TRUE(editor->WriteFile());
+    TableEditorW *reopened = editorOnFile(editor->myFile_Edit);
+    ASSERT_TRUE(reopened);
+    EXPECT_FALSE(reopened->myMultiTable_Editing);
+    EXPECT_EQ(reopened->myTable_Editing->NumRows(), 3);
+    EXPECT_EQ(cell(reopened, 3, 0), "1");
+    EXPECT_TRUE(text(editor->myFile_Edit).contains(QStringLiteral("\"TableFile\"")) ||
+                text(editor->myFile_Edit).contains(QStringLiteral(">TableFile<")));
+}
+
+TEST_F(EditorFiles, ChildrenOfUnknownKindAreWrittenBack)
+{
+    auto tables = MultiTableClass::New();
+    tables->AddUpdateTable(QStringLiteral("Only"), table(1, "s"));
+    const FolderItemPtr file = writeMultiTable(QStringLiteral("Extra.xml"), tables);
+    QString xml = text(file);
+    xml.replace(QStringLiteral("</Root>"),
+                QStringLiteral("<Later Type=\"FutureThing\"><Shade>blue</Shade></Later></Root>"));
+    writeFileAt(file->NativePath(), xml.toUtf8());
+    TableEditorW *editor = editorOnFile(file);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->WriteFile());
+    EXPECT_TRUE(text(file).contains(QStringLiteral("FutureThing")));
+    EXPECT_TRUE(text(file).contains(QStringLiteral("<Shade>blue</Shade>")) || text(file).contains(QStringLiteral("blue")));
+}
+
+TEST_F(EditorFiles, PaddedVariableNameComesBackTrimmed)
+{
+    const FolderItemPtr file = writeMultiTable(QStringLiteral("Set.xml"), diceSet(), 2);
+    TableEditorW *editor = editorOnFile(file, QStringLiteral("Variables"));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->myCurrentMultiTable, "Variables");
+    ASSERT_TRUE(editor->WriteFile());
+    EXPECT_FALSE(text(file).contains(QStringLiteral("  Dex ")));
+    EXPECT_TRUE(text(file).contains(QStringLiteral(">Dex<")));
+}
+
+TEST_F(EditorFiles, ChildrenNamedGeneralInfoAndTablesReadAsObjects)
+{
+    auto tables = MultiTableClass::New();
+    tables->AddUpdateTable(QStringLiteral("Loot"), table(2, "s"));
+    const FolderItemPtr file = writeMultiTable(QStringLiteral("Named.xml"), tables);
+    QString xml = text(file);
+    // The dice-set writer names its children by what they hold.
+    const int first = xml.indexOf(QStringLiteral("<Object"));
+    xml.replace(first, 7, QStringLiteral("<GeneralInfo"));
+    xml.replace(xml.indexOf(QStringLiteral("</Object>")), 9, QStringLiteral("</GeneralInfo>"));
+    xml.replace(xml.indexOf(QStringLiteral("<Object")), 7, QStringLiteral("<Tables"));
+    xml.replace(xml.lastIndexOf(QStringLiteral("</Object>")), 9, QStringLiteral("</Tables>"));
+    writeFileAt(file->NativePath(), xml.toUtf8());
+    TableEditorW *editor = editorOnFile(file);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->myCurrentMultiTable, "Loot");
+    EXPECT_TRUE(editor->myGeneralinfo_Edit);
+}
+
+TEST_F(EditorFiles, SubTableNameInOtherCaseSelectsItAndKeepsTheCaseGiven)
+{
+    auto tables = MultiTableClass::New();
+    tables->AddUpdateTable(QStringLiteral("Weapons"), table(1, "s"));
+    tables->AddUpdateTable(QStringLiteral("Armour"), table(4, "s"));
+    const FolderItemPtr file = writeMultiTable(QStringLiteral("Gear.xml"), tables);
+    struct Case {
+        const char *asked;
+        const char *current;
+        int rows;
+    };
+    for (const Case &c : {Case{"ARMOUR", "ARMOUR", 4}, Case{"Nothing", "Weapons", 1}, Case{"", "Weapons", 1}}) {
+        SCOPED_TRACE(c.asked);
+        TableEditorW *editor = editorOnFile(file, QString::fromLatin1(c.asked));
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->myCurrentMultiTable, c.current);
+        EXPECT_EQ(editor->myTable_Editing->NumRows(), c.rows);
+        EXPECT_EQ(editor->Title(), "Table Editor: Gear.xml");
+        EXPECT_FALSE(editor->Modified());
+    }
+}
+
+TEST_F(EditorFiles, FilesThatAreNoTableFilesOpenNoEditor)
+{
+    struct Case {
+        const char *name;
+        QByteArray contents;
+        bool opens; // a table too large is refused by the table, which then holds nothing
+    };
+    const QByteArray big = "<Root><Object Type=\"Table\"><NumRows Type=\"Integer\">99999999</NumRows>"
+                           "<NumColumns Type=\"Integer\">99999999</NumColumns></Object></Root>";
+    for (const Case &c : {Case{"not xml", "this is no XML at all", false},
+                          Case{"no table", "<Root><Object Type=\"GeneralInfo\"></Object></Root>", false},
+                          Case{"dtd", "<?xml version=\"1.0\"?><!DOCTYPE Root [<!ENTITY e \"x\">]><Root>&e;</Root>", false},
+                          Case{"too large", big, true},
+                          Case{"binary", QByteArray("\x00\x01\xff\xfe<Root>", 10), false}}) {
+        SCOPED_TRACE(c.name);
+        Prompts::ConsoleMessages().clear();
+        prompts->alertAnswers.assign(4, Button::Dismissed); // a repair offer may come
+        const FolderItemPtr file = tableFile(QStringLiteral("Bad.xml"));
+        writeFileAt(file->NativePath(), c.contents);
+        auto *editor = track(new TableEditorW());
+        EXPECT_EQ(editor->Constructor(file, QString()), c.opens);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(Prompts::ConsoleMessages().isEmpty());
+        if (c.opens) {
+            EXPECT_EQ(editor->myTable_Editing->NumRows(), 0);
+            EXPECT_FALSE(editor->Modified());
+        }
+        EXPECT_EQ(readFileAt(file->NativePath()), c.contents); // nothing written
+        prompts->alertAnswers.clear();
+        prompts->alerts.clear();
+    }
+}
+
+TEST_F(EditorFiles, MissingFileShowsTheWarningAndLeavesNoWindow)
+{
+    const int before = OpenWindows::instance().count();
+    auto *editor = track(new TableEditorW());
+    EXPECT_FALSE(editor->Constructor(tableFile(QStringLiteral("Gone.xml")), QString()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(OpenWindows::instance().count(), before);
+    EXPECT_FALSE(Prompts::ConsoleMessages().isEmpty());
+}
+
+TEST_F(EditorFiles, FailedReloadKeepsTheTableAndTheMark)
+{
+    auto tables = MultiTableClass::New();
+    tables->AddUpdateTable(QStringLiteral("Loot"), table(3, "s"));
+    const FolderItemPtr file = writeMultiTable(QStringLiteral("Reload.xml"), tables);
+    TableEditorW *editor = editorOnFile(file);
+    ASSERT_TRUE(editor);
+    editor->AddNewRow(true);
+    writeFileAt(file->NativePath(), "broken <");
+    prompts->alertAnswers = {Button::Action, Button::Dismissed}; // reset? yes; then the repair offer
+    editor->CacheChanged(file);
+    editor->Event_Activate();
+    EXPECT_EQ(editor->myTable_Editing->NumRows(), 4);
+    EXPECT_TRUE(editor->Modified());
+    EXPECT_EQ(editor->myCurrentMultiTable, "Loot");
+}
+
+TEST_F(EditorFiles, ChangedFileReloadsSilentlyWhenNotModified)
+{
+    auto tables = MultiTableClass::New();
+    tables->AddUpdateTable(QStringLiteral("Loot"), table(3, "s"));
+    const FolderItemPtr file = writeMultiTable(QStringLiteral("Changed.xml"), tables);
+    TableEditorW *editor = editorOnFile(file);
+    ASSERT_TRUE(editor);
+    tables->GetTableNamed(QStringLiteral("Loot"))->Resize(7, 1);
+    writeMultiTable(QStringLiteral("Changed.xml"), tables);
+    EXPECT_FALSE(editor->IsEditingCacheFile(FolderItem::fromPath(file->AbsolutePath().toUpper())));
+    editor->CacheChanged(file);
+    EXPECT_TRUE(editor->CacheHasChanged());
+    editor->Event_Activate();
+    EXPECT_EQ(editor->myTable_Editing->NumRows(), 7);
+    EXPECT_TRUE(prompts->alerts.empty());
+}
+
+TEST_F(EditorFiles, SaveProposesTheLocationsFolderAndSaveAsTableData)
+{
+    auto generator = MultiTableClass::New();
+    generator->CreateDefaultGenerator();
+    auto *editor = track(new TableEditorW());
+    editor->Constructor(generator, nullptr, QStringLiteral("Generator Table"), QString(), nullptr);
+    editor->SetDefaultSaveLocation(QStringLiteral("Generators"));
+    prompts->fileAnswers = {nullptr, nullptr};
+    EXPECT_FALSE(editor->_FileSave_Action());
+    EXPECT_FALSE(editor->_FileSaveAs_Action());
+    ASSERT_EQ(prompts->fileDialogs.size(), 2u);
+    EXPECT_EQ(prompts->fileDialogs[0].initialFolder->AbsolutePath(),
+              FileNames_PathsModule::GeneratorsDataFolder(QStringLiteral("User_Data"))->AbsolutePath());
+    EXPECT_EQ(prompts->fileDialogs[1].initialFolder->AbsolutePath(),
+              FileNames_PathsModule::TableDataFolder(QStringLiteral("User_Data"))->AbsolutePath());
+    EXPECT_EQ(prompts->fileDialogs[0].suggestedName, "Untitled.xml");
+    EXPECT_EQ(prompts->fileDialogs[0].promptText, "Please enter the filename for this Table.");
+}
+
+TEST_F(EditorFiles, FailedSaveAsKeepsFileTitleAndMark)
+{
+    auto tables = MultiTableClass::New();
+    tables->AddUpdateTable(QStringLiteral("Loot"), table(3, "s"));
+    const FolderItemPtr file = writeMultiTable(QStringLiteral("Kept.xml"), tables);
+    TableEditorW *editor = editorOnFile(file);
+    ASSERT_TRUE(editor);
+    editor->AddNewRow(true);
+    // A folder stands where the new file would go: the write fails.
+    makeFolder(QStringLiteral("VellomarData/User_Data/TableData/Blocked.xml"));
+    prompts->fileAnswers = {tableFile(QStringLiteral("Blocked.xml"))};
+    prompts->alertAnswers.assign(3, Button::Dismissed);
+    EXPECT_FALSE(editor->_FileSaveAs_Action());
+    EXPECT_EQ(editor->myFile_Edit->AbsolutePath(), file->AbsolutePath());
+    EXPECT_EQ(editor->Title(), "Table Editor: Kept.xml");
+    EXPECT_TRUE(editor->Modified());
+    prompts->alertAnswers.clear();
+}
+
+TEST_F(EditorFiles, CloseQuestionMatrix)
+{
+    struct Case {
+        const char *name;
+        bool modified;
+        QList<Button> answers;
+        bool fileChosen;
+        bool staysOpen;
+    };
+    // PromptForSave: Action "Save", Alternate "Don't Save", Cancel.
+    for (const Case &c : {Case{"unmodified", false, {}, false, false},
+                          Case{"save, dialog cancelled", true, {Button::Action}, false, true},
+                          Case{"save to a file", true, {Button::Action}, true, false},
+                          Case{"don't save", true, {Button::Alternate}, false, false},
+                          Case{"cancel", true, {Button::Cancel}, false, true}}) {
+        SCOPED_TRACE(c.name);
+        prompts->alerts.clear();
+        prompts->alertAnswers.assign(c.answers.begin(), c.answers.end());
+        TableEditorW *editor = editorOn(table(2, "s"));
+        editor->setModified(c.modified);
+        if (c.modified && c.answers.first() == Button::Action)
+            prompts->fileAnswers = {c.fileChosen ? tableFile(QStringLiteral("Closed.xml")) : nullptr};
+        QPointer<TableEditorW> alive(editor);
+        editor->close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bool(alive) && alive->isVisible(), c.staysOpen);
+        if (c.modified) {
+            ASSERT_EQ(prompts->alerts.size(), 1u);
+            EXPECT_EQ(prompts->alerts[0].message,
+                      "Do you want to save changes to Table Editor: Untitled.xml before closing?");
+        } else {
+            EXPECT_TRUE(prompts->alerts.empty());
+        }
+        if (alive) {
+            alive->setModified(false);
+            alive->close();
+        }
+    }
+}
+
+TEST_F(EditorFiles, SaveWritesAndClearsTheMark)
+{
+    auto tables = MultiTableClass::New();
+    tables->AddUpdateTable(QStringLiteral("Loot"), table(3, "s"));
+    TableEditorW *editor = editorOnTables(tables);
+    prompts->fileAnswers = {tableFile(QStringLiteral("Loot.xml"))};
+    editor->AddNewRow(true);
+    ASSERT_TRUE(editor->_FileSave_Action());
+    EXPECT_FALSE(editor->Modified());
+    EXPECT_EQ(editor->Title(), "Table Editor: Loot.xml");
+    MultiTablePtr read;
+    GeneralinfoPtr header;
+    ASSERT_TRUE(FileNames_PathsModule::ReadMultiTable(tableFile(QStringLiteral("Loot.xml")), read, header, Variant()));
+    EXPECT_EQ(read->GetTableNamed(QStringLiteral("Loot"))->NumRows(), 4);
+    EXPECT_EQ(header->FileType, "MultiTableFile");
+}
+
+} // namespace
