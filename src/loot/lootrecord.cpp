@@ -1,0 +1,72 @@
+#include "loot/lootrecord.h"
+
+#include "loot/lootmodule.h"
+#include "loot/lootreaddamage.h"
+
+void LootRecord::EditObjCopy(const DataNotifierPtr &token)
+{
+    if (const auto copy = Duplicate())
+        copy->Call_EditInDialogWindow(token);
+}
+
+EditingDialogWindow *LootRecord::EditInDialogWindow(const DataNotifierPtr &token)
+{
+    const auto &open = LootModule::Windows().editInDialogWindow;
+    return open ? open(selfPointer(), token) : nullptr;
+}
+
+EditingDocumentWindow *LootRecord::EditInDocumentWindow(const FolderItemPtr &file)
+{
+    const auto &open = LootModule::Windows().editInDocumentWindow;
+    return open ? open(selfPointer(), file) : nullptr;
+}
+
+QString LootRecord::textOf(const QString &key) const
+{
+    const QString *text = properties->valueRef(key).stringIf();
+    return text ? *text : QString();
+}
+
+bool LootRecord::boolOf(const QString &key, bool fallback) const
+{
+    const Variant &value = properties->valueRef(key);
+    return value.type() == Variant::TypeBoolean ? value.toBoolean() : fallback;
+}
+
+qint32 LootRecord::integerOf(const QString &key, qint32 fallback) const
+{
+    const Variant &value = properties->valueRef(key);
+    return value.type() == Variant::TypeInteger ? value.toInteger() : fallback;
+}
+
+bool LootRecord::holds(const QString &key, Variant::Type type) const
+{
+    return properties->valueRef(key).type() == type;
+}
+
+void LootRecord::keepKind(const QString &key, bool fits, const std::function<Variant()> &made)
+{
+    if (fits)
+        return;
+    noteDamage();
+    SetValue(key, made());
+}
+
+void LootRecord::noteDamage() { LootReadDamage::Note(); }
+
+namespace LootReadDamage {
+
+namespace {
+int gCount = 0;
+}
+
+void Note() { ++gCount; }
+
+int Take()
+{
+    const int count = gCount;
+    gCount = 0;
+    return count;
+}
+
+} // namespace LootReadDamage
