@@ -16,14 +16,20 @@ const QString kTakenBy = QStringLiteral("TakenBy");
 
 LootItemClass::LootItemClass(const Variant &parent) : LootRecord(parent)
 {
-    SetValue(kDateLoot, Date::now());
-    SetValue(kDatePersonal, Variant());
-    SetValue(kDescription, QString());
-    SetValue(kFullSell, false);
-    SetValue(kName, QString());
-    SetValue(kPrice, PreciseDoubleClass::New(0, 0));
-    SetValue(kQuantity, qint32(1));
-    SetValue(kTakenBy, QString());
+    static const Dictionary prototype = MakePrototype({{kDateLoot, Date()},
+                                                       {kDatePersonal, Variant()},
+                                                       {kDescription, QString()},
+                                                       {kFullSell, false},
+                                                       {kName, QString()},
+                                                       {kPrice, Variant()},
+                                                       {kQuantity, qint32(1)},
+                                                       {kTakenBy, QString()}});
+    StartFrom(prototype, {{0, Date::now()}, {5, PreciseDoubleClass::New(0, 0)}});
+}
+
+LootItemClass::LootItemClass(const Variant &parent, const DictionaryPtr &bag) : LootRecord(parent)
+{
+    properties = bag;
 }
 
 LootItemPtr LootItemClass::New(const Variant &parent)
@@ -76,7 +82,7 @@ PreciseDoublePtr LootItemClass::SellPrice(const LootGlobalsClass &settings) cons
     return full->Multiply(*LootModule::PercentStringToPreciseDouble(settings.mSalePercent()), 2);
 }
 
-LootItemPtr LootItemClass::DuplicateItem() { return std::dynamic_pointer_cast<LootItemClass>(Duplicate()); }
+LootItemPtr LootItemClass::DuplicateItem() { return std::make_shared<LootItemClass>(mParent(), DeepCopyOfBag()); }
 
 void LootItemClass::FromXML_Post()
 {

@@ -16,6 +16,8 @@ class LootItemClass : public LootRecord
 {
 public:
     explicit LootItemClass(const Variant &parent);
+    // An item holding the given bag (a copy's).
+    LootItemClass(const Variant &parent, const DictionaryPtr &bag);
     static LootItemPtr New(const Variant &parent = Variant());
 
     QString className() const override { return QStringLiteral("LootItemClass"); }
@@ -43,6 +45,7 @@ public:
     PreciseDoublePtr FullPrice(const LootGlobalsClass &settings) const;
     PreciseDoublePtr SellPrice(const LootGlobalsClass &settings) const;
 
+    // A deep copy with the same parent.
     LootItemPtr DuplicateItem();
 
 protected:

@@ -2,6 +2,11 @@
 
 #include "loot/lootmodule.h"
 #include "loot/lootreaddamage.h"
+#include "loot/precisedoubleclass.h"
+
+#include "model/variantsequality.h"
+
+#include <vector>
 
 void LootRecord::EditObjCopy(const DataNotifierPtr &token)
 {
@@ -19,6 +24,36 @@ EditingDocumentWindow *LootRecord::EditInDocumentWindow(const FolderItemPtr &fil
 {
     const auto &open = LootModule::Windows().editInDocumentWindow;
     return open ? open(selfPointer(), file) : nullptr;
+}
+
+Dictionary LootRecord::MakePrototype(const QList<std::pair<QString, Variant>> &entries)
+{
+    Dictionary prototype;
+    for (const auto &[key, value] : entries)
+        prototype.setValue(key, value);
+    return prototype;
+}
+
+void LootRecord::StartFrom(const Dictionary &prototype, std::initializer_list<std::pair<int, Variant>> fresh)
+{
+    std::vector<Dictionary::Fresh> values;
+    values.reserve(fresh.size());
+    for (const auto &[at, value] : fresh)
+        values.push_back({at, value});
+    properties->assignFrom(prototype, values);
+}
+
+DictionaryPtr LootRecord::DeepCopyOfBag() const
+{
+    auto bag = std::make_shared<Dictionary>(*properties);
+    for (int i = 0; i < bag->count(); ++i) {
+        const Variant value = bag->valueAt(i);
+        if (!value.isObject())
+            continue;
+        const auto number = value.as<PreciseDoubleClass>();
+        bag->setValue(bag->key(i), number ? Variant(number->Clone()) : Variants::VariantDuplicate(value));
+    }
+    return bag;
 }
 
 QString LootRecord::textOf(const QString &key) const

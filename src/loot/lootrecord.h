@@ -27,7 +27,19 @@ public:
         return out;
     }
 
+    // A new bag holding a deep copy of this record's values, sharing what
+    // it can (the keys, the plain values) until either bag is changed.
+    DictionaryPtr DeepCopyOfBag() const;
+
+    bool ReadsThroughBag() const override { return true; }
+
 protected:
+    // A record's bag is started from its class's prototype (its keys in
+    // order with placeholder values), so that making one of the thousands a
+    // split makes costs one copy of the values and no growing of lists.
+    static Dictionary MakePrototype(const QList<std::pair<QString, Variant>> &entries);
+    void StartFrom(const Dictionary &prototype, std::initializer_list<std::pair<int, Variant>> fresh);
+
     // The editors of the window layer (LootModule::Windows); a copy is
     // edited through a duplicate, so the record changes only on a reply.
     void EditObjCopy(const DataNotifierPtr &token) override;

@@ -10,8 +10,8 @@ const QString kMoney = QStringLiteral("Money");
 
 LootSplitPlayerInfoClass::LootSplitPlayerInfoClass(const Variant &parent) : LootRecord(parent)
 {
-    SetValue(kItems, std::make_shared<VariantListClass>());
-    SetValue(kMoney, PreciseDoubleClass::New(0, 0));
+    static const Dictionary prototype = MakePrototype({{kItems, Variant()}, {kMoney, Variant()}});
+    StartFrom(prototype, {{0, std::make_shared<VariantListClass>()}, {1, PreciseDoubleClass::New(0, 0)}});
 }
 
 LootSplitPlayerInfoPtr LootSplitPlayerInfoClass::New(const Variant &parent)

@@ -21,10 +21,10 @@ PreciseDoublePtr result(Wide wide, qint64 places, bool flagged)
 
 } // namespace
 
-PreciseDoubleClass::PreciseDoubleClass(const Variant &parent, qint32 places, qint64 value) : BaseXMLObj(parent)
+PreciseDoubleClass::PreciseDoubleClass(const Variant &parent, qint32 places, qint64 value) : LootRecord(parent)
 {
-    SetValue(kPlaces, places);
-    SetValue(kValue, value);
+    static const Dictionary prototype = MakePrototype({{kPlaces, qint32(0)}, {kValue, qint64(0)}});
+    StartFrom(prototype, {{0, places}, {1, value}});
 }
 
 PreciseDoublePtr PreciseDoubleClass::New(qint32 places, qint64 value, const Variant &parent)

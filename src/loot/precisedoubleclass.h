@@ -7,12 +7,12 @@
 // and is flagged (Overflowed), and every result computed from a flagged
 // number is flagged too, so a caller checks its final figures only.
 // Stored in loot files under the class tag "PreciseDouble".
-#include "model/basexmlobj.h"
+#include "loot/lootrecord.h"
 
 class PreciseDoubleClass;
 using PreciseDoublePtr = std::shared_ptr<PreciseDoubleClass>;
 
-class PreciseDoubleClass : public BaseXMLObj
+class PreciseDoubleClass : public LootRecord
 {
 public:
     PreciseDoubleClass(const Variant &parent, qint32 places, qint64 value);

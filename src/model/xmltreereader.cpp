@@ -21,6 +21,10 @@ void ReadObjectContent(Save_Read_XML &readable, const TreeNodeRef &node)
         BagReader::read(dynamic_cast<BaseXMLObj &>(readable), node);
         return;
     }
+    if (auto *object = dynamic_cast<BaseXMLObj *>(&readable); object && object->ReadsThroughBag()) {
+        BagReader::read(*object, node);
+        return;
+    }
     QDomDocument doc;
     const QDomNode element = doc.appendChild(node.tree().toDom(node.index(), doc));
     readable.FromXML(element);
