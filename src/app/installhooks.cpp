@@ -6,6 +6,7 @@
 #include "core/prompts.h"
 #include "dice/sets/dicesetsetup.h"
 #include "dice/terms/termsetup.h"
+#include "loot/widgets/lootinstall.h"
 #include "model/variantsconvert.h"
 #include "net/communications.h"
 #include "roller/dicerollerw.h"
@@ -98,6 +99,8 @@ void installNetworkServices()
 void InstallHooks(App &app)
 {
     Tables::RegisterClasses();
+    Loot::installHooks();
+    AppServices::Get().windows.AddLoot = [&app] { app._LootAddLoot_Action(); };
     Storage::installHooks();
     // Before any dice set is read, so that the scripts in its file become script objects.
     Scripting::installHooks();

@@ -10,6 +10,7 @@
 #include "loot/reportcolumnclass.h"
 #include "loot/widemath.h"
 
+#include "model/bagreadable.h"
 #include "model/classtags.h"
 
 using namespace WideMath;
@@ -97,6 +98,14 @@ void RegisterClasses()
     RegisterClassTag<ReportClass>(QStringLiteral("Report"), 32, [](const Variant &p) { return ReportClass::New(p); });
     RegisterClassTag<ReportColumnClass>(QStringLiteral("ReportColumn"), 33,
                                         [](const Variant &p) { return std::make_shared<ReportColumnClass>(p); });
+    // The records read their elements through the bag reader's hooks only.
+    for (const std::type_index type :
+         {std::type_index(typeid(LootClass)), std::type_index(typeid(LootItemClass)),
+          std::type_index(typeid(LootPlayerClass)), std::type_index(typeid(LootGlobalsClass)),
+          std::type_index(typeid(LootSplitInfoClass)), std::type_index(typeid(LootSplitPlayerInfoClass)),
+          std::type_index(typeid(PreciseDoubleClass)), std::type_index(typeid(ReportClass)),
+          std::type_index(typeid(ReportColumnClass))})
+        XMLmodule::RegisterBagReadableClass(type);
 }
 
 void SetWindowHooks(WindowHooks hooks) { gWindows = std::move(hooks); }

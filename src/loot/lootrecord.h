@@ -31,8 +31,6 @@ public:
     // it can (the keys, the plain values) until either bag is changed.
     DictionaryPtr DeepCopyOfBag() const;
 
-    bool ReadsThroughBag() const override { return true; }
-
 protected:
     // A record's bag is started from its class's prototype (its keys in
     // order with placeholder values), so that making one of the thousands a

@@ -69,10 +69,6 @@ public:
     void Changed();
 
     // --- XML ---------------------------------------------------------------
-    // True for a class that reads its elements only as the bag reader does
-    // (with the FromXML hooks): the codec then reads it straight from the
-    // parsed tree of a file instead of a DOM copy of its element.
-    virtual bool ReadsThroughBag() const { return false; }
     void ToXML(QDomNode &node, QDomDocument &doc, int indentLevel) override;
     void FromXML(const QDomNode &node) override;
     // The default write mask: True for every property worth writing, False
