@@ -1,4 +1,6 @@
 // Splits, reports and loot files at the sizes of a long campaign.
+#include "lootbenchdata.h"
+
 #include "loot/lootclass.h"
 #include "loot/lootfiles.h"
 #include "loot/lootmodule.h"
@@ -12,34 +14,10 @@
 
 namespace {
 
-// A loot of items among members: every tenth item taken, in turns.
-LootPtr makeLoot(int items, int members)
-{
-    LootModule::RegisterClasses();
-    auto loot = LootClass::New();
-    QStringList names;
-    for (int m = 0; m < members; ++m) {
-        names.append(QStringLiteral("Member %1").arg(m));
-        loot->mPlayerLists()->setValue(names.last(), Variant(LootPlayerClass::New(names.last())));
-    }
-    for (int i = 0; i < items; ++i) {
-        auto item = LootItemClass::New();
-        item->setMName(QStringLiteral("Item %1").arg(i));
-        item->setMPrice(LootModule::DoubleStringToPreciseDouble(QStringLiteral("%1.%2").arg(i % 997).arg(i % 100)));
-        item->setMQuantity(1 + i % 7);
-        item->setMFullSell(i % 5 == 0);
-        if (i % 10 == 0)
-            item->setMTakenBy(names.at((i / 10) % members));
-        loot->mLootList()->Append(Variant(item));
-    }
-    loot->mGlobals()->setMPartyShare(QStringLiteral("0%"));
-    return loot;
-}
-
 // A loot holding a thousand applied splits of a few items each.
 LootPtr makeHistory()
 {
-    auto loot = makeLoot(0, 4);
+    auto loot = MakeBenchLoot(0, 4);
     for (int s = 0; s < 1000; ++s) {
         for (int i = 0; i < 3; ++i) {
             auto item = LootItemClass::New();
@@ -57,7 +35,7 @@ LootPtr makeHistory()
 
 void BM_LootSplit10000Items(benchmark::State &state)
 {
-    const LootPtr loot = makeLoot(10000, 10);
+    const LootPtr loot = MakeBenchLoot(10000, 10);
     for (auto _ : state) {
         auto record = LootSplitInfoClass::New();
         record->Split(*loot);
@@ -68,7 +46,7 @@ BENCHMARK(BM_LootSplit10000Items)->Unit(benchmark::kMillisecond);
 
 void BM_LootSplitReport10000Lines(benchmark::State &state)
 {
-    const LootPtr loot = makeLoot(10000, 10);
+    const LootPtr loot = MakeBenchLoot(10000, 10);
     auto record = LootSplitInfoClass::New();
     record->Split(*loot);
     for (auto _ : state)
