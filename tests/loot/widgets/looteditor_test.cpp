@@ -44,7 +44,8 @@ TEST_F(LootEditorTest, OpensWithListsFiguresAndTitle)
     ASSERT_TRUE(pane);
     EXPECT_EQ(document->windowTitle().remove("[*]"), "Loot: Dragon Hoard");
     EXPECT_TRUE(document->isWindowModified()); // a new loot has no file yet
-    EXPECT_EQ(document->minimumSize(), QSize(640, 480));
+    EXPECT_EQ(document->minimumSize(), document->size()); // the pane's 640 by 480 and the window's frame
+    EXPECT_EQ(pane->size(), QSize(640, 480));
     ASSERT_EQ(pane->ItemsLB->ListCount(), 3);
     EXPECT_EQ(pane->ItemsLB->Cell(0, 1), "Ruby");
     EXPECT_EQ(pane->ItemsLB->Cell(1, 0), "2");
@@ -176,20 +177,18 @@ TEST_F(LootEditorTest, ReportsShowInTheConsoleInAFixedPitchFont)
     const LootPtr loot = hoard();
     auto *pane = open(loot);
     press(pane->PushButton1);
-    auto *console = new MsgConsoleW;
+    QTest::qWait(1); // the console shows the newest message from the event loop
+    MsgConsoleW *console = MsgConsoleW::OpenConsole();
+    ASSERT_TRUE(console);
     console->resize(900, 600);
-    console->ShowMessage(TestConsole::All().first());
     QTextCursor cursor(console->MessageEF->document());
-    cursor.movePosition(QTextCursor::Down);
-    cursor.movePosition(QTextCursor::Down);
-    cursor.movePosition(QTextCursor::Down);
+    cursor.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, 3);
     EXPECT_TRUE(QFontInfo(cursor.charFormat().font()).fixedPitch());
     EXPECT_EQ(console->MessageEF->lineWrapMode(), QTextEdit::NoWrap);
-    console->show();
     saveScreen(console, QStringLiteral("loot_report_console.png"));
-    console->ShowMessage(QStringLiteral("Plain\n\nA message without columns"));
+    Prompts::MsgBox_vl(QStringLiteral("Plain\n\nA message without columns"));
+    QTest::qWait(1);
     EXPECT_EQ(console->MessageEF->lineWrapMode(), QTextEdit::WidgetWidth);
-    delete console;
 }
 
 TEST_F(LootEditorTest, OpenLootFileRefusesAnUnreadableFileAndBringsAnOpenOneForward)

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -49,8 +50,13 @@ protected:
     {
         ControlHooks::SetMenuPopup({});
         Clock::setDateTimeSource(nullptr);
+        // The program's windows only: the menu bar's menus are top-level widgets too.
+        QList<QPointer<QWidget>> windows;
         for (QWidget *window : QApplication::topLevelWidgets())
-            delete window;
+            if (qobject_cast<ModifiedDotWindowClass *>(window))
+                windows.append(window);
+        for (const QPointer<QWidget> &window : windows)
+            delete window.data(); // closing one may have deleted another
         TearDownDataFolder();
     }
 
