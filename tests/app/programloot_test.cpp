@@ -6,12 +6,17 @@
 #include "app/app.h"
 #include "app/appservices.h"
 #include "app/installhooks.h"
+#include "core/prompts.h"
 #include "loot/lootclass.h"
+#include "loot/lootmodule.h"
+#include "loot/lootsplitinfoclass.h"
 #include "loot/widgets/looteditor_container.h"
 #include "storage/datafolders.h"
 #include "ui/controls/utilitybutton.h"
 #include "ui/shell/filetypes.h"
+#include "ui/controls/vl_listbox.h"
 #include "ui/shell/menubar.h"
+#include "ui/shell/menumodule.h"
 #include "ui/shell/shellhooks.h"
 #include "ui/shell/shellmenuitem.h"
 #include "ui/windows/basedocumentwindow.h"
@@ -20,6 +25,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -42,9 +48,12 @@ protected:
     }
     void TearDown() override
     {
+        QList<QPointer<QWidget>> windows;
         for (QWidget *window : QApplication::topLevelWidgets())
             if (qobject_cast<BaseDocumentWindow *>(window) || qobject_cast<MultiPrompter *>(window))
-                delete window;
+                windows.append(window);
+        for (const QPointer<QWidget> &window : windows)
+            delete window.data(); // deleting one may have deleted another
         AppTest::ReleaseApp(app);
         ShellHooks::Reset();
         DataFixture::TearDown();
@@ -88,9 +97,23 @@ TEST_F(ProgramLoot, AddLootSaveAndReopenFromTheLootMenu)
     ASSERT_TRUE(file);
     EXPECT_EQ(file->Name(), "Dragon Hoard.xml");
     EXPECT_FALSE(file->Exists());
-    auto item = LootItemClass::New();
-    item->setMName(QStringLiteral("Crown"));
-    editor->mLoot->mLootList()->Append(Variant(item));
+    const LootPtr loot = editor->mLoot;
+    for (const QString &name : {QStringLiteral("Ann"), QStringLiteral("Bob")})
+        loot->mPlayerLists()->setValue(name, Variant(LootPlayerClass::New(name)));
+    for (const QString &name : {QStringLiteral("Crown"), QStringLiteral("Ruby"), QStringLiteral("Coins")}) {
+        auto item = LootItemClass::New();
+        item->setMName(name);
+        item->setMPrice(LootModule::DoubleStringToPreciseDouble(QStringLiteral("30")));
+        item->setMTakenBy(name == QLatin1String("Crown") ? QStringLiteral("Ann") : QString());
+        loot->mLootList()->Append(Variant(item));
+    }
+    editor->LoadFields();
+    Prompts::ConsoleMessages().clear();
+    QTest::mouseClick(editor->PushButton1, Qt::LeftButton);
+    ASSERT_EQ(loot->Splits().size(), 1);
+    ASSERT_FALSE(Prompts::ConsoleMessages().isEmpty());
+    EXPECT_TRUE(Prompts::ConsoleMessages().first().startsWith("Date Split: "));
+    const QString annMoney = loot->Member(QStringLiteral("Ann"))->mMoney()->ToString();
     ASSERT_TRUE(window->WriteFile());
     ASSERT_TRUE(file->Exists());
     const QByteArray saved = file->ReadAllBytes().value_or(QByteArray());
@@ -98,7 +121,7 @@ TEST_F(ProgramLoot, AddLootSaveAndReopenFromTheLootMenu)
     EXPECT_TRUE(saved.contains("<WhereSaved Type=\"String\">User_Data</WhereSaved>"));
     delete window;
 
-    app->BuildMenus();
+    MenuModule::BuildLootMenus();
     QAction *entry = lootMenuItem(QStringLiteral("Dragon Hoard"));
     ASSERT_TRUE(entry);
     entry->trigger();
@@ -107,8 +130,10 @@ TEST_F(ProgramLoot, AddLootSaveAndReopenFromTheLootMenu)
     auto *again = qobject_cast<LootEditor_Container *>(reopened->mContainer());
     ASSERT_TRUE(again);
     EXPECT_FALSE(reopened->isWindowModified());
-    ASSERT_EQ(again->ItemsLB->ListCount(), 1);
-    EXPECT_EQ(again->ItemsLB->Cell(0, 1), "Crown");
+    EXPECT_EQ(again->mLoot->Splits().size(), 1);
+    EXPECT_EQ(again->mLoot->Member(QStringLiteral("Ann"))->mMoney()->ToString(), annMoney);
+    EXPECT_EQ(again->mLoot->Member(QStringLiteral("Ann"))->Items().size(), 1);
+    EXPECT_EQ(again->PortionsLB->ListCount(), 3);
 }
 
 } // namespace

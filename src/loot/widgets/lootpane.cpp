@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -63,7 +64,12 @@ void LootPane::resizeEvent(QResizeEvent *event)
 QLabel *LootPane::label(const QString &text, const QRect &design, int locks, bool bold, Qt::Alignment alignment)
 {
     auto *l = place(new QLabel(text), design, locks);
-    l->setFont(paneFont(bold));
+    // A caption wider than its design place (the system font is wider than
+    // the design's) gives up a point or two rather than be cut.
+    QFont font = paneFont(bold);
+    while (font.pointSize() > 7 && QFontMetrics(font).horizontalAdvance(text) > design.width())
+        font.setPointSize(font.pointSize() - 1);
+    l->setFont(font);
     l->setAlignment(alignment);
     return l;
 }

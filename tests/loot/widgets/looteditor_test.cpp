@@ -180,7 +180,8 @@ TEST_F(LootEditorTest, ReportsShowInTheConsoleInAFixedPitchFont)
     QTest::qWait(1); // the console shows the newest message from the event loop
     MsgConsoleW *console = MsgConsoleW::OpenConsole();
     ASSERT_TRUE(console);
-    console->resize(900, 600);
+    console->show();
+    console->resize(900, 560);
     QTextCursor cursor(console->MessageEF->document());
     cursor.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, 3);
     EXPECT_TRUE(QFontInfo(cursor.charFormat().font()).fixedPitch());
