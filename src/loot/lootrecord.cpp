@@ -4,12 +4,17 @@
 #include "loot/lootreaddamage.h"
 #include "loot/precisedoubleclass.h"
 
+#include "core/globalmodule.h"
 #include "model/variantsequality.h"
 
 #include <vector>
 
 void LootRecord::EditObjCopy(const DataNotifierPtr &token)
 {
+    if (!token) {
+        GlobalModule::xERROR(QStringLiteral("dn was Nil!"));
+        return;
+    }
     if (const auto copy = Duplicate())
         copy->Call_EditInDialogWindow(token);
 }

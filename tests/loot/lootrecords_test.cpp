@@ -2,6 +2,8 @@
 // the display form of money and the party fund's amount.
 #include "lootfixture.h"
 
+#include "model/vl_datanotifier.h"
+
 namespace {
 
 class LootRecordsTest : public LootFixture
@@ -139,6 +141,24 @@ TEST_F(LootRecordsTest, ValidateAddsAMissingPartyFundOnly)
     loot->Clear();
     EXPECT_TRUE(loot->Items().isEmpty());
     EXPECT_EQ(loot->Members().size(), 2);
+}
+
+TEST_F(LootRecordsTest, EditingACopyWithoutATokenIsReportedAndOpensNothing)
+{
+    int opened = 0;
+    LootModule::WindowHooks hooks;
+    hooks.editInDialogWindow = [&opened](const BaseXMLObjPtr &, const DataNotifierPtr &) {
+        ++opened;
+        return nullptr;
+    };
+    LootModule::SetWindowHooks(hooks);
+    LootClass::New()->Call_EditObjCopy(nullptr);
+    LootItemClass::New()->Call_EditObjCopy(nullptr);
+    EXPECT_EQ(TestConsole::Errors(), (QStringList{"dn was Nil!", "dn was Nil!"}));
+    EXPECT_EQ(opened, 0);
+    LootClass::New()->Call_EditObjCopy(std::make_shared<vl_DataNotifier>(Variant(), Variant(), QString(), 0, 0));
+    EXPECT_EQ(opened, 1);
+    LootModule::SetWindowHooks({});
 }
 
 } // namespace
