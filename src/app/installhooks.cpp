@@ -8,6 +8,7 @@
 #include "dice/terms/termsetup.h"
 #include "editor/undomanager.h"
 #include "editor/widgets/codeeditfield.h"
+#include "loot/widgets/lootinstall.h"
 #include "model/variantsconvert.h"
 #include "net/communications.h"
 #include "net/widgets/cloudconnectdialog.h"
@@ -152,6 +153,8 @@ void refreshEditorUndoItems()
 void InstallHooks(App &app)
 {
     Tables::RegisterClasses();
+    Loot::installHooks();
+    AppServices::Get().windows.AddLoot = [&app] { app._LootAddLoot_Action(); };
     Storage::installHooks();
     // Before any dice set is read, so that the scripts in its file become script objects.
     Scripting::installHooks();

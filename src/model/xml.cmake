@@ -34,5 +34,6 @@ list(APPEND VL_MODEL_SOURCES
     xmlsink_p.h
     xmlstyledtext.cpp
     xmltextsink.cpp
+    bagreadable.h
     xmltreereader.cpp
 )

@@ -2,11 +2,29 @@
 // FromXML is the codec's own (the property bag of plain data objects, the
 // general list) are read straight from the tree; every other class reads a
 // DOM copy of its own element, so it sees exactly what it always saw.
+#include "model/bagreadable.h"
 #include "model/dictionaryclass.h"
 #include "model/pointdbl.h"
 #include "model/xmlreaders_p.h"
 
 #include <typeinfo>
+#include <unordered_set>
+
+namespace XMLmodule {
+
+namespace {
+std::unordered_set<std::type_index> &bagReadable()
+{
+    static std::unordered_set<std::type_index> classes;
+    return classes;
+}
+} // namespace
+
+void RegisterBagReadableClass(std::type_index type) { bagReadable().insert(type); }
+
+bool IsBagReadableClass(std::type_index type) { return bagReadable().count(type) > 0; }
+
+} // namespace XMLmodule
 
 namespace XMLmodule::detail {
 
@@ -18,6 +36,10 @@ void ReadObjectContent(Save_Read_XML &readable, const TreeNodeRef &node)
         return;
     }
     if (type == typeid(DictionaryClass) || type == typeid(PointDbl) || type == typeid(BaseXMLObj)) {
+        BagReader::read(dynamic_cast<BaseXMLObj &>(readable), node);
+        return;
+    }
+    if (IsBagReadableClass(type)) {
         BagReader::read(dynamic_cast<BaseXMLObj &>(readable), node);
         return;
     }

@@ -77,12 +77,12 @@ TEST_F(AppMenus, CommandsOfSubsystemsNotYetThereStayDisabled)
     app->Open();
     MenuDispatch::Refresh();
     for (const char *name : {"ConnectConnectMenu", "DiceDiceRoller", "FileNewNote", "FilePreferences",
-                             "FileCheckforaNewVersion", "LootAddLoot", "ConnectOpenVLChat", "FileSave", "FileSaveAs",
+                             "FileCheckforaNewVersion", "ConnectOpenVLChat", "FileSave", "FileSaveAs",
                              "ConnectConnectToCloud"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(enabled(name));
     }
-    for (const char *name : {"FileAboutVellomar", "FileOpen", "DiceDiceSets", "FileQuit", "HelpVERozeWebsite"}) {
+    for (const char *name : {"FileAboutVellomar", "FileOpen", "DiceDiceSets", "FileQuit", "HelpVERozeWebsite", "LootAddLoot"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(enabled(name));
     }
@@ -178,6 +178,8 @@ TEST_F(AppMenus, AddLootAsksForTheNameThroughTheLootModule)
     };
     EXPECT_TRUE(app->_LootAddLoot_Action());
     EXPECT_EQ(shown, QStringList({"New Loot Name", "", "NewLoot", "Add Loot", "Please enter the Name of the new Loot"}));
+    EXPECT_TRUE(AppServices::Get().windows.AddLoot) << "the loot module takes the answer";
+    AppServices::Get().windows.AddLoot = nullptr;
     MenuDispatch::Refresh();
     EXPECT_FALSE(enabled("LootAddLoot")) << "no loot module takes the answer";
     AppServices::Get().windows.AddLoot = [] {};

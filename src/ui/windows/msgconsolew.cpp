@@ -7,10 +7,12 @@
 #include "ui/windows/optionkey.h"
 #include "ui/windows/windowgeometry.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -174,6 +176,13 @@ void MsgConsoleW::ShowMessage(const QString &message)
     QTextCharFormat plain;
     plain.setFontWeight(QFont::Normal);
     plain.setFontPointSize(12);
+    // Column reports (a rule line of "-") line up only in a fixed-pitch font,
+    // and only when their lines are not wrapped.
+    static const QRegularExpression rule(QStringLiteral("^-{10,}$"), QRegularExpression::MultilineOption);
+    const bool columns = message.contains(rule);
+    if (columns)
+        plain.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont), QTextCharFormat::FontPropertiesSpecifiedOnly);
+    MessageEF->setLineWrapMode(columns ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
     const QString blankLine = Text::EndOfLine() + Text::EndOfLine();
     const qsizetype split = message.indexOf(blankLine);
     if (split >= 0) {

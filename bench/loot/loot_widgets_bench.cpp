@@ -1,0 +1,82 @@
+// The loot editor at campaign sizes, offscreen: opening a large loot file
+// and one keystroke in the party share.
+#include "lootbenchdata.h"
+
+#include "loot/lootclass.h"
+#include "loot/lootfiles.h"
+#include "loot/lootmodule.h"
+#include "loot/widgets/looteditor_container.h"
+#include "loot/widgets/lootinstall.h"
+
+#include "platform/folderitem.h"
+#include "platform/memory.h"
+#include "ui/controls/vl_listbox.h"
+#include "ui/windows/basedocumentwindow.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+LootEditor_Container *editorOf(EditingDocumentWindow *window)
+{
+    auto *document = dynamic_cast<BaseDocumentWindow *>(window);
+    return document ? qobject_cast<LootEditor_Container *>(document->mContainer()) : nullptr;
+}
+
+void BM_LootOpenFile10000Items(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const auto file = FolderItem::fromPath(dir.filePath(QStringLiteral("hoard.xml")));
+    MakeBenchLoot(10000, 10)->WriteToFile(file);
+    for (auto _ : state) {
+        const LootPtr loot = LootModule::ReadLootFile(file);
+        EditingDocumentWindow *window = loot ? loot->Call_EditInDocumentWindow(file) : nullptr;
+        LootEditor_Container *editor = editorOf(window);
+        if (!editor || editor->ItemsLB->ListCount() != 10000)
+            state.SkipWithError("the loot was not shown");
+        state.PauseTiming();
+        delete dynamic_cast<QWidget *>(window);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LootOpenFile10000Items)->Unit(benchmark::kMillisecond);
+
+void BM_LootPartyShareKeystroke(benchmark::State &state)
+{
+    const LootPtr loot = MakeBenchLoot(5000, 50);
+    EditingDocumentWindow *window = loot->Call_EditInDocumentWindow(nullptr);
+    LootEditor_Container *editor = editorOf(window);
+    if (!editor) {
+        state.SkipWithError("no editor");
+        return;
+    }
+    bool ten = false;
+    for (auto _ : state) {
+        // One keystroke's worth: the field's text changes by one character.
+        editor->PartyShareEF->setText(ten ? QStringLiteral("10%") : QStringLiteral("1%"));
+        ten = !ten;
+    }
+    delete dynamic_cast<QWidget *>(window);
+}
+BENCHMARK(BM_LootPartyShareKeystroke)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Memory::KeepFreedMemory();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir appDir;
+    QTemporaryDir prefsDir;
+    qputenv("VELLOMAR_APP_DIR", appDir.path().toUtf8());
+    qputenv("VELLOMAR_PREFS_DIR", prefsDir.path().toUtf8());
+    QApplication app(argc, argv);
+    Loot::installHooks();
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

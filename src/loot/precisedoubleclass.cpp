@@ -1,0 +1,149 @@
+#include "loot/precisedoubleclass.h"
+
+#include "loot/lootreaddamage.h"
+#include "loot/widemath.h"
+
+#include "core/globalmodule.h"
+
+using namespace WideMath;
+
+namespace {
+
+const QString kValue = QStringLiteral("Value");
+const QString kPlaces = QStringLiteral("DecimalPlaces");
+
+PreciseDoublePtr result(Wide wide, qint64 places, bool flagged)
+{
+    auto number = PreciseDoubleClass::New(ClampPlaces(places), Narrow(wide));
+    number->setOverflowed(flagged || wide.over || !FitsInt64(wide.v));
+    return number;
+}
+
+} // namespace
+
+PreciseDoubleClass::PreciseDoubleClass(const Variant &parent, qint32 places, qint64 value) : LootRecord(parent)
+{
+    static const Dictionary prototype = MakePrototype({{kPlaces, qint32(0)}, {kValue, qint64(0)}});
+    StartFrom(prototype, {{0, places}, {1, value}});
+}
+
+PreciseDoublePtr PreciseDoubleClass::New(qint32 places, qint64 value, const Variant &parent)
+{
+    return std::make_shared<PreciseDoubleClass>(parent, places, value);
+}
+
+qint64 PreciseDoubleClass::mValue() const
+{
+    const Variant &v = properties->valueRef(kValue);
+    return v.type() == Variant::TypeInt64 || v.type() == Variant::TypeInteger ? v.toInt64() : 0;
+}
+
+qint32 PreciseDoubleClass::mDecimalPlaces() const
+{
+    const Variant &v = properties->valueRef(kPlaces);
+    return v.type() == Variant::TypeInteger ? v.toInteger() : 0;
+}
+
+void PreciseDoubleClass::setMValue(qint64 value) { SetValue(kValue, value); }
+
+void PreciseDoubleClass::setMDecimalPlaces(qint32 places) { SetValue(kPlaces, places); }
+
+void PreciseDoubleClass::FromXML_Post()
+{
+    // A "Value" written as an Integer is still a count of units.
+    const Variant value = properties->value(kValue);
+    if (value.type() != Variant::TypeInt64) {
+        if (value.type() != Variant::TypeInteger)
+            LootReadDamage::Note();
+        SetValue(kValue, value.type() == Variant::TypeInteger ? qint64(value.toInteger()) : qint64(0));
+    }
+    if (properties->value(kPlaces).type() != Variant::TypeInteger) {
+        LootReadDamage::Note();
+        SetValue(kPlaces, qint32(0));
+    }
+}
+
+PreciseDoublePtr PreciseDoubleClass::Clone() const
+{
+    auto copy = New(mDecimalPlaces(), mValue());
+    copy->setOverflowed(pOverflowed);
+    return copy;
+}
+
+PreciseDoublePtr PreciseDoubleClass::Add(const PreciseDoubleClass &other) const
+{
+    const qint64 places = std::max<qint64>(mDecimalPlaces(), other.mDecimalPlaces());
+    const Wide a = Rescale(mValue(), mDecimalPlaces(), places);
+    const Wide b = Rescale(other.mValue(), other.mDecimalPlaces(), places);
+    return result(Wide{a.v + b.v, a.over || b.over}, places, pOverflowed || other.pOverflowed);
+}
+
+PreciseDoublePtr PreciseDoubleClass::Subtract(const PreciseDoubleClass &other) const
+{
+    const qint64 places = std::max<qint64>(mDecimalPlaces(), other.mDecimalPlaces());
+    const Wide a = Rescale(mValue(), mDecimalPlaces(), places);
+    const Wide b = Rescale(other.mValue(), other.mDecimalPlaces(), places);
+    return result(Wide{a.v - b.v, a.over || b.over}, places, pOverflowed || other.pOverflowed);
+}
+
+PreciseDoublePtr PreciseDoubleClass::Multiply(const PreciseDoubleClass &other, qint32 places) const
+{
+    const i128 product = i128(mValue()) * i128(other.mValue());
+    const qint64 productPlaces = qint64(mDecimalPlaces()) + other.mDecimalPlaces();
+    return result(Rescale(product, productPlaces, places), places, pOverflowed || other.pOverflowed);
+}
+
+PreciseDoublePtr PreciseDoubleClass::Divide(const PreciseDoubleClass &other, qint32 places) const
+{
+    if (other.mValue() == 0) {
+        GlobalModule::xERROR(QStringLiteral("Divide by 0"));
+        return nullptr;
+    }
+    // The quotient at the asked places is a * 10^shift / b, cut toward zero.
+    const qint64 shift = qint64(places) - mDecimalPlaces() + other.mDecimalPlaces();
+    const Wide quotient = ShiftedQuotient(mValue(), other.mValue(), shift);
+    return result(quotient, places, pOverflowed || other.pOverflowed);
+}
+
+PreciseDoublePtr PreciseDoubleClass::Modulus(const PreciseDoubleClass &other) const
+{
+    if (other.mValue() == 0) {
+        GlobalModule::xERROR(QStringLiteral("Modulus by 0"));
+        return nullptr;
+    }
+    const qint64 places = std::max<qint64>(mDecimalPlaces(), other.mDecimalPlaces());
+    const Wide a = Rescale(mValue(), mDecimalPlaces(), places);
+    const Wide b = Rescale(other.mValue(), other.mDecimalPlaces(), places);
+    return result(Wide{a.v % b.v, a.over || b.over}, places, pOverflowed || other.pOverflowed);
+}
+
+void PreciseDoubleClass::ResizeDecimalPlaces(qint32 places)
+{
+    const Wide scaled = Rescale(mValue(), mDecimalPlaces(), places);
+    pOverflowed = pOverflowed || scaled.over || !FitsInt64(scaled.v);
+    SetValue(kPlaces, places);
+    SetValue(kValue, Narrow(scaled));
+}
+
+int PreciseDoubleClass::Compare(const PreciseDoubleClass &other) const
+{
+    const qint64 places = std::max<qint64>(mDecimalPlaces(), other.mDecimalPlaces());
+    const i128 a = Rescale(mValue(), mDecimalPlaces(), places).v;
+    const i128 b = Rescale(other.mValue(), other.mDecimalPlaces(), places).v;
+    return a > b ? 1 : (a < b ? -1 : 0);
+}
+
+int PreciseDoubleClass::Sign() const
+{
+    const qint64 v = mValue();
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+QString PreciseDoubleClass::ToString() const { return ToString_SpecificPlaces(std::max(0, mDecimalPlaces())); }
+
+QString PreciseDoubleClass::ToString_SpecificPlaces(qint32 places) const
+{
+    const Wide scaled = Rescale(mValue(), mDecimalPlaces(), std::max(0, places));
+    const qint64 value = Narrow(scaled);
+    return DecimalText(value, std::max(0, places));
+}

@@ -1,0 +1,423 @@
+#include "loot/widgets/looteditor_container.h"
+
+#include "loot/lootmodule.h"
+#include "loot/lootsplitinfoclass.h"
+
+#include "core/globalmodule.h"
+#include "core/prompts.h"
+#include "model/numberformatting.h"
+#include "platform/text.h"
+#include "storage/datafolders.h"
+#include "ui/controls/controlhooks.h"
+#include "ui/controls/utilitybutton.h"
+#include "ui/controls/vl_listbox.h"
+#include "ui/windows/controlref.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+const QColor kOrange(255, 128, 0);
+const QColor kBlack(0, 0, 0);
+const QColor kShareGreen(0, 102, 0);
+const QColor kNoShareRed(255, 0, 0);
+} // namespace
+
+LootEditor_Container::LootEditor_Container(QWidget *parent) : LootPane(640, 480, parent) { buildControls(); }
+
+void LootEditor_Container::buildControls()
+{
+    group(QStringLiteral("Items To Sell"), {20, 14, 393, 306}, All);
+    ItemsLB = list({"Qty", "Name", "Price", "Sells For", "Taken By", "Description"}, QStringLiteral("25,20%,60,60,70,*"),
+                   {29, 34, 375, 254}, All);
+    AddB = utility(0, {29, 290, 24, 22}, Left | Bottom);
+    DeleteB = utility(1, {53, 290, 24, 22}, Left | Bottom);
+    DeleteB->setEnabled(false);
+    label(QStringLiteral("Total:"), {125, 293, 50, 20}, Right | Bottom);
+    TotalST = label(QString(), {181, 293, 61, 20}, Right | Bottom, false, Qt::AlignLeft | Qt::AlignVCenter);
+    label(QStringLiteral("Selling Total:"), {241, 293, 88, 20}, Right | Bottom);
+    SellingTotalST = label(QString(), {335, 293, 69, 20}, Right | Bottom, false, Qt::AlignLeft | Qt::AlignVCenter);
+    group(QStringLiteral("Notes"), {21, 319, 390, 111}, Left | Right | Bottom);
+    NotesEF = lineField({28, 339, 376, 83}, Left | Right | Bottom);
+    group(QStringLiteral("Party Members"), {416, 14, 204, 267}, Top | Right | Bottom);
+    PortionsLB = list({" ", "Name", "Total"}, QStringLiteral("16,*,40%"), {423, 34, 190, 215}, Top | Right | Bottom);
+    AddPlayerB = utility(0, {423, 251, 24, 22}, Right | Bottom);
+    DeletePlayerB = utility(1, {447, 251, 24, 22}, Right | Bottom);
+    DeletePlayerB->setEnabled(false);
+    group(QStringLiteral("Split Info"), {416, 290, 204, 140}, Right | Bottom);
+    auto figure = [this](const QString &caption, int top) {
+        label(caption, {416, top, 93, 20}, Right | Bottom);
+        return label(QString(), {515, top, 93, 20}, Right | Bottom, false, Qt::AlignLeft | Qt::AlignVCenter);
+    };
+    auto field = [this](const QString &caption, int top) {
+        label(caption, {416, top, 93, 20}, Right | Bottom);
+        return lineField({515, top, 93, 20}, Right | Bottom);
+    };
+    MonetaryUnitEF = field(QStringLiteral("Monetary Unit:"), 309);
+    PartyShareEF = field(QStringLiteral("Party Share:"), 328);
+    SellPercentEF = field(QStringLiteral("Sell Percent:"), 348);
+    PartyST = figure(QStringLiteral("Party:"), 369);
+    PerPlayerST = figure(QStringLiteral("Per Player:"), 387);
+    LeftoverST = figure(QStringLiteral("Leftover:"), 405);
+    HistoryPB = place(new QPushButton(QStringLiteral("Show History")), {20, 442, 96, 18}, Left | Bottom);
+    PushButton1 = place(new QPushButton(QStringLiteral("Split")), {540, 442, 80, 18}, Right | Bottom);
+    PushButton1->setDefault(true);
+
+    storeField(MonetaryUnitEF, [this](const QString &t) { mLoot->mGlobals()->setMMonetaryUnit(t); });
+    storeField(PartyShareEF, [this](const QString &t) { mLoot->mGlobals()->setMPartyShare(t); });
+    storeField(SellPercentEF, [this](const QString &t) { mLoot->mGlobals()->setMSalePercent(t); });
+    storeField(NotesEF, [this](const QString &t) { mLoot->setMNotes(t); });
+    ItemsLB->CellTextPaint = [this](QPainter &g, int row, int column, int, int, const QRect &) {
+        return ItemsLB_CellTextPaint(g, row, column);
+    };
+    PortionsLB->CellTextPaint = [this](QPainter &g, int row, int column, int, int, const QRect &cell) {
+        return PortionsLB_CellTextPaint(g, row, column, cell);
+    };
+    connect(ItemsLB, &VL_ListBox::Change, this, [this] { DeleteB->setEnabled(ItemsLB->SelCount() > 0); });
+    connect(PortionsLB, &VL_ListBox::Change, this, [this] { DeletePlayerB->setEnabled(PortionsLB->SelCount() > 0); });
+    connect(ItemsLB, &VL_ListBox::DoubleClick, this, [this](int row, int) { EditItem(row); });
+    connect(PortionsLB, &VL_ListBox::DoubleClick, this, [this](int row, int) { EditPlayer(row); });
+    connect(AddB, &UtilityButton::Action, this, &LootEditor_Container::AddItem);
+    connect(DeleteB, &UtilityButton::Action, this, &LootEditor_Container::DeleteItem);
+    connect(AddPlayerB, &UtilityButton::Action, this, &LootEditor_Container::AddPlayer);
+    connect(DeletePlayerB, &UtilityButton::Action, this, &LootEditor_Container::DeletePlayer);
+    connect(HistoryPB, &QPushButton::clicked, this, &LootEditor_Container::ShowHistoryMenu);
+    connect(PushButton1, &QPushButton::clicked, this, &LootEditor_Container::Split);
+}
+
+void LootEditor_Container::storeField(QLineEdit *field, const std::function<void(const QString &)> &store)
+{
+    connect(field, &QLineEdit::textChanged, this, [this, store](const QString &text) {
+        if (mLoadingFields.IsUpdating() || !mLoot)
+            return;
+        store(text);
+        Changed();
+    });
+}
+
+void LootEditor_Container::Setup_FromFolderItem(const FolderItemPtr &file, const BaseXMLObjPtr &obj)
+{
+    Q_UNUSED(file);
+    mLoot = std::dynamic_pointer_cast<LootClass>(obj);
+    if (!mLoot) {
+        GlobalModule::xERROR(QStringLiteral("LootEditor_Container.Setup : the object is no loot"));
+        return;
+    }
+    mLoadingFields.StartUpdating();
+    const FolderItemPtr own = mLoot->mFile();
+    setModified(!own || !own->Exists());
+    const LootGlobalsPtr settings = mLoot->mGlobals();
+    MonetaryUnitEF->setText(settings->mMonetaryUnit());
+    PartyShareEF->setText(settings->mPartyShare());
+    SellPercentEF->setText(settings->mSalePercent());
+    NotesEF->setText(mLoot->mNotes());
+    LoadFields();
+    mLoadingFields.EndUpdating();
+    fixMinimumSize();
+}
+
+void LootEditor_Container::Setup_FromDataNotifier(const DataNotifierPtr &token, const BaseXMLObjPtr &obj)
+{
+    Q_UNUSED(token);
+    Setup_FromFolderItem(nullptr, obj);
+}
+
+void LootEditor_Container::LoadFields()
+{
+    if (!mLoot)
+        return;
+    mLoadingFields.StartUpdating();
+    const LootGlobalsPtr settings = mLoot->mGlobals();
+    ItemsLB->setUpdatesEnabled(false);
+    ItemsLB->DeleteAllRows();
+    for (const LootItemPtr &item : mLoot->Items()) {
+        ItemsLB->AddRow({StringManipulation::FormatInteger(item->mQuantity()), item->mName(),
+                         LootModule::FormatPrice(*item->mPrice(), *settings),
+                         LootModule::FormatPrice(*item->SellPrice(*settings), *settings), item->mTakenBy(),
+                         item->mDescription()});
+        ItemsLB->SetRowTag(ItemsLB->LastIndex(), Variant(item));
+    }
+    ItemsLB->setUpdatesEnabled(true);
+    PortionsLB->DeleteAllRows();
+    for (const LootPlayerPtr &member : mLoot->Members()) {
+        PortionsLB->AddRow({QString(), member->mName(), LootModule::FormatPrice(*member->TotalWorth(*settings), *settings)});
+        PortionsLB->SetRowTag(PortionsLB->LastIndex(), Variant(member));
+    }
+    DeleteB->setEnabled(ItemsLB->SelCount() > 0);
+    DeletePlayerB->setEnabled(PortionsLB->SelCount() > 0);
+    ShowCurrentSplitStats();
+    mLoadingFields.EndUpdating();
+}
+
+void LootEditor_Container::Changed()
+{
+    setModified(true);
+    LoadFields();
+}
+
+std::shared_ptr<LootSplitInfoClass> LootEditor_Container::GetSplitInfo() const
+{
+    auto info = LootSplitInfoClass::New();
+    info->Split(*mLoot);
+    return info;
+}
+
+void LootEditor_Container::ShowCurrentSplitStats()
+{
+    const auto info = GetSplitInfo();
+    const LootGlobalsPtr settings = mLoot->mGlobals();
+    auto show = [&](QLabel *label, const PreciseDoublePtr &amount) {
+        label->setText(LootModule::FormatPrice(*amount, *settings));
+    };
+    show(TotalST, info->mTotalWorth_All());
+    show(SellingTotalST, info->mSellWorth_All());
+    show(PerPlayerST, info->mPerPlayer());
+    show(PartyST, info->PartyTaken(*settings));
+    show(LeftoverST, info->mLeftOver());
+}
+
+bool LootEditor_Container::ItemsLB_CellTextPaint(QPainter &g, int row, int column)
+{
+    const auto item = ItemsLB->RowTag(row).as<LootItemClass>();
+    const bool orange = column >= 1 && column <= 3 && item && item->mFullSell();
+    g.setPen(orange ? kOrange : kBlack);
+    return false;
+}
+
+bool LootEditor_Container::PortionsLB_CellTextPaint(QPainter &g, int row, int column, const QRect &cell)
+{
+    if (column != 0)
+        return false;
+    const auto member = PortionsLB->RowTag(row).as<LootPlayerClass>();
+    if (!member)
+        return false;
+    const double diameter = std::min(cell.height(), cell.width()) - 6.0;
+    const int left = cell.left() + int(cell.width() / 2.0 - diameter / 2.0);
+    const int top = cell.top() + int(cell.height() / 2.0 - diameter / 2.0);
+    const QRect disc(left, top, int(diameter), int(diameter));
+    g.save();
+    g.setRenderHint(QPainter::Antialiasing, true);
+    g.setPen(kBlack);
+    g.setBrush(member->mGetsShare() ? kShareGreen : kNoShareRed);
+    g.drawEllipse(disc);
+    g.restore();
+    return false;
+}
+
+BaseXMLObjPtr LootEditor_Container::GetBaseXMLObj()
+{
+    if (!mLoot)
+        return nullptr;
+    const LootGlobalsPtr settings = mLoot->mGlobals();
+    settings->setMMonetaryUnit(MonetaryUnitEF->text());
+    settings->setMPartyShare(PartyShareEF->text());
+    settings->setMSalePercent(SellPercentEF->text());
+    mLoot->setMNotes(NotesEF->text());
+    return mLoot;
+}
+
+FolderItemPtr LootEditor_Container::GetSaveFolder() { return FileNames_PathsModule::LootFolder(QStringLiteral("User_Data")); }
+
+FolderItemPtr LootEditor_Container::mFile_Get() { return mLoot ? mLoot->mFile() : nullptr; }
+
+void LootEditor_Container::mFile_Set(const FolderItemPtr &file)
+{
+    if (mLoot)
+        mLoot->setMFile(file);
+}
+
+// --- Commands ----------------------------------------------------------------
+
+DataNotifierPtr LootEditor_Container::request(const Variant &data, const QString &message)
+{
+    auto token = std::make_shared<vl_DataNotifier>(ControlRef::variantOf(this), data, message, 0, 0);
+    auto callerData = std::make_shared<Dictionary>();
+    callerData->setValue(QStringLiteral("loot"), Variant(mLoot));
+    token->callerData = Variant(callerData);
+    return token;
+}
+
+void LootEditor_Container::Split()
+{
+    if (!mLoot)
+        return;
+    const auto info = GetSplitInfo();
+    if (!info->mErrors()->IsEmpty()) {
+        info->ShowErrors();
+        return;
+    }
+    info->Apply(*mLoot);
+    info->ShowHistoryReport();
+    Changed();
+}
+
+void LootEditor_Container::AddItem()
+{
+    if (!mLoot)
+        return;
+    const LootItemPtr item = LootItemClass::New();
+    item->setMDateAdded_Loot(Date::now());
+    item->Call_EditInDialogWindow(request(Variant(item), QStringLiteral("AddLootItem")));
+}
+
+void LootEditor_Container::EditItem(int row)
+{
+    const auto item = row >= 0 && row < ItemsLB->ListCount() ? ItemsLB->RowTag(row).as<LootItemClass>() : nullptr;
+    if (!item)
+        return;
+    const DataNotifierPtr token = request(Variant(item), QStringLiteral("EditLootItem"));
+    token->callerData.as<Dictionary>()->setValue(QStringLiteral("Row"), qint32(row));
+    token->mOriginObjectRef = Variant(item);
+    item->Call_EditInDialogWindow(token);
+}
+
+void LootEditor_Container::DeleteItem()
+{
+    const int row = ItemsLB->ListIndex();
+    const auto item = row >= 0 && row < ItemsLB->ListCount() ? ItemsLB->RowTag(row).as<LootItemClass>() : nullptr;
+    const int at = item ? mLoot->mLootList()->Find(Variant(item), true) : -1;
+    if (at < 0)
+        return;
+    mLoot->mLootList()->Remove(at);
+    Changed();
+}
+
+void LootEditor_Container::AddPlayer()
+{
+    if (!mLoot)
+        return;
+    const LootPlayerPtr member = LootPlayerClass::New(QString());
+    member->Call_EditInDialogWindow(request(Variant(member), QStringLiteral("AddPlayer")));
+}
+
+void LootEditor_Container::EditPlayer(int row)
+{
+    const auto member = row >= 0 && row < PortionsLB->ListCount() ? PortionsLB->RowTag(row).as<LootPlayerClass>() : nullptr;
+    const auto copy = member ? std::dynamic_pointer_cast<LootPlayerClass>(member->Duplicate()) : nullptr;
+    if (!copy)
+        return;
+    const DataNotifierPtr token = request(Variant(copy), QStringLiteral("EditPlayer"));
+    token->callerData.as<Dictionary>()->setValue(QStringLiteral("Row"), qint32(row));
+    token->mOriginObjectRef = Variant(member);
+    copy->Call_EditInDialogWindow(token);
+}
+
+void LootEditor_Container::DeletePlayer()
+{
+    const int row = PortionsLB->ListIndex();
+    const auto member = row >= 0 && row < PortionsLB->ListCount() ? PortionsLB->RowTag(row).as<LootPlayerClass>() : nullptr;
+    if (!member)
+        return;
+    const DictionaryPtr table = mLoot->mPlayerLists();
+    for (int i = 0; i < table->count(); ++i)
+        if (table->valueAt(i).as<LootPlayerClass>() == member) {
+            table->remove(table->key(i));
+            break;
+        }
+    Changed();
+}
+
+void LootEditor_Container::ShowHistoryMenu()
+{
+    if (!mLoot)
+        return;
+    const QList<LootSplitInfoPtr> splits = mLoot->Splits();
+    if (splits.isEmpty()) {
+        Prompts::MsgBox_vl(QStringLiteral("There are no histories to view. Split the loot to create a history item."));
+        return;
+    }
+    QMenu menu;
+    for (int i = 0; i < splits.size(); ++i) {
+        const Date date = splits.at(i)->mSplitDate().toDate();
+        menu.addAction(date.shortDate() + u' ' + date.shortTime())->setData(i);
+    }
+    QAction *chosen = ControlHooks::PopUp(menu, QCursor::pos());
+    if (!chosen)
+        return;
+    const LootSplitInfoPtr split = splits.value(chosen->data().toInt());
+    auto token = std::make_shared<vl_DataNotifier>(ControlRef::variantOf(this), Variant(split),
+                                                   QStringLiteral("ViewSplitInfo"), 0, 0);
+    split->Call_EditInDialogWindow(token);
+}
+
+// --- Replies -----------------------------------------------------------------
+
+bool LootEditor_Container::takeItemReply(const DataNotifierPtr &token, bool edit)
+{
+    const auto item = token->myData.as<LootItemClass>();
+    if (!item)
+        return false;
+    const VariantListPtr list = mLoot->mLootList();
+    if (!edit) {
+        list->Append(Variant(item));
+        return true;
+    }
+    const int at = list->Find(token->mOriginObjectRef, true);
+    if (at < 0) {
+        Prompts::MsgBox_vl(QStringLiteral("The item \"") + item->mName()
+                           + QStringLiteral("\" is no longer in the loot; the edit was dropped."));
+        return false;
+    }
+    list->ListData[at] = Variant(item);
+    item->setMParent(Variant(list));
+    return true;
+}
+
+bool LootEditor_Container::takePlayerReply(const DataNotifierPtr &token, bool edit)
+{
+    const auto member = token->myData.as<LootPlayerClass>();
+    if (!member)
+        return false;
+    const QString name = member->mName();
+    if (name.isEmpty()) {
+        Prompts::MsgBox_vl(QStringLiteral("A player's name can not be blank"));
+        return false;
+    }
+    const DictionaryPtr table = mLoot->mPlayerLists();
+    QString originKey;
+    if (edit) {
+        const auto origin = token->mOriginObjectRef.as<LootPlayerClass>();
+        for (int i = 0; i < table->count() && originKey.isNull(); ++i)
+            if (origin && table->valueAt(i).as<LootPlayerClass>() == origin)
+                originKey = table->key(i);
+        if (originKey.isNull()) {
+            Prompts::MsgBox_vl(QStringLiteral("The player \"") + name
+                               + QStringLiteral("\" is no longer in the loot; the edit was dropped."));
+            return false;
+        }
+    }
+    // Another member under that name would lose its money and items.
+    const bool taken = table->hasKey(name) && !(edit && Text::Equals(name, originKey));
+    if (taken) {
+        Prompts::MsgBox_vl(QStringLiteral("A player named ") + name + QStringLiteral(" already exists."));
+        return false;
+    }
+    if (edit && !Text::Equals(name, originKey))
+        table->remove(originKey);
+    member->setMParent(Variant(mLoot));
+    table->setValue(name, Variant(member));
+    member->SetItemsOwner();
+    return true;
+}
+
+void LootEditor_Container::DataAvailable(const DataNotifierPtr &token)
+{
+    if (!token || !mLoot)
+        return;
+    const QString message = token->myMessageCaller;
+    bool changed = true;
+    if (Text::Equals(message, QStringLiteral("AddLootItem")) || Text::Equals(message, QStringLiteral("EditLootItem")))
+        changed = takeItemReply(token, Text::Equals(message, QStringLiteral("EditLootItem")));
+    else if (Text::Equals(message, QStringLiteral("AddPlayer")) || Text::Equals(message, QStringLiteral("EditPlayer")))
+        changed = takePlayerReply(token, Text::Equals(message, QStringLiteral("EditPlayer")));
+    else if (Text::Equals(message, QStringLiteral("ViewSplitInfo")))
+        changed = false;
+    else
+        GlobalModule::xERROR(QStringLiteral("Unknown messagecaller:") + message);
+    if (changed)
+        Changed();
+}

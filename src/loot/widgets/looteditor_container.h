@@ -1,0 +1,77 @@
+#pragma once
+// The main editor of a loot document: its items, its party members with
+// their share discs, the three split settings, the notes and the figures of
+// the split the loot would get now. Every change refreshes both lists and
+// the figures and marks the window modified. Items, members and stored
+// splits are edited in dialogs of their own by request and reply.
+#include "loot/lootclass.h"
+#include "loot/widgets/lootpane.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class LootSplitInfoClass;
+
+class LootEditor_Container : public LootPane
+{
+    Q_OBJECT
+public:
+    explicit LootEditor_Container(QWidget *parent = nullptr);
+
+    LootPtr mLoot;
+
+    // Controls, named as the commands know them.
+    VL_ListBox *ItemsLB = nullptr;
+    VL_ListBox *PortionsLB = nullptr;
+    UtilityButton *AddB = nullptr;
+    UtilityButton *DeleteB = nullptr;
+    UtilityButton *AddPlayerB = nullptr;
+    UtilityButton *DeletePlayerB = nullptr;
+    QLabel *TotalST = nullptr;
+    QLabel *SellingTotalST = nullptr;
+    QLabel *PartyST = nullptr;
+    QLabel *PerPlayerST = nullptr;
+    QLabel *LeftoverST = nullptr;
+    QLineEdit *MonetaryUnitEF = nullptr;
+    QLineEdit *PartyShareEF = nullptr;
+    QLineEdit *SellPercentEF = nullptr;
+    QLineEdit *NotesEF = nullptr;
+    QPushButton *HistoryPB = nullptr;
+    QPushButton *PushButton1 = nullptr;
+
+    // The commands.
+    void Split();
+    void AddItem();
+    void EditItem(int row);
+    void DeleteItem();
+    void AddPlayer();
+    void EditPlayer(int row);
+    void DeletePlayer();
+    void ShowHistoryMenu();
+
+    void LoadFields();
+    std::shared_ptr<LootSplitInfoClass> GetSplitInfo() const;
+
+protected:
+    void Setup_FromFolderItem(const FolderItemPtr &file, const BaseXMLObjPtr &obj) override;
+    void Setup_FromDataNotifier(const DataNotifierPtr &token, const BaseXMLObjPtr &obj) override;
+    BaseXMLObjPtr GetBaseXMLObj() override;
+    QString GetDocumentTypeName() override { return QStringLiteral("LootFile"); }
+    FolderItemPtr GetSaveFolder() override;
+    FolderItemPtr mFile_Get() override;
+    void mFile_Set(const FolderItemPtr &file) override;
+    void DataAvailable(const DataNotifierPtr &token) override;
+
+private:
+    void buildControls();
+    void Changed();
+    void ShowCurrentSplitStats();
+    void storeField(QLineEdit *field, const std::function<void(const QString &)> &store);
+    bool ItemsLB_CellTextPaint(QPainter &g, int row, int column);
+    bool PortionsLB_CellTextPaint(QPainter &g, int row, int column, const QRect &cell);
+    DataNotifierPtr request(const Variant &data, const QString &message);
+    // Replies: each finds its target by the request's origin object.
+    bool takeItemReply(const DataNotifierPtr &token, bool edit);
+    bool takePlayerReply(const DataNotifierPtr &token, bool edit);
+};

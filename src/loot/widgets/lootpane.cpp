@@ -1,0 +1,130 @@
+#include "loot/widgets/lootpane.h"
+
+#include "ui/controls/utilitybutton.h"
+#include "ui/controls/vl_listbox.h"
+#include "ui/windows/modifieddotwindowclass.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+QFont paneFont(bool bold)
+{
+    QFont font;
+    font.setPointSize(10);
+    font.setBold(bold);
+    return font;
+}
+} // namespace
+
+LootPane::LootPane(int width, int height, QWidget *parent) : BaseContainerClass(parent), mDesign(width, height)
+{
+    setFont(paneFont(false));
+    resize(width, height);
+}
+
+void LootPane::lock(QWidget *control, const QRect &design, int locks)
+{
+    control->setGeometry(design);
+    control->setProperty("LockLeft", bool(locks & Left));
+    control->setProperty("LockTop", bool(locks & Top));
+    control->setProperty("LockRight", bool(locks & Right));
+    control->setProperty("LockBottom", bool(locks & Bottom));
+    mPlaced.push_back({control, design, locks});
+}
+
+void LootPane::resizeEvent(QResizeEvent *event)
+{
+    BaseContainerClass::resizeEvent(event);
+    const int dx = width() - mDesign.width();
+    const int dy = height() - mDesign.height();
+    for (const Placed &p : mPlaced) {
+        QRect r = p.design;
+        // Locked to both edges: stretch; to the far edge only: move.
+        if (p.locks & Right) {
+            if (p.locks & Left)
+                r.setWidth(r.width() + dx);
+            else
+                r.translate(dx, 0);
+        }
+        if (p.locks & Bottom) {
+            if (p.locks & Top)
+                r.setHeight(r.height() + dy);
+            else
+                r.translate(0, dy);
+        }
+        p.control->setGeometry(r);
+    }
+}
+
+QLabel *LootPane::label(const QString &text, const QRect &design, int locks, bool bold, Qt::Alignment alignment)
+{
+    auto *l = place(new QLabel(text), design, locks);
+    // A caption wider than its design place (the system font is wider than
+    // the design's) gives up a point or two rather than be cut.
+    QFont font = paneFont(bold);
+    while (font.pointSize() > 7 && QFontMetrics(font).horizontalAdvance(text) > design.width())
+        font.setPointSize(font.pointSize() - 1);
+    l->setFont(font);
+    l->setAlignment(alignment);
+    return l;
+}
+
+QGroupBox *LootPane::group(const QString &caption, const QRect &design, int locks)
+{
+    auto *g = place(new QGroupBox(caption), design, locks);
+    g->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+    g->lower();
+    return g;
+}
+
+QLineEdit *LootPane::lineField(const QRect &design, int locks) { return place(new QLineEdit, design, locks); }
+
+QPlainTextEdit *LootPane::textArea(const QRect &design, int locks)
+{
+    auto *area = place(new QPlainTextEdit, design, locks);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return area;
+}
+
+VL_ListBox *LootPane::list(const QStringList &headings, const QString &widths, const QRect &design, int locks)
+{
+    auto *box = place(new VL_ListBox, design, locks);
+    box->setColumnCount(int(headings.size()));
+    box->setHeaderLabels(headings);
+    box->setHeaderHidden(false);
+    box->setSortingEnabled(false);
+    box->setRootIsDecorated(false);
+    box->setSelectionMode(QAbstractItemView::SingleSelection);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->SetDefaultRowHeight(16);
+    box->SetColumnWidths(widths);
+    return box;
+}
+
+UtilityButton *LootPane::utility(int type, const QRect &design, int locks)
+{
+    return place(new UtilityButton(nullptr, type), design, locks);
+}
+
+void LootPane::setModified(bool modified)
+{
+    if (mWindow)
+        mWindow->setModified(modified);
+}
+
+void LootPane::fixMinimumSize()
+{
+    if (mWindow)
+        mWindow->setMinimumSize(mWindow->size()); // the pane's size plus any button strip
+}
+
+void LootPane::setWindowTitleText(const QString &title)
+{
+    if (mWindow)
+        mWindow->SetTitle(title);
+}

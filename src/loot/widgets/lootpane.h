@@ -1,0 +1,68 @@
+#pragma once
+// What the four loot panes share: controls placed at their design
+// coordinates and locked to chosen pane edges (the dynamic properties
+// "LockLeft", "LockTop", "LockRight" and "LockBottom" that the splitter also
+// reads), so that they move or stretch when the window is resized; the
+// loading mark under which field handlers store nothing; and the host
+// window's modified mark and minimum size.
+#include "model/updatingtrackerclass.h"
+#include "ui/windows/basecontainerclass.h"
+
+#include <QFont>
+#include <QRect>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class VL_ListBox;
+class UtilityButton;
+
+class LootPane : public BaseContainerClass
+{
+    Q_OBJECT
+public:
+    enum Lock { Left = 1, Top = 2, Right = 4, Bottom = 8, All = 15 };
+
+    LootPane(int width, int height, QWidget *parent = nullptr);
+
+protected:
+    // Places a control at its design rectangle, locked to the given edges.
+    template<class W>
+    W *place(W *control, const QRect &design, int locks)
+    {
+        control->setParent(this);
+        lock(control, design, locks);
+        return control;
+    }
+    QLabel *label(const QString &text, const QRect &design, int locks, bool bold = true,
+                  Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter);
+    QGroupBox *group(const QString &caption, const QRect &design, int locks);
+    QLineEdit *lineField(const QRect &design, int locks);
+    QPlainTextEdit *textArea(const QRect &design, int locks);
+    VL_ListBox *list(const QStringList &headings, const QString &widths, const QRect &design, int locks);
+    UtilityButton *utility(int type, const QRect &design, int locks);
+
+    void setModified(bool modified);
+    // The host window may grow but not shrink below the pane's present size.
+    void fixMinimumSize();
+    void setWindowTitleText(const QString &title);
+
+    void resizeEvent(QResizeEvent *event) override;
+
+    UpdatingTrackerClass mLoadingFields;
+
+private:
+    void lock(QWidget *control, const QRect &design, int locks);
+
+    struct Placed {
+        QWidget *control;
+        QRect design;
+        int locks;
+    };
+    std::vector<Placed> mPlaced;
+    QSize mDesign;
+};

@@ -1,0 +1,213 @@
+// The loot editor in its document window: lists, figures, field edits,
+// painting, deleting, the Split button and the history menu.
+#include "lootwidgetsfixture.h"
+
+#include "loot/lootfiles.h"
+#include "loot/widgets/lootsplitinfo_container.h"
+#include "ui/controls/utilitybutton.h"
+#include "ui/windows/msgconsolew.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+
+class LootEditorTest : public LootWidgetsFixture
+{
+protected:
+    QImage shot(VL_ListBox *list) { return list->viewport()->grab().toImage(); }
+    QRect cellRect(VL_ListBox *list, int row, int column)
+    {
+        const QRect rowRect = list->visualItemRect(list->topLevelItem(row));
+        return QRect(list->header()->sectionViewportPosition(column), rowRect.top(),
+                     list->header()->sectionSize(column), rowRect.height());
+    }
+    int orangePixels(VL_ListBox *list, int row)
+    {
+        const QImage image = shot(list);
+        const QRect cells = cellRect(list, row, 1).united(cellRect(list, row, 3));
+        int count = 0;
+        for (int y = cells.top(); y <= cells.bottom(); ++y)
+            for (int x = cells.left(); x <= cells.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > 200 && c.green() > 80 && c.green() < 180 && c.blue() < 80;
+            }
+        return count;
+    }
+};
+
+TEST_F(LootEditorTest, OpensWithListsFiguresAndTitle)
+{
+    auto *pane = open(hoard());
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(document->windowTitle().remove("[*]"), "Loot: Dragon Hoard");
+    EXPECT_TRUE(document->isWindowModified()); // a new loot has no file yet
+    EXPECT_EQ(document->minimumSize(), document->size()); // the pane's 640 by 480 and the window's frame
+    EXPECT_EQ(pane->size(), QSize(640, 480));
+    ASSERT_EQ(pane->ItemsLB->ListCount(), 3);
+    EXPECT_EQ(pane->ItemsLB->Cell(0, 1), "Ruby");
+    EXPECT_EQ(pane->ItemsLB->Cell(1, 0), "2");
+    EXPECT_EQ(pane->ItemsLB->Cell(1, 2), "12.50 gp");
+    EXPECT_EQ(pane->ItemsLB->Cell(1, 3), "5.00 gp");
+    EXPECT_EQ(pane->ItemsLB->Cell(1, 4), "Ann");
+    EXPECT_EQ(pane->PortionsLB->ListCount(), 3);
+    EXPECT_EQ(pane->PortionsLB->Cell(0, 1), "Party Fund");
+    EXPECT_EQ(pane->PortionsLB->Cell(1, 0), "");
+    EXPECT_EQ(pane->TotalST->text(), "126.00 gp");
+    EXPECT_EQ(pane->SellingTotalST->text(), "105.20 gp");
+    EXPECT_EQ(pane->PartyST->text(), "5.26 gp");
+    EXPECT_EQ(pane->PerPlayerST->text(), "99.94 gp");
+    EXPECT_EQ(pane->LeftoverST->text(), "0.00 gp");
+    EXPECT_EQ(pane->PartyShareEF->text(), "5%");
+    EXPECT_FALSE(pane->DeleteB->isEnabled());
+    EXPECT_FALSE(pane->DeletePlayerB->isEnabled());
+    saveScreen(document, QStringLiteral("loot_editor.png"));
+}
+
+TEST_F(LootEditorTest, ALootReadFromItsFileOpensUnmarkedAndTheFirstKeystrokeMarksIt)
+{
+    const FolderItemPtr file = FolderItem::fromPath(path(QStringLiteral("hoard.xml")));
+    ASSERT_TRUE(hoard()->WriteToFile(file));
+    const LootPtr read = LootModule::ReadLootFile(file);
+    auto *pane = open(read, file);
+    ASSERT_TRUE(pane);
+    EXPECT_FALSE(document->isWindowModified());
+    EXPECT_EQ(read->mGlobals()->mPartyShare(), "5%");
+    typeInto(pane->PartyShareEF, QStringLiteral("10"));
+    EXPECT_TRUE(document->isWindowModified());
+    EXPECT_EQ(read->mGlobals()->mPartyShare(), "10");
+    // A fixed amount: the party takes 10.00, four keystrokes each refreshed the figures.
+    EXPECT_EQ(pane->PartyST->text(), "10.00 gp");
+    typeInto(pane->MonetaryUnitEF, QStringLiteral("sp"));
+    EXPECT_EQ(pane->ItemsLB->Cell(0, 2), "100.00 sp");
+    typeInto(pane->PartyShareEF, QStringLiteral("abc"));
+    EXPECT_EQ(read->mGlobals()->mPartyShare(), "abc");
+    EXPECT_TRUE(TestConsole::All().isEmpty());
+}
+
+TEST_F(LootEditorTest, FullSellCellsAreOrangeAndMembersShowShareDiscs)
+{
+    auto *pane = open(hoard());
+    document->show();
+    EXPECT_GT(orangePixels(pane->ItemsLB, 0), 10);
+    EXPECT_EQ(orangePixels(pane->ItemsLB, 1), 0);
+    const QImage discs = shot(pane->PortionsLB);
+    const QColor fund = discs.pixelColor(cellRect(pane->PortionsLB, 0, 0).center());
+    const QColor ann = discs.pixelColor(cellRect(pane->PortionsLB, 1, 0).center());
+    EXPECT_EQ(fund, QColor(255, 0, 0));
+    EXPECT_EQ(ann, QColor(0, 102, 0));
+}
+
+TEST_F(LootEditorTest, DeleteButtonsFollowSelectionAndRemoveTheSelectedRow)
+{
+    const LootPtr loot = hoard();
+    addItem(*loot, QStringLiteral("Fourth"), QStringLiteral("1"));
+    addItem(*loot, QStringLiteral("Fifth"), QStringLiteral("1"));
+    auto *pane = open(loot);
+    pane->ItemsLB->SetListIndex(2);
+    EXPECT_TRUE(pane->DeleteB->isEnabled());
+    pane->DeleteItem();
+    ASSERT_EQ(loot->Items().size(), 4);
+    EXPECT_EQ(pane->ItemsLB->Cell(2, 1), "Fourth");
+    EXPECT_EQ(pane->ItemsLB->Cell(3, 1), "Fifth");
+
+    pane->PortionsLB->SetListIndex(2);
+    EXPECT_TRUE(pane->DeletePlayerB->isEnabled());
+    pane->DeletePlayer();
+    EXPECT_FALSE(loot->Member(QStringLiteral("Bob")));
+    EXPECT_EQ(pane->PortionsLB->ListCount(), 2);
+}
+
+TEST_F(LootEditorTest, SplitWithErrorsShowsThemAndChangesNothing)
+{
+    const LootPtr loot = hoard();
+    addItem(*loot, QStringLiteral("Axe"), QStringLiteral("3"), 1, QStringLiteral("Zed"));
+    auto *pane = open(loot);
+    document->setWindowModified(false);
+    const QString before = loot->ToXMLString();
+    press(pane->PushButton1);
+    EXPECT_EQ(loot->ToXMLString(), before);
+    EXPECT_FALSE(document->isWindowModified());
+    ASSERT_EQ(TestConsole::All().size(), 1);
+    EXPECT_TRUE(TestConsole::All().first().startsWith("Loot Split Error: Loot Item assigned to unknown player: Zed"));
+}
+
+TEST_F(LootEditorTest, SplitAppliesReportsAndTheHistoryMenuOpensTheViewer)
+{
+    const LootPtr loot = hoard();
+    auto *pane = open(loot);
+    press(pane->HistoryPB);
+    EXPECT_EQ(TestConsole::All(),
+              QStringList{"There are no histories to view. Split the loot to create a history item."});
+    EXPECT_TRUE(menuTexts.isEmpty());
+    TestConsole::Clear();
+
+    press(pane->PushButton1);
+    ASSERT_EQ(loot->Splits().size(), 1);
+    EXPECT_EQ(pane->ItemsLB->ListCount(), 0); // nothing left over
+    ASSERT_EQ(TestConsole::All().size(), 1);
+    EXPECT_TRUE(TestConsole::All().first().startsWith("Date Split: "));
+    EXPECT_EQ(loot->Member(QStringLiteral("Ann"))->Items().size(), 1);
+
+    menuChoice = 0;
+    press(pane->HistoryPB);
+    const Date date = Date::now();
+    EXPECT_EQ(menuTexts, QStringList{date.shortDate() + u' ' + date.shortTime()});
+    BaseDialogWindow *dialog = nullptr;
+    auto *viewer = dialogPane<LootSplitInfo_Container>(&dialog);
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->CharactersLB->ListCount(), 3);
+    EXPECT_EQ(viewer->ItemsLB->ListCount(), 0);
+    viewer->CharactersLB->SetListIndex(1); // Ann
+    ASSERT_EQ(viewer->ItemsLB->ListCount(), 1);
+    EXPECT_EQ(viewer->ItemsLB->Cell(0, 1), "Gloves");
+    EXPECT_EQ(viewer->ItemsLB->Cell(0, 3), "5.00 gp"); // what the gloves sold for
+    EXPECT_EQ(viewer->PerPlayerST->text(), "99.94 gp");
+    EXPECT_EQ(dialog->windowTitle().remove("[*]"), date.shortDate() + u' ' + date.shortTime());
+    saveScreen(dialog, QStringLiteral("loot_split_viewer.png"));
+    TestConsole::Clear();
+    press(viewer->BevelButton1);
+    EXPECT_EQ(TestConsole::All(), QStringList{loot->Splits().first()->HistoryReport()});
+}
+
+TEST_F(LootEditorTest, ReportsShowInTheConsoleInAFixedPitchFont)
+{
+    const LootPtr loot = hoard();
+    auto *pane = open(loot);
+    press(pane->PushButton1);
+    QTest::qWait(1); // the console shows the newest message from the event loop
+    MsgConsoleW *console = MsgConsoleW::OpenConsole();
+    ASSERT_TRUE(console);
+    console->show();
+    console->resize(900, 560);
+    QTextCursor cursor(console->MessageEF->document());
+    cursor.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, 3);
+    EXPECT_TRUE(QFontInfo(cursor.charFormat().font()).fixedPitch());
+    EXPECT_EQ(console->MessageEF->lineWrapMode(), QTextEdit::NoWrap);
+    saveScreen(console, QStringLiteral("loot_report_console.png"));
+    Prompts::MsgBox_vl(QStringLiteral("Plain\n\nA message without columns"));
+    QTest::qWait(1);
+    EXPECT_EQ(console->MessageEF->lineWrapMode(), QTextEdit::WidgetWidth);
+}
+
+TEST_F(LootEditorTest, OpenLootFileRefusesAnUnreadableFileAndBringsAnOpenOneForward)
+{
+    const FolderItemPtr bad = FolderItem::fromPath(path(QStringLiteral("bad.xml")));
+    writeFileAt(bad->AbsolutePath(), "not xml");
+    LootModule::OpenLootFile(bad);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<BaseDocumentWindow *>(window) && window->isVisible());
+
+    const FolderItemPtr file = FolderItem::fromPath(path(QStringLiteral("hoard.xml")));
+    ASSERT_TRUE(hoard()->WriteToFile(file));
+    LootModule::OpenLootFile(file);
+    LootModule::OpenLootFile(file);
+    int open = 0;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        open += qobject_cast<BaseDocumentWindow *>(window) && window->isVisible();
+    EXPECT_EQ(open, 1);
+}
+
+} // namespace
