@@ -9,6 +9,7 @@
 #include "model/variantsconvert.h"
 #include "net/communications.h"
 #include "roller/dicerollerw.h"
+#include "roller/preferences/preferencesw.h"
 #include "roller/rollerinstall.h"
 #include "scripting/scriptinghooks.h"
 #include "scripting/scriptinginstall.h"
@@ -142,6 +143,7 @@ void InstallWindows()
 {
     RollerInstall::InstallHooks();
     AppServices::Get().windows.ShowDiceRoller = [] { DiceRollerW::DiceRollerW_()->raise(); };
+    AppServices::Get().windows.ShowPreferences = [] { PreferencesW::PreferencesW_()->showInFront(); };
 }
 
 void InstallDiceHooks()

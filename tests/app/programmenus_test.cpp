@@ -8,6 +8,7 @@
 #include "app/appservices.h"
 #include "app/installhooks.h"
 #include "roller/dicerollerw.h"
+#include "roller/preferences/preferencesw.h"
 #include "storage/caches.h"
 #include "ui/controls/selectalleditfield.h"
 #include "ui/shell/filetypes.h"
@@ -51,6 +52,7 @@ protected:
         dialogCloser.stop();
         if (DiceRollerW *roller = DiceRollerW::IfOpen())
             roller->close();
+        delete PreferencesW::IfOpen();
         AppTest::ReleaseApp(app);
         ShellHooks::Reset();
         DataFixture::TearDown();
@@ -162,6 +164,22 @@ TEST_F(ProgramMenus, FileOpenListsOnlyTheProgramsFiles)
     EXPECT_EQ(dialogs, QStringList({"Open a Vellomar Vado File:"}));
     EXPECT_EQ(fileFilters, QStringList({"Vellomar-XML, Text-Plain (*.xml *.text *.txt)", "Vellomar-XML (*.xml)",
                                         "Text-Plain (*.text *.txt *.xml)"}));
+}
+
+TEST_F(ProgramMenus, FilePreferencesShowsTheOnePreferencesWindow)
+{
+    app->Open();
+    QAction *preferences = Menu1::instance()->Item(QStringLiteral("FilePreferences"));
+    MenuDispatch::Refresh();
+    ASSERT_TRUE(preferences->isEnabled());
+    preferences->trigger();
+    PreferencesW *shown = PreferencesW::IfOpen();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("Vellomar Vado Preferences"));
+    preferences->trigger();
+    EXPECT_EQ(PreferencesW::IfOpen(), shown);
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(u'|').toStdString();
 }
 
 TEST_F(ProgramMenus, NoKeyIsSharedByTwoEnabledItemsInAnyStateTheProgramReaches)
