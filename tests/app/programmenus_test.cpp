@@ -202,6 +202,8 @@ TEST_F(ProgramMenus, NoKeyIsSharedByTwoEnabledItemsInAnyStateTheProgramReaches)
         windows.push_back(roller);
     app->_FileAboutVellomar_Action();
     windows.push_back(SplashW::existing());
+    app->_FilePreferences_Action();
+    windows.push_back(PreferencesW::IfOpen());
 
     for (QWidget *window : windows) {
         window->show();

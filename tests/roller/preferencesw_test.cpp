@@ -274,6 +274,21 @@ TEST_F(PreferencesWTest, ReturnPressesOkAndEscapePressesNothing)
     EXPECT_EQ(ChatTextSize.value(), 16);
 }
 
+TEST_F(PreferencesWTest, EditUndoTakesBackTypingButNotTheLoadedValues)
+{
+    open();
+    w->_EditUndo_Action();
+    EXPECT_EQ(text(w->ChatTextSizeEF), QStringLiteral("12"));
+    type(w->ChatTextSizeEF, QStringLiteral("20"));
+    ASSERT_EQ(text(w->ChatTextSizeEF), QStringLiteral("20"));
+    // Typing over the selection, then the typing run: two steps back to the loaded text.
+    w->_EditUndo_Action();
+    w->_EditUndo_Action();
+    EXPECT_EQ(text(w->ChatTextSizeEF), QStringLiteral("12"));
+    w->_EditUndo_Action();
+    EXPECT_EQ(text(w->ChatTextSizeEF), QStringLiteral("12"));
+}
+
 TEST_F(PreferencesWTest, NumberFieldsRefuseLettersAndDecimalPlacesStopAt34)
 {
     open();

@@ -6,7 +6,6 @@
 #include "ui/controls/editfieldrelatives.h"
 #include "ui/controls/selectcolorbutton.h"
 #include "ui/shell/sounds.h"
-#include "ui/windows/editfieldhelpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -214,7 +213,7 @@ void PreferencesW::ResultDecimalPlacesEF_TextChange()
     if (PreferencesNumbers::FieldNumber(masked) > kMostDecimalPlaces)
         masked = QString::number(kMostDecimalPlaces);
     if (masked != text) {
-        GlobalModule::SetText_NoUndo(ResultDecimalPlacesEF, masked);
+        ShowText(ResultDecimalPlacesEF, masked);
         ResultDecimalPlacesEF->moveCursor(QTextCursor::End);
     }
 }

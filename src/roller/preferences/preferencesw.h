@@ -148,6 +148,9 @@ private:
 
     // Loading and the rules that follow the loaded values (preferencesw_open.cpp).
     void LoadValues();
+    // Shows text set by the window itself: no undo step, and Undo after
+    // typing goes back to it.
+    static void ShowText(SelectAllEditField *field, const QString &text);
     void ApplyRules();
     void ConnectHandlers();
     void SoundRule(QCheckBox *box, QLabel *name, QPushButton *choose);

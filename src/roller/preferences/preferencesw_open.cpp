@@ -23,30 +23,32 @@ const QStringList kStyles = {QStringLiteral("Style 1"), QStringLiteral("Style 2"
 // Shown when the stored style is none of the rows.
 constexpr int kDefaultStyleRow = 1;
 
-void showNumber(SelectAllEditField *field, qint32 value)
-{
-    GlobalModule::SetText_NoUndo(field, QString::number(value));
-}
-
 } // namespace
+
+void PreferencesW::ShowText(SelectAllEditField *field, const QString &text)
+{
+    GlobalModule::SetText_NoUndo(field, text);
+    // The shown text is the base of the field's next undo step.
+    field->StyledTextChanged_Internal();
+}
 
 void PreferencesW::LoadValues()
 {
     using namespace PreferenceKeys;
     // General
     VersionCheckCB->setChecked(CheckVersionAtStartup.value());
-    showNumber(DefaultNoteFontSizeEF, DefaultNoteFontSize.value());
+    ShowText(DefaultNoteFontSizeEF, QString::number(DefaultNoteFontSize.value()));
     AutoUseMasterScriptLibrary->setChecked(PreferenceKeys::AutoUseMasterScriptLibrary.value());
 
     // Dice Rolling
     AppendDiceRollsCB->setChecked(Preferences_Constants::mAppendDiceRolls());
     ShowChatMessagesCB->setChecked(Preferences_Constants::mShowChatMessages());
     SeperateDiceRollCB->setChecked(DiceRollSeparate.value());
-    GlobalModule::SetText_NoUndo(DiceRollMultiDividerEF, MultipleDivider.value());
-    showNumber(ResultDecimalPlacesEF, ResultDecimalPlaces.value());
+    ShowText(DiceRollMultiDividerEF, MultipleDivider.value());
+    ShowText(ResultDecimalPlacesEF, QString::number(ResultDecimalPlaces.value()));
     SmartDecimalFormatting->setChecked(SmartDecimalFormatter.value());
     UseDefaultDiceSoundsCB->setChecked(UseDefaultDiceSounds.value());
-    showNumber(DiceButtonSizeEF, DiceButtonSize.value());
+    ShowText(DiceButtonSizeEF, QString::number(DiceButtonSize.value()));
     ButtonStylePM->addItems(kStyles);
     const QString style = DiceButtonStyle.value();
     int row = kDefaultStyleRow;
@@ -60,28 +62,28 @@ void PreferencesW::LoadValues()
     const Color buttonColor = DiceButtonColor.value();
     ButtonColorB->theColor = buttonColor;
     ButtonColorB->RefreshIt();
-    GlobalModule::SetText_NoUndo(DiceButtonCaptionSizeEF,
+    ShowText(DiceButtonCaptionSizeEF,
                                  StringManipulation::FormatInteger(DiceButtonCaptionSize.value()));
     Button_vl1->setTitle(QStringLiteral("My Button"));
     Button_vl1->setMyColor(buttonColor.toQColor());
 
     // Chatting
-    GlobalModule::SetText_NoUndo(ChatUserNameEF, Preferences_Constants::mChatName());
-    GlobalModule::SetText_NoUndo(ChatScreenNameEF, Preferences_Constants::mChatScreenName());
-    showNumber(ChatPortEF, PreferenceKeys::ChatPort.value());
-    showNumber(ChatTextSizeEF, ChatTextSize.value());
+    ShowText(ChatUserNameEF, Preferences_Constants::mChatName());
+    ShowText(ChatScreenNameEF, Preferences_Constants::mChatScreenName());
+    ShowText(ChatPortEF, QString::number(PreferenceKeys::ChatPort.value()));
+    ShowText(ChatTextSizeEF, QString::number(ChatTextSize.value()));
     ChatColor = PreferenceKeys::ChatColor.value();
     ChatColorB->theColor = ChatColor;
     ReformatChatCB->setChecked(ChatReformat.value());
-    showNumber(ChatReformatMinEF, ChatReformatMin.value());
-    showNumber(ChatRefomatMaxEF, ChatReformatMax.value());
+    ShowText(ChatReformatMinEF, QString::number(ChatReformatMin.value()));
+    ShowText(ChatRefomatMaxEF, QString::number(ChatReformatMax.value()));
     ReceiveMsgSoundCB->setChecked(ReceiveMessageSound.value());
     ReceiveMsgSoundST->setText(ReceiveMessageSoundFile.value());
     ReceivePvtMsgSoungCB->setChecked(ReceivePvtMessageSound.value());
     ReceivePvtMsgSoundST->setText(ReceivePvtMessageSoundFile.value());
     PlayIncomingDiceSoundsCB->setChecked(PlayIncomingDiceSounds.value());
     AllowNewSoundsDownloadCB->setChecked(AllowNewSoundsDownload.value());
-    GlobalModule::SetText_NoUndo(CloudServerEF, CloudServer.value());
+    ShowText(CloudServerEF, CloudServer.value());
 
     // The session is looked at once: one that starts or ends meanwhile changes nothing here.
     const bool connected = Communications::HasConnection();
