@@ -346,6 +346,7 @@ TEST_F(PreferencesWTest, DecimalPlacesRedrawTheButtonsAndAButtonSizeBuildsTheRol
     ASSERT_NE(DiceRollerW::IfOpen(), nullptr);
     EXPECT_TRUE(DiceRollerW::IfOpen()->isVisible());
     EXPECT_EQ(DiceButtonSize.value(), 150);
+    EXPECT_TRUE(prefsFile().contains("DiceButtonSize"));
     EXPECT_EQ(DiceRollerW::IfOpen()->CustomDiceB[0]->Title(), QStringLiteral("Attack"));
 }
 
@@ -558,6 +559,27 @@ TEST_F(PreferencesWTest, AnOpenChatWindowIsClearedAndShowsTheIncomingVolume)
     EXPECT_EQ(calls, QStringList({"clear", "volume 70", "clear", "volume 0"}));
 }
 
+TEST_F(PreferencesWTest, PressesAndClosesWhileOkRunsAreIgnored)
+{
+    // The chat window's refresh runs in the middle of OK; the user's events could too.
+    PreferencesW::ChatWindowHooks chat;
+    chat.isOpen = [] { return true; };
+    chat.clearEntryField = [this] {
+        EXPECT_FALSE(w->close());
+        w->CancelB->click();
+        w->OkayB->click();
+        EXPECT_EQ(PreferencesW::IfOpen(), w.data());
+    };
+    PreferencesW::ChatWindow() = chat;
+    open();
+    type(w->ChatTextSizeEF, QStringLiteral("14"));
+    const quint64 before = XMLPreferences::WriteCount();
+    w->OkayB->click();
+    EXPECT_EQ(XMLPreferences::WriteCount() - before, 5u);
+    EXPECT_EQ(PreferencesW::IfOpen(), nullptr);
+    EXPECT_EQ(ChatTextSize.value(), 14);
+}
+
 TEST_F(PreferencesWTest, CancelAndAWindowManagerCloseLeaveThePreferencesFileByteForByte)
 {
     XMLPreferences::WritePrefFile();
@@ -663,6 +685,17 @@ TEST_F(PreferencesWTest, AMegabytePasteIntoANumberFieldIsReadByItsLeadingNumber)
     w->OkayB->click();
     EXPECT_EQ(ChatTextSize.value(), 42);
     EXPECT_EQ(DiceButtonCaptionSize.value(), 2147483647);
+}
+
+TEST_F(PreferencesWTest, AHugeCaptionSizeStillPaintsTheSample)
+{
+    open();
+    w->TabPanel1->setCurrentIndex(1);
+    for (const char *size : {"2147483647", "-5", "0", "100000"}) {
+        SCOPED_TRACE(size);
+        paste(w->DiceButtonCaptionSizeEF, QLatin1String(size));
+        EXPECT_FALSE(w->Button_vl1->grab().isNull());
+    }
 }
 
 TEST_F(PreferencesWTest, ScreensOfTheThreeTabs)
