@@ -3,11 +3,13 @@
 // buttons and counters, painting that grid offscreen, and refreshing it when
 // 20 display buttons set variables.
 #include "core/xmlpreferences.h"
+#include "core/xmlpreferenceswrites.h"
 #include "dice/eval/dicemodule.h"
 #include "dice/sets/cache_dicesets.h"
 #include "dice/sets/cache_directives.h"
 #include "roller/button_vl.h"
 #include "roller/dicerollerw.h"
+#include "roller/preferences/preferencesw.h"
 #include "roller/rollsending.h"
 #include "storage/datafolders.h"
 #include "tables/tableclass.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -101,6 +104,39 @@ void BM_UpdateCaptionsVariableDisplays20(benchmark::State &state)
     state.counters["buttons"] = double(w->Grid().visibleCount());
 }
 BENCHMARK(BM_UpdateCaptionsVariableDisplays20)->Unit(benchmark::kMillisecond);
+
+// Opening the preferences window: every control built and loaded, shown.
+// The window is taken down outside the timing.
+void BM_PreferencesOpen(benchmark::State &state)
+{
+    window();
+    for (auto _ : state) {
+        PreferencesW *prefs = PreferencesW::PreferencesW_();
+        state.PauseTiming();
+        delete prefs;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PreferencesOpen)->Unit(benchmark::kMillisecond);
+
+// OK on an unchanged window: every key stored and the preferences file
+// written (five times) when it returns; the roller is left alone.
+void BM_PreferencesOK(benchmark::State &state)
+{
+    window();
+    const quint64 writesBefore = XMLPreferences::WriteCount();
+    for (auto _ : state) {
+        state.PauseTiming();
+        PreferencesW *prefs = PreferencesW::PreferencesW_();
+        state.ResumeTiming();
+        prefs->OkayB->click();
+        state.PauseTiming();
+        delete prefs;
+        state.ResumeTiming();
+    }
+    state.counters["writes"] = double(XMLPreferences::WriteCount() - writesBefore) / double(state.iterations());
+}
+BENCHMARK(BM_PreferencesOK)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

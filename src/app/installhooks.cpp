@@ -13,6 +13,7 @@
 #include "net/communications.h"
 #include "net/widgets/cloudconnectdialog.h"
 #include "roller/dicerollerw.h"
+#include "roller/preferences/preferencesw.h"
 #include "roller/rollerinstall.h"
 #include "roller/rollsending.h"
 #include "scripting/scriptinghooks.h"
@@ -208,6 +209,7 @@ void InstallWindows()
     installChat();
     DiceRollerW::TableEditorOpener() = TableEditorInstall::OpenFile;
     AppServices::Get().windows.ShowDiceRoller = [] { DiceRollerW::DiceRollerW_()->raise(); };
+    AppServices::Get().windows.ShowPreferences = [] { PreferencesW::PreferencesW_()->showInFront(); };
 }
 
 void InstallDiceHooks()

@@ -1,4 +1,5 @@
 #include "core/xmlpreferences.h"
+#include "core/xmlpreferenceswrites.h"
 
 #include "core/globalhelpers.h"
 #include "core/prompts.h"
@@ -83,6 +84,10 @@ void InitPrefFile(const QString &fileName, const QString &)
     }
 }
 
+namespace {
+quint64 writes = 0;
+} // namespace
+
 void WritePrefFile()
 {
     if (NotInitialized())
@@ -90,7 +95,13 @@ void WritePrefFile()
     // A failed write has been reported by the writer itself.
     if (!XMLDictionary::SaveXML(store().prefs, store().prefFile, false))
         return;
+    ++writes;
     GlobalModule::SetCreator_Type(store().prefFile, QStringLiteral("text"));
+}
+
+quint64 WriteCount()
+{
+    return writes;
 }
 
 QString GetPrefString(const QString &key, const QString &defaultValue)

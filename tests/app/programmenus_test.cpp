@@ -12,6 +12,7 @@
 #include "net/communications.h"
 #include "ui/chat/chatconsolew.h"
 #include "ui/chat/chatw.h"
+#include "roller/preferences/preferencesw.h"
 #include "storage/caches.h"
 #include "ui/controls/selectalleditfield.h"
 #include "ui/shell/filetypes.h"
@@ -56,6 +57,7 @@ protected:
         dialogCloser.stop();
         if (DiceRollerW *roller = DiceRollerW::IfOpen())
             roller->close();
+        delete PreferencesW::IfOpen();
         AppTest::ReleaseApp(app);
         ShellHooks::Reset();
         DataFixture::TearDown();
@@ -188,6 +190,22 @@ TEST_F(ProgramMenus, FileOpenListsOnlyTheProgramsFiles)
                                         "Text-Plain (*.text *.txt *.xml)"}));
 }
 
+TEST_F(ProgramMenus, FilePreferencesShowsTheOnePreferencesWindow)
+{
+    app->Open();
+    QAction *preferences = Menu1::instance()->Item(QStringLiteral("FilePreferences"));
+    MenuDispatch::Refresh();
+    ASSERT_TRUE(preferences->isEnabled());
+    preferences->trigger();
+    PreferencesW *shown = PreferencesW::IfOpen();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("Vellomar Vado Preferences"));
+    preferences->trigger();
+    EXPECT_EQ(PreferencesW::IfOpen(), shown);
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(u'|').toStdString();
+}
+
 TEST_F(ProgramMenus, NoKeyIsSharedByTwoEnabledItemsInAnyStateTheProgramReaches)
 {
     app->Open();
@@ -208,6 +226,8 @@ TEST_F(ProgramMenus, NoKeyIsSharedByTwoEnabledItemsInAnyStateTheProgramReaches)
         windows.push_back(roller);
     app->_FileAboutVellomar_Action();
     windows.push_back(SplashW::existing());
+    app->_FilePreferences_Action();
+    windows.push_back(PreferencesW::IfOpen());
 
     for (QWidget *window : windows) {
         window->show();
