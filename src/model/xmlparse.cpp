@@ -285,7 +285,6 @@ public:
         detail::StreamEvent event;
         event.kind = detail::StreamEvent::Kind::Start;
         event.text = mNames.get(name);
-        event.attributes.reserve(size_t(attributes.size()));
         for (const QXmlStreamAttribute &attribute : attributes)
             event.attributes.push_back({mNames.get(attribute.qualifiedName()), mValues.get(attribute.value())});
         mEvents.push_back(std::move(event));
@@ -348,8 +347,7 @@ bool ParseXml(QDomDocument &doc, const QString &xml, XmlParseError *error)
 
 namespace detail {
 
-// The second reading of a checked document: the bytes are read through a
-// device so that the parser decodes them a block at a time.
+// The second reading of a checked document.
 struct DocumentStream::Pump {
     explicit Pump(const QByteArray &xml) : buffer(const_cast<QByteArray *>(&xml))
     {
@@ -370,8 +368,14 @@ bool DocumentStream::open(const QByteArray &xml, XmlParseError *error)
     mPump.reset();
     mXml = QByteArray();
     mStarted = 0;
+    // Both readings go through a device, which the parser decodes a block
+    // at a time: the text is never held decoded whole.
+    QByteArray bytes = xml;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&buffer);
     CountTarget counter(mValueChildren);
-    if (!parseInto(counter, xml, error)) {
+    if (!TreeBuilder<CountTarget>(counter, reader).build(error)) {
         mValueChildren = {};
         return false;
     }

@@ -22,13 +22,17 @@ namespace {
 class LazyElement
 {
 public:
-    LazyElement(DocumentStream &stream, StreamEvent &&start)
-        : mStream(&stream), mStart(std::move(start)), mNumber(stream.elementsStarted() - 1)
+    // tree is where the element is copied to when something looks inside
+    // it; it is emptied first and serves one element at a time.
+    LazyElement(DocumentStream &stream, StreamEvent &&start, NodeTree &tree)
+        : mStream(&stream), mStart(std::move(start)), mNumber(stream.elementsStarted() - 1), mTree(tree)
     {
+        mTree.clear();
     }
     // A text or comment: complete as it is.
-    explicit LazyElement(const StreamEvent &node)
+    LazyElement(const StreamEvent &node, NodeTree &tree) : mTree(tree)
     {
+        mTree.clear();
         mTree.append(node.kind == StreamEvent::Kind::Text ? NodeTree::Kind::Text : NodeTree::Kind::Comment, -1,
                      node.text);
         mStart.kind = node.kind;
@@ -92,7 +96,7 @@ private:
     StreamEvent mStart;
     qint64 mNumber = -1;
     State mState = State::Unread;
-    NodeTree mTree;
+    NodeTree &mTree;
 };
 
 } // namespace
@@ -168,8 +172,9 @@ public:
             mDone = true;
             return false;
         }
-        mChild = event.kind == StreamEvent::Kind::Start ? std::make_shared<LazyElement>(mStream, std::move(event))
-                                                        : std::make_shared<LazyElement>(event);
+        mChild = event.kind == StreamEvent::Kind::Start
+                     ? std::make_shared<LazyElement>(mStream, std::move(event), mChildTree)
+                     : std::make_shared<LazyElement>(event, mChildTree);
         return true;
     }
     bool isText() const override { return mChild->start().kind == StreamEvent::Kind::Text; }
@@ -199,6 +204,7 @@ private:
 
     DocumentStream &mStream;
     qint64 mValues; // cells from the current child on
+    NodeTree mChildTree; // the current child's, when it is looked into
     std::shared_ptr<LazyElement> mChild;
     bool mDone = false;
 };
@@ -262,9 +268,10 @@ std::optional<Variant> ReadFirstValueOfType(const FolderItemPtr &file, const QSt
         });
     };
     StreamEvent event;
+    NodeTree tree;
     while (stream.next(event)) {
         if (event.kind == StreamEvent::Kind::Start && ofType(event))
-            return ReadValue(StreamNodeRef(std::make_shared<LazyElement>(stream, std::move(event)), 0), parent);
+            return ReadValue(StreamNodeRef(std::make_shared<LazyElement>(stream, std::move(event), tree), 0), parent);
     }
     return Variant();
 }

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVarLengthArray>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,7 @@ struct StreamEvent {
     enum class Kind : quint8 { Start, End, Text, Comment };
     Kind kind = Kind::End;
     QString text; // the element's name, or the text or comment
-    std::vector<NodeTree::Attribute> attributes;
+    QVarLengthArray<NodeTree::Attribute, 2> attributes;
 };
 
 class DocumentStream
