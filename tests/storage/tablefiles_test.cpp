@@ -412,3 +412,48 @@ TEST_F(TableFilesTest, LargeTableIsReadAndWrittenInMemoryInProportionToItsFile)
     EXPECT_TRUE(back->Equals_TableClass(*table));
     EXPECT_TRUE(console().isEmpty());
 }
+
+TEST_F(TableFilesTest, TableReadWhileTheFileIsParsedIsTheOneItsElementGives)
+{
+    // A table file is read as it is parsed; whatever its table element
+    // holds, the table and the messages are those the element's DOM gives.
+    const QString v = QStringLiteral("<Value Type=\"Integer\">7</Value>");
+    const QString bounds = QStringLiteral("<NumRows Type=\"Integer\">%1</NumRows><NumColumns Type=\"Integer\">%2</NumColumns>");
+    const QString nested = QStringLiteral("<Value Type=\"Table\">") + bounds.arg(0).arg(1) + v + v
+                           + QStringLiteral("<ColumnName Type=\"String\">In</ColumnName></Value>");
+    const std::pair<const char *, QString> cases[] = {
+        {"whole", QStringLiteral("<Name Type=\"String\">T</Name>") + bounds.arg(1).arg(1) + v + v + v + v},
+        {"too few", bounds.arg(1).arg(1) + v + v + v},
+        {"too many", bounds.arg(0).arg(1) + v + v + v + v + v},
+        {"declared far beyond its cells", bounds.arg(934587).arg(0) + v},
+        {"refused size", bounds.arg(2000000000).arg(2000000000) + v},
+        {"columns changed after cells", bounds.arg(3).arg(1) + v + v + v + bounds.arg(3).arg(0) + v + v + v + v},
+        {"nil, comment and blank cells",
+         bounds.arg(1).arg(1) + QStringLiteral("<Value Type=\"Object\"/><!-- c -->\n  <Value Type=\"String\">\t</Value>")
+             + v + QStringLiteral("<Value Type=\"Nope\">x</Value>")},
+        {"table in a cell", bounds.arg(0).arg(1) + nested + v},
+        {"strangers", bounds.arg(0).arg(0) + QStringLiteral("<Odd Type=\"String\">o</Odd>text") + v},
+    };
+    for (const auto &[name, body] : cases) {
+        SCOPED_TRACE(name);
+        const QString element = QStringLiteral("<Object Type=\"Table\">") + body + QStringLiteral("</Object>");
+        QDomDocument doc;
+        ASSERT_TRUE(XMLmodule::ParseXml(doc, element));
+        TestConsole::Clear();
+        const auto fromDom = XMLmodule::FromXML(doc.documentElement(), Variant()).as<TableClass>();
+        const QStringList domMessages = console();
+        ASSERT_TRUE(fromDom);
+
+        const FolderItemPtr file = userTables()->Child("Case.xml");
+        ASSERT_TRUE(file->WriteAllText(QStringLiteral("<Root><Object Type=\"GeneralInfo\"><FileType Type=\"String\">"
+                                                      "TableFile</FileType></Object>")
+                                       + element + QStringLiteral("</Root>")));
+        TestConsole::Clear();
+        TablePtr table;
+        GeneralinfoPtr info;
+        ASSERT_TRUE(ReadTable(file, table, info, Variant()));
+        EXPECT_EQ(console(), domMessages);
+        EXPECT_TRUE(table->Equals_TableClass(*fromDom));
+        EXPECT_EQ(table->thisTable.at(0, 0).toString(), fromDom->thisTable.at(0, 0).toString());
+    }
+}
