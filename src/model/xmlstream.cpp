@@ -43,6 +43,7 @@ public:
     qint64 number() const { return mNumber; }
     DocumentStream &stream() { return *mStream; }
     bool untouched() const { return mState == State::Unread; }
+    bool inTree() const { return mState == State::InTree; }
     void markStreamed() { mState = State::Streamed; }
 
     const NodeTree &tree()
@@ -137,7 +138,12 @@ public:
     // The element itself, not yet looked into.
     bool unread() const { return mIndex == 0 && mElement->untouched(); }
     LazyElement &element() const { return *mElement; }
-    TreeNodeRef tree() const { return {mElement->tree(), mIndex}; }
+    // A streamed or skipped element has no tree: it reads as no node.
+    TreeNodeRef tree() const
+    {
+        const NodeTree &tree = mElement->tree();
+        return {tree, mElement->inTree() ? mIndex : -1};
+    }
 
 private:
     bool top() const { return mIndex == 0; }
