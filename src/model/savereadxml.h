@@ -9,7 +9,8 @@
 // straight into the text, so an override must not look for that content in
 // the element afterwards (anything it adds through the DOM is kept, in
 // order). FromXML is handed a copy of the object's own element, alone in a
-// document of its own.
+// document of its own; an object that also reads child by child
+// (ChildrenReadable, xmlchildren.h) is handed its children instead.
 #include <QDomDocument>
 #include <QDomNode>
 

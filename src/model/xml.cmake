@@ -22,6 +22,7 @@ list(APPEND VL_MODEL_SOURCES
     variantlistiterator.cpp variantlistiterator.h
     vl_datanotifier.cpp vl_datanotifier.h
     datanotifierroutes.cpp datanotifierroutes.h
+    xmlchildren.cpp xmlchildren.h
     xmlcodec.cpp xmlcodec_p.h
     xmldocuments.cpp xmldocuments.h
     xmldomsink.cpp
@@ -32,6 +33,7 @@ list(APPEND VL_MODEL_SOURCES
     xmlreaders_p.h
     xmlscalars.cpp
     xmlsink_p.h
+    xmlstream.cpp xmlstream_p.h
     xmlstyledtext.cpp
     xmltextsink.cpp
     bagreadable.h

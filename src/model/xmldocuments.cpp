@@ -4,6 +4,7 @@
 
 #include "model/xmlmodule.h"
 #include "model/xmlreaders_p.h"
+#include "model/xmlstream_p.h"
 
 #include "core/globalhelpers.h"
 #include "core/promptbackend.h"
@@ -76,13 +77,13 @@ void ReportFileParseError(const FolderItemPtr &file, const XmlParseError &error)
     RepairXML(file);
 }
 
-bool LoadTree(NodeTree &tree, const FolderItemPtr &file)
+bool OpenFileStream(DocumentStream &stream, const FolderItemPtr &file)
 {
     const std::optional<QByteArray> bytes = xmlFileBytes(file);
     if (!bytes)
         return false;
     XmlParseError error;
-    if (tree.parse(*bytes, &error))
+    if (stream.open(*bytes, &error))
         return true;
     ReportFileParseError(file, error);
     return false;
@@ -176,13 +177,7 @@ void readTopLevel(const FolderItemPtr &file, const Variant &parent,
         Prompts::FileNotReadableWarning(file, QString());
         return;
     }
-    detail::NodeTree tree;
-    if (!detail::LoadTree(tree, file))
-        return;
-    const ReadingScope reading;
-    const detail::ReadingFile naming(file->NativePath());
-    for (auto child = detail::RootFirstChild(tree); !child.isNull(); child = child.nextSibling())
-        take(child.name(), detail::ReadValue(child, parent));
+    ReadFileValues(file, parent, true, take);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QDomDocument>
 #include <QString>
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -63,6 +65,19 @@ bool vl_WriteXML(const QDomDocument &doc, const FolderItemPtr &file);
 VariantListPtr ReadFile(const FolderItemPtr &file, bool keepNils, const Variant &parent);
 // The same with each value's element name, nils left out.
 std::vector<std::pair<QString, Variant>> ReadFileElements(const FolderItemPtr &file, const Variant &parent);
+// Reads the values of the file's document element in order while the file
+// is parsed, and hands each with its element name to take (nils included).
+// The whole document is checked first: a file that vl_LoadXML would refuse
+// gives no value and False after the same report. Objects that read their
+// element child by child (ChildrenReadable) get their children straight
+// from the parser, so a large table takes memory for its cells only. With
+// nameTheFile the reader's messages name the file.
+bool ReadFileValues(const FolderItemPtr &file, const Variant &parent, bool nameTheFile,
+                    const std::function<void(const QString &, const Variant &)> &take);
+// The first element of the file, in document order, whose "Type" is type,
+// read as a value; nil when there is none; nothing when the file does not
+// load (reported as vl_LoadXML reports it).
+std::optional<Variant> ReadFirstValueOfType(const FolderItemPtr &file, const QString &type, const Variant &parent);
 // A document whose "Root" holds the value as "Object", laid out.
 QDomDocument ObjectDocument(const Variant &object);
 // The text of a document whose "Root" holds each value under its name, laid
@@ -72,7 +87,7 @@ QDomDocument ObjectDocument(const Variant &object);
 QString ValuesDocumentText(const std::vector<std::pair<QString, Variant>> &values);
 // DocumentText(ObjectDocument(object)), written straight as text.
 QString ObjectDocumentText(const Variant &object);
-// Writes ValuesDocumentText(values) to the file as vl_WriteXML writes; its result.
+// Writes the values as ValuesDocumentText lays them out; the result of vl_WriteXML.
 bool WriteValuesToFile(const std::vector<std::pair<QString, Variant>> &values, const FolderItemPtr &file);
 // Writes the object as "Root" holding it as "Object"; the result of vl_WriteXML.
 bool WriteToFile(const BaseXMLObjPtr &object, const FolderItemPtr &file);

@@ -44,3 +44,24 @@ SinkFor::SinkFor(QDomNode &node, QDomDocument &doc) : mDirect(DirectSink(node))
 }
 
 } // namespace XMLmodule::detail
+
+namespace XMLmodule {
+
+ChildWriter::ChildWriter(QDomNode &node, QDomDocument &doc) : mSink(std::make_unique<detail::SinkFor>(node, doc)) {}
+
+ChildWriter::~ChildWriter() = default;
+
+void ChildWriter::value(const Variant &value, const QString &name, int indentLevel, bool closingTag)
+{
+    detail::WriteValue(mSink->get(), value, name, indentLevel, closingTag);
+}
+
+void ChildWriter::typeOnly(const QString &name, const QString &typeName, int indentLevel)
+{
+    detail::ValueSink &sink = mSink->get();
+    sink.open(name, indentLevel);
+    sink.attribute(QStringLiteral("Type"), typeName);
+    sink.close(indentLevel, false);
+}
+
+} // namespace XMLmodule

@@ -45,6 +45,32 @@ public:
     ReadingScope &operator=(const ReadingScope &) = delete;
 };
 
+namespace detail {
+class SinkFor;
+}
+
+// Writes an object's children into its element (the node its ToXML was
+// given), laid out as ToXML lays them out. When a whole document is being
+// written as text and nothing was put into the element through the DOM yet,
+// they go straight into the text: an object with very many children (the
+// cells of a table) writes them all through one writer.
+class ChildWriter
+{
+public:
+    ChildWriter(QDomNode &node, QDomDocument &doc);
+    ~ChildWriter();
+    ChildWriter(const ChildWriter &) = delete;
+    ChildWriter &operator=(const ChildWriter &) = delete;
+
+    // As ToXML(value, node, doc, name, indentLevel, closingTag).
+    void value(const Variant &value, const QString &name, int indentLevel, bool closingTag);
+    // An element holding nothing but its "Type", after the layout text of its level.
+    void typeOnly(const QString &name, const QString &typeName, int indentLevel);
+
+private:
+    std::unique_ptr<detail::SinkFor> mSink;
+};
+
 // Sets the object's class tag as node's "Type" and lets the object fill node.
 void Object_ToXML(const ObjectPtr &object, QDomNode &node, QDomDocument &doc, const QString &name,
                   int indentLevel, bool closingTag);

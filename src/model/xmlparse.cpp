@@ -6,14 +6,19 @@
 // dropped too; white space that is the whole content of an element without
 // children and holds no line end (a string of tabs) is kept, since it is a
 // value and not layout.
+#include "model/xmlchildren.h"
 #include "model/xmldocuments.h"
 #include "model/xmlnodetree_p.h"
 #include "model/xmlreaders_p.h"
+#include "model/xmlstream_p.h"
 
 #include "core/prompts.h"
 #include "platform/text.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
+
+#include <deque>
 
 namespace XMLmodule {
 
@@ -34,19 +39,30 @@ template<class Target>
 class TreeBuilder
 {
 public:
-    TreeBuilder(Target &target, QXmlStreamReader &reader) : mTarget(target), mReader(reader) {}
+    TreeBuilder(Target &target, QXmlStreamReader &reader) : mTarget(target), mReader(reader)
+    {
+        mReader.setNamespaceProcessing(false);
+    }
 
     bool build(XmlParseError *error)
     {
-        mReader.setNamespaceProcessing(false);
-        while (!mReader.atEnd() && !mReader.hasError())
-            step(mReader.readNext());
+        while (advance()) {
+        }
         if (!mReader.hasError())
             return true;
         if (error)
             *error = {int(mReader.error()), int(mReader.lineNumber()), int(mReader.columnNumber()),
                       mReader.errorString()};
         return false;
+    }
+
+    // Reads one token; false at the end of the document or after an error.
+    bool advance()
+    {
+        if (mReader.atEnd() || mReader.hasError())
+            return false;
+        step(mReader.readNext());
+        return true;
     }
 
 private:
@@ -210,6 +226,98 @@ private:
     RecentTexts mValues;
 };
 
+// Keeps nothing of the document but, for each element in the order they
+// start, the number of its child elements that are cells.
+class CountTarget
+{
+public:
+    explicit CountTarget(std::vector<qint32> &valueChildren) : mValueChildren(valueChildren)
+    {
+        mValueChildren.clear();
+    }
+
+    bool atDocument() const { return mOpen.empty(); }
+    bool currentHasChildren() const { return !mOpen.empty() && mOpen.back().hasChildren; }
+
+    void startElement(QStringView name, const QXmlStreamAttributes &)
+    {
+        if (!mOpen.empty()) {
+            mOpen.back().hasChildren = true;
+            if (IsValueElementName(name))
+                ++mValueChildren[size_t(mOpen.back().element)];
+        }
+        mOpen.push_back({qint64(mValueChildren.size()), false});
+        mValueChildren.push_back(0);
+    }
+    void endElement()
+    {
+        if (!mOpen.empty())
+            mOpen.pop_back();
+    }
+    void text(const QString &) { markChild(); }
+    void comment(const QString &) { markChild(); }
+
+private:
+    void markChild()
+    {
+        if (!mOpen.empty())
+            mOpen.back().hasChildren = true;
+    }
+
+    struct Open {
+        qint64 element;
+        bool hasChildren;
+    };
+    std::vector<qint32> &mValueChildren;
+    std::vector<Open> mOpen;
+};
+
+// Hands the nodes on as events, in order.
+class EventTarget
+{
+public:
+    bool atDocument() const { return mHasChildren.empty(); }
+    bool currentHasChildren() const { return !mHasChildren.empty() && mHasChildren.back(); }
+
+    void startElement(QStringView name, const QXmlStreamAttributes &attributes)
+    {
+        markChild();
+        detail::StreamEvent event;
+        event.kind = detail::StreamEvent::Kind::Start;
+        event.text = mNames.get(name);
+        for (const QXmlStreamAttribute &attribute : attributes)
+            event.attributes.push_back({mNames.get(attribute.qualifiedName()), mValues.get(attribute.value())});
+        mEvents.push_back(std::move(event));
+        mHasChildren.push_back(false);
+    }
+    void endElement()
+    {
+        if (!mHasChildren.empty())
+            mHasChildren.pop_back();
+        mEvents.push_back({});
+    }
+    void text(const QString &text) { add(detail::StreamEvent::Kind::Text, text); }
+    void comment(const QString &text) { add(detail::StreamEvent::Kind::Comment, text); }
+
+    std::deque<detail::StreamEvent> &events() { return mEvents; }
+
+private:
+    void markChild()
+    {
+        if (!mHasChildren.empty())
+            mHasChildren.back() = true;
+    }
+    void add(detail::StreamEvent::Kind kind, const QString &text)
+    {
+        markChild();
+        mEvents.push_back({kind, text, {}});
+    }
+
+    std::deque<detail::StreamEvent> mEvents;
+    std::vector<bool> mHasChildren;
+    RecentTexts mNames;
+    RecentTexts mValues;
+};
 template<class Target, class Input>
 bool parseInto(Target &target, const Input &xml, XmlParseError *error)
 {
@@ -239,20 +347,68 @@ bool ParseXml(QDomDocument &doc, const QString &xml, XmlParseError *error)
 
 namespace detail {
 
+// The second reading of a checked document.
+struct DocumentStream::Pump {
+    explicit Pump(const QByteArray &xml) : buffer(const_cast<QByteArray *>(&xml))
+    {
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+    }
+    QBuffer buffer;
+    QXmlStreamReader reader;
+    EventTarget target;
+    TreeBuilder<EventTarget> builder{target, reader};
+};
+
+DocumentStream::DocumentStream() = default;
+DocumentStream::~DocumentStream() = default;
+
+bool DocumentStream::open(const QByteArray &xml, XmlParseError *error)
+{
+    mPump.reset();
+    mXml = QByteArray();
+    mStarted = 0;
+    // Both readings go through a device, which the parser decodes a block
+    // at a time: the text is never held decoded whole.
+    QByteArray bytes = xml;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&buffer);
+    CountTarget counter(mValueChildren);
+    if (!TreeBuilder<CountTarget>(counter, reader).build(error)) {
+        mValueChildren = {};
+        return false;
+    }
+    mValueChildren.shrink_to_fit();
+    mXml = xml;
+    mPump = std::make_unique<Pump>(mXml);
+    return true;
+}
+
+bool DocumentStream::next(StreamEvent &event)
+{
+    if (!mPump)
+        return false;
+    std::deque<StreamEvent> &events = mPump->target.events();
+    while (events.empty())
+        if (!mPump->builder.advance())
+            return false;
+    event = std::move(events.front());
+    events.pop_front();
+    if (event.kind == StreamEvent::Kind::Start)
+        ++mStarted;
+    return true;
+}
+
+qint64 DocumentStream::valueChildren(qint64 element) const
+{
+    return element >= 0 && element < qint64(mValueChildren.size()) ? mValueChildren[size_t(element)] : 0;
+}
+
 bool NodeTree::parse(const QString &xml, XmlParseError *error)
 {
     NodeTreeTarget target(*this);
     reserveFor(xml.count(u'<'));
-    if (parseInto(target, xml, error))
-        return true;
-    clear();
-    return false;
-}
-
-bool NodeTree::parse(const QByteArray &xml, XmlParseError *error)
-{
-    NodeTreeTarget target(*this);
-    reserveFor(xml.count('<'));
     if (parseInto(target, xml, error))
         return true;
     clear();

@@ -213,10 +213,9 @@ struct BagReader {
     }
 };
 
-// Parses a whole document into tree; on a parse error reports it the way
-// vl_LoadXML does (for a file: with the offer to repair it) and gives False.
+// Parses a whole text into tree; on a parse error reports it the way
+// vl_LoadXML does and gives False.
 bool LoadTree(NodeTree &tree, const QString &text);
-bool LoadTree(NodeTree &tree, const FolderItemPtr &file);
 void ReportTextParseError(const QString &text, const XmlParseError &error);
 void ReportFileParseError(const FolderItemPtr &file, const XmlParseError &error);
 

@@ -1,9 +1,11 @@
 // Objects read from the compact tree of a whole document. The classes whose
 // FromXML is the codec's own (the property bag of plain data objects, the
-// general list) are read straight from the tree; every other class reads a
-// DOM copy of its own element, so it sees exactly what it always saw.
+// general list) and those that read child by child are read straight from
+// the tree; every other class reads a DOM copy of its own element, so it
+// sees exactly what it always saw.
 #include "model/bagreadable.h"
 #include "model/dictionaryclass.h"
+#include "model/xmlchildren.h"
 #include "model/pointdbl.h"
 #include "model/xmlreaders_p.h"
 
@@ -28,8 +30,49 @@ bool IsBagReadableClass(std::type_index type) { return bagReadable().count(type)
 
 namespace XMLmodule::detail {
 
+namespace {
+
+// The children of a tree node.
+class TreeChildren final : public XmlChildren
+{
+public:
+    explicit TreeChildren(const TreeNodeRef &node) : mNode(node), mChild(node.tree(), -1) {}
+
+    bool next() override
+    {
+        mChild = mStarted ? mChild.nextSibling() : mNode.firstChild();
+        mStarted = true;
+        return !mChild.isNull();
+    }
+    bool isText() const override { return !mChild.isElement() && !mChild.isComment(); }
+    QString name() const override { return mChild.name(); }
+    QString value() const override { return mChild.value(); }
+    QString attribute(const QString &name) const override { return mChild.attribute(name); }
+    Variant read(const Variant &parent) override { return ReadValue(mChild, parent); }
+    qint64 valuesFromHere() override
+    {
+        qint64 values = 0;
+        for (TreeNodeRef node = mChild; !node.isNull(); node = node.nextSibling())
+            if (node.isElement() && IsValueElementName(node.name()))
+                ++values;
+        return values;
+    }
+
+private:
+    TreeNodeRef mNode;
+    TreeNodeRef mChild;
+    bool mStarted = false;
+};
+
+} // namespace
+
 void ReadObjectContent(Save_Read_XML &readable, const TreeNodeRef &node)
 {
+    if (auto *childByChild = dynamic_cast<ChildrenReadable *>(&readable)) {
+        TreeChildren children(node);
+        childByChild->FromXMLChildren(children);
+        return;
+    }
     const std::type_info &type = typeid(readable);
     if (type == typeid(VariantListClass)) {
         ReadList(static_cast<VariantListClass &>(readable), node);

@@ -6,34 +6,11 @@
 #include "model/xmldocuments.h"
 #include "model/xmlmodule.h"
 
-#include <QDomDocument>
-
 namespace FileTypeModule {
 
 namespace {
 
 const QString kHeaderTag = QStringLiteral("GeneralInfo");
-
-// The first element below node, in document order, whose "Type" is the
-// header's tag. Iterative, so a deeply nested document cannot exhaust the stack.
-QDomElement firstHeaderElement(const QDomNode &root)
-{
-    QDomNode node = root.firstChild();
-    while (!node.isNull()) {
-        if (node.isElement() && node.toElement().attribute(QStringLiteral("Type")) == kHeaderTag)
-            return node.toElement();
-        if (node.hasChildNodes()) {
-            node = node.firstChild();
-            continue;
-        }
-        while (!node.isNull() && node.nextSibling().isNull() && node != root)
-            node = node.parentNode();
-        if (node.isNull() || node == root)
-            break;
-        node = node.nextSibling();
-    }
-    return QDomElement();
-}
 
 } // namespace
 
@@ -51,16 +28,14 @@ std::shared_ptr<GeneralinfoClass> GetGeneralInfo(const FolderItemPtr &file, bool
         Prompts::FileNotReadableWarning(file, QString());
         return nullptr;
     }
-    QDomDocument doc;
-    if (!XMLmodule::vl_LoadXML(doc, file))
+    // The first element of the header's tag in document order, read while
+    // the file is parsed: a large table after it is never held as a tree.
+    const std::optional<Variant> value = XMLmodule::ReadFirstValueOfType(file, kHeaderTag, parent);
+    if (!value)
         return nullptr;
-    const QDomElement element = firstHeaderElement(doc);
-    if (!element.isNull()) {
-        const Variant value = XMLmodule::FromXML(element, parent);
-        if (XMLmodule::ClassName(value) == kHeaderTag) {
-            if (auto header = value.as<GeneralinfoClass>())
-                return header;
-        }
+    if (XMLmodule::ClassName(*value) == kHeaderTag) {
+        if (auto header = value->as<GeneralinfoClass>())
+            return header;
     }
     if (warnIfInvalid)
         Prompts::InvalidFileWarning(file);

@@ -15,8 +15,6 @@
 #include "tables/multitableclass.h"
 #include "tables/tableclass.h"
 
-#include <QDomDocument>
-
 namespace FileNames_PathsModule {
 
 namespace {
@@ -61,15 +59,10 @@ bool readObjects(const FolderItemPtr &file, const Kind &kind, ObjectPtr &table, 
     };
     if (!file || !file->Exists() || !file->IsReadable())
         return fail();
-    QDomDocument doc;
-    if (!XMLmodule::vl_LoadXML(doc, file))
-        return fail();
-    const QDomElement root = doc.documentElement();
-    const XMLmodule::ReadingScope reading;
-    for (QDomNode child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        const Variant value = XMLmodule::FromXML(child, parent);
+    // Read as the file is parsed: a large table never stands in memory as a tree.
+    const bool loaded = XMLmodule::ReadFileValues(file, parent, false, [&](const QString &, const Variant &value) {
         if (value.isNil())
-            continue;
+            return;
         const QString tag = XMLmodule::ClassName(value);
         if (Text::Equals(tag, kind.tag))
             table = value.toObject();
@@ -77,8 +70,8 @@ bool readObjects(const FolderItemPtr &file, const Kind &kind, ObjectPtr &table, 
             generalInfo = value.as<GeneralinfoClass>();
         else
             GlobalModule::xERROR(QStringLiteral("Unknown XML field in ") + kind.reader);
-    }
-    if (!table || root.isNull())
+    });
+    if (!loaded || !table)
         return fail();
     return true;
 }
@@ -98,16 +91,13 @@ FolderItemPtr writeObjects(const FolderItemPtr &folder, const Kind &kind, const 
         Prompts::MsgBox_vl(kind.nilTable);
         return nullptr;
     }
-    QDomDocument doc;
-    QDomNode root = doc.appendChild(doc.createElement(QStringLiteral("Root")));
-    XMLmodule::ToXML(Variant(generalInfo), root, doc, QStringLiteral("Object"), 1, true);
-    XMLmodule::ToXML(Variant(table), root, doc, QStringLiteral("Object"), 1, true);
-    XMLmodule::IndentNode(root, 0, true);
-
     // An empty name would stand for the folder itself: nothing is written.
     const QString plainName = PlainFileName(fileName);
     const FolderItemPtr target = plainName.isEmpty() ? nullptr : folder->Child(plainName);
-    if (!target || !XMLmodule::vl_WriteXML(doc, target)) {
+    // Written straight as text: a large table is never built as a DOM.
+    const std::vector<std::pair<QString, Variant>> values{{QStringLiteral("Object"), Variant(generalInfo)},
+                                                          {QStringLiteral("Object"), Variant(table)}};
+    if (!target || !XMLmodule::WriteValuesToFile(values, target)) {
         Prompts::MsgBox_vl(QStringLiteral("ERROR: Couldn't write table to xml in WriteTable()"));
         return nullptr;
     }

@@ -200,29 +200,37 @@ DictionaryPtr MultiTableClass::ToDictionary() const
 
 void MultiTableClass::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)
 {
+    XMLmodule::ChildWriter writer(node, doc);
     for (int i = 0; i < mTables->count(); ++i) {
         const auto table = mTables->valueAt(i).as<TableClass>();
         if (!table)
             continue;
         table->Name = mTables->key(i);
-        XMLmodule::ToXML(Variant(table), node, doc, QStringLiteral("subtable"), indentLevel, true);
+        writer.value(Variant(table), QStringLiteral("subtable"), indentLevel, true);
     }
 }
 
 void MultiTableClass::FromXML(const QDomNode &node)
 {
+    XMLmodule::DomChildren children(node);
+    FromXMLChildren(children);
+}
+
+void MultiTableClass::FromXMLChildren(XMLmodule::XmlChildren &children)
+{
     Clear();
     const Variant self = OwnerValue(*this);
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+    while (children.next()) {
         // Layout text between elements is no content.
-        if (child.isText() && child.nodeValue().trimmed().isEmpty())
+        if (children.isText() && children.value().trimmed().isEmpty())
             continue;
-        const auto table = XMLmodule::FromXML(child, self).as<TableClass>();
+        const QString name = children.name();
+        const auto table = children.read(self).as<TableClass>();
         if (!table) {
             GlobalModule::xERROR(QStringLiteral("Invalid object type in MultiTableClass.FromXML()"));
             continue;
         }
-        const bool isSubtable = Text::Equals(child.nodeName(), QStringLiteral("subtable"));
-        mTables->setValue(isSubtable ? table->Name : XMLmodule::ElementNameToKey(child.nodeName()), table);
+        const bool isSubtable = Text::Equals(name, QStringLiteral("subtable"));
+        mTables->setValue(isSubtable ? table->Name : XMLmodule::ElementNameToKey(name), table);
     }
 }

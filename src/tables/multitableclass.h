@@ -4,6 +4,7 @@
 // generators. Names compare ignoring letter case. A roll names the sub-table;
 // an empty name, or one that no sub-table bears, rolls on the first.
 #include "model/savereadxml.h"
+#include "model/xmlchildren.h"
 #include "platform/dictionary.h"
 #include "platform/object.h"
 #include "tables/tablehooks.h"
@@ -16,7 +17,7 @@ class MultiTableClass;
 using FolderItemPtr = std::shared_ptr<FolderItem>;
 using MultiTablePtr = std::shared_ptr<MultiTableClass>;
 
-class MultiTableClass : public Object, public Save_Read_XML
+class MultiTableClass : public Object, public Save_Read_XML, public XMLmodule::ChildrenReadable
 {
 public:
     MultiTableClass();
@@ -28,6 +29,7 @@ public:
     void ToXML(QDomNode &node, QDomDocument &doc, int indentLevel) override;
     // Replaces the collection by the tables of the node's children.
     void FromXML(const QDomNode &node) override;
+    void FromXMLChildren(XMLmodule::XmlChildren &children) override;
 
     // Replaces the key store by a new, empty one / empties the present one.
     void Clear();

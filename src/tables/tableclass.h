@@ -5,6 +5,7 @@
 // multi-table, and the table of dice sets, generators and directives.
 #include "model/savereadxml.h"
 #include "model/valueobject.h"
+#include "model/xmlchildren.h"
 #include "platform/dictionary.h"
 #include "platform/object.h"
 #include "platform/variant.h"
@@ -19,7 +20,7 @@
 class TableClass;
 using TablePtr = std::shared_ptr<TableClass>;
 
-class TableClass : public Object, public Save_Read_XML, public ValueObject
+class TableClass : public Object, public Save_Read_XML, public XMLmodule::ChildrenReadable, public ValueObject
 {
 public:
     // Constructor: an empty table resized to rows by columns (empty Strings,
@@ -35,6 +36,7 @@ public:
     void ToXML(QDomNode &node, QDomDocument &doc, int indentLevel) override;
     // Replaces the grid and the names by what the element holds.
     void FromXML(const QDomNode &node) override;
+    void FromXMLChildren(XMLmodule::XmlChildren &children) override;
 
     // --- Grid --------------------------------------------------------------
     void Create(int rows, int columns);

@@ -3,6 +3,7 @@
 #include "tables/tableclass.h"
 
 #include "core/globalmodule.h"
+#include "model/xmlchildren.h"
 #include "model/xmlmodule.h"
 #include "platform/text.h"
 #include "tables/tablelimits.h"
@@ -19,50 +20,38 @@ const QString kColumnName = QStringLiteral("ColumnName");
 // this type so that the cells after it keep their places.
 const QString kNilTag = QStringLiteral("Object");
 
-void writeNilCell(QDomNode &node, QDomDocument &doc, int indentLevel)
-{
-    QDomElement element = doc.createElement(kValue);
-    element.setAttribute(QStringLiteral("Type"), kNilTag);
-    node.appendChild(element);
-    XMLmodule::IndentNode(element, indentLevel, false);
-}
-
-bool isNilCell(const QDomNode &node)
-{
-    return Text::Equals(node.toElement().attribute(QStringLiteral("Type")), kNilTag);
-}
-
-// The "Value" elements from node on: the cells the file really holds.
-qint64 cellsFrom(QDomNode node)
-{
-    qint64 cells = 0;
-    for (; !node.isNull(); node = node.nextSibling())
-        if (Text::Equals(node.nodeName(), kValue))
-            ++cells;
-    return cells;
-}
-
 } // namespace
 
 void TableClass::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)
 {
-    XMLmodule::ToXML(Name, node, doc, kName, indentLevel, false);
-    XMLmodule::ToXML(qint32(thisTable.rowBound()), node, doc, kNumRows, indentLevel, false);
-    XMLmodule::ToXML(qint32(thisTable.columnBound()), node, doc, kNumColumns, indentLevel, false);
+    // One writer for every child: a file's text takes the cells straight,
+    // with no DOM node made for them.
+    XMLmodule::ChildWriter writer(node, doc);
+    writer.value(Name, kName, indentLevel, false);
+    writer.value(qint32(thisTable.rowBound()), kNumRows, indentLevel, false);
+    writer.value(qint32(thisTable.columnBound()), kNumColumns, indentLevel, false);
     for (int r = 0; r < thisTable.rows(); ++r) {
         for (int c = 0; c < thisTable.columns(); ++c) {
             const Variant &cell = thisTable.at(r, c);
+            // A nil cell is written as an empty element of the "no value"
+            // type so that the cells after it keep their places.
             if (cell.isNil())
-                writeNilCell(node, doc, indentLevel);
+                writer.typeOnly(kValue, kNilTag, indentLevel);
             else
-                XMLmodule::ToXML(cell, node, doc, kValue, indentLevel, true);
+                writer.value(cell, kValue, indentLevel, true);
         }
     }
     for (const QString &name : std::as_const(ColumnNames))
-        XMLmodule::ToXML(name, node, doc, kColumnName, indentLevel, false);
+        writer.value(name, kColumnName, indentLevel, false);
 }
 
 void TableClass::FromXML(const QDomNode &node)
+{
+    XMLmodule::DomChildren children(node);
+    FromXMLChildren(children);
+}
+
+void TableClass::FromXMLChildren(XMLmodule::XmlChildren &children)
 {
     thisTable.clear();
     ColumnNames.clear();
@@ -75,17 +64,17 @@ void TableClass::FromXML(const QDomNode &node)
     bool tooLarge = false; // the declared size was refused
     bool misplaced = false;
 
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+    while (children.next()) {
         // Layout text between elements is no content.
-        if (child.isText() && child.nodeValue().trimmed().isEmpty())
+        if (children.isText() && children.value().trimmed().isEmpty())
             continue;
-        const QString name = child.nodeName();
+        const QString name = children.name();
         if (Text::Equals(name, kNumColumns)) {
-            columnBound = XMLmodule::FromXML(child, self).toInteger();
+            columnBound = children.read(self).toInteger();
         } else if (Text::Equals(name, kNumRows)) {
-            rowBound = XMLmodule::FromXML(child, self).toInteger();
+            rowBound = children.read(self).toInteger();
         } else if (Text::Equals(name, kName)) {
-            Name = XMLmodule::FromXML(child, self).toString();
+            Name = children.read(self).toString();
         } else if (Text::Equals(name, kValue)) {
             if (!sized) {
                 sized = true;
@@ -96,7 +85,7 @@ void TableClass::FromXML(const QDomNode &node)
                 // declaring a huge table takes no more than its cells. The
                 // shortfall is reported as any wrong count is.
                 if (!tooLarge && columns > 0)
-                    rows = qMin(rows, (cellsFrom(child) + columns - 1) / columns);
+                    rows = qMin(rows, (children.valuesFromHere() + columns - 1) / columns);
                 // Without rows the table has no columns either.
                 if (!tooLarge && rows > 0)
                     thisTable.dimension(int(rows), int(columns));
@@ -113,11 +102,11 @@ void TableClass::FromXML(const QDomNode &node)
                 misplaced = true; // more values than the declared size holds
                 continue;
             }
-            if (!isNilCell(child))
-                thisTable.set(row, column, XMLmodule::FromXML(child, self));
+            if (!Text::Equals(children.attribute(QStringLiteral("Type")), kNilTag))
+                thisTable.set(row, column, children.read(self));
         } else if (Text::Equals(name, kColumnName)) {
             if (ColumnNames.size() < TableLimits::kMaxColumns)
-                ColumnNames.append(XMLmodule::FromXML(child, self).toString());
+                ColumnNames.append(children.read(self).toString());
             else
                 misplaced = true;
         } else {

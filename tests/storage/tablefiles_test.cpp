@@ -1,6 +1,7 @@
 // Reading, finding and writing table and multi-table files.
 #include "datafiles.h"
 #include "storagefixture.h"
+#include "support/largetablefile.h"
 
 #include "model/generalinfoclass.h"
 #include "model/xmldocuments.h"
@@ -50,6 +51,26 @@ QStringList rootObjectTypes(const QString &path)
     for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         types.append(e.tagName() + u' ' + e.attribute("Type"));
     return types;
+}
+
+// Resets the process's peak resident memory to its present size; false
+// where the system does not allow it.
+bool resetResidentPeak()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
+// A memory figure of the process's status in kilobytes ("VmRSS", "VmHWM").
+qint64 statusKilobytes(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
+    return -1;
 }
 
 } // namespace
@@ -355,5 +376,84 @@ TEST_F(TableFilesTest, TableNamesMatchTheirFilesInAnyLetterCase)
         EXPECT_TRUE(GetTable(name, info, file, Variant()).as<TableClass>());
         ASSERT_TRUE(file);
         EXPECT_EQ(file->AbsolutePath(), dataPath("User_Data/TableData/Treasure.xml"));
+    }
+}
+
+TEST_F(TableFilesTest, LargeTableIsReadAndWrittenInMemoryInProportionToItsFile)
+{
+    // 100,000 text cells, about 3 MB: a tree of the whole document takes
+    // dozens of times the file's size.
+    constexpr int kRows = 25000;
+    const QString path = userTables()->Child("Large.xml")->AbsolutePath();
+    const qint64 bytes = LargeTableFile::Write(path, kRows, 4);
+    ASSERT_GT(bytes, 0);
+    if (!resetResidentPeak() || statusKilobytes("VmHWM") < 0)
+        GTEST_SKIP() << "the system does not report the peak resident memory";
+    const qint64 limitKilobytes = 16 * bytes / 1024 + 16 * 1024;
+
+    qint64 before = statusKilobytes("VmRSS");
+    TablePtr table;
+    GeneralinfoPtr info;
+    ASSERT_TRUE(ReadTable(FolderItem::fromPath(path), table, info, Variant()));
+    EXPECT_LT(statusKilobytes("VmHWM") - before, limitKilobytes);
+    ASSERT_EQ(table->NumRows(), kRows);
+    ASSERT_EQ(table->NumColumns(), 4);
+    EXPECT_EQ(table->thisTable.at(kRows - 1, 3).toString(), "c999");
+    EXPECT_EQ(table->GetColumnName(3), "Column 4");
+
+    ASSERT_TRUE(resetResidentPeak());
+    before = statusKilobytes("VmRSS");
+    info->Name = "Written.xml";
+    const FolderItemPtr written = WriteTable(userTables(), table, info);
+    EXPECT_LT(statusKilobytes("VmHWM") - before, limitKilobytes);
+    ASSERT_TRUE(written);
+    TablePtr back;
+    ASSERT_TRUE(ReadTable(written, back, info, Variant()));
+    EXPECT_TRUE(back->Equals_TableClass(*table));
+    EXPECT_TRUE(console().isEmpty());
+}
+
+TEST_F(TableFilesTest, TableReadWhileTheFileIsParsedIsTheOneItsElementGives)
+{
+    // A table file is read as it is parsed; whatever its table element
+    // holds, the table and the messages are those the element's DOM gives.
+    const QString v = QStringLiteral("<Value Type=\"Integer\">7</Value>");
+    const QString bounds = QStringLiteral("<NumRows Type=\"Integer\">%1</NumRows><NumColumns Type=\"Integer\">%2</NumColumns>");
+    const QString nested = QStringLiteral("<Value Type=\"Table\">") + bounds.arg(0).arg(1) + v + v
+                           + QStringLiteral("<ColumnName Type=\"String\">In</ColumnName></Value>");
+    const std::pair<const char *, QString> cases[] = {
+        {"whole", QStringLiteral("<Name Type=\"String\">T</Name>") + bounds.arg(1).arg(1) + v + v + v + v},
+        {"too few", bounds.arg(1).arg(1) + v + v + v},
+        {"too many", bounds.arg(0).arg(1) + v + v + v + v + v},
+        {"declared far beyond its cells", bounds.arg(934587).arg(0) + v},
+        {"refused size", bounds.arg(2000000000).arg(2000000000) + v},
+        {"columns changed after cells", bounds.arg(3).arg(1) + v + v + v + bounds.arg(3).arg(0) + v + v + v + v},
+        {"nil, comment and blank cells",
+         bounds.arg(1).arg(1) + QStringLiteral("<Value Type=\"Object\"/><!-- c -->\n  <Value Type=\"String\">\t</Value>")
+             + v + QStringLiteral("<Value Type=\"Nope\">x</Value>")},
+        {"table in a cell", bounds.arg(0).arg(1) + nested + v},
+        {"strangers", bounds.arg(0).arg(0) + QStringLiteral("<Odd Type=\"String\">o</Odd>text") + v},
+    };
+    for (const auto &[name, body] : cases) {
+        SCOPED_TRACE(name);
+        const QString element = QStringLiteral("<Object Type=\"Table\">") + body + QStringLiteral("</Object>");
+        QDomDocument doc;
+        ASSERT_TRUE(XMLmodule::ParseXml(doc, element));
+        TestConsole::Clear();
+        const auto fromDom = XMLmodule::FromXML(doc.documentElement(), Variant()).as<TableClass>();
+        const QStringList domMessages = console();
+        ASSERT_TRUE(fromDom);
+
+        const FolderItemPtr file = userTables()->Child("Case.xml");
+        ASSERT_TRUE(file->WriteAllText(QStringLiteral("<Root><Object Type=\"GeneralInfo\"><FileType Type=\"String\">"
+                                                      "TableFile</FileType></Object>")
+                                       + element + QStringLiteral("</Root>")));
+        TestConsole::Clear();
+        TablePtr table;
+        GeneralinfoPtr info;
+        ASSERT_TRUE(ReadTable(file, table, info, Variant()));
+        EXPECT_EQ(console(), domMessages);
+        EXPECT_TRUE(table->Equals_TableClass(*fromDom));
+        EXPECT_EQ(table->thisTable.at(0, 0).toString(), fromDom->thisTable.at(0, 0).toString());
     }
 }

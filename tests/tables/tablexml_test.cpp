@@ -2,6 +2,8 @@
 #include "tablebuilders.h"
 #include "xmlhelpers.h"
 
+#include "model/xmldocuments.h"
+#include "tables/multitableclass.h"
 #include "tables/tablesclasses.h"
 
 namespace {
@@ -179,3 +181,19 @@ TEST_F(TableXml, TablesNestInCells)
 }
 
 } // namespace
+
+TEST_F(TableXml, FileTextIsTheDomsText)
+{
+    // Files get the text written straight, with no DOM node for the cells:
+    // it is the text of the DOM the same table writes.
+    auto table = makeTable({"A", "B"}, {{Variant(), "b0"}, {"a1", Variant()}, {qint32(3), 2.5}, {true, "  "}});
+    table->Name = "Mixed";
+    auto multi = MultiTableClass::New();
+    multi->AddUpdateTable("First", table);
+    multi->AddUpdateTable("Second", table->Duplicate());
+    for (const Variant &value : {Variant(table), Variant(multi)}) {
+        EXPECT_EQ(XMLmodule::ObjectDocumentText(value).toStdString(),
+                  XMLmodule::DocumentText(XMLmodule::ObjectDocument(value)).toStdString());
+    }
+    EXPECT_TRUE(reports().isEmpty());
+}

@@ -1,0 +1,30 @@
+#include "model/xmlchildren.h"
+
+#include "model/xmlmodule.h"
+
+namespace XMLmodule {
+
+bool IsValueElementName(QStringView name)
+{
+    return name.size() == 5 && name.compare(u"Value", Qt::CaseInsensitive) == 0;
+}
+
+bool DomChildren::next()
+{
+    mChild = mStarted ? mChild.nextSibling() : mNode.firstChild();
+    mStarted = true;
+    return !mChild.isNull();
+}
+
+Variant DomChildren::read(const Variant &parent) { return FromXML(mChild, parent); }
+
+qint64 DomChildren::valuesFromHere()
+{
+    qint64 values = 0;
+    for (QDomNode node = mChild; !node.isNull(); node = node.nextSibling())
+        if (node.isElement() && IsValueElementName(node.nodeName()))
+            ++values;
+    return values;
+}
+
+} // namespace XMLmodule

@@ -1,0 +1,69 @@
+#pragma once
+// Reading an object's element one child at a time. Objects whose elements
+// can hold very many children (the cells of a table) implement
+// ChildrenReadable: a file being read hands them the children as it parses
+// them, so no tree of their whole element is ever held. The same reading
+// serves a DOM node (Save_Read_XML::FromXML) through DomChildren.
+#include "platform/variant.h"
+
+#include <QDomNode>
+#include <QString>
+
+namespace XMLmodule {
+
+// The children of one element, visited in document order. Names, values and
+// attributes are those the child's DOM node would give.
+class XmlChildren
+{
+public:
+    virtual ~XmlChildren() = default;
+
+    // Moves to the next child (the first on the first call); false after the
+    // last. A child moved past without being read is not read at all.
+    virtual bool next() = 0;
+    virtual bool isText() const = 0;
+    // "#text" and "#comment" for those nodes, as the DOM names them.
+    virtual QString name() const = 0;
+    virtual QString value() const = 0;
+    virtual QString attribute(const QString &name) const = 0;
+    // The child's value as XMLmodule::FromXML reads its node; at most once
+    // per child.
+    virtual Variant read(const Variant &parent) = 0;
+    // How many of the children from this one on are elements named "Value"
+    // (letter case ignored): the cells a table element still holds.
+    virtual qint64 valuesFromHere() = 0;
+};
+
+// The children of a DOM node.
+class DomChildren final : public XmlChildren
+{
+public:
+    explicit DomChildren(const QDomNode &node) : mNode(node) {}
+
+    bool next() override;
+    bool isText() const override { return mChild.isText(); }
+    QString name() const override { return mChild.nodeName(); }
+    QString value() const override { return mChild.nodeValue(); }
+    QString attribute(const QString &name) const override { return mChild.toElement().attribute(name); }
+    Variant read(const Variant &parent) override;
+    qint64 valuesFromHere() override;
+
+private:
+    QDomNode mNode;
+    QDomNode mChild;
+    bool mStarted = false;
+};
+
+// An object that reads its element from its children in one pass. Its
+// Save_Read_XML::FromXML is expected to read DomChildren the same way.
+class ChildrenReadable
+{
+public:
+    virtual ~ChildrenReadable() = default;
+    virtual void FromXMLChildren(XmlChildren &children) = 0;
+};
+
+// True for the name of a table cell's element, as XmlChildren counts them.
+bool IsValueElementName(QStringView name);
+
+} // namespace XMLmodule

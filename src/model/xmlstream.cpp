@@ -1,0 +1,285 @@
+// Files read as they are parsed. Each value of the document element is read
+// by the codec's own value reader from a small tree of just that element;
+// an object that reads its element child by child (ChildrenReadable) is
+// handed the children straight from the parser instead, so a table's cells
+// go into the table one by one and no tree of the table is ever built.
+#include "model/xmlchildren.h"
+#include "model/xmlreaders_p.h"
+#include "model/xmlstream_p.h"
+
+#include "core/prompts.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+namespace XMLmodule::detail {
+
+namespace {
+
+// One element met in the stream: read from the parser while nothing has
+// looked inside it, or copied into a tree of its own once something does.
+class LazyElement
+{
+public:
+    // tree is where the element is copied to when something looks inside
+    // it; it is emptied first and serves one element at a time.
+    LazyElement(DocumentStream &stream, StreamEvent &&start, NodeTree &tree)
+        : mStream(&stream), mStart(std::move(start)), mNumber(stream.elementsStarted() - 1), mTree(tree)
+    {
+        mTree.clear();
+    }
+    // A text or comment: complete as it is.
+    LazyElement(const StreamEvent &node, NodeTree &tree) : mTree(tree)
+    {
+        mTree.clear();
+        mTree.append(node.kind == StreamEvent::Kind::Text ? NodeTree::Kind::Text : NodeTree::Kind::Comment, -1,
+                     node.text);
+        mStart.kind = node.kind;
+        mState = State::InTree;
+    }
+
+    const StreamEvent &start() const { return mStart; }
+    qint64 number() const { return mNumber; }
+    DocumentStream &stream() { return *mStream; }
+    bool untouched() const { return mState == State::Unread; }
+    bool inTree() const { return mState == State::InTree; }
+    void markStreamed() { mState = State::Streamed; }
+
+    const NodeTree &tree()
+    {
+        if (mState == State::Unread)
+            copyIntoTree();
+        return mTree;
+    }
+
+    // Consumes what is left of the element in the stream.
+    void finish()
+    {
+        if (mState != State::Unread)
+            return;
+        mState = State::Skipped;
+        StreamEvent event;
+        for (int depth = 1; depth > 0 && mStream->next(event);) {
+            if (event.kind == StreamEvent::Kind::Start)
+                ++depth;
+            else if (event.kind == StreamEvent::Kind::End)
+                --depth;
+        }
+    }
+
+private:
+    enum class State { Unread, InTree, Streamed, Skipped };
+
+    void copyIntoTree()
+    {
+        mState = State::InTree;
+        int current = startElement(mStart, -1);
+        StreamEvent event;
+        while (current >= 0 && mStream->next(event)) {
+            switch (event.kind) {
+            case StreamEvent::Kind::Start: current = startElement(event, current); break;
+            case StreamEvent::Kind::End: current = mTree.node(current).parent; break;
+            case StreamEvent::Kind::Text: mTree.append(NodeTree::Kind::Text, current, event.text); break;
+            case StreamEvent::Kind::Comment: mTree.append(NodeTree::Kind::Comment, current, event.text); break;
+            }
+        }
+    }
+    int startElement(const StreamEvent &event, int parent)
+    {
+        const int element = mTree.append(NodeTree::Kind::Element, parent, event.text);
+        for (const NodeTree::Attribute &attribute : event.attributes)
+            mTree.addAttribute(element, attribute.name, attribute.value);
+        return element;
+    }
+
+    DocumentStream *mStream = nullptr;
+    StreamEvent mStart;
+    qint64 mNumber = -1;
+    State mState = State::Unread;
+    NodeTree &mTree;
+};
+
+} // namespace
+
+// A node of the stream seen through the interface the value readers take:
+// the element itself answers from its start tag until something looks
+// inside it, which copies it into its tree.
+class StreamNodeRef
+{
+public:
+    StreamNodeRef(std::shared_ptr<LazyElement> element, int index) : mElement(std::move(element)), mIndex(index) {}
+
+    bool isNull() const { return mIndex < 0; }
+    bool isElement() const { return top() ? mElement->start().kind == StreamEvent::Kind::Start : tree().isElement(); }
+    bool isComment() const
+    {
+        return top() ? mElement->start().kind == StreamEvent::Kind::Comment : tree().isComment();
+    }
+    QString name() const { return top() && isElement() ? mElement->start().text : tree().name(); }
+    QString value() const { return top() && isElement() ? QString() : tree().value(); }
+    StreamNodeRef firstChild() const { return {mElement, tree().firstChild().index()}; }
+    StreamNodeRef nextSibling() const { return {mElement, tree().nextSibling().index()}; }
+    bool hasAttributes() const
+    {
+        return top() && isElement() ? !mElement->start().attributes.empty() : tree().hasAttributes();
+    }
+    QString attribute(const QString &name) const
+    {
+        if (!(top() && isElement()))
+            return tree().attribute(name);
+        for (const NodeTree::Attribute &attribute : mElement->start().attributes)
+            if (attribute.name == name)
+                return attribute.value;
+        return QString();
+    }
+    int childCount() const { return tree().childCount(); }
+
+    // The element itself, not yet looked into.
+    bool unread() const { return mIndex == 0 && mElement->untouched(); }
+    LazyElement &element() const { return *mElement; }
+    // A streamed or skipped element has no tree: it reads as no node.
+    TreeNodeRef tree() const
+    {
+        const NodeTree &tree = mElement->tree();
+        return {tree, mElement->inTree() ? mIndex : -1};
+    }
+
+private:
+    bool top() const { return mIndex == 0; }
+
+    std::shared_ptr<LazyElement> mElement;
+    int mIndex;
+};
+
+namespace {
+
+// The children of an element being read from the stream.
+class StreamChildren final : public XmlChildren
+{
+public:
+    StreamChildren(DocumentStream &stream, qint64 element)
+        : mStream(stream), mValues(stream.valueChildren(element))
+    {
+    }
+
+    bool next() override
+    {
+        if (mChild) {
+            mChild->finish();
+            if (mChild->start().kind == StreamEvent::Kind::Start && IsValueElementName(mChild->start().text))
+                --mValues;
+            mChild.reset();
+        }
+        if (mDone)
+            return false;
+        StreamEvent event;
+        if (!mStream.next(event) || event.kind == StreamEvent::Kind::End) {
+            mDone = true;
+            return false;
+        }
+        mChild = event.kind == StreamEvent::Kind::Start
+                     ? std::make_shared<LazyElement>(mStream, std::move(event), mChildTree)
+                     : std::make_shared<LazyElement>(event, mChildTree);
+        return true;
+    }
+    bool isText() const override { return mChild->start().kind == StreamEvent::Kind::Text; }
+    QString name() const override { return node().name(); }
+    QString value() const override { return node().isElement() ? QString() : node().value(); }
+    QString attribute(const QString &name) const override
+    {
+        return node().isElement() ? node().attribute(name) : QString();
+    }
+    Variant read(const Variant &parent) override
+    {
+        const Variant value = ReadValue(node(), parent);
+        mChild->finish();
+        return value;
+    }
+    qint64 valuesFromHere() override { return mValues; }
+
+    // Passes every child left.
+    void finish()
+    {
+        while (next()) {
+        }
+    }
+
+private:
+    StreamNodeRef node() const { return {mChild, 0}; }
+
+    DocumentStream &mStream;
+    qint64 mValues; // cells from the current child on
+    NodeTree mChildTree; // the current child's, when it is looked into
+    std::shared_ptr<LazyElement> mChild;
+    bool mDone = false;
+};
+
+} // namespace
+
+void ReadObjectContent(Save_Read_XML &readable, const StreamNodeRef &node)
+{
+    auto *childByChild = dynamic_cast<ChildrenReadable *>(&readable);
+    if (!childByChild || !node.unread()) {
+        ReadObjectContent(readable, node.tree());
+        return;
+    }
+    LazyElement &element = node.element();
+    element.markStreamed();
+    StreamChildren children(element.stream(), element.number());
+    childByChild->FromXMLChildren(children);
+    children.finish();
+}
+
+Variant ReadUnknown(const QString &tag, const StreamNodeRef &node) { return ReadUnknown(tag, node.tree()); }
+
+} // namespace XMLmodule::detail
+
+namespace XMLmodule {
+
+bool ReadFileValues(const FolderItemPtr &file, const Variant &parent, bool nameTheFile,
+                    const std::function<void(const QString &, const Variant &)> &take)
+{
+    using namespace detail;
+    DocumentStream stream;
+    if (!OpenFileStream(stream, file))
+        return false;
+    StreamEvent event;
+    while (stream.next(event) && event.kind != StreamEvent::Kind::Start) {
+    }
+    if (event.kind != StreamEvent::Kind::Start)
+        return true;
+    const ReadingScope reading;
+    std::optional<ReadingFile> naming;
+    if (nameTheFile)
+        naming.emplace(file->NativePath());
+    StreamChildren children(stream, stream.elementsStarted() - 1);
+    while (children.next()) {
+        const QString name = children.name();
+        take(name, children.read(parent));
+    }
+    return true;
+}
+
+std::optional<Variant> ReadFirstValueOfType(const FolderItemPtr &file, const QString &type, const Variant &parent)
+{
+    using namespace detail;
+    DocumentStream stream;
+    if (!OpenFileStream(stream, file))
+        return std::nullopt;
+    static const QString typeAttribute = QStringLiteral("Type");
+    const auto ofType = [&](const StreamEvent &start) {
+        return std::any_of(start.attributes.begin(), start.attributes.end(), [&](const NodeTree::Attribute &a) {
+            return a.name == typeAttribute && a.value == type;
+        });
+    };
+    StreamEvent event;
+    NodeTree tree;
+    while (stream.next(event)) {
+        if (event.kind == StreamEvent::Kind::Start && ofType(event))
+            return ReadValue(StreamNodeRef(std::make_shared<LazyElement>(stream, std::move(event), tree), 0), parent);
+    }
+    return Variant();
+}
+
+} // namespace XMLmodule

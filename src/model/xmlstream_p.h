@@ -1,0 +1,56 @@
+#pragma once
+// A document read as it is parsed. The whole text is first checked with the
+// rules of ParseXml, so a document that ParseXml refuses is refused before
+// any value is read; then its nodes are handed out one at a time, the same
+// nodes ParseXml would put into a QDomDocument, in document order. Only the
+// number of cell elements of each element is kept from the check, so memory
+// stays in proportion to the values read, not to the document's tree.
+#include "model/xmldocuments.h"
+#include "model/xmlnodetree_p.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVarLengthArray>
+#include <memory>
+#include <vector>
+
+namespace XMLmodule::detail {
+
+struct StreamEvent {
+    enum class Kind : quint8 { Start, End, Text, Comment };
+    Kind kind = Kind::End;
+    QString text; // the element's name, or the text or comment
+    QVarLengthArray<NodeTree::Attribute, 2> attributes;
+};
+
+class DocumentStream
+{
+public:
+    DocumentStream();
+    ~DocumentStream();
+    DocumentStream(const DocumentStream &) = delete;
+    DocumentStream &operator=(const DocumentStream &) = delete;
+
+    // Checks the whole document; false with the error filled in when ParseXml
+    // would refuse it.
+    bool open(const QByteArray &xml, XmlParseError *error);
+    // The next node event; false at the end of the document.
+    bool next(StreamEvent &event);
+    // Elements started so far; the next start event's element gets this number.
+    qint64 elementsStarted() const { return mStarted; }
+    // How many child elements of the element of that number are cells
+    // (IsValueElementName).
+    qint64 valueChildren(qint64 element) const;
+
+private:
+    struct Pump;
+    QByteArray mXml;
+    std::unique_ptr<Pump> mPump;
+    std::vector<qint32> mValueChildren;
+    qint64 mStarted = 0;
+};
+
+// Opens the stream on the file; False after the report vl_LoadXML gives.
+bool OpenFileStream(DocumentStream &stream, const FolderItemPtr &file);
+
+} // namespace XMLmodule::detail
