@@ -2,12 +2,14 @@
 
 #include "app/app.h"
 #include "app/appservices.h"
-#include "app/pagesetup.h"
+#include "ui/shell/pagesetup.h"
 #include "core/prompts.h"
 #include "dice/sets/dicesetsetup.h"
 #include "dice/terms/termsetup.h"
 #include "model/variantsconvert.h"
 #include "net/communications.h"
+#include "notes/widgets/noteprinting.h"
+#include "notes/widgets/notesinstall.h"
 #include "roller/dicerollerw.h"
 #include "roller/rollerinstall.h"
 #include "scripting/scriptinghooks.h"
@@ -32,6 +34,7 @@
 #include <QDBusReply>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QPrintDialog>
 #include <QUrl>
 
 namespace AppHooks {
@@ -138,9 +141,24 @@ void InstallHooks(App &app)
     });
 }
 
+// Note documents: their class tag, file openers, File > New Note and printing.
+static void installNotes()
+{
+    Notes::installHooks();
+    AppServices::Get().windows.NewNote = [] { Notes::NewNoteWindow(); };
+    NotePrinting::Dialogs dialogs;
+    dialogs.pageSetup = PageSetup::ShowDialog;
+    dialogs.print = [](QPrinter &printer) {
+        QPrintDialog dialog(&printer);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    NotePrinting::SetDialogs(std::move(dialogs));
+}
+
 void InstallWindows()
 {
     RollerInstall::InstallHooks();
+    installNotes();
     AppServices::Get().windows.ShowDiceRoller = [] { DiceRollerW::DiceRollerW_()->raise(); };
 }
 

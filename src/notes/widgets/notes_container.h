@@ -121,6 +121,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void createControls();
@@ -137,6 +139,8 @@ private:
     bool pasteAllowed() const;
 
     NoteClassPtr mNoteData;
+    // The note whose name is being edited in place.
+    NoteClassPtr mEditingNote;
     NoteSearch mSearch;
     bool mLoggedUpdate = false;
 };
