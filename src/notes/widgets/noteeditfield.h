@@ -4,6 +4,8 @@
 // the outline).
 #include "ui/controls/selectalleditfield.h"
 
+#include <QKeyEvent>
+
 #include <functional>
 
 class NoteEditField : public SelectAllEditField

@@ -135,7 +135,7 @@ int StyledTextButtonsContainer::typedSize() const
     const qlonglong value = text.toLongLong(&ok);
     if (!ok)
         return text.isEmpty() ? 0 : kMaxSize;
-    return int(qBound<qlonglong>(0, value, kMaxSize));
+    return int(std::clamp<qlonglong>(value, 0, kMaxSize));
 }
 
 void StyledTextButtonsContainer::applySize(SelectAllEditField *ef)

@@ -161,11 +161,12 @@ TEST_F(NoteWindow, CloseMatrix)
         EXPECT_EQ(closed, c.closes);
         EXPECT_EQ(QFile::exists(notesPath(QStringLiteral("closing.xml"))), c.written);
         EXPECT_TRUE(prompts->alertAnswers.empty() && prompts->textAnswers.empty());
-        if (!c.alerts.empty())
+        if (!c.alerts.empty()) {
             EXPECT_EQ(prompts->alerts.back().message,
                       QStringLiteral("Do you want to save changes to Note Editor: ") +
                           (c.hasFile ? QStringLiteral("closing.xml") : QStringLiteral("Untitled.xml")) +
                           QStringLiteral(" before closing?"));
+        }
         QApplication::processEvents();
         if (w) {
             w->setModified(false);

@@ -18,6 +18,7 @@
 #include "ui/windows/windowinfoclass.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QPdfDocument>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace notewindowtest;
