@@ -117,8 +117,6 @@ std::optional<Place> RowMoveTarget(const Rows &rows, const NoteClassPtr &root, i
     const NoteClassPtr source = rows.at(sourceRow);
     Rows after = rows;
     after.removeAt(sourceRow);
-    while (sourceRow < after.size() && IsNoteMyChild(after.at(sourceRow), source))
-        after.removeAt(sourceRow);
     if (parentRow < -1 || parentRow >= after.size() || newPositionRow < 0 || newPositionRow > after.size())
         return std::nullopt;
     const NoteClassPtr parent = parentRow == -1 ? root : after.at(parentRow);

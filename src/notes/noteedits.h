@@ -49,8 +49,8 @@ DictionaryPtr DeleteNote(const NoteClassPtr &note);
 DictionaryPtr MoveNote(const NoteClassPtr &note, const NoteClassPtr &newParent, int position);
 
 // The drop of row sourceRow: newPositionRow and parentRow count the rows
-// after the source row (and its visible subtree) left the list; parentRow -1
-// is the top level. nullopt for rows outside the list.
+// after the source row (alone) left the list; parentRow -1 is the top level.
+// nullopt for rows outside the list.
 std::optional<Place> RowMoveTarget(const Rows &rows, const NoteClassPtr &root, int sourceRow, int newPositionRow,
                                    int parentRow);
 // One row up or down with the keyboard; nullopt when there is no such move.

@@ -7,6 +7,8 @@
 #include "app/app.h"
 #include "app/appservices.h"
 #include "app/installhooks.h"
+#include "notes/widgets/notes_container.h"
+#include "notes/widgets/notew.h"
 #include "roller/dicerollerw.h"
 #include "storage/caches.h"
 #include "ui/controls/selectalleditfield.h"
@@ -151,6 +153,24 @@ TEST_F(ProgramMenus, EveryCommandIsEnabledExactlyWhenWhatItCallsIsInstalled)
     for (const auto &[key, enabled] : installed)
         EXPECT_GT(seen[key], 0) << key.toStdString() << " is in no menu";
     EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(u'|').toStdString();
+}
+
+TEST_F(ProgramMenus, NewNoteOpensANoteWindowThatAnswersItsItems)
+{
+    app->Open();
+    QAction *newNote = Menu1::instance()->Item(QStringLiteral("FileNewNote"));
+    ASSERT_TRUE(newNote->isEnabled());
+    newNote->trigger();
+    NoteW *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *note = qobject_cast<NoteW *>(w); note && note->isVisible())
+            window = note;
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->Title(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(MenuDispatch::Run(QStringLiteral("FileNewNoteItem"), window));
+    EXPECT_EQ(window->myNoteData->myChildren.size(), 1);
+    window->setModified(false);
+    window->close();
 }
 
 TEST_F(ProgramMenus, FileOpenListsOnlyTheProgramsFiles)

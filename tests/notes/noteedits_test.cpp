@@ -214,6 +214,7 @@ TEST_F(NoteEditsTest, RowDropsFindParentAndPosition)
         {"first top-level note", "C", 0, -1, "", 0},
         {"between top-level notes", "A/A1", 2, -1, "", 1},
         {"into a plain note", "C", 4, 3, "B", 0},
+        {"an open folder to the end, its rows still listed", "A", 4, -1, "", 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
