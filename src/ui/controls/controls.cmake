@@ -30,5 +30,12 @@ list(APPEND VL_UI_SOURCES
     controls/utilitybutton.cpp controls/utilitybutton.h
     controls/vl_clipboard_module.cpp controls/vl_clipboard_module.h
     controls/vl_listbox.cpp controls/vl_listbox.h
+    controls/vl_columnwidths.cpp controls/vl_columnwidths.h
+    controls/vl_listboxcells.cpp
+    controls/vl_listboxdelegate.cpp controls/vl_listboxdelegate.h
+    controls/vl_listboxdrag.cpp
+    controls/vl_listboxediting.cpp
+    controls/vl_listboxroles.h
+    controls/vl_listboxrows.cpp
     ${VL_UI_CONTROLS_RESOURCES}
 )

@@ -3,6 +3,7 @@
 #include "core/globalmodule.h"
 #include "ui/controls/controlhooks.h"
 #include "ui/controls/vl_clipboard_module.h"
+#include "ui/controls/vl_listboxdelegate.h"
 #include "ui/windows/undowindowclass.h"
 #include "ui/windows/windowstuffmodule.h"
 
@@ -10,32 +11,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QStyledItemDelegate>
-
-// Paints each cell's stripe, lets the owner paint over it, then the content.
-class VL_ListBoxStripes : public QStyledItemDelegate
-{
-public:
-    explicit VL_ListBoxStripes(VL_ListBox *list) : QStyledItemDelegate(list), mList(list) {}
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        painter->fillRect(option.rect, VL_ListBox::StripeColor(index.row(), mList->topLevelItemCount()));
-        if (mList->CellBackgroundPaint) {
-            painter->save();
-            mList->CellBackgroundPaint(*painter, index.row(), index.column(), option.rect);
-            painter->restore();
-        }
-        QStyledItemDelegate::paint(painter, option, index);
-    }
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), VL_ListBox::kRowHeight);
-    }
-
-private:
-    VL_ListBox *mList;
-};
+#include <QLineEdit>
+#include <QScrollBar>
 
 VL_ListBox::VL_ListBox(QWidget *parent) : QTreeWidget(parent)
 {
@@ -53,6 +30,16 @@ VL_ListBox::VL_ListBox(QWidget *parent) : QTreeWidget(parent)
     connect(header(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { listMenu(at, header()->mapToGlobal(at)); });
     connect(this, &QTreeWidget::itemSelectionChanged, this, &VL_ListBox::Change);
+    // An open cell editor ends, with its events, before its row goes away.
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &, int first, int last) {
+        if (mEditedCell.isValid() && mEditedCell.row() >= first && mEditedCell.row() <= last)
+            endCellEdit();
+    });
+    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, &VL_ListBox::endCellEdit);
+    connect(header(), &QHeaderView::sectionCountChanged, this, &VL_ListBox::applyColumnWidths);
+    connect(header(), &QHeaderView::sectionResized, this, &VL_ListBox::placeEditor);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &VL_ListBox::placeEditor);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &VL_ListBox::placeEditor);
 }
 
 QColor VL_ListBox::StripeColor(int row, int rowCount)
@@ -167,6 +154,8 @@ void VL_ListBox::mousePressEvent(QMouseEvent *event)
     const QPoint at = listPoint(v);
     const bool contextual = event->button() == Qt::RightButton;
     event->accept();
+    endCellEdit();
+    mDragRow = QPersistentModelIndex();
     if (belowRows(v)) {
         if (contextual && listMenu(at, event->globalPosition().toPoint()))
             return;
@@ -183,7 +172,16 @@ void VL_ListBox::mousePressEvent(QMouseEvent *event)
         return;
     if (CellClick && CellClick(index.row(), index.column(), at.x(), at.y()))
         return;
+    if (!contextual && toggleClick(v))
+        return;
+    const QPersistentModelIndex pressed(index);
+    if (EnableDragReorder && event->button() == Qt::LeftButton) {
+        mDragRow = QPersistentModelIndex(index.siblingAtColumn(0));
+        mDragStart = v;
+    }
     QTreeWidget::mousePressEvent(event);
+    if (!contextual && pressed.isValid() && effectiveCellType(pressed.row(), pressed.column()) == TypeEditable)
+        EditCell(pressed.row(), pressed.column());
 }
 
 void VL_ListBox::mouseDoubleClickEvent(QMouseEvent *event)
@@ -199,11 +197,39 @@ void VL_ListBox::mouseMoveEvent(QMouseEvent *event)
     const QModelIndex index = indexAt(v);
     if (index.isValid() && index.column() < columnCount()) {
         const int left = header()->sectionViewportPosition(index.column());
-        const int inRow = (isHeaderHidden() ? at.y() - 1 : at.y() - kHeadingHeight) % kRowHeight;
+        const int inRow = (isHeaderHidden() ? at.y() - 1 : at.y() - kHeadingHeight) % mRowHeight;
         emit CellMouseMove(index.row(), index.column(), v.x() - left - 1, inRow + 1);
     } else {
         emit CellMouseExit();
     }
     emit MouseMove(at.x(), at.y());
+    if (mDragRow.isValid() && (event->buttons() & Qt::LeftButton)) {
+        dragMove(v);
+        return;
+    }
     QTreeWidget::mouseMoveEvent(event);
+}
+
+void VL_ListBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool dragged = mDragging;
+    mDragging = false;
+    if (!dragged) {
+        mDragRow = QPersistentModelIndex();
+        QTreeWidget::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    setState(NoState);
+    viewport()->update();
+    finishDrag(event->position().toPoint());
+    mDragRow = QPersistentModelIndex();
+}
+
+bool VL_ListBox::viewportEvent(QEvent *event)
+{
+    const bool result = QTreeWidget::viewportEvent(event);
+    if (event->type() == QEvent::Resize)
+        applyColumnWidths();
+    return result;
 }

@@ -8,15 +8,26 @@
 //
 // Coordinates are the list's: x from its left edge, y from the top of its
 // 17-pixel heading (when shown); rows are 16 pixels high.
+//
+// Rows are a flat sequence of top-level items, also in a hierarchical list:
+// a folder row's children are the rows beneath it with a greater depth, and
+// they exist only while the folder is expanded (its ExpandRow handler adds
+// them, collapsing removes them). Row numbers are therefore what the user
+// sees, as the owners count them.
 #include "model/variantlistclass.h"
 #include "model/vl_datanotifier.h"
 #include "ui/shell/menubardispatch.h"
 #include "ui/windows/controlref.h"
 #include "ui/windows/undoitemclass.h"
 
+#include "platform/variant.h"
+
+#include <QPixmap>
+#include <QPointer>
 #include <QTreeWidget>
 #include <functional>
 
+class QLineEdit;
 class QMenu;
 
 class VL_ListBox : public QTreeWidget, public MenuHandler, public UndoableControl
@@ -27,6 +38,7 @@ public:
     static constexpr int kHeadingHeight = 17;
 
     explicit VL_ListBox(QWidget *parent = nullptr);
+    ~VL_ListBox() override;
 
     bool Show_Delete = false;
 
@@ -47,6 +59,106 @@ public:
     int cellClickedColumn() const { return CellClickedColumn; }
     // The background of a cell: lavender for even rows of the list, white otherwise.
     static QColor StripeColor(int row, int rowCount);
+
+    // --- Rows, cells, tags ---------------------------------------------------
+    enum CellTypes { TypeDefault = 0, TypeNormal = 1, TypeCheckBox = 2, TypeEditable = 3 };
+    enum Alignments { AlignDefault = 0, AlignLeft = 1, AlignCenter = 2, AlignRight = 3 };
+
+    int ListCount() const { return topLevelItemCount(); }
+    // The row that the last AddRow, AddFolder or InsertRow made; -1 before any.
+    int LastIndex() const { return mLastIndex; }
+    // Adds a row at the end, or beneath the folder being expanded (ExpandRow).
+    void AddRow(const QStringList &cells);
+    void AddRow(const QString &text) { AddRow(QStringList{text}); }
+    void AddFolder(const QString &text);
+    // Inserts a row of the given depth before row (at the end when row is
+    // beyond the last).
+    void InsertRow(int row, const QString &text, int depth = 0);
+    // Removes the row, and with a folder the rows beneath it.
+    void RemoveRow(int row);
+    void DeleteAllRows() { clear(); }
+    QString Cell(int row, int column) const;
+    void SetCell(int row, int column, const QString &text);
+    // A cell's own type wins over its column's; TypeDefault takes the column's.
+    int CellType(int row, int column) const;
+    void SetCellType(int row, int column, int type);
+    int ColumnType(int column) const { return mColumnTypes.value(column, TypeDefault); }
+    void SetColumnType(int column, int type);
+    bool CellCheck(int row, int column) const;
+    // Sets the check box from the program: raises no CellAction.
+    void SetCellCheck(int row, int column, bool checked);
+    Variant CellTag(int row, int column) const;
+    void SetCellTag(int row, int column, const Variant &tag);
+    Variant RowTag(int row) const;
+    void SetRowTag(int row, const Variant &tag);
+    int ColumnAlignment(int column) const { return mColumnAlignments.value(column, AlignDefault); }
+    void SetColumnAlignment(int column, int alignment);
+    int CellAlignment(int row, int column) const;
+    void SetCellAlignment(int row, int column, int alignment);
+    // A picture at the left of the row's first cell; a null picture removes it.
+    QPixmap RowPicture(int row) const;
+    void SetRowPicture(int row, const QPixmap &picture);
+    // Repaints one cell; -1 as row or column stands for all of them.
+    void InvalidateCell(int row, int column);
+    int DefaultRowHeight() const { return mRowHeight; }
+    void SetDefaultRowHeight(int pixels);
+    int ScrollPositionX() const;
+    void SetScrollPositionX(int pixels);
+
+    // --- Selection -----------------------------------------------------------
+    int SelCount() const;
+    bool Selected(int row) const;
+    void SetSelected(int row, bool selected);
+    // Selects only that row; -1 clears the selection.
+    void SetListIndex(int row);
+
+    // --- Hierarchy -----------------------------------------------------------
+    // Shows the disclosure triangles and the indentation of deeper rows.
+    void SetHierarchical(bool on);
+    bool Hierarchical() const { return mHierarchical; }
+    bool RowIsFolder(int row) const;
+    void SetRowIsFolder(int row, bool folder);
+    int RowDepth(int row) const;
+    bool Expanded(int row) const;
+    // Expanding raises ExpandRow, whose added rows go beneath the folder;
+    // collapsing removes those rows, then raises CollapseRow.
+    void SetExpanded(int row, bool expanded);
+
+    // --- In-place editing ----------------------------------------------------
+    // Opens a text editor over the cell; CellGotFocus, CellKeyDown and
+    // CellTextChange follow while it is open, CellLostFocus when it closes
+    // (Return, Tab, Escape or the focus leaving it; the text stays in the cell).
+    void EditCell(int row, int column);
+    // The open editor, nullptr when none.
+    QLineEdit *ActiveCell() const;
+
+    // --- Column widths ---------------------------------------------------------
+    // "25,20%,60,*": pixels, percentages of the list's width, "*" for the rest;
+    // applied now and again whenever the list or its columns change size.
+    QString ColumnWidths() const { return mColumnWidths; }
+    void SetColumnWidths(const QString &widths);
+
+    // Lets the user drag rows; DragReorderRows decides what a drop does.
+    bool EnableDragReorder = false;
+
+    // The owner's answers to the editing, check box, hierarchy and drag events.
+    // CellTextPaint draws a cell's text: the painter's pen is the text colour and
+    // (x, y) the text's baseline start; False lets the list draw the text in
+    // the pen's colour, True means the handler drew it.
+    std::function<bool(QPainter &g, int row, int column, int x, int y, const QRect &cell)> CellTextPaint;
+    std::function<bool(int row, int column, const QString &key)> CellKeyDown;
+    std::function<void(int row, int column)> CellTextChange;
+    std::function<void(int row, int column)> CellGotFocus;
+    std::function<void(int row, int column)> CellLostFocus;
+    // The user changed a check box.
+    std::function<void(int row, int column)> CellAction;
+    std::function<void(int row)> ExpandRow;
+    std::function<void(int row)> CollapseRow;
+    // A dragged row was dropped: the row it is to become once it has left its
+    // place, and the folder row (counted the same way) that receives it, -1
+    // for the top level. True: the owner moved it; False: the list moves the
+    // row (with the rows beneath it) itself.
+    std::function<bool(int newPosition, int parentRow)> DragReorderRows;
 
     void MenuEnable() override {}
     bool MenuAction(const QString &itemName) override;
@@ -77,15 +189,62 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     int CellClickedRow = 0;
     int CellClickedColumn = 0;
 
 private:
     friend class VL_ListBoxStripes;
+    struct DropPlace {
+        bool valid = false;
+        bool intoFolder = false;
+        int gap = 0;          // the gap before this row receives the row (original rows)
+        int newPosition = 0;  // the row it becomes once it has left its place
+        int parentRow = -1;   // the receiving folder, counted the same way
+        int parentOriginal = -1;
+    };
+    QTreeWidgetItem *rowItem(int r) const { return topLevelItem(r); }
+    QTreeWidgetItem *insertRowItem(int row, const QStringList &cells, int depth);
+    int subtreeEnd(int row) const;
+    int insertionRow() const;
+    int insertionDepth() const;
+    void applyColumnWidths();
+    int effectiveCellType(int row, int column) const;
+    int contentLeft(int row) const;
+    QRect checkBoxRect(int row, int column) const;
+    QRect disclosureRect(int row) const;
+    bool toggleClick(const QPoint &viewportPoint);
+    void endCellEdit();
+    void placeEditor();
+    bool editorKey(QKeyEvent *event);
+    void dragMove(const QPoint &viewportPoint);
+    DropPlace dropPlace(const QPoint &viewportPoint) const;
+    void finishDrag(const QPoint &viewportPoint);
+    void moveRows(int from, const DropPlace &place);
+
     int headingHeight() const { return isHeaderHidden() ? 0 : kHeadingHeight; }
     QPoint listPoint(const QPoint &viewportPoint) const;
     bool belowRows(const QPoint &viewportPoint) const;
     bool listMenu(const QPoint &at, const QPoint &screen);
     bool cellMenu(int row, int column, const QPoint &screen);
+
+    int mLastIndex = -1;
+    int mRowHeight = kRowHeight;
+    bool mHierarchical = false;
+    QList<int> mColumnTypes;
+    QList<int> mColumnAlignments;
+    QString mColumnWidths;
+    // The folders whose ExpandRow is running, innermost last.
+    QList<QPersistentModelIndex> mExpanding;
+    QPointer<QLineEdit> mEditor;
+    QPersistentModelIndex mEditedCell;
+    // A press that may become a row drag, and the drag under way.
+    QPersistentModelIndex mDragRow;
+    QPoint mDragStart;
+    bool mDragging = false;
+    DropPlace mDrop;
 };

@@ -11,6 +11,11 @@ list(APPEND VL_UI_TEST_SOURCES
     controls/layoutcontrols_test.cpp
     controls/selectalleditfield_test.cpp
     controls/vl_listbox_test.cpp
+    controls/columnwidths_test.cpp
+    controls/listboxwindow.h
+    controls/vl_listboxcells_test.cpp
+    controls/vl_listboxediting_test.cpp
+    controls/vl_listboxrows_test.cpp
     controls/mouse.h
     ../dice/sets/dicesetsfixture.cpp
     ../dice/sets/fakerolls.cpp
