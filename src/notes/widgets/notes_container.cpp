@@ -229,6 +229,11 @@ void Notes_Container::ChangeNote()
 {
     const NoteClassPtr note = SelectedNote();
     const bool selected = NoteListLB->ListIndex() >= 0;
+    // A selection made by the program (not a click, which takes the focus
+    // from the editor first) must not lose what was typed.
+    if (mShownNote && mShownNote != note && !UpdatingNoteData())
+        storeEditorText(mShownNote);
+    mShownNote = selected ? note : nullptr;
     for (QWidget *w : std::initializer_list<QWidget *>{NoteEF, TopicST, NotesDeleteB})
         w->setEnabled(selected);
     StyledTextButtonsCT->EnableControls(selected);
@@ -251,9 +256,12 @@ void Notes_Container::UpdateStyledTextFromNoteEF()
 {
     if (!mNoteData || UpdatingNoteData())
         return;
-    const NoteClassPtr note = SelectedNote();
-    if (!note)
-        return;
+    if (const NoteClassPtr note = SelectedNote())
+        storeEditorText(note);
+}
+
+void Notes_Container::storeEditorText(const NoteClassPtr &note)
+{
     if (NoteEF->toPlainText().isEmpty())
         note->ClearStyleAndText();
     else

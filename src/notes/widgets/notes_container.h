@@ -137,10 +137,13 @@ private:
     void moveByKey(const std::optional<NoteEdits::Place> &place, const QString &message);
     bool focusEditorFromList();
     bool pasteAllowed() const;
+    void storeEditorText(const NoteClassPtr &note);
 
     NoteClassPtr mNoteData;
     // The note whose name is being edited in place.
     NoteClassPtr mEditingNote;
+    // The note whose text the editor holds.
+    NoteClassPtr mShownNote;
     NoteSearch mSearch;
     bool mLoggedUpdate = false;
 };

@@ -37,31 +37,56 @@ constexpr double kColumnWidth = 261;
 constexpr double kColumnStep = 279;
 constexpr double kSliceHeight = 720;
 
-// Where a slice that starts at top ends: after the last line that fits
-// whole, so no line is cut between two columns (a line taller than a slice
-// is cut).
-double sliceEnd(const QTextDocument &doc, double top)
+// The top and bottom of every laid-out line, in order.
+QList<std::pair<double, double>> lineBands(const QTextDocument &doc)
 {
-    double end = top;
+    QList<std::pair<double, double>> bands;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QRectF box = doc.documentLayout()->blockBoundingRect(block);
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            bands.append({box.top() + line.y(), box.top() + line.y() + line.height()});
+        }
+    }
+    return bands;
+}
+
+// Slices of at most one column's height that end between lines, so no line
+// is cut in two (a line taller than a column gets a slice of its own).
+QList<std::pair<double, double>> slices(const QTextDocument &doc)
+{
+    QList<std::pair<double, double>> out;
+    const auto bands = lineBands(doc);
+    for (qsizetype i = 0; i < bands.size();) {
+        const double top = bands.at(i).first;
+        qsizetype j = i + 1;
+        while (j < bands.size() && bands.at(j).second - top <= kSliceHeight)
+            ++j;
+        out.append({top, bands.at(j - 1).second});
+        i = j;
+    }
+    return out;
+}
+
+// Draws the lines that lie between top and bottom, each once.
+void drawLines(QPainter &g, const QTextDocument &doc, double top, double bottom)
+{
+    g.setPen(Qt::black);
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         const QRectF box = doc.documentLayout()->blockBoundingRect(block);
         if (box.bottom() <= top)
             continue;
-        if (box.top() >= top + kSliceHeight)
+        if (box.top() >= bottom)
             break;
         const QTextLayout *layout = block.layout();
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
             const double lineTop = box.top() + line.y();
-            const double lineBottom = lineTop + line.height();
-            if (lineTop < top)
-                continue;
-            if (lineBottom > top + kSliceHeight)
-                return end > top ? end : top + kSliceHeight;
-            end = lineBottom;
+            if (lineTop >= top - 0.5 && lineTop + line.height() <= bottom + 0.5)
+                line.draw(&g, box.topLeft());
         }
     }
-    return end > top ? end : top + kSliceHeight;
 }
 
 } // namespace
@@ -181,21 +206,19 @@ void PrintingPromptW::PrintNote(const NoteClassPtr &note)
         QTextDocument doc;
         doc.documentLayout()->setPaintDevice(mPrinter);
         StyledTextDocument::Write(*note->sNote, doc);
+        doc.setDocumentMargin(0);
         doc.setTextWidth(kColumnWidth);
-        const double height = doc.size().height();
+        const auto columns = slices(doc);
         int column = 1;
-        for (double top = 0; top < height;) {
-            const double end = sliceEnd(doc, top);
+        for (qsizetype k = 0; k < columns.size(); ++k) {
+            const auto [top, bottom] = columns.at(k);
             g->save();
             g->translate(m + kColumnStep * (column - 1), m - top);
-            const QRectF clip(0, top, kColumnWidth, end - top);
-            g->setClipRect(clip);
-            doc.drawContents(g, clip);
+            drawLines(*g, doc, top, bottom);
             g->restore();
-            top = end;
             UpdateProgress();
             if (column == 2) {
-                if (top < height)
+                if (k + 1 < columns.size())
                     mPrinter->newPage();
                 column = 1;
             } else {

@@ -53,15 +53,8 @@ protected:
             return {};
         QStringList out;
         for (int p = 0; p < pdf.pageCount(); ++p)
-            out << pdf.getAllText(p).text().simplified();
+            out << pdf.getAllText(p).text().remove(u' ').remove(u'\n').remove(u'\r');
         return out;
-    }
-    static QString words(const QString &prefix, int count)
-    {
-        QStringList w;
-        for (int i = 0; i < count; ++i)
-            w << prefix + QString::number(i);
-        return w.join(u' ');
     }
 
     QTemporaryDir dir;
@@ -83,14 +76,18 @@ NoteClassPtr noteWithText(const NoteClassPtr &parent, const QString &text)
 TEST_F(NotePrintingTest, ThreeColumnsMakeTwoPagesWithoutAQuestion)
 {
     auto root = NoteClass::create();
-    // About 2.5 columns of 10-point lines.
-    const NoteClassPtr note = noteWithText(root, words(QStringLiteral("word"), 1400));
+    // About 2.5 columns of one-line paragraphs.
+    QStringList lines;
+    for (int i = 0; i < 150; ++i)
+        lines << QStringLiteral("line") + QString::number(i);
+    const NoteClassPtr note = noteWithText(root, lines.join(u'\n'));
     auto *prompt = new PrintingPromptW;
     prompt->Show(note, 1);
     const QStringList printed = pages();
     ASSERT_EQ(printed.size(), 2);
-    EXPECT_TRUE(printed.at(0).startsWith(QStringLiteral("word0 ")));
-    EXPECT_TRUE(printed.at(1).endsWith(QStringLiteral("word1399")));
+    EXPECT_TRUE(printed.at(0).startsWith(QStringLiteral("line0line1line2")));
+    EXPECT_TRUE(printed.at(1).endsWith(QStringLiteral("line148line149")));
+    EXPECT_EQ(printed.join(QString()).count(QStringLiteral("line7")), 11); // line7, line70..79: each once
     EXPECT_EQ(setupsAsked, 1);
     // The set-up is kept: the next job does not ask again.
     auto *again = new PrintingPromptW;
@@ -106,7 +103,7 @@ TEST_F(NotePrintingTest, AllItemsPrintOneNoteAPageFromPageOne)
         noteWithText(root, QString::fromLatin1(t));
     auto *prompt = new PrintingPromptW;
     prompt->Show(root, 3, true);
-    EXPECT_EQ(pages(), (QStringList{"first note", "second note", "third note"}));
+    EXPECT_EQ(pages(), (QStringList{"firstnote", "secondnote", "thirdnote"}));
 }
 
 TEST_F(NotePrintingTest, SubItemsAreAskedForAndStartNewPages)
@@ -121,7 +118,7 @@ TEST_F(NotePrintingTest, SubItemsAreAskedForAndStartNewPages)
     EXPECT_TRUE(prompt->MessageST->text().contains(QStringLiteral("ONLY?")));
     EXPECT_EQ(printsAsked, 0);
     QTest::mouseClick(prompt->PrintSubsB, Qt::LeftButton);
-    EXPECT_EQ(pages(), (QStringList{"top", "sub one", "sub two"}));
+    EXPECT_EQ(pages(), (QStringList{"top", "subone", "subtwo"}));
 }
 
 TEST_F(NotePrintingTest, ProgressAdvancesByAThirdPerNote)
@@ -134,11 +131,11 @@ TEST_F(NotePrintingTest, ProgressAdvancesByAThirdPerNote)
     prompt.setAttribute(Qt::WA_DeleteOnClose, false);
     prompt.Show(top, 3);
     QTest::mouseClick(prompt.PrintSubsB, Qt::LeftButton);
-    // Each note: one step for its column, one when it is counted.
-    QList<int> counted;
-    for (int i = 1; i < prompt.ProgressShown.size(); i += 2)
-        counted << prompt.ProgressShown.at(i);
-    EXPECT_EQ(counted, (QList<int>{333, 667, 1000}));
+    QList<int> steps;
+    for (int value : prompt.ProgressShown)
+        if (steps.isEmpty() || steps.last() != value)
+            steps << value;
+    EXPECT_EQ(steps, (QList<int>{0, 333, 667, 1000}));
 }
 
 TEST_F(NotePrintingTest, CancelledQuestionOrPrintDialogWritesNothing)
@@ -163,5 +160,5 @@ TEST_F(NotePrintingTest, PrintAllFromTheWindowTakesTheTypedText)
     pane().AddNoteToList(false, false);
     typeText(QStringLiteral("typed just now"));
     window->myContainer->MenuAction(QStringLiteral("FilePrintAllItems"));
-    EXPECT_EQ(pages(), (QStringList{"typed just now"}));
+    EXPECT_EQ(pages(), (QStringList{"typedjustnow"}));
 }

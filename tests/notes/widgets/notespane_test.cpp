@@ -119,8 +119,9 @@ TEST_F(NotesPane, TypedTextReachesItsNoteThroughRowClicksAndRebuilds)
     fourNotes();
     select(0);
     typeText("alpha text");
-    select(1); // the focus leaves the editor first
+    clickRow(1); // the focus leaves the editor first
     EXPECT_EQ(pane().NoteOfRow(0)->PlainText(), QStringLiteral("alpha text"));
+    EXPECT_FALSE(pane().NoteEF->hasFocus());
     typeText("beta");
     // Hiding the dates rebuilds the list: nothing typed is lost.
     pane().NotesUtilityB_Action(QStringLiteral("Show Note Date"));
@@ -128,6 +129,16 @@ TEST_F(NotesPane, TypedTextReachesItsNoteThroughRowClicksAndRebuilds)
     EXPECT_EQ(list().ColumnWidths(), QStringLiteral("100%,0"));
     EXPECT_EQ(pane().SelectedNote()->Name, QStringLiteral("B"));
     EXPECT_FALSE(PreferenceKeys::ShowNoteDate.value());
+}
+
+TEST_F(NotesPane, SelectingByProgramKeepsTheTypedText)
+{
+    fourNotes();
+    select(0);
+    typeText("typed into A");
+    select(2); // no click, the editor keeps the focus
+    EXPECT_EQ(pane().NoteOfRow(0)->PlainText(), QStringLiteral("typed into A"));
+    EXPECT_TRUE(pane().NoteOfRow(2)->PlainText().isEmpty());
 }
 
 TEST_F(NotesPane, TextUndoReselectsItsNote)

@@ -56,7 +56,7 @@ TEST_F(NoteWindow, NewWindowIsUntitledEmptyAndOffersSaveNote)
 TEST_F(NoteWindow, SavedUnderATypedNameAndReopenedTheSame)
 {
     newWindow();
-    window->setGeometry(40, 60, 780, 520);
+    window->setGeometry(20, 40, 720, 420);
     const NoteClassPtr quest = add(QStringLiteral("Quest"));
     add(QStringLiteral("Step one"), true, false);
     typeText(QStringLiteral("Find the sword"));
@@ -106,7 +106,7 @@ TEST_F(NoteWindow, SaveAsCancelledRefusedOrEmptyKeepsTheFile)
     prompts->textAnswers.push_back(cancelled());
     prompts->textAnswers.push_back(typed(QString()));
     prompts->textAnswers.push_back(typed(QStringLiteral("other.xml")));
-    prompts->alertAnswers.push_back(Button::Cancel); // do not replace other.xml
+    prompts->alertAnswers.push_back(Button::Action); // "Don't Replace"
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         window->_FileSaveAs_Action();

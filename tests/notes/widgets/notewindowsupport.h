@@ -52,11 +52,12 @@ protected:
     }
     void TearDown() override
     {
+        QList<QPointer<NoteW>> windows;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<NoteW *>(w)) {
-                static_cast<NoteW *>(w)->setModified(false);
-                delete w;
-            }
+            if (auto *note = qobject_cast<NoteW *>(w))
+                windows.append(note);
+        for (const QPointer<NoteW> &w : windows)
+            delete w.data();
         ControlHooks::SetMenuPopup({});
         Clock::setTicksSource({});
         Prompts::setBeepHook({});
@@ -103,6 +104,13 @@ protected:
     void select(int row)
     {
         list().SetListIndex(row);
+        QApplication::processEvents();
+    }
+    // A click on the row's name, as the user selects it.
+    void clickRow(int row)
+    {
+        const QRect cell = list().visualItemRect(list().topLevelItem(row));
+        QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, cell.center());
         QApplication::processEvents();
     }
     void key(QWidget *target, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(target, k, m); }
