@@ -162,3 +162,21 @@ TEST_F(NotePrintingTest, PrintAllFromTheWindowTakesTheTypedText)
     window->myContainer->MenuAction(QStringLiteral("FilePrintAllItems"));
     EXPECT_EQ(pages(), (QStringList{"typedjustnow"}));
 }
+
+TEST_F(NotePrintingTest, WideMarginsKeepTheTextInsideThePrintableArea)
+{
+    // One inch of margin: the half-inch offset would fall outside it.
+    PreferenceKeys::PrinterSetup.set(PageSetup::Store(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                                                  QMarginsF(72, 72, 72, 72), QPageLayout::Point)),
+                                     false);
+    auto root = NoteClass::create();
+    const NoteClassPtr note = noteWithText(root, QStringLiteral("margin"));
+    auto *prompt = new PrintingPromptW;
+    prompt->Show(note, 1);
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(pdfPath()), QPdfDocument::Error::None);
+    const QRectF text = pdf.getAllText(0).boundingRectangle();
+    EXPECT_GE(text.left(), 71.0);
+    EXPECT_GE(text.top(), 71.0);
+    EXPECT_EQ(setupsAsked, 0);
+}

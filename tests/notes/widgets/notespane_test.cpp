@@ -6,6 +6,7 @@
 #include "model/variantlistclass.h"
 #include "notes/notelistrecords.h"
 #include "ui/controls/arrowcontrol.h"
+#include "ui/controls/dwsearchfield.h"
 #include "ui/controls/utilitybutton.h"
 #include "ui/controls/vl_clipboard_module.h"
 #include "ui/shell/modifierkeys.h"
@@ -258,4 +259,86 @@ TEST_F(NotesPane, ButtonsFollowTheSelection)
     select(1);
     EXPECT_TRUE(pane().NotesIndentB->isEnabled());
     EXPECT_FALSE(pane().NotesUnindentB->isEnabled());
+}
+
+TEST_F(NotesPane, CommandGStepsAtMostFourTimesASecondAndKeepsTypedText)
+{
+    fourNotes();
+    pane().NoteOfRow(0)->sNote->SetText(QStringLiteral("cat"));
+    pane().NoteOfRow(2)->sNote->SetText(QStringLiteral("a cat"));
+    pane().SearchField->setText(QStringLiteral("cat"));
+    pane().SearchField->NewSearch(QStringLiteral("cat"));
+    ASSERT_EQ(pane().SelectedNote()->Name, QStringLiteral("A"));
+    EXPECT_EQ(pane().NoteEF->textCursor().selectionStart(), 0);
+    pane().NoteEF->moveCursor(QTextCursor::End);
+    QTest::keyClicks(pane().NoteEF, QStringLiteral(" dog"));
+
+    ticks = 5000;
+    pane().ContainerKeyDown(Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(pane().SelectedNote()->Name, QStringLiteral("C"));
+    EXPECT_EQ(pane().NoteOfRow(0)->PlainText(), QStringLiteral("cat dog")); // kept through the step
+    ticks += 10;
+    pane().ContainerKeyDown(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(pane().SelectedNote()->Name, QStringLiteral("C"));
+    EXPECT_EQ(pane().NoteEF->textCursor().selectionStart(), 2);
+    ticks += 20;
+    const int before = beeps;
+    pane().ContainerKeyDown(Qt::Key_G, Qt::ControlModifier); // past the last: beep
+    EXPECT_EQ(beeps, before + 1);
+
+    // Cancelled: Command-G does nothing.
+    pane().SearchField->CancelVisible = false;
+    ticks += 20;
+    pane().ContainerKeyDown(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(beeps, before + 1);
+}
+
+TEST_F(NotesPane, SearchMenuAndBothSeparators)
+{
+    fourNotes();
+    pane().Search_GenerateTermsAndResults(QStringLiteral("cat And dog Or bird"));
+    EXPECT_EQ(beeps, 1);
+    ASSERT_EQ(TestConsole::Notices().size(), 1);
+    EXPECT_EQ(TestConsole::Notices().at(0),
+              QStringLiteral("Error\n\nYou may not use both \"AND\" and \"OR\" in the same search"));
+    pane().SearchField->Searches = QStringList{QStringLiteral("older")};
+    QMenu menu;
+    pane().SearchField_Menu(menu);
+    QStringList items;
+    for (QAction *a : menu.actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isEnabled() ? "" : " (off)"));
+    EXPECT_EQ(items, (QStringList{"Find Again (off)", "Find From Beginning (off)", "-", "older"}));
+    pane().SearchField_MenuAction(QStringLiteral("older"));
+    EXPECT_EQ(pane().SearchField->Text(), QStringLiteral("older"));
+}
+
+TEST_F(NotesPane, DropOntoItsOwnSubtreeBeepsAndKeepsTheTree)
+{
+    add("Parent");
+    add("Kid", true, false);
+    add("Other");
+    ASSERT_EQ(rows(), (QStringList{"Other", "Parent", ".Kid"}));
+    select(1);
+    const int undos = window->UndoManager()->UndoCount();
+    // Parent dropped as Kid's first child: rows counted after Parent left.
+    pane().MoveNote(1, 2, 1);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(rows(), (QStringList{"Other", "Parent", ".Kid"}));
+    EXPECT_EQ(window->UndoManager()->UndoCount(), undos);
+    EXPECT_TRUE(TestConsole::Errors().isEmpty());
+}
+
+TEST_F(NotesPane, UndoingADeleteOrARenameMarksTheDocumentChanged)
+{
+    fourNotes();
+    select(1);
+    pane().DeleteNoteFromList();
+    window->setModified(false);
+    undo();
+    EXPECT_TRUE(window->Modified());
+    pane().AddListUndo(NoteListRecords::MakeChangeName(pane().NoteOfRow(0), QStringLiteral("Renamed")));
+    window->setModified(false);
+    undo();
+    EXPECT_EQ(pane().NoteOfRow(0)->Name, QStringLiteral("Renamed"));
+    EXPECT_TRUE(window->Modified());
 }
