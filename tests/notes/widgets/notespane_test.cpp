@@ -264,8 +264,10 @@ TEST_F(NotesPane, ButtonsFollowTheSelection)
 TEST_F(NotesPane, CommandGStepsAtMostFourTimesASecondAndKeepsTypedText)
 {
     fourNotes();
-    pane().NoteOfRow(0)->sNote->SetText(QStringLiteral("cat"));
-    pane().NoteOfRow(2)->sNote->SetText(QStringLiteral("a cat"));
+    select(0);
+    typeText(QStringLiteral("cat"));
+    select(2);
+    typeText(QStringLiteral("a cat"));
     pane().SearchField->setText(QStringLiteral("cat"));
     pane().SearchField->NewSearch(QStringLiteral("cat"));
     ASSERT_EQ(pane().SelectedNote()->Name, QStringLiteral("A"));

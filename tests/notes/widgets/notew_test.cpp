@@ -82,6 +82,7 @@ TEST_F(NoteWindow, SavedUnderATypedNameAndReopenedTheSame)
 
     const QRect saved = window->geometry();
     delete window;
+    window = nullptr;
     window = openedWindow(path);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->Title(), QStringLiteral("my_note.xml"));
