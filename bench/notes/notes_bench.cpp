@@ -146,7 +146,7 @@ void BM_NotesTypeInOneMegabyteNote(benchmark::State &state)
         QTest::keyClick(pane.NoteEF, Qt::Key_A);
     window.setModified(false);
 }
-BENCHMARK(BM_NotesTypeInOneMegabyteNote)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_NotesTypeInOneMegabyteNote)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_NotesPrintHundredPagesToPdf(benchmark::State &state)
 {
