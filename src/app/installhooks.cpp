@@ -2,7 +2,7 @@
 
 #include "app/app.h"
 #include "app/appservices.h"
-#include "app/pagesetup.h"
+#include "ui/shell/pagesetup.h"
 #include "core/prompts.h"
 #include "dice/sets/dicesetsetup.h"
 #include "dice/terms/termsetup.h"
@@ -12,6 +12,8 @@
 #include "model/variantsconvert.h"
 #include "net/communications.h"
 #include "net/widgets/cloudconnectdialog.h"
+#include "notes/widgets/noteprinting.h"
+#include "notes/widgets/notesinstall.h"
 #include "roller/dicerollerw.h"
 #include "roller/preferences/preferencesw.h"
 #include "roller/rollerinstall.h"
@@ -45,6 +47,7 @@
 #include <QDBusReply>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QPrintDialog>
 #include <QUrl>
 
 namespace AppHooks {
@@ -198,6 +201,20 @@ void InstallHooks(App &app)
     });
 }
 
+// Note documents: their class tag, file openers, File > New Note and printing.
+static void installNotes()
+{
+    Notes::installHooks();
+    AppServices::Get().windows.NewNote = [] { Notes::NewNoteWindow(); };
+    NotePrinting::Dialogs dialogs;
+    dialogs.pageSetup = PageSetup::ShowDialog;
+    dialogs.print = [](QPrinter &printer) {
+        QPrintDialog dialog(&printer);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    NotePrinting::SetDialogs(std::move(dialogs));
+}
+
 void InstallWindows()
 {
     RollerInstall::InstallHooks();
@@ -208,6 +225,7 @@ void InstallWindows()
     RollerSending::SetHooks(std::move(sending));
     installChat();
     DiceRollerW::TableEditorOpener() = TableEditorInstall::OpenFile;
+    installNotes();
     AppServices::Get().windows.ShowDiceRoller = [] { DiceRollerW::DiceRollerW_()->raise(); };
     AppServices::Get().windows.ShowPreferences = [] { PreferencesW::PreferencesW_()->showInFront(); };
 }

@@ -176,6 +176,8 @@ Color VariantToColor(const Variant &v)
     return Color();
 }
 
+std::optional<Date> TextToDate(const QString &text) { return parseDate(text); }
+
 std::optional<Date> VariantToDate(const Variant &v)
 {
     switch (v.type()) {

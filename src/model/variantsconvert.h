@@ -28,6 +28,8 @@ Color VariantToColor(const Variant &v);
 // A date, a date of so many seconds, or a date read from text; nullopt when
 // there is none.
 std::optional<Date> VariantToDate(const Variant &v);
+// A date read from text as VariantToDate reads one, without a report.
+std::optional<Date> TextToDate(const QString &text);
 // The styled text itself, or a new one-run styled text of a String.
 StyledTextPtr VariantToStyledText(const Variant &v);
 // The display text: "yes"/"no", numbers, short date and time, "&cRRGGBB",

@@ -76,13 +76,14 @@ TEST_F(AppMenus, CommandsOfSubsystemsNotYetThereStayDisabled)
 {
     app->Open();
     MenuDispatch::Refresh();
-    for (const char *name : {"ConnectConnectMenu", "DiceDiceRoller", "FileNewNote", "FilePreferences",
+    for (const char *name : {"ConnectConnectMenu", "DiceDiceRoller", "FilePreferences",
                              "FileCheckforaNewVersion", "ConnectOpenVLChat", "FileSave", "FileSaveAs",
                              "ConnectConnectToCloud"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(enabled(name));
     }
-    for (const char *name : {"FileAboutVellomar", "FileOpen", "DiceDiceSets", "FileQuit", "HelpVERozeWebsite", "LootAddLoot"}) {
+    for (const char *name : {"FileAboutVellomar", "FileOpen", "DiceDiceSets", "FileQuit", "HelpVERozeWebsite",
+                             "LootAddLoot", "FileNewNote"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(enabled(name));
     }

@@ -8,6 +8,8 @@
 #include "app/appservices.h"
 #include "app/installhooks.h"
 #include "editor/widgets/codeeditfield.h"
+#include "notes/widgets/notes_container.h"
+#include "notes/widgets/notew.h"
 #include "roller/dicerollerw.h"
 #include "net/communications.h"
 #include "ui/chat/chatconsolew.h"
@@ -177,6 +179,24 @@ TEST_F(ProgramMenus, UndoFollowsTypingInAnEditorField)
     EXPECT_EQ(field->Text(), QString());
     EXPECT_FALSE(MenuBarItems::EditUndo()->isEnabled());
     EXPECT_TRUE(MenuBarItems::EditRedo()->isEnabled());
+}
+
+TEST_F(ProgramMenus, NewNoteOpensANoteWindowThatAnswersItsItems)
+{
+    app->Open();
+    QAction *newNote = Menu1::instance()->Item(QStringLiteral("FileNewNote"));
+    ASSERT_TRUE(newNote->isEnabled());
+    newNote->trigger();
+    NoteW *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *note = qobject_cast<NoteW *>(w); note && note->isVisible())
+            window = note;
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->Title(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(MenuDispatch::Run(QStringLiteral("FileNewNoteItem"), window));
+    EXPECT_EQ(window->myNoteData->myChildren.size(), 1);
+    window->setModified(false);
+    window->close();
 }
 
 TEST_F(ProgramMenus, FileOpenListsOnlyTheProgramsFiles)

@@ -45,9 +45,12 @@ void SharedShortcuts::Settle(const QList<QAction *> &items)
         const QKeySequence key = item->shortcut();
         if (key.isEmpty() || !item->isEnabled())
             continue;
-        if (holder.contains(key))
-            item->setEnabled(false);
-        else
+        // An item shown in two menus (File > New Note, again in the Notes
+        // menu) is listed twice and must not take its own key from itself.
+        const auto held = holder.constFind(key);
+        if (held == holder.constEnd())
             holder.insert(key, item);
+        else if (held.value() != item)
+            item->setEnabled(false);
     }
 }

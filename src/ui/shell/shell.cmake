@@ -32,6 +32,8 @@ list(APPEND VL_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/modifierkeys.h
     ${CMAKE_CURRENT_LIST_DIR}/oraclesayings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/oraclesayings.h
+    ${CMAKE_CURRENT_LIST_DIR}/pagesetup.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pagesetup.h
     ${CMAKE_CURRENT_LIST_DIR}/pictures.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pictures.h
     ${CMAKE_CURRENT_LIST_DIR}/scrollingcredits.cpp

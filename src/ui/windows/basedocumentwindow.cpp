@@ -7,6 +7,7 @@
 #include "storage/filenames.h"
 #include "ui/shell/menubar.h"
 #include "ui/windows/embeddedpane.h"
+#include "ui/windows/savenames.h"
 
 #include <QAction>
 #include <QVBoxLayout>
@@ -76,21 +77,7 @@ QString BaseDocumentWindow::SaveMessageText()
 
 FolderItemPtr BaseDocumentWindow::fixedChild(const QString &name)
 {
-    const FolderItemPtr folder = mContainer()->Call_GetSaveFolder();
-    if (!folder || name.isEmpty())
-        return nullptr;
-    const FolderItemPtr item = folder->Child(name);
-    if (!item)
-        return nullptr;
-    const FolderItemPtr fixed = FileNames_PathsModule::FixFileName(item);
-    if (!fixed)
-        return nullptr;
-    // A changed name was already confirmed by the fixing.
-    if (fixed->Name() != item->Name())
-        return fixed;
-    if (item->Exists() && !Prompts::PromptToReplaceFile(item->Name(), false))
-        return nullptr;
-    return item;
+    return SaveNames::ChildToSave(mContainer()->Call_GetSaveFolder(), name);
 }
 
 FolderItemPtr BaseDocumentWindow::PromptForFileName()

@@ -2,6 +2,7 @@ list(APPEND VL_UI_SOURCES
     windows/basecontainerclass.cpp windows/basecontainerclass.h
     windows/basedialogwindow.cpp windows/basedialogwindow.h
     windows/basedocumentwindow.cpp windows/basedocumentwindow.h
+    windows/savenames.cpp windows/savenames.h
     windows/controlref.cpp windows/controlref.h
     windows/editfieldhelpers.cpp windows/editfieldhelpers.h
     windows/embeddedpane.cpp windows/embeddedpane.h

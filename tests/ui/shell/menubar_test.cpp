@@ -191,6 +191,20 @@ TEST(MenuBar, AKeyTwoItemsShareGoesToTheOneAHandlerEnablesElseToTheFirst)
     }
 }
 
+TEST(MenuBar, AnItemShownInTwoMenusKeepsItsOwnKey)
+{
+    // The Notes menu shows File > New Note itself, so the bar lists it twice.
+    QAction *newNote = Menu1::instance()->Item("FileNewNote");
+    QMenu *notes = Menu1::instance()->Menu("NotesMenu");
+    ASSERT_TRUE(newNote && notes);
+    notes->addAction(newNote);
+    EnablingWindow window;
+    window.enables = {"FileNewNote"};
+    MenuDispatch::Refresh(&window);
+    EXPECT_TRUE(newNote->isEnabled());
+    notes->removeAction(newNote);
+}
+
 TEST(MenuBar, WindowEntryBringsItsWindowForward)
 {
     QWidget window;

@@ -1,4 +1,4 @@
-#include "app/pagesetup.h"
+#include "ui/shell/pagesetup.h"
 
 #include <QPageSetupDialog>
 #include <QPrinter>

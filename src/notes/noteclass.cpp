@@ -1,0 +1,189 @@
+#include "notes/noteclass.h"
+
+#include "core/preferencekeys.h"
+#include "model/classtags.h"
+#include "model/styledtextcopy.h"
+#include "model/variantsequality.h"
+#include "model/xmlmodule.h"
+#include "platform/clock.h"
+#include "platform/text.h"
+
+namespace {
+const QString kChecked = QStringLiteral("Checked");
+const QString kExpanded = QStringLiteral("Expanded");
+const QString kName = QStringLiteral("Name");
+const QString kSNote = QStringLiteral("sNote");
+const QString kTheDate = QStringLiteral("theDate");
+const QString kType = QStringLiteral("Type");
+const QString kChild = QStringLiteral("Child");
+} // namespace
+
+NoteClass::NoteClass(const NoteClassPtr &parent) : myParent(parent)
+{
+    ClearStyleAndText();
+    theDate = Date::fromQDateTime(Clock::currentDateTime());
+}
+
+void NoteClass::RegisterClassTag()
+{
+    XMLmodule::RegisterClassTag<NoteClass>(QStringLiteral("Note"), 2,
+                                           [](const Variant &) { return NoteClass::create(); });
+}
+
+StyledTextPtr NoteClass::DefaultStyledText()
+{
+    StyleRun run;
+    run.SetTextColor(Color(0, 0, 0));
+    run.SetSize(PreferenceKeys::DefaultNoteFontSize.value());
+    auto text = StyledText::create();
+    text->AppendStyleRun(std::move(run));
+    return text;
+}
+
+void NoteClass::ClearStyleAndText() { sNote = DefaultStyledText(); }
+
+QString NoteClass::PlainText() const { return sNote ? sNote->Text() : QString(); }
+
+NoteClassPtr NoteClass::Duplicate() const
+{
+    auto copy = NoteClass::create(parent());
+    copy->Copy_NoteClass(*this);
+    return copy;
+}
+
+void NoteClass::Copy_NoteClass(const NoteClass &source)
+{
+    myChildren.clear();
+    const auto self = std::static_pointer_cast<NoteClass>(shared_from_this());
+    for (const NoteClassPtr &child : source.myChildren) {
+        NoteClassPtr copy = child->Duplicate();
+        copy->myParent = self;
+        myChildren.append(copy);
+    }
+    myParent = source.myParent;
+    Name = source.Name;
+    sNote = StringManipulation::Copy(source.sNote);
+    theDate = source.theDate;
+    Type = source.Type;
+    Expanded = source.Expanded;
+    Checked = source.Checked;
+}
+
+bool NoteClass::Equals_NoteClass(const NoteClass &other) const
+{
+    if (myChildren.size() != other.myChildren.size())
+        return false;
+    for (qsizetype i = 0; i < myChildren.size(); ++i)
+        if (!myChildren.at(i)->Equals_NoteClass(*other.myChildren.at(i)))
+            return false;
+    if (theDate.has_value() != other.theDate.has_value())
+        return false;
+    if (theDate && theDate->totalSeconds() != other.theDate->totalSeconds())
+        return false;
+    if (sNote != other.sNote) {
+        if (!sNote || !other.sNote || !Variants::StyledTextEquals(sNote, other.sNote))
+            return false;
+    }
+    if (Text::CompareBinary(Name, other.Name) != 0 || Text::CompareBinary(Type, other.Type) != 0)
+        return false;
+    return Checked == other.Checked;
+}
+
+std::optional<bool> NoteClass::valueEquals(const Object &other) const
+{
+    const auto *note = dynamic_cast<const NoteClass *>(&other);
+    return note && Equals_NoteClass(*note);
+}
+
+int NoteClass::MyLevel() const
+{
+    int level = 0;
+    for (NoteClassPtr p = parent(); p; p = p->parent())
+        ++level;
+    return level;
+}
+
+int NoteClass::MyPosition() const
+{
+    const NoteClassPtr p = parent();
+    if (!p)
+        return -1;
+    for (qsizetype i = 0; i < p->myChildren.size(); ++i)
+        if (p->myChildren.at(i).get() == this)
+            return int(i);
+    return -1;
+}
+
+int NoteClass::SubtreeHeight() const
+{
+    int height = 0;
+    for (const NoteClassPtr &child : myChildren)
+        height = std::max(height, 1 + child->SubtreeHeight());
+    return height;
+}
+
+void NoteClass::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)
+{
+    XMLmodule::Boolean_ToXML(Checked, node, doc, kChecked, indentLevel, false);
+    XMLmodule::Boolean_ToXML(Expanded, node, doc, kExpanded, indentLevel, false);
+    XMLmodule::String_ToXML(Name, node, doc, kName, indentLevel, false);
+    if (sNote && sNote->StyleRunCount() > 0)
+        XMLmodule::StyledText_ToXML(sNote, node, doc, kSNote, indentLevel, true);
+    if (theDate)
+        XMLmodule::Date_ToXML(*theDate, node, doc, kTheDate, indentLevel, false);
+    XMLmodule::String_ToXML(Type, node, doc, kType, indentLevel, false);
+    for (const NoteClassPtr &child : myChildren)
+        XMLmodule::ToXML(Variant(child), node, doc, kChild, indentLevel, true);
+}
+
+void NoteClass::FromXML(const QDomNode &node)
+{
+    mReadError.clear();
+    const auto self = std::static_pointer_cast<NoteClass>(shared_from_this());
+    const Variant owner(self);
+    auto fail = [this](const QString &detail) { mReadError = QStringLiteral("NoteClass.FromXML: ") + detail; };
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement())
+            continue;
+        const QString name = child.nodeName();
+        if (Text::Equals(name, kExpanded)) {
+            Expanded = XMLmodule::FromXML(child, owner).toBoolean();
+        } else if (Text::Equals(name, kChecked)) {
+            Checked = XMLmodule::FromXML(child, owner).toBoolean();
+        } else if (Text::Equals(name, kName)) {
+            Name = XMLmodule::FromXML(child, owner).toString();
+        } else if (Text::Equals(name, kType)) {
+            Type = XMLmodule::FromXML(child, owner).toString();
+        } else if (Text::Equals(name, kTheDate)) {
+            const Variant value = XMLmodule::FromXML(child, owner);
+            if (value.type() == Variant::TypeDate)
+                theDate = value.toDate();
+            else if (value.isNil())
+                theDate.reset(); // no Type: reported by the codec, the note keeps no date
+            else
+                return fail(QStringLiteral("theDate is not a date"));
+        } else if (Text::Equals(name, kSNote)) {
+            const Variant value = XMLmodule::FromXML(child, owner);
+            if (auto text = value.as<StyledText>())
+                sNote = text;
+            else if (value.isNil())
+                sNote.reset();
+            else
+                return fail(QStringLiteral("sNote is not styled text"));
+        } else if (Text::Equals(name, kChild)) {
+            const NoteClassPtr note = XMLmodule::FromXML(child, owner).as<NoteClass>();
+            if (!note)
+                return fail(QStringLiteral("a Child is not a note"));
+            if (!note->ReadError().isEmpty()) {
+                mReadError = note->ReadError();
+                return;
+            }
+            note->myParent = self;
+            myChildren.append(note);
+        }
+    }
+    // An empty note takes the present default style, not the stored one.
+    // (The codec may drop an empty run altogether.)
+    if (sNote && sNote->StyleRunCount() <= 1 && !sNote->HasText())
+        ClearStyleAndText();
+}

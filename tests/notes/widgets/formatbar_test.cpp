@@ -1,0 +1,105 @@
+// The format bar linked to a note's text: toggles follow the selection, the
+// size steps and the size field's keys, sizes kept within 1 to 1,000 points.
+#include "notes/widgets/notewindowsupport.h"
+
+#include "notes/widgets/styledtextbuttonscontainer.h"
+#include "ui/controls/selectcolorbutton.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace notewindowtest;
+
+namespace {
+
+class FormatBar : public NoteWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        NoteWindowFixture::SetUp();
+        newWindow();
+        add(QStringLiteral("Styled"));
+        typeText(QStringLiteral("some words here"));
+        pane().NoteEF->selectAll();
+    }
+    StyledTextButtonsContainer &bar() { return *pane().StyledTextButtonsCT; }
+    int size() { return pane().NoteEF->selTextSize(); }
+    void setSize(int points)
+    {
+        bar().NotesTextSizeEF->setText(QString::number(points));
+        key(bar().NotesTextSizeEF, Qt::Key_Return);
+    }
+};
+
+} // namespace
+
+TEST_F(FormatBar, TenSizeStepsRaiseTwelvePointsToTwentyTwo)
+{
+    setSize(12);
+    ASSERT_EQ(size(), 12);
+    pane().NoteEF->selectAll();
+    const int undos = window->UndoManager()->UndoCount();
+    for (int i = 0; i < 10; ++i)
+        QTest::mouseClick(bar().NotesSizePlusB, Qt::LeftButton);
+    EXPECT_EQ(size(), 22);
+    EXPECT_EQ(bar().NotesTextSizeEF->text(), QStringLiteral("22"));
+    EXPECT_EQ(window->UndoManager()->UndoCount(), undos + 10);
+}
+
+TEST_F(FormatBar, BoldToggleFollowsAndSetsTheSelection)
+{
+    QTest::mouseClick(bar().NotesBoldB, Qt::LeftButton);
+    EXPECT_TRUE(pane().NoteEF->selBold());
+    EXPECT_TRUE(bar().NotesBoldB->isChecked());
+    // The bold text reached its note.
+    EXPECT_TRUE(pane().SelectedNote()->sNote->Bold(0, 4));
+    QTest::mouseClick(bar().NotesBoldB, Qt::LeftButton);
+    EXPECT_FALSE(pane().NoteEF->selBold());
+}
+
+TEST_F(FormatBar, SizeFieldKeys)
+{
+    setSize(12);
+    struct Case {
+        const char *name;
+        QString typed;
+        Qt::Key key;
+        int size;
+        bool editorFocused;
+    };
+    const std::vector<Case> cases = {
+        {"Return applies", "14", Qt::Key_Return, 14, true},
+        {"Escape restores", "30", Qt::Key_Escape, 14, true},
+        {"no more than 1000", "99999999999999999999", Qt::Key_Return, 1000, true},
+        {"emptied means 1", "", Qt::Key_Return, 1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pane().NoteEF->selectAll();
+        bar().NotesTextSizeEF->setFocus();
+        bar().NotesTextSizeEF->setText(c.typed);
+        key(bar().NotesTextSizeEF, c.key);
+        pane().NoteEF->selectAll();
+        EXPECT_EQ(size(), c.size);
+        EXPECT_EQ(pane().NoteEF->hasFocus(), c.editorFocused);
+    }
+    // Letters, the point and the minus sign are not typed; digits are.
+    bar().NotesTextSizeEF->setFocus();
+    bar().NotesTextSizeEF->clear();
+    QTest::keyClicks(bar().NotesTextSizeEF, QStringLiteral("a1.-2"));
+    EXPECT_EQ(bar().NotesTextSizeEF->text(), QStringLiteral("12"));
+    // Smaller than one point is not applied.
+    setSize(1);
+    pane().NoteEF->selectAll();
+    QTest::mouseClick(bar().NotesSizeMinusB, Qt::LeftButton);
+    EXPECT_EQ(size(), 1);
+}
+
+TEST_F(FormatBar, DisabledWithoutAShownNote)
+{
+    list().SetListIndex(-1);
+    QApplication::processEvents();
+    for (QWidget *w : bar().findChildren<QWidget *>())
+        EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+}
