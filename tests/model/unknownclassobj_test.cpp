@@ -17,7 +17,7 @@ namespace {
 const QString kNotFound = QStringLiteral("XMLmodule.ClassObj: NOT FOUND");
 const QString kObjNil = QStringLiteral("obj = nil in FromXML()");
 
-// A data object holding an unknown "WindowInfo" with a
+// A data object holding an unknown "PanelLayout" with a
 // dictionary (whose end tag follows its last entry) with escaped text and a
 // styled text, a blank string, and an unknown "Note" inside it, laid out as
 // the codec writes.
@@ -25,7 +25,7 @@ const QString kDocument = QStringLiteral(
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root>\n"
     "     <Object Type=\"DictionaryClass\">\n"
     "          <Name Type=\"String\">Bag</Name>\n"
-    "          <Window Type=\"WindowInfo\">\n"
+    "          <Window Type=\"PanelLayout\">\n"
     "               <Left Type=\"Integer\">10</Left>\n"
     "               <Notes Type=\"Dictionary\">\n"
     "                    <a___b Type=\"String\">3 &lt; 4 &amp;&amp; 5 > 2</a___b>\n"
@@ -59,8 +59,8 @@ TEST(UnknownClassTags, ElementsOfUnknownTagsWriteBackByteForByte)
     ASSERT_TRUE(bag);
     const auto window = bag->Value(QStringLiteral("Window")).as<UnknownClassObj>();
     ASSERT_TRUE(window);
-    EXPECT_EQ(window->tag(), QStringLiteral("WindowInfo"));
-    EXPECT_EQ(XMLmodule::ClassName(bag->Value(QStringLiteral("Window"))), QStringLiteral("WindowInfo"));
+    EXPECT_EQ(window->tag(), QStringLiteral("PanelLayout"));
+    EXPECT_EQ(XMLmodule::ClassName(bag->Value(QStringLiteral("Window"))), QStringLiteral("PanelLayout"));
 
     // Written as a whole document (text writer) and through the DOM.
     EXPECT_EQ(XMLmodule::ObjectDocumentText(Variant(bag)).toStdString(), kDocument.toStdString());
@@ -75,8 +75,8 @@ TEST(UnknownClassTags, ElementsOfUnknownTagsWriteBackByteForByte)
     // Attributes besides "Type" are kept too (the DOM may print them in
     // another order).
     QString withAttribute = kDocument;
-    withAttribute.replace(QStringLiteral("<Window Type=\"WindowInfo\">"),
-                          QStringLiteral("<Window Type=\"WindowInfo\" Kind=\"main\" Id=\"7\">"));
+    withAttribute.replace(QStringLiteral("<Window Type=\"PanelLayout\">"),
+                          QStringLiteral("<Window Type=\"PanelLayout\" Kind=\"main\" Id=\"7\">"));
     const BaseXMLObjPtr attributed = readWholeDocument(withAttribute, folder);
     ASSERT_TRUE(attributed);
     EXPECT_EQ(XMLmodule::ObjectDocumentText(Variant(attributed)).toStdString(), withAttribute.toStdString());
