@@ -37,11 +37,14 @@ QStringList captions(const QMenu *menu)
 
 } // namespace
 
+// Other tests of this binary fill the shared bar first; the fixed contents are
+// checked on a bar of their own so the order of tests does not matter.
 TEST(MenuBar, BuildsTenMenusWithSixtyEightItems)
 {
+    const std::unique_ptr<Menu1> bar = Menu1::MakeFixedBar();
     QStringList titles;
     int items = 0;
-    for (QMenu *menu : Menu1::instance()->Menus()) {
+    for (QMenu *menu : bar->Menus()) {
         titles << menu->title();
         items += 1 + countItems(menu);
     }
@@ -52,7 +55,7 @@ TEST(MenuBar, BuildsTenMenusWithSixtyEightItems)
 
 TEST(MenuBar, MenusThatBuildersFillStartAlmostEmpty)
 {
-    Menu1 *bar = Menu1::instance();
+    const std::unique_ptr<Menu1> bar = Menu1::MakeFixedBar();
     for (const char *name : {"NotesMenu", "CustomizeMenu", "GenerateMenu", "EditFont", "DiceDiceSets",
                              "DiceNumberofDiceRows"}) {
         SCOPED_TRACE(name);
