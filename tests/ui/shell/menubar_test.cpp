@@ -4,6 +4,7 @@
 #include "ui/shell/menubardispatch.h"
 #include "ui/shell/menufonttarget.h"
 #include "ui/shell/pictures.h"
+#include "ui/shell/shellmenuitem.h"
 #include "ui/shell/windowmenuitemclass.h"
 
 #include <QAction>
@@ -224,6 +225,15 @@ TEST(MenuBarServices, SeparatorHelperAndFontState)
     EXPECT_TRUE(menu.actions().first()->isSeparator());
     MenuModule::AddMenuSeparator(nullptr); // no menu: nothing to do
     EXPECT_TRUE(MenuModule::FontTargetField().isNull());
+}
+
+TEST(MenuBarServices, AHelperSeparatorShowsNoStrayDashBesideItsLine)
+{
+    QMenu menu;
+    MenuModule::AddMenuSeparator(&menu);
+    ASSERT_EQ(menu.actions().size(), 1);
+    EXPECT_TRUE(menu.actions().first()->text().isEmpty());
+    EXPECT_EQ(MenuModule::CaptionOf(menu.actions().first()), QStringLiteral("-"));
 }
 
 TEST(MenuBarServices, MissingPictureIsNullAndAPictureIsHeldOnce)
