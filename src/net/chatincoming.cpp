@@ -9,6 +9,7 @@
 #include "net/communications.h"
 #include "net/latin1.h"
 #include "net/messageclass.h"
+#include "net/reachableaddress.h"
 #include "platform/clock.h"
 
 #include <QTimer>
@@ -141,7 +142,7 @@ void EasyClientSocketClass::dropAsLost(const QString &why)
 {
     if (!mSocket)
         return;
-    GlobalModule::xERROR_LogOnly(QStringLiteral("The chat connection from ") + mSocket->peerAddress().toString()
+    GlobalModule::xERROR_LogOnly(QStringLiteral("The chat connection from ") + NetAddresses::Text(mSocket->peerAddress())
                                  + QStringLiteral(" was closed: ") + why + QStringLiteral("."));
     mReader.frames.clear();
     mPackets.clear();

@@ -1,6 +1,7 @@
 #include "net/netconnection.h"
 
 #include "net/chatsockets.h"
+#include "net/reachableaddress.h"
 
 #include <QTcpSocket>
 
@@ -11,12 +12,12 @@ bool NetConnection::IsConnected() const
 
 QString NetConnection::RemoteAddress() const
 {
-    return mSocket ? mSocket->peerAddress().toString() : QString();
+    return mSocket ? NetAddresses::Text(mSocket->peerAddress()) : QString();
 }
 
 QString NetConnection::LocalAddress() const
 {
-    return mSocket ? mSocket->localAddress().toString() : QString();
+    return mSocket ? NetAddresses::Text(mSocket->localAddress()) : QString();
 }
 
 void NetConnection::adoptSocket(QTcpSocket *socket)

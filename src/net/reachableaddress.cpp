@@ -38,4 +38,15 @@ QString Reachable(const QHostAddress &bound)
     return QHostAddress(QHostAddress::LocalHost).toString();
 }
 
+QString Text(const QHostAddress &address)
+{
+    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        bool mapped = false;
+        const quint32 ipv4 = address.toIPv4Address(&mapped);
+        if (mapped)
+            return QHostAddress(ipv4).toString();
+    }
+    return address.toString();
+}
+
 } // namespace NetAddresses

@@ -10,4 +10,8 @@ namespace NetAddresses {
 // is up (IPv4 before IPv6, link-local IPv6 never), else the loopback address.
 QString Reachable(const QHostAddress &bound);
 
+// The address as people write it: an IPv4 peer that a dual-stack socket
+// reports in its mapped IPv6 form (::ffff:127.0.0.1) reads 127.0.0.1.
+QString Text(const QHostAddress &address);
+
 } // namespace NetAddresses

@@ -302,11 +302,14 @@ TEST_F(ProgramMenus, TheConnectMenuOpensTheChatWindowsAndTheConnectionDialog)
     ASSERT_TRUE(ChatConsoleW::IfOpen());
     EXPECT_TRUE(dialogs.isEmpty()); // the console asks for no connection
     run("ConnectConnectMenu");
-    QTRY_VERIFY(dialogs.contains(QStringLiteral("Chat Connection")));
+    // QTRY_VERIFY would end the test silently under GoogleTest: wait visibly.
+    const auto dialogShown = [this] { return dialogs.contains(QStringLiteral("Chat Connection")); };
+    ASSERT_TRUE(QTest::qWaitFor(dialogShown, 5000));
     dialogs.clear();
     run("ConnectOpenVLChat");
     ASSERT_TRUE(ChatW::IfOpen());
-    QTRY_VERIFY(dialogs.contains(QStringLiteral("Chat Connection"))); // no session yet: the dialog comes up
+    // No session yet: the dialog comes up again, though the first one closed only moments ago.
+    ASSERT_TRUE(QTest::qWaitFor(dialogShown, 5000));
     EXPECT_FALSE(Communications::HasConnection());
     ChatW::IfOpen()->close();
     ChatConsoleW::IfOpen()->close();

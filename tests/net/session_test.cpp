@@ -68,6 +68,17 @@ TEST_F(SessionTest, HostingAnnouncesAnAddressPeersCanReachAndListensOnTheNextPor
     EXPECT_FALSE(gm.session->HasConnection());
 }
 
+TEST_F(SessionTest, AJoinerOverLoopbackIsListedAt127001NotItsMappedIPv6Form)
+{
+    Copy &gm = Host(QStringLiteral("Gm"));
+    Joiner(QStringLiteral("Ann"));
+    QStringList addresses;
+    for (const ParticipantPtr &p : gm.session->participants)
+        if (p->GetName(false) == QStringLiteral("Ann"))
+            addresses << p->mIP();
+    EXPECT_EQ(addresses.join(u',').toStdString(), "127.0.0.1");
+}
+
 TEST_F(SessionTest, WithoutAPortTheChatPortPreferenceIsUsed)
 {
     const quint16 preferred = port;

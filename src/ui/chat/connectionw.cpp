@@ -296,6 +296,10 @@ void ConnectionW::ResetControls(bool disconnect)
 
 void ConnectionW::Close()
 {
+    // Deleted only later: until then a closed dialog must not count as open,
+    // or the next Connect... finds it and shows nothing.
+    if (gConnectionWindow == this)
+        gConnectionWindow = nullptr;
     T_Timeout.stop();
     XMLPreferences::SetPrefWindow(PreferenceKeys::ConnectionWindow, this, true);
 }

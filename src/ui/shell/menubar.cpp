@@ -74,6 +74,11 @@ Menu1 *Menu1::instance()
     return bar;
 }
 
+std::unique_ptr<Menu1> Menu1::MakeFixedBar()
+{
+    return std::unique_ptr<Menu1>(new Menu1);
+}
+
 Menu1::Menu1()
 {
     FileMenu();

@@ -21,6 +21,9 @@ class Menu1 : public QObject
 public:
     // The one bar, made on first use.
     static Menu1 *instance();
+    // A separate bar holding only the fixed menus and items, as instance()
+    // starts out before builders and windows add theirs.
+    static std::unique_ptr<Menu1> MakeFixedBar();
 
     ~Menu1() override;
 

@@ -22,8 +22,8 @@ void AddMenuSeparator(QMenu *menu)
 {
     if (!menu)
         return;
-    QAction *separator = menu->addSeparator();
-    separator->setText(QStringLiteral("-"));
+    // No text: styles draw a separator's text beside its line.
+    menu->addSeparator();
 }
 
 } // namespace MenuModule

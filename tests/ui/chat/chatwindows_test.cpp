@@ -55,7 +55,8 @@ public:
     {
         ControlHooks::SetMenuPopup([this, item](QMenu &menu, const QPoint &) -> QAction * {
             for (QAction *a : menu.actions()) {
-                items << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+                items << (a->isSeparator() ? QStringLiteral("-") : a->text())
+                             + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
                 if (a->text() == item)
                     chosen = a;
             }

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTcpServer>
+#include <QPointer>
 #include <QTest>
 
 namespace ChatTest {
@@ -102,6 +103,20 @@ TEST_F(ConnectionTest, TheDialogShowsTheStoredSettingsAndFollowsTheFields)
     EXPECT_EQ(d->EF_ScreenName->text(), QStringLiteral("Bob"));
     session.SetupConnection(); // one dialog at a time
     EXPECT_EQ(ConnectionW::IfOpen(), d);
+}
+
+TEST_F(ConnectionTest, AClosedDialogNotYetDeletedDoesNotKeepTheNextOneFromShowing)
+{
+    ConnectionW *first = dialog();
+    ASSERT_TRUE(first);
+    const QPointer<ConnectionW> closed = first;
+    first->close(); // deleted only once the event loop gets to it
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(ConnectionW::IfOpen(), nullptr);
+    ConnectionW *second = dialog();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(second->isVisible());
 }
 
 TEST_F(ConnectionTest, BadFieldsAreNamedAndNothingIsStoredOrTouched)

@@ -251,7 +251,7 @@ TEST_F(FieldTest, ContextualMenuShowsTheOwnersItemsThenTheEditItems)
     ControlHooks::SetMenuPopup([&](QMenu &menu, const QPoint &) {
         shown = rows(menu);
         for (QAction *a : menu.actions())
-            if (a->text() == choose)
+            if (!a->isSeparator() && a->text() == choose)
                 return a;
         return static_cast<QAction *>(nullptr);
     });

@@ -4,6 +4,7 @@
 #include "ui/shell/menubardispatch.h"
 #include "ui/shell/menufonttarget.h"
 #include "ui/shell/pictures.h"
+#include "ui/shell/shellmenuitem.h"
 #include "ui/shell/windowmenuitemclass.h"
 
 #include <QAction>
@@ -37,11 +38,14 @@ QStringList captions(const QMenu *menu)
 
 } // namespace
 
+// Other tests of this binary fill the shared bar first; the fixed contents are
+// checked on a bar of their own so the order of tests does not matter.
 TEST(MenuBar, BuildsTenMenusWithSixtyEightItems)
 {
+    const std::unique_ptr<Menu1> bar = Menu1::MakeFixedBar();
     QStringList titles;
     int items = 0;
-    for (QMenu *menu : Menu1::instance()->Menus()) {
+    for (QMenu *menu : bar->Menus()) {
         titles << menu->title();
         items += 1 + countItems(menu);
     }
@@ -52,7 +56,7 @@ TEST(MenuBar, BuildsTenMenusWithSixtyEightItems)
 
 TEST(MenuBar, MenusThatBuildersFillStartAlmostEmpty)
 {
-    Menu1 *bar = Menu1::instance();
+    const std::unique_ptr<Menu1> bar = Menu1::MakeFixedBar();
     for (const char *name : {"NotesMenu", "CustomizeMenu", "GenerateMenu", "EditFont", "DiceDiceSets",
                              "DiceNumberofDiceRows"}) {
         SCOPED_TRACE(name);
@@ -235,6 +239,15 @@ TEST(MenuBarServices, SeparatorHelperAndFontState)
     EXPECT_TRUE(menu.actions().first()->isSeparator());
     MenuModule::AddMenuSeparator(nullptr); // no menu: nothing to do
     EXPECT_TRUE(MenuModule::FontTargetField().isNull());
+}
+
+TEST(MenuBarServices, AHelperSeparatorShowsNoStrayDashBesideItsLine)
+{
+    QMenu menu;
+    MenuModule::AddMenuSeparator(&menu);
+    ASSERT_EQ(menu.actions().size(), 1);
+    EXPECT_TRUE(menu.actions().first()->text().isEmpty());
+    EXPECT_EQ(MenuModule::CaptionOf(menu.actions().first()), QStringLiteral("-"));
 }
 
 TEST(MenuBarServices, MissingPictureIsNullAndAPictureIsHeldOnce)
