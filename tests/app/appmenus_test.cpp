@@ -1,3 +1,4 @@
+#include "support/waitfor.h"
 #include "appfixture.h"
 
 #include "../ui/shell/menutestsupport.h"
@@ -212,7 +213,7 @@ TEST_F(AppMenus, NewDiceSetFromTheMenuAsksItsNameAndWritesTheSet)
     ASSERT_TRUE(field);
     field->setPlainText(QStringLiteral("Goblin Raid"));
     prompter->OkayB->click();
-    QTRY_COMPARE(Cache_DiceSets::DiceSets_CurDiceSetString(), QStringLiteral("Goblin Raid"));
+    VL_TRY_COMPARE(Cache_DiceSets::DiceSets_CurDiceSetString(), QStringLiteral("Goblin Raid"));
     const auto file = FileNames_PathsModule::DiceSetsFolder()
                           ->Child(QStringLiteral("Goblin Raid.xml"));
     EXPECT_TRUE(file && file->Exists());

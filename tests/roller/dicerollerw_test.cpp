@@ -1,3 +1,4 @@
+#include "support/waitfor.h"
 #include "rollertestsupport.h"
 
 #include "core/xmlpreferences.h"
@@ -467,7 +468,7 @@ TEST_F(DiceRollerWTest, DisplayButtonsThatSetAVariableAreRolledOncePerRefresh)
     // A counter's change refreshes the same way, once.
     w->UpdateButtonsTimer.setInterval(0);
     w->CounterButtonVariable_Set(kDisplays, QStringLiteral("3"), false);
-    QTRY_COMPARE_WITH_TIMEOUT(faces(), counting(3 * kDisplays + 1), 2000);
+    VL_TRY_COMPARE_WITH_TIMEOUT(faces(), counting(3 * kDisplays + 1), 2000);
     ShellHooks::Reset();
     ScriptsModule::SetRollerHooks({});
     DiceSetHooks::SetRollerHooks({});

@@ -1,5 +1,6 @@
 // The preferences window, offscreen: what it shows on opening, what OK
 // stores and refreshes, what Cancel leaves alone, and bad input.
+#include "support/waitfor.h"
 #include "rollertestsupport.h"
 
 #include "core/globalconstants.h"
@@ -62,7 +63,7 @@ protected:
             delete roller;
         }
         PreferencesW::ChatWindow() = {};
-        QTRY_COMPARE_WITH_TIMEOUT(SoundThread::ActiveCount(), 0, 2000);
+        VL_TRY_COMPARE_WITH_TIMEOUT(SoundThread::ActiveCount(), 0, 2000);
         SoundOutput::SetPlayer(nullptr);
         ControlHooks::SetColorPicker({});
         Prompts::setBeepHook({});
@@ -459,7 +460,7 @@ TEST_F(PreferencesWTest, SoundChoosersBeepOnCancelAndPlayWhatWasChosen)
     w->ReceivePvtMsgSoundB->click();
     EXPECT_EQ(w->ReceivePvtMsgSoundST->text(), QStringLiteral("Horn.wav"));
     QTest::mouseClick(w->ReceivePvtMsgSoundST, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(int(recorder->played.size()), 2, 2000);
+    VL_TRY_COMPARE_WITH_TIMEOUT(int(recorder->played.size()), 2, 2000);
     for (const auto &played : recorder->played) {
         EXPECT_EQ(played.name, QStringLiteral("Horn.wav"));
         EXPECT_EQ(played.volume, 100);

@@ -1,5 +1,6 @@
 // The chat window, its participant list and private prompt, and the chat
 // console, offscreen.
+#include "support/waitfor.h"
 #include "chatfixture.h"
 
 #include "../shell/screenshots.h"
@@ -314,7 +315,7 @@ TEST_F(ChatWindowTest, PrivateAnswersGoToThosePromptedWhoAreStillThere)
     // A refill while the prompt is open keeps the choice.
     session.LoadWindowsParticipantLists();
     prompt->OkayB_Action();
-    QTRY_VERIFY(paragraphs(w->MessagesEF).contains(QStringLiteral("[Myself]  *Private(Ann, Me)* psst")));
+    VL_TRY_VERIFY(paragraphs(w->MessagesEF).contains(QStringLiteral("[Myself]  *Private(Ann, Me)* psst")));
 }
 
 TEST_F(ChatWindowTest, AnAnswerWhoseRecipientsLeftSendsNothingAndSaysWhy)
@@ -329,7 +330,7 @@ TEST_F(ChatWindowTest, AnAnswerWhoseRecipientsLeftSendsNothingAndSaysWhy)
     session.participants.removeAt(1);
     session.LoadWindowsParticipantLists();
     prompt->OkayB_Action();
-    QTRY_VERIFY(ShellTest::console().contains(ChatRules::NoRecipientsText()));
+    VL_TRY_VERIFY(ShellTest::console().contains(ChatRules::NoRecipientsText()));
     EXPECT_FALSE(paragraphs(w->MessagesEF).join(QString()).contains(QStringLiteral("psst")));
 }
 
@@ -417,7 +418,7 @@ TEST_F(ChatWindowTest, APrivateRollIsSentUnlessItAsksAQuestionAndTheTextGoesFirs
         qobject_cast<QTextEdit *>(prompt->Fields().at(0))->setPlainText(QStringLiteral("note"));
         qobject_cast<QTextEdit *>(prompt->Fields().at(1))->setPlainText(roll);
         prompt->OkayB_Action();
-        QTRY_VERIFY(w->MessagesEF->toPlainText().contains(QStringLiteral("note")));
+        VL_TRY_VERIFY(w->MessagesEF->toPlainText().contains(QStringLiteral("note")));
         QTest::qWait(20);
         const QString shown = w->MessagesEF->toPlainText();
         EXPECT_EQ(shown.contains(QStringLiteral("ROLLED]")), rolled) << shown.toStdString();

@@ -1,5 +1,6 @@
 // The connection dialog and the file-transfer windows, offscreen, over a
 // session of this process on loopback.
+#include "support/waitfor.h"
 #include "chatfixture.h"
 
 #include "../shell/screenshots.h"
@@ -170,7 +171,7 @@ TEST_F(ConnectionTest, ListeningStoresTheSettingsHostsAndCloses)
     EXPECT_TRUE(session.IsServer());
     EXPECT_EQ(PreferenceKeys::ChatPort.value(), port);
     EXPECT_EQ(PreferenceKeys::ChatName.value(), QStringLiteral("Gm"));
-    QTRY_VERIFY(!ConnectionW::IfOpen());
+    VL_TRY_VERIFY(!ConnectionW::IfOpen());
 }
 
 TEST_F(ConnectionTest, AFailedListenKeepsTheDialogOpenAndResetWithNoSession)
@@ -222,7 +223,7 @@ TEST_F(ConnectionTest, ClientCancelEndsAPendingJoin)
     d->EF_Client_Port->setText(QString::number(port));
     d->ConnectClient();
     d->PB_Client_Cancel->click();
-    QTRY_VERIFY(!ConnectionW::IfOpen());
+    VL_TRY_VERIFY(!ConnectionW::IfOpen());
     EXPECT_FALSE(session.HasConnection());
     EXPECT_FALSE(session.client->IsConnected());
     EXPECT_FALSE(ShellTest::console().contains(
@@ -259,7 +260,7 @@ TEST_F(FileWindowTest, ARejectedTransferClosesItsWindowWithinTwoSeconds)
     QPointer<FileTransferW> alive(w);
     w->SetupReceive(fileOf(10, {}));
     EXPECT_EQ(w->SendReceiveMessageST->text(), QStringLiteral("Waiting for File Info..."));
-    QTRY_VERIFY_WITH_TIMEOUT(!alive, 3000);
+    VL_TRY_VERIFY_WITH_TIMEOUT(!alive, 3000);
 }
 
 TEST_F(FileWindowTest, TheSessionsFileSocketFeedsOneWindowPerDirectionAndCancelClearsThem)

@@ -1,3 +1,4 @@
+#include "support/waitfor.h"
 #include "screenshots.h"
 #include "shelldatafixture.h"
 
@@ -168,7 +169,7 @@ TEST_F(OracleWindow, BrokenSayingsFilesAreReportedAndHandled)
         QPointer<theVellomarW> w = new theVellomarW;
         w->show();
         if (c.closes) {
-            QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 1000);
+            VL_TRY_VERIFY_WITH_TIMEOUT(w.isNull(), 1000);
         } else {
             QTest::qWait(10);
             ASSERT_FALSE(w.isNull());

@@ -1,3 +1,4 @@
+#include "support/waitfor.h"
 #include "shelltestsupport.h"
 
 #include "model/versioninfoclass.h"
@@ -143,7 +144,7 @@ TEST(DeclaresModule, SmoothMovementEndsExactlyAtTheBounds)
 
     Declares_Module::SmoothMovement(&window, before.top() + 10, before.left() + 5, 320, 244);
     const QRect target(before.left() + 5, before.top() + 10, 320, 244);
-    QTRY_COMPARE_WITH_TIMEOUT(window.geometry(), target, 2000);
+    VL_TRY_COMPARE_WITH_TIMEOUT(window.geometry(), target, 2000);
     QTest::qWait(Declares_Module::kSmoothMovementMs);
     EXPECT_EQ(window.geometry(), target);
 }
@@ -169,7 +170,7 @@ TEST(DeclaresModule, FixedSizeWindowStaysFixedAtTheNewSize)
         }
         const QRect target(105, 130, 300, 244);
         Declares_Module::SmoothMovement(&window, target.top(), target.left(), target.width(), target.height());
-        QTRY_COMPARE_WITH_TIMEOUT(window.geometry(), target, 2000);
+        VL_TRY_COMPARE_WITH_TIMEOUT(window.geometry(), target, 2000);
         EXPECT_EQ(window.minimumSize(), target.size());
         EXPECT_EQ(window.maximumSize(), target.size());
     }

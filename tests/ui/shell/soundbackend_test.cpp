@@ -1,3 +1,4 @@
+#include "support/waitfor.h"
 #include "ui/shell/soundbackend.h"
 #include "ui/shell/soundplayer.h"
 
@@ -49,7 +50,7 @@ TEST(SoundBackend, RealPlayerReportsTheEndOfAShippedSoundOnce)
                                    ++calls;
                                    played = ok;
                                }});
-    QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
+    VL_TRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
     EXPECT_TRUE(played);
     QTest::qWait(50);
     EXPECT_EQ(calls, 1);

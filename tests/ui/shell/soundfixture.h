@@ -2,6 +2,7 @@
 // A data folder whose Main_Data Sounds folder holds the two default dice
 // sounds, "Bell.wav" and "Gong.wav", and the silent recorder as the player.
 // Each test ends once every sound thread has finished.
+#include "support/waitfor.h"
 #include "shelldatafixture.h"
 #include "soundrecorder.h"
 
@@ -23,11 +24,11 @@ protected:
     }
     void TearDown() override
     {
-        QTRY_COMPARE_WITH_TIMEOUT(SoundThread::ActiveCount(), 0, 2000);
+        VL_TRY_COMPARE_WITH_TIMEOUT(SoundThread::ActiveCount(), 0, 2000);
         SoundOutput::SetPlayer(nullptr);
         DataFixture::TearDown();
     }
-    static void waitForSilence() { QTRY_COMPARE_WITH_TIMEOUT(SoundThread::ActiveCount(), 0, 2000); }
+    static void waitForSilence() { VL_TRY_COMPARE_WITH_TIMEOUT(SoundThread::ActiveCount(), 0, 2000); }
 
     std::shared_ptr<SoundRecorder> recorder;
 };

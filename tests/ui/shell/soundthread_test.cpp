@@ -1,3 +1,4 @@
+#include "support/waitfor.h"
 #include "soundfixture.h"
 
 #include "core/preferencekeys.h"
@@ -36,7 +37,7 @@ TEST_F(SoundThreadTest, SoundsOfOneListPlayOneAfterAnother)
     QTest::qWait(20);
     EXPECT_EQ(recorder->names(), QStringList({"Bell.wav"})) << "the second waits for the first to end";
     recorder->finishNext();
-    QTRY_COMPARE_WITH_TIMEOUT(recorder->names(), QStringList({"Bell.wav", "Gong.wav"}), 2000);
+    VL_TRY_COMPARE_WITH_TIMEOUT(recorder->names(), QStringList({"Bell.wav", "Gong.wav"}), 2000);
     EXPECT_EQ(recorder->played[1].volume, 61);
     recorder->finishNext();
 }
@@ -132,13 +133,13 @@ TEST_F(SoundThreadTest, AStalledSoundIsGivenUpAndTheQueueMovesOn)
         SoundThread::Limits() = c.limits;
         play(queue);
         ASSERT_EQ(recorder->names(), queue.mid(0, 1));
-        QTRY_COMPARE_WITH_TIMEOUT(recorder->names(), queue.mid(0, 2), 5000);
+        VL_TRY_COMPARE_WITH_TIMEOUT(recorder->names(), queue.mid(0, 2), 5000);
         // The first sound ends after all: the second goes on playing alone.
         recorder->finishNext();
         QTest::qWait(10);
         EXPECT_EQ(recorder->names(), queue.mid(0, 2));
         recorder->finishNext();
-        QTRY_COMPARE_WITH_TIMEOUT(recorder->names(), queue, 2000);
+        VL_TRY_COMPARE_WITH_TIMEOUT(recorder->names(), queue, 2000);
         recorder->finishNext();
         waitForSilence();
     }
@@ -159,7 +160,7 @@ TEST_F(SoundThreadTest, ASoundStillWithinItsTimeIsNotGivenUp)
         QTest::qWait(50);
         EXPECT_EQ(recorder->names(), QStringList({"Bell.wav"}));
         recorder->finishNext();
-        QTRY_COMPARE_WITH_TIMEOUT(recorder->names(), QStringList({"Bell.wav", "Gong.wav"}), 2000);
+        VL_TRY_COMPARE_WITH_TIMEOUT(recorder->names(), QStringList({"Bell.wav", "Gong.wav"}), 2000);
         recorder->finishNext();
         waitForSilence();
     }
@@ -169,14 +170,16 @@ TEST_F(SoundThreadTest, MissingNamesOfALongQueueAreLookedUpOnePerTurnOfTheEventL
 {
     PreferenceKeys::UseDefaultDiceSounds.set(false, false);
     QStringList names;
-    for (int i = 0; i < 2000; ++i)
+    // Each look-up searches every data set's Sounds folder on disk: a few
+    // hundred names show the turns without making the test slow.
+    for (int i = 0; i < 300; ++i)
         names.append(QStringLiteral("Missing%1.wav").arg(i));
     names.append(QStringLiteral("Bell.wav"));
     const auto thread = play(names);
     EXPECT_EQ(thread->Queue().size(), names.size() - 1);
     QCoreApplication::processEvents();
     EXPECT_LT(thread->Queue().size(), names.size() - 1);
-    QTRY_COMPARE_WITH_TIMEOUT(recorder->names(), QStringList({"Bell.wav"}), 20000);
+    VL_TRY_COMPARE_WITH_TIMEOUT(recorder->names(), QStringList({"Bell.wav"}), 20000);
     waitForSilence();
 }
 

@@ -1,3 +1,4 @@
+#include "support/waitfor.h"
 #include "screenshots.h"
 #include "shelldatafixture.h"
 
@@ -65,7 +66,7 @@ TEST_F(SplashTest, SplashShowsTitleVersionAndNoticeAndClosesItselfAfterTwoSecond
     EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     ShellTest::saveScreenshot(w, QStringLiteral("shell_splash"));
 
-    QTRY_VERIFY_WITH_TIMEOUT(SplashW::existing() == nullptr, 4000);
+    VL_TRY_VERIFY_WITH_TIMEOUT(SplashW::existing() == nullptr, 4000);
     EXPECT_GE(clock.elapsed(), 1900);
 }
 
@@ -92,13 +93,13 @@ TEST_F(SplashTest, AboutHeadsTheCreditsWithTheNoticeAndClosesOnlyByItsButton)
     const double start = w->ScrollingCreditsCanvas1->yPos;
     EXPECT_GT(start, 140.0);
     EXPECT_LE(start, 142.0);
-    QTRY_VERIFY_WITH_TIMEOUT(w->ScrollingCreditsCanvas1->yPos < start - 20, 3000);
+    VL_TRY_VERIFY_WITH_TIMEOUT(w->ScrollingCreditsCanvas1->yPos < start - 20, 3000);
 
     QTest::qWait(2200);
     EXPECT_EQ(SplashW::existing(), w) << "the About window stays";
     ShellTest::saveScreenshot(w, QStringLiteral("shell_about_credits"));
     QTest::mouseClick(w->CloseB, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(SplashW::existing() == nullptr, 1000);
+    VL_TRY_VERIFY_WITH_TIMEOUT(SplashW::existing() == nullptr, 1000);
 }
 
 TEST_F(SplashTest, SecondAboutRequestKeepsOneHeader)
@@ -115,7 +116,7 @@ TEST_F(SplashTest, AboutDuringTheSplashStillClosesWithTheSplashTimer)
     SplashW *w = showSplash();
     EXPECT_EQ(showAbout(), w);
     EXPECT_TRUE(w->CloseB->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(SplashW::existing() == nullptr, 4000);
+    VL_TRY_VERIFY_WITH_TIMEOUT(SplashW::existing() == nullptr, 4000);
 }
 
 TEST_F(SplashTest, PointerOverTheCreditsSlowsThem)
@@ -138,7 +139,7 @@ TEST_F(SplashTest, WindowOpensAndClosesWithoutItsPictures)
     w->ScrollingCreditsCanvas1->repaint();
     w->Canvas1->repaint();
     QTest::mouseClick(w->CloseB, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(SplashW::existing() == nullptr, 1000);
+    VL_TRY_VERIFY_WITH_TIMEOUT(SplashW::existing() == nullptr, 1000);
 }
 
 // --- The credits control on its own ---
