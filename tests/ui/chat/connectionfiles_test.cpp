@@ -8,6 +8,7 @@
 #include "net/chatsockets.h"
 #include "net/filesockets.h"
 #include "ui/chat/chatinstall.h"
+#include "ui/chat/chatw.h"
 #include "ui/chat/connectionw.h"
 #include "ui/chat/filetransferw.h"
 
@@ -118,6 +119,18 @@ TEST_F(ConnectionTest, AClosedDialogNotYetDeletedDoesNotKeepTheNextOneFromShowin
     ASSERT_TRUE(second);
     EXPECT_NE(second, first);
     EXPECT_TRUE(second->isVisible());
+}
+
+TEST_F(ConnectionTest, WithNoStoredPlaceTheDialogOpensCentredOnTheChatWindow)
+{
+    ChatW *chat = ChatW::ChatW_(); // with no session it asks for the dialog itself
+    ConnectionW *d = ConnectionW::IfOpen();
+    ASSERT_TRUE(d);
+    const QPoint offset = d->geometry().center() - chat->geometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+    d->close();
+    chat->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(ConnectionTest, BadFieldsAreNamedAndNothingIsStoredOrTouched)
