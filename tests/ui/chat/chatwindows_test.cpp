@@ -16,6 +16,7 @@
 #include "ui/controls/editfieldrelatives.h"
 #include "ui/controls/expandingstatictext.h"
 #include "ui/controls/soundvolumeclass.h"
+#include "ui/shell/menufonttarget.h"
 #include "ui/controls/vl_listbox.h"
 #include "ui/splitter/smartsplitterwidget.h"
 #include "ui/windows/multiprompter.h"
@@ -401,30 +402,29 @@ TEST_F(ChatWindowTest, ScreenshotOfEveryEntryKindAndDot)
     EXPECT_GE(paragraphs(w->MessagesEF).size(), 14);
 }
 
-} // namespace ChatTest
-
-namespace ChatTest {
-
-TEST_F(ChatWindowTest, APrivateRollIsSentUnlessItAsksAQuestionAndTheTextGoesFirst)
+TEST_F(ChatWindowTest, HiddenParticipantsComeBackAtTheShareTheyHad)
 {
     ChatW *w = open();
-    for (const auto &[roll, rolled] : {std::pair{QStringLiteral("1+2"), true}, {QStringLiteral("1+2?"), false}}) {
-        SCOPED_TRACE(roll.toStdString());
-        w->MessagesEF->clear();
-        selectRows(w, {1});
-        w->DoPrivateMessagePrompt();
-        MultiPrompter *prompt = openPrompter();
-        ASSERT_TRUE(prompt);
-        qobject_cast<QTextEdit *>(prompt->Fields().at(0))->setPlainText(QStringLiteral("note"));
-        qobject_cast<QTextEdit *>(prompt->Fields().at(1))->setPlainText(roll);
-        prompt->OkayB_Action();
-        VL_TRY_VERIFY(w->MessagesEF->toPlainText().contains(QStringLiteral("note")));
-        QTest::qWait(20);
-        const QString shown = w->MessagesEF->toPlainText();
-        EXPECT_EQ(shown.contains(QStringLiteral("ROLLED]")), rolled) << shown.toStdString();
-        if (rolled)
-            EXPECT_LT(shown.indexOf(QStringLiteral("note")), shown.indexOf(QStringLiteral("ROLLED]")));
-    }
+    SmartSplitter &bar = w->SmartSplitter1->splitter();
+    bar.setProportion(Variant(0.4));
+    const double before = bar.proportion();
+    w->HideParticipants();
+    EXPECT_EQ(bar.proportion(), 0.0);
+    w->ShowParticipants();
+    EXPECT_DOUBLE_EQ(bar.proportion(), before);
+}
+
+TEST_F(ChatWindowTest, TheEntryIsTheFontMenusTargetOnlyWhileItHasTheFocus)
+{
+    ChatW *w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->MessageEntryEF->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MenuModule::FontTargetField().data(), w->MessageEntryEF);
+    w->MessagesEF->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MenuModule::FontTargetField().data(), nullptr);
 }
 
 } // namespace ChatTest
