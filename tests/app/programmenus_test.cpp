@@ -4,6 +4,7 @@
 // the open dialogs filter by file type.
 #include "appfixture.h"
 
+#include "support/waitfor.h"
 #include "app/app.h"
 #include "app/appservices.h"
 #include "app/installhooks.h"
@@ -302,14 +303,12 @@ TEST_F(ProgramMenus, TheConnectMenuOpensTheChatWindowsAndTheConnectionDialog)
     ASSERT_TRUE(ChatConsoleW::IfOpen());
     EXPECT_TRUE(dialogs.isEmpty()); // the console asks for no connection
     run("ConnectConnectMenu");
-    // QTRY_VERIFY would end the test silently under GoogleTest: wait visibly.
-    const auto dialogShown = [this] { return dialogs.contains(QStringLiteral("Chat Connection")); };
-    ASSERT_TRUE(QTest::qWaitFor(dialogShown, 5000));
+    VL_TRY_VERIFY(dialogs.contains(QStringLiteral("Chat Connection")));
     dialogs.clear();
     run("ConnectOpenVLChat");
     ASSERT_TRUE(ChatW::IfOpen());
     // No session yet: the dialog comes up again, though the first one closed only moments ago.
-    ASSERT_TRUE(QTest::qWaitFor(dialogShown, 5000));
+    VL_TRY_VERIFY(dialogs.contains(QStringLiteral("Chat Connection")));
     EXPECT_FALSE(Communications::HasConnection());
     ChatW::IfOpen()->close();
     ChatConsoleW::IfOpen()->close();
