@@ -29,6 +29,7 @@ list(APPEND VL_UI_SOURCES
     controls/styledtextbuttons.h
     controls/textchangeanalysis.cpp controls/textchangeanalysis.h
     controls/listkeys.cpp controls/listkeys.h
+    controls/listmenus.cpp controls/listmenus.h
     controls/utilitybutton.cpp controls/utilitybutton.h
     controls/vl_clipboard_module.cpp controls/vl_clipboard_module.h
     controls/vl_listbox.cpp controls/vl_listbox.h

@@ -1,7 +1,7 @@
 #include "ui/controls/vl_listbox.h"
 
 #include "core/globalmodule.h"
-#include "ui/controls/controlhooks.h"
+#include "ui/controls/listmenus.h"
 #include "ui/controls/vl_clipboard_module.h"
 #include "ui/controls/vl_listboxdelegate.h"
 #include "ui/windows/undowindowclass.h"
@@ -67,12 +67,12 @@ void VL_ListBox::AddUndoItem(const UndoItemPtr &item)
 bool VL_ListBox::MenuAction(const QString &name)
 {
     // The menu bar asks the focused control first, so the list has the focus here.
-    if (name.compare(QLatin1String("EditPaste"), Qt::CaseInsensitive) == 0)
-        emit vl_Paste(VL_Clipboard_Module::PasteFromClipboard());
-    else if (name.compare(QLatin1String("EditCut"), Qt::CaseInsensitive) == 0)
-        emit vl_Cut();
-    else if (name.compare(QLatin1String("EditCopy"), Qt::CaseInsensitive) == 0)
-        emit vl_Copy();
+    switch (ListMenus::EditMenuCommand(name)) {
+    case ListMenus::EditCommand::Paste: emit vl_Paste(VL_Clipboard_Module::PasteFromClipboard()); break;
+    case ListMenus::EditCommand::Cut: emit vl_Cut(); break;
+    case ListMenus::EditCommand::Copy: emit vl_Copy(); break;
+    case ListMenus::EditCommand::None: break;
+    }
     return false;
 }
 
@@ -92,8 +92,7 @@ bool VL_ListBox::HandleStandardCM(const QString &item, int row, int column)
 
 void VL_ListBox::keyPressEvent(QKeyEvent *event)
 {
-    const bool deleteKey = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
-    if (deleteKey && ListIndex() >= 0) {
+    if (ListMenus::IsDeleteKey(*event) && ListIndex() >= 0) {
         emit vl_RowDeleted(ListIndex(), 0);
         event->accept();
         return;
@@ -107,24 +106,14 @@ void VL_ListBox::keyPressEvent(QKeyEvent *event)
 
 QPoint VL_ListBox::listPoint(const QPoint &v) const { return QPoint(v.x(), v.y() + headingHeight()); }
 
-bool VL_ListBox::belowRows(const QPoint &v) const
-{
-    const int rows = topLevelItemCount();
-    if (rows == 0)
-        return true;
-    return v.y() > visualRect(model()->index(rows - 1, 0)).bottom();
-}
+bool VL_ListBox::belowRows(const QPoint &v) const { return ListMenus::BelowRows(*this, v); }
 
 bool VL_ListBox::listMenu(const QPoint &at, const QPoint &screen)
 {
     setFocus(Qt::MouseFocusReason);
-    QMenu menu;
-    emit vl_ContextualMenuClick(&menu, at.x(), at.y());
-    if (menu.actions().isEmpty())
-        return false;
-    if (QAction *chosen = ControlHooks::PopUp(menu, screen))
-        emit vl_ContextualMenuAction(chosen->text(), at.x(), at.y());
-    return true;
+    return ListMenus::PopUp(
+        screen, [&](QMenu &menu) { emit vl_ContextualMenuClick(&menu, at.x(), at.y()); },
+        [&](const QString &item) { emit vl_ContextualMenuAction(item, at.x(), at.y()); });
 }
 
 bool VL_ListBox::cellMenu(int row, int column, const QPoint &screen)
@@ -135,17 +124,17 @@ bool VL_ListBox::cellMenu(int row, int column, const QPoint &screen)
                                          [row](const QModelIndex &i) { return i.row() == row; });
     if (selected.size() <= 1 && !rowSelected)
         setCurrentItem(topLevelItem(row), column, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    QMenu menu;
-    emit vl_CellContextualMenuClick(&menu, row, column);
-    if (Show_Delete)
-        BuildStandardCM(menu);
-    if (menu.actions().isEmpty())
-        return false;
-    if (QAction *chosen = ControlHooks::PopUp(menu, screen)) {
-        if (!HandleStandardCM(chosen->text(), row, column))
-            emit vl_CellContextualMenuAction(chosen->text(), row, column);
-    }
-    return true;
+    return ListMenus::PopUp(
+        screen,
+        [&](QMenu &menu) {
+            emit vl_CellContextualMenuClick(&menu, row, column);
+            if (Show_Delete)
+                BuildStandardCM(menu);
+        },
+        [&](const QString &item) {
+            if (!HandleStandardCM(item, row, column))
+                emit vl_CellContextualMenuAction(item, row, column);
+        });
 }
 
 void VL_ListBox::mousePressEvent(QMouseEvent *event)

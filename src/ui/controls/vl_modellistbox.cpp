@@ -1,6 +1,6 @@
 #include "ui/controls/vl_modellistbox.h"
 
-#include "ui/controls/controlhooks.h"
+#include "ui/controls/listmenus.h"
 #include "ui/controls/listkeys.h"
 #include "ui/controls/vl_columnwidths.h"
 #include "ui/controls/vl_listbox.h"
@@ -235,12 +235,12 @@ void VL_ModelListBox::DragRow(int from, int to)
 
 bool VL_ModelListBox::MenuAction(const QString &name)
 {
-    if (name.compare(QLatin1String("EditPaste"), Qt::CaseInsensitive) == 0)
-        emit vl_Paste();
-    else if (name.compare(QLatin1String("EditCut"), Qt::CaseInsensitive) == 0)
-        emit vl_Cut();
-    else if (name.compare(QLatin1String("EditCopy"), Qt::CaseInsensitive) == 0)
-        emit vl_Copy();
+    switch (ListMenus::EditMenuCommand(name)) {
+    case ListMenus::EditCommand::Paste: emit vl_Paste(); break;
+    case ListMenus::EditCommand::Cut: emit vl_Cut(); break;
+    case ListMenus::EditCommand::Copy: emit vl_Copy(); break;
+    case ListMenus::EditCommand::None: break;
+    }
     return false;
 }
 
@@ -263,8 +263,7 @@ bool VL_ModelListBox::eventFilter(QObject *watched, QEvent *event)
 
 void VL_ModelListBox::keyPressEvent(QKeyEvent *event)
 {
-    const bool deleteKey = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
-    if (deleteKey && ListIndex() >= 0) {
+    if (ListMenus::IsDeleteKey(*event) && ListIndex() >= 0) {
         event->accept(); // a row deletion request, which the owners here leave alone
         return;
     }
@@ -275,38 +274,25 @@ void VL_ModelListBox::keyPressEvent(QKeyEvent *event)
     QTreeView::keyPressEvent(event);
 }
 
-bool VL_ModelListBox::belowRows(const QPoint &v) const
-{
-    const int rows = ListCount();
-    if (rows == 0)
-        return true;
-    return v.y() > visualRect(model()->index(rows - 1, 0)).bottom();
-}
+bool VL_ModelListBox::belowRows(const QPoint &v) const { return ListMenus::BelowRows(*this, v); }
 
 bool VL_ModelListBox::listMenu(const QPoint &at, const QPoint &screen)
 {
     setFocus(Qt::MouseFocusReason);
-    QMenu menu;
-    emit vl_ContextualMenuClick(&menu, at.x(), at.y());
-    if (menu.actions().isEmpty())
-        return false;
-    if (QAction *chosen = ControlHooks::PopUp(menu, screen))
-        emit vl_ContextualMenuAction(chosen->text(), at.x(), at.y());
-    return true;
+    return ListMenus::PopUp(
+        screen, [&](QMenu &menu) { emit vl_ContextualMenuClick(&menu, at.x(), at.y()); },
+        [&](const QString &item) { emit vl_ContextualMenuAction(item, at.x(), at.y()); });
 }
 
 bool VL_ModelListBox::cellMenu(int row, int column, const QPoint &screen)
 {
     setFocus(Qt::MouseFocusReason);
-    QMenu menu;
-    emit vl_CellContextualMenuClick(&menu, row, column);
-    if (menu.actions().isEmpty()) {
+    const bool shown = ListMenus::PopUp(
+        screen, [&](QMenu &menu) { emit vl_CellContextualMenuClick(&menu, row, column); },
+        [&](const QString &item) { emit vl_CellContextualMenuAction(item, row, column); });
+    if (!shown)
         setListIndex(row); // no menu here: the click selects, then goes on as a plain click
-        return false;
-    }
-    if (QAction *chosen = ControlHooks::PopUp(menu, screen))
-        emit vl_CellContextualMenuAction(chosen->text(), row, column);
-    return true;
+    return shown;
 }
 
 void VL_ModelListBox::mousePressEvent(QMouseEvent *event)
