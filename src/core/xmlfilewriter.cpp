@@ -20,7 +20,10 @@ bool Writeable(const FolderItem &file)
     return folder.isDir() && folder.isWritable();
 }
 
-bool Write(const std::shared_ptr<FolderItem> &file, const QByteArray &bytes, const QString &timeoutLocation)
+namespace {
+
+template<typename WriteAndCommit>
+bool write(const std::shared_ptr<FolderItem> &file, const QString &timeoutLocation, WriteAndCommit writeAndCommit)
 {
     if (!file) {
         Prompts::NilFileWarning(QString());
@@ -41,11 +44,23 @@ bool Write(const std::shared_ptr<FolderItem> &file, const QByteArray &bytes, con
         QThread::msleep(10);
     }
     // A failed write leaves the old file whole.
-    if (!SaveFile::WriteAndCommit(out, bytes).ok) {
+    if (!writeAndCommit(out).ok) {
         Prompts::FileNotWriteableWarning(file, QString());
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool Write(const std::shared_ptr<FolderItem> &file, const QByteArray &bytes, const QString &timeoutLocation)
+{
+    return write(file, timeoutLocation, [&](QSaveFile &out) { return SaveFile::WriteAndCommit(out, bytes); });
+}
+
+bool WriteText(const std::shared_ptr<FolderItem> &file, const QString &text, const QString &timeoutLocation)
+{
+    return write(file, timeoutLocation, [&](QSaveFile &out) { return SaveFile::WriteAndCommitUtf8(out, text); });
 }
 
 } // namespace XmlFileWriter

@@ -21,5 +21,7 @@ bool Writeable(const FolderItem &file);
 // True when the bytes were written. On a time-out the warning's location is
 // timeoutLocation followed by the file's name.
 bool Write(const std::shared_ptr<FolderItem> &file, const QByteArray &bytes, const QString &timeoutLocation);
+// The same for text, written as UTF-8 without an encoded copy of the whole.
+bool WriteText(const std::shared_ptr<FolderItem> &file, const QString &text, const QString &timeoutLocation);
 
 } // namespace XmlFileWriter

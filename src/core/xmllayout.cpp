@@ -50,6 +50,10 @@ QString xmlSafeText(const QString &text)
     qsizetype firstBad = 0;
     while (firstBad < text.size()) {
         const QChar c = text.at(firstBad);
+        if (c.unicode() >= 0x20 && c.unicode() < 0xD800) {
+            ++firstBad; // the common characters, allowed without more ado
+            continue;
+        }
         if (c.isHighSurrogate() && firstBad + 1 < text.size() && text.at(firstBad + 1).isLowSurrogate())
             firstBad += 2;
         else if (!c.isSurrogate() && allowedInXml(c.unicode()))

@@ -15,6 +15,8 @@ void appendEscaped(QString &out, QStringView text)
     const qsizetype size = text.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < size; ++i) {
+        if (data[i].unicode() > u'>')
+            continue; // every character replaced below comes before '>'
         QLatin1StringView replacement;
         switch (data[i].unicode()) {
         case u'<': replacement = QLatin1StringView("&lt;"); break;

@@ -144,7 +144,7 @@ namespace {
 
 bool writeDocumentText(const QString &text, const FolderItemPtr &file)
 {
-    if (!XmlFileWriter::Write(file, text.toUtf8(), QStringLiteral("vl_WriteXML: When attempting to write: ")))
+    if (!XmlFileWriter::WriteText(file, text, QStringLiteral("vl_WriteXML: When attempting to write: ")))
         return false;
     GlobalModule::SetCreator_Type(file, QStringLiteral("text"));
     return true;
@@ -214,7 +214,9 @@ QDomDocument ObjectDocument(const Variant &object)
 
 bool WriteValuesToFile(const std::vector<std::pair<QString, Variant>> &values, const FolderItemPtr &file)
 {
-    return writeDocumentText(ValuesDocumentText(values), file);
+    // A file written again is mostly as large as before (one byte a character for plain text).
+    const qsizetype previous = file ? qsizetype(file->Length()) : 0;
+    return writeDocumentText(ValuesDocumentText(values, previous), file);
 }
 
 bool WriteToFile(const BaseXMLObjPtr &object, const FolderItemPtr &file)

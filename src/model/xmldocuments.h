@@ -84,7 +84,9 @@ QDomDocument ObjectDocument(const Variant &object);
 // out as ObjectDocument lays out its object: the same characters as
 // DocumentText() of that DOM, written straight as text, which takes far less
 // time and memory for large objects.
-QString ValuesDocumentText(const std::vector<std::pair<QString, Variant>> &values);
+// expectedSize, when known (the size of the file the text replaces), is room
+// taken at once, so a large document is not copied as it grows.
+QString ValuesDocumentText(const std::vector<std::pair<QString, Variant>> &values, qsizetype expectedSize = 0);
 // DocumentText(ObjectDocument(object)), written straight as text.
 QString ObjectDocumentText(const Variant &object);
 // Writes the values as ValuesDocumentText lays them out; the result of vl_WriteXML.

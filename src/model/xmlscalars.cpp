@@ -12,6 +12,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -130,7 +131,9 @@ void WriteString(ValueSink &sink, const QString &input, const QString &name, int
 {
     // Characters XML cannot carry would make the whole document unreadable.
     QString text = withPlatformLineEnds(XmlLayout::xmlSafeText(input));
-    if (Text::Trim(text).isEmpty()) {
+    // Blank (spaces and line ends only, or nothing): looked at in place, as
+    // almost every text stops at its first character.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
         text.replace(Text::EndOfLine(), kLineEndToken);
         text.replace(u' ', kSpaceToken);
     }

@@ -198,9 +198,12 @@ ValueSink *DirectSink(const QDomNode &node)
 
 } // namespace detail
 
-QString ValuesDocumentText(const std::vector<std::pair<QString, Variant>> &values)
+QString ValuesDocumentText(const std::vector<std::pair<QString, Variant>> &values, qsizetype expectedSize)
 {
     QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    // A little over the expected size, so that a grown document still fits.
+    if (expectedSize > 0)
+        out.reserve(expectedSize + expectedSize / 8);
     detail::TextSink sink(out, QStringLiteral("Root"));
     for (const auto &[name, value] : values)
         detail::WriteValue(sink, value, name, 1, true);

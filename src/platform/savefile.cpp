@@ -1,6 +1,7 @@
 #include "platform/savefile.h"
 
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 
 namespace SaveFile {
@@ -20,13 +21,16 @@ Outcome failure(const QSaveFile &file, QFileDevice::FileError fallback, int syst
 
 } // namespace
 
-Outcome WriteAndCommit(QSaveFile &file, const QByteArray &bytes)
+namespace {
+
+// Writes through write, flushes and commits; cancels on any failure.
+template<typename Write>
+Outcome writeAndCommit(QSaveFile &file, Write write)
 {
     errno = 0;
     // The last buffered bytes only meet the disk in flush(); commit() would
     // not tell that they never did.
-    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError || !file.flush()
-        || file.error() != QFileDevice::NoError) {
+    if (!write() || file.error() != QFileDevice::NoError || !file.flush() || file.error() != QFileDevice::NoError) {
         const Outcome outcome = failure(file, QFileDevice::ResourceError, errno);
         file.cancelWriting();
         return outcome;
@@ -36,6 +40,31 @@ Outcome WriteAndCommit(QSaveFile &file, const QByteArray &bytes)
     Outcome outcome;
     outcome.ok = true;
     return outcome;
+}
+
+} // namespace
+
+Outcome WriteAndCommit(QSaveFile &file, const QByteArray &bytes)
+{
+    return writeAndCommit(file, [&] { return file.write(bytes) == bytes.size(); });
+}
+
+Outcome WriteAndCommitUtf8(QSaveFile &file, QStringView text)
+{
+    constexpr qsizetype kPiece = 256 * 1024;
+    return writeAndCommit(file, [&] {
+        for (qsizetype at = 0; at < text.size();) {
+            qsizetype length = std::min(kPiece, text.size() - at);
+            // A surrogate pair stays in one piece, so the bytes are those of the whole.
+            if (at + length < text.size() && text.at(at + length - 1).isHighSurrogate())
+                --length;
+            const QByteArray piece = text.mid(at, length).toUtf8();
+            if (file.write(piece) != piece.size())
+                return false;
+            at += length;
+        }
+        return true;
+    });
 }
 
 Outcome Replace(const QString &path, const QByteArray &bytes)

@@ -22,6 +22,9 @@ struct Outcome {
 // every byte reached the file; on any failure the save is cancelled, the old
 // file stays as it was and no temporary file is left.
 Outcome WriteAndCommit(QSaveFile &file, const QByteArray &bytes);
+// The same for text written as UTF-8 (the bytes of text.toUtf8()), encoded a
+// piece at a time so that a large text is never held encoded whole.
+Outcome WriteAndCommitUtf8(QSaveFile &file, QStringView text);
 
 // Opens a save file on path and does the above.
 Outcome Replace(const QString &path, const QByteArray &bytes);

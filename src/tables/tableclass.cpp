@@ -47,12 +47,25 @@ void TableClass::Resize(int rows, int columns)
     const int oldRows = thisTable.rows();
     const int oldColumns = thisTable.columns();
 
-    CellGrid grid;
-    grid.dimension(rows, columns);
     while (ColumnNames.size() > columns)
         ColumnNames.removeLast();
     while (ColumnNames.size() < columns)
         ColumnNames.append(QString());
+
+    if (columns == oldColumns && rows > oldRows) {
+        // Rows added at the end: the cells there stay in place rather than
+        // being copied into a new grid, which a large table would feel.
+        std::vector<Variant> fills;
+        for (int c = 0; c < columns; ++c)
+            fills.push_back(columnDefault(c));
+        for (int r = oldRows; r < rows && thisTable.appendRow(); ++r)
+            for (int c = 0; c < columns; ++c)
+                thisTable.set(r, c, fills[size_t(c)]);
+        return;
+    }
+
+    CellGrid grid;
+    grid.dimension(rows, columns);
 
     for (int c = 0; c < columns; ++c) {
         Variant fill;

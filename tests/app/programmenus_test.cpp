@@ -24,13 +24,29 @@
 #include "ui/shell/shellhooks.h"
 #include "ui/shell/shellmenuitem.h"
 #include "ui/shell/splashw.h"
+#include "ui/tableeditor/generatorw.h"
 #include "ui/tableeditor/tableeditorw.h"
+#include "ui/controls/controlhooks.h"
+#include "ui/controls/utilitybutton.h"
+#include "ui/controls/vl_listbox.h"
+#include "ui/controls/vl_modellistbox.h"
+#include "ui/windows/multiprompter.h"
+#include "dice/eval/rollclass.h"
+#include "dice/sets/cache_dicesets.h"
+#include "dice/sets/cache_directives.h"
+#include "platform/styledtext.h"
+#include "storage/datafolders.h"
+#include "tables/multitableclass.h"
+#include "tables/tableclass.h"
 #include "ui/windows/modifieddotwindowclass.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QHash>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -375,4 +391,175 @@ TEST_F(ProgramMenus, TableEditorAndGeneratorItemsOpenTheirWindows)
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->inherits("MultiPrompter"))
             w->close();
+}
+
+namespace {
+
+MultiPrompter *openPrompter()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<MultiPrompter *>(w); p && p->isVisible())
+            return p;
+    return nullptr;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Types into a cell's in-place editor and ends the edit with Return, as the user does.
+void typeCell(TableEditorW *editor, int listRow, int column, const QString &keys)
+{
+    QLineEdit *field = editor->TableLB->EditCell(listRow, column);
+    ASSERT_TRUE(field);
+    field->selectAll();
+    QTest::keyClicks(field, keys);
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+}
+
+QString fileText(const FolderItemPtr &file)
+{
+    QFile in(file->NativePath());
+    return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+}
+
+QString rollText(const QString &text)
+{
+    auto roll = RollClass::New(Cache_Directives::Directives_GetDefault(), Variant());
+    roll->Calculate(Cache_DiceSets::DiceSets_CurDiceSetString(), text, true);
+    auto styled = std::make_shared<StyledText>();
+    roll->Show(styled, true, false);
+    return styled->Text();
+}
+
+} // namespace
+
+// A user's walk through the table editor with the program's real hooks and
+// menus: a new table file made, edited and saved, rolled on and reopened; a
+// text file imported and saved; a generator made, saved and opened from the
+// Generate menu. The save and open dialogs answer from a script.
+TEST_F(ProgramMenus, TableEditorWalkMakesRollsReopensImportsAndGenerates)
+{
+    app->Open();
+    dialogCloser.stop();
+    prompts = ScriptedPromptBackend::install();
+    const FolderItemPtr tableData = FileNames_PathsModule::TableDataFolder(QStringLiteral("User_Data"));
+
+    // Customize > Table Editor > New Table, 5 x 5.
+    TableEditorW *editor = nullptr;
+    for (int occurrence = 0; !editor && chooseItem(QStringLiteral("New Table"), occurrence); ++occurrence) {
+        MultiPrompter *prompter = openPrompter();
+        ASSERT_TRUE(prompter);
+        prompter->OkayB->click(); // the offered 5 x 5
+        settle();
+        for (TableEditorW *e : openEditors())
+            if (e->myMultiTable_Editing)
+                editor = e;
+            else {
+                e->setModified(false);
+                e->close();
+            }
+    }
+    ASSERT_TRUE(editor) << "no New Table item opens a table file of sub-tables";
+    ASSERT_EQ(editor->myTable_Editing->NumRows(), 5);
+    ASSERT_EQ(editor->myTable_Editing->NumColumns(), 5);
+    // Cells typed, a column made Integer, a row added, columns reordered.
+    typeCell(editor, 2, 0, QStringLiteral("Sword"));
+    typeCell(editor, 3, 0, QStringLiteral("Shield"));
+    ControlHooks::SetMenuPopup([](QMenu &menu, const QPoint &) -> QAction * {
+        for (QAction *a : menu.actions())
+            if (a->text() == QStringLiteral("Integer"))
+                return a;
+        return nullptr;
+    });
+    editor->ShowColumnTypeMenu(1);
+    ControlHooks::SetMenuPopup(nullptr);
+    EXPECT_EQ(editor->myTable_Editing->thisTable.at(0, 1).type(), Variant::TypeInteger);
+    typeCell(editor, 2, 1, QStringLiteral("12"));
+    EXPECT_EQ(editor->myTable_Editing->thisTable.at(0, 1).toInteger(), 12);
+    editor->AddB->click();
+    EXPECT_EQ(editor->myTable_Editing->NumRows(), 6);
+    editor->MenuB_vl_ContextualMenuAction(QStringLiteral("Reorder Columns"));
+    QTreeWidgetItem *moved = editor->ReorderColumnsLB->takeTopLevelItem(1);
+    editor->ReorderColumnsLB->insertTopLevelItem(0, moved);
+    editor->ReorderOkB->click();
+    EXPECT_EQ(editor->myTable_Editing->thisTable.at(0, 0).toInteger(), 12);
+    EXPECT_EQ(editor->myTable_Editing->thisTable.at(0, 1).toString(), "Sword");
+    // Saved as "Loot": a file of sub-tables holding the edits.
+    const FolderItemPtr loot = tableData->Child(QStringLiteral("Loot.xml"));
+    prompts->fileAnswers = {loot};
+    ASSERT_TRUE(editor->_FileSaveAs_Action());
+    const QString saved = fileText(loot);
+    EXPECT_TRUE(saved.contains(QStringLiteral("MultiTableFile")));
+    EXPECT_TRUE(saved.contains(QStringLiteral(">Sword<")));
+    EXPECT_TRUE(saved.contains(QStringLiteral(">Shield<")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("Type=\"Integer\">12<")));
+    editor->close();
+    settle();
+
+    // |"Loot"| rolls a row of the saved table.
+    const QString rolled = rollText(QStringLiteral("|\"Loot\"|"));
+    EXPECT_FALSE(rolled.isEmpty());
+    EXPECT_FALSE(rolled.contains(QStringLiteral("rror"))) << rolled.toStdString();
+    // The table's menu item reopens it.
+    ASSERT_TRUE(chooseItem(QStringLiteral("Loot"))) << "Loot is not in the menus";
+    QList<TableEditorW *> editors = openEditors();
+    ASSERT_EQ(editors.size(), 1);
+    EXPECT_EQ(editors[0]->myFile_Edit->NativePath(), loot->NativePath());
+    EXPECT_EQ(editors[0]->myTable_Editing->thisTable.at(1, 1).toString(), "Shield");
+    editors[0]->close();
+    settle();
+
+    // Import... of a semicolon text file, saved.
+    const FolderItemPtr text = tableData->Child(QStringLiteral("gems.txt"));
+    {
+        QFile out(text->NativePath());
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("Ruby;50\nPearl;20\nJade;5\n");
+    }
+    prompts->fileAnswers = {text};
+    ASSERT_TRUE(chooseItem(QStringLiteral("Import...")));
+    editors = openEditors();
+    ASSERT_EQ(editors.size(), 1);
+    EXPECT_EQ(editors[0]->myTable_Editing->NumRows(), 3);
+    EXPECT_EQ(editors[0]->myTable_Editing->NumColumns(), 2);
+    const FolderItemPtr gems = tableData->Child(QStringLiteral("Gems.xml"));
+    prompts->fileAnswers = {gems};
+    ASSERT_TRUE(editors[0]->_FileSave_Action());
+    EXPECT_TRUE(fileText(gems).contains(QStringLiteral(">Pearl<")));
+    editors[0]->close();
+    settle();
+
+    // Generate > New Generator Table, Master's values filled, saved as "Treasure".
+    ASSERT_TRUE(chooseItem(QStringLiteral("New Generator Table")));
+    editors = openEditors();
+    ASSERT_EQ(editors.size(), 1);
+    TableEditorW *generator = editors[0];
+    const TablePtr master = generator->myTable_Editing;
+    ASSERT_EQ(generator->myCurrentMultiTable, "Master");
+    for (int r = 0; r < master->NumRows(); ++r)
+        if (master->thisTable.at(r, 1).type() == Variant::TypeString)
+            typeCell(generator, r + 2, 1, QStringLiteral("2d6+%1").arg(r));
+    const FolderItemPtr treasure =
+        FileNames_PathsModule::GeneratorsDataFolder(QStringLiteral("User_Data"))->Child(QStringLiteral("Treasure.xml"));
+    prompts->fileAnswers = {treasure};
+    ASSERT_TRUE(generator->_FileSave_Action());
+    EXPECT_TRUE(treasure->Exists());
+    generator->close();
+    settle();
+    // Generate > Treasure opens the generator window, and Generate shows a result.
+    ASSERT_TRUE(chooseItem(QStringLiteral("Treasure"))) << "Treasure is not in the Generate menu";
+    GeneratorW *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *g = qobject_cast<GeneratorW *>(w); g && g->isVisible())
+            window = g;
+    ASSERT_TRUE(window);
+    window->GeneratePB->click();
+    EXPECT_FALSE(window->ResultsEF->toPlainText().trimmed().isEmpty());
+    window->close();
+    settle();
+    dialogCloser.start(20);
 }

@@ -18,6 +18,7 @@
 #include "ui/tableeditor/cellnumbers.h"
 #include "ui/tableeditor/edgelocks.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QCursor>
 #include <QHeaderView>
@@ -64,7 +65,8 @@ GeneratorW::GeneratorW(QWidget *parent) : ModifiedDotWindowClass(parent)
     Place(GeneratePB, at(20, 345, 77, 20), true, false, false, true);
     AppendCB = new QCheckBox(QStringLiteral("Append"), this);
     AppendCB->setChecked(true);
-    Place(AppendCB, at(106, 345, 62, 20), true, false, false, true);
+    // Captions are as wide as the font makes them, so that they show whole.
+    Place(AppendCB, at(104, 345, std::max(62, AppendCB->sizeHint().width()), 20), true, false, false, true);
     ResultsEF = new QTextEdit(this);
     ResultsEF->setTabChangesFocus(true);
     Place(ResultsEF, at(180, 14, 360, 351), true, true, true, true);
@@ -80,9 +82,11 @@ GeneratorW::GeneratorW(QWidget *parent) : ModifiedDotWindowClass(parent)
     SubTypesLB = newList(this, 1);
     Place(SubTypesLB, at(20, 182, 148, 135), true, true, false, true);
     StaticText1 = new QLabel(QStringLiteral("# to Generate:"), this);
-    Place(StaticText1, at(24, 321, 73, 20), true, false, false, true);
+    const int captionWidth = std::max(73, StaticText1->sizeHint().width());
+    Place(StaticText1, at(20, 321, captionWidth, 20), true, false, false, true);
     NumberTimesEF = new QLineEdit(this);
-    Place(NumberTimesEF, at(100, 322, 68, 18), true, false, false, true);
+    const int fieldLeft = 20 + captionWidth + 3;
+    Place(NumberTimesEF, at(fieldLeft, 322, std::max(40, 168 - fieldLeft), 18), true, false, false, true);
     mLaidOutSize = size();
     setTabOrder(GeneratePB, AppendCB);
     setTabOrder(AppendCB, ResultsEF);

@@ -18,6 +18,7 @@
 #include "ui/tableeditor/tablegridmodel.h"
 #include "ui/windows/windowinfoclass.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -104,8 +105,14 @@ void TableEditorW::LayoutControls(int top)
 {
     using EdgeLocks::Place;
     const auto at = [top](int x, int y, int w, int h) { return QRect(x, y + top, w, h); };
-    Place(RowsST, at(374, 505, 50, 20), false, false, true, true);
-    Place(ColumnsST, at(461, 505, 50, 20), false, false, true, true);
+    // The captions are as wide as the font makes them, laid out leftwards
+    // from the column count so that none covers another.
+    const int columnsWidth = std::max(50, ColumnsST->sizeHint().width());
+    const int columnsLeft = 514 - columnsWidth;
+    const int rowsCountLeft = columnsLeft - 3 - 50;
+    const int rowsWidth = std::max(50, RowsST->sizeHint().width());
+    Place(RowsST, at(rowsCountLeft - 5 - rowsWidth, 505, rowsWidth, 20), false, false, true, true);
+    Place(ColumnsST, at(columnsLeft, 505, columnsWidth, 20), false, false, true, true);
     Place(TableLB, at(20, 46, 571, 453), true, true, true, true);
     Place(AddB, at(20, 505, 24, 22), true, false, false, true);
     Place(DeleteB, at(44, 505, 24, 22), true, false, false, true);
@@ -117,7 +124,7 @@ void TableEditorW::LayoutControls(int top)
     Place(ReorderOkB, at(715, 481, 50, 18), false, false, true, true);
     Place(ReorderCancelB, at(653, 481, 50, 18), false, false, true, true);
     Place(ColumnWidthsSlider, at(603, 511, 162, 16), false, false, true, true);
-    Place(nRowsST, at(429, 505, 35, 20), false, false, true, true);
+    Place(nRowsST, at(rowsCountLeft, 505, 50, 20), false, false, true, true);
     Place(nColumnsST, at(517, 505, 35, 20), false, false, true, true);
     Place(CurrentTablePB, at(20, 21, 164, 17), true, true, false, false);
     Place(curTableNameEF, at(196, 21, 164, 18), true, true, false, false);

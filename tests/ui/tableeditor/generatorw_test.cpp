@@ -10,6 +10,7 @@
 #include "ui/tableeditor/generatorw.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
 
@@ -216,6 +217,25 @@ TEST_F(Generator, GeneratorWithoutColumnsShowsNoRowsAndDoesNotCrash)
     EXPECT_EQ(w->OptionsLB->ListCount(), 0);
     EXPECT_EQ(w->SubTypesLB->ListCount(), 0);
     w->GeneratePB->click();
+}
+
+} // namespace
+
+namespace {
+
+// The captions at the foot of the options show whole at the default font and
+// cover neither the count field nor the results.
+TEST_F(Generator, CaptionsShowWholeAtTheDefaultFont)
+{
+    auto *window = track(new GeneratorW());
+    window->show();
+    QLabel *count = window->StaticText1;
+    EXPECT_GE(count->width(), count->sizeHint().width());
+    EXPECT_LE(count->geometry().right(), window->NumberTimesEF->geometry().left());
+    EXPECT_GE(window->AppendCB->width(), window->AppendCB->sizeHint().width());
+    EXPECT_LT(window->AppendCB->geometry().right(), window->ResultsEF->geometry().left());
+    EXPECT_GE(window->NumberTimesEF->width(), 40);
+    window->close();
 }
 
 } // namespace

@@ -208,6 +208,55 @@ TEST_F(EditorCommands, NewTableFromTheMenuAsksForItsSizeThroughThePrompt)
     EXPECT_EQ(editor->Title(), "Table Editor: Untitled");
 }
 
+// Answers typed into the real size prompt of a new table: what cannot make a
+// table is refused (with the limit's message where there is one) and the
+// prompt comes back; the first good answer makes the table.
+TEST_F(EditorCommands, NewTableSizeAnswersTypedIntoThePromptAreRefusedUntilOneFits)
+{
+    ShellHooks::Get().tableEditor.NewEditor(true);
+    struct Case {
+        const char *rows, *columns;
+        bool message; // the refusal names the limits
+    };
+    for (const Case &c : {Case{"0", "5", false}, Case{"-3", "5", false}, Case{"abc", "5", false},
+                          Case{"99999999", "5", true}, Case{"5", "65", true}}) {
+        SCOPED_TRACE(std::string(c.rows) + " x " + c.columns);
+        Prompts::ConsoleMessages().clear();
+        MultiPrompter *prompter = openPrompter();
+        ASSERT_TRUE(prompter);
+        auto *rows = qobject_cast<SelectAllEditField *>(prompter->Fields().value(0));
+        auto *columns = qobject_cast<SelectAllEditField *>(prompter->Fields().value(1));
+        ASSERT_TRUE(rows && columns);
+        rows->setPlainText(QString::fromLatin1(c.rows));
+        columns->setPlainText(QString::fromLatin1(c.columns));
+        prompter->OkayB->click();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(!Prompts::ConsoleMessages().isEmpty(), c.message);
+        if (c.message)
+            EXPECT_TRUE(Prompts::ConsoleMessages().first().contains("at least one row")
+                        || Prompts::ConsoleMessages().first().contains("too many rows or columns"))
+                << Prompts::ConsoleMessages().first().toStdString();
+        EXPECT_TRUE(openPrompter()) << "asked again";
+    }
+    MultiPrompter *prompter = openPrompter();
+    ASSERT_TRUE(prompter);
+    qobject_cast<SelectAllEditField *>(prompter->Fields().value(0))->setPlainText(QStringLiteral("7"));
+    qobject_cast<SelectAllEditField *>(prompter->Fields().value(1))->setPlainText(QStringLiteral("3"));
+    prompter->OkayB->click();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    TableEditorW *editor = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<TableEditorW *>(w); e && e->isVisible())
+            editor = track(e);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->myTable_Editing);
+    EXPECT_EQ(editor->myTable_Editing->NumRows(), 7);
+    EXPECT_EQ(editor->myTable_Editing->NumColumns(), 3);
+    EXPECT_FALSE(openPrompter());
+}
+
 TEST_F(EditorCommands, SubTablesAreAddedNamedDeletedAndSwitched)
 {
     auto tables = MultiTableClass::New();

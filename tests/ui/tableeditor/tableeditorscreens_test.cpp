@@ -16,6 +16,8 @@
 #include "ui/windows/floatingtipw.h"
 
 #include <QCursor>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextEdit>
@@ -69,15 +71,22 @@ TEST_F(EditorScreens, TypePopupUnderTheTypeRow)
     TableEditorW *editor = everyKind();
     settle();
     QImage shot;
+    // The menu opens at the pointer, under the type row.
+    const QPoint click = cellCentre(editor, 0, 1);
+    QCursor::setPos(editor->TableLB->viewport()->mapToGlobal(click));
+    QPoint shownAt;
     ControlHooks::SetMenuPopup([&](QMenu &menu, const QPoint &screen) -> QAction * {
+        shownAt = screen;
         shot = editor->grab().toImage();
         menu.adjustSize();
         QPainter painter(&shot);
         painter.drawPixmap(editor->mapFromGlobal(screen), menu.grab());
         return nullptr;
     });
-    QTest::mouseClick(editor->TableLB->viewport(), Qt::LeftButton, {}, cellCentre(editor, 0, 1));
+    QTest::mouseClick(editor->TableLB->viewport(), Qt::LeftButton, {}, click);
     ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shownAt.x(), editor->TableLB->viewport()->mapToGlobal(click).x());
+    EXPECT_GT(editor->TableLB->viewport()->mapFromGlobal(shownAt).y(), editor->TableLB->DefaultRowHeight());
     QDir().mkpath(QStringLiteral(VL_SCREENS_DIR));
     EXPECT_TRUE(shot.save(QStringLiteral(VL_SCREENS_DIR "/table_editor_type_popup.png")));
 }
@@ -177,6 +186,11 @@ TEST_F(EditorScreens, DictionaryEditorOnAHeader)
     w->Show(std::make_shared<vl_DataNotifier>(Variant(), Variant(outer), QString(), 0, 0),
             QStringLiteral("Table Editor: Loot.xml : Edit / View General Info"));
     settle();
+    // The picture column shows whole at the right of the list.
+    QHeaderView *columns = w->TheListLB->header();
+    EXPECT_EQ(columns->sectionSize(2), 20);
+    EXPECT_LE(columns->sectionViewportPosition(2) + columns->sectionSize(2), w->TheListLB->viewport()->width());
+    EXPECT_FALSE(w->TheListLB->horizontalScrollBar()->isVisible());
     EXPECT_TRUE(QFile::exists(ShellTest::saveScreenshot(w, QStringLiteral("dict_editor"))));
     w->close();
 }
