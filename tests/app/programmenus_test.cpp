@@ -480,7 +480,7 @@ TEST_F(ProgramMenus, TableEditorWalkMakesRollsReopensImportsAndGenerates)
     EXPECT_EQ(editor->myTable_Editing->thisTable.at(0, 1).type(), Variant::TypeInteger);
     typeCell(editor, 2, 1, QStringLiteral("12"));
     EXPECT_EQ(editor->myTable_Editing->thisTable.at(0, 1).toInteger(), 12);
-    editor->AddB->click();
+    editor->AddB_Action(); // the + button
     EXPECT_EQ(editor->myTable_Editing->NumRows(), 6);
     editor->MenuB_vl_ContextualMenuAction(QStringLiteral("Reorder Columns"));
     QTreeWidgetItem *moved = editor->ReorderColumnsLB->takeTopLevelItem(1);

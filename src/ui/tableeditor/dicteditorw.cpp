@@ -26,8 +26,20 @@ bool is(const QString &tag, const char *word) { return Text::Equals(tag, QLatin1
 
 } // namespace
 
+// Static libraries drop unreferenced resource initialisers: registered here,
+// outside any namespace, as the resource's own initialiser is declared there.
+static void registerTableEditorPictures()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(tableeditorpictures);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 DictEditorW::DictEditorW(QWidget *parent) : QDialog(parent)
 {
+    registerTableEditorPictures();
     setWindowTitle(QStringLiteral("Editor"));
     resize(425, 325);
     setMinimumSize(425, 325);
@@ -45,6 +57,10 @@ DictEditorW::DictEditorW(QWidget *parent) : QDialog(parent)
     TheListLB->Show_Delete = false;
     TheListLB->header()->setStretchLastSection(false);
     TheListLB->SetColumnWidths(QStringLiteral("*,*,20"));
+    // The columns always share the list's width, so the picture column stays
+    // in view; a scroll bar coming and going would only push it out.
+    TheListLB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TheListLB->header()->setMinimumSectionSize(12); // the style's own minimum is wider than the pictures
     setTabOrder(OkayB, CancelB);
     setTabOrder(CancelB, TheListLB);
     LockIcon = QPixmap(QStringLiteral(":/tableeditor/lock12.png"));

@@ -234,8 +234,7 @@ TEST_F(EditorCommands, NewTableSizeAnswersTypedIntoThePromptAreRefusedUntilOneFi
         QCoreApplication::processEvents();
         EXPECT_EQ(!Prompts::ConsoleMessages().isEmpty(), c.message);
         if (c.message)
-            EXPECT_TRUE(Prompts::ConsoleMessages().first().contains("at least one row")
-                        || Prompts::ConsoleMessages().first().contains("too many rows or columns"))
+            EXPECT_TRUE(Prompts::ConsoleMessages().first().startsWith("A table must have atleast one row"))
                 << Prompts::ConsoleMessages().first().toStdString();
         EXPECT_TRUE(openPrompter()) << "asked again";
     }

@@ -191,6 +191,8 @@ TEST_F(EditorScreens, DictionaryEditorOnAHeader)
     EXPECT_EQ(columns->sectionSize(2), 20);
     EXPECT_LE(columns->sectionViewportPosition(2) + columns->sectionSize(2), w->TheListLB->viewport()->width());
     EXPECT_FALSE(w->TheListLB->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(w->LockIcon.isNull());
+    EXPECT_FALSE(w->MagnifyGlass.isNull());
     EXPECT_TRUE(QFile::exists(ShellTest::saveScreenshot(w, QStringLiteral("dict_editor"))));
     w->close();
 }
