@@ -33,6 +33,7 @@
 #include "ui/windows/multiprompter.h"
 #include "dice/eval/rollclass.h"
 #include "dice/sets/cache_dicesets.h"
+#include "dice/sets/dicesetclass.h"
 #include "dice/sets/cache_directives.h"
 #include "platform/styledtext.h"
 #include "storage/datafolders.h"
@@ -533,6 +534,29 @@ TEST_F(ProgramMenus, TableEditorWalkMakesRollsReopensImportsAndGenerates)
     ASSERT_TRUE(editors[0]->_FileSave_Action());
     EXPECT_TRUE(fileText(gems).contains(QStringLiteral(">Pearl<")));
     editors[0]->close();
+    settle();
+
+    // The roller's Edit Variables...: the current dice set's variables, one
+    // changed and saved into the set's file.
+    Cache_DiceSets::DiceSets_SetCurSet(QStringLiteral("Default Set"));
+    const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+    ASSERT_TRUE(set && set->location);
+    Prompts::ConsoleMessages().clear();
+    DiceRollerW::DiceRollerW_()->EditDiceSetTable(QStringLiteral("Edit Variables..."));
+    settle();
+    editors = openEditors();
+    ASSERT_EQ(editors.size(), 1);
+    TableEditorW *variables = editors[0];
+    EXPECT_EQ(variables->myCurrentMultiTable, "Variables");
+    if (variables->myTable_Editing->NumRows() == 0)
+        variables->AddB_Action();
+    typeCell(variables, 2, 0, QStringLiteral("gold"));
+    typeCell(variables, 2, 1, QStringLiteral("41"));
+    ASSERT_TRUE(variables->_FileSave_Action());
+    const QString setText = fileText(set->location);
+    EXPECT_TRUE(setText.contains(QStringLiteral(">gold<")));
+    EXPECT_TRUE(setText.contains(QStringLiteral(">41<")));
+    variables->close();
     settle();
 
     // Generate > New Generator Table, Master's values filled, saved as "Treasure".
