@@ -13,6 +13,7 @@
 #include "platform/folderitem.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace XMLmodule {
@@ -214,8 +215,10 @@ QDomDocument ObjectDocument(const Variant &object)
 
 bool WriteValuesToFile(const std::vector<std::pair<QString, Variant>> &values, const FolderItemPtr &file)
 {
-    // A file written again is mostly as large as before (one byte a character for plain text).
-    const qsizetype previous = file ? qsizetype(file->Length()) : 0;
+    // A file written again is mostly as large as before (one byte a character
+    // for plain text); a huge old file does not make a huge buffer for a small text.
+    constexpr qint64 kLargestHint = qint64(128) << 20;
+    const qsizetype previous = file ? qsizetype(std::min(file->Length(), kLargestHint)) : 0;
     return writeDocumentText(ValuesDocumentText(values, previous), file);
 }
 

@@ -3,6 +3,8 @@
 #include "support/fulldisk.h"
 
 #include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +42,36 @@ TEST(SaveFileTest, FullDiskKeepsTheOldFileWholeAndReportsTheFailure)
 
         // No temporary file is left behind.
         EXPECT_EQ(disk.Names(), names);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Text written as UTF-8 a piece at a time gives the bytes of the whole
+// text's encoding, also where a character of two UTF-16 units, or a lone
+// surrogate, meets the end of a piece.
+TEST(SaveFileTest, TextIsWrittenAsTheWholeTextsUtf8)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x8E\xB2"); // a die, two UTF-16 units
+    constexpr qsizetype kPiece = 256 * 1024;
+    struct Case {
+        const char *name;
+        QString text;
+    };
+    for (const Case &c : {Case{"pair across a piece end", QString(kPiece - 1, u'a') + emoji + QStringLiteral("é")},
+                          Case{"pair at a piece end", QString(kPiece - 2, u'a') + emoji + emoji},
+                          Case{"lone high surrogate at a piece end", QString(kPiece - 1, u'a') + QChar(0xD83C) + u'b'},
+                          Case{"lone low surrogate", QString(kPiece, u'a') + QChar(0xDFB2)},
+                          Case{"empty", QString()}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("text.xml"));
+        QSaveFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(SaveFile::WriteAndCommitUtf8(file, c.text).ok);
+        EXPECT_EQ(readAt(path), c.text.toUtf8());
     }
 }
 
