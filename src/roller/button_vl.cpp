@@ -2,6 +2,7 @@
 
 #include "core/xmlpreferences.h"
 #include "roller/counter_editfield.h"
+#include "ui/controls/controlhooks.h"
 #include "ui/controls/drag_n_drop_module.h"
 #include "ui/shell/shellmenuitem.h"
 
@@ -246,7 +247,7 @@ void Button_vl::contextMenuEvent(QContextMenuEvent *event)
         events.contextualMenuClick(*this, menu);
     if (menu.isEmpty())
         return;
-    MenuItemChosen(menu.exec(event->globalPos()));
+    MenuItemChosen(ControlHooks::PopUp(menu, event->globalPos()));
 }
 
 void Button_vl::MenuItemChosen(QAction *chosen)

@@ -1,6 +1,7 @@
 // The dice roller window: its controls, placement, grid layout and caption
 // refreshes, and the rolls of the standard dice and the typed roll field.
 #include "roller/dicerollerw.h"
+#include "ui/controls/controlhooks.h"
 
 #include "core/globalmodule.h"
 #include "core/prompts.h"
@@ -488,7 +489,7 @@ void DiceRollerW::SendToggle_MouseDown(bool diceToggle)
         item->setCheckable(true);
         item->setChecked(mode.compare(current, Qt::CaseInsensitive) == 0);
     }
-    QAction *chosen = menu.exec(toggle->mapToGlobal(QPoint(0, toggle->height())));
+    QAction *chosen = ControlHooks::PopUp(menu, toggle->mapToGlobal(QPoint(0, toggle->height())));
     if (chosen)
         SendToggle_Choose(diceToggle, chosen->text());
     toggle->update();

@@ -9,6 +9,7 @@
 #include "tables/multitableclass.h"
 #include "tables/tableclass.h"
 #include "ui/controls/captionbuttons.h"
+#include "ui/controls/controlhooks.h"
 #include "ui/shell/menumodule.h"
 #include "ui/shell/shellmenuitem.h"
 
@@ -34,7 +35,7 @@ void DiceRollerW::VariablesB_MouseDown()
     QMenu menu(this);
     BuildEditDiceSetMenu(menu);
     VariablesB->ShowButtonAsPushed(true);
-    QAction *chosen = menu.exec(QCursor::pos());
+    QAction *chosen = ControlHooks::PopUp(menu, QCursor::pos());
     VariablesB->ShowButtonAsPushed(false);
     if (chosen)
         EditDiceSetTable(chosen->text());
@@ -64,7 +65,7 @@ void DiceRollerW::DiceSetMenuB_MouseDown()
     MenuModule::BuildDiceSetsMenu(&menu);
     DiceSetMenuB->ShowButtonAsPushed(true);
     // Each item carries out its own action.
-    menu.exec(DiceSetMenuB->mapToGlobal(QPoint(0, DiceSetMenuB->height())));
+    ControlHooks::PopUp(menu, DiceSetMenuB->mapToGlobal(QPoint(0, DiceSetMenuB->height())));
     DiceSetMenuB->ShowButtonAsPushed(false);
     UpdateDiceSetNameButton();
 }

@@ -3,7 +3,11 @@
 #include "dice/sets/dicebuttonclass.h"
 #include "roller/counter_editfield.h"
 #include "scripting/scriptdataclass.h"
+#include "roller/sendtoggles.h"
 #include "ui/controls/captionbuttons.h"
+#include "ui/controls/controlhooks.h"
+
+#include <QContextMenuEvent>
 
 namespace {
 
@@ -325,3 +329,57 @@ TEST_F(ButtonMenuTest, ExportedButtonImportsIntoAnotherAndNonButtonsChangeNothin
 }
 
 } // namespace
+
+namespace {
+
+// Answers every pop-up menu with the item of the given text, and remembers
+// what each menu offered.
+struct MenuAnswer
+{
+    explicit MenuAnswer(QString item) : wanted(std::move(item))
+    {
+        ControlHooks::SetMenuPopup([this](QMenu &menu, const QPoint &) -> QAction * {
+            ++shown;
+            for (QAction *a : menu.actions())
+                if (a->text() == wanted)
+                    return a;
+            return nullptr;
+        });
+    }
+    ~MenuAnswer() { ControlHooks::SetMenuPopup({}); }
+    QString wanted;
+    int shown = 0;
+};
+
+} // namespace
+
+TEST_F(ButtonMenuTest, RollerPopUpMenusAnswerThroughTheMenuHook)
+{
+    QString opened;
+    const auto keep = DiceRollerW::TableEditorOpener();
+    DiceRollerW::TableEditorOpener() = [&](const FolderItemPtr &, const QString &table) { opened = table; };
+    {
+        MenuAnswer answer(QStringLiteral("Edit Variables..."));
+        w->VariablesB_MouseDown();
+        EXPECT_EQ(answer.shown, 1);
+    }
+    DiceRollerW::TableEditorOpener() = keep;
+    EXPECT_EQ(opened, QStringLiteral("Variables"));
+
+    {
+        MenuAnswer answer(QStringLiteral("Private"));
+        w->SendToggle_MouseDown(true);
+        EXPECT_EQ(answer.shown, 1);
+    }
+    EXPECT_EQ(SendToggles::DiceMode(), QStringLiteral("Private"));
+
+    setCell(0, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d8+2")));
+    w->UpdateButtonCaptions();
+    {
+        MenuAnswer answer(QStringLiteral("Copy"));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), w->CustomDiceB[0]->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(w->CustomDiceB[0], &event);
+        EXPECT_EQ(answer.shown, 1);
+    }
+    EXPECT_TRUE(menuOf(5).contains(QStringLiteral("Paste")));
+}
