@@ -401,6 +401,7 @@ private:
     void lineCountChanged(int count);
     void maxLineLengthChanged(int line);
     void lineChanged(int line, const TextLinePtr &textLine);
+    void linesChanged(int first, int count);
     void LineHighlighted(int line);
     void LineSymbolsRemoved(const QStringList &names);
     void sliceDone();

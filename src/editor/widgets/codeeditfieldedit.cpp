@@ -40,6 +40,9 @@ void CodeEditField::setText(const QString &text)
     UndoMgr()->Reset();
     TextStorage()->setText(text);
     mDocumentSymbols.clear();
+    // Every line of the new text is marked changed; marks of the old one are void.
+    if (mModifiedLines)
+        mModifiedLines->clear();
     lines()->setText(TextStorage()->Length());
     Highlight();
     InvalidateAllLines();
