@@ -256,6 +256,7 @@ void CodeEditField::paintEvent(QPaintEvent *)
 
 void CodeEditField::sliceDone()
 {
+    dropUndeclaredSymbols();
     // Rows coloured in this slice reach the screen now, not at the next blink;
     // the caret keeps its blink phase.
     if (mInvalidLines.empty() && !mFullRefresh)

@@ -405,6 +405,7 @@ private:
     void LineHighlighted(int line);
     void LineSymbolsRemoved(const QStringList &names);
     void sliceDone();
+    void dropUndeclaredSymbols();
     void Highlight();
     void HandleTextChanged();
     void CalculateMaxHorizontalSB();
@@ -455,6 +456,9 @@ private:
     std::map<QString, int> mDocumentSymbols;
     // Removal notices sent while an edit is under way, checked after it.
     QStringList mPendingSymbolChecks;
+    // Lines coloured in the running highlighter slice, whose former names
+    // are checked once at its end.
+    std::vector<int> mSliceHighlighted;
     bool mInEdit = false;
     std::set<int> mBookmarks;
     std::set<int> mInvalidLines;
