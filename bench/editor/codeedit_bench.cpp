@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -34,6 +35,15 @@ HighlightDefinitionPtr shippedDefinition()
         return d;
     }();
     return def;
+}
+
+// The time this thread has run, in ms: on a shared machine the wall time of
+// a short slice also holds the time other programs had the core.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
 QString scriptLines(int count)
@@ -168,13 +178,16 @@ void BM_CodeEditOpen5MB(benchmark::State &state)
     QApplication::processEvents();
     field.setSyntaxDefinition(shippedDefinition());
     double longestSlice = 0;
+    double longestSliceCpu = 0;
     for (auto _ : state) {
         measuredOpen(field, text);
         state.PauseTiming();
         const std::shared_ptr<LineHighlighter> h = field.highlighter();
         for (int i = 0; i < 50 && h->isRunning(); ++i) {
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = threadCpuMs();
             measuredSlice(*h);
+            longestSliceCpu = std::max(longestSliceCpu, threadCpuMs() - cpuStart);
             longestSlice = std::max(
                 longestSlice, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
@@ -182,6 +195,7 @@ void BM_CodeEditOpen5MB(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["longestSliceMs"] = longestSlice;
+    state.counters["longestSliceCpuMs"] = longestSliceCpu;
 }
 BENCHMARK(BM_CodeEditOpen5MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
