@@ -3,6 +3,13 @@
 // far from its partner, paging, opening a large text, find, Replace All, a
 // click on a long word and folding. The widgets need a QApplication, so the
 // program has its own entry point on the offscreen platform.
+//
+// The timed work of each benchmark is one function named measured…, so that
+// callgrind counts its instructions alone:
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*measured*' \
+//       bench_codeedit --benchmark_filter=BM_CodeEditOpen5MB
+// gives the instructions of all timed iterations; callgrind_annotate shows the
+// number of calls.
 #include "editor/gapbuffer.h"
 #include "editor/highlightdefinition.h"
 #include "editor/linehighlighter.h"
@@ -16,6 +23,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -27,6 +35,15 @@ HighlightDefinitionPtr shippedDefinition()
         return d;
     }();
     return def;
+}
+
+// The time this thread has run, in ms: on a shared machine the wall time of
+// a short slice also holds the time other programs had the core.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
 QString scriptLines(int count)
@@ -44,6 +61,8 @@ QString scriptLines(int count)
     text.chop(1);
     return text;
 }
+
+#define MEASURED [[gnu::noinline]]
 
 // A shown field with the definition, its text coloured.
 struct Editor {
@@ -82,32 +101,46 @@ struct Editor {
     CodeEditField field;
 };
 
+MEASURED void measuredTypeAtEnd(Editor &editor)
+{
+    editor.field.HandleKeyDown(QStringLiteral("x"));
+    editor.finishHighlighting();
+}
+
 void BM_CodeEditTypeAtEnd10000Lines(benchmark::State &state)
 {
     Editor editor(scriptLines(10000));
     editor.field.setSelStart(editor.field.TextLength());
     int rows = 0;
     editor.field.PaintBelowLine = [&](int, QPainter &, int, int, int, int) { ++rows; };
-    for (auto _ : state) {
-        editor.field.HandleKeyDown(QStringLiteral("x"));
-        editor.finishHighlighting();
-    }
+    for (auto _ : state)
+        measuredTypeAtEnd(editor);
     state.counters["rowsPerKey"] = double(rows) / double(state.iterations());
 }
 BENCHMARK(BM_CodeEditTypeAtEnd10000Lines)->Unit(benchmark::kMillisecond);
+
+MEASURED void measuredKey(CodeEditField &field, const QString &key)
+{
+    field.HandleKeyDown(key);
+}
 
 void BM_CodeEditTypeClosingBracket10000Lines(benchmark::State &state)
 {
     Editor editor(QStringLiteral("f(\r") + scriptLines(10000));
     editor.field.setSelStart(editor.field.TextLength());
     for (auto _ : state) {
-        editor.field.HandleKeyDown(QStringLiteral(")"));
+        measuredKey(editor.field, QStringLiteral(")"));
         state.PauseTiming();
         editor.field.Remove(editor.field.TextLength() - 1, 1, true);
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_CodeEditTypeClosingBracket10000Lines)->Unit(benchmark::kMillisecond);
+
+MEASURED void measuredPage(CodeEditField &field, bool down)
+{
+    down ? field.PageDown() : field.PageUp();
+}
 
 void BM_CodeEditPageScroll100000Lines(benchmark::State &state)
 {
@@ -116,12 +149,24 @@ void BM_CodeEditPageScroll100000Lines(benchmark::State &state)
     editor.field.PaintBelowLine = [&](int, QPainter &, int, int, int, int) { ++rows; };
     bool down = true;
     for (auto _ : state) {
-        down ? editor.field.PageDown() : editor.field.PageUp();
+        measuredPage(editor.field, down);
         down = !down;
     }
     state.counters["rowsPerPage"] = double(rows) / double(state.iterations());
 }
 BENCHMARK(BM_CodeEditPageScroll100000Lines)->Unit(benchmark::kMillisecond);
+
+MEASURED void measuredOpen(CodeEditField &field, const QString &text)
+{
+    field.setText(text);
+    field.grab();
+}
+
+// Outside the timing of the open: callgrind counts it apart.
+MEASURED void measuredSlice(LineHighlighter &highlighter)
+{
+    highlighter.runSlice();
+}
 
 void BM_CodeEditOpen5MB(benchmark::State &state)
 {
@@ -133,14 +178,16 @@ void BM_CodeEditOpen5MB(benchmark::State &state)
     QApplication::processEvents();
     field.setSyntaxDefinition(shippedDefinition());
     double longestSlice = 0;
+    double longestSliceCpu = 0;
     for (auto _ : state) {
-        field.setText(text);
-        field.grab();
+        measuredOpen(field, text);
         state.PauseTiming();
         const std::shared_ptr<LineHighlighter> h = field.highlighter();
         for (int i = 0; i < 50 && h->isRunning(); ++i) {
             const auto start = std::chrono::steady_clock::now();
-            h->runSlice();
+            const double cpuStart = threadCpuMs();
+            measuredSlice(*h);
+            longestSliceCpu = std::max(longestSliceCpu, threadCpuMs() - cpuStart);
             longestSlice = std::max(
                 longestSlice, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
@@ -148,16 +195,27 @@ void BM_CodeEditOpen5MB(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["longestSliceMs"] = longestSlice;
+    state.counters["longestSliceCpuMs"] = longestSliceCpu;
 }
 BENCHMARK(BM_CodeEditOpen5MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+MEASURED int measuredFind(CodeEditField &field)
+{
+    return field.Find(QStringLiteral("NEEDLE"), true, false, false, 0);
+}
 
 void BM_CodeEditFind100000Lines(benchmark::State &state)
 {
     Editor editor(scriptLines(100000) + QStringLiteral("\rneedle"), false, false);
     for (auto _ : state)
-        benchmark::DoNotOptimize(editor.field.Find(QStringLiteral("NEEDLE"), true, false, false, 0));
+        benchmark::DoNotOptimize(measuredFind(editor.field));
 }
 BENCHMARK(BM_CodeEditFind100000Lines)->Unit(benchmark::kMillisecond);
+
+MEASURED int measuredReplaceAll()
+{
+    return FindWindow::replaceAll();
+}
 
 void BM_CodeEditReplaceAll10000Hits(benchmark::State &state)
 {
@@ -168,7 +226,7 @@ void BM_CodeEditReplaceAll10000Hits(benchmark::State &state)
     FindWindow::shared().lastReplaceTerm = QStringLiteral("Int64");
     int count = 0;
     for (auto _ : state) {
-        count = FindWindow::replaceAll();
+        count = measuredReplaceAll();
         state.PauseTiming();
         editor.field.Undo();
         state.ResumeTiming();
@@ -176,6 +234,13 @@ void BM_CodeEditReplaceAll10000Hits(benchmark::State &state)
     state.counters["hits"] = count;
 }
 BENCHMARK(BM_CodeEditReplaceAll10000Hits)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+MEASURED void measuredClick(CodeEditField &field, int y)
+{
+    field.setScrollPositionX(0);
+    field.handleMouseDown(900, y, false);
+    field.handleMouseUp(900, y);
+}
 
 void BM_CodeEditClickLongWord20000(benchmark::State &state)
 {
@@ -186,22 +251,25 @@ void BM_CodeEditClickLongWord20000(benchmark::State &state)
     qint64 ticks = 0;
     Clock::setTicksSource([&] { return ticks; });
     for (auto _ : state) {
-        editor.field.setScrollPositionX(0);
-        editor.field.handleMouseDown(900, y - 4, false);
-        editor.field.handleMouseUp(900, y - 4);
+        measuredClick(editor.field, y - 4);
         ticks += 100;
     }
     Clock::setTicksSource({});
 }
 BENCHMARK(BM_CodeEditClickLongWord20000)->Unit(benchmark::kMillisecond);
 
+MEASURED void measuredFoldAll(CodeEditField &field)
+{
+    field.FoldAllLines();
+    field.PageDown();
+}
+
 void BM_CodeEditFoldAll10000Blocks(benchmark::State &state)
 {
     Editor editor(scriptLines(50000), true);
     editor.field.lines()->getLine(0);
     for (auto _ : state) {
-        editor.field.FoldAllLines();
-        editor.field.PageDown();
+        measuredFoldAll(editor.field);
         state.PauseTiming();
         editor.field.UnfoldAllLines();
         editor.field.ScrollHome();

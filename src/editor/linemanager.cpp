@@ -27,7 +27,7 @@ bool LineManager::listened() const
         && MessageCenter::hasReceivers(Variant(std::const_pointer_cast<Object>(self)));
 }
 
-void LineManager::send(int code, const Variant &info2, const Variant &info3)
+void LineManager::send(int code, const Variant &info2, const Variant &info3, const Variant &info4)
 {
     if (!listened())
         return;
@@ -36,6 +36,8 @@ void LineManager::send(int code, const Variant &info2, const Variant &info3)
     m.addInfo(2, info2);
     if (!info3.isNil())
         m.addInfo(3, info3);
+    if (!info4.isNil())
+        m.addInfo(4, info4);
     MessageCenter::sendMessage(m);
 }
 
@@ -48,6 +50,16 @@ void LineManager::NotifyLineChanged(int index)
 {
     if (listened())
         send(2, index, Variant(getLine(index)));
+}
+
+void LineManager::NotifyLinesChanged(int first, int count)
+{
+    // One notice for the run: a new text of a million lines would otherwise
+    // send a million messages before its first frame.
+    if (count == 1)
+        NotifyLineChanged(first);
+    else if (count > 1 && listened())
+        send(2, first, Variant(getLine(first)), count);
 }
 
 void LineManager::NotifyMaxLineLengthChanged(int index)
@@ -115,16 +127,23 @@ std::vector<TextLinePtr> LineManager::scanLines(int start, int length, bool atTe
     const int end = start + length;
     std::vector<TextLinePtr> made;
     int s = start;
+    // The text's line ending is the last one scanned.
+    char32_t lastEnd = 0;
+    int lastLength = 0;
     for (int p = buffer.findLineEnd(start, end); p < end; p = buffer.findLineEnd(p + 1, end)) {
         const char32_t c = buffer.charAt(p);
         int l = 1;
         if (c == U'\r' && p + 1 < end && buffer.charAt(p + 1) == U'\n')
             l = 2;
-        lineEnding = l == 2 ? QStringLiteral("\r\n") : (c == U'\r' ? QStringLiteral("\r") : QStringLiteral("\n"));
+        lastEnd = c;
+        lastLength = l;
         made.push_back(std::make_shared<TextLine>(s, p + l - s, l, mTabWidth));
         p += l - 1;
         s = p + 1;
     }
+    if (lastEnd != 0)
+        lineEnding = lastLength == 2 ? QStringLiteral("\r\n")
+                                     : (lastEnd == U'\r' ? QStringLiteral("\r") : QStringLiteral("\n"));
     if (atTextEnd || s < end)
         made.push_back(std::make_shared<TextLine>(s, end - s, 0, mTabWidth));
     return made;
@@ -166,11 +185,9 @@ void LineManager::spliceLines(int first, int removeCount, const std::vector<Text
         mLines.erase(mLines.begin() + first + k, mLines.begin() + first + removeCount);
         mStarts.erase(first + k, removeCount - k);
     }
-    const bool told = listened();
+    NotifyLinesChanged(first, k);
     for (int i = 0; i < k; ++i) {
         const int index = first + i;
-        if (told)
-            NotifyLineChanged(index);
         const int len = made[size_t(i)]->length();
         // A line as long as the one it replaced keeps the longest place
         // without a rescan.

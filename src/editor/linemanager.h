@@ -4,6 +4,9 @@
 // longest line, the text's line ending, the tab width and block folding.
 // Changes are told on the editor's message bus with the table as type and
 // sender: 1 line count, 2 line changed, 3 longest line, 4 symbols removed.
+// Lines made together (a new text, a paste) are told in one code 2 notice:
+// info 2 the first line, info 3 that line, info 4 how many lines from it
+// (absent for one).
 #include "editor/linestarts.h"
 #include "editor/textline.h"
 #include "platform/object.h"
@@ -70,9 +73,10 @@ private:
 
     void NotifyLineCountChanged();
     void NotifyLineChanged(int index);
+    void NotifyLinesChanged(int first, int count);
     void NotifyMaxLineLengthChanged(int index);
     bool listened() const;
-    void send(int code, const Variant &info2, const Variant &info3 = Variant());
+    void send(int code, const Variant &info2, const Variant &info3 = Variant(), const Variant &info4 = Variant());
 
     std::shared_ptr<GapBuffer> mBuffer;
     std::vector<TextLinePtr> mLines;

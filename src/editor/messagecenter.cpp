@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <deque>
 
@@ -134,8 +135,9 @@ void sendMessage(Message &message)
     Registration *r = find(message.MessageType());
     if (!r)
         return;
-    // A copy: receivers may unregister themselves or others while it is delivered.
-    const std::vector<MessageReceiver *> receivers = r->receivers;
+    // A copy: receivers may unregister themselves or others while it is
+    // delivered. Kept on the stack: a keystroke sends several messages.
+    const QVarLengthArray<MessageReceiver *, 8> receivers(r->receivers.begin(), r->receivers.end());
     for (MessageReceiver *receiver : receivers)
         receiver->receiveMessage(message);
 }

@@ -142,11 +142,18 @@ namespace {
 QString tabText(int tabWidth)
 {
     static QHash<int, QString> texts;
+    // Every line of a new text asks for the same width.
+    static int lastWidth = 0;
+    static QString lastText;
+    if (tabWidth == lastWidth)
+        return lastText;
     if (tabWidth <= 0)
         return QString();
     auto it = texts.find(tabWidth);
     if (it == texts.end())
         it = texts.insert(tabWidth, QString(tabWidth, u' '));
+    lastWidth = tabWidth;
+    lastText = *it;
     return *it;
 }
 

@@ -265,6 +265,22 @@ TEST_F(SymbolTest, EditingOneOfTwoDeclaringLinesKeepsTheName)
     EXPECT_EQ(symbolNames(field), QStringList{s("Top@4")});
 }
 
+TEST_F(SymbolTest, ARecolouredLineDropsTheNamesItNoLongerDeclares)
+{
+    field->setSyntaxDefinition(testDefinition());
+    field->setText(s("Sub Alpha()\rEnd Sub\rSub Beta()\rEnd Sub"));
+    settle();
+    ASSERT_EQ(symbolNames(field), (QStringList{s("Alpha@4"), s("Beta@24")}));
+    // One typed character keeps the line's old names until it is coloured again.
+    field->Insert(1, s("x"));
+    settle();
+    EXPECT_EQ(symbolNames(field), QStringList{s("Beta@25")});
+    EXPECT_EQ(field->SymbolCount(), 1);
+    field->Undo();
+    settle();
+    EXPECT_EQ(symbolNames(field), (QStringList{s("Alpha@4"), s("Beta@24")}));
+}
+
 TEST_F(SymbolTest, SymbolsFollowTheirLinesWhenLinesAreInsertedAbove)
 {
     field->setSyntaxDefinition(testDefinition());

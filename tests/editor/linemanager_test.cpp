@@ -26,6 +26,31 @@ TEST_F(LineManagerTest, EmptyTextIsOneEmptyLine)
     EXPECT_EQ(recorder.received[2].info2.toInteger(), -1);
 }
 
+TEST_F(LineManagerTest, LinesMadeTogetherAreToldInOneNotice)
+{
+    // A new text of many lines and a paste of several: one notice each, with
+    // the first line and the number of lines.
+    std::vector<std::pair<int, int>> runs;
+    recorder.onReceive = [&](Message &m) {
+        if (m.Info(1).toInteger() == 2)
+            runs.emplace_back(m.Info(2).toInteger(), m.Info(4).isNil() ? 1 : m.Info(4).toInteger());
+    };
+    QString text;
+    for (int i = 0; i < 100000; ++i)
+        text += s("line\r\n");
+    buffer->setText(text);
+    lines = std::make_shared<LineManager>(buffer, 4);
+    MessageCenter::registerForMessage(&recorder, Variant(lines));
+    lines->setText(buffer->Length());
+    EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{0, 100001}}));
+    EXPECT_EQ(lines->lineEnding, s("\r\n"));
+
+    runs.clear();
+    edit(6, 0, s("a\nb\nc"));
+    EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{1, 3}}));
+    EXPECT_EQ(lines->Count(), 100003);
+}
+
 TEST_F(LineManagerTest, LineEndsAreCrLfAndCrLf)
 {
     struct Case {

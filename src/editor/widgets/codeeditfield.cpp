@@ -256,14 +256,16 @@ void CodeEditField::paintEvent(QPaintEvent *)
 
 void CodeEditField::sliceDone()
 {
+    dropUndeclaredSymbols();
     // Rows coloured in this slice reach the screen now, not at the next blink;
     // the caret keeps its blink phase.
     if (mInvalidLines.empty() && !mFullRefresh)
         return;
     const int top = mEnableLineFoldings ? lines()->getNumberOfLinesNeededToView(mScrollPosition) : mScrollPosition;
-    bool inView = mFullRefresh;
-    for (auto it = mInvalidLines.lower_bound(top); !inView && it != mInvalidLines.end(); ++it)
-        inView = *it <= top + std::max(mLinesOnScreen, MaxVisibleLines());
+    // The marks are sorted: the first at or below the top row decides.
+    const auto firstMarked = mInvalidLines.lower_bound(top);
+    const bool inView = mFullRefresh
+        || (firstMarked != mInvalidLines.end() && *firstMarked <= top + std::max(mLinesOnScreen, MaxVisibleLines()));
     if (!inView)
         return;
     const bool phase = mCaretState;
@@ -498,9 +500,15 @@ void CodeEditField::receiveMessage(Message &message)
         case 1:
             lineCountChanged(message.Info(2).toInteger() - message.Info(3).toInteger());
             break;
-        case 2:
-            lineChanged(message.Info(2).toInteger(), message.Info(3).as<TextLine>());
+        case 2: {
+            const int first = message.Info(2).toInteger();
+            const Variant count = message.Info(4);
+            if (count.isNil())
+                lineChanged(first, message.Info(3).as<TextLine>());
+            else
+                linesChanged(first, count.toInteger());
             break;
+        }
         case 3:
             maxLineLengthChanged(message.Info(2).toInteger());
             break;
@@ -569,12 +577,19 @@ void CodeEditField::lineChanged(int line, const TextLinePtr &textLine)
     if (mSyntaxDefinition) {
         if (!mModifiedLines)
             mModifiedLines = std::make_shared<ChangedLines>();
-        mModifiedLines->insert(line);
+        // Lines mostly come in rising order: the hint makes each insert constant time.
+        mModifiedLines->emplace_hint(mModifiedLines->end(), line);
         return;
     }
     if (textLine)
         textLine->Highlight(nullptr, *TextStorage(), nullptr, mTextColor);
     InvalidateLine(line);
+}
+
+void CodeEditField::linesChanged(int first, int count)
+{
+    for (int i = first; i < first + count; ++i)
+        lineChanged(i, mSyntaxDefinition ? nullptr : mLines->getLine(i));
 }
 
 void CodeEditField::InvalidateLine(int line)

@@ -401,9 +401,11 @@ private:
     void lineCountChanged(int count);
     void maxLineLengthChanged(int line);
     void lineChanged(int line, const TextLinePtr &textLine);
+    void linesChanged(int first, int count);
     void LineHighlighted(int line);
     void LineSymbolsRemoved(const QStringList &names);
     void sliceDone();
+    void dropUndeclaredSymbols();
     void Highlight();
     void HandleTextChanged();
     void CalculateMaxHorizontalSB();
@@ -454,6 +456,9 @@ private:
     std::map<QString, int> mDocumentSymbols;
     // Removal notices sent while an edit is under way, checked after it.
     QStringList mPendingSymbolChecks;
+    // Lines coloured in the running highlighter slice, whose former names
+    // are checked once at its end.
+    std::vector<int> mSliceHighlighted;
     bool mInEdit = false;
     std::set<int> mBookmarks;
     std::set<int> mInvalidLines;

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QtDebug>
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +41,9 @@ void CodeEditField::setText(const QString &text)
     UndoMgr()->Reset();
     TextStorage()->setText(text);
     mDocumentSymbols.clear();
+    // Every line of the new text is marked changed; marks of the old one are void.
+    if (mModifiedLines)
+        mModifiedLines->clear();
     lines()->setText(TextStorage()->Length());
     Highlight();
     InvalidateAllLines();
@@ -379,18 +383,30 @@ bool declares(const TextLinePtr &line, const QString &name)
 void CodeEditField::LineHighlighted(int line)
 {
     InvalidateLine(line);
+    // The names this line held but declares no more go at the end of the
+    // slice, in one pass over the table for all its lines: a pass per line
+    // made colouring a long script quadratic in its number of names.
+    mSliceHighlighted.push_back(line);
     const TextLinePtr textLine = mLines ? mLines->getLine(line) : nullptr;
-    // Names this line held but declares no more.
-    for (auto it = mDocumentSymbols.begin(); it != mDocumentSymbols.end();) {
-        if (it->second == line && !declares(textLine, it->first))
-            it = mDocumentSymbols.erase(it);
-        else
-            ++it;
-    }
     if (!textLine || !textLine->LineSymbols)
         return;
     for (int k = 0; k < textLine->LineSymbols->count(); ++k)
         mDocumentSymbols[textLine->LineSymbols->key(k)] = line;
+}
+
+void CodeEditField::dropUndeclaredSymbols()
+{
+    if (mSliceHighlighted.empty())
+        return;
+    std::vector<int> coloured = std::exchange(mSliceHighlighted, {});
+    std::sort(coloured.begin(), coloured.end());
+    for (auto it = mDocumentSymbols.begin(); it != mDocumentSymbols.end();) {
+        const bool recoloured = std::binary_search(coloured.begin(), coloured.end(), it->second);
+        if (recoloured && !declares(mLines ? mLines->getLine(it->second) : nullptr, it->first))
+            it = mDocumentSymbols.erase(it);
+        else
+            ++it;
+    }
 }
 
 void CodeEditField::LineSymbolsRemoved(const QStringList &names)
