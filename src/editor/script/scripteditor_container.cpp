@@ -22,8 +22,6 @@
 #include <QScrollBar>
 #include <QToolBar>
 
-const QString ScriptEditor_Container::kMasterLibraryItem = ScriptDataClass::kMasterLibraryName;
-
 namespace {
 
 const QSize kDesignSize(700, 500);
@@ -45,6 +43,30 @@ const EditorSwitch kSwitches[] = {
     {"ScriptEditorShowInvisibleChar", false},       {"ScriptEditorAutoCloseBrackets", true},
     {"ScriptEditorAutoIndentLines", true},          {"ScriptEditorHighlightMatchingBracket", true},
     {"ScriptEditorShowDirtyLines", true},           {"ScriptEditorShowLineFolding", true},
+};
+
+// The one-line result over the error list: a text wider than the column
+// ends in "…" rather than losing both ends to the centring; the whole text
+// is its tip.
+class MessageLine : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter g(this);
+        g.setFont(font());
+        g.setPen(palette().color(QPalette::WindowText));
+        g.drawText(contentsRect(), int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
+    }
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip)
+            setToolTip(text());
+        return QLabel::event(event);
+    }
 };
 
 } // namespace
@@ -142,7 +164,7 @@ void ScriptEditor_Container::CreateControls()
     ErrorEF->setPalette(palette);
     EdgeLocks::Place(ErrorEF, at(454, 282, 230, 202), false, false, true, true);
 
-    MessageST = new QLabel(this);
+    MessageST = new MessageLine(this);
     MessageST->setAlignment(Qt::AlignCenter);
     MessageST->setFont(QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont));
     // The design's -1 would tuck the line under the toolbar; it starts at the toolbar's edge.

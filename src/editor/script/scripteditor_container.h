@@ -39,9 +39,6 @@ public:
     explicit ScriptEditor_Container(QWidget *parent = nullptr);
     ~ScriptEditor_Container() override;
 
-    // The fixed name under which the master script library is listed.
-    static const QString kMasterLibraryItem;
-
     int pLastLine = 0;
     std::shared_ptr<PaTrie> pAutocomplete;
     std::shared_ptr<ScriptClass_Master> mScriptRunner;
@@ -106,6 +103,8 @@ public:
     // The pictures of the error list in the editor's gutter.
     static QImage RowIcon();
     static QImage MarkerIcon();
+    // One of the pane's pictures by base name ("PlayIcon"); null when none.
+    static QImage Picture(const QString &baseName);
 
 protected:
     QString GetWindowTitle() override;

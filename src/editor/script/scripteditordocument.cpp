@@ -88,6 +88,7 @@ void ScriptEditor_Container::Setup_FromFolderItem(const FolderItemPtr &file, con
     setModified(false);
     applyWindowInfo();
     SetupAutoComplete();
+    ScriptEF->setFocus();
 }
 
 void ScriptEditor_Container::Setup_FromDataNotifier(const DataNotifierPtr &token, const BaseXMLObjPtr &obj)
@@ -106,6 +107,7 @@ void ScriptEditor_Container::Setup_FromDataNotifier(const DataNotifierPtr &token
     ScriptEF->ClearDirtyLines();
     applyWindowInfo();
     SetupAutoComplete();
+    ScriptEF->setFocus();
 }
 
 BaseXMLObjPtr ScriptEditor_Container::GetBaseXMLObj()

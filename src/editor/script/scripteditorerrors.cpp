@@ -15,18 +15,19 @@
 
 #include <QLabel>
 
-namespace {
-
-void initScriptEditorPictures()
+// Resources are registered from the global namespace.
+static void initScriptEditorPictures()
 {
     Q_INIT_RESOURCE(scripteditorpictures);
 }
 
-QImage scriptEditorPicture(const QString &baseName)
+QImage ScriptEditor_Container::Picture(const QString &baseName)
 {
     initScriptEditorPictures();
     return QImage(QStringLiteral(":/scripteditor/%1.png").arg(baseName));
 }
+
+namespace {
 
 bool isThisScript(const DictionaryPtr &location)
 {
@@ -37,13 +38,13 @@ bool isThisScript(const DictionaryPtr &location)
 
 QImage ScriptEditor_Container::RowIcon()
 {
-    static const QImage icon = scriptEditorPicture(QStringLiteral("rowicondata"));
+    static const QImage icon = Picture(QStringLiteral("rowicondata"));
     return icon;
 }
 
 QImage ScriptEditor_Container::MarkerIcon()
 {
-    static const QImage icon = scriptEditorPicture(QStringLiteral("markerdata"));
+    static const QImage icon = Picture(QStringLiteral("markerdata"));
     return icon;
 }
 

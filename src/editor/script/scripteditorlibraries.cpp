@@ -44,7 +44,7 @@ std::unique_ptr<QMenu> ScriptEditor_Container::BuildLibrariesMenu()
     flatten->setData(kFlatten);
     menu->addSeparator();
     const QStringList listed = mScriptData ? mScriptData->mLibraries() : QStringList();
-    addLibraryItem(*menu, kMasterLibraryItem, Text::ListContains(listed, kMasterLibraryItem));
+    addLibraryItem(*menu, ScriptDataClass::kMasterLibraryName, Text::ListContains(listed, ScriptDataClass::kMasterLibraryName));
     AddAllDataSets_and_Files_toLibMenu(*menu);
     return menu;
 }
@@ -112,13 +112,13 @@ void ScriptEditor_Container::FlattenScript()
         return;
     copy->setMScriptText(ScriptEF->Text());
     QStringList libraries = copy->mLibraries();
-    libraries.removeIf([](const QString &entry) { return Text::Equals(entry, kMasterLibraryItem); });
+    libraries.removeIf([](const QString &entry) { return Text::Equals(entry, ScriptDataClass::kMasterLibraryName); });
     copy->setMLibraries(libraries);
     copy->setMScriptText(copy->GetScriptWithLibraries());
     // The master library stays a reference; its text is never written in.
     QStringList kept;
-    if (Text::ListContains(mScriptData->mLibraries(), kMasterLibraryItem))
-        kept.append(kMasterLibraryItem);
+    if (Text::ListContains(mScriptData->mLibraries(), ScriptDataClass::kMasterLibraryName))
+        kept.append(ScriptDataClass::kMasterLibraryName);
     copy->setMLibraries(kept);
     if (!copy->WriteToFile(file))
         GlobalModule::xERROR(QStringLiteral("ScriptEditor_Container.FlattenScript : Unable to write flattened script file"));

@@ -89,8 +89,7 @@ QString plainText(const QAction *item)
 
 QIcon toolIcon(const char *baseName)
 {
-    Q_INIT_RESOURCE(scripteditorpictures);
-    return QIcon(QStringLiteral(":/scripteditor/%1.png").arg(QLatin1String(baseName)));
+    return QIcon(QPixmap::fromImage(ScriptEditor_Container::Picture(QLatin1String(baseName))));
 }
 
 } // namespace
