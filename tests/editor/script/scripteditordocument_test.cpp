@@ -183,6 +183,20 @@ TEST_F(ScriptDocument, UndoFollowsTheEditorWhateverTheWindowsStackHolds)
     EXPECT_EQ(Menu1::instance()->Item(QStringLiteral("FileSaveAs"))->text(), QStringLiteral("Save Script &As..."));
 }
 
+TEST_F(ScriptDocument, MenuBarFindItemsReachThePane)
+{
+    ScriptEditor_Container *pane = openScript(QStringLiteral("one two one"));
+    BaseDocumentWindow *window = documentOf(pane);
+    pane->ScriptEF->setFocus();
+    EXPECT_TRUE(MenuDispatch::Run(QStringLiteral("FindFind"), window));
+    ASSERT_TRUE(FindWindow::CurrentFindWindow());
+    EXPECT_TRUE(FindWindow::CurrentFindWindow()->isVisible());
+    FindWindow::useTextForFind(QStringLiteral("one"));
+    pane->ScriptEF->setSelStart(1);
+    EXPECT_TRUE(pane->MenuAction(QStringLiteral("FindFindNext")));
+    EXPECT_EQ(pane->ScriptEF->SelStart(), 8);
+}
+
 TEST_F(ScriptDocument, PaneWithoutAScriptReportsAndStaysUsable)
 {
     auto *window = new BaseDocumentWindow;
