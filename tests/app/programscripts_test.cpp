@@ -9,6 +9,10 @@
 #include "app/appservices.h"
 #include "app/installhooks.h"
 #include "core/prompts.h"
+#include "dice/sets/cache_dicesets.h"
+#include "dice/sets/dicesetclass.h"
+#include "roller/dicerollerw.h"
+#include "tables/tableclass.h"
 #include "editor/script/scripteditor_container.h"
 #include "editor/widgets/codeeditfield.h"
 #include "model/vl_datanotifier.h"
@@ -58,6 +62,8 @@ protected:
     }
     void TearDown() override
     {
+        if (DiceRollerW *roller = DiceRollerW::IfOpen())
+            roller->close();
         closeWindows();
         AppTest::ReleaseApp(app);
         ShellHooks::Reset();
@@ -252,6 +258,31 @@ TEST_F(ProgramScripts, ScriptHandedOverByATokenIsEditedInADialogWhoseOKAnswers)
     type(pane->ScriptEF, QStringLiteral("0"));
     dialog->Call_OK_Cancel_Pressed(QStringLiteral("OK"));
     EXPECT_EQ(original->mScriptText(), QStringLiteral("ReturnValue 10"));
+}
+
+TEST_F(ProgramScripts, PreRollScriptOfAButtonIsEditedInADialogAndStoredInTheSetsFile)
+{
+    DiceRollerW *roller = DiceRollerW::DiceRollerW_();
+    ASSERT_TRUE(roller);
+    ASSERT_FALSE(roller->CustomDiceB.empty());
+    const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+    ASSERT_TRUE(set && set->location);
+    roller->CustomDiceB_vl_ContextualMenuAction(*roller->CustomDiceB[0], QStringLiteral("Pre Roll..."));
+    auto *dialog = visible<BaseDialogWindow>();
+    ASSERT_TRUE(dialog);
+    auto *pane = qobject_cast<ScriptEditor_Container *>(dialog->mContainer());
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(dialog->Title(), QStringLiteral("Script Editor: "));
+    pane->ScriptEF->setFocus();
+    type(pane->ScriptEF, QStringLiteral("ReturnValue 3"));
+    dialog->Call_OK_Cancel_Pressed(QStringLiteral("OK"));
+    const DiceSetPtr filed = Cache_DiceSets::DiceSets_ReadSingleDiceSetFile(set->location);
+    ASSERT_TRUE(filed);
+    const auto script =
+        filed->Table_Buttons()->ValueForKey_ByKeyPos(0, QStringLiteral("Pre Roll Event")).as<ScriptDataClass>();
+    ASSERT_TRUE(script);
+    EXPECT_EQ(script->mScriptText(), QStringLiteral("ReturnValue 3"));
+    roller->close();
 }
 
 TEST_F(ProgramScripts, OpenedScriptFilesShowInTheScriptEditorAndPreviewsAreColoured)

@@ -25,6 +25,7 @@
 namespace {
 
 const QSize kDesignSize(700, 500);
+const int kLargestFontSize = 144;
 
 QFont sizedSystemFont(QFontDatabase::SystemFont which, int size)
 {
@@ -79,7 +80,10 @@ ScriptEditor_Container::ScriptEditor_Container(QWidget *parent) : BaseContainerC
     ConnectControls();
 }
 
-ScriptEditor_Container::~ScriptEditor_Container() = default;
+ScriptEditor_Container::~ScriptEditor_Container()
+{
+    plainSaveTexts();
+}
 
 void ScriptEditor_Container::CreateControls()
 {
@@ -221,7 +225,10 @@ void ScriptEditor_Container::ScriptEF_Open()
     ScriptEF->setEnableLineFoldings(XMLPreferences::GetPrefBoolean(kSwitches[5].key, kSwitches[5].fallback));
     ScriptEF->setSyntaxDefinition(LoadSyntaxDefinition());
     ScriptEF->EnableAutocomplete = true;
-    ScriptEF->setTextSize(XMLPreferences::GetPrefInteger(QStringLiteral("ScriptEditorFontSize"), 0));
+    // A size written by hand beyond any readable one would make every paint
+    // crawl: it counts as the default.
+    const int size = XMLPreferences::GetPrefInteger(QStringLiteral("ScriptEditorFontSize"), 0);
+    ScriptEF->setTextSize(size >= 0 && size <= kLargestFontSize ? size : 0);
     ScriptEF->ClearDirtyLines();
 }
 

@@ -124,6 +124,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void CreateControls();
@@ -135,6 +136,7 @@ private:
     void makeRunner(bool diceRoll);
     bool runOrCheck(const QString &mode, const QString &passed, const QString &failed, const QString &who);
     void emptyErrorList();
+    static void plainSaveTexts();
     void AddAllDataSets_and_Files_toLibMenu(QMenu &menu);
     void AddAllDataFilesToMenu_Generic(QMenu &menu, const FileNames_PathsModule::FolderWalk::Folder &folder);
     void toggleLibrary(const QString &name, bool checked);

@@ -171,14 +171,29 @@ bool ScriptEditor_Container::EnableRedo()
     return true;
 }
 
+void ScriptEditor_Container::plainSaveTexts()
+{
+    if (QAction *save = Menu1::instance()->Item(QStringLiteral("FileSave")))
+        save->setText(QStringLiteral("&Save"));
+    if (QAction *saveAs = Menu1::instance()->Item(QStringLiteral("FileSaveAs")))
+        saveAs->setText(QStringLiteral("Save &As..."));
+}
+
+void ScriptEditor_Container::changeEvent(QEvent *event)
+{
+    BaseContainerClass::changeEvent(event);
+    // The next window in front sets its own texts or keeps the plain ones.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        plainSaveTexts();
+}
+
 void ScriptEditor_Container::MenuEnable()
 {
     QAction *save = Menu1::instance()->Item(QStringLiteral("FileSave"));
     QAction *saveAs = Menu1::instance()->Item(QStringLiteral("FileSaveAs"));
     if (!save || !saveAs)
         return;
-    save->setText(QStringLiteral("&Save"));
-    saveAs->setText(QStringLiteral("Save &As..."));
+    plainSaveTexts();
     if (!mScriptData)
         return;
     save->setText(QStringLiteral("&Save Script"));

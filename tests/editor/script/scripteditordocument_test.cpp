@@ -181,6 +181,10 @@ TEST_F(ScriptDocument, UndoFollowsTheEditorWhateverTheWindowsStackHolds)
     EXPECT_EQ(pane->ScriptEF->Text(), QStringLiteral("z"));
     EXPECT_EQ(Menu1::instance()->Item(QStringLiteral("FileSave"))->text(), QStringLiteral("&Save Script"));
     EXPECT_EQ(Menu1::instance()->Item(QStringLiteral("FileSaveAs"))->text(), QStringLiteral("Save Script &As..."));
+    // Other windows get the plain texts back.
+    delete window;
+    EXPECT_EQ(Menu1::instance()->Item(QStringLiteral("FileSave"))->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(Menu1::instance()->Item(QStringLiteral("FileSaveAs"))->text(), QStringLiteral("Save &As..."));
 }
 
 TEST_F(ScriptDocument, MenuBarFindItemsReachThePane)

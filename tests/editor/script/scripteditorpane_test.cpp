@@ -74,6 +74,16 @@ TEST_F(ScriptPane, StoredSettingsApplyAndWrongTypesFallBack)
     EXPECT_TRUE(pane->ScriptEF->EnableLineFoldings());
 }
 
+TEST_F(ScriptPane, UnreadableFontSizeCountsAsTheDefault)
+{
+    for (const int size : {-4, 100000}) {
+        SCOPED_TRACE(size);
+        XMLPreferences::SetPrefInteger(QStringLiteral("ScriptEditorFontSize"), size, false);
+        ScriptEditor_Container *pane = openScript(QStringLiteral("x"));
+        EXPECT_EQ(pane->ScriptEF->TextSize(), 0);
+    }
+}
+
 TEST_F(ScriptPane, MissingOrBrokenSyntaxFileStillGivesAPlainEditor)
 {
     struct Case {
