@@ -296,6 +296,12 @@ TEST_F(ProgramScripts, OpenedScriptFilesShowInTheScriptEditorAndPreviewsAreColou
     ScriptEditor_Container *pane = paneOf(visible<BaseDocumentWindow>());
     ASSERT_TRUE(pane);
     EXPECT_EQ(pane->ScriptEF->Text(), QStringLiteral("Dim a As Integer = 1"));
+    // Opening it again brings that window forward instead of a second one.
+    FileTypeModule::OpenFile(file, Variant());
+    int shown = 0;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        shown += qobject_cast<BaseDocumentWindow *>(window) && window->isVisible();
+    EXPECT_EQ(shown, 1);
 
     // The preview draws the keywords in the definition's colour, not black.
     const QImage preview = script->Call_PreviewMe();

@@ -1,6 +1,5 @@
 #include "editor/script/scripteditorinstall.h"
 
-#include "core/globalmodule.h"
 #include "editor/linehighlighter.h"
 #include "editor/script/scripteditor_container.h"
 #include "editor/widgets/codeeditfield.h"
@@ -91,10 +90,9 @@ void NewGeneralScript()
 
 bool RunScriptFile(const FolderItemPtr &file, const QString &name)
 {
-    if (!file || !file->Exists()) {
-        GlobalModule::xERROR(QStringLiteral("ScriptMenuItemClass.Action : the script file was not found!"));
+    if (!file)
         return false;
-    }
+    // A file that cannot be read is reported by the reader and runs nothing.
     const ScriptDataPtr script = ScriptDataClass::New(ScriptDataClass::kContextMenu);
     script->ReadFromFile(file, Variant());
     if (!script->mFile())
