@@ -179,22 +179,23 @@ TEST_F(SymbolStrip, ScreenshotOfTheStripAndItsMenu)
 {
     strip.setTextSelectionInfo(QStringLiteral("12:4 (3)"));
     strip.setCurrentSymbol(symbol(QStringLiteral("Init"), 120, "Method"));
+    strip.GetSymbols = [] {
+        return std::map<QString, DocumentSymbolPtr>{{QStringLiteral("Run"), symbol(QStringLiteral("Run"), 300, "Method")},
+                                                    {QStringLiteral("Main"), symbol(QStringLiteral("Main"), 10, "class")},
+                                                    {QStringLiteral("Init"), symbol(QStringLiteral("Init"), 120, "Method")}};
+    };
     const QImage image = paint();
-    QDir().mkpath(QStringLiteral(VL_SCREENS_DIR));
-    // The menu as the user sees it, below the strip.
-    QMenu menu;
-    for (const auto &[name, type] : {std::pair{"Main", "class"}, std::pair{"Init", "Method"}, std::pair{"Run", "Method"}}) {
-        QAction *item = menu.addAction(QString::fromLatin1(type) == QLatin1String("Method")
-                                           ? QStringLiteral("    ") + QLatin1String(name)
-                                           : QString::fromLatin1(name));
-        item->setCheckable(true);
-        item->setChecked(QLatin1String(name) == QLatin1String("Init"));
-        item->setIcon(QIcon(QPixmap::fromImage(EditFieldControls::ImageForSymbol(QString::fromLatin1(type)))));
-    }
-    menu.popup(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
-    const QImage shownMenu = menu.grab().toImage();
-    menu.hide();
+    // The strip's own menu as the user sees it, below the symbol field.
+    QImage shownMenu;
+    ControlHooks::SetMenuPopup([&shownMenu](QMenu &menu, const QPoint &) -> QAction * {
+        menu.popup(QPoint(0, 0));
+        if (QTest::qWaitForWindowExposed(&menu))
+            shownMenu = menu.grab().toImage();
+        menu.hide();
+        return nullptr;
+    });
+    EXPECT_TRUE(strip.MouseDown(strip.selectionInfoWidth() + 2, 4));
+    ASSERT_FALSE(shownMenu.isNull());
     QImage combined(std::max(image.width(), strip.selectionInfoWidth() + shownMenu.width()),
                     image.height() + shownMenu.height(), QImage::Format_ARGB32);
     combined.fill(Qt::white);
@@ -202,6 +203,7 @@ TEST_F(SymbolStrip, ScreenshotOfTheStripAndItsMenu)
     g.drawImage(0, 0, image);
     g.drawImage(strip.selectionInfoWidth(), image.height(), shownMenu);
     g.end();
+    QDir().mkpath(QStringLiteral(VL_SCREENS_DIR));
     EXPECT_TRUE(combined.save(QStringLiteral(VL_SCREENS_DIR "/symbol_strip_menu.png")));
 }
 
