@@ -148,6 +148,27 @@ void BM_NotesTypeInOneMegabyteNote(benchmark::State &state)
 }
 BENCHMARK(BM_NotesTypeInOneMegabyteNote)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One chain of notes as deep as the argument: reading it should grow with
+// the depth, not with its square.
+void BM_NotesReadDeepTree(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const FolderItemPtr file = FolderItem::fromPath(dir.filePath(QStringLiteral("deep.xml")));
+    auto root = NoteClass::create();
+    NoteClassPtr deepest = root;
+    for (int level = 0; level < state.range(0); ++level) {
+        auto note = NoteClass::create(deepest);
+        note->Name = QString::number(level);
+        note->sNote->SetText(QStringLiteral("level text"));
+        deepest->myChildren.append(note);
+        deepest = note;
+    }
+    NoteFile::Write(file, root, std::make_shared<GeneralinfoClass>());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NoteFile::Read(file).root);
+}
+BENCHMARK(BM_NotesReadDeepTree)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_NotesPrintHundredPagesToPdf(benchmark::State &state)
 {
     QTemporaryDir dir;
