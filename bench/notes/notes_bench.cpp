@@ -138,7 +138,13 @@ void BM_NotesTypeInOneMegabyteNote(benchmark::State &state)
     window.show();
     Notes_Container &pane = *window.myContainer;
     pane.AddNoteToList(false, false);
-    pane.SelectedNote()->sNote->SetText(QString(1 << 20, u'w'));
+    // A megabyte of prose: paragraphs of words, as a long campaign log is.
+    const QString sentence = QStringLiteral("The party rests at the inn while the bard sings of old dragons. ");
+    QString paragraph = sentence.repeated(8);
+    paragraph.append(u'\n');
+    QString text = paragraph.repeated((1 << 20) / int(paragraph.size()) + 1);
+    text.truncate(1 << 20);
+    pane.SelectedNote()->sNote->SetText(text);
     pane.ChangeNote();
     pane.NoteEF->setFocus();
     pane.NoteEF->moveCursor(QTextCursor::End);
@@ -146,7 +152,7 @@ void BM_NotesTypeInOneMegabyteNote(benchmark::State &state)
         QTest::keyClick(pane.NoteEF, Qt::Key_A);
     window.setModified(false);
 }
-BENCHMARK(BM_NotesTypeInOneMegabyteNote)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NotesTypeInOneMegabyteNote)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // One chain of notes as deep as the argument: reading it should grow with
 // the depth, not with its square.
