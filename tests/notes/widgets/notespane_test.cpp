@@ -344,3 +344,26 @@ TEST_F(NotesPane, UndoingADeleteOrARenameMarksTheDocumentChanged)
     EXPECT_EQ(pane().NoteOfRow(0)->Name, QStringLiteral("Renamed"));
     EXPECT_TRUE(window->Modified());
 }
+
+TEST_F(NotesPane, TextTypedIntoANewNoteTakesTheDefaultSize)
+{
+    PreferenceKeys::DefaultNoteFontSize.set(13, false);
+    add("Fresh");
+    typeText("abc");
+    clickRow(0);
+    const NoteClassPtr note = pane().SelectedNote();
+    ASSERT_EQ(note->sNote->StyleRunCount(), 1);
+    EXPECT_EQ(note->sNote->StyleRun(0)->Size(), 13);
+    pane().NoteEF->selectAll();
+    EXPECT_EQ(pane().NoteEF->selTextSize(), 13);
+}
+
+TEST_F(NotesPane, DateColumnShowsTheWholeDate)
+{
+    add("Dated");
+    const QString date = list().Cell(0, 1);
+    ASSERT_FALSE(date.isEmpty());
+    const int needed = QFontMetrics(list().font()).horizontalAdvance(date);
+    EXPECT_GE(list().columnWidth(1), needed + Notes_Container::kDateCellMargins);
+    EXPECT_GE(list().columnWidth(0) + list().columnWidth(1), list().viewport()->width() - 1);
+}
