@@ -367,3 +367,25 @@ TEST_F(NotesPane, DateColumnShowsTheWholeDate)
     EXPECT_GE(list().columnWidth(1), needed + Notes_Container::kDateCellMargins);
     EXPECT_GE(list().columnWidth(0) + list().columnWidth(1), list().viewport()->width() - 1);
 }
+
+TEST_F(NotesPane, RunsOfZeroAndAMillionPointsShowAndKeepTheirText)
+{
+    add("Zero");
+    add("Million");
+    select(-1);
+    for (int row : {0, 1}) {
+        auto text = StyledText::create();
+        StyleRun run(QStringLiteral("odd size"));
+        run.SetSize(pane().NoteOfRow(row)->Name == QStringLiteral("Zero") ? 0 : 1000000);
+        text->AppendStyleRun(run);
+        pane().NoteOfRow(row)->sNote = text;
+    }
+    for (int row : {0, 1, 0}) {
+        SCOPED_TRACE(row);
+        clickRow(row);
+        EXPECT_EQ(pane().NoteEF->toPlainText(), QStringLiteral("odd size"));
+        QApplication::processEvents(); // laid out and drawn
+    }
+    for (int row : {0, 1})
+        EXPECT_EQ(pane().NoteOfRow(row)->PlainText(), QStringLiteral("odd size"));
+}
