@@ -175,6 +175,24 @@ void BM_NotesReadDeepTree(benchmark::State &state)
 }
 BENCHMARK(BM_NotesReadDeepTree)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A megabyte with no place to break a line (an encoded blob pasted in):
+// shown in the editor without hanging.
+void BM_NotesShowOneMegabyteWord(benchmark::State &state)
+{
+    NoteW window;
+    window.show();
+    Notes_Container &pane = *window.myContainer;
+    pane.AddNoteToList(false, false);
+    const NoteClassPtr note = pane.SelectedNote();
+    note->sNote->SetText(QString(1 << 20, u'w'));
+    for (auto _ : state) {
+        pane.ChangeNote();
+        QApplication::processEvents();
+    }
+    window.setModified(false);
+}
+BENCHMARK(BM_NotesShowOneMegabyteWord)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_NotesPrintHundredPagesToPdf(benchmark::State &state)
 {
     QTemporaryDir dir;

@@ -165,8 +165,29 @@ NoteEdits::Rows Notes_Container::VisibleRows() const
     return rows;
 }
 
+namespace {
+
+// Whether the text holds a word longer than any line: the layout's search for
+// a word boundary then runs over the rest of the word for every line.
+bool holdsEndlessWord(const QString &text)
+{
+    constexpr qsizetype kLongestWord = 4096;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestWord)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void Notes_Container::putText(const StyledTextPtr &text)
 {
+    // A word of thousands of letters breaks anywhere, as it would have to anyway.
+    NoteEF->setWordWrapMode(text && holdsEndlessWord(text->Text()) ? QTextOption::WrapAnywhere
+                                                                  : QTextOption::WrapAtWordBoundaryOrAnywhere);
     GlobalModule::QuickPutStyleText(NoteEF, text, false);
     // An empty note's one run puts no character in: what is typed into it
     // takes the run's style (the default note size), not the editor's font.

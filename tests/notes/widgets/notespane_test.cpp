@@ -389,3 +389,16 @@ TEST_F(NotesPane, RunsOfZeroAndAMillionPointsShowAndKeepTheirText)
     for (int row : {0, 1})
         EXPECT_EQ(pane().NoteOfRow(row)->PlainText(), QStringLiteral("odd size"));
 }
+
+TEST_F(NotesPane, AWordLongerThanAnyLineBreaksAnywhere)
+{
+    add("Blob");
+    add("Prose");
+    select(-1);
+    pane().NoteOfRow(0)->sNote->SetText(QStringLiteral("begins ") + QString(20000, u'x'));
+    pane().NoteOfRow(1)->sNote->SetText(QStringLiteral("a few words"));
+    select(0);
+    EXPECT_EQ(pane().NoteEF->wordWrapMode(), QTextOption::WrapAnywhere);
+    select(1);
+    EXPECT_EQ(pane().NoteEF->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
