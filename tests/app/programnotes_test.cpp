@@ -238,6 +238,12 @@ TEST_F(ProgramNotes, QuestLogFromNewNoteToPrintedPages)
     EXPECT_TRUE(reopened->myNoteData->Equals_NoteClass(*before));
     EXPECT_EQ(outline(*reopened), finished);
     EXPECT_EQ(reopened->geometry(), placed);
+    // Chosen again, the menu item brings the open window forward.
+    questLog->trigger();
+    int open = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        open += qobject_cast<NoteW *>(w) && w->isVisible() ? 1 : 0;
+    EXPECT_EQ(open, 1);
 
     // File > Print All Items to a PDF file.
     QTemporaryDir out;
