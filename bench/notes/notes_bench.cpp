@@ -138,7 +138,13 @@ void BM_NotesTypeInOneMegabyteNote(benchmark::State &state)
     window.show();
     Notes_Container &pane = *window.myContainer;
     pane.AddNoteToList(false, false);
-    pane.SelectedNote()->sNote->SetText(QString(1 << 20, u'w'));
+    // A megabyte of prose: paragraphs of words, as a long campaign log is.
+    const QString sentence = QStringLiteral("The party rests at the inn while the bard sings of old dragons. ");
+    QString paragraph = sentence.repeated(8);
+    paragraph.append(u'\n');
+    QString text = paragraph.repeated((1 << 20) / int(paragraph.size()) + 1);
+    text.truncate(1 << 20);
+    pane.SelectedNote()->sNote->SetText(text);
     pane.ChangeNote();
     pane.NoteEF->setFocus();
     pane.NoteEF->moveCursor(QTextCursor::End);
@@ -146,7 +152,46 @@ void BM_NotesTypeInOneMegabyteNote(benchmark::State &state)
         QTest::keyClick(pane.NoteEF, Qt::Key_A);
     window.setModified(false);
 }
-BENCHMARK(BM_NotesTypeInOneMegabyteNote)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NotesTypeInOneMegabyteNote)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One chain of notes as deep as the argument: reading it should grow with
+// the depth, not with its square.
+void BM_NotesReadDeepTree(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const FolderItemPtr file = FolderItem::fromPath(dir.filePath(QStringLiteral("deep.xml")));
+    auto root = NoteClass::create();
+    NoteClassPtr deepest = root;
+    for (int level = 0; level < state.range(0); ++level) {
+        auto note = NoteClass::create(deepest);
+        note->Name = QString::number(level);
+        note->sNote->SetText(QStringLiteral("level text"));
+        deepest->myChildren.append(note);
+        deepest = note;
+    }
+    NoteFile::Write(file, root, std::make_shared<GeneralinfoClass>());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NoteFile::Read(file).root);
+}
+BENCHMARK(BM_NotesReadDeepTree)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A megabyte with no place to break a line (an encoded blob pasted in):
+// shown in the editor without hanging.
+void BM_NotesShowOneMegabyteWord(benchmark::State &state)
+{
+    NoteW window;
+    window.show();
+    Notes_Container &pane = *window.myContainer;
+    pane.AddNoteToList(false, false);
+    const NoteClassPtr note = pane.SelectedNote();
+    note->sNote->SetText(QString(1 << 20, u'w'));
+    for (auto _ : state) {
+        pane.ChangeNote();
+        QApplication::processEvents();
+    }
+    window.setModified(false);
+}
+BENCHMARK(BM_NotesShowOneMegabyteWord)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_NotesPrintHundredPagesToPdf(benchmark::State &state)
 {

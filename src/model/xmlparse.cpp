@@ -18,6 +18,8 @@
 #include <QBuffer>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 
 namespace XMLmodule {
@@ -347,6 +349,86 @@ bool ParseXml(QDomDocument &doc, const QString &xml, XmlParseError *error)
 
 namespace detail {
 
+namespace {
+
+bool startsWith(const char *at, const char *end, QByteArrayView prefix)
+{
+    return end - at >= prefix.size() && QByteArrayView(at, prefix.size()) == prefix;
+}
+
+// The document without its layout: a run of white space holding a line end
+// that follows the end of a tag and comes before the next tag. Every parse
+// drops such a run anyway; leaving it out first spares the parser the
+// indentation, which grows with the nesting of a document. Comments, CDATA
+// sections and processing instructions are copied whole, and the white space
+// before a CDATA section is kept (it joins the section's text). A document
+// that is not in an ASCII-compatible encoding, has a DTD or ends inside a
+// tag is left as it is.
+QByteArray withoutLayout(const QByteArray &xml)
+{
+    const char *const begin = xml.constData();
+    const char *const end = begin + xml.size();
+    for (const char *c = begin; c < std::min(end, begin + 4); ++c)
+        if (*c == '\0' || uchar(*c) == 0xFE || uchar(*c) == 0xFF)
+            return xml; // UTF-16 or UTF-32
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    QByteArray out;
+    out.reserve(xml.size());
+    const char *at = begin;
+    while (at < end) {
+        if (*at != '<') {
+            const char *next = static_cast<const char *>(std::memchr(at, '<', size_t(end - at)));
+            if (!next)
+                next = end;
+            out.append(at, next - at);
+            at = next;
+            continue;
+        }
+        // Copied whole up to their closing text.
+        QByteArrayView closing;
+        if (startsWith(at, end, "<!--"))
+            closing = "-->";
+        else if (startsWith(at, end, "<![CDATA["))
+            closing = "]]>";
+        else if (startsWith(at, end, "<?"))
+            closing = "?>";
+        else if (startsWith(at, end, "<!"))
+            return xml;
+        if (!closing.isNull()) {
+            const qsizetype found = QByteArrayView(at, end - at).indexOf(closing, 2);
+            const char *after = found < 0 ? end : at + found + closing.size();
+            out.append(at, after - at);
+            at = after;
+            continue;
+        }
+        // A tag: to its '>', quoted attribute values passed over.
+        const char *c = at + 1;
+        for (char quote = 0; c < end; ++c) {
+            if (quote) {
+                if (*c == quote)
+                    quote = 0;
+            } else if (*c == '"' || *c == '\'') {
+                quote = *c;
+            } else if (*c == '>') {
+                break;
+            }
+        }
+        if (c >= end)
+            return xml;
+        out.append(at, c + 1 - at);
+        at = c + 1;
+        const char *space = at;
+        bool lineEnd = false;
+        for (; space < end && isSpace(*space); ++space)
+            lineEnd = lineEnd || *space == '\n' || *space == '\r';
+        if (lineEnd && space < end && *space == '<' && !startsWith(space, end, "<![CDATA["))
+            at = space;
+    }
+    return out;
+}
+
+} // namespace
+
 // The second reading of a checked document.
 struct DocumentStream::Pump {
     explicit Pump(const QByteArray &xml) : buffer(const_cast<QByteArray *>(&xml))
@@ -370,17 +452,24 @@ bool DocumentStream::open(const QByteArray &xml, XmlParseError *error)
     mStarted = 0;
     // Both readings go through a device, which the parser decodes a block
     // at a time: the text is never held decoded whole.
-    QByteArray bytes = xml;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QXmlStreamReader reader(&buffer);
-    CountTarget counter(mValueChildren);
-    if (!TreeBuilder<CountTarget>(counter, reader).build(error)) {
-        mValueChildren = {};
-        return false;
+    const auto check = [this](QByteArray bytes, XmlParseError *found) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QXmlStreamReader reader(&buffer);
+        CountTarget counter(mValueChildren);
+        return TreeBuilder<CountTarget>(counter, reader).build(found);
+    };
+    QByteArray bytes = withoutLayout(xml);
+    if (!check(bytes, error)) {
+        // The report names the place in the document as it is.
+        if (bytes.size() == xml.size() || !check(xml, error)) {
+            mValueChildren = {};
+            return false;
+        }
+        bytes = xml;
     }
     mValueChildren.shrink_to_fit();
-    mXml = xml;
+    mXml = bytes;
     mPump = std::make_unique<Pump>(mXml);
     return true;
 }

@@ -124,38 +124,46 @@ int NoteClass::SubtreeHeight() const
 
 void NoteClass::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)
 {
-    XMLmodule::Boolean_ToXML(Checked, node, doc, kChecked, indentLevel, false);
-    XMLmodule::Boolean_ToXML(Expanded, node, doc, kExpanded, indentLevel, false);
-    XMLmodule::String_ToXML(Name, node, doc, kName, indentLevel, false);
+    // One writer for every element: a file's text takes the whole tree
+    // straight, with no DOM node made for it.
+    XMLmodule::ChildWriter writer(node, doc);
+    writer.value(Variant(Checked), kChecked, indentLevel, false);
+    writer.value(Variant(Expanded), kExpanded, indentLevel, false);
+    writer.value(Variant(Name), kName, indentLevel, false);
     if (sNote && sNote->StyleRunCount() > 0)
-        XMLmodule::StyledText_ToXML(sNote, node, doc, kSNote, indentLevel, true);
+        writer.value(Variant(sNote), kSNote, indentLevel, true);
     if (theDate)
-        XMLmodule::Date_ToXML(*theDate, node, doc, kTheDate, indentLevel, false);
-    XMLmodule::String_ToXML(Type, node, doc, kType, indentLevel, false);
+        writer.value(Variant(*theDate), kTheDate, indentLevel, false);
+    writer.value(Variant(Type), kType, indentLevel, false);
     for (const NoteClassPtr &child : myChildren)
-        XMLmodule::ToXML(Variant(child), node, doc, kChild, indentLevel, true);
+        writer.value(Variant(child), kChild, indentLevel, true);
 }
 
 void NoteClass::FromXML(const QDomNode &node)
+{
+    XMLmodule::DomChildren children(node);
+    FromXMLChildren(children);
+}
+
+void NoteClass::FromXMLChildren(XMLmodule::XmlChildren &children)
 {
     mReadError.clear();
     const auto self = std::static_pointer_cast<NoteClass>(shared_from_this());
     const Variant owner(self);
     auto fail = [this](const QString &detail) { mReadError = QStringLiteral("NoteClass.FromXML: ") + detail; };
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (!child.isElement())
-            continue;
-        const QString name = child.nodeName();
+    // Texts and comments between the elements match none of the names.
+    while (children.next()) {
+        const QString name = children.name();
         if (Text::Equals(name, kExpanded)) {
-            Expanded = XMLmodule::FromXML(child, owner).toBoolean();
+            Expanded = children.read(owner).toBoolean();
         } else if (Text::Equals(name, kChecked)) {
-            Checked = XMLmodule::FromXML(child, owner).toBoolean();
+            Checked = children.read(owner).toBoolean();
         } else if (Text::Equals(name, kName)) {
-            Name = XMLmodule::FromXML(child, owner).toString();
+            Name = children.read(owner).toString();
         } else if (Text::Equals(name, kType)) {
-            Type = XMLmodule::FromXML(child, owner).toString();
+            Type = children.read(owner).toString();
         } else if (Text::Equals(name, kTheDate)) {
-            const Variant value = XMLmodule::FromXML(child, owner);
+            const Variant value = children.read(owner);
             if (value.type() == Variant::TypeDate)
                 theDate = value.toDate();
             else if (value.isNil())
@@ -163,7 +171,7 @@ void NoteClass::FromXML(const QDomNode &node)
             else
                 return fail(QStringLiteral("theDate is not a date"));
         } else if (Text::Equals(name, kSNote)) {
-            const Variant value = XMLmodule::FromXML(child, owner);
+            const Variant value = children.read(owner);
             if (auto text = value.as<StyledText>())
                 sNote = text;
             else if (value.isNil())
@@ -171,7 +179,7 @@ void NoteClass::FromXML(const QDomNode &node)
             else
                 return fail(QStringLiteral("sNote is not styled text"));
         } else if (Text::Equals(name, kChild)) {
-            const NoteClassPtr note = XMLmodule::FromXML(child, owner).as<NoteClass>();
+            const NoteClassPtr note = children.read(owner).as<NoteClass>();
             if (!note)
                 return fail(QStringLiteral("a Child is not a note"));
             if (!note->ReadError().isEmpty()) {

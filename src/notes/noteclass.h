@@ -6,8 +6,11 @@
 //
 // The codec reads and writes notes under the class tag "Note"; deep equality
 // and copy of values reach Equals_NoteClass and Duplicate through ValueObject.
+// A file hands a note its elements one by one as they are parsed, so reading
+// a tree never builds a copy of it first.
 #include "model/savereadxml.h"
 #include "model/valueobject.h"
+#include "model/xmlchildren.h"
 #include "platform/date.h"
 #include "platform/object.h"
 #include "platform/styledtext.h"
@@ -18,7 +21,7 @@
 class NoteClass;
 using NoteClassPtr = std::shared_ptr<NoteClass>;
 
-class NoteClass : public Object, public Save_Read_XML, public ValueObject
+class NoteClass : public Object, public Save_Read_XML, public XMLmodule::ChildrenReadable, public ValueObject
 {
 public:
     // A new note; the parent does not list it until the caller inserts it.
@@ -58,6 +61,7 @@ public:
     int SubtreeHeight() const;
 
     void FromXML(const QDomNode &node) override;
+    void FromXMLChildren(XMLmodule::XmlChildren &children) override;
     void ToXML(QDomNode &node, QDomDocument &doc, int indentLevel) override;
     // Why the last FromXML failed ("" when it did not): an element of the
     // wrong kind makes the whole note unreadable.

@@ -30,6 +30,19 @@ inline void ReleaseApp(std::unique_ptr<App> &app)
     Caches::SetCacheHooks({});
 }
 
+// The program started as main starts it: a fresh App with its real hooks,
+// opened, its quit request ignored.
+inline std::unique_ptr<App> StartProgram()
+{
+    XMLPreferences::Reset();
+    AppServices::Reset();
+    auto app = std::make_unique<App>();
+    AppHooks::InstallProgram(*app);
+    app->SetQuitRequest([] {});
+    app->Open();
+    return app;
+}
+
 class AppFixture : public ShellTest::DataFixture
 {
 protected:

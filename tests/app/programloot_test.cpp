@@ -39,12 +39,7 @@ protected:
     {
         DataFixture::SetUp();
         FileTypes::InitFileTypes();
-        XMLPreferences::Reset();
-        AppServices::Reset();
-        app = std::make_unique<App>();
-        AppHooks::InstallProgram(*app);
-        app->SetQuitRequest([] {});
-        app->Open();
+        app = AppTest::StartProgram();
     }
     void TearDown() override
     {

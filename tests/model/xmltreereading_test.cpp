@@ -7,6 +7,8 @@
 
 #include "model/basexmlobj.h"
 #include "model/generalinfoclass.h"
+#include "model/xmldocuments.h"
+#include "model/xmlstream_p.h"
 
 using namespace xmltest;
 
@@ -203,4 +205,43 @@ TEST(XmlTreeReading, HostileDocumentsAreRefusedWithTheDomParsersErrorAndNothingI
         EXPECT_TRUE(console.all().first().endsWith(e.message));
         EXPECT_EQ(object.Keys()->Count(), 0);
     }
+}
+
+// Files leave their layout out before they are parsed: no value, report or
+// error place may change for it.
+TEST(XmlTreeReading, LayoutLeftOutOfAFileChangesNothingRead)
+{
+    struct Case {
+        const char *name;
+        QByteArray xml;
+    };
+    const std::vector<Case> cases = {
+        {"indented list", rooted("\n     <V Type=\"VariantList\">\n          <ListData Type=\"Integer\">1</ListData>\r\n"
+                                 "          <ListData Type=\"String\">  </ListData>\n     </V>")},
+        {"line end before a CDATA section", rooted("<V Type=\"String\">\n  <![CDATA[x]]></V>")},
+        {"text ending in > before a tag", rooted("<V Type=\"String\">x>\n  <!--c--></V>")},
+        {"comment holding > and <", rooted("<V Type=\"DictionaryClass\"><!--a>\n  <b--><A Type=\"Integer\">1</A></V>")},
+        {"attribute holding > and a line end",
+         rooted("<V Type=\"StyledText\">\n <Run Attributes=\"TF>F_1_2\n_3_12_\">\n  <Text Type=\"String\">hi</Text>\n"
+                " </Run>\n</V>")},
+        {"processing instruction", rooted("<?pi a>\n <b?>\n<V Type=\"Integer\">2</V>")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Reading dom = readThroughDom(c.xml);
+        const Reading file = readAsFile(c.xml);
+        EXPECT_EQ(file.values, dom.values);
+        EXPECT_EQ(file.messages, dom.messages);
+    }
+    // A broken file is reported at its own line and column.
+    const QByteArray broken = rooted("\n     <V Type=\"Integer\">1</V>\n\n     <W Type=\"Integer\">2</X>");
+    QDomDocument doc;
+    XMLmodule::XmlParseError expected;
+    ASSERT_FALSE(XMLmodule::ParseXml(doc, broken, &expected));
+    XMLmodule::detail::DocumentStream stream;
+    XMLmodule::XmlParseError found;
+    ASSERT_FALSE(stream.open(broken, &found));
+    EXPECT_EQ(found.line, expected.line);
+    EXPECT_EQ(found.column, expected.column);
+    EXPECT_EQ(found.message, expected.message);
 }

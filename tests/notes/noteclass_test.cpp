@@ -8,6 +8,7 @@
 #include "notes/notefile.h"
 #include "platform/clock.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace notetest;
@@ -180,6 +181,32 @@ TEST_F(NoteClassTest, WrittenFileReadsBackEqualAndWritesTheSameText)
     EXPECT_TRUE(at(back.root, "A")->Expanded);
     EXPECT_TRUE(linksHold(back.root));
     EXPECT_EQ(NoteFile::DocumentText(back.root, back.header), NoteFile::DocumentText(root, header));
+}
+
+// The note element's text is kept byte for byte: a copy written before the
+// writer went straight to text is the reference, and the DOM route agrees.
+TEST_F(NoteClassTest, NoteElementTextStaysTheSame)
+{
+    const NoteClassPtr root = tree({"A", ".A1", "..A1a", "B", "C", "D"});
+    at(root, "A")->Expanded = true;
+    at(root, "A/A1")->Checked = true;
+    at(root, "B")->sNote = NoteClass::DefaultStyledText();
+    const NoteClassPtr c = at(root, "C");
+    c->sNote->SetBold(0, 4, true);
+    c->sNote->SetTextColor(5, 2, Color(200, 10, 10));
+    c->sNote->SetSize(0, 2, 24);
+    c->Type = QStringLiteral("custom");
+    c->Name = QStringLiteral("Line\nbreak & <tag> \"q\"");
+    at(root, "D")->sNote.reset();
+    at(root, "D")->theDate.reset();
+    for (NoteClassPtr n : {root, at(root, "A"), at(root, "A/A1"), at(root, "A/A1/A1a"), at(root, "B"), c})
+        n->theDate = Date(3786912000.0 + 61);
+
+    QFile stored(QStringLiteral(VL_TESTS_DIR "/notes/fixtures/notetext.xml"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QString expected = QString::fromUtf8(stored.readAll());
+    EXPECT_EQ(XMLmodule::ObjectDocumentText(Variant(root)), expected);
+    EXPECT_EQ(XMLmodule::DocumentText(XMLmodule::ObjectDocument(Variant(root))), expected);
 }
 
 TEST_F(NoteClassTest, BrokenNoteElementsFailTheWholeRead)

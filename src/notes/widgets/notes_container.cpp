@@ -5,6 +5,7 @@
 #include "core/widgets/editfieldoutput.h"
 #include "notes/widgets/noteeditfield.h"
 #include "notes/widgets/styledtextbuttonscontainer.h"
+#include "platform/date.h"
 #include "platform/styledtextdocument.h"
 #include "ui/controls/arrowcontrol.h"
 #include "ui/controls/dwsearchfield.h"
@@ -12,6 +13,7 @@
 #include "ui/controls/vl_listbox.h"
 #include "ui/windows/modifieddotwindowclass.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScrollBar>
 
@@ -89,6 +91,13 @@ void Notes_Container::createControls()
     StyledTextButtonsCT = new StyledTextButtonsContainer(this);
     StyledTextButtonsCT->move(305, 445);
     StyledTextButtonsCT->SetupMyEditField(NoteEF);
+
+    // The outline, the topic and the editor use the system font at 10 points.
+    for (QWidget *w : std::initializer_list<QWidget *>{NoteListLB, TopicST, NoteEF}) {
+        QFont f = w->font();
+        f.setPointSize(10);
+        w->setFont(f);
+    }
 }
 
 void Notes_Container::resizeEvent(QResizeEvent *event)
@@ -156,16 +165,54 @@ NoteEdits::Rows Notes_Container::VisibleRows() const
     return rows;
 }
 
+namespace {
+
+// Whether the text holds a word longer than any line: the layout's search for
+// a word boundary then runs over the rest of the word for every line.
+bool holdsEndlessWord(const QString &text)
+{
+    constexpr qsizetype kLongestWord = 4096;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestWord)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void Notes_Container::putText(const StyledTextPtr &text)
 {
+    // A word of thousands of letters breaks anywhere, as it would have to anyway.
+    NoteEF->setWordWrapMode(text && holdsEndlessWord(text->Text()) ? QTextOption::WrapAnywhere
+                                                                  : QTextOption::WrapAtWordBoundaryOrAnywhere);
     GlobalModule::QuickPutStyleText(NoteEF, text, false);
+    // An empty note's one run puts no character in: what is typed into it
+    // takes the run's style (the default note size), not the editor's font.
+    if (NoteEF->document()->isEmpty() && text && text->StyleRunCount() > 0)
+        NoteEF->setCurrentCharFormat(StyledTextDocument::CharFormat(*text->StyleRun(0)));
     NoteEF->verticalScrollBar()->setValue(0);
+}
+
+int Notes_Container::DateColumnWidth() const
+{
+    // The widest short date of any month, with the cell's margins: the date
+    // column never cuts a date, whatever the font and the locale.
+    const QFontMetrics metrics(NoteListLB->font());
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        widest = std::max(widest, metrics.horizontalAdvance(
+                                      Date::fromQDateTime(QDateTime(QDate(2000, month, 28), QTime(12, 0))).shortDate()));
+    return std::max(widest + kDateCellMargins, NoteListLB->viewport()->width() / 4);
 }
 
 void Notes_Container::Show_Hide_Date()
 {
-    NoteListLB->SetColumnWidths(PreferenceKeys::ShowNoteDate.value() ? QStringLiteral("75%")
-                                                                      : QStringLiteral("100%,0"));
+    NoteListLB->SetColumnWidths(PreferenceKeys::ShowNoteDate.value()
+                                    ? QStringLiteral("*,%1").arg(DateColumnWidth())
+                                    : QStringLiteral("100%,0"));
 }
 
 void Notes_Container::InitializeNoteList()

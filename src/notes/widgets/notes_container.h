@@ -51,6 +51,10 @@ public:
     void ChangeNote();
     void UpdateStyledTextFromNoteEF();
     void Show_Hide_Date();
+    // The date column's width in pixels: a quarter of the list, or more when
+    // a short date needs it.
+    int DateColumnWidth() const;
+    static constexpr int kDateCellMargins = 12;
     // The note of a row (cell tag of column 0), nil for none.
     NoteClassPtr NoteOfRow(int row) const;
     NoteClassPtr SelectedNote() const;

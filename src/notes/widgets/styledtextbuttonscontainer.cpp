@@ -1,12 +1,12 @@
 #include "notes/widgets/styledtextbuttonscontainer.h"
 
 #include "core/globalmodule.h"
+#include "ui/controls/editfieldrelatives.h"
 #include "ui/controls/selectalleditfield.h"
 #include "ui/controls/selectcolorbutton.h"
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QToolButton>
 
 StyledTextButtonsContainer::StyledTextButtonsContainer(QWidget *parent) : QWidget(parent)
@@ -34,13 +34,27 @@ StyledTextButtonsContainer::StyledTextButtonsContainer(QWidget *parent) : QWidge
     NotesColorB->theColor = Color(0, 0, 0);
     NotesColorB->MouseDown = [](int, int) { return true; };
 
-    NotesTextSizeEF = new QLineEdit(this);
+    // One line of plain digits: no wrapping, no scroll bars, Tab moves on.
+    NotesTextSizeEF = new SelectAllEditField_Generic(this);
     NotesTextSizeEF->setObjectName(QStringLiteral("NotesTextSizeEF"));
     NotesTextSizeEF->setGeometry(164, 1, 28, 18);
+    NotesTextSizeEF->setLineWrapMode(QTextEdit::NoWrap);
+    NotesTextSizeEF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    NotesTextSizeEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    NotesTextSizeEF->setTabChangesFocus(true);
+    NotesTextSizeEF->document()->setDocumentMargin(1);
     f = NotesTextSizeEF->font();
     f.setPointSize(10);
     NotesTextSizeEF->setFont(f);
     NotesTextSizeEF->installEventFilter(this);
+    connect(NotesTextSizeEF, &SelectAllEditField_Generic::GotFocus, this, [this] {
+        QMetaObject::invokeMethod(NotesTextSizeEF, &QTextEdit::selectAll, Qt::QueuedConnection);
+    });
+    connect(NotesTextSizeEF, &SelectAllEditField_Generic::LostFocus, this, [this] {
+        if (SelectAllEditField *ef = field("StyledTextButtonsContainer.NotesTextSizeEF.LostFocus: myEditField = nil"))
+            if (typedSize() != ef->selTextSize())
+                applySize(ef);
+    });
 
     NotesTextSizeST = new QLabel(QStringLiteral("pt."), this);
     NotesTextSizeST->setGeometry(196, 0, 20, 20);
@@ -124,13 +138,13 @@ void StyledTextButtonsContainer::ShowColor(Color colour)
 
 void StyledTextButtonsContainer::SetFontSizeField(int size)
 {
-    NotesTextSizeEF->setText(size < 1 ? QString() : QString::number(size));
+    NotesTextSizeEF->setPlainText(size < 1 ? QString() : QString::number(size));
 }
 
 int StyledTextButtonsContainer::typedSize() const
 {
     // A long digit string reads as the largest size, not as a wrapped number.
-    const QString text = NotesTextSizeEF->text().trimmed();
+    const QString text = NotesTextSizeEF->toPlainText().trimmed();
     bool ok = false;
     const qlonglong value = text.toLongLong(&ok);
     if (!ok)
@@ -187,18 +201,9 @@ bool StyledTextButtonsContainer::sizeKey(int key, const QString &text)
 
 bool StyledTextButtonsContainer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == NotesTextSizeEF) {
-        if (event->type() == QEvent::KeyPress) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            return sizeKey(key->key(), key->text());
-        }
-        if (event->type() == QEvent::FocusIn)
-            QMetaObject::invokeMethod(NotesTextSizeEF, &QLineEdit::selectAll, Qt::QueuedConnection);
-        if (event->type() == QEvent::FocusOut) {
-            if (SelectAllEditField *ef = field("StyledTextButtonsContainer.NotesTextSizeEF.LostFocus: myEditField = nil"))
-                if (typedSize() != ef->selTextSize())
-                    applySize(ef);
-        }
+    if (watched == NotesTextSizeEF && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        return sizeKey(key->key(), key->text());
     }
     return QWidget::eventFilter(watched, event);
 }

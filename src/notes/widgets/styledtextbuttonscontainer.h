@@ -10,9 +10,9 @@
 #include <QWidget>
 
 class QLabel;
-class QLineEdit;
 class QToolButton;
 class SelectAllEditField;
+class SelectAllEditField_Generic;
 class SelectColorButton;
 
 class StyledTextButtonsContainer : public QWidget, public StyledTextButtons
@@ -40,7 +40,7 @@ public:
     QToolButton *NotesSizePlusB = nullptr;
     QToolButton *NotesSizeMinusB = nullptr;
     SelectColorButton *NotesColorB = nullptr;
-    QLineEdit *NotesTextSizeEF = nullptr;
+    SelectAllEditField_Generic *NotesTextSizeEF = nullptr;
     QLabel *NotesTextSizeST = nullptr;
 
 protected:

@@ -1,5 +1,6 @@
 #include "ui/controls/fieldstyledata.h"
 
+#include <QHash>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -8,6 +9,9 @@ namespace FieldStyleData {
 
 QString Capture(const QTextDocument &document)
 {
+    // A field's fragments share a few formats: each format's part of the line
+    // is made once per capture, as this runs for every keystroke.
+    QHash<int, QString> formatTexts;
     QString data;
     int blockIndex = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next(), ++blockIndex) {
@@ -16,16 +20,23 @@ QString Capture(const QTextDocument &document)
             data += QStringLiteral("A %1 %2\n").arg(blockIndex).arg(int(align));
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const QTextCharFormat f = fragment.charFormat();
-            data += QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
-                        .arg(fragment.position())
-                        .arg(fragment.length())
-                        .arg(f.fontWeight() >= QFont::Bold ? 1 : 0)
-                        .arg(f.fontItalic() ? 1 : 0)
-                        .arg(f.fontUnderline() ? 1 : 0)
-                        .arg(f.fontPointSize())
-                        .arg(f.foreground().color().rgb() & 0xFFFFFF)
-                        .arg(f.fontFamilies().toStringList().value(0));
+            auto format = formatTexts.find(fragment.charFormatIndex());
+            if (format == formatTexts.end()) {
+                const QTextCharFormat f = fragment.charFormat();
+                format = formatTexts.insert(fragment.charFormatIndex(),
+                                            QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                                                .arg(f.fontWeight() >= QFont::Bold ? 1 : 0)
+                                                .arg(f.fontItalic() ? 1 : 0)
+                                                .arg(f.fontUnderline() ? 1 : 0)
+                                                .arg(f.fontPointSize())
+                                                .arg(f.foreground().color().rgb() & 0xFFFFFF)
+                                                .arg(f.fontFamilies().toStringList().value(0)));
+            }
+            data += QString::number(fragment.position());
+            data += u' ';
+            data += QString::number(fragment.length());
+            data += u' ';
+            data += *format;
         }
     }
     return data;

@@ -53,6 +53,22 @@ void SelectAllEditField::setTextSize(int points)
 
 // --- Undo -------------------------------------------------------------------
 
+QString SelectAllEditField::currentText() const
+{
+    // The characters toPlainText() turns into line ends and spaces, sought
+    // with the fast search instead: this runs for every keystroke.
+    QString text = document()->toRawText();
+    const std::pair<char16_t, char16_t> replacements[] = {{u'\xfdd0', u'\n'},
+                                                          {u'\xfdd1', u'\n'},
+                                                          {QChar::ParagraphSeparator, u'\n'},
+                                                          {QChar::LineSeparator, u'\n'},
+                                                          {QChar::Nbsp, u' '}};
+    for (const auto &[special, replacement] : replacements)
+        for (qsizetype i = text.indexOf(QChar(special)); i >= 0; i = text.indexOf(QChar(special), i + 1))
+            text[i] = QChar(replacement);
+    return text;
+}
+
 QString SelectAllEditField::currentStyleData() const
 {
     return Styled() ? FieldStyleData::Capture(*document()) : QString();

@@ -93,7 +93,8 @@ protected:
 
 private:
     // TextChangeHost
-    QString currentText() const override { return toPlainText(); }
+    // The same text as toPlainText(), found without a pass over every character.
+    QString currentText() const override;
     QString currentStyleData() const override;
     int currentCaret() const override { return textCursor().selectionStart(); }
     bool windowIsUndoing() const override;

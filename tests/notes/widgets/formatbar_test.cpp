@@ -3,9 +3,9 @@
 #include "notes/widgets/notewindowsupport.h"
 
 #include "notes/widgets/styledtextbuttonscontainer.h"
+#include "ui/controls/editfieldrelatives.h"
 #include "ui/controls/selectcolorbutton.h"
 
-#include <QLineEdit>
 #include <QToolButton>
 
 using namespace notewindowtest;
@@ -43,7 +43,7 @@ TEST_F(FormatBar, TenSizeStepsRaiseTwelvePointsToTwentyTwo)
     for (int i = 0; i < 10; ++i)
         QTest::mouseClick(bar().NotesSizePlusB, Qt::LeftButton);
     EXPECT_EQ(size(), 22);
-    EXPECT_EQ(bar().NotesTextSizeEF->text(), QStringLiteral("22"));
+    EXPECT_EQ(bar().NotesTextSizeEF->toPlainText(), QStringLiteral("22"));
     EXPECT_EQ(window->UndoManager()->UndoCount(), undos + 10);
 }
 
@@ -88,7 +88,7 @@ TEST_F(FormatBar, SizeFieldKeys)
     bar().NotesTextSizeEF->setFocus();
     bar().NotesTextSizeEF->clear();
     QTest::keyClicks(bar().NotesTextSizeEF, QStringLiteral("a1.-2"));
-    EXPECT_EQ(bar().NotesTextSizeEF->text(), QStringLiteral("12"));
+    EXPECT_EQ(bar().NotesTextSizeEF->toPlainText(), QStringLiteral("12"));
     // Smaller than one point is not applied.
     setSize(1);
     pane().NoteEF->selectAll();
@@ -102,4 +102,21 @@ TEST_F(FormatBar, DisabledWithoutAShownNote)
     QApplication::processEvents();
     for (QWidget *w : bar().findChildren<QWidget *>())
         EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+}
+
+TEST_F(FormatBar, SizeFieldSelectsOnFocusAndAppliesOnLeaving)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    setSize(12);
+    pane().NoteEF->selectAll();
+    bar().NotesTextSizeEF->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(bar().NotesTextSizeEF->textCursor().selectedText(), QStringLiteral("12"));
+    QTest::keyClicks(bar().NotesTextSizeEF, QStringLiteral("18"));
+    EXPECT_EQ(bar().NotesTextSizeEF->toPlainText(), QStringLiteral("18"));
+    pane().NoteEF->setFocus();
+    QApplication::processEvents();
+    pane().NoteEF->selectAll();
+    EXPECT_EQ(size(), 18);
 }

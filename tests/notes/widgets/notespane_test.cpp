@@ -344,3 +344,61 @@ TEST_F(NotesPane, UndoingADeleteOrARenameMarksTheDocumentChanged)
     EXPECT_EQ(pane().NoteOfRow(0)->Name, QStringLiteral("Renamed"));
     EXPECT_TRUE(window->Modified());
 }
+
+TEST_F(NotesPane, TextTypedIntoANewNoteTakesTheDefaultSize)
+{
+    PreferenceKeys::DefaultNoteFontSize.set(13, false);
+    add("Fresh");
+    typeText("abc");
+    clickRow(0);
+    const NoteClassPtr note = pane().SelectedNote();
+    ASSERT_EQ(note->sNote->StyleRunCount(), 1);
+    EXPECT_EQ(note->sNote->StyleRun(0)->Size(), 13);
+    pane().NoteEF->selectAll();
+    EXPECT_EQ(pane().NoteEF->selTextSize(), 13);
+}
+
+TEST_F(NotesPane, DateColumnShowsTheWholeDate)
+{
+    add("Dated");
+    const QString date = list().Cell(0, 1);
+    ASSERT_FALSE(date.isEmpty());
+    const int needed = QFontMetrics(list().font()).horizontalAdvance(date);
+    EXPECT_GE(list().columnWidth(1), needed + Notes_Container::kDateCellMargins);
+    EXPECT_GE(list().columnWidth(0) + list().columnWidth(1), list().viewport()->width() - 1);
+}
+
+TEST_F(NotesPane, RunsOfZeroAndAMillionPointsShowAndKeepTheirText)
+{
+    add("Zero");
+    add("Million");
+    select(-1);
+    for (int row : {0, 1}) {
+        auto text = StyledText::create();
+        StyleRun run(QStringLiteral("odd size"));
+        run.SetSize(pane().NoteOfRow(row)->Name == QStringLiteral("Zero") ? 0 : 1000000);
+        text->AppendStyleRun(run);
+        pane().NoteOfRow(row)->sNote = text;
+    }
+    for (int row : {0, 1, 0}) {
+        SCOPED_TRACE(row);
+        clickRow(row);
+        EXPECT_EQ(pane().NoteEF->toPlainText(), QStringLiteral("odd size"));
+        QApplication::processEvents(); // laid out and drawn
+    }
+    for (int row : {0, 1})
+        EXPECT_EQ(pane().NoteOfRow(row)->PlainText(), QStringLiteral("odd size"));
+}
+
+TEST_F(NotesPane, AWordLongerThanAnyLineBreaksAnywhere)
+{
+    add("Blob");
+    add("Prose");
+    select(-1);
+    pane().NoteOfRow(0)->sNote->SetText(QStringLiteral("begins ") + QString(20000, u'x'));
+    pane().NoteOfRow(1)->sNote->SetText(QStringLiteral("a few words"));
+    select(0);
+    EXPECT_EQ(pane().NoteEF->wordWrapMode(), QTextOption::WrapAnywhere);
+    select(1);
+    EXPECT_EQ(pane().NoteEF->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}

@@ -2,6 +2,7 @@
 // window with a nested, searched outline, the cell menu, the print question
 // and the first printed page.
 #include "notes/widgets/notewindowsupport.h"
+#include "notes/widgets/pdfprintdialogs.h"
 
 #include "notes/widgets/noteprinting.h"
 #include "notes/widgets/printingpromptw.h"
@@ -75,17 +76,7 @@ TEST_F(NoteScreens, PrintPromptAndFirstPage)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-    NotePrinting::Dialogs dialogs;
-    dialogs.pageSetup = [](const QByteArray &) -> std::optional<QByteArray> {
-        return PageSetup::Store(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                            QPageLayout::Point));
-    };
-    dialogs.print = [pdf](QPrinter &printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    };
-    NotePrinting::SetDialogs(dialogs);
+    NotePrinting::SetDialogs(PdfDialogs(pdf));
     auto root = NoteClass::create();
     auto note = NoteClass::create(root);
     root->myChildren.append(note);
