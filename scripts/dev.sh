@@ -5,7 +5,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${VL_BUILD_DIR:-$here/build}"
-packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-multimedia-dev qt6-httpserver-dev qt6-websockets-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libgtest-dev libgmock-dev libbenchmark-dev libmimalloc-dev mold qt6-pdf-dev)
+packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-multimedia-dev qt6-httpserver-dev qt6-websockets-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libgtest-dev libgmock-dev libbenchmark-dev libmimalloc-dev mold qt6-pdf-dev libsodium-dev libzip-dev)
 
 install_missing() {
     local missing=()
@@ -20,10 +20,13 @@ install_missing() {
 }
 
 build_all() {
+    # Updates are checked with the test key, whose private half only the test
+    # update site (vl_updatesite) uses; a release sets its own key.
     # Line tables only (-g1): backtraces keep their files and lines, and the
     # build takes far less time than with full debugging information.
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+        -DVL_UPDATE_PUBLIC_KEY="$(cat "$here/tests/data/updates/test_public.key")"
     cmake --build "$build" -j "$(nproc)"
 }
 

@@ -1,0 +1,103 @@
+#include "updates/updatepaths.h"
+
+#include "platform/text.h"
+#include "storage/datafolders.h"
+#include "storage/plainfilename.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace Updates {
+
+namespace {
+
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+// Whether path, links followed as far as they exist, lies inside root.
+bool staysInside(const QString &canonicalRoot, const QString &path)
+{
+    QFileInfo info(path);
+    // The deepest part that exists decides where links lead.
+    QString existing = info.absoluteFilePath();
+    QString rest;
+    while (!QFileInfo(existing).exists() && !QFileInfo(existing).isSymLink()) {
+        const QFileInfo step(existing);
+        rest = rest.isEmpty() ? step.fileName() : step.fileName() + QLatin1Char('/') + rest;
+        existing = step.absolutePath();
+        if (existing == QStringLiteral("/"))
+            break;
+    }
+    QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty()) // a dangling link leads nowhere we can vouch for
+        return false;
+    if (!rest.isEmpty())
+        canonical += QLatin1Char('/') + rest;
+    return canonical == canonicalRoot || canonical.startsWith(canonicalRoot + QLatin1Char('/'));
+}
+
+} // namespace
+
+bool IsPlainComponent(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && FileNames_PathsModule::PlainFileName(name) == name && !name.contains(QLatin1Char('/'))
+        && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+FolderItemPtr ResolveBelow(const FolderItemPtr &root, const QString &path, bool skipFirst, bool createFolders,
+                           QString *error)
+{
+    if (!root || !root->Directory()) {
+        fail(error, QStringLiteral("the folder to install into does not exist"));
+        return nullptr;
+    }
+    QStringList parts = path.split(QLatin1Char(':'));
+    for (const QString &part : parts)
+        if (!IsPlainComponent(part)) {
+            fail(error, QStringLiteral("the path \"") + path + QStringLiteral("\" holds a name that is not plain"));
+            return nullptr;
+        }
+    if (skipFirst) {
+        if (parts.size() < 2) {
+            fail(error, QStringLiteral("the path \"") + path + QStringLiteral("\" names no file in the data folder"));
+            return nullptr;
+        }
+        if (Text::Equals(parts.at(1), QStringLiteral("User_Data"))) {
+            fail(error, QStringLiteral("the path \"") + path + QStringLiteral("\" leads into User_Data"));
+            return nullptr;
+        }
+        parts.removeFirst();
+    }
+    const QString canonicalRoot = QFileInfo(root->AbsolutePath()).canonicalFilePath();
+    QString current = root->AbsolutePath();
+    for (int i = 0; i < parts.size(); ++i) {
+        current = QDir(current).filePath(parts.at(i));
+        if (!staysInside(canonicalRoot, current)) {
+            fail(error, QStringLiteral("the path \"") + path + QStringLiteral("\" leads out of its folder"));
+            return nullptr;
+        }
+        const bool last = i == parts.size() - 1;
+        if (last || !createFolders)
+            continue;
+        const QFileInfo info(current);
+        if (info.isDir())
+            continue;
+        if (info.exists() || !QDir().mkdir(current)) {
+            fail(error, QStringLiteral("the folder \"") + current + QStringLiteral("\" could not be made"));
+            return nullptr;
+        }
+    }
+    return FolderItem::fromPath(current);
+}
+
+FolderItemPtr ResolveTarget(const QString &path, bool createFolders, QString *error)
+{
+    return ResolveBelow(FileNames_PathsModule::VellomarDataFolder(), path, true, createFolders, error);
+}
+
+} // namespace Updates

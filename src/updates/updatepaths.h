@@ -1,0 +1,22 @@
+#pragma once
+// Turning the colon paths of update items into files without leaving the
+// folder they belong to. Every component must be a plain name; the first
+// component of a target stands for the data folder whatever that folder is
+// called, and the user's own set "User_Data" is never a target. With links
+// followed, the result must still lie inside its root.
+#include "platform/folderitem.h"
+
+namespace Updates {
+
+// A name that needs no reducing: not empty, no separator, not "." or "..".
+bool IsPlainComponent(const QString &name);
+
+// The item at path below root. skipFirst: the first component names root
+// itself. createFolders: folders on the way are made, and one that cannot be
+// made fails. Nil with *error set when the path is refused or fails.
+FolderItemPtr ResolveBelow(const FolderItemPtr &root, const QString &path, bool skipFirst, bool createFolders,
+                           QString *error);
+// An item's target in the data folder (VellomarDataFolder).
+FolderItemPtr ResolveTarget(const QString &path, bool createFolders, QString *error);
+
+} // namespace Updates
