@@ -39,12 +39,12 @@ UnzipResult failed(UnzipResult result, int status, const QString &why)
 }
 
 // The entries with their names checked, or an error text.
-std::vector<Entry> listEntries(zip_t *archive, const QString &baseName, QString *error)
+std::vector<Entry> listEntries(zip_t *archive, const QString &baseName, int maxEntries, QString *error)
 {
     std::vector<Entry> entries;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
-    if (count < 0 || count > kMaxZipEntries) {
-        *error = QStringLiteral("The archive holds more than %1 entries.").arg(kMaxZipEntries);
+    if (count < 0 || count > maxEntries) {
+        *error = QStringLiteral("The archive holds more than %1 entries.").arg(maxEntries);
         return {};
     }
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -82,7 +82,7 @@ std::vector<Entry> listEntries(zip_t *archive, const QString &baseName, QString 
     return entries;
 }
 
-bool writeEntry(zip_t *archive, const Entry &entry, const QString &path, qint64 &written, QString *error)
+bool writeEntry(zip_t *archive, const Entry &entry, const QString &path, qint64 maxBytes, qint64 &written, QString *error)
 {
     std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive, entry.index, 0));
     QFile out(path);
@@ -100,8 +100,8 @@ bool writeEntry(zip_t *archive, const Entry &entry, const QString &path, qint64 
         if (n == 0)
             break;
         written += n;
-        if (written > kMaxZipBytes) {
-            *error = QStringLiteral("The archive unpacks to more than %1 bytes.").arg(kMaxZipBytes);
+        if (written > maxBytes) {
+            *error = QStringLiteral("The archive unpacks to more than %1 bytes.").arg(maxBytes);
             return false;
         }
         if (out.write(buffer.data(), n) != n) {
@@ -134,7 +134,8 @@ bool insideOf(const QString &canonicalRoot, const QString &folder)
 
 } // namespace
 
-UnzipResult UnpackArchive(const QString &archivePath, const QString &destinationFolder, const QString &baseName)
+UnzipResult UnpackArchive(const QString &archivePath, const QString &destinationFolder, const QString &baseName,
+                          const UnzipLimits &limits)
 {
     UnzipResult result;
     int openError = 0;
@@ -142,7 +143,7 @@ UnzipResult UnpackArchive(const QString &archivePath, const QString &destination
     if (!archive)
         return failed(result, 1, QStringLiteral("The file is not a zip archive."));
     QString error;
-    const std::vector<Entry> entries = listEntries(archive.get(), baseName, &error);
+    const std::vector<Entry> entries = listEntries(archive.get(), baseName, limits.maxEntries, &error);
     if (!error.isEmpty())
         return failed(result, 1, error);
     const QDir destination(destinationFolder);
@@ -156,7 +157,7 @@ UnzipResult UnpackArchive(const QString &archivePath, const QString &destination
         const QString parent = entry.folder ? path : QFileInfo(path).absolutePath();
         if (!QDir().mkpath(parent) || !insideOf(canonicalDestination, parent))
             return failed(result, 1, QStringLiteral("The folder of \"%1\" could not be made.").arg(entry.name));
-        if (!entry.folder && !writeEntry(archive.get(), entry, path, written, &error))
+        if (!entry.folder && !writeEntry(archive.get(), entry, path, limits.maxBytes, written, &error))
             return failed(result, 1, error);
     }
     return result;

@@ -17,7 +17,13 @@ struct UnzipResult {
     QString output;  // one line per entry, then the error when one ended it
 };
 
+struct UnzipLimits {
+    int maxEntries = kMaxZipEntries;
+    qint64 maxBytes = kMaxZipBytes;
+};
+
 // baseName: the only top-level folder the archive may hold.
-UnzipResult UnpackArchive(const QString &archivePath, const QString &destinationFolder, const QString &baseName);
+UnzipResult UnpackArchive(const QString &archivePath, const QString &destinationFolder, const QString &baseName,
+                          const UnzipLimits &limits = UnzipLimits());
 
 } // namespace Updates
