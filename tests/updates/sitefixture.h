@@ -27,10 +27,10 @@ protected:
         site.reset();
     }
 
-    // A data file on the site, below data_files.
+    // A data file on the site, below data_files/VellomarData.
     void siteFile(const QString &relative, const QByteArray &bytes) const
     {
-        writeFileAt(QDir(site->VersionsFolder()).filePath(QStringLiteral("data_files/") + relative), bytes);
+        writeFileAt(QDir(site->VersionsFolder()).filePath(QStringLiteral("data_files/VellomarData/") + relative), bytes);
     }
     void publish(int appVersion, int filesVersion, const QString &archive = QString())
     {

@@ -140,7 +140,7 @@ bool UpdateSiteServer::Publish(const Publication &publication)
         const FolderItemPtr file = FolderItem::fromPath(QDir(dataRoot).filePath(relative));
         auto item = std::make_shared<UpdateItemClass>();
         item->FolderItem_To_UpdateItemClass(file, false, FolderItem::fromPath(dataRoot));
-        const QString colon = publication.dataFolderName + QLatin1Char(':') + QString(relative).replace(QLatin1Char('/'), QLatin1Char(':'));
+        const QString colon = QString(relative).replace(QLatin1Char('/'), QLatin1Char(':'));
         item->setPath_From(colon);
         item->setPath_Target(colon);
         item->myFolderItem.reset();

@@ -39,10 +39,10 @@ public:
         int appVersion = 1140;
         int filesVersion = 1;
         QString archiveName;        // a zip below VersionsFolder(), or empty
-        QString dataFolderName = QStringLiteral("VellomarData");
         bool beta = false;          // also the "_beta" databases and data_files_beta
     };
-    // Writes and signs the databases for the files below VersionsFolder()/data_files.
+    // Writes and signs the databases for the files below VersionsFolder()/data_files,
+    // whose first folder is the data folder ("data_files/VellomarData/Main_Data/...").
     bool Publish(const Publication &publication);
     // Writes path + ".sig": the detached signature of the file.
     static bool SignFile(const QString &path, const QByteArray &secretKey);

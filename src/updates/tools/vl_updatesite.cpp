@@ -1,7 +1,7 @@
 // Serves an update site on the loopback address until stopped:
 //   vl_updatesite --root FOLDER [--port N] [--publish --key SECRET.key
 //                 [--app-version N] [--files-version N] [--archive NAME.zip]]
-// FOLDER/apps/veroze/versions/data_files holds the data files; --publish
+// FOLDER/apps/veroze/versions/data_files/VellomarData holds the data files; --publish
 // writes and signs the two databases first. --fault SUFFIX=KIND (redirect,
 // notfound, error, stall, truncate, corrupt) makes requests ending in SUFFIX fail.
 #include "updates/tools/updatesiteserver.h"
