@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace Updates {
 
 namespace {
@@ -49,6 +51,33 @@ bool IsPlainComponent(const QString &name)
         && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
+namespace {
+
+// The components below the root, or nothing with *error set.
+std::optional<QStringList> checkedParts(const QString &path, bool skipFirst, QString *error)
+{
+    QStringList parts = path.split(QLatin1Char(':'));
+    for (const QString &part : parts)
+        if (!IsPlainComponent(part)) {
+            fail(error, QStringLiteral("the path \"") + path + QStringLiteral("\" holds a name that is not plain"));
+            return std::nullopt;
+        }
+    if (skipFirst) {
+        if (parts.size() < 2) {
+            fail(error, QStringLiteral("the path \"") + path + QStringLiteral("\" names no file in the data folder"));
+            return std::nullopt;
+        }
+        if (Text::Equals(parts.at(1), QStringLiteral("User_Data"))) {
+            fail(error, QStringLiteral("the path \"") + path + QStringLiteral("\" leads into User_Data"));
+            return std::nullopt;
+        }
+        parts.removeFirst();
+    }
+    return parts;
+}
+
+} // namespace
+
 FolderItemPtr ResolveBelow(const FolderItemPtr &root, const QString &path, bool skipFirst, bool createFolders,
                            QString *error)
 {
@@ -56,23 +85,10 @@ FolderItemPtr ResolveBelow(const FolderItemPtr &root, const QString &path, bool 
         fail(error, QStringLiteral("the folder to install into does not exist"));
         return nullptr;
     }
-    QStringList parts = path.split(QLatin1Char(':'));
-    for (const QString &part : parts)
-        if (!IsPlainComponent(part)) {
-            fail(error, QStringLiteral("the path \"") + path + QStringLiteral("\" holds a name that is not plain"));
-            return nullptr;
-        }
-    if (skipFirst) {
-        if (parts.size() < 2) {
-            fail(error, QStringLiteral("the path \"") + path + QStringLiteral("\" names no file in the data folder"));
-            return nullptr;
-        }
-        if (Text::Equals(parts.at(1), QStringLiteral("User_Data"))) {
-            fail(error, QStringLiteral("the path \"") + path + QStringLiteral("\" leads into User_Data"));
-            return nullptr;
-        }
-        parts.removeFirst();
-    }
+    const std::optional<QStringList> checked = checkedParts(path, skipFirst, error);
+    if (!checked)
+        return nullptr;
+    const QStringList &parts = *checked;
     const QString canonicalRoot = QFileInfo(root->AbsolutePath()).canonicalFilePath();
     QString current = root->AbsolutePath();
     for (int i = 0; i < parts.size(); ++i) {
@@ -98,6 +114,24 @@ FolderItemPtr ResolveBelow(const FolderItemPtr &root, const QString &path, bool 
 FolderItemPtr ResolveTarget(const QString &path, bool createFolders, QString *error)
 {
     return ResolveBelow(FileNames_PathsModule::VellomarDataFolder(), path, true, createFolders, error);
+}
+
+PathLookup::PathLookup(const FolderItemPtr &root, bool skipFirst)
+    : mRoot(root ? root->AbsolutePath() : QString()),
+      mCanonicalRoot(root ? QFileInfo(root->AbsolutePath()).canonicalFilePath() : QString()),
+      mSkipFirst(skipFirst)
+{
+}
+
+QString PathLookup::find(const QString &path) const
+{
+    if (mCanonicalRoot.isEmpty())
+        return QString();
+    const std::optional<QStringList> parts = checkedParts(path, mSkipFirst, nullptr);
+    if (!parts)
+        return QString();
+    const QString full = mRoot + QLatin1Char('/') + parts->join(QLatin1Char('/'));
+    return staysInside(mCanonicalRoot, full) ? full : QString();
 }
 
 } // namespace Updates

@@ -19,4 +19,19 @@ FolderItemPtr ResolveBelow(const FolderItemPtr &root, const QString &path, bool 
 // An item's target in the data folder (VellomarDataFolder).
 FolderItemPtr ResolveTarget(const QString &path, bool createFolders, QString *error);
 
+// Many look-ups below one root without creating anything: the root is
+// resolved once. Nil for a refused path or a path that leaves the root.
+class PathLookup
+{
+public:
+    PathLookup(const FolderItemPtr &root, bool skipFirst);
+    // The full path, or empty.
+    QString find(const QString &path) const;
+
+private:
+    QString mRoot;
+    QString mCanonicalRoot;
+    bool mSkipFirst;
+};
+
 } // namespace Updates

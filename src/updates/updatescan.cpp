@@ -10,6 +10,8 @@
 #include "updates/updatepaths.h"
 #include "updates/versiondatabases.h"
 
+#include <QFileInfo>
+
 namespace Updates {
 
 namespace {
@@ -173,6 +175,7 @@ void Version_DoFilesComparison(const FilesVersionDataPtr &newData)
     Dictionary installed;
     for (int i = 0; i < byPath->count(); ++i)
         installed.setValue(belowDataFolder(byPath->key(i)), byPath->valueAt(i));
+    const PathLookup targets(FileNames_PathsModule::VellomarDataFolder(), true);
     for (int n = 0; n <= newData->myFilesList->UBound(); ++n) {
         const UpdateItemPtr item = newData->itemAt(n);
         if (!item)
@@ -191,8 +194,8 @@ void Version_DoFilesComparison(const FilesVersionDataPtr &newData)
         } else {
             item->Status = QStringLiteral("Update File is Older!");
         }
-        const FolderItemPtr target = ResolveTarget(item->Path_Target(), false, nullptr);
-        if (!target || !target->Exists()) {
+        const QString target = targets.find(item->Path_Target());
+        if (target.isEmpty() || !QFileInfo::exists(target)) {
             item->Status = QStringLiteral("File is Missing!");
             item->Checked = true;
         }
