@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kTransferTimeoutMs = 30000;
+int gTransferTimeoutMs = 30000;
 constexpr int kCodeNoFile = 1;
 constexpr int kCodeVerification = 2;
 constexpr int kCodeTransport = 102;
@@ -28,6 +28,11 @@ UpdateHttpSocket::UpdateHttpSocket() : mManager(std::make_unique<QNetworkAccessM
 UpdateHttpSocket::~UpdateHttpSocket()
 {
     dropReply();
+}
+
+void UpdateHttpSocket::setTransferTimeout(int milliseconds)
+{
+    gTransferTimeoutMs = milliseconds;
 }
 
 QString UpdateHttpSocket::DownloadFolder()
@@ -79,7 +84,7 @@ void UpdateHttpSocket::start(const QString &url, qint64 cap)
     mOverCap = false;
     QNetworkRequest request{QUrl(url)};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(kTransferTimeoutMs);
+    request.setTransferTimeout(gTransferTimeoutMs);
     QNetworkReply *reply = mManager->get(request);
     reply->setReadBufferSize(1024 * 1024);
     mReply = reply;

@@ -42,6 +42,8 @@ public:
 
     // The folder that holds the download files.
     static QString DownloadFolder();
+    // A transfer with no data for this long fails (30 s; tests shorten it).
+    static void setTransferTimeout(int milliseconds);
 
 protected:
     virtual void DownloadComplete(const QString &url, int httpStatus, const FolderItemPtr &file);

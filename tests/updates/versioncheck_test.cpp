@@ -194,3 +194,28 @@ TEST_F(VersionCheck, ACheckWhileTheSlotIsTakenSendsNothing)
     ASSERT_TRUE(window());
     EXPECT_EQ(window()->title, QStringLiteral("Checking for a new version"));
 }
+
+TEST_F(VersionCheck, StalledTransferEndsAsATransportFailure)
+{
+    publish(1141, 1);
+    site->SetFault(QStringLiteral("AppVersionDatabase.xml"), UpdateSiteServer::Fault::Stall);
+    UpdateHttpSocket::setTransferTimeout(300);
+    check(0);
+    UpdateHttpSocket::setTransferTimeout(30000);
+    ASSERT_TRUE(window());
+    EXPECT_EQ(window()->title, QStringLiteral("Server Error!"));
+    EXPECT_TRUE(window()->explanationText.contains(QStringLiteral("(Code: 102)")));
+    EXPECT_FALSE(Updates::myUpdateSocket());
+}
+
+TEST_F(VersionCheck, OversizedDatabaseIsCutOff)
+{
+    publish(1141, 1);
+    // Past the cap of a signature: the body is cut off and not used.
+    QFile sig(QDir(site->VersionsFolder()).filePath(QStringLiteral("AppVersionDatabase.xml.sig")));
+    ASSERT_TRUE(sig.open(QIODevice::WriteOnly));
+    sig.write(QByteArray(64 * 1024, 's'));
+    sig.close();
+    ASSERT_NO_FATAL_FAILURE(check(0));
+    EXPECT_TRUE(window()->explanationText.contains(QStringLiteral("failed verification")));
+}
