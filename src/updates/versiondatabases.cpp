@@ -46,6 +46,12 @@ ObjectPtr readRecord(const FolderItemPtr &file, const QString &tag, const QStrin
                              + error.message + QStringLiteral(" (") + file->AbsolutePath() + QStringLiteral(")"));
         return nullptr;
     }
+    // Counted before anything is built from them.
+    if (doc.elementsByTagName(QStringLiteral("ListData")).count() > kMaxUpdateItems) {
+        GlobalModule::xERROR(caller + QStringLiteral(" : the file lists more than %1 items! (").arg(kMaxUpdateItems)
+                             + file->AbsolutePath() + QStringLiteral(")"));
+        return nullptr;
+    }
     XMLmodule::AcceptedClassTags accepted({kAppTag, kFilesTag, kItemTag, QStringLiteral("VariantList")});
     XMLmodule::ReadingScope scope;
     ObjectPtr result;

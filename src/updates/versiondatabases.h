@@ -12,6 +12,8 @@ namespace Updates {
 
 // Largest database file that is read at all.
 constexpr qint64 kMaxDatabaseBytes = 64 * 1024 * 1024;
+// Most update items a files database may list; far more than any data folder holds.
+constexpr int kMaxUpdateItems = 100000;
 
 // Registers "UpdateItem", "FilesVersionData" and "AppVersionData" (once).
 void RegisterClassTags();

@@ -189,3 +189,16 @@ TEST_F(VersionRecords, DeleteFromListRemovesOnlyThatObjectOnce)
     files.DeleteFromList(item);
     EXPECT_EQ(files.myFilesList->Count(), 1);
 }
+
+TEST_F(VersionRecords, DatabaseOfTooManyItemsIsRefused)
+{
+    QByteArray xml = "<Root><F Type=\"FilesVersionData\"><VersionFilesList Type=\"VariantList\">";
+    const QByteArray item = "<ListData Type=\"UpdateItem\"/>";
+    xml.reserve(xml.size() + item.size() * (Updates::kMaxUpdateItems + 1) + 64);
+    for (int i = 0; i <= Updates::kMaxUpdateItems; ++i)
+        xml += item;
+    xml += "</VersionFilesList></F></Root>";
+    EXPECT_FALSE(Updates::ReadFilesVersionDataXML(writeXml(QStringLiteral("many.xml"), xml)));
+    ASSERT_EQ(TestConsole::Errors().size(), 1);
+    EXPECT_TRUE(TestConsole::Errors()[0].contains(QStringLiteral("more than 100000 items")));
+}
