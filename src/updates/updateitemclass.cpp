@@ -4,7 +4,7 @@
 #include "model/xmlmodule.h"
 #include "platform/apppaths.h"
 #include "storage/datafolders.h"
-#include "storage/fileheader.h"
+#include "updates/headerversion.h"
 #include "updates/recordfields_p.h"
 #include "updates/updatescan.h"
 
@@ -92,7 +92,7 @@ void UpdateItemClass::FolderItem_To_UpdateItemClass(const FolderItemPtr &file, b
     const QString lower = FileName.toLower();
     std::shared_ptr<GeneralinfoClass> info;
     if (lower.endsWith(QLatin1String(".xml"))) {
-        info = FileTypeModule::GetGeneralInfo(file, false, Variant(std::static_pointer_cast<Object>(shared_from_this())));
+        info = Updates::ReadHeaderVersion(file);
     } else if (lower.endsWith(QLatin1String(".htm")) || lower.endsWith(QLatin1String(".html"))
                || lower.endsWith(QLatin1String(".css"))) {
         info = Updates::ReadVersionDataFromHTML(file);
