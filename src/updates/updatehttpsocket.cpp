@@ -11,7 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <unistd.h>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -37,7 +37,10 @@ void UpdateHttpSocket::setTransferTimeout(int milliseconds)
 
 QString UpdateHttpSocket::DownloadFolder()
 {
-    return QDir(AppPaths::temporaryFolder()).filePath(QStringLiteral("vellomar-updates-") + QString::number(getuid()));
+    // A fresh folder per run that only the user can read: no other copy of
+    // the program (or anyone else) writes into it, and it goes at the end.
+    static QTemporaryDir folder(QDir(AppPaths::temporaryFolder()).filePath(QStringLiteral("vellomar-updates-XXXXXX")));
+    return folder.isValid() ? folder.path() : QString();
 }
 
 void UpdateHttpSocket::GetFile(const QString &fileName, const QString &url, int caller, const Expect &expect)
@@ -45,10 +48,7 @@ void UpdateHttpSocket::GetFile(const QString &fileName, const QString &url, int 
     dropReply();
     const QString tail = QStringLiteral("\nThe UpdateHttpSocket failed to download anything.");
     const QString folderPath = DownloadFolder();
-    const QFileInfo folderInfo(folderPath);
-    // A folder of that name that is a link or someone else's is not ours to write into.
-    if (folderInfo.isSymLink() || (folderInfo.exists() && (!folderInfo.isDir() || folderInfo.ownerId() != getuid()))
-        || (!folderInfo.exists() && !QDir().mkpath(folderPath))) {
+    if (folderPath.isEmpty()) {
         GlobalModule::xERROR(QStringLiteral("UpdateHttpSocket.GetFile : f = SpecialFolder.Temporary.Child(theFileName) = NIL!!!")
                              + tail);
         myCaller = caller;
@@ -56,7 +56,6 @@ void UpdateHttpSocket::GetFile(const QString &fileName, const QString &url, int 
         SendErrorBack(kCodeNoFile);
         return;
     }
-    QFile::setPermissions(folderPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     mFile.setFileName(QDir(folderPath).filePath(fileName + QStringLiteral(".vldownload")));
     if (fileName.isEmpty() || !mFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         GlobalModule::xERROR(

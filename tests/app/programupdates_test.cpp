@@ -17,6 +17,7 @@
 #include "updates/updateverify.h"
 #include "updates/versiondatabases.h"
 #include "updates/widgets/updateinstallercontainer.h"
+#include "ui/controls/vl_listbox.h"
 #include "updates/widgets/updatesinstallerw.h"
 
 #include <QAction>
@@ -114,4 +115,12 @@ TEST_F(ProgramUpdates, NewerFilesAreListedAndInstalled)
     VL_TRY_COMPARE(window()->TitleST->text(), QStringLiteral("Update Complete..."));
     EXPECT_TRUE(QFile::exists(dataPath(QStringLiteral("Main_Data/TableData/Extra.xml"))));
     EXPECT_EQ(Updates::myFilesVersion(), 5);
+    EXPECT_EQ(pane->FileListLB()->CellTag(0, 4).toInteger(), 2) << "the row shows Done";
+
+    // The next check finds the copy up to date.
+    window()->AlternateB->click();
+    ASSERT_FALSE(Updates::myUpdateWindow());
+    Menu1::instance()->Item(QStringLiteral("FileCheckforaNewVersion"))->trigger();
+    ASSERT_TRUE(window());
+    VL_TRY_COMPARE(window()->TitleST->text(), QStringLiteral("Your copy of Vellomar Vado is currently up-to-date!"));
 }
