@@ -123,15 +123,23 @@ PathLookup::PathLookup(const FolderItemPtr &root, bool skipFirst)
 {
 }
 
-QString PathLookup::find(const QString &path) const
+} // namespace Updates
+
+namespace Updates {
+
+bool PathLookup::exists(const QString &path) const
 {
     if (mCanonicalRoot.isEmpty())
-        return QString();
+        return false;
     const std::optional<QStringList> parts = checkedParts(path, mSkipFirst, nullptr);
     if (!parts)
-        return QString();
-    const QString full = mRoot + QLatin1Char('/') + parts->join(QLatin1Char('/'));
-    return staysInside(mCanonicalRoot, full) ? full : QString();
+        return false;
+    // Only an existing item needs its links followed.
+    const QFileInfo info(mRoot + QLatin1Char('/') + parts->join(QLatin1Char('/')));
+    if (!info.exists())
+        return false;
+    const QString canonical = info.canonicalFilePath();
+    return canonical.startsWith(mCanonicalRoot + QLatin1Char('/'));
 }
 
 } // namespace Updates

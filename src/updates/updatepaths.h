@@ -25,8 +25,8 @@ class PathLookup
 {
 public:
     PathLookup(const FolderItemPtr &root, bool skipFirst);
-    // The full path, or empty.
-    QString find(const QString &path) const;
+    // Whether an item exists at the path inside the root.
+    bool exists(const QString &path) const;
 
 private:
     QString mRoot;

@@ -194,8 +194,7 @@ void Version_DoFilesComparison(const FilesVersionDataPtr &newData)
         } else {
             item->Status = QStringLiteral("Update File is Older!");
         }
-        const QString target = targets.find(item->Path_Target());
-        if (target.isEmpty() || !QFileInfo::exists(target)) {
+        if (!targets.exists(item->Path_Target())) {
             item->Status = QStringLiteral("File is Missing!");
             item->Checked = true;
         }
