@@ -1,7 +1,6 @@
 #include "updates/updatepaths.h"
 
 #include "platform/text.h"
-#include "storage/datafolders.h"
 #include "storage/plainfilename.h"
 
 #include <QDir>
@@ -109,11 +108,6 @@ FolderItemPtr ResolveBelow(const FolderItemPtr &root, const QString &path, bool 
         }
     }
     return FolderItem::fromPath(current);
-}
-
-FolderItemPtr ResolveTarget(const QString &path, bool createFolders, QString *error)
-{
-    return ResolveBelow(FileNames_PathsModule::VellomarDataFolder(), path, true, createFolders, error);
 }
 
 PathLookup::PathLookup(const FolderItemPtr &root, bool skipFirst)

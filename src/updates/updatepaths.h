@@ -16,9 +16,6 @@ bool IsPlainComponent(const QString &name);
 // made fails. Nil with *error set when the path is refused or fails.
 FolderItemPtr ResolveBelow(const FolderItemPtr &root, const QString &path, bool skipFirst, bool createFolders,
                            QString *error);
-// An item's target in the data folder (VellomarDataFolder).
-FolderItemPtr ResolveTarget(const QString &path, bool createFolders, QString *error);
-
 // Many look-ups below one root without creating anything: the root is
 // resolved once. Nil for a refused path or a path that leaves the root.
 class PathLookup
