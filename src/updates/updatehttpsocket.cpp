@@ -168,7 +168,7 @@ void UpdateHttpSocket::finishBody()
         start(myURL + QStringLiteral(".sig"), Updates::kMaxSignatureBytes);
         return;
     }
-    const QString sha = QString::fromLatin1(mHash.result().toHex());
+    const QString sha = mHash.hex();
     if (mExpect.sha256.size() != 64 || mReceived != mExpect.size || sha != mExpect.sha256.toLower()) {
         failVerification();
         return;

@@ -6,8 +6,8 @@
 // address + ".sig") verified; a data file or archive only when its size and
 // SHA-256 equal the signed record. Events are routed by the caller code.
 #include "platform/folderitem.h"
+#include "updates/updateverify.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QObject>
 #include <QPointer>
@@ -63,7 +63,7 @@ private:
     std::unique_ptr<QNetworkAccessManager> mManager;
     QPointer<QNetworkReply> mReply;
     QFile mFile;
-    QCryptographicHash mHash{QCryptographicHash::Sha256};
+    Updates::Sha256 mHash;
     QByteArray mSignature;
     Expect mExpect;
     Stage mStage = Stage::Idle;

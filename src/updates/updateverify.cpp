@@ -1,6 +1,5 @@
 #include "updates/updateverify.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <sodium.h>
 
@@ -50,9 +49,41 @@ bool VerifySignature(const QByteArray &data, const QByteArray &signature)
         == 0;
 }
 
+struct Sha256::State {
+    crypto_hash_sha256_state state;
+};
+
+Sha256::Sha256() : mState(std::make_unique<State>())
+{
+    sodium_init(); // once per process; later calls return at once
+    reset();
+}
+
+Sha256::~Sha256() = default;
+
+void Sha256::reset()
+{
+    crypto_hash_sha256_init(&mState->state);
+}
+
+void Sha256::addData(const char *data, qsizetype size)
+{
+    crypto_hash_sha256_update(&mState->state, reinterpret_cast<const unsigned char *>(data), quint64(size));
+}
+
+QString Sha256::hex()
+{
+    QByteArray digest(crypto_hash_sha256_BYTES, '\0');
+    crypto_hash_sha256_final(&mState->state, reinterpret_cast<unsigned char *>(digest.data()));
+    reset();
+    return QString::fromLatin1(digest.toHex());
+}
+
 QString Sha256Hex(const QByteArray &data)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+    Sha256 hash;
+    hash.addData(data);
+    return hash.hex();
 }
 
 bool FileMatches(const FolderItemPtr &file, qint64 size, const QString &sha256Hex)
@@ -62,10 +93,11 @@ bool FileMatches(const FolderItemPtr &file, qint64 size, const QString &sha256He
     QFile f(file->AbsolutePath());
     if (!f.open(QIODevice::ReadOnly) || f.size() != size)
         return false;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&f))
-        return false;
-    return QString::fromLatin1(hash.result().toHex()) == sha256Hex.toLower();
+    Sha256 hash;
+    QByteArray chunk;
+    while (!(chunk = f.read(256 * 1024)).isEmpty())
+        hash.addData(chunk);
+    return hash.hex() == sha256Hex.toLower();
 }
 
 } // namespace Updates

@@ -6,6 +6,7 @@
 #include "platform/folderitem.h"
 
 #include <QByteArray>
+#include <memory>
 
 namespace Updates {
 
@@ -20,6 +21,25 @@ QByteArray PublicKeyFromHex(const QString &hex);
 
 // A detached signature (64 bytes) of data under the public key.
 bool VerifySignature(const QByteArray &data, const QByteArray &signature);
+// SHA-256 fed piece by piece (libsodium's, faster than Qt's own).
+class Sha256
+{
+public:
+    Sha256();
+    ~Sha256();
+    Sha256(const Sha256 &) = delete;
+    Sha256 &operator=(const Sha256 &) = delete;
+    void reset();
+    void addData(const char *data, qsizetype size);
+    void addData(const QByteArray &data) { addData(data.constData(), data.size()); }
+    // Lower-case hex of everything added since the last reset.
+    QString hex();
+
+private:
+    struct State;
+    std::unique_ptr<State> mState;
+};
+
 // Lower-case hex.
 QString Sha256Hex(const QByteArray &data);
 // Whether the file's whole content has this size and SHA-256. A record
