@@ -5,7 +5,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${VL_BUILD_DIR:-$here/build}"
-packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-multimedia-dev qt6-httpserver-dev qt6-websockets-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libgtest-dev libgmock-dev libbenchmark-dev libmimalloc-dev mold qt6-pdf-dev)
+packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-multimedia-dev qt6-httpserver-dev qt6-websockets-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libgtest-dev libgmock-dev libbenchmark-dev libmimalloc-dev mold qt6-pdf-dev libsodium-dev libzip-dev)
 
 install_missing() {
     local missing=()
@@ -20,10 +20,14 @@ install_missing() {
 }
 
 build_all() {
+    # The key updates must be signed with comes from the environment: the
+    # test key's private half lies in the repository, so a build never trusts
+    # it unless asked to (trying the test update site by hand).
     # Line tables only (-g1): backtraces keep their files and lines, and the
     # build takes far less time than with full debugging information.
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+        -DVL_UPDATE_PUBLIC_KEY="${VL_UPDATE_PUBLIC_KEY:-}"
     cmake --build "$build" -j "$(nproc)"
 }
 

@@ -18,6 +18,7 @@
 #include "ui/shell/menubardispatch.h"
 #include "ui/shell/menumodule.h"
 #include "ui/shell/splashw.h"
+#include "updates/installitems.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,7 +69,8 @@ void App::RequestQuit()
 
 bool App::InstallerMarkerExists()
 {
-    return QFileInfo::exists(QDir(AppPaths::applicationFolder()).filePath(QStringLiteral(".vl_Installer")));
+    // The marker lies beside the updater's program folder.
+    return QFileInfo::exists(QDir(Updates::RunningAppFolder()).filePath(QStringLiteral(".vl_Installer")));
 }
 
 bool App::isInstaller() const

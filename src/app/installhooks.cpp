@@ -42,6 +42,13 @@
 #include "ui/windows/qtpromptbackend.h"
 #include "ui/windows/windowslayer.h"
 #include "ui/windows/zazizirudidedu.h"
+#include "updates/migration.h"
+#include "updates/selfupdate.h"
+#include "updates/updateplatform.h"
+#include "updates/updatesite.h"
+#include "updates/updatesmodule.h"
+#include "updates/versiondatabases.h"
+#include "updates/widgets/updateswidgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -169,6 +176,22 @@ void refreshEditorUndoItems()
         redo->setEnabled(field->CanRedo());
 }
 
+// The updater: the start-up migration, the installer, the version check and
+// the oracle's beta request; it quits and asks installer mode of the shell.
+void installUpdater(App &app)
+{
+    Updates::RegisterClassTags();
+    Updates::Platform platform;
+    platform.isInstaller = [&app] { return app.isInstaller(); };
+    platform.quit = [&app] { app.RequestQuit(); };
+    Updates::setPlatform(std::move(platform));
+    AppServices::Updater &updater = AppServices::Get().updater;
+    updater.DoUpdates = [] { Updates::DoUpdates(); };
+    updater.Version_Do_Installation = [] { Updates::Version_Do_Installation(); };
+    updater.Version_CheckAppVersion_Get = [](int caller) { Updates::Version_CheckAppVersion_Get(caller); };
+    updater.SetCheckForBeta = [] { Updates::setCheckForBeta(true); };
+}
+
 } // namespace
 
 void InstallHooks(App &app)
@@ -188,6 +211,7 @@ void InstallHooks(App &app)
     // Forced rolls and the re-delivery of held messages go through the network session.
     Communications::InstallDiceHooks();
     installNetworkServices();
+    installUpdater(app);
     FileNames_PathsModule::setQuitRequestHook([&app](int) { app.RequestQuit(); });
     Prompts::setBeepHook([] { QApplication::beep(); });
     Declares_Module::SetRevealer(revealInFileManager);
@@ -244,6 +268,7 @@ void InstallWindows()
     installChat();
     DiceRollerW::TableEditorOpener() = TableEditorInstall::OpenFile;
     installNotes();
+    UpdatesWidgets::Install();
     AppServices::Get().windows.ShowDiceRoller = [] { DiceRollerW::DiceRollerW_()->raise(); };
     AppServices::Get().windows.ShowPreferences = [] { PreferencesW::PreferencesW_()->showInFront(); };
 }

@@ -23,8 +23,9 @@ bool holds(const FolderItemPtr &folder, const QString &name)
     return child && child->Exists();
 }
 
-// The first name, from the item's own, that folder does not hold yet.
-QString freeNameInFolder(const FolderItemPtr &folder, const QString &name)
+} // namespace
+
+QString FreeNameInFolder(const FolderItemPtr &folder, const QString &name)
 {
     const auto [base, extension] = baseAndExtension(name);
     QString chosen = name;
@@ -35,8 +36,6 @@ QString freeNameInFolder(const FolderItemPtr &folder, const QString &name)
     }
     return chosen;
 }
-
-} // namespace
 
 void MoveFileToTrash(const FolderItemPtr &item, const FolderItemPtr &trash)
 {
@@ -56,7 +55,7 @@ void MoveFileToTrash(const FolderItemPtr &item, const FolderItemPtr &trash)
                                             "The file was deleted."));
         return;
     }
-    const QString chosen = freeNameInFolder(trash, item->Name());
+    const QString chosen = FreeNameInFolder(trash, item->Name());
     if (item->SetName(chosen))
         item->MoveFileTo(*trash);
     TestFolderItemLastError(item, true);

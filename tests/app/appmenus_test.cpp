@@ -78,13 +78,12 @@ TEST_F(AppMenus, CommandsOfSubsystemsNotYetThereStayDisabled)
     app->Open();
     MenuDispatch::Refresh();
     for (const char *name : {"ConnectConnectMenu", "DiceDiceRoller", "FilePreferences",
-                             "FileCheckforaNewVersion", "ConnectOpenVLChat", "FileSave", "FileSaveAs",
-                             "ConnectConnectToCloud"}) {
+                             "ConnectOpenVLChat", "FileSave", "FileSaveAs", "ConnectConnectToCloud"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(enabled(name));
     }
     for (const char *name : {"FileAboutVellomar", "FileOpen", "DiceDiceSets", "FileQuit", "HelpVERozeWebsite",
-                             "LootAddLoot", "FileNewNote"}) {
+                             "LootAddLoot", "FileNewNote", "FileCheckforaNewVersion"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(enabled(name));
     }

@@ -178,6 +178,8 @@ TEST_F(Startup, InstallerMarkerInstallsOnlyWhenAnUpdaterIsThere)
         else
             makeFile(QStringLiteral(".vl_Installer"));
         recordServices();
+        // Without an installer hook the program runs as usual.
+        AppServices::Get().updater.Version_Do_Installation = nullptr;
         if (c.updater)
             AppServices::Get().updater.Version_Do_Installation = [this] { calls.append("Install"); };
         app->Open();

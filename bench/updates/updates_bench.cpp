@@ -1,0 +1,207 @@
+// The updater's heavy steps: the scan of a large data folder, the comparison
+// against a large local database (reading included), a 50 MB download on
+// loopback with progress and checksum, and unpacking a 50 MB archive of
+// 2,000 entries. The download's peak memory over idle is reported as the
+// counter PeakOverIdleMB (VmHWM after the transfer minus VmRSS before it,
+// with the peak reset first), the way bench/net reports its transfers.
+#include "core/xmlpreferences.h"
+#include "platform/apppaths.h"
+#include "storage/datafolders.h"
+#include "updates/tools/updatesiteserver.h"
+#include "updates/updatehttpsocket.h"
+#include "updates/updatescan.h"
+#include "updates/updatesmodule.h"
+#include "updates/updateverify.h"
+#include "updates/versiondatabases.h"
+#include "updates/ziparchive.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString dataFolder()
+{
+    return QDir(AppPaths::applicationFolder()).filePath(QStringLiteral("VellomarData"));
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(bytes);
+}
+
+// A 4 KB data file: a header with its version, then rows of padding.
+QByteArray xmlFile(int version)
+{
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root>\n     <Info Type=\"GeneralInfo\">\n"
+                      "          <Version Type=\"Integer\">"
+        + QByteArray::number(version) + "</Version>\n     </Info>\n";
+    while (text.size() < 4000)
+        text += "     <Row Type=\"String\">Some text of a row of the table.</Row>\n";
+    return text + "</Root>\n";
+}
+
+void prepareData()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
+    QDir().mkpath(dataFolder() + QStringLiteral("/User_Data"));
+    FileNames_PathsModule::VellomarDataFolder_SETUP();
+    Updates::RegisterClassTags();
+}
+
+qint64 statusKB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+void BM_UpdatesScan10000Files(benchmark::State &state)
+{
+    prepareData();
+    const QString main = dataFolder() + QStringLiteral("/Main_Data/TableData");
+    if (!QFileInfo::exists(main)) {
+        for (int i = 0; i < 10000; ++i) {
+            const QString folder = main + QStringLiteral("/Set%1").arg(i / 100);
+            if (i % 10 == 0)
+                writeFile(folder + QStringLiteral("/picture%1.png").arg(i), QByteArray(4000, 'p'));
+            else
+                writeFile(folder + QStringLiteral("/table%1.xml").arg(i), xmlFile(i % 7));
+        }
+    }
+    for (auto _ : state) {
+        const FilesVersionDataPtr record = Updates::ScanDataFolder();
+        benchmark::DoNotOptimize(record);
+        if (record->myFilesList->Count() != 10000)
+            state.SkipWithError("the scan missed files");
+    }
+}
+BENCHMARK(BM_UpdatesScan10000Files)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_UpdatesCompare10000Items(benchmark::State &state)
+{
+    prepareData();
+    auto local = std::make_shared<FilesVersionDataClass>();
+    auto offered = std::make_shared<FilesVersionDataClass>();
+    for (int i = 0; i < 10000; ++i) {
+        const QString path = QStringLiteral("VellomarData:Main_Data:Compare:F%1:item%2.xml").arg(i / 100).arg(i);
+        for (const auto &record : {local, offered}) {
+            auto item = std::make_shared<UpdateItemClass>();
+            item->FileName = QStringLiteral("item%1.xml").arg(i);
+            item->setPath_From(path);
+            item->setPath_Target(path);
+            item->FileVersion = record == local ? 1 : 1 + i % 2;
+            item->SHA256 = QString(64, QLatin1Char('a'));
+            record->myFilesList->Append(Variant(item));
+        }
+        if (i % 10 == 0)
+            writeFile(dataFolder() + QStringLiteral("/Main_Data/Compare/F%1/item%2.xml").arg(i / 100).arg(i), "x");
+    }
+    Updates::WriteFilesVersionDataXML(local, false);
+    for (auto _ : state) {
+        Updates::Version_DoFilesComparison(offered);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_UpdatesCompare10000Items)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_UpdatesDownload50MB(benchmark::State &state)
+{
+    prepareData();
+    QTemporaryDir site;
+    const QByteArray body(50 * 1024 * 1024, 'd');
+    writeFile(site.path() + QStringLiteral("/apps/veroze/versions/Big.bin"), body);
+    const QString sha = Updates::Sha256Hex(body);
+    // The site runs in a process of its own, so its memory is not counted.
+    QProcess server;
+    server.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../src/updates/tools/vl_updatesite"),
+                 {QStringLiteral("--root"), site.path()});
+    if (!server.waitForReadyRead(10000)) {
+        state.SkipWithError("vl_updatesite did not start");
+        return;
+    }
+    const QString base = QString::fromLatin1(server.readLine()).trimmed().section(QLatin1Char('='), 1);
+    double peakOverIdle = 0;
+    for (auto _ : state) {
+        QFile::remove(UpdateHttpSocket::DownloadFolder() + QStringLiteral("/Big.bin.vldownload"));
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5"); // resets the peak
+        clear.close();
+        const qint64 idle = statusKB("VmRSS:");
+        struct Watch : UpdateHttpSocket {
+            bool done = false, ok = false;
+            qint64 progress = 0;
+            void DownloadComplete(const QString &, int status, const FolderItemPtr &) override { done = true; ok = status < 300; }
+            void ReceiveProgress(qint64 received, qint64) override { progress = received; }
+            void Error(int) override { done = true; }
+        } socket;
+        UpdateHttpSocket::Expect expect;
+        expect.size = body.size();
+        expect.sha256 = sha;
+        socket.GetFile(QStringLiteral("Big.bin"), base + QStringLiteral("Big.bin"), 3, expect);
+        while (!socket.done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (!socket.ok || socket.progress != body.size())
+            state.SkipWithError("the download failed");
+        peakOverIdle = std::max(peakOverIdle, (statusKB("VmHWM:") - idle) / 1024.0);
+    }
+    state.counters["PeakOverIdleMB"] = peakOverIdle;
+    server.kill();
+    server.waitForFinished();
+}
+BENCHMARK(BM_UpdatesDownload50MB)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_UpdatesUnpack2000Entries(benchmark::State &state)
+{
+    prepareData();
+    QTemporaryDir work;
+    const QString archive = work.path() + QStringLiteral("/Update.zip");
+    {
+        int error = 0;
+        zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        std::vector<QByteArray> blobs;
+        blobs.reserve(2000);
+        for (int i = 0; i < 2000; ++i) {
+            QByteArray blob(25 * 1024, '\0');
+            for (int j = 0; j < blob.size(); j += 4)
+                blob[j] = char((i * 131 + j * 7) & 0xFF);
+            blobs.push_back(blob);
+            zip_source_t *source = zip_source_buffer(zip, blobs.back().constData(), zip_uint64_t(blobs.back().size()), 0);
+            const zip_int64_t index = zip_file_add(zip, QStringLiteral("Update/Data/F%1/file%2.bin").arg(i / 100).arg(i).toUtf8().constData(), source, 0);
+            zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0);
+            zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, zip_uint32_t(S_IFREG | 0644) << 16);
+        }
+        zip_close(zip);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(work.path() + QStringLiteral("/out")).removeRecursively();
+        QDir().mkpath(work.path() + QStringLiteral("/out"));
+        state.ResumeTiming();
+        const Updates::UnzipResult result = Updates::UnpackArchive(archive, work.path() + QStringLiteral("/out"), QStringLiteral("Update"));
+        if (result.status != 0)
+            state.SkipWithError("unpacking failed");
+    }
+    state.counters["ArchiveMB"] = QFileInfo(archive).size() / 1048576.0;
+}
+BENCHMARK(BM_UpdatesUnpack2000Entries)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

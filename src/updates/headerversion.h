@@ -1,0 +1,13 @@
+#pragma once
+// The version data of a data file's general-info header, read for the scan
+// of the data folder: the file is read only up to the end of its header,
+// which data files carry near their top, so a large data folder scans
+// quickly. No DTD is read; a file without a header gives nothing.
+#include "model/generalinfoclass.h"
+#include "platform/folderitem.h"
+
+namespace Updates {
+
+std::shared_ptr<GeneralinfoClass> ReadHeaderVersion(const FolderItemPtr &file);
+
+} // namespace Updates

@@ -1,0 +1,283 @@
+#include "updates/updatehttpsocket.h"
+
+#include "core/globalmodule.h"
+#include "platform/apppaths.h"
+#include "updates/updatesmodule.h"
+#include "updates/updateverify.h"
+#include "updates/versiondatabases.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTemporaryDir>
+
+namespace {
+
+int gTransferTimeoutMs = 30000;
+constexpr int kCodeNoFile = 1;
+constexpr int kCodeVerification = 2;
+constexpr int kCodeTransport = 102;
+constexpr int kCodeHostNotFound = 103;
+
+} // namespace
+
+UpdateHttpSocket::UpdateHttpSocket() : mManager(std::make_unique<QNetworkAccessManager>()) {}
+
+UpdateHttpSocket::~UpdateHttpSocket()
+{
+    dropReply();
+}
+
+void UpdateHttpSocket::setTransferTimeout(int milliseconds)
+{
+    gTransferTimeoutMs = milliseconds;
+}
+
+QString UpdateHttpSocket::DownloadFolder()
+{
+    // A fresh folder per run that only the user can read: no other copy of
+    // the program (or anyone else) writes into it, and it goes at the end.
+    static QTemporaryDir folder(QDir(AppPaths::temporaryFolder()).filePath(QStringLiteral("vellomar-updates-XXXXXX")));
+    return folder.isValid() ? folder.path() : QString();
+}
+
+void UpdateHttpSocket::GetFile(const QString &fileName, const QString &url, int caller, const Expect &expect)
+{
+    dropReply();
+    const QString tail = QStringLiteral("\nThe UpdateHttpSocket failed to download anything.");
+    const QString folderPath = DownloadFolder();
+    if (folderPath.isEmpty()) {
+        GlobalModule::xERROR(QStringLiteral("UpdateHttpSocket.GetFile : f = SpecialFolder.Temporary.Child(theFileName) = NIL!!!")
+                             + tail);
+        myCaller = caller;
+        myURL = url;
+        SendErrorBack(kCodeNoFile);
+        return;
+    }
+    mFile.setFileName(QDir(folderPath).filePath(fileName + QStringLiteral(".vldownload")));
+    if (fileName.isEmpty() || !mFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        GlobalModule::xERROR(
+            QStringLiteral("UpdateHttpSocket.GetFile : f = SpecialFolder.Temporary.Child(theFileName) = was not writeable!!!")
+            + tail);
+        myCaller = caller;
+        myURL = url;
+        SendErrorBack(kCodeNoFile);
+        return;
+    }
+    myCaller = caller;
+    myURL = url;
+    myFileName = fileName;
+    mExpect = expect;
+    mHash.reset();
+    mSignature.clear();
+    mStage = Stage::Body;
+    start(url, expect.signedDatabase ? Updates::kMaxDatabaseBytes : std::max<qint64>(expect.size, 0));
+}
+
+void UpdateHttpSocket::start(const QString &url, qint64 cap)
+{
+    mReceived = 0;
+    mCap = cap;
+    mOverCap = false;
+    QNetworkRequest request{QUrl(url)};
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(gTransferTimeoutMs);
+    QNetworkReply *reply = mManager->get(request);
+    reply->setReadBufferSize(1024 * 1024);
+    mReply = reply;
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        if (reply == mReply)
+            onReadyRead();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        if (reply == mReply)
+            onFinished();
+    });
+}
+
+void UpdateHttpSocket::onReadyRead()
+{
+    const int status = mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300) { // the body of a failure is never kept
+        mReply->readAll();
+        return;
+    }
+    while (mReply && mReply->bytesAvailable() > 0) {
+        const QByteArray chunk = mReply->read(256 * 1024);
+        mReceived += chunk.size();
+        if (mReceived > mCap) {
+            mOverCap = true;
+            mReply->abort(); // finished follows
+            return;
+        }
+        if (mStage == Stage::Signature) {
+            mSignature += chunk;
+            continue;
+        }
+        mHash.addData(chunk);
+        if (mFile.write(chunk) != chunk.size()) {
+            mOverCap = true;
+            mReply->abort();
+            return;
+        }
+        if (myCaller == 3) {
+            qint64 total = mReply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (total <= 0)
+                total = mExpect.size;
+            ReceiveProgress(mReceived, total);
+        }
+    }
+}
+
+void UpdateHttpSocket::onFinished()
+{
+    QNetworkReply *reply = mReply;
+    if (!mOverCap && reply->error() == QNetworkReply::NoError)
+        onReadyRead();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError error = reply->error();
+    mReply = nullptr;
+    reply->deleteLater();
+    if (mOverCap) {
+        failVerification();
+        return;
+    }
+    if (status >= 300) {
+        mFile.close();
+        DownloadComplete(myURL, status, FolderItem::fromPath(mFile.fileName()));
+        return;
+    }
+    if (error != QNetworkReply::NoError) {
+        mFile.close();
+        Error(error == QNetworkReply::HostNotFoundError ? kCodeHostNotFound : kCodeTransport);
+        return;
+    }
+    if (mStage == Stage::Body)
+        finishBody();
+    else
+        finishSignature();
+}
+
+void UpdateHttpSocket::finishBody()
+{
+    mFile.close();
+    if (mExpect.signedDatabase) {
+        mStage = Stage::Signature;
+        start(myURL + QStringLiteral(".sig"), Updates::kMaxSignatureBytes);
+        return;
+    }
+    const QString sha = mHash.hex();
+    if (mExpect.sha256.size() != 64 || mReceived != mExpect.size || sha != mExpect.sha256.toLower()) {
+        failVerification();
+        return;
+    }
+    mStage = Stage::Idle;
+    DownloadComplete(myURL, 200, FolderItem::fromPath(mFile.fileName()));
+}
+
+void UpdateHttpSocket::finishSignature()
+{
+    mStage = Stage::Idle;
+    QFile body(mFile.fileName());
+    // Checked on the very bytes that will be read next.
+    if (!body.open(QIODevice::ReadOnly) || body.size() > Updates::kMaxDatabaseBytes
+        || !Updates::VerifySignature(body.readAll(), mSignature)) {
+        failVerification();
+        return;
+    }
+    DownloadComplete(myURL, 200, FolderItem::fromPath(mFile.fileName()));
+}
+
+void UpdateHttpSocket::failVerification()
+{
+    mStage = Stage::Idle;
+    mFile.close();
+    QFile::remove(mFile.fileName());
+    SendErrorBack(kCodeVerification);
+}
+
+void UpdateHttpSocket::dropReply()
+{
+    if (QNetworkReply *reply = mReply) {
+        mReply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+    if (mFile.isOpen())
+        mFile.close();
+    mStage = Stage::Idle;
+}
+
+void UpdateHttpSocket::Close()
+{
+    dropReply();
+}
+
+void UpdateHttpSocket::DownloadComplete(const QString &url, int httpStatus, const FolderItemPtr &file)
+{
+    Q_UNUSED(url);
+    if (httpStatus >= 300) {
+        SendErrorBack(httpStatus);
+        return;
+    }
+    switch (myCaller) {
+    case 0:
+    case 1:
+    case 2:
+        Updates::Version_CheckAppVersion_Receive(myCaller, file);
+        break;
+    case 3:
+        Updates::Version_DownloadFile_Receive(file);
+        break;
+    case 4:
+        Updates::Version_CheckFileDatabase_Receive(file);
+        break;
+    default:
+        GlobalModule::xERROR(QStringLiteral("UpdateHttpSocket.DownloadComplete : Unknown Caller!"));
+    }
+}
+
+void UpdateHttpSocket::ReceiveProgress(qint64 bytesReceived, qint64 totalBytes)
+{
+    if (myCaller == 3)
+        Updates::Version_DownloadFile_Progress(bytesReceived, totalBytes);
+}
+
+void UpdateHttpSocket::Error(int code)
+{
+    SendErrorBack(code);
+}
+
+void UpdateHttpSocket::SendErrorBack(int code)
+{
+    switch (myCaller) {
+    case 0:
+    case 2:
+        Updates::Version_CheckAppVersion_Error(code, myURL);
+        break;
+    case 1:
+        Updates::ReleaseSocket();
+        break;
+    case 3:
+        Updates::Version_DownloadFile_Error(code, myURL);
+        break;
+    case 4:
+        Updates::Version_CheckFileDatabase_Error(code, myURL);
+        break;
+    default:
+        break;
+    }
+}
+
+namespace Updates {
+
+void SocketDeleter::operator()(UpdateHttpSocket *socket) const
+{
+    socket->Close();
+    socket->deleteLater();
+}
+
+} // namespace Updates

@@ -1,0 +1,103 @@
+#include "updates/updateverify.h"
+
+#include <QFile>
+#include <sodium.h>
+
+#ifndef VL_UPDATE_PUBLIC_KEY
+#define VL_UPDATE_PUBLIC_KEY ""
+#endif
+
+namespace Updates {
+
+namespace {
+
+QByteArray &key()
+{
+    static QByteArray k = PublicKeyFromHex(QStringLiteral(VL_UPDATE_PUBLIC_KEY));
+    return k;
+}
+
+} // namespace
+
+QByteArray PublicKey()
+{
+    return key();
+}
+
+void setPublicKey(const QByteArray &rawKey)
+{
+    key() = rawKey.size() == crypto_sign_PUBLICKEYBYTES ? rawKey : QByteArray();
+}
+
+QByteArray PublicKeyFromHex(const QString &hex)
+{
+    const QByteArray raw = QByteArray::fromHex(hex.trimmed().toLatin1());
+    return raw.size() == crypto_sign_PUBLICKEYBYTES && hex.trimmed().size() == 2 * crypto_sign_PUBLICKEYBYTES ? raw
+                                                                                                            : QByteArray();
+}
+
+bool VerifySignature(const QByteArray &data, const QByteArray &signature)
+{
+    const QByteArray k = key();
+    if (k.size() != crypto_sign_PUBLICKEYBYTES || signature.size() != crypto_sign_BYTES)
+        return false;
+    if (sodium_init() < 0)
+        return false;
+    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(signature.constData()),
+                                       reinterpret_cast<const unsigned char *>(data.constData()),
+                                       quint64(data.size()), reinterpret_cast<const unsigned char *>(k.constData()))
+        == 0;
+}
+
+struct Sha256::State {
+    crypto_hash_sha256_state state;
+};
+
+Sha256::Sha256() : mState(std::make_unique<State>())
+{
+    sodium_init(); // once per process; later calls return at once
+    reset();
+}
+
+Sha256::~Sha256() = default;
+
+void Sha256::reset()
+{
+    crypto_hash_sha256_init(&mState->state);
+}
+
+void Sha256::addData(const char *data, qsizetype size)
+{
+    crypto_hash_sha256_update(&mState->state, reinterpret_cast<const unsigned char *>(data), quint64(size));
+}
+
+QString Sha256::hex()
+{
+    QByteArray digest(crypto_hash_sha256_BYTES, '\0');
+    crypto_hash_sha256_final(&mState->state, reinterpret_cast<unsigned char *>(digest.data()));
+    reset();
+    return QString::fromLatin1(digest.toHex());
+}
+
+QString Sha256Hex(const QByteArray &data)
+{
+    Sha256 hash;
+    hash.addData(data);
+    return hash.hex();
+}
+
+bool FileMatches(const FolderItemPtr &file, qint64 size, const QString &sha256Hex)
+{
+    if (!file || sha256Hex.size() != 64 || size < 0)
+        return false;
+    QFile f(file->AbsolutePath());
+    if (!f.open(QIODevice::ReadOnly) || f.size() != size)
+        return false;
+    Sha256 hash;
+    QByteArray chunk;
+    while (!(chunk = f.read(256 * 1024)).isEmpty())
+        hash.addData(chunk);
+    return hash.hex() == sha256Hex.toLower();
+}
+
+} // namespace Updates

@@ -1,0 +1,170 @@
+// The scan of the data folder, the version blocks of HTML and CSS files and
+// the comparison of a downloaded files record with what is installed.
+#include "updates/updatesfixture.h"
+
+#include "core/preferencekeys.h"
+#include "updates/updatescan.h"
+
+using namespace UpdatesTest;
+
+namespace {
+
+class ScanAndCompare : public Fixture
+{
+protected:
+    static QByteArray header(int version)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><Info Type=\"GeneralInfo\"><Version Type=\"Integer\">"
+            + QByteArray::number(version) + "</Version></Info></Root>";
+    }
+    static UpdateItemPtr offered(const QString &path, int version)
+    {
+        auto item = std::make_shared<UpdateItemClass>();
+        item->setPath_From(path);
+        item->setPath_Target(path);
+        item->FileVersion = version;
+        return item;
+    }
+    UpdateItemPtr scanned(const FilesVersionDataPtr &record, const QString &path)
+    {
+        return record->ToNewDict()->value(path).as<UpdateItemClass>();
+    }
+};
+
+} // namespace
+
+TEST_F(ScanAndCompare, ScanTakesVisibleFilesOutsideUserData)
+{
+    makeFile(QStringLiteral("VellomarData/Main_Data/TableData/Weapons.xml"), header(4));
+    makeFile(QStringLiteral("VellomarData/Main_Data/Sounds/roll.wav"), "RIFF");
+    makeFile(QStringLiteral("VellomarData/Main_Data/Documentation/Help.HTML"),
+             "<p>***VersionInfo\nDocumentVersion==12\nVersionChanges==Better words\nInstallMessage==Read me\nVersionInfo***</p>");
+    makeFile(QStringLiteral("VellomarData/User_Data/Mine.xml"), header(1));
+    makeFile(QStringLiteral("VellomarData/Main_Data/Deep/User_Data/Mine.xml"), header(1));
+    makeFile(QStringLiteral("VellomarData/Main_Data/.hidden.xml"), header(1));
+    makeFile(QStringLiteral("VellomarData/Main_Data/FilesLibrary/AppVersionDatabase.xml"), "<Root/>");
+    makeFile(QStringLiteral("VellomarData/Main_Data/filesversiondatabase_BETA.xml"), "<Root/>");
+
+    const FilesVersionDataPtr record = Updates::OpenCurrentVersionDatabase(true);
+    ASSERT_TRUE(record);
+    QStringList paths;
+    for (int i = 0; i < record->myFilesList->Count(); ++i)
+        paths.append(record->itemAt(i)->Path_From());
+    paths.sort();
+    EXPECT_EQ(paths, QStringList({QStringLiteral("VellomarData:Main_Data:Documentation:Help.HTML"),
+                                  QStringLiteral("VellomarData:Main_Data:Sounds:roll.wav"),
+                                  QStringLiteral("VellomarData:Main_Data:TableData:Weapons.xml")}));
+    const UpdateItemPtr table = scanned(record, QStringLiteral("VellomarData:Main_Data:TableData:Weapons.xml"));
+    EXPECT_EQ(table->FileVersion, 4);
+    EXPECT_EQ(table->Status, QStringLiteral("Missing File / Delete?"));
+    EXPECT_EQ(table->Action, QStringLiteral("Do Not Update"));
+    EXPECT_EQ(table->DataSourceType, QStringLiteral("URL"));
+    EXPECT_EQ(scanned(record, QStringLiteral("VellomarData:Main_Data:Sounds:roll.wav"))->FileVersion, -1);
+    const UpdateItemPtr help = scanned(record, QStringLiteral("VellomarData:Main_Data:Documentation:Help.HTML"));
+    EXPECT_EQ(help->FileVersion, 12);
+    EXPECT_EQ(help->VersionChanges, QStringLiteral("Better words"));
+    EXPECT_EQ(help->InstallMessage, QStringLiteral("Read me"));
+}
+
+TEST_F(ScanAndCompare, ALocalDatabaseIsReadNotScanned)
+{
+    makeFile(QStringLiteral("VellomarData/Main_Data/TableData/Weapons.xml"), header(4));
+    auto local = std::make_shared<FilesVersionDataClass>();
+    local->myFilesVersion = 5;
+    ASSERT_TRUE(Updates::WriteFilesVersionDataXML(local, false));
+    const FilesVersionDataPtr record = Updates::OpenCurrentVersionDatabase(true);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->myFilesVersion, 5);
+    EXPECT_EQ(record->myFilesList->Count(), 0);
+}
+
+TEST_F(ScanAndCompare, VersionBlockNeedsItsMarkersInOrder)
+{
+    struct Case {
+        const char *name;
+        QByteArray text;
+        int version; // -2: no version data
+    };
+    const std::vector<Case> cases = {
+        {"whole block", "***VersionInfo\nDocumentVersion==12\nVersionChanges==a\nInstallMessage==b\nVersionInfo***", 12},
+        {"no end marker", "***VersionInfo\nDocumentVersion==12\nVersionChanges==a\nInstallMessage==b\n", -2},
+        {"inner marker missing", "***VersionInfo\nDocumentVersion==12\nInstallMessage==b\nVersionInfo***", -2},
+        {"inner markers swapped", "***VersionInfo\nVersionChanges==a\nDocumentVersion==12\nInstallMessage==b\nVersionInfo***", -2},
+        {"no number", "***VersionInfo\nDocumentVersion==soon\nVersionChanges==a\nInstallMessage==b\nVersionInfo***", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeFile(QStringLiteral("page.css"), c.text);
+        const auto info = Updates::ReadVersionDataFromHTML(item(QStringLiteral("page.css")));
+        EXPECT_EQ(info ? info->Version : -2, c.version);
+    }
+}
+
+TEST_F(ScanAndCompare, ComparisonMarksEachOfferedItem)
+{
+    makeFile(QStringLiteral("VellomarData/Main_Data/a.xml"), header(3));
+    makeFile(QStringLiteral("VellomarData/Main_Data/b.xml"), header(5));
+    makeFile(QStringLiteral("VellomarData/Main_Data/c.xml"), header(3));
+    makeFile(QStringLiteral("VellomarData/Main_Data/d.png"), "png");
+    struct Case {
+        const char *name;
+        QString path;
+        int version;
+        QString status;
+        bool checked;
+    };
+    const std::vector<Case> cases = {
+        {"older local", QStringLiteral("VellomarData:Main_Data:a.xml"), 4, QStringLiteral("File Needs Update"), true},
+        {"equal", QStringLiteral("VellomarData:Main_Data:c.xml"), 3, QStringLiteral("File is Current"), false},
+        {"newer local", QStringLiteral("VellomarData:Main_Data:b.xml"), 2, QStringLiteral("Update File is Older!"), false},
+        {"unknown versions both", QStringLiteral("VellomarData:Main_Data:d.png"), -1, QStringLiteral("File is Current"), false},
+        {"not installed", QStringLiteral("VellomarData:Main_Data:new.xml"), 1, QStringLiteral("File is Missing!"), true},
+        {"path in other case and separators", QStringLiteral("vellomardata\\main_data\\A.XML"), 3,
+         QStringLiteral("File is Current"), false},
+    };
+    auto database = std::make_shared<FilesVersionDataClass>();
+    for (const Case &c : cases)
+        database->myFilesList->Append(Variant(offered(c.path, c.version)));
+    // Installed files are looked up by the target, which names the file as it is on disk.
+    database->itemAt(int(cases.size()) - 1)->setPath_Target(QStringLiteral("VellomarData:Main_Data:a.xml"));
+    Updates::Version_DoFilesComparison(database);
+    for (int i = 0; i < int(cases.size()); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(database->itemAt(i)->Status, cases[i].status);
+        EXPECT_EQ(database->itemAt(i)->Checked, cases[i].checked);
+    }
+}
+
+TEST_F(ScanAndCompare, RecordedButDeletedFileIsMissing)
+{
+    auto local = std::make_shared<FilesVersionDataClass>();
+    local->myFilesList->Append(Variant(offered(QStringLiteral("VellomarData:Main_Data:gone.xml"), 3)));
+    ASSERT_TRUE(Updates::WriteFilesVersionDataXML(local, false));
+    auto database = std::make_shared<FilesVersionDataClass>();
+    database->myFilesList->Append(Variant(offered(QStringLiteral("VellomarData:Main_Data:gone.xml"), 3)));
+    Updates::Version_DoFilesComparison(database);
+    EXPECT_EQ(database->itemAt(0)->Status, QStringLiteral("File is Missing!"));
+    EXPECT_TRUE(database->itemAt(0)->Checked);
+}
+
+TEST_F(ScanAndCompare, UnreadableLocalDatabaseIsReportedAndTheFolderScanned)
+{
+    makeFile(QStringLiteral("VellomarData/Main_Data/a.xml"), header(3));
+    makeFile(QStringLiteral("VellomarData/Main_Data/FilesLibrary/FilesVersionDatabase.xml"), "not xml at all");
+    auto database = std::make_shared<FilesVersionDataClass>();
+    database->myFilesList->Append(Variant(offered(QStringLiteral("VellomarData:Main_Data:a.xml"), 3)));
+    Updates::Version_DoFilesComparison(database);
+    EXPECT_EQ(database->itemAt(0)->Status, QStringLiteral("File is Current"));
+    EXPECT_TRUE(TestConsole::Errors().join(QLatin1Char('\n')).contains(QStringLiteral("scanned instead")));
+}
+
+TEST_F(ScanAndCompare, DataFolderOfAnotherNameIsFound)
+{
+    // The first component stands for the data folder whatever it is called.
+    makeFile(QStringLiteral("Elsewhere/MyData/Main_Data/a.xml"), header(3));
+    PreferenceKeys::VellomarDataLocation.set(item(QStringLiteral("Elsewhere/MyData")), true);
+    auto database = std::make_shared<FilesVersionDataClass>();
+    database->myFilesList->Append(Variant(offered(QStringLiteral("VellomarData:Main_Data:a.xml"), 3)));
+    Updates::Version_DoFilesComparison(database);
+    EXPECT_EQ(database->itemAt(0)->Status, QStringLiteral("File is Current"));
+}
