@@ -6,6 +6,7 @@
 #include "app/installhooks.h"
 #include "dice/eval/dicemodule.h"
 #include "dice/eval/rollclass.h"
+#include "dice/sets/dicesetsetup.h"
 #include "storage/caches.h"
 #include "storage/datafolders.h"
 #include "tables/tablesclasses.h"
@@ -227,7 +228,7 @@ const char *const kChildBareRoll = "--child-bare-roll";
 
 // What the program sets up before its first roll, in start-up's order, but
 // no window: the preferences, the data folder, the table classes, the dice
-// engine and its caches.
+// sets' hooks, the dice engine and its caches (dice sets, directives).
 int childOneRoll(int argc, char **argv)
 {
     Memory::KeepFreedMemory();
@@ -236,6 +237,7 @@ int childOneRoll(int argc, char **argv)
     XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"), QString());
     FileNames_PathsModule::VellomarDataFolder_SETUP();
     Tables::RegisterClasses();
+    DiceSetSetup::Install();
     DICE::Init_Dice();
     Caches::Initialize();
     const RollPtr roll = DICE::Roll(QStringLiteral("3d6+2"), DICE::RollTargetPtr(), false);
