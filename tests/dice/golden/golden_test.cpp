@@ -150,9 +150,9 @@ protected:
                              .arg(escaped(run->Text()), run->Font())
                              .arg(run->Size())
                              .arg(run->TextColor().rgb(), 6, 16, QChar(u'0'))
-                             .arg(run->Bold() ? u'B' : u'-')
-                             .arg(run->Italic() ? u'I' : u'-')
-                             .arg(run->Underline() ? u'U' : u'-'));
+                             .arg(QChar(run->Bold() ? u'B' : u'-'))
+                             .arg(QChar(run->Italic() ? u'I' : u'-'))
+                             .arg(QChar(run->Underline() ? u'U' : u'-')));
         }
         lines.append(QStringLiteral("marks\t") + (DICE::gDoNotSend().IsUpdating() ? u'S' : u'-')
                      + (DICE::gDidSetVariable().IsUpdating() ? u'V' : u'-'));
