@@ -4,6 +4,12 @@
 // large data folder.
 #include "app/app.h"
 #include "app/installhooks.h"
+#include "dice/eval/dicemodule.h"
+#include "dice/eval/rollclass.h"
+#include "dice/sets/dicesetsetup.h"
+#include "storage/caches.h"
+#include "storage/datafolders.h"
+#include "tables/tablesclasses.h"
 #include "roller/dicerollerw.h"
 #include "ui/shell/menubar.h"
 #include "core/xmlpreferences.h"
@@ -19,8 +25,12 @@
 #include <QWindow>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QEvent>
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <benchmark/benchmark.h>
 
@@ -211,10 +221,91 @@ void BM_FirstMenuEnabling(benchmark::State &state)
 }
 BENCHMARK(BM_FirstMenuEnabling)->Unit(benchmark::kMillisecond)->Iterations(8);
 
+// A child of this program, started with one of the flags below, that rolls
+// «3d6+2» once and exits; its value goes to standard output.
+const char *const kChildRoll = "--child-one-roll";
+const char *const kChildBareRoll = "--child-bare-roll";
+
+// What the program sets up before its first roll, in start-up's order, but
+// no window: the preferences, the data folder, the table classes, the dice
+// sets' hooks, the dice engine and its caches (dice sets, directives).
+int childOneRoll(int argc, char **argv)
+{
+    Memory::KeepFreedMemory();
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Vellomar Vado"));
+    XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"), QString());
+    FileNames_PathsModule::VellomarDataFolder_SETUP();
+    Tables::RegisterClasses();
+    DiceSetSetup::Install();
+    DICE::Init_Dice();
+    Caches::Initialize();
+    const RollPtr roll = DICE::Roll(QStringLiteral("3d6+2"), DICE::RollTargetPtr(), false);
+    std::printf("%g\n", roll->GetValue());
+    return 0;
+}
+
+// The same roll by hand in a bare QCoreApplication program.
+int childBareRoll(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    int total = 2;
+    for (int i = 0; i < 3; ++i)
+        total += int(QRandomGenerator::global()->bounded(6)) + 1;
+    std::printf("%d\n", total);
+    return 0;
+}
+
+// Wall time of one child run, in milliseconds; negative when it failed.
+double runChild(const char *flag)
+{
+    QProcess child;
+    QElapsedTimer clock;
+    clock.start();
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(flag)});
+    if (!child.waitForFinished(30000) || child.exitCode() != 0 || child.readAllStandardOutput().isEmpty())
+        return -1;
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// A process started, set up as the program does, one «3d6+2», exit; beside
+// it ("bare_ms") a bare QCoreApplication child doing one roll, timed in the
+// same iterations so that both see the same machine.
+void BM_ProcessStartAndOneRoll(benchmark::State &state)
+{
+    QTemporaryDir appDir;
+    copyTree(QStringLiteral(VL_SHIPPED_DATA_DIR), appDir.filePath(QStringLiteral("VellomarData")));
+    QTemporaryDir prefsDir;
+    qputenv("VELLOMAR_APP_DIR", appDir.path().toUtf8());
+    qputenv("VELLOMAR_PREFS_DIR", prefsDir.path().toUtf8());
+    if (runChild(kChildRoll) < 0) { // the first start writes the data folder's and the preferences' files
+        state.SkipWithError("the child process failed");
+        return;
+    }
+    double bare = 0;
+    for (auto _ : state) {
+        const double ms = runChild(kChildRoll);
+        state.PauseTiming();
+        const double bareMs = runChild(kChildBareRoll);
+        if (ms < 0 || bareMs < 0) {
+            state.SkipWithError("the child process failed");
+            break;
+        }
+        bare += bareMs;
+        state.ResumeTiming();
+    }
+    state.counters["bare_ms"] = benchmark::Counter(bare, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ProcessStartAndOneRoll)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], kChildRoll) == 0)
+        return childOneRoll(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], kChildBareRoll) == 0)
+        return childBareRoll(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QElapsedTimer processStart;

@@ -26,7 +26,9 @@ inline void PrepareEngine()
 }
 
 // Parse + compute + reading the value, and with show also the display.
-inline void TimeRoll(benchmark::State &state, const QString &text, bool show)
+// Not inlined, so that an instruction count can be limited to it
+// (scripts/callgrind_per_roll.sh).
+[[gnu::noinline]] inline void TimeRoll(benchmark::State &state, const QString &text, bool show)
 {
     for (auto _ : state) {
         const RollPtr roll = DICE::Roll(text, DICE::RollTargetPtr(), false);

@@ -4,6 +4,7 @@
 #include "core/promptbackend.h"
 #include "core/xmlpreferences.h"
 #include "platform/apppaths.h"
+#include "platform/dictionary.h"
 #include "platform/text.h"
 
 #include <QCoreApplication>
@@ -87,7 +88,12 @@ FolderItemPtr VellomarDataFolder()
 
 void VellomarDataFolder_SETUP()
 {
-    XMLPreferences::SetPrefFolderItem(kLocationKey, dataFolderBesideApplication(), true);
+    // Every start-up passes here: the file is written only when the folder moved.
+    const FolderItemPtr folder = dataFolderBesideApplication();
+    const DictionaryPtr prefs = XMLPreferences::prefs();
+    const FolderItemPtr stored = prefs ? prefs->value(kLocationKey).as<FolderItem>() : nullptr;
+    const bool moved = !folder || !stored || stored->NativePath() != folder->NativePath();
+    XMLPreferences::SetPrefFolderItem(kLocationKey, folder, moved);
 }
 
 FolderItemPtr MainDataFolder()

@@ -2,6 +2,7 @@
 #include "storagefixture.h"
 
 #include "model/variantlistclass.h"
+#include "core/xmlpreferenceswrites.h"
 #include "storage/datafolders.h"
 
 using namespace FileNames_PathsModule;
@@ -67,6 +68,23 @@ TEST_F(DataFolderTest, RecordedLocationWinsWhileItExists)
     VellomarDataFolder_SETUP();
     EXPECT_EQ(XMLPreferences::GetPrefFolderItem("VellomarData_Location", nullptr)->AbsolutePath(),
               path("VellomarData"));
+}
+
+// Start-up records the data folder's place; the preferences file is written
+// (with its disk sync) only when that place changed.
+TEST_F(DataFolderTest, StartUpWritesThePreferencesOnlyWhenTheFolderMoved)
+{
+    VellomarDataFolder_SETUP();
+    quint64 before = XMLPreferences::WriteCount();
+    VellomarDataFolder_SETUP();
+    EXPECT_EQ(XMLPreferences::WriteCount() - before, 0u);
+    EXPECT_EQ(XMLPreferences::GetPrefFolderItem("VellomarData_Location", nullptr)->AbsolutePath(), path("VellomarData"));
+
+    XMLPreferences::SetPrefFolderItem("VellomarData_Location", FolderItem::fromPath(path("elsewhere")), false);
+    before = XMLPreferences::WriteCount();
+    VellomarDataFolder_SETUP();
+    EXPECT_EQ(XMLPreferences::WriteCount() - before, 1u);
+    EXPECT_EQ(XMLPreferences::GetPrefFolderItem("VellomarData_Location", nullptr)->AbsolutePath(), path("VellomarData"));
 }
 
 TEST_F(DataFolderTest, FixedSetsAreCreatedAndMatchedWithoutLetterCase)

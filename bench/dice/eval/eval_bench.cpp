@@ -20,7 +20,7 @@ const QString &rollText(int which)
     static const QList<QString> texts = {QStringLiteral("3d6+2"),     QStringLiteral("4d6~1"),
                                          QStringLiteral("10m10"),     QStringLiteral("(1d8+3)*2"),
                                          QStringLiteral("100d6"),     QStringLiteral("1000d6"),
-                                         manyTerms(5000)};
+                                         manyTerms(5000),             QStringLiteral("2d20~1+5")};
     return texts.at(which);
 }
 
@@ -57,5 +57,7 @@ void BM_RollRerolledDice(benchmark::State &state)
 BENCHMARK(BM_RollRerolledDice)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RollAndShow)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RollAndShow)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RollAndShow)->Arg(7)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RollValueOnly)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RollValueOnly)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RollValueOnly)->Arg(7)->Unit(benchmark::kMicrosecond);

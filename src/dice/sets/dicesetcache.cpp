@@ -129,8 +129,12 @@ void selectSet(QString name, bool outermost)
 
     if (DiceSets_HasSetNamed(name)) {
         s.current = name;
-        // Written at once: a set chosen just before a crash is still chosen.
-        XMLPreferences::SetPrefString(kDiceSetPref, name, true);
+        // Written at once: a set chosen just before a crash is still chosen;
+        // start-up selecting the set already stored writes nothing.
+        const DictionaryPtr prefs = XMLPreferences::prefs();
+        const Variant stored = prefs ? prefs->value(kDiceSetPref) : Variant();
+        const bool changed = stored.type() != Variant::TypeString || stored.toString() != name;
+        XMLPreferences::SetPrefString(kDiceSetPref, name, changed);
         if (isDiceRollerOpen())
             runRollerHook(DiceSetHooks::Roller().updateButtonCaptions);
     } else if (name.isEmpty()) {

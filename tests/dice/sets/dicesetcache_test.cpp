@@ -4,6 +4,7 @@
 #include "dicesetsfixture.h"
 
 #include "core/xmlpreferences.h"
+#include "core/xmlpreferenceswrites.h"
 #include "dice/sets/cache_dicesets.h"
 #include "dice/sets/dicesetclass.h"
 #include "platform/apppaths.h"
@@ -73,6 +74,16 @@ TEST_F(DiceSetCacheTest, ThePreferenceChoosesTheSetAtStart)
     XMLPreferences::SetPrefString(QStringLiteral("DiceSet"), QStringLiteral("Tower"), true);
     startWith({"Castle", "Tower", "Global Dice Set"});
     EXPECT_EQ(current(), QStringLiteral("Tower"));
+}
+
+// Start-up selects the set the preferences already name: nothing to write.
+TEST_F(DiceSetCacheTest, StartingOnTheStoredSetWritesNoPreferences)
+{
+    XMLPreferences::SetPrefString(QStringLiteral("DiceSet"), QStringLiteral("Tower"), true);
+    const quint64 before = XMLPreferences::WriteCount();
+    startWith({"Castle", "Tower", "Global Dice Set"});
+    EXPECT_EQ(current(), QStringLiteral("Tower"));
+    EXPECT_EQ(XMLPreferences::WriteCount(), before);
 }
 
 TEST_F(DiceSetCacheTest, SelectingCutsTheExtensionAndKeepsTheRequestedLetterCase)
