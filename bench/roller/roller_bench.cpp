@@ -120,7 +120,7 @@ void BM_PreferencesOpen(benchmark::State &state)
 BENCHMARK(BM_PreferencesOpen)->Unit(benchmark::kMillisecond);
 
 // OK on an unchanged window: every key stored and the preferences file
-// written (once) when it returns; the roller is left alone.
+// written (five times) when it returns; the roller is left alone.
 void BM_PreferencesOK(benchmark::State &state)
 {
     window();

@@ -1,10 +1,10 @@
 // OK: the values are stored in a fixed order, the dice roller, the chat
 // window and this user's participant follow them, the preferences file is
-// written once and the window closes. Each value is stored without a write
-// of its own: every write syncs the whole file to disk.
+// written and the window closes.
 #include "roller/preferences/preferencesw.h"
 
 #include "core/preferencekeys.h"
+#include "core/preferencesconstants.h"
 #include "core/xmlpreferences.h"
 #include "net/communications.h"
 #include "roller/dicerollerw.h"
@@ -45,8 +45,8 @@ void PreferencesW::OkayB_Action()
     CheckVersionAtStartup.set(VersionCheckCB->isChecked(), false);
     DefaultNoteFontSize.set(FieldInteger(text(DefaultNoteFontSizeEF)), false);
     PreferenceKeys::AutoUseMasterScriptLibrary.set(AutoUseMasterScriptLibrary->isChecked(), false);
-    AppendDiceRolls.set(AppendDiceRollsCB->isChecked(), false);
-    ShowChatMessages.set(ShowChatMessagesCB->isChecked(), false);
+    Preferences_Constants::mAppendDiceRolls(AppendDiceRollsCB->isChecked());
+    Preferences_Constants::mShowChatMessages(ShowChatMessagesCB->isChecked());
     UseDefaultDiceSounds.set(UseDefaultDiceSoundsCB->isChecked(), false);
     bool redraw = false;
     bool rebuild = false;
@@ -83,7 +83,7 @@ void PreferencesW::StoreDiceRolling(bool &redraw, bool &rebuild)
         rebuild = true;
     }
     if (ButtonColorB->theColor != DiceButtonColor.value()) {
-        DiceButtonColor.set(ButtonColorB->theColor, false);
+        DiceButtonColor.set(ButtonColorB->theColor, true);
         redraw = true;
     }
     // With no style stored the roller draws "Style 2", so choosing it changes nothing.
@@ -118,9 +118,9 @@ void PreferencesW::RefreshDiceRoller(bool redraw, bool rebuild)
 void PreferencesW::StoreChatting()
 {
     using namespace PreferenceKeys;
-    ChatScreenName.set(text(ChatScreenNameEF), false);
+    Preferences_Constants::mChatScreenName(text(ChatScreenNameEF));
     // A disabled field (a session is on) is stored all the same.
-    ChatName.set(text(ChatUserNameEF), false);
+    Preferences_Constants::mChatName(text(ChatUserNameEF));
     ChatTextSize.set(FieldInteger(text(ChatTextSizeEF)), false);
     const qint32 port = FieldInteger(text(ChatPortEF));
     if (port >= kLowestPort && port <= kHighestPort)
