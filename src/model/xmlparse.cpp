@@ -9,6 +9,7 @@
 #include "model/xmlchildren.h"
 #include "model/xmldocuments.h"
 #include "model/xmlnodetree_p.h"
+#include "model/xmlplainreader_p.h"
 #include "model/xmlreaders_p.h"
 #include "model/xmlstream_p.h"
 
@@ -18,7 +19,9 @@
 #include <QBuffer>
 #include <QXmlStreamReader>
 
+#include <cstring>
 #include <deque>
+#include <optional>
 
 namespace XMLmodule {
 
@@ -34,12 +37,13 @@ bool isXmlWhiteSpace(QStringView text)
 
 // The rules of every parse, whatever the parse builds: Target receives the
 // nodes that are kept (startElement, endElement, text, comment) and says
-// whether its current element already has children.
-template<class Target>
+// whether its current element already has children. Reader is
+// QXmlStreamReader or the quick reader of plain documents.
+template<class Target, class Reader = QXmlStreamReader>
 class TreeBuilder
 {
 public:
-    TreeBuilder(Target &target, QXmlStreamReader &reader) : mTarget(target), mReader(reader)
+    TreeBuilder(Target &target, Reader &reader) : mTarget(target), mReader(reader)
     {
         mReader.setNamespaceProcessing(false);
     }
@@ -134,7 +138,7 @@ private:
     }
 
     Target &mTarget;
-    QXmlStreamReader &mReader;
+    Reader &mReader;
     QString mText;
     int mDepth = 0;
     qint64 mNodes = 0;
@@ -347,17 +351,27 @@ bool ParseXml(QDomDocument &doc, const QString &xml, XmlParseError *error)
 
 namespace detail {
 
-// The second reading of a checked document.
+// The second reading of a checked document, by the reader that checked it.
 struct DocumentStream::Pump {
-    explicit Pump(const QByteArray &xml) : buffer(const_cast<QByteArray *>(&xml))
+    Pump(const QByteArray &xml, bool plain) : buffer(const_cast<QByteArray *>(&xml))
     {
+        if (plain) {
+            plainReader.emplace(QByteArrayView(xml));
+            plainBuilder.emplace(target, *plainReader);
+            return;
+        }
         buffer.open(QIODevice::ReadOnly);
         reader.setDevice(&buffer);
+        builder.emplace(target, reader);
     }
+    bool advance() { return plainBuilder ? plainBuilder->advance() : builder->advance(); }
+
     QBuffer buffer;
     QXmlStreamReader reader;
+    std::optional<PlainXmlReader> plainReader;
     EventTarget target;
-    TreeBuilder<EventTarget> builder{target, reader};
+    std::optional<TreeBuilder<EventTarget>> builder;
+    std::optional<TreeBuilder<EventTarget, PlainXmlReader>> plainBuilder;
 };
 
 DocumentStream::DocumentStream() = default;
@@ -368,20 +382,30 @@ bool DocumentStream::open(const QByteArray &xml, XmlParseError *error)
     mPump.reset();
     mXml = QByteArray();
     mStarted = 0;
-    // Both readings go through a device, which the parser decodes a block
-    // at a time: the text is never held decoded whole.
-    QByteArray bytes = xml;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QXmlStreamReader reader(&buffer);
-    CountTarget counter(mValueChildren);
-    if (!TreeBuilder<CountTarget>(counter, reader).build(error)) {
-        mValueChildren = {};
-        return false;
+    // A plain document (what this program writes) is read by the quick
+    // reader; anything it does not take is checked by QXmlStreamReader.
+    bool plain = false;
+    {
+        PlainXmlReader reader{QByteArrayView(xml)};
+        CountTarget counter(mValueChildren);
+        plain = TreeBuilder<CountTarget, PlainXmlReader>(counter, reader).build(nullptr);
+    }
+    if (!plain) {
+        // Both readings go through a device, which the parser decodes a
+        // block at a time: the text is never held decoded whole.
+        QByteArray bytes = xml;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QXmlStreamReader reader(&buffer);
+        CountTarget counter(mValueChildren);
+        if (!TreeBuilder<CountTarget>(counter, reader).build(error)) {
+            mValueChildren = {};
+            return false;
+        }
     }
     mValueChildren.shrink_to_fit();
     mXml = xml;
-    mPump = std::make_unique<Pump>(mXml);
+    mPump = std::make_unique<Pump>(mXml, plain);
     return true;
 }
 
@@ -391,7 +415,7 @@ bool DocumentStream::next(StreamEvent &event)
         return false;
     std::deque<StreamEvent> &events = mPump->target.events();
     while (events.empty())
-        if (!mPump->builder.advance())
+        if (!mPump->advance())
             return false;
     event = std::move(events.front());
     events.pop_front();
@@ -409,6 +433,26 @@ bool NodeTree::parse(const QString &xml, XmlParseError *error)
 {
     NodeTreeTarget target(*this);
     reserveFor(xml.count(u'<'));
+    if (parseInto(target, xml, error))
+        return true;
+    clear();
+    return false;
+}
+
+bool NodeTree::parse(const QByteArray &xml, XmlParseError *error)
+{
+    {
+        NodeTreeTarget target(*this);
+        qsizetype markupStarts = 0;
+        for (const char *at = xml.constData(), *end = at + xml.size();
+             (at = static_cast<const char *>(std::memchr(at, '<', size_t(end - at)))); ++at)
+            ++markupStarts;
+        reserveFor(markupStarts);
+        PlainXmlReader reader{QByteArrayView(xml)};
+        if (TreeBuilder<NodeTreeTarget, PlainXmlReader>(target, reader).build(nullptr))
+            return true;
+    }
+    NodeTreeTarget target(*this);
     if (parseInto(target, xml, error))
         return true;
     clear();
