@@ -6,6 +6,7 @@
 #include "model/variantlistclass.h"
 #include "model/xmldocuments.h"
 #include "model/xmlmodule.h"
+#include "model/xmlwholefile.h"
 #include "platform/folderitem.h"
 #include "platform/text.h"
 #include "storage/datafolders.h"

@@ -37,6 +37,7 @@ list(APPEND VL_MODEL_SOURCES
     xmlstream.cpp xmlstream_p.h
     xmlstyledtext.cpp
     xmltextsink.cpp
+    xmlwholefile.h
     bagreadable.h
     xmltreereader.cpp
 )

@@ -7,6 +7,7 @@
 #include "model/xmlnodetree_p.h"
 #include "model/xmlreaders_p.h"
 #include "model/xmlstream_p.h"
+#include "model/xmlwholefile.h"
 
 #include "core/globalhelpers.h"
 #include "core/promptbackend.h"

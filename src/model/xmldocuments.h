@@ -65,11 +65,6 @@ bool vl_WriteXML(const QDomDocument &doc, const FolderItemPtr &file);
 VariantListPtr ReadFile(const FolderItemPtr &file, bool keepNils, const Variant &parent);
 // The same with each value's element name, nils left out.
 std::vector<std::pair<QString, Variant>> ReadFileElements(const FolderItemPtr &file, const Variant &parent);
-// The same for a file whose objects read their elements whole (not child by
-// child): the file is parsed once into a compact tree and read from there,
-// one reading of the text instead of the stream's check and second reading.
-// The tree takes the memory of the document, as such objects do anyway.
-std::vector<std::pair<QString, Variant>> ReadWholeFileElements(const FolderItemPtr &file, const Variant &parent);
 // Reads the values of the file's document element in order while the file
 // is parsed, and hands each with its element name to take (nils included).
 // The whole document is checked first: a file that vl_LoadXML would refuse

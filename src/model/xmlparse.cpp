@@ -158,10 +158,11 @@ public:
     bool atDocument() const { return mCurrent.isDocument(); }
     bool currentHasChildren() const { return mCurrent.hasChildNodes(); }
 
-    void startElement(QStringView name, const QXmlStreamAttributes &attributes)
+    template<class Attributes>
+    void startElement(QStringView name, const Attributes &attributes)
     {
         QDomElement element = mDoc.createElement(name.toString());
-        for (const QXmlStreamAttribute &attribute : attributes)
+        for (const auto &attribute : attributes)
             element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
         mCurrent = mCurrent.appendChild(element);
     }
@@ -208,10 +209,11 @@ public:
     bool atDocument() const { return mCurrent < 0; }
     bool currentHasChildren() const { return mCurrent >= 0 && mTree.node(mCurrent).firstChild >= 0; }
 
-    void startElement(QStringView name, const QXmlStreamAttributes &attributes)
+    template<class Attributes>
+    void startElement(QStringView name, const Attributes &attributes)
     {
         const int element = mTree.append(detail::NodeTree::Kind::Element, mCurrent, mNames.get(name));
-        for (const QXmlStreamAttribute &attribute : attributes)
+        for (const auto &attribute : attributes)
             mTree.addAttribute(element, mNames.get(attribute.qualifiedName()), mValues.get(attribute.value()));
         mCurrent = element;
     }
@@ -243,7 +245,8 @@ public:
     bool atDocument() const { return mOpen.empty(); }
     bool currentHasChildren() const { return !mOpen.empty() && mOpen.back().hasChildren; }
 
-    void startElement(QStringView name, const QXmlStreamAttributes &)
+    template<class Attributes>
+    void startElement(QStringView name, const Attributes &)
     {
         if (!mOpen.empty()) {
             mOpen.back().hasChildren = true;
@@ -283,13 +286,14 @@ public:
     bool atDocument() const { return mHasChildren.empty(); }
     bool currentHasChildren() const { return !mHasChildren.empty() && mHasChildren.back(); }
 
-    void startElement(QStringView name, const QXmlStreamAttributes &attributes)
+    template<class Attributes>
+    void startElement(QStringView name, const Attributes &attributes)
     {
         markChild();
         detail::StreamEvent event;
         event.kind = detail::StreamEvent::Kind::Start;
         event.text = mNames.get(name);
-        for (const QXmlStreamAttribute &attribute : attributes)
+        for (const auto &attribute : attributes)
             event.attributes.push_back({mNames.get(attribute.qualifiedName()), mValues.get(attribute.value())});
         mEvents.push_back(std::move(event));
         mHasChildren.push_back(false);

@@ -99,7 +99,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
     if (name.isEmpty() || (mRootSeen && mOpen.empty()))
         return fail();
     mName = QLatin1StringView(name.data(), name.size());
-    mAttributes.clear();
+    size_t count = 0;
     std::vector<QByteArrayView> &attributeNames = mAttributeNames;
     attributeNames.clear();
     for (;;) {
@@ -138,12 +138,16 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
         const char *valueEnd = static_cast<const char *>(std::memchr(mPos, quote, size_t(mEnd - mPos)));
         if (!valueEnd)
             return fail();
-        QString value;
-        if (!appendText(value, mPos, valueEnd, true))
+        if (mAttributes.size() <= count)
+            mAttributes.emplace_back();
+        Attribute &attribute = mAttributes[count++];
+        attribute.name = QLatin1StringView(attributeName.data(), attributeName.size());
+        attribute.text.truncate(0); // keeps the buffer
+        if (!appendText(attribute.text, mPos, valueEnd, true))
             return fail();
         mPos = valueEnd + 1;
-        mAttributes.append(QString(QLatin1StringView(attributeName.data(), attributeName.size())), value);
     }
+    mAttributes.resize(count);
     mRootSeen = true;
     mOpen.push_back(name);
     return QXmlStreamReader::StartElement;

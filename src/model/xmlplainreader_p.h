@@ -11,7 +11,6 @@
 // or refuses it and words the refusal as before.
 #include <QByteArrayView>
 #include <QString>
-#include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
 
 #include <vector>
@@ -32,7 +31,16 @@ public:
     QStringView name() const { return mName; }
     QStringView qualifiedName() const { return mName; }
     QStringView text() const { return mText; }
-    const QXmlStreamAttributes &attributes() const { return mAttributes; }
+    // An attribute as the parser's targets read it.
+    struct Attribute {
+        QString name;
+        QString text;
+        QStringView qualifiedName() const { return name; }
+        QStringView value() const { return text; }
+    };
+    // The attributes of the start tag just read; the array keeps its texts'
+    // buffers from tag to tag.
+    const std::vector<Attribute> &attributes() const { return mAttributes; }
 
     // A failed reading is always read again by QXmlStreamReader, whose
     // account of the fault is the one reported.
@@ -69,7 +77,7 @@ private:
     bool mFailed = false;
     QString mName;
     QString mText;
-    QXmlStreamAttributes mAttributes;
+    std::vector<Attribute> mAttributes;
 };
 
 } // namespace XMLmodule::detail

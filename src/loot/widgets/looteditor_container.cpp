@@ -141,6 +141,7 @@ void LootEditor_Container::LoadFields()
                          item->mDescription()});
         ItemsLB->SetRowTag(ItemsLB->LastIndex(), Variant(item));
     }
+    fitColumnsToText(ItemsLB, {2, 3});
     ItemsLB->setUpdatesEnabled(true);
     PortionsLB->DeleteAllRows();
     for (const LootPlayerPtr &member : mLoot->Members()) {

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 
 namespace {
 QFont paneFont(bool bold)
@@ -100,10 +101,58 @@ VL_ListBox *LootPane::list(const QStringList &headings, const QString &widths, c
     box->setSortingEnabled(false);
     box->setRootIsDecorated(false);
     box->setSelectionMode(QAbstractItemView::SingleSelection);
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Columns widened to long amounts may pass the list's right edge.
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     box->SetDefaultRowHeight(16);
     box->SetColumnWidths(widths);
+    mDesignWidths.insert(box, widths);
     return box;
+}
+
+QString LootPane::WidenColumnWidths(const QString &widths, const QHash<int, int> &least)
+{
+    QStringList items = widths.split(u',');
+    for (auto it = least.cbegin(); it != least.cend(); ++it) {
+        if (it.key() < 0 || it.key() >= items.size())
+            continue;
+        bool pixels = false;
+        const int design = items.at(it.key()).trimmed().toInt(&pixels);
+        if (pixels && it.value() > design)
+            items[it.key()] = QString::number(it.value());
+    }
+    return items.join(u',');
+}
+
+void LootPane::fitColumnsToText(VL_ListBox *box, const QList<int> &columns)
+{
+    const QString design = mDesignWidths.value(box);
+    if (design.isEmpty())
+        return;
+    // The widest text is among the longest ones: only those are measured,
+    // which keeps a list of many thousand rows quick.
+    const QFontMetrics metrics(box->font());
+    const int margin = 2 * (box->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, box) + 1) + 4;
+    QHash<int, int> least;
+    for (const int column : columns) {
+        QStringList longest;
+        qsizetype length = 0;
+        for (int row = 0; row < box->ListCount(); ++row) {
+            const QString text = box->Cell(row, column);
+            if (text.size() > length) {
+                length = text.size();
+                longest = {text};
+            } else if (text.size() == length && longest.size() < 32 && !longest.contains(text)) {
+                longest.append(text);
+            }
+        }
+        int widest = 0;
+        for (const QString &text : std::as_const(longest))
+            widest = qMax(widest, metrics.horizontalAdvance(text));
+        least.insert(column, widest + margin);
+    }
+    const QString widths = WidenColumnWidths(design, least);
+    if (widths != box->ColumnWidths())
+        box->SetColumnWidths(widths);
 }
 
 UtilityButton *LootPane::utility(int type, const QRect &design, int locks)

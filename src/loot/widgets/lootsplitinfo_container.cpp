@@ -83,4 +83,5 @@ void LootSplitInfo_Container::LoadItemFields(const LootSplitPlayerInfoPtr &info)
                          LootModule::FormatPrice(*item->SellPrice(*pSettings), *pSettings), item->mDescription()});
         ItemsLB->SetRowTag(ItemsLB->LastIndex(), Variant(item));
     }
+    fitColumnsToText(ItemsLB, {2, 3});
 }
