@@ -19,6 +19,23 @@ bool reservedName(QByteArrayView name)
     return name.size() >= 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' && (name[2] | 0x20) == 'l';
 }
 
+// White space with a line end in it.
+bool isLayout(const char *from, const char *to)
+{
+    bool lineEnd = false;
+    for (const char *at = from; at < to; ++at) {
+        while (to - at >= 8 && std::memcmp(at, "        ", 8) == 0)
+            at += 8;
+        if (at == to)
+            break;
+        if (*at == '\n')
+            lineEnd = true;
+        else if (*at != ' ' && *at != '\t')
+            return false;
+    }
+    return lineEnd;
+}
+
 bool startsWith(const char *at, const char *end, const char *prefix)
 {
     const size_t length = std::strlen(prefix);
@@ -190,6 +207,12 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
     const char *end = static_cast<const char *>(std::memchr(mPos, '<', size_t(mEnd - mPos)));
     if (!end)
         end = mEnd;
+    // Indentation between tags: white space holding a line end is layout,
+    // which the parser drops whatever surrounds it, so it is passed over.
+    if (end < mEnd && isLayout(mPos, end)) {
+        mPos = end;
+        return readNext();
+    }
     mText.truncate(0); // keeps the buffer
     if (!appendText(mText, mPos, end, false))
         return fail();
