@@ -148,6 +148,7 @@ void LootEditor_Container::LoadFields()
         PortionsLB->AddRow({QString(), member->mName(), LootModule::FormatPrice(*member->TotalWorth(*settings), *settings)});
         PortionsLB->SetRowTag(PortionsLB->LastIndex(), Variant(member));
     }
+    fitColumnsToText(PortionsLB, {2});
     DeleteB->setEnabled(ItemsLB->SelCount() > 0);
     DeletePlayerB->setEnabled(PortionsLB->SelCount() > 0);
     ShowCurrentSplitStats();

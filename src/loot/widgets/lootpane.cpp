@@ -1,6 +1,7 @@
 #include "loot/widgets/lootpane.h"
 
 #include "ui/controls/utilitybutton.h"
+#include "ui/controls/vl_columnwidths.h"
 #include "ui/controls/vl_listbox.h"
 #include "ui/windows/modifieddotwindowclass.h"
 
@@ -101,8 +102,7 @@ VL_ListBox *LootPane::list(const QStringList &headings, const QString &widths, c
     box->setSortingEnabled(false);
     box->setRootIsDecorated(false);
     box->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Columns widened to long amounts may pass the list's right edge.
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->SetDefaultRowHeight(16);
     box->SetColumnWidths(widths);
     mDesignWidths.insert(box, widths);
@@ -117,7 +117,7 @@ QString LootPane::WidenColumnWidths(const QString &widths, const QHash<int, int>
             continue;
         bool pixels = false;
         const int design = items.at(it.key()).trimmed().toInt(&pixels);
-        if (pixels && it.value() > design)
+        if (!pixels || it.value() > design)
             items[it.key()] = QString::number(it.value());
     }
     return items.join(u',');
@@ -132,6 +132,10 @@ void LootPane::fitColumnsToText(VL_ListBox *box, const QList<int> &columns)
     // which keeps a list of many thousand rows quick.
     const QFontMetrics metrics(box->font());
     const int margin = 2 * (box->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, box) + 1) + 4;
+    // What the design gives each column at the list's present width: a
+    // percentage that holds the text stays a percentage.
+    const QList<int> designed =
+        ResolveColumnWidths(ParseColumnWidths(design).items, box->columnCount(), box->viewport()->width());
     QHash<int, int> least;
     for (const int column : columns) {
         QStringList longest;
@@ -148,9 +152,12 @@ void LootPane::fitColumnsToText(VL_ListBox *box, const QList<int> &columns)
         int widest = 0;
         for (const QString &text : std::as_const(longest))
             widest = qMax(widest, metrics.horizontalAdvance(text));
-        least.insert(column, widest + margin);
+        if (widest + margin > designed.value(column))
+            least.insert(column, widest + margin);
     }
     const QString widths = WidenColumnWidths(design, least);
+    // Widened columns may pass the list's right edge.
+    box->setHorizontalScrollBarPolicy(widths == design ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     if (widths != box->ColumnWidths())
         box->SetColumnWidths(widths);
 }

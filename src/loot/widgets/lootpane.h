@@ -30,8 +30,9 @@ public:
 
     LootPane(int width, int height, QWidget *parent = nullptr);
 
-    // The column-widths text with the pixel items of the columns in least
-    // raised to at least the pixels given there; other items stay.
+    // The column-widths text with the items of the columns in least raised
+    // to the pixels given there: a pixel item only when that is more, any
+    // other item always (the caller found it too narrow).
     static QString WidenColumnWidths(const QString &widths, const QHash<int, int> &least);
 
 protected:

@@ -67,6 +67,7 @@ void LootSplitInfo_Container::Setup_FromDataNotifier(const DataNotifierPtr &toke
         CharactersLB->AddRow({shares->key(i), price(share->TotalTaken(*pSettings)), price(share->mMoney())});
         CharactersLB->SetRowTag(CharactersLB->LastIndex(), Variant(share));
     }
+    fitColumnsToText(CharactersLB, {1, 2});
     LoadItemFields(nullptr);
     fixMinimumSize();
 }
