@@ -6,6 +6,7 @@
 #include "model/variantlistclass.h"
 #include "model/xmldocuments.h"
 #include "model/xmlmodule.h"
+#include "model/xmlwholefile.h"
 #include "platform/folderitem.h"
 #include "platform/text.h"
 #include "storage/datafolders.h"
@@ -75,8 +76,9 @@ LootPtr ReadLootFile(const FolderItemPtr &file)
         tell(QStringLiteral("The loot file ") + quoted(file) + QStringLiteral(" could not be read."));
         return nullptr;
     }
-    // The reader reports a file that is no well-formed XML itself.
-    const auto elements = XMLmodule::ReadFileElements(file, Variant());
+    // The reader reports a file that is no well-formed XML itself. A loot
+    // reads its element whole, so the file is read whole at once.
+    const auto elements = XMLmodule::ReadWholeFileElements(file, Variant());
     const LootPtr loot = elements.empty() ? nullptr : elements.front().second.as<LootClass>();
     if (!loot) {
         tell(QStringLiteral("The file ") + quoted(file) + QStringLiteral(" holds no loot."));

@@ -1,5 +1,7 @@
 #include "loot/lootglobalsclass.h"
 
+#include "loot/lootmodule.h"
+
 namespace {
 const QString kUnit = QStringLiteral("MonetaryUnit");
 const QString kSales = QStringLiteral("SalesPercent");
@@ -24,6 +26,16 @@ QString LootGlobalsClass::mSalePercent() const { return textOf(kSales); }
 void LootGlobalsClass::setMSalePercent(const QString &percent) { SetValue(kSales, percent); }
 QString LootGlobalsClass::mPartyShare() const { return textOf(kParty); }
 void LootGlobalsClass::setMPartyShare(const QString &share) { SetValue(kParty, share); }
+
+PreciseDoublePtr LootGlobalsClass::SaleFraction() const
+{
+    const QString text = mSalePercent();
+    if (!pSaleFraction || text != pSaleText) {
+        pSaleFraction = LootModule::PercentStringToPreciseDouble(text);
+        pSaleText = text;
+    }
+    return pSaleFraction;
+}
 
 void LootGlobalsClass::FromXML_Post()
 {

@@ -4,6 +4,7 @@
 // percentage of its full price) and the party fund's share (a percentage of
 // the loot, or a fixed amount). Class tag "LootGlobals".
 #include "loot/lootrecord.h"
+#include "loot/precisedoubleclass.h"
 
 class LootGlobalsClass;
 using LootGlobalsPtr = std::shared_ptr<LootGlobalsClass>;
@@ -22,7 +23,14 @@ public:
     void setMSalePercent(const QString &percent);
     QString mPartyShare() const;
     void setMPartyShare(const QString &share);
+    // The sale percentage read as a fraction at four places; read again
+    // only when its text changed, since every item's selling price needs it.
+    PreciseDoublePtr SaleFraction() const;
 
 protected:
     void FromXML_Post() override;
+
+private:
+    mutable QString pSaleText;
+    mutable PreciseDoublePtr pSaleFraction;
 };

@@ -79,7 +79,7 @@ PreciseDoublePtr LootItemClass::SellPrice(const LootGlobalsClass &settings) cons
     auto full = FullPrice(settings);
     if (mFullSell())
         return full;
-    return full->Multiply(*LootModule::PercentStringToPreciseDouble(settings.mSalePercent()), 2);
+    return full->Multiply(*settings.SaleFraction(), 2);
 }
 
 LootItemPtr LootItemClass::DuplicateItem() { return std::make_shared<LootItemClass>(mParent(), DeepCopyOfBag()); }

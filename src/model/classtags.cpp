@@ -8,7 +8,11 @@
 #include "platform/dictionary.h"
 #include "platform/text.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace XMLmodule {
@@ -28,8 +32,28 @@ std::vector<ClassTagRow> &rows()
     return table;
 }
 
+// The tag found for each class met so far. A row's test asks whether an
+// object belongs to its class, so the answer holds for every object of that
+// class until the rows change; writing a file of many thousand objects then
+// costs one walk through the rows per class instead of one per object.
+std::unordered_map<std::type_index, QString> &tagsByClass()
+{
+    static std::unordered_map<std::type_index, QString> tags;
+    return tags;
+}
+
+// The rows found for tags as files spell them, so that reading many
+// thousand objects compares each tag with the rows once.
+QHash<QString, const ClassTagRow *> &rowsBySpelling()
+{
+    static QHash<QString, const ClassTagRow *> found;
+    return found;
+}
+
 void addRow(ClassTagRow row)
 {
+    tagsByClass().clear();
+    rowsBySpelling().clear();
     auto &table = rows();
     table.erase(std::remove_if(table.begin(), table.end(),
                                [&row](const ClassTagRow &r) { return Text::Equals(r.tag, row.tag); }),
@@ -54,9 +78,19 @@ const std::vector<ClassTagRow> &registry()
 
 const ClassTagRow *rowForTag(const QString &tag)
 {
-    for (const ClassTagRow &row : registry())
-        if (Text::Equals(row.tag, tag))
-            return &row;
+    const std::vector<ClassTagRow> &table = registry();
+    QHash<QString, const ClassTagRow *> &found = rowsBySpelling();
+    if (const auto known = found.constFind(tag); known != found.cend())
+        return known.value();
+    for (const ClassTagRow &row : table) {
+        if (!Text::Equals(row.tag, tag))
+            continue;
+        // Untrusted files may spell a tag in any mix of letter cases.
+        if (found.size() >= 256)
+            found.clear();
+        found.insert(tag, &row);
+        return &row;
+    }
     return nullptr;
 }
 
@@ -89,9 +123,13 @@ QString ClassName(const Variant &value)
     if (const ObjectPtr object = value.toObject()) {
         if (const auto *unknown = dynamic_cast<const UnknownClassObj *>(object.get()))
             return unknown->tag();
+        const std::type_index type(typeid(*object));
+        const auto known = tagsByClass().find(type);
+        if (known != tagsByClass().end())
+            return known->second;
         for (const ClassTagRow &row : registry())
             if (row.test && row.test(*object))
-                return row.tag;
+                return tagsByClass().emplace(type, row.tag).first->second;
         if (std::dynamic_pointer_cast<BaseXMLObj>(object)) {
             GlobalModule::xERROR(QStringLiteral("XMLmodule.ClassName : BaseXMLObj found in ClassName()"));
             return QString();

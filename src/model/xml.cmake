@@ -30,12 +30,14 @@ list(APPEND VL_MODEL_SOURCES
     xmlnames.cpp
     xmlnodetree.cpp xmlnodetree_p.h
     xmlparse.cpp
+    xmlplainreader.cpp xmlplainreader_p.h
     xmlreaders_p.h
     xmlscalars.cpp
     xmlsink_p.h
     xmlstream.cpp xmlstream_p.h
     xmlstyledtext.cpp
     xmltextsink.cpp
+    xmlwholefile.h
     bagreadable.h
     xmltreereader.cpp
 )

@@ -3,8 +3,11 @@
 #include "model/xmldocuments.h"
 
 #include "model/xmlmodule.h"
+#include "model/xmlcodec_p.h"
+#include "model/xmlnodetree_p.h"
 #include "model/xmlreaders_p.h"
 #include "model/xmlstream_p.h"
+#include "model/xmlwholefile.h"
 
 #include "core/globalhelpers.h"
 #include "core/promptbackend.h"
@@ -163,22 +166,29 @@ namespace {
 // Reads every top-level element of a file (with parent as the owner of the
 // objects made) and hands each with its name to take; nothing when the file
 // cannot be read (reported).
-void readTopLevel(const FolderItemPtr &file, const Variant &parent,
-                  const std::function<void(const QString &, const Variant &)> &take)
+// Whether the file is there to be read; False after a warning.
+bool readableFile(const FolderItemPtr &file)
 {
     if (!file) {
         Prompts::NilFileWarning(QString());
-        return;
+        return false;
     }
     if (!file->Exists()) {
         Prompts::FileDoesNotExistWarning(file, QString());
-        return;
+        return false;
     }
     if (!file->IsReadable()) {
         Prompts::FileNotReadableWarning(file, QString());
-        return;
+        return false;
     }
-    ReadFileValues(file, parent, true, take);
+    return true;
+}
+
+void readTopLevel(const FolderItemPtr &file, const Variant &parent,
+                  const std::function<void(const QString &, const Variant &)> &take)
+{
+    if (readableFile(file))
+        ReadFileValues(file, parent, true, take);
 }
 
 } // namespace
@@ -201,6 +211,33 @@ std::vector<std::pair<QString, Variant>> ReadFileElements(const FolderItemPtr &f
         if (!value.isNil())
             elements.emplace_back(name, value);
     });
+    return elements;
+}
+
+std::vector<std::pair<QString, Variant>> ReadWholeFileElements(const FolderItemPtr &file, const Variant &parent)
+{
+    std::vector<std::pair<QString, Variant>> elements;
+    if (!readableFile(file))
+        return elements;
+    const std::optional<QByteArray> bytes = xmlFileBytes(file);
+    if (!bytes)
+        return elements;
+    detail::NodeTree tree;
+    XmlParseError error;
+    if (!tree.parse(*bytes, &error)) {
+        detail::ReportFileParseError(file, error);
+        return elements;
+    }
+    const int root = tree.documentElement();
+    if (root < 0)
+        return elements;
+    const ReadingScope reading;
+    const detail::ReadingFile naming(file->NativePath());
+    for (auto child = detail::TreeNodeRef(tree, root).firstChild(); !child.isNull(); child = child.nextSibling()) {
+        const Variant value = detail::ReadValue(child, parent);
+        if (!value.isNil())
+            elements.emplace_back(child.name(), value);
+    }
     return elements;
 }
 

@@ -36,6 +36,8 @@ public:
     // Parses xml with the rules of ParseXml; false with the error filled in
     // (and the tree empty) when ParseXml would refuse it.
     bool parse(const QString &xml, XmlParseError *error);
+    // The same for the bytes of a file.
+    bool parse(const QByteArray &xml, XmlParseError *error);
 
     // The first element at the top, -1 when there is none.
     int documentElement() const;

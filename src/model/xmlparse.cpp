@@ -9,6 +9,7 @@
 #include "model/xmlchildren.h"
 #include "model/xmldocuments.h"
 #include "model/xmlnodetree_p.h"
+#include "model/xmlplainreader_p.h"
 #include "model/xmlreaders_p.h"
 #include "model/xmlstream_p.h"
 
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <optional>
 
 namespace XMLmodule {
 
@@ -36,12 +38,13 @@ bool isXmlWhiteSpace(QStringView text)
 
 // The rules of every parse, whatever the parse builds: Target receives the
 // nodes that are kept (startElement, endElement, text, comment) and says
-// whether its current element already has children.
-template<class Target>
+// whether its current element already has children. Reader is
+// QXmlStreamReader or the quick reader of plain documents.
+template<class Target, class Reader = QXmlStreamReader>
 class TreeBuilder
 {
 public:
-    TreeBuilder(Target &target, QXmlStreamReader &reader) : mTarget(target), mReader(reader)
+    TreeBuilder(Target &target, Reader &reader) : mTarget(target), mReader(reader)
     {
         mReader.setNamespaceProcessing(false);
     }
@@ -136,7 +139,7 @@ private:
     }
 
     Target &mTarget;
-    QXmlStreamReader &mReader;
+    Reader &mReader;
     QString mText;
     int mDepth = 0;
     qint64 mNodes = 0;
@@ -156,10 +159,11 @@ public:
     bool atDocument() const { return mCurrent.isDocument(); }
     bool currentHasChildren() const { return mCurrent.hasChildNodes(); }
 
-    void startElement(QStringView name, const QXmlStreamAttributes &attributes)
+    template<class Attributes>
+    void startElement(QStringView name, const Attributes &attributes)
     {
         QDomElement element = mDoc.createElement(name.toString());
-        for (const QXmlStreamAttribute &attribute : attributes)
+        for (const auto &attribute : attributes)
             element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
         mCurrent = mCurrent.appendChild(element);
     }
@@ -206,10 +210,11 @@ public:
     bool atDocument() const { return mCurrent < 0; }
     bool currentHasChildren() const { return mCurrent >= 0 && mTree.node(mCurrent).firstChild >= 0; }
 
-    void startElement(QStringView name, const QXmlStreamAttributes &attributes)
+    template<class Attributes>
+    void startElement(QStringView name, const Attributes &attributes)
     {
         const int element = mTree.append(detail::NodeTree::Kind::Element, mCurrent, mNames.get(name));
-        for (const QXmlStreamAttribute &attribute : attributes)
+        for (const auto &attribute : attributes)
             mTree.addAttribute(element, mNames.get(attribute.qualifiedName()), mValues.get(attribute.value()));
         mCurrent = element;
     }
@@ -241,7 +246,8 @@ public:
     bool atDocument() const { return mOpen.empty(); }
     bool currentHasChildren() const { return !mOpen.empty() && mOpen.back().hasChildren; }
 
-    void startElement(QStringView name, const QXmlStreamAttributes &)
+    template<class Attributes>
+    void startElement(QStringView name, const Attributes &)
     {
         if (!mOpen.empty()) {
             mOpen.back().hasChildren = true;
@@ -281,13 +287,14 @@ public:
     bool atDocument() const { return mHasChildren.empty(); }
     bool currentHasChildren() const { return !mHasChildren.empty() && mHasChildren.back(); }
 
-    void startElement(QStringView name, const QXmlStreamAttributes &attributes)
+    template<class Attributes>
+    void startElement(QStringView name, const Attributes &attributes)
     {
         markChild();
         detail::StreamEvent event;
         event.kind = detail::StreamEvent::Kind::Start;
         event.text = mNames.get(name);
-        for (const QXmlStreamAttribute &attribute : attributes)
+        for (const auto &attribute : attributes)
             event.attributes.push_back({mNames.get(attribute.qualifiedName()), mValues.get(attribute.value())});
         mEvents.push_back(std::move(event));
         mHasChildren.push_back(false);
@@ -429,17 +436,27 @@ QByteArray withoutLayout(const QByteArray &xml)
 
 } // namespace
 
-// The second reading of a checked document.
+// The second reading of a checked document, by the reader that checked it.
 struct DocumentStream::Pump {
-    explicit Pump(const QByteArray &xml) : buffer(const_cast<QByteArray *>(&xml))
+    Pump(const QByteArray &xml, bool plain) : buffer(const_cast<QByteArray *>(&xml))
     {
+        if (plain) {
+            plainReader.emplace(QByteArrayView(xml));
+            plainBuilder.emplace(target, *plainReader);
+            return;
+        }
         buffer.open(QIODevice::ReadOnly);
         reader.setDevice(&buffer);
+        builder.emplace(target, reader);
     }
+    bool advance() { return plainBuilder ? plainBuilder->advance() : builder->advance(); }
+
     QBuffer buffer;
     QXmlStreamReader reader;
+    std::optional<PlainXmlReader> plainReader;
     EventTarget target;
-    TreeBuilder<EventTarget> builder{target, reader};
+    std::optional<TreeBuilder<EventTarget>> builder;
+    std::optional<TreeBuilder<EventTarget, PlainXmlReader>> plainBuilder;
 };
 
 DocumentStream::DocumentStream() = default;
@@ -450,27 +467,38 @@ bool DocumentStream::open(const QByteArray &xml, XmlParseError *error)
     mPump.reset();
     mXml = QByteArray();
     mStarted = 0;
-    // Both readings go through a device, which the parser decodes a block
-    // at a time: the text is never held decoded whole.
-    const auto check = [this](QByteArray bytes, XmlParseError *found) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QXmlStreamReader reader(&buffer);
+    // A plain document (what this program writes) is read by the quick
+    // reader; anything it does not take is checked by QXmlStreamReader.
+    bool plain = false;
+    {
+        PlainXmlReader reader{QByteArrayView(xml)};
         CountTarget counter(mValueChildren);
-        return TreeBuilder<CountTarget>(counter, reader).build(found);
-    };
-    QByteArray bytes = withoutLayout(xml);
-    if (!check(bytes, error)) {
-        // The report names the place in the document as it is.
-        if (bytes.size() == xml.size() || !check(xml, error)) {
-            mValueChildren = {};
-            return false;
+        plain = TreeBuilder<CountTarget, PlainXmlReader>(counter, reader).build(nullptr);
+    }
+    QByteArray bytes = xml;
+    if (!plain) {
+        // Both readings go through a device, which the parser decodes a
+        // block at a time: the text is never held decoded whole.
+        const auto check = [this](QByteArray text, XmlParseError *found) {
+            QBuffer buffer(&text);
+            buffer.open(QIODevice::ReadOnly);
+            QXmlStreamReader reader(&buffer);
+            CountTarget counter(mValueChildren);
+            return TreeBuilder<CountTarget>(counter, reader).build(found);
+        };
+        bytes = withoutLayout(xml);
+        if (!check(bytes, error)) {
+            // The report names the place in the document as it is.
+            if (bytes.size() == xml.size() || !check(xml, error)) {
+                mValueChildren = {};
+                return false;
+            }
+            bytes = xml;
         }
-        bytes = xml;
     }
     mValueChildren.shrink_to_fit();
     mXml = bytes;
-    mPump = std::make_unique<Pump>(mXml);
+    mPump = std::make_unique<Pump>(mXml, plain);
     return true;
 }
 
@@ -480,7 +508,7 @@ bool DocumentStream::next(StreamEvent &event)
         return false;
     std::deque<StreamEvent> &events = mPump->target.events();
     while (events.empty())
-        if (!mPump->builder.advance())
+        if (!mPump->advance())
             return false;
     event = std::move(events.front());
     events.pop_front();
@@ -498,6 +526,26 @@ bool NodeTree::parse(const QString &xml, XmlParseError *error)
 {
     NodeTreeTarget target(*this);
     reserveFor(xml.count(u'<'));
+    if (parseInto(target, xml, error))
+        return true;
+    clear();
+    return false;
+}
+
+bool NodeTree::parse(const QByteArray &xml, XmlParseError *error)
+{
+    {
+        NodeTreeTarget target(*this);
+        qsizetype markupStarts = 0;
+        for (const char *at = xml.constData(), *end = at + xml.size();
+             (at = static_cast<const char *>(std::memchr(at, '<', size_t(end - at)))); ++at)
+            ++markupStarts;
+        reserveFor(markupStarts);
+        PlainXmlReader reader{QByteArrayView(xml)};
+        if (TreeBuilder<NodeTreeTarget, PlainXmlReader>(target, reader).build(nullptr))
+            return true;
+    }
+    NodeTreeTarget target(*this);
     if (parseInto(target, xml, error))
         return true;
     clear();

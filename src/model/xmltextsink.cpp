@@ -84,7 +84,7 @@ public:
 
     void objectContent(Save_Read_XML &object, int level, int closeLevel) override
     {
-        QDomElement holder = mScratch.createElement(mWriter.openName());
+        QDomElement holder = takeHolder();
         holder.setAttribute(QStringLiteral("Type"), mType);
         mScratchRoot.appendChild(holder);
         mFrames.push_back({holder, mType, mTagBegin, mWriter.out().size()});
@@ -96,6 +96,7 @@ public:
         fixStartTag(frame);
         mScratchRoot.removeChild(frame.holder);
         takeTopInsertions();
+        keepHolder(frame.holder);
     }
 
     ValueSink *directFor(const QDomNode &node)
@@ -112,6 +113,30 @@ private:
         qsizetype tagBegin; // where "<name" starts
         qsizetype tagEnd;   // just after the attributes
     };
+
+    // A stand-in for the element just opened. Stand-ins that came back as
+    // they were given (nothing put in, no attribute added) serve again, one
+    // for each depth, so that writing many thousand objects makes a few.
+    QDomElement takeHolder()
+    {
+        const size_t depth = mFrames.size();
+        if (depth < mSpareHolders.size() && !mSpareHolders[depth].isNull()) {
+            QDomElement holder = mSpareHolders[depth];
+            mSpareHolders[depth] = QDomElement();
+            holder.setTagName(mWriter.openName());
+            return holder;
+        }
+        return mScratch.createElement(mWriter.openName());
+    }
+    void keepHolder(const QDomElement &holder)
+    {
+        if (holder.hasChildNodes() || holder.attributes().count() != 1 || !holder.parentNode().isNull())
+            return;
+        const size_t depth = mFrames.size();
+        if (mSpareHolders.size() <= depth)
+            mSpareHolders.resize(depth + 1);
+        mSpareHolders[depth] = holder;
+    }
 
     // What the object put into its stand-in through the DOM.
     void printDomContent(QDomElement holder, int closeLevel)
@@ -184,6 +209,7 @@ private:
     qsizetype mRootContent = 0;
     int mTopNodes = 0;
     std::vector<Frame> mFrames;
+    std::vector<QDomElement> mSpareHolders; // by depth
     // The element just opened: where its tag starts and its "Type".
     qsizetype mTagBegin = 0;
     QString mType;

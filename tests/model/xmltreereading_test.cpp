@@ -9,6 +9,9 @@
 #include "model/generalinfoclass.h"
 #include "model/xmldocuments.h"
 #include "model/xmlstream_p.h"
+#include "model/xmlwholefile.h"
+
+#include <functional>
 
 using namespace xmltest;
 
@@ -61,20 +64,54 @@ Reading readThroughDom(const QByteArray &xml)
     return r;
 }
 
-// The same through the file reader, which reads the document as a whole.
-Reading readAsFile(const QByteArray &xml)
+// The document written to a file and read by read, which describes the
+// values it read; the console's reports meanwhile.
+Reading readFileWith(const QByteArray &xml, const std::function<QStringList(const FolderItemPtr &)> &read)
 {
     Reading r;
     TempFolder folder;
     const FolderItemPtr file = folder.write(QStringLiteral("doc.xml"), xml);
     ConsoleCheck console;
-    const VariantListPtr values = XMLmodule::ReadFile(file, true, Variant());
-    for (const Variant &value : values->ListData)
-        r.values << describe(value);
+    r.values = read(file);
     r.messages = console.all();
     // Reading a file names it in the reports; the rest of each report is the DOM reader's.
     r.messages.replaceInStrings(QStringLiteral(": ") + file->NativePath(), QString());
     return r;
+}
+
+// The same through the file reader, which reads the document as a whole.
+Reading readAsFile(const QByteArray &xml)
+{
+    return readFileWith(xml, [](const FolderItemPtr &file) {
+        QStringList values;
+        const VariantListPtr read = XMLmodule::ReadFile(file, true, Variant());
+        for (const Variant &value : read->ListData)
+            values << describe(value);
+        return values;
+    });
+}
+
+// The same through the reader of files read whole at once, with the names.
+Reading readWholeFile(const QByteArray &xml)
+{
+    return readFileWith(xml, [](const FolderItemPtr &file) {
+        QStringList values;
+        for (const auto &[name, value] : XMLmodule::ReadWholeFileElements(file, Variant()))
+            values << name + u'=' + describe(value);
+        return values;
+    });
+}
+
+// Each non-nil value under the root of the document's DOM, with its name.
+QStringList namedThroughDom(const QByteArray &xml)
+{
+    QStringList values;
+    QDomDocument doc;
+    EXPECT_TRUE(XMLmodule::ParseXml(doc, xml));
+    for (QDomNode n = doc.documentElement().firstChild(); !n.isNull(); n = n.nextSibling())
+        if (const Variant value = XMLmodule::FromXML(n, Variant()); !value.isNil())
+            values << n.nodeName() + u'=' + describe(value);
+    return values;
 }
 
 QByteArray rooted(const char *inner)
@@ -180,6 +217,16 @@ TEST(XmlTreeReading, HostileDocumentsAreRefusedWithTheDomParsersErrorAndNothingI
         {"nested too deeply", tooDeep},
         {"broken after good values", rooted("<V Type=\"Nope\">1</V><W Type=\"DictionaryClass\"><Open></W>")},
         {"empty", ""},
+        // Faults in otherwise plain documents, which the quick parser leaves
+        // to QXmlStreamReader.
+        {"mismatched end tag", rooted("<V Type=\"Integer\">1</W>")},
+        {"unclosed root", "<?xml version=\"1.0\"?><Root><V Type=\"Integer\">1</V>"},
+        {"duplicate attribute", rooted("<V Type=\"Integer\" Type=\"String\">1</V>")},
+        {"less-than in an attribute", rooted("<V Type=\"a<b\">1</V>")},
+        {"double dash in a comment", rooted("<!-- a -- b --><V Type=\"Integer\">1</V>")},
+        {"two roots", "<Root/><Root/>"},
+        {"CDATA end in text", rooted("<V Type=\"String\">a]]>b</V>")},
+        {"attributes without space", rooted("<V Type=\"String\"A=\"1\">x</V>")},
     };
     const QString eol = QStringLiteral("\n");
     for (const auto &[name, xml] : cases) {
@@ -189,14 +236,18 @@ TEST(XmlTreeReading, HostileDocumentsAreRefusedWithTheDomParsersErrorAndNothingI
         ASSERT_FALSE(XMLmodule::ParseXml(doc, xml, &e));
         const QString details = QStringLiteral("XML Exception Error: ") + QString::number(e.number) + eol
                                 + QString::number(e.line) + eol + e.message;
+        const QStringList fileReport(QStringLiteral("There was an Fatal Error parcing this XML File: doc.xml") + eol + eol
+                                     + details);
         {
             TempFolder folder;
             const FolderItemPtr file = folder.write(QStringLiteral("doc.xml"), xml);
             ConsoleCheck console;
             EXPECT_TRUE(XMLmodule::ReadFile(file, true, Variant())->IsEmpty());
-            EXPECT_EQ(console.all(), QStringList(QStringLiteral("There was an Fatal Error parcing this XML File: doc.xml")
-                                                 + eol + eol + details));
+            EXPECT_EQ(console.all(), fileReport);
         }
+        const Reading whole = readWholeFile(xml);
+        EXPECT_TRUE(whole.values.isEmpty());
+        EXPECT_EQ(whole.messages, fileReport);
         ConsoleCheck console;
         DictionaryClass object{Variant()};
         EXPECT_FALSE(object.FromXMLString(QString::fromUtf8(xml)));
@@ -244,4 +295,47 @@ TEST(XmlTreeReading, LayoutLeftOutOfAFileChangesNothingRead)
     EXPECT_EQ(found.line, expected.line);
     EXPECT_EQ(found.column, expected.column);
     EXPECT_EQ(found.message, expected.message);
+
+// Plain documents are parsed by a quick reader, anything else by
+// QXmlStreamReader; both must give the DOM's document.
+TEST(XmlTreeReading, QuickAndFullParsersGiveTheSameDocument)
+{
+    const std::vector<std::pair<const char *, QByteArray>> cases = {
+        {"entities and quotes",
+         rooted("<V Type=\"String\">a &lt;b&gt; &amp; &apos;c&quot; ]]&gt;</V><W Type='String'>q\"</W>")},
+        {"attribute with markup characters", rooted("<V Type=\"Str&amp;ing\" X=\"a>b\">1</V><W Type=\"Integer\" >2</W>")},
+        {"non-ASCII texts and comments", rooted("<V Type=\"String\">caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2</V><!--\xc3\xa9-->")},
+        {"tabs kept, layout dropped", rooted("<V Type=\"String\">\t \t</V>\n   <W Type=\"String\">\n\t</W>")},
+        {"character references", rooted("<V Type=\"String\">a&#xd;b&#65;</V><W Type=\"String\" A=\"&#x9;\">c</W>")},
+        {"CDATA", rooted("<V Type=\"String\"><![CDATA[<x> & y]]></V>")},
+        {"carriage returns", "<?xml version=\"1.0\"?>\r\n<Root>\r\n<V Type=\"String\">a\r\nb</V>\r\n</Root>"},
+        {"processing instruction", rooted("<?pi x?><V Type=\"Integer\">3</V>")},
+        {"byte-order mark", "\xef\xbb\xbf<Root><V Type=\"Integer\">3</V></Root>"},
+        {"declaration with standalone", "<?xml version=\"1.0\" standalone=\"yes\"?><Root><V Type=\"Integer\">4</V></Root>"},
+        {"no declaration, text after the root", "<Root><V Type=\"Integer\">5</V></Root>\n \n<!--end-->"},
+        {"namespace attribute", "<Root xmlns:a=\"urn:x\"><V Type=\"Integer\" a:b=\"1\">6</V></Root>"},
+        {"empty elements and odd spacing", rooted("<V Type=\"String\"/><W\n Type = \"String\" />")},
+        {"comment holding a dash", rooted("<!-- a - b --><V Type=\"Integer\">7</V>")},
+    };
+    for (const auto &[name, xml] : cases) {
+        SCOPED_TRACE(name);
+        const Reading dom = readThroughDom(xml);
+        EXPECT_EQ(readAsFile(xml).values, dom.values);
+        EXPECT_EQ(readAsFile(xml).messages, dom.messages);
+        const Reading whole = readWholeFile(xml);
+        EXPECT_EQ(whole.values, namedThroughDom(xml));
+        EXPECT_EQ(whole.messages, dom.messages);
+    }
+}
+
+TEST(XmlTreeReading, BadUtf8InAFileIsRefusedByEitherReader)
+{
+    const QByteArray xml = rooted("<V Type=\"String\">\xc3\x28</V>");
+    const Reading stream = readAsFile(xml);
+    const Reading whole = readWholeFile(xml);
+    EXPECT_TRUE(stream.values.isEmpty());
+    EXPECT_TRUE(whole.values.isEmpty());
+    ASSERT_EQ(stream.messages.size(), 1);
+    EXPECT_TRUE(stream.messages.first().startsWith(QStringLiteral("There was an Fatal Error parcing this XML File")));
+    EXPECT_EQ(whole.messages, stream.messages);
 }

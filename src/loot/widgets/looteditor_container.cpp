@@ -141,12 +141,14 @@ void LootEditor_Container::LoadFields()
                          item->mDescription()});
         ItemsLB->SetRowTag(ItemsLB->LastIndex(), Variant(item));
     }
+    fitColumnsToText(ItemsLB, {2, 3});
     ItemsLB->setUpdatesEnabled(true);
     PortionsLB->DeleteAllRows();
     for (const LootPlayerPtr &member : mLoot->Members()) {
         PortionsLB->AddRow({QString(), member->mName(), LootModule::FormatPrice(*member->TotalWorth(*settings), *settings)});
         PortionsLB->SetRowTag(PortionsLB->LastIndex(), Variant(member));
     }
+    fitColumnsToText(PortionsLB, {2});
     DeleteB->setEnabled(ItemsLB->SelCount() > 0);
     DeletePlayerB->setEnabled(PortionsLB->SelCount() > 0);
     ShowCurrentSplitStats();

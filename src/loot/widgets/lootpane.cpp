@@ -1,6 +1,7 @@
 #include "loot/widgets/lootpane.h"
 
 #include "ui/controls/utilitybutton.h"
+#include "ui/controls/vl_columnwidths.h"
 #include "ui/controls/vl_listbox.h"
 #include "ui/windows/modifieddotwindowclass.h"
 
@@ -10,6 +11,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 
 namespace {
 QFont paneFont(bool bold)
@@ -103,7 +105,61 @@ VL_ListBox *LootPane::list(const QStringList &headings, const QString &widths, c
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->SetDefaultRowHeight(16);
     box->SetColumnWidths(widths);
+    mDesignWidths.insert(box, widths);
     return box;
+}
+
+QString LootPane::WidenColumnWidths(const QString &widths, const QHash<int, int> &least)
+{
+    QStringList items = widths.split(u',');
+    for (auto it = least.cbegin(); it != least.cend(); ++it) {
+        if (it.key() < 0 || it.key() >= items.size())
+            continue;
+        bool pixels = false;
+        const int design = items.at(it.key()).trimmed().toInt(&pixels);
+        if (!pixels || it.value() > design)
+            items[it.key()] = QString::number(it.value());
+    }
+    return items.join(u',');
+}
+
+void LootPane::fitColumnsToText(VL_ListBox *box, const QList<int> &columns)
+{
+    const QString design = mDesignWidths.value(box);
+    if (design.isEmpty())
+        return;
+    // The widest text is among the longest ones: only those are measured,
+    // which keeps a list of many thousand rows quick.
+    const QFontMetrics metrics(box->font());
+    const int margin = 2 * (box->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, box) + 1) + 4;
+    // What the design gives each column at the list's present width: a
+    // percentage that holds the text stays a percentage.
+    const QList<int> designed =
+        ResolveColumnWidths(ParseColumnWidths(design).items, box->columnCount(), box->viewport()->width());
+    QHash<int, int> least;
+    for (const int column : columns) {
+        QStringList longest;
+        qsizetype length = 0;
+        for (int row = 0; row < box->ListCount(); ++row) {
+            const QString text = box->Cell(row, column);
+            if (text.size() > length) {
+                length = text.size();
+                longest = {text};
+            } else if (text.size() == length && longest.size() < 32 && !longest.contains(text)) {
+                longest.append(text);
+            }
+        }
+        int widest = 0;
+        for (const QString &text : std::as_const(longest))
+            widest = qMax(widest, metrics.horizontalAdvance(text));
+        if (widest + margin > designed.value(column))
+            least.insert(column, widest + margin);
+    }
+    const QString widths = WidenColumnWidths(design, least);
+    // Widened columns may pass the list's right edge.
+    box->setHorizontalScrollBarPolicy(widths == design ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (widths != box->ColumnWidths())
+        box->SetColumnWidths(widths);
 }
 
 UtilityButton *LootPane::utility(int type, const QRect &design, int locks)

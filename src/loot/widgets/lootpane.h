@@ -9,6 +9,7 @@
 #include "ui/windows/basecontainerclass.h"
 
 #include <QFont>
+#include <QHash>
 #include <QRect>
 #include <vector>
 
@@ -29,6 +30,11 @@ public:
 
     LootPane(int width, int height, QWidget *parent = nullptr);
 
+    // The column-widths text with the items of the columns in least raised
+    // to the pixels given there: a pixel item only when that is more, any
+    // other item always (the caller found it too narrow).
+    static QString WidenColumnWidths(const QString &widths, const QHash<int, int> &least);
+
 protected:
     // Places a control at its design rectangle, locked to the given edges.
     template<class W>
@@ -45,6 +51,10 @@ protected:
     QPlainTextEdit *textArea(const QRect &design, int locks);
     VL_ListBox *list(const QStringList &headings, const QString &widths, const QRect &design, int locks);
     UtilityButton *utility(int type, const QRect &design, int locks);
+    // Widens the given columns of a list that was filled to their longest
+    // text, so that amounts show whole instead of cut short; narrower texts
+    // keep the design widths.
+    void fitColumnsToText(VL_ListBox *box, const QList<int> &columns);
 
     void setModified(bool modified);
     // The host window may grow but not shrink below the pane's present size.
@@ -64,5 +74,6 @@ private:
         int locks;
     };
     std::vector<Placed> mPlaced;
+    QHash<const VL_ListBox *, QString> mDesignWidths;
     QSize mDesign;
 };

@@ -87,6 +87,7 @@ void LootPlayer_Container::LoadFields()
                          LootModule::FormatPrice(*item->FullPrice(*settings), *settings), item->mDescription()});
         ItemsLB->SetRowTag(ItemsLB->LastIndex(), Variant(item));
     }
+    fitColumnsToText(ItemsLB, {2, 3});
     TotalWorthST->setText(LootModule::FormatPrice(*mPlayer->TotalWorth(*settings), *settings));
     SellWorthST->setText(LootModule::FormatPrice(*mPlayer->SellWorth(*settings), *settings));
     DeleteB->setEnabled(ItemsLB->SelCount() > 0);

@@ -67,6 +67,7 @@ void LootSplitInfo_Container::Setup_FromDataNotifier(const DataNotifierPtr &toke
         CharactersLB->AddRow({shares->key(i), price(share->TotalTaken(*pSettings)), price(share->mMoney())});
         CharactersLB->SetRowTag(CharactersLB->LastIndex(), Variant(share));
     }
+    fitColumnsToText(CharactersLB, {1, 2});
     LoadItemFields(nullptr);
     fixMinimumSize();
 }
@@ -83,4 +84,5 @@ void LootSplitInfo_Container::LoadItemFields(const LootSplitPlayerInfoPtr &info)
                          LootModule::FormatPrice(*item->SellPrice(*pSettings), *pSettings), item->mDescription()});
         ItemsLB->SetRowTag(ItemsLB->LastIndex(), Variant(item));
     }
+    fitColumnsToText(ItemsLB, {2, 3});
 }

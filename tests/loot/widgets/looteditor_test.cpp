@@ -66,6 +66,53 @@ TEST_F(LootEditorTest, OpensWithListsFiguresAndTitle)
     saveScreen(document, QStringLiteral("loot_editor.png"));
 }
 
+TEST_F(LootEditorTest, LongAmountsShowWholeInWidenedColumns)
+{
+    auto loot = LootClass::New();
+    addItem(*loot, QStringLiteral("Nail"), QStringLiteral("1"));
+    auto *pane = open(loot);
+    ASSERT_TRUE(pane);
+    // Short amounts keep the design's 60 pixels.
+    EXPECT_EQ(pane->ItemsLB->header()->sectionSize(2), 60);
+    EXPECT_EQ(pane->ItemsLB->header()->sectionSize(3), 60);
+    addItem(*loot, QStringLiteral("Crown"), QStringLiteral("123456789.25"), 40);
+    addItem(*loot, QStringLiteral("Ruby"), QStringLiteral("100"), 1, QString(), true);
+    addMember(*loot, QStringLiteral("Ann"))->setMMoney(LootModule::DoubleStringToPreciseDouble("987654321.55"));
+    pane->LoadFields();
+    ASSERT_EQ(pane->ItemsLB->ListCount(), 3);
+    const QFontMetrics metrics(pane->ItemsLB->font());
+    for (const int column : {2, 3}) {
+        SCOPED_TRACE(column);
+        EXPECT_GT(metrics.horizontalAdvance(pane->ItemsLB->Cell(1, column)), 60);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_GT(pane->ItemsLB->header()->sectionSize(column),
+                      metrics.horizontalAdvance(pane->ItemsLB->Cell(row, column)));
+    }
+    // The members' totals, a percentage column in the design, widen too.
+    ASSERT_EQ(pane->PortionsLB->Cell(1, 1), "Ann");
+    EXPECT_GT(pane->PortionsLB->header()->sectionSize(2), metrics.horizontalAdvance(pane->PortionsLB->Cell(1, 2)));
+    saveScreen(document, QStringLiteral("loot_editor_long_amounts.png"));
+}
+
+TEST(LootPaneWidths, PixelItemsWidenAndNeverShrinkOthersTakeThePixels)
+{
+    const struct {
+        QString widths;
+        QHash<int, int> least;
+        QString expected;
+    } cases[] = {
+        {"25,20%,60,60,70,*", {{2, 84}, {3, 50}}, "25,20%,84,60,70,*"},
+        {"25,20%,60,60,70,*", {{1, 300}, {5, 90}}, "25,300,60,60,70,90"}, // found too narrow
+        {"*,35%,35%", {{2, 120}}, "*,35%,120"},
+        {"25,25%,60,60,*", {{9, 100}, {-1, 100}}, "25,25%,60,60,*"},
+        {"16,*,40%", {}, "16,*,40%"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.widths.toStdString());
+        EXPECT_EQ(LootPane::WidenColumnWidths(c.widths, c.least), c.expected);
+    }
+}
+
 TEST_F(LootEditorTest, ALootReadFromItsFileOpensUnmarkedAndTheFirstKeystrokeMarksIt)
 {
     const FolderItemPtr file = FolderItem::fromPath(path(QStringLiteral("hoard.xml")));

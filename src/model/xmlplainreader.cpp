@@ -1,0 +1,295 @@
+#include "model/xmlplainreader_p.h"
+
+#include <QStringDecoder>
+
+#include <cstring>
+
+namespace XMLmodule::detail {
+
+namespace {
+
+bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+
+bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-'; }
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+bool reservedName(QByteArrayView name)
+{
+    return name.size() >= 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' && (name[2] | 0x20) == 'l';
+}
+
+// White space with a line end in it.
+bool isLayout(const char *from, const char *to)
+{
+    bool lineEnd = false;
+    for (const char *at = from; at < to; ++at) {
+        while (to - at >= 8 && std::memcmp(at, "        ", 8) == 0)
+            at += 8;
+        if (at == to)
+            break;
+        if (*at == '\n')
+            lineEnd = true;
+        else if (*at != ' ' && *at != '\t')
+            return false;
+    }
+    return lineEnd;
+}
+
+bool startsWith(const char *at, const char *end, const char *prefix)
+{
+    const size_t length = std::strlen(prefix);
+    return size_t(end - at) >= length && std::memcmp(at, prefix, length) == 0;
+}
+
+} // namespace
+
+PlainXmlReader::PlainXmlReader(QByteArrayView utf8) : mPos(utf8.data()), mEnd(utf8.data() + utf8.size()) {}
+
+QXmlStreamReader::TokenType PlainXmlReader::fail()
+{
+    mFailed = true;
+    return QXmlStreamReader::Invalid;
+}
+
+QXmlStreamReader::TokenType PlainXmlReader::readNext()
+{
+    if (atEnd())
+        return QXmlStreamReader::Invalid;
+    if (!mStarted) {
+        mStarted = true;
+        return readDeclaration() ? QXmlStreamReader::StartDocument : fail();
+    }
+    if (mPendingEnd) {
+        mPendingEnd = false;
+        mOpen.pop_back();
+        return QXmlStreamReader::EndElement;
+    }
+    if (mPos == mEnd) {
+        if (!mRootSeen || !mOpen.empty())
+            return fail();
+        mAtEnd = true;
+        return QXmlStreamReader::EndDocument;
+    }
+    if (*mPos != '<')
+        return readText();
+    if (startsWith(mPos, mEnd, "</"))
+        return readEndTag();
+    if (startsWith(mPos, mEnd, "<!--"))
+        return readComment();
+    return readStartTag();
+}
+
+bool PlainXmlReader::readDeclaration()
+{
+    for (const char *declaration : {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                                    "<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<?xml version=\"1.0\"?>"}) {
+        if (startsWith(mPos, mEnd, declaration)) {
+            mPos += std::strlen(declaration);
+            return true;
+        }
+    }
+    // Any other declaration, a byte-order mark or another encoding.
+    return !startsWith(mPos, mEnd, "<?") && (mPos == mEnd || quint8(*mPos) < 0x80);
+}
+
+void PlainXmlReader::skipSpace()
+{
+    while (mPos < mEnd && isSpace(*mPos))
+        ++mPos;
+}
+
+QByteArrayView PlainXmlReader::readName()
+{
+    const char *start = mPos;
+    if (mPos == mEnd || !isNameStart(*mPos))
+        return {};
+    while (mPos < mEnd && isNameChar(*mPos))
+        ++mPos;
+    return QByteArrayView(start, mPos - start);
+}
+
+QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
+{
+    ++mPos; // '<'
+    const QByteArrayView name = readName();
+    if (name.isEmpty() || (mRootSeen && mOpen.empty()))
+        return fail();
+    mName = QLatin1StringView(name.data(), name.size());
+    size_t count = 0;
+    std::vector<QByteArrayView> &attributeNames = mAttributeNames;
+    attributeNames.clear();
+    for (;;) {
+        const char *beforeSpace = mPos;
+        skipSpace();
+        if (mPos == mEnd)
+            return fail();
+        if (*mPos == '>') {
+            ++mPos;
+            break;
+        }
+        if (startsWith(mPos, mEnd, "/>")) {
+            mPos += 2;
+            mPendingEnd = true;
+            break;
+        }
+        if (mPos == beforeSpace)
+            return fail(); // attributes are parted by white space
+        const QByteArrayView attributeName = readName();
+        // Names beginning "xml" are the namespace declarations and other
+        // reserved attributes, left to the full reader.
+        if (attributeName.isEmpty() || reservedName(attributeName))
+            return fail();
+        for (const QByteArrayView &seen : attributeNames)
+            if (seen == attributeName)
+                return fail();
+        attributeNames.push_back(attributeName);
+        skipSpace();
+        if (mPos == mEnd || *mPos != '=')
+            return fail();
+        ++mPos;
+        skipSpace();
+        if (mPos == mEnd || (*mPos != '"' && *mPos != '\''))
+            return fail();
+        const char quote = *mPos++;
+        const char *valueEnd = static_cast<const char *>(std::memchr(mPos, quote, size_t(mEnd - mPos)));
+        if (!valueEnd)
+            return fail();
+        if (mAttributes.size() <= count)
+            mAttributes.emplace_back();
+        Attribute &attribute = mAttributes[count++];
+        attribute.name = QLatin1StringView(attributeName.data(), attributeName.size());
+        attribute.text.truncate(0); // keeps the buffer
+        if (!appendText(attribute.text, mPos, valueEnd, true))
+            return fail();
+        mPos = valueEnd + 1;
+    }
+    mAttributes.resize(count);
+    mRootSeen = true;
+    mOpen.push_back(name);
+    return QXmlStreamReader::StartElement;
+}
+
+QXmlStreamReader::TokenType PlainXmlReader::readEndTag()
+{
+    mPos += 2; // "</"
+    const QByteArrayView name = readName();
+    skipSpace();
+    if (name.isEmpty() || mOpen.empty() || mOpen.back() != name || mPos == mEnd || *mPos != '>')
+        return fail();
+    ++mPos;
+    mOpen.pop_back();
+    mName = QLatin1StringView(name.data(), name.size());
+    return QXmlStreamReader::EndElement;
+}
+
+QXmlStreamReader::TokenType PlainXmlReader::readComment()
+{
+    mPos += 4; // "<!--"
+    const QByteArrayView rest(mPos, mEnd - mPos);
+    const qsizetype dashes = rest.indexOf(QByteArrayView("--"));
+    // "--" may only close the comment, and not after another '-'.
+    if (dashes < 0 || dashes + 2 >= rest.size() || rest.at(dashes + 2) != '>')
+        return fail();
+    const char *end = mPos + dashes;
+    mText.truncate(0); // keeps the buffer
+    for (const char *at = mPos; at < end; ++at)
+        if (quint8(*at) < 0x20 && *at != '\t' && *at != '\n')
+            return fail();
+    if (!appendUtf8(mText, mPos, end, false))
+        return fail();
+    mPos = end + 3;
+    return QXmlStreamReader::Comment;
+}
+
+QXmlStreamReader::TokenType PlainXmlReader::readText()
+{
+    const char *end = static_cast<const char *>(std::memchr(mPos, '<', size_t(mEnd - mPos)));
+    if (!end)
+        end = mEnd;
+    // Indentation between tags: white space holding a line end is layout,
+    // which the parser drops whatever surrounds it, so it is passed over.
+    if (end < mEnd && isLayout(mPos, end)) {
+        mPos = end;
+        return readNext();
+    }
+    mText.truncate(0); // keeps the buffer
+    if (!appendText(mText, mPos, end, false))
+        return fail();
+    mPos = end;
+    // Only white space may stand outside the document element.
+    if (mOpen.empty())
+        for (const QChar c : std::as_const(mText))
+            if (!isSpace(char(c.unicode())) || c.unicode() > 0x7f)
+                return fail();
+    return QXmlStreamReader::Characters;
+}
+
+bool PlainXmlReader::appendText(QString &out, const char *from, const char *to, bool attribute)
+{
+    const char *run = from;
+    bool ascii = true; // since run
+    for (const char *at = from; at < to; ++at) {
+        // Indentation: runs of blanks, eight at a time.
+        while (to - at >= 8 && std::memcmp(at, "        ", 8) == 0)
+            at += 8;
+        if (at == to)
+            break;
+        const char c = *at;
+        if (quint8(c) >= 0x20) {
+            if (quint8(c) >= 0x80) {
+                ascii = false;
+                continue;
+            }
+            if (c == '<' || (c == '>' && at - from >= 2 && at[-1] == ']' && at[-2] == ']'))
+                return false;
+            if (c != '&')
+                continue;
+            if (!appendUtf8(out, run, at, ascii))
+                return false;
+            ascii = true;
+            static const struct {
+                const char *name;
+                char16_t character;
+            } entities[] = {{"&lt;", u'<'}, {"&gt;", u'>'}, {"&amp;", u'&'}, {"&apos;", u'\''}, {"&quot;", u'"'}};
+            bool known = false;
+            for (const auto &entity : entities) {
+                if (startsWith(at, to, entity.name)) {
+                    out.append(QChar(entity.character));
+                    at += std::strlen(entity.name) - 1;
+                    known = true;
+                    break;
+                }
+            }
+            if (!known)
+                return false; // character references and unknown entities
+            run = at + 1;
+            continue;
+        }
+        // Literal white space in an attribute value is normalised by XML; a
+        // carriage return is normalised everywhere.
+        if (c == '\r' || attribute || (c != '\t' && c != '\n'))
+            return false;
+    }
+    return appendUtf8(out, run, to, ascii);
+}
+
+bool PlainXmlReader::appendUtf8(QString &out, const char *from, const char *to, bool ascii)
+{
+    if (ascii) {
+        out.append(QLatin1StringView(from, to - from));
+        return true;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder.decode(QByteArrayView(from, to - from));
+    if (decoder.hasError())
+        return false;
+    // Not characters of XML: the two non-characters of the basic plane.
+    for (const QChar c : decoded)
+        if (c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+            return false;
+    out.append(decoded);
+    return true;
+}
+
+} // namespace XMLmodule::detail

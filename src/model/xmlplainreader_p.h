@@ -1,0 +1,83 @@
+#pragma once
+// A quick reader for the plain XML this program writes: UTF-8, elements with
+// attributes, text with the predefined entities, comments and the usual XML
+// declaration. It answers the few calls the document parser makes of
+// QXmlStreamReader and hands out the same tokens for such a document, at a
+// small part of the cost per character, which is what a file of several
+// megabytes of indentation needs. Anything else it meets (a DTD, CDATA,
+// processing instructions, character references, another encoding, a
+// carriage return, a fault of any kind) makes it stop with an error; the
+// parser then reads the document again with QXmlStreamReader, which accepts
+// or refuses it and words the refusal as before.
+#include <QByteArrayView>
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <vector>
+
+namespace XMLmodule::detail {
+
+class PlainXmlReader
+{
+public:
+    explicit PlainXmlReader(QByteArrayView utf8);
+
+    QXmlStreamReader::TokenType readNext();
+    bool atEnd() const { return mAtEnd || mFailed; }
+    bool hasError() const { return mFailed; }
+    void raiseError(const QString &) { mFailed = true; }
+    void setNamespaceProcessing(bool) {}
+
+    QStringView name() const { return mName; }
+    QStringView qualifiedName() const { return mName; }
+    QStringView text() const { return mText; }
+    // An attribute as the parser's targets read it.
+    struct Attribute {
+        QString name;
+        QString text;
+        QStringView qualifiedName() const { return name; }
+        QStringView value() const { return text; }
+    };
+    // The attributes of the start tag just read; the array keeps its texts'
+    // buffers from tag to tag.
+    const std::vector<Attribute> &attributes() const { return mAttributes; }
+
+    // A failed reading is always read again by QXmlStreamReader, whose
+    // account of the fault is the one reported.
+    int error() const { return 0; }
+    qint64 lineNumber() const { return 0; }
+    qint64 columnNumber() const { return 0; }
+    QString errorString() const { return QString(); }
+
+private:
+    QXmlStreamReader::TokenType fail();
+    bool readDeclaration();
+    QXmlStreamReader::TokenType readStartTag();
+    QXmlStreamReader::TokenType readEndTag();
+    QXmlStreamReader::TokenType readComment();
+    QXmlStreamReader::TokenType readText();
+    // A name at the reading place, moved past; empty when there is none.
+    QByteArrayView readName();
+    // Appends the characters of [from, to), which hold no markup; false when
+    // they are no proper XML text (bad UTF-8, a control character, "]]>", an
+    // entity other than the predefined ones).
+    bool appendText(QString &out, const char *from, const char *to, bool attribute);
+    // ascii: the caller saw no byte beyond ASCII there.
+    bool appendUtf8(QString &out, const char *from, const char *to, bool ascii);
+    void skipSpace();
+
+    const char *mPos;
+    const char *mEnd;
+    std::vector<QByteArrayView> mOpen;
+    std::vector<QByteArrayView> mAttributeNames; // of the start tag being read
+    bool mStarted = false;
+    bool mRootSeen = false;
+    bool mPendingEnd = false;
+    bool mAtEnd = false;
+    bool mFailed = false;
+    QString mName;
+    QString mText;
+    std::vector<Attribute> mAttributes;
+};
+
+} // namespace XMLmodule::detail
