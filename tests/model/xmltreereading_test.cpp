@@ -295,6 +295,7 @@ TEST(XmlTreeReading, LayoutLeftOutOfAFileChangesNothingRead)
     EXPECT_EQ(found.line, expected.line);
     EXPECT_EQ(found.column, expected.column);
     EXPECT_EQ(found.message, expected.message);
+}
 
 // Plain documents are parsed by a quick reader, anything else by
 // QXmlStreamReader; both must give the DOM's document.
