@@ -157,8 +157,10 @@ void BM_UpdatesDownload50MB(benchmark::State &state)
         expect.size = body.size();
         expect.sha256 = sha;
         socket.GetFile(QStringLiteral("Big.bin"), base + QStringLiteral("Big.bin"), 3, expect);
+        // Sleeps until an event comes: the overload with a time limit never
+        // waits and would spin on the core the transfer runs on.
         while (!socket.done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!socket.ok || socket.progress != body.size())
             state.SkipWithError("the download failed");
         peakOverIdle = std::max(peakOverIdle, (statusKB("VmHWM:") - idle) / 1024.0);

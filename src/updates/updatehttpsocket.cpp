@@ -104,8 +104,16 @@ void UpdateHttpSocket::onReadyRead()
         mReply->readAll();
         return;
     }
+    // One buffer serves every chunk: a fresh one per read costs an allocation
+    // and its page faults each time.
+    constexpr qint64 kChunk = 256 * 1024;
+    if (mChunk.size() != kChunk)
+        mChunk.resize(kChunk);
     while (mReply && mReply->bytesAvailable() > 0) {
-        const QByteArray chunk = mReply->read(256 * 1024);
+        const qint64 read = mReply->read(mChunk.data(), kChunk);
+        if (read <= 0)
+            break;
+        const QByteArrayView chunk(mChunk.constData(), read);
         mReceived += chunk.size();
         if (mReceived > mCap) {
             mOverCap = true;
@@ -116,8 +124,8 @@ void UpdateHttpSocket::onReadyRead()
             mSignature += chunk;
             continue;
         }
-        mHash.addData(chunk);
-        if (mFile.write(chunk) != chunk.size()) {
+        mHash.addData(chunk.data(), chunk.size());
+        if (mFile.write(chunk.data(), chunk.size()) != chunk.size()) {
             mOverCap = true;
             mReply->abort();
             return;

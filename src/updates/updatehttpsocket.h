@@ -65,6 +65,7 @@ private:
     QFile mFile;
     Updates::Sha256 mHash;
     QByteArray mSignature;
+    QByteArray mChunk; // the read buffer
     Expect mExpect;
     Stage mStage = Stage::Idle;
     qint64 mReceived = 0;

@@ -1,6 +1,7 @@
 #include "updates/updateverify.h"
 
 #include <QFile>
+#include <openssl/evp.h>
 #include <sodium.h>
 
 #ifndef VL_UPDATE_PUBLIC_KEY
@@ -50,12 +51,14 @@ bool VerifySignature(const QByteArray &data, const QByteArray &signature)
 }
 
 struct Sha256::State {
-    crypto_hash_sha256_state state;
+    struct FreeContext {
+        void operator()(EVP_MD_CTX *context) const { EVP_MD_CTX_free(context); }
+    };
+    std::unique_ptr<EVP_MD_CTX, FreeContext> context{EVP_MD_CTX_new()};
 };
 
 Sha256::Sha256() : mState(std::make_unique<State>())
 {
-    sodium_init(); // once per process; later calls return at once
     reset();
 }
 
@@ -63,18 +66,19 @@ Sha256::~Sha256() = default;
 
 void Sha256::reset()
 {
-    crypto_hash_sha256_init(&mState->state);
+    EVP_DigestInit_ex(mState->context.get(), EVP_sha256(), nullptr);
 }
 
 void Sha256::addData(const char *data, qsizetype size)
 {
-    crypto_hash_sha256_update(&mState->state, reinterpret_cast<const unsigned char *>(data), quint64(size));
+    EVP_DigestUpdate(mState->context.get(), data, size_t(size));
 }
 
 QString Sha256::hex()
 {
-    QByteArray digest(crypto_hash_sha256_BYTES, '\0');
-    crypto_hash_sha256_final(&mState->state, reinterpret_cast<unsigned char *>(digest.data()));
+    QByteArray digest(32, '\0');
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(mState->context.get(), reinterpret_cast<unsigned char *>(digest.data()), &length);
     reset();
     return QString::fromLatin1(digest.toHex());
 }

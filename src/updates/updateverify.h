@@ -21,7 +21,8 @@ QByteArray PublicKeyFromHex(const QString &hex);
 
 // A detached signature (64 bytes) of data under the public key.
 bool VerifySignature(const QByteArray &data, const QByteArray &signature);
-// SHA-256 fed piece by piece (libsodium's, faster than Qt's own).
+// SHA-256 fed piece by piece (OpenSSL's: it uses the processor's SHA
+// instructions where there are any, several times faster than portable code).
 class Sha256
 {
 public:
