@@ -6,6 +6,7 @@
 #include "core/prompts.h"
 #include "dice/sets/dicesetsetup.h"
 #include "dice/terms/termsetup.h"
+#include "editor/script/scripteditorinstall.h"
 #include "editor/undomanager.h"
 #include "editor/widgets/codeeditfield.h"
 #include "loot/widgets/lootinstall.h"
@@ -21,6 +22,7 @@
 #include "scripting/scriptinghooks.h"
 #include "scripting/scriptinginstall.h"
 #include "storage/datafolders.h"
+#include "storage/filetypes.h"
 #include "storage/storagehooks.h"
 #include "tables/tablesclasses.h"
 #include "ui/chat/chatconsolew.h"
@@ -33,6 +35,7 @@
 #include "ui/shell/filetypes.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/menubardispatch.h"
+#include "ui/shell/shellhooks.h"
 #include "ui/shell/sounds.h"
 #include "ui/shell/thevellomarw.h"
 #include "ui/tableeditor/tableeditorinstall.h"
@@ -92,7 +95,21 @@ void installScriptHooks()
     shell.drawEditableObject = [](const QString &label, const QString &title, Color color, int width, int height) {
         return GlobalGraphics::DrawEditableObject(label, title, color, width, height, false);
     };
+    shell.drawHighlightedText = ScriptEditorInstall::DrawHighlightedText;
+    shell.editInDocumentWindow = ScriptEditorInstall::OpenDocument;
+    shell.editInDialogWindow = ScriptEditorInstall::OpenDialog;
     ScriptsModule::SetShellHooks(std::move(shell));
+}
+
+// Script files open in the script editor; Customize > Script Editor makes,
+// edits and runs scripts.
+void installScriptEditor()
+{
+    FileTypeModule::SetWindowOpener(FileTypeModule::DataWindow::ScriptDocument, ScriptEditorInstall::OpenFile);
+    ShellHooks::Documents &documents = ShellHooks::Get().documents;
+    documents.NewGeneralScript = ScriptEditorInstall::NewGeneralScript;
+    documents.EditScript = ScriptEditorInstall::OpenFile;
+    documents.RunScript = ScriptEditorInstall::RunScriptFile;
 }
 
 // What the shell asks of the network session.
@@ -163,6 +180,7 @@ void InstallHooks(App &app)
     // Before any dice set is read, so that the scripts in its file become script objects.
     Scripting::installHooks();
     installScriptHooks();
+    installScriptEditor();
     WindowsLayer::Install();
     ControlRoutes::Install();
     TableEditorInstall::Install();

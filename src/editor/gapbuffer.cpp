@@ -187,6 +187,42 @@ int GapBuffer::clampCount(int offset, int count) const
     return std::clamp(count, 0, std::max(Length() - offset, 0));
 }
 
+namespace {
+
+// The code points of two runs as UTF-16 in one pass. QString::fromUcs4 goes
+// through the general decoder, several times slower on the whole texts that
+// hosts copy per keystroke; a run holding a surrogate or a value beyond
+// Unicode is left to it, so such text converts exactly as before.
+QString utf16Of(const char32_t *a, qsizetype n, const char32_t *b, qsizetype m)
+{
+    qsizetype astral = 0;
+    for (const auto &[run, length] : {std::pair{a, n}, std::pair{b, m}})
+        for (qsizetype i = 0; i < length; ++i) {
+            const char32_t c = run[i];
+            if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+                std::u32string joined(a, a + n);
+                joined.append(b, b + m);
+                return QString::fromUcs4(joined.data(), qsizetype(joined.size()));
+            }
+            astral += c > 0xFFFF;
+        }
+    QString out(n + m + astral, Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    for (const auto &[run, length] : {std::pair{a, n}, std::pair{b, m}})
+        for (qsizetype i = 0; i < length; ++i) {
+            const char32_t c = run[i];
+            if (c <= 0xFFFF) {
+                *to++ = char16_t(c);
+            } else {
+                *to++ = QChar::highSurrogate(c);
+                *to++ = QChar::lowSurrogate(c);
+            }
+        }
+    return out;
+}
+
+} // namespace
+
 QString GapBuffer::getText(int offset, int count) const
 {
     if (count < 1 || Length() == 0)
@@ -198,14 +234,10 @@ QString GapBuffer::getText(int offset, int count) const
         return QString();
     const char32_t *data = mStorage.data();
     if (offset + count <= mGapStart)
-        return QString::fromUcs4(data + offset, count);
+        return utf16Of(data + offset, count, nullptr, 0);
     if (offset >= mGapStart)
-        return QString::fromUcs4(data + offset + GapLength(), count);
-    std::u32string joined;
-    joined.reserve(size_t(count));
-    joined.append(data + offset, data + mGapStart);
-    joined.append(data + mGapEnd, data + mGapEnd + (offset + count - mGapStart));
-    return QString::fromUcs4(joined.data(), qsizetype(joined.size()));
+        return utf16Of(data + offset + GapLength(), count, nullptr, 0);
+    return utf16Of(data + offset, mGapStart - offset, data + mGapEnd, offset + count - mGapStart);
 }
 
 QString GapBuffer::getCharAt(int offset) const

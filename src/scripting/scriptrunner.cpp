@@ -64,6 +64,7 @@ void ScriptClass_Master::setJoinedSource() { setSource(mScript->GetScriptWithLib
 
 bool ScriptClass_Master::compile()
 {
+    mErrorLocations = mScript->mLibraryLocations;
     if (const auto program = programCache().find(mKind, Source())) {
         setCompiledProgram(program);
         return true;

@@ -8,6 +8,7 @@
 // and, for dice-roll runs, in the return value turned into a roll.
 #include "scripting/engine/rbscript.h"
 
+#include "platform/dictionary.h"
 #include "scripting/scriptcontext.h"
 
 #include <QMap>
@@ -33,6 +34,10 @@ public:
 
     // Engine line -> "- " + error text per error, one line each.
     QMap<int, QString> mErrors;
+    // The part start lines of the compilation that produced mErrors: a run
+    // retried with the master library rebuilds the script's own table
+    // without it afterwards, while its errors count lines of the retry.
+    DictionaryPtr mErrorLocations;
     // The editor attached to this runner (the script editor's own runner has
     // one from the start); while set, compile errors are only collected.
     EditingWindow *mEditor = nullptr;

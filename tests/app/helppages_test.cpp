@@ -77,8 +77,10 @@ TEST_F(HelpPages, HelpMenuListsTheShippedPagesInCaptionOrderWithoutImages)
     EXPECT_EQ(ShellTest::menuLines(help),
               QStringList({"VERoze Website...", "VERoze Messageboards...", "-", "Dice Roller \u0192",
                            "  Dice Expressions", "  Dice Sets and Buttons", "  Getting Started", "Game Aids \u0192",
-                           "  Notes", "  Random Tables", "  Scripts", "Network Play", "Welcome to Vellomar Vado"}));
-    for (const char *caption : {"Getting Started", "Notes", "Network Play", "Welcome to Vellomar Vado"}) {
+                           "  Notes", "  Random Tables", "  Scripts", "Network Play", "ScriptsFAQ",
+                           "Welcome to Vellomar Vado", "ZaziziRudideduFAQ"}));
+    for (const char *caption :
+         {"Getting Started", "Notes", "Network Play", "ScriptsFAQ", "Welcome to Vellomar Vado", "ZaziziRudideduFAQ"}) {
         SCOPED_TRACE(caption);
         auto *item = dynamic_cast<DataFileMenuItemClass *>(ShellTest::findItem(help, QString::fromUtf8(caption)));
         ASSERT_TRUE(item);

@@ -123,6 +123,20 @@ TEST(GapBuffer, ReadsAcrossTheGapMatchReadsWithTheGapElsewhere)
     }
 }
 
+TEST(GapBuffer, AstralCharactersReadBackAcrossTheGapAsSurrogatePairs)
+{
+    const char32_t points[] = {U'a', 0x1D11E, U'b', 0x10FFFF, U'c'};
+    const QString text = QString::fromUcs4(points, 5);
+    for (int gapAt = 0; gapAt <= 5; ++gapAt) {
+        GapBuffer b;
+        b.setText(text);
+        b.insert(gapAt, u("#"));
+        b.remove(gapAt, 1);
+        EXPECT_EQ(b.getText(0, 5), text) << gapAt;
+        EXPECT_EQ(b.getText(1, 3), QString::fromUcs4(points + 1, 3)) << gapAt;
+    }
+}
+
 TEST(GapBuffer, TextWithNulReadsBackWhole)
 {
     GapBuffer b;

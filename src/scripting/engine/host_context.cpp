@@ -88,4 +88,13 @@ int HostContext::methodCount() const
     return n;
 }
 
+QStringList HostContext::methodNames() const
+{
+    QStringList names;
+    for (const auto &entry : mMethods)
+        names.append(entry.second.front()->name);
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
 } // namespace rbs

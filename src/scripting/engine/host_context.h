@@ -124,6 +124,8 @@ public:
     // The overloads of a name (any letter case), or null when there are none.
     const std::vector<std::unique_ptr<HostMethod>> *find(const QString &name) const;
     int methodCount() const;
+    // Each method name once, as first spelled, sorted.
+    QStringList methodNames() const;
 
 private:
     std::unordered_map<QString, std::vector<std::unique_ptr<HostMethod>>> mMethods;

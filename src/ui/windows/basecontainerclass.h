@@ -37,6 +37,7 @@ public:
     void Call_mFile_Set(const FolderItemPtr &file) { mFile_Set(file); }
     FolderItemPtr Call_mFile_Get() { return mFile_Get(); }
     int Call_GetToolbarHeight() { return GetToolbarHeight(); }
+    bool Call_FileWasRead() { return FileWasRead(); }
     void Call_DataAvailable(const DataNotifierPtr &token) { DataAvailable(token); }
 
 protected:
@@ -65,5 +66,8 @@ protected:
     virtual void mFile_Set(const FolderItemPtr &file) { Q_UNUSED(file); }
     virtual FolderItemPtr mFile_Get() { return nullptr; }
     virtual int GetToolbarHeight() { return 0; }
+    // False after a set-up whose file could not be read: the host then keeps
+    // no file, so a save asks for a name instead of overwriting that file.
+    virtual bool FileWasRead() { return true; }
     virtual void DataAvailable(const DataNotifierPtr &token) { Q_UNUSED(token); }
 };

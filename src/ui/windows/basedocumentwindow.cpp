@@ -65,7 +65,7 @@ void BaseDocumentWindow::Setup_FromFolderItem(const FolderItemPtr &file, const B
         setGeometry(bounds);
     }
     mContainer()->Call_Setup_FromFolderItem(file, obj);
-    if (!mFile())
+    if (!mFile() && mContainer()->Call_FileWasRead())
         setMFile(file);
 }
 

@@ -115,6 +115,25 @@ TEST_F(ScriptingTest, MasterLibraryIsTriedSilentlyAndTakenOutAgain)
     EXPECT_TRUE(messages().value(0).startsWith(QStringLiteral("Compiler Error!")));
 }
 
+TEST_F(ScriptingTest, ErrorsOfARunRetriedWithTheMasterLibraryKeepTheirOwnPartTable)
+{
+    ScriptsModule::SetMasterScriptLibraryForTests(QStringLiteral("Function Twice(n As Integer) As Integer\n  Return 2 * n\nEnd Function"));
+    const ScriptDataPtr script = document(QStringLiteral("Print Str(Twice(21))\nDim b As Integer = \"y\""));
+    ScriptClass_Menu runner;
+    runner.mEditorAttached = true;
+    EXPECT_FALSE(runner.RunScript(QStringLiteral("Run"), script));
+    // The errors count lines of the retry, which had the master library in front.
+    ASSERT_EQ(runner.mErrors.size(), 1);
+    ASSERT_TRUE(runner.mErrorLocations);
+    const DictionaryPtr location = ScriptsModule::GetLineLocation(runner.mErrorLocations, runner.mErrors.firstKey());
+    ASSERT_TRUE(location);
+    EXPECT_EQ(location->value(QStringLiteral("Name")).toString(), ScriptDataClass::kThisScript);
+    EXPECT_EQ(location->value(QStringLiteral("LineNumber")).toInteger(), 1);
+    // The script's own table was rebuilt without the master library.
+    EXPECT_NE(script->mLibraryLocations, runner.mErrorLocations);
+    EXPECT_EQ(script->mLibraries(), QStringList());
+}
+
 TEST_F(ScriptingTest, RuntimeErrorsAndPrintsAreShownAndTheRunStillCounts)
 {
     EXPECT_TRUE(runMenu(QStringLiteral("Print \"one\"\nPrint \"two\"\nDim a() As Integer\na(3) = 1")));

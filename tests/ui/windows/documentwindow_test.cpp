@@ -228,6 +228,29 @@ TEST_F(DocumentWindow, SetupFromNothingIsReportedAndNewDocumentsSitLower)
 }
 
 namespace {
+// A pane whose set-up could not read the file it was given.
+class UnreadFilePane : public TestPane
+{
+protected:
+    void Setup_FromFolderItem(const FolderItemPtr &, const BaseXMLObjPtr &) override {}
+    bool FileWasRead() override { return false; }
+};
+} // namespace
+
+TEST_F(DocumentWindow, FileThePaneCouldNotReadIsNotTakenSoASaveAsksForAName)
+{
+    BaseDocumentWindow own;
+    auto *unread = new UnreadFilePane;
+    unread->saveFolder = std::make_shared<FolderItem>(dir.path());
+    own.EmbedContainer(unread);
+    own.Setup_FromFolderItem(std::make_shared<FolderItem>(path("broken.xml")), nullptr);
+    EXPECT_EQ(own.mFile(), nullptr);
+    prompts->textAnswers.push_back({QStringLiteral("Cancel"), QStringLiteral("Cancel")});
+    EXPECT_FALSE(own.WriteFile());
+    EXPECT_EQ(prompts->textPrompts.size(), 1u);
+}
+
+namespace {
 // A pane that sets Edit > Undo itself, as the script pane follows its editor.
 class UndoOwningPane : public TestPane
 {

@@ -1,0 +1,173 @@
+// Timings of the script editor pane on a private data folder holding the
+// shipped syntax definition and word lists: opening a 5000-line script file
+// to its first coloured frame, a Check that lists 100 faulty lines, the
+// pane's own work per keystroke (text copy, completion look-up, caret
+// status) and an Options choice with the preference file written.
+#include "core/prompts.h"
+#include "core/xmlpreferences.h"
+#include "dice/eval/dicemodule.h"
+#include "dice/sets/dicesetsetup.h"
+#include "editor/linehighlighter.h"
+#include "editor/script/scripteditor_container.h"
+#include "editor/script/scripteditorinstall.h"
+#include "editor/widgets/codeeditfield.h"
+#include "scripting/scriptdataclass.h"
+#include "scripting/scriptinginstall.h"
+#include "scripting/scriptrunner.h"
+#include "storage/datafolders.h"
+#include "storage/storagehooks.h"
+#include "tables/tablesclasses.h"
+#include "ui/controls/controlhooks.h"
+#include "ui/controls/vl_listbox.h"
+#include "ui/windows/basedocumentwindow.h"
+#include "ui/windows/windowslayer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString scriptLines(int count, bool faulty)
+{
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        if (i % 50 == 0)
+            text += QStringLiteral("Sub Part%1()\r").arg(i);
+        else if (i % 50 == 49)
+            text += QStringLiteral("End Sub\r");
+        else if (faulty && i % 50 == 1)
+            text += QStringLiteral("  Dim s%1 As Integer = \"x\"\r").arg(i);
+        else
+            text += QStringLiteral("  Dim n%1 As Integer = %1 // note\r").arg(i);
+    }
+    text.chop(1);
+    return text;
+}
+
+FolderItemPtr writeScript(const QString &name, const QString &text)
+{
+    const ScriptDataPtr script = ScriptDataClass::New(ScriptDataClass::kContextMenu);
+    script->setMScriptText(text);
+    const FolderItemPtr file = FileNames_PathsModule::ScriptsFolder(QStringLiteral("User_Data"))->Child(name);
+    script->WriteToFile(file);
+    return file;
+}
+
+BaseDocumentWindow *open(const FolderItemPtr &file)
+{
+    auto *window = dynamic_cast<BaseDocumentWindow *>(ScriptEditorInstall::OpenDocument(nullptr, file));
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    return window;
+}
+
+ScriptEditor_Container *paneOf(BaseDocumentWindow *window)
+{
+    return qobject_cast<ScriptEditor_Container *>(window->mContainer());
+}
+
+void BM_ScriptEditorOpen5000Lines(benchmark::State &state)
+{
+    const FolderItemPtr file = writeScript(QStringLiteral("Open5000.xml"), scriptLines(5000, false));
+    for (auto _ : state) {
+        BaseDocumentWindow *window = open(file);
+        paneOf(window)->ScriptEF->grab();
+        state.PauseTiming();
+        delete window;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ScriptEditorOpen5000Lines)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ScriptEditorCheck100Errors(benchmark::State &state)
+{
+    BaseDocumentWindow *window = open(writeScript(QStringLiteral("Check100.xml"), scriptLines(5000, true)));
+    ScriptEditor_Container *pane = paneOf(window);
+    int rows = 0;
+    for (auto _ : state) {
+        pane->CheckForErrors();
+        rows = pane->ErrorListLB->ListCount();
+    }
+    state.counters["rows"] = rows;
+    delete window;
+}
+BENCHMARK(BM_ScriptEditorCheck100Errors)->Unit(benchmark::kMillisecond);
+
+void BM_ScriptEditorKeystroke5000Lines(benchmark::State &state)
+{
+    BaseDocumentWindow *window = open(writeScript(QStringLiteral("Keys5000.xml"), scriptLines(5000, false)));
+    ScriptEditor_Container *pane = paneOf(window);
+    CodeEditField *field = pane->ScriptEF;
+    field->setSelStart(field->CharPosAtLineNum(2500) + 6);
+    for (auto _ : state) {
+        // What the pane does for a typed key: the completion look-up, the
+        // text copied into the script and marked, and the caret status.
+        benchmark::DoNotOptimize(pane->ScriptEF_AutocompleteOptionsForPrefix(QStringLiteral("Di")));
+        pane->ScriptEF_TextChanged();
+        pane->ScriptEF_SelChanged(2501, 7, 0);
+        benchmark::DoNotOptimize(pane->ScriptEF_ShouldTriggerAutocomplete(QStringLiteral("a"), true));
+    }
+    delete window;
+}
+BENCHMARK(BM_ScriptEditorKeystroke5000Lines)->Unit(benchmark::kMicrosecond);
+
+void BM_ScriptEditorOptionChoice(benchmark::State &state)
+{
+    BaseDocumentWindow *window = open(writeScript(QStringLiteral("Options.xml"), scriptLines(200, false)));
+    ScriptEditor_Container *pane = paneOf(window);
+    bool on = false;
+    ControlHooks::SetMenuPopup([&on](QMenu &menu, const QPoint &) -> QAction * {
+        for (QAction *item : menu.actions())
+            if (item->text() == QLatin1String("Show Invisible Characters"))
+                return item;
+        return nullptr;
+    });
+    const QString prefs = QDir(qEnvironmentVariable("VELLOMAR_PREFS_DIR")).filePath(QStringLiteral("Vellomar_Vado_Prefs.xml"));
+    for (auto _ : state) {
+        pane->ToolBar1_Action(QStringLiteral("OptionsMenu"));
+        on = !on;
+    }
+    state.counters["prefsBytes"] = double(QFileInfo(prefs).size());
+    ControlHooks::SetMenuPopup({});
+    delete window;
+}
+BENCHMARK(BM_ScriptEditorOptionChoice)->Unit(benchmark::kMillisecond);
+
+void copyShipped(const QString &relative)
+{
+    const QString target = FileNames_PathsModule::VellomarDataFolder()->AbsolutePath() + u'/' + relative;
+    QDir().mkpath(QFileInfo(target).path());
+    QFile::copy(QStringLiteral(VL_SHIPPED_DATA_DIR "/") + relative, target);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir appDir;
+    QTemporaryDir prefsDir;
+    qputenv("VELLOMAR_APP_DIR", appDir.path().toUtf8());
+    qputenv("VELLOMAR_PREFS_DIR", prefsDir.path().toUtf8());
+    QApplication app(argc, argv);
+    QDir(appDir.path()).mkpath(QStringLiteral("VellomarData/Main_Data"));
+    QDir(appDir.path()).mkpath(QStringLiteral("VellomarData/User_Data"));
+    XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
+    FileNames_PathsModule::VellomarDataFolder_SETUP();
+    copyShipped(QStringLiteral("Main_Data/MiscellaneousData/ScriptSyntax.xml"));
+    copyShipped(QStringLiteral("Main_Data/TableData/ScriptsAutoCompleteList.xml"));
+    Prompts::setBeepHook([] {});
+    Tables::RegisterClasses();
+    Storage::installHooks();
+    DiceSetSetup::Install();
+    DICE::Init_Dice();
+    Scripting::installHooks();
+    WindowsLayer::Install();
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,47 @@
+// The symbol strip kept in step with the editor: the caret text, the
+// current symbol, the symbol menu's jumps; and every edit mirrored into the
+// script document.
+#include "editor/script/scripteditor_container.h"
+
+#include "editor/widgets/codeeditfield.h"
+#include "editor/widgets/editfieldcontrols.h"
+#include "scripting/scriptdataclass.h"
+
+void ScriptEditor_Container::ScriptEF_SelChanged(int line, int column, int length)
+{
+    QString status = QString::number(line) + u':' + QString::number(column);
+    if (length > 0)
+        status += QStringLiteral(" (") + QString::number(length) + u')';
+    EditFieldControls1->setTextSelectionInfo(status);
+    // The symbol is looked up only when the caret changed lines.
+    if (line != pLastLine && ScriptEF->SymbolCount() > 0)
+        EditFieldControls1->setCurrentSymbol(ScriptEF->CaretSymbol());
+    pLastLine = line;
+}
+
+void ScriptEditor_Container::ScriptEF_HighlightingComplete()
+{
+    if (ScriptEF->SymbolCount() == 0)
+        EditFieldControls1->setCurrentSymbol(nullptr);
+}
+
+void ScriptEditor_Container::ScriptEF_TextChanged()
+{
+    // A pane whose set-up failed has nothing to copy into and nothing to mark.
+    if (!mScriptData)
+        return;
+    mScriptData->setMScriptText(ScriptEF->Text());
+    setModified(true);
+}
+
+std::map<QString, DocumentSymbolPtr> ScriptEditor_Container::EditFieldControls1_GetSymbols()
+{
+    return ScriptEF->DocumentSymbols();
+}
+
+void ScriptEditor_Container::EditFieldControls1_SymbolSelected(const DocumentSymbolPtr &symbol)
+{
+    if (!symbol)
+        return;
+    ScriptEF->SelectLine(ScriptEF->LineNumAtCharPos(symbol->Offset), true);
+}

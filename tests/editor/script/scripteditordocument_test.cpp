@@ -1,0 +1,226 @@
+// The pane as a document: set-up from a file, an object or a reply token,
+// titles, the modified mark, saving with the window's place, the command
+// keys and the Edit menu.
+#include "scripteditortestsupport.h"
+
+#include "model/generalinfoclass.h"
+#include "model/vl_datanotifier.h"
+#include "ui/shell/menubar.h"
+#include "ui/windows/windowinfoclass.h"
+
+#include <QAction>
+#include <QLabel>
+
+namespace {
+
+using namespace ScriptEditorTest;
+
+class ScriptDocument : public Fixture
+{
+};
+
+TEST_F(ScriptDocument, FileOpensWithItsNameAsTitleUnmarkedAndAsAMenuScript)
+{
+    const FolderItemPtr file = writeScript(QStringLiteral("Spells"), QStringLiteral("Print \"hi\""));
+    // Stored as a dice-roll script: a file set-up makes it a menu script.
+    QByteArray text = readFileAt(file->AbsolutePath());
+    ScriptEditor_Container *pane = openDocument(file);
+    BaseDocumentWindow *window = documentOf(pane);
+    EXPECT_EQ(window->Title(), QStringLiteral("Script Editor: Spells"));
+    EXPECT_EQ(pane->ScriptEF->Text(), QStringLiteral("Print \"hi\""));
+    EXPECT_FALSE(window->Modified());
+    ASSERT_TRUE(pane->mScriptData);
+    EXPECT_EQ(pane->mScriptData->mContextData(), ScriptDataClass::kContextMenu);
+    EXPECT_EQ(pane->mScriptData->mContextRun(), ScriptDataClass::kContextMenu);
+    EXPECT_TRUE(dynamic_cast<ScriptClass_Menu *>(pane->mScriptRunner.get()));
+    ASSERT_TRUE(window->mFile());
+    EXPECT_EQ(window->mFile()->AbsolutePath(), file->AbsolutePath());
+    Q_UNUSED(text);
+}
+
+TEST_F(ScriptDocument, DiceRollContextIsSavedAsMenuFromADocumentWindow)
+{
+    const ScriptDataPtr stored = ScriptDataClass::New(ScriptDataClass::kContextDiceRoll);
+    stored->setMScriptText(QStringLiteral("ReturnValue 3"));
+    makeFolder(QStringLiteral("VellomarData/User_Data/Scripts"));
+    const FolderItemPtr file = dataItem(QStringLiteral("User_Data/Scripts/Roll.xml"));
+    ASSERT_TRUE(stored->WriteToFile(file));
+    ScriptEditor_Container *pane = openDocument(file);
+    ASSERT_TRUE(documentOf(pane)->WriteFile());
+    EXPECT_TRUE(readFileAt(file->AbsolutePath()).contains("<ContextData Type=\"String\">Menu</ContextData>"));
+}
+
+TEST_F(ScriptDocument, EditingMarksTheWindowModified)
+{
+    ScriptEditor_Container *pane = openScript(QStringLiteral("x"));
+    EXPECT_FALSE(documentOf(pane)->Modified());
+    pane->ScriptEF->setFocus();
+    pane->ScriptEF->HandleKeyDown(QStringLiteral("a"));
+    EXPECT_TRUE(documentOf(pane)->Modified());
+    EXPECT_EQ(pane->mScriptData->mScriptText(), pane->ScriptEF->Text());
+    // An edit that restores the text marks it all the same.
+    documentOf(pane)->setModified(false);
+    pane->ScriptEF->HandleKeyDown(QString(QChar(8)));
+    EXPECT_TRUE(documentOf(pane)->Modified());
+}
+
+TEST_F(ScriptDocument, UnreadableFileOpensUntitledAndASaveNeverOverwritesIt)
+{
+    const QByteArray broken("<Root><Object Type=\"ScriptFileClass\"><Script");
+    makeFile(QStringLiteral("VellomarData/User_Data/Scripts/Broken.xml"), broken);
+    const FolderItemPtr file = dataItem(QStringLiteral("User_Data/Scripts/Broken.xml"));
+    ScriptEditor_Container *pane = openDocument(file);
+    BaseDocumentWindow *window = documentOf(pane);
+    EXPECT_FALSE(TestConsole::Errors().isEmpty());
+    EXPECT_EQ(window->Title(), QStringLiteral("Script Editor: Untitled"));
+    EXPECT_EQ(window->mFile(), nullptr);
+    pane->ScriptEF->setText(QStringLiteral("Print 1"));
+    prompts->textAnswers.push_back({QStringLiteral("Mended"), QStringLiteral("Okay")});
+    ASSERT_TRUE(window->WriteFile());
+    ASSERT_EQ(prompts->textPrompts.size(), 1u);
+    EXPECT_EQ(prompts->textPrompts[0].label, QStringLiteral("Please enter the name of the Script file."));
+    EXPECT_EQ(readFileAt(file->AbsolutePath()), broken);
+    EXPECT_TRUE(exists(QStringLiteral("VellomarData/User_Data/Scripts/Mended.xml")));
+    EXPECT_EQ(window->Title(), QStringLiteral("Script Editor: Mended"));
+}
+
+TEST_F(ScriptDocument, ObjectWithoutAFileIsUntitledUntilSaved)
+{
+    ScriptEditor_Container *pane = openScript(QStringLiteral("Print 2"));
+    BaseDocumentWindow *window = documentOf(pane);
+    EXPECT_EQ(window->Title(), QStringLiteral("Script Editor: Untitled"));
+    prompts->textAnswers.push_back({QStringLiteral("Greet"), QStringLiteral("Okay")});
+    ASSERT_TRUE(window->WriteFile());
+    EXPECT_EQ(window->Title(), QStringLiteral("Script Editor: Greet"));
+    EXPECT_TRUE(exists(QStringLiteral("VellomarData/User_Data/Scripts/Greet.xml")));
+    EXPECT_FALSE(window->Modified());
+}
+
+TEST_F(ScriptDocument, SaveRecordsTheWindowPlaceAndReopeningRestoresIt)
+{
+    ScriptEditor_Container *pane = openScript(QStringLiteral("Print 3"));
+    BaseDocumentWindow *window = documentOf(pane);
+    window->setGeometry(60, 70, 640, 520);
+    prompts->textAnswers.push_back({QStringLiteral("Placed"), QStringLiteral("Okay")});
+    ASSERT_TRUE(window->WriteFile());
+    const QRect saved = window->geometry();
+    const QByteArray text = readFile(QStringLiteral("VellomarData/User_Data/Scripts/Placed.xml"));
+    EXPECT_TRUE(text.contains("WindowInfo")) << text.toStdString();
+    window->close();
+    ScriptEditor_Container *again = openDocument(dataItem(QStringLiteral("User_Data/Scripts/Placed.xml")));
+    EXPECT_EQ(documentOf(again)->geometry().size(), saved.size());
+    EXPECT_EQ(again->ScriptEF->Text(), QStringLiteral("Print 3"));
+}
+
+TEST_F(ScriptDocument, ReplyTokenKeepsTheContextsAndGivesADiceRollRunner)
+{
+    const ScriptDataPtr original = ScriptDataClass::New(ScriptDataClass::kContextDiceRoll);
+    original->setMScriptText(QStringLiteral("ReturnValue 1"));
+    const auto copy = std::dynamic_pointer_cast<ScriptDataClass>(original->Duplicate());
+    Variant answered;
+    auto token = std::make_shared<vl_DataNotifier>(Variant(), Variant(copy), QString(), 0, 0);
+    auto *dialog = dynamic_cast<BaseDialogWindow *>(ScriptEditorInstall::OpenDialog(copy, token));
+    ASSERT_TRUE(dialog);
+    windows.append(dialog);
+    auto *pane = qobject_cast<ScriptEditor_Container *>(dialog->mContainer());
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(dialog->Title(), QStringLiteral("Script Editor: "));
+    EXPECT_EQ(pane->mScriptData->mContextData(), ScriptDataClass::kContextDiceRoll);
+    EXPECT_TRUE(dynamic_cast<ScriptClass_DiceRoll *>(pane->mScriptRunner.get()));
+    EXPECT_EQ(pane->ScriptEF->Text(), QStringLiteral("ReturnValue 1"));
+}
+
+TEST_F(ScriptDocument, CommandKeysReachTheirCommands)
+{
+    ScriptEditor_Container *pane = openScript(QStringLiteral("Dim x As Integer = \"a\""));
+    struct Case {
+        const char *key;
+        Qt::KeyboardModifiers mods;
+        bool taken;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"t", Qt::ControlModifier, true, "Check Failed: There are Errors in the Script!"},
+        {"T", Qt::ControlModifier | Qt::ShiftModifier, false, ""},
+        {"t", Qt::NoModifier, false, ""},
+        {"x", Qt::ControlModifier, false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        pane->MessageST->clear();
+        modifiers = c.mods;
+        EXPECT_EQ(pane->KeyDown(QString::fromLatin1(c.key)), c.taken);
+        EXPECT_EQ(pane->MessageST->text(), QString::fromLatin1(c.message));
+    }
+    modifiers = Qt::ControlModifier;
+    FindWindow::shared().lastSearchTerm = QStringLiteral("zz");
+    pane->ScriptEF->setSelStart(4);
+    pane->ScriptEF->setSelLength(1);
+    EXPECT_TRUE(pane->KeyDown(QStringLiteral("e")));
+    EXPECT_EQ(FindWindow::shared().lastSearchTerm, QStringLiteral("x"));
+    // Replace and Replace & Find Next (Shift+= may arrive as "+").
+    for (const char *key : {"=", "+"}) {
+        modifiers = Qt::ControlModifier | (key[0] == '+' ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_TRUE(pane->KeyDown(QString::fromLatin1(key)));
+    }
+}
+
+TEST_F(ScriptDocument, UndoFollowsTheEditorWhateverTheWindowsStackHolds)
+{
+    ScriptEditor_Container *pane = openScript(QString());
+    BaseDocumentWindow *window = documentOf(pane);
+    window->activateWindow();
+    MenuDispatch::Refresh(window);
+    EXPECT_FALSE(MenuBarItems::EditUndo()->isEnabled());
+    pane->ScriptEF->HandleKeyDown(QStringLiteral("z"));
+    MenuDispatch::Refresh(window);
+    EXPECT_TRUE(MenuBarItems::EditUndo()->isEnabled());
+    EXPECT_TRUE(pane->MenuAction(QStringLiteral("EditUndo")));
+    EXPECT_EQ(pane->ScriptEF->Text(), QString());
+    EXPECT_TRUE(pane->MenuAction(QStringLiteral("EditRedo")));
+    EXPECT_EQ(pane->ScriptEF->Text(), QStringLiteral("z"));
+    EXPECT_EQ(Menu1::instance()->Item(QStringLiteral("FileSave"))->text(), QStringLiteral("&Save Script"));
+    EXPECT_EQ(Menu1::instance()->Item(QStringLiteral("FileSaveAs"))->text(), QStringLiteral("Save Script &As..."));
+    // Other windows get the plain texts back.
+    delete window;
+    EXPECT_EQ(Menu1::instance()->Item(QStringLiteral("FileSave"))->text(), QStringLiteral("&Save"));
+    EXPECT_EQ(Menu1::instance()->Item(QStringLiteral("FileSaveAs"))->text(), QStringLiteral("Save &As..."));
+}
+
+TEST_F(ScriptDocument, MenuBarFindItemsReachThePane)
+{
+    ScriptEditor_Container *pane = openScript(QStringLiteral("one two one"));
+    BaseDocumentWindow *window = documentOf(pane);
+    pane->ScriptEF->setFocus();
+    EXPECT_TRUE(MenuDispatch::Run(QStringLiteral("FindFind"), window));
+    ASSERT_TRUE(FindWindow::CurrentFindWindow());
+    EXPECT_TRUE(FindWindow::CurrentFindWindow()->isVisible());
+    FindWindow::useTextForFind(QStringLiteral("one"));
+    pane->ScriptEF->setSelStart(1);
+    EXPECT_TRUE(pane->MenuAction(QStringLiteral("FindFindNext")));
+    EXPECT_EQ(pane->ScriptEF->SelStart(), 8);
+}
+
+TEST_F(ScriptDocument, PaneWithoutAScriptReportsAndStaysUsable)
+{
+    auto *window = new BaseDocumentWindow;
+    windows.append(window);
+    auto *pane = new ScriptEditor_Container;
+    window->EmbedContainer(pane);
+    window->Setup_FromFolderItem(nullptr, nullptr);
+    EXPECT_EQ(window->mFile(), nullptr);
+    pane->ScriptEF->setText(QStringLiteral("typed"));
+    EXPECT_FALSE(window->Modified());
+    pane->RunScript();
+    pane->CheckForErrors();
+    pane->FlattenScript();
+    EXPECT_EQ(TestConsole::Errors(),
+              QStringList({"BaseDocumentWindow.Setup_FromFolderItem: the FolderItem was nil and The BaseXMLObj was nil!  "
+                           "BOTH cannot be nil! File will not be opened.",
+                           "ScriptEditor_Container.mFile_Get: mScriptData was Nil!",
+                           "ScriptEditor_Container.RunScript: mScriptRunner is nil!",
+                           "ScriptEditor_Container.CheckForErrors: mScriptRunner is nil!",
+                           "ScriptEditor_Container.Flatten: mScriptData = Nil"}));
+}
+
+} // namespace
