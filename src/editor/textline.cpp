@@ -4,7 +4,7 @@
 #include "editor/highlightdefinition.h"
 #include "editor/linecanvas.h"
 
-#include <QHash>
+#include <unordered_map>
 
 namespace {
 
@@ -75,7 +75,7 @@ QString TextLine::TextToDisplay(const GapBuffer &buffer, bool lineEndAsSpace, in
     for (const TextSegment &s : mWords) {
         switch (s.Type) {
         case Space: out += u' '; break;
-        case Tab: out += mTabChars; break;
+        case Tab: out += tabChars(); break;
         case LineEnd:
             if (lineEndAsSpace)
                 out += u' ';
@@ -94,7 +94,7 @@ QString TextLine::CharToDisplayAt(const GapBuffer &buffer, int column, bool show
     if (c == U' ')
         return QStringLiteral(" ");
     if (c == U'\t')
-        return mTabChars;
+        return tabChars();
     if (c == U'\r' || c == U'\n')
         return showInvisibles ? kPilcrow : QString();
     return buffer.getCharAt(offset + column);
@@ -138,30 +138,37 @@ const TextSegment *TextLine::LocalSegmentForXPos(double x) const
 
 namespace {
 
-// One shared text per tab width, so a million lines hold no copies.
-QString tabText(int tabWidth)
+// One shared text per tab width, so a million lines hold no copies. The
+// map's nodes never move, so a line may hand out a reference to its text.
+const QString &tabText(int tabWidth)
 {
-    static QHash<int, QString> texts;
-    // Every line of a new text asks for the same width.
-    static int lastWidth = 0;
-    static QString lastText;
-    if (tabWidth == lastWidth)
-        return lastText;
+    static const QString none;
     if (tabWidth <= 0)
-        return QString();
+        return none;
+    static std::unordered_map<int, QString> texts;
+    // Every line of a text asks for the same width.
+    static int lastWidth = 0;
+    static const QString *lastText = nullptr;
+    if (tabWidth == lastWidth)
+        return *lastText;
     auto it = texts.find(tabWidth);
     if (it == texts.end())
-        it = texts.insert(tabWidth, QString(tabWidth, u' '));
+        it = texts.emplace(tabWidth, QString(tabWidth, u' ')).first;
     lastWidth = tabWidth;
-    lastText = *it;
-    return *it;
+    lastText = &it->second;
+    return it->second;
 }
 
 } // namespace
 
+const QString &TextLine::tabChars() const
+{
+    return tabText(mTabWidth);
+}
+
 void TextLine::setTabWidth(int tabWidth)
 {
-    mTabChars = tabText(tabWidth);
+    mTabWidth = tabWidth;
     for (TextSegment &s : mWords)
         s.width = -1;
 }
@@ -170,7 +177,7 @@ QString TextLine::measuredText(const GapBuffer &buffer, const TextSegment &s, bo
 {
     switch (s.Type) {
     case Space: return QStringLiteral(" ");
-    case Tab: return mTabChars;
+    case Tab: return tabChars();
     case LineEnd: return showInvisibles ? kPilcrow : QString();
     default: return buffer.getText(offset + s.offset, s.length());
     }

@@ -51,17 +51,18 @@ public:
 
     const std::vector<TextSegment> &words() const { return mWords; }
     bool highlighted() const { return mHighlighted; }
-    const QString &tabChars() const { return mTabChars; }
+    const QString &tabChars() const;
 
-    int delimiterLength = 0;
     HighlightContextPtr Context;
     // The picture the field draws in the gutter for this line, or null.
     std::shared_ptr<QImage> icon;
+    DictionaryPtr LineSymbols;
+    // The small members sit together, so that a line record has no padding.
+    int delimiterLength = 0;
     bool isBlockStart = false;
     bool isBlockEnd = false;
     bool folded = false;
     bool visible = true;
-    DictionaryPtr LineSymbols;
     bool isDirty = true;
 
 protected:
@@ -76,9 +77,10 @@ private:
     double measureSegment(TextSegment &segment, const QString &measured, LineCanvas &g, bool showInvisibles) const;
 
     std::vector<TextSegment> mWords;
+    // The tab width; its text is shared by every line (tabChars()).
+    int mTabWidth = 0;
     bool mShowInvisible = false;
     bool mHighlighted = false;
-    QString mTabChars;
 };
 
 using TextLinePtr = std::shared_ptr<TextLine>;

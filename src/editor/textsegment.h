@@ -14,8 +14,8 @@ public:
     TextSegment() : TextSegment(0, 0, Text, Color(), Color(), false, false, false) {}
     TextSegment(int offset, int length, int type, Color textColor, Color backgroundColor, bool bold, bool italic,
                 bool underline)
-        : DataRange(offset, length), Type(type), bold(bold), italic(italic), underline(underline),
-          textColor(textColor), backgroundColor(backgroundColor), hasBackgroundColor(backgroundColor.rgb() != 0)
+        : DataRange(offset, length), Type(type), textColor(textColor), backgroundColor(backgroundColor), bold(bold),
+          italic(italic), underline(underline), hasBackgroundColor(backgroundColor.rgb() != 0)
     {
     }
 
@@ -32,14 +32,15 @@ public:
         return rest;
     }
 
-    int Type = Text;
+    // Ordered to leave no padding: a text of a million lines holds one per line.
     double width = -1;
+    int Type = Text;
+    int lastSize = 0;
+    Color textColor;
+    Color backgroundColor;
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    Color textColor;
-    Color backgroundColor;
     bool hasBackgroundColor = false;
     QString lastFont;
-    int lastSize = 0;
 };
