@@ -5,7 +5,7 @@
 #
 #   bash scripts/fuzz.sh [seconds per target] [target ...]
 #
-# Targets: roll_text xml_object xml_dictionary table_file script, and the
+# Targets: roll_text xml_object xml_dictionary xml_plain table_file script, and the
 # network's readers chat_frame file_message message_shape relay_page (all by
 # default). The build goes to build-fuzz/ (VL_FUZZ_BUILD_DIR for another
 # folder). Inputs found along the way stay in build-fuzz/fuzz-corpus/<target>;
@@ -19,7 +19,7 @@ build=${VL_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(roll_text xml_object xml_dictionary table_file script chat_frame file_message message_shape relay_page)
+[ ${#targets[@]} -eq 0 ] && targets=(roll_text xml_object xml_dictionary xml_plain table_file script chat_frame file_message message_shape relay_page)
 jobs=${VL_FUZZ_JOBS:-3}
 
 if ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then

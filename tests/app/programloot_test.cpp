@@ -11,7 +11,9 @@
 #include "loot/lootmodule.h"
 #include "loot/lootsplitinfoclass.h"
 #include "loot/widgets/looteditor_container.h"
+#include "loot/widgets/lootsplitinfo_container.h"
 #include "storage/datafolders.h"
+#include "ui/controls/controlhooks.h"
 #include "ui/controls/utilitybutton.h"
 #include "ui/shell/filetypes.h"
 #include "ui/controls/vl_listbox.h"
@@ -19,6 +21,7 @@
 #include "ui/shell/menumodule.h"
 #include "ui/shell/shellhooks.h"
 #include "ui/shell/shellmenuitem.h"
+#include "ui/windows/basedialogwindow.h"
 #include "ui/windows/basedocumentwindow.h"
 #include "ui/windows/multiprompter.h"
 
@@ -109,6 +112,26 @@ TEST_F(ProgramLoot, AddLootSaveAndReopenFromTheLootMenu)
     ASSERT_FALSE(Prompts::ConsoleMessages().isEmpty());
     EXPECT_TRUE(Prompts::ConsoleMessages().first().startsWith("Date Split: "));
     const QString annMoney = loot->Member(QStringLiteral("Ann"))->mMoney()->ToString();
+
+    // Show History lists the split; choosing it opens the split's viewer.
+    QStringList offered;
+    ControlHooks::SetMenuPopup([&](QMenu &menu, const QPoint &) -> QAction * {
+        for (QAction *item : menu.actions())
+            offered << item->text();
+        return menu.actions().value(0);
+    });
+    QTest::mouseClick(editor->HistoryPB, Qt::LeftButton);
+    ControlHooks::SetMenuPopup({});
+    EXPECT_EQ(offered.size(), 1);
+    QPointer<BaseDialogWindow> viewer;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *shown = qobject_cast<BaseDialogWindow *>(top);
+            shown && shown->isVisible() && qobject_cast<LootSplitInfo_Container *>(shown->mContainer()))
+            viewer = shown;
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(qobject_cast<LootSplitInfo_Container *>(viewer->mContainer())->CharactersLB->ListCount(), 3);
+    delete viewer.data();
+
     ASSERT_TRUE(window->WriteFile());
     ASSERT_TRUE(file->Exists());
     const QByteArray saved = file->ReadAllBytes().value_or(QByteArray());
@@ -116,6 +139,9 @@ TEST_F(ProgramLoot, AddLootSaveAndReopenFromTheLootMenu)
     EXPECT_TRUE(saved.contains("<WhereSaved Type=\"String\">User_Data</WhereSaved>"));
     delete window;
 
+    // Quit and start again.
+    AppTest::ReleaseApp(app);
+    app = AppTest::StartProgram();
     MenuModule::BuildLootMenus();
     QAction *entry = lootMenuItem(QStringLiteral("Dragon Hoard"));
     ASSERT_TRUE(entry);

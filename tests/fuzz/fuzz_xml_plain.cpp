@@ -1,0 +1,105 @@
+// The quick reader of the plain XML the program writes stands in for
+// QXmlStreamReader on every document it accepts: such a document must be
+// one QXmlStreamReader accepts too, with the same elements, attributes,
+// texts and comments in the same order.
+#include "fuzzsupport.h"
+
+#include "model/xmlplainreader_p.h"
+
+#include <QXmlStreamReader>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+struct Token {
+    QXmlStreamReader::TokenType type;
+    QString name;
+    QString text;
+    QList<std::pair<QString, QString>> attributes;
+    bool operator==(const Token &) const = default;
+};
+
+// The tokens a tree is built from; adjacent texts joined, text outside the
+// document element and layout (white space holding a line end, which every
+// tree drops) left out. False when the reader refused the document.
+template<class Reader>
+bool readTokens(Reader &reader, QList<Token> &out)
+{
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType type = reader.readNext();
+        if (reader.hasError())
+            return false;
+        switch (type) {
+        case QXmlStreamReader::StartElement: {
+            ++depth;
+            Token token{type, reader.qualifiedName().toString(), {}, {}};
+            for (const auto &attribute : reader.attributes())
+                token.attributes.append({attribute.qualifiedName().toString(), attribute.value().toString()});
+            out.append(token);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            --depth;
+            out.append({type, reader.qualifiedName().toString(), {}, {}});
+            break;
+        case QXmlStreamReader::Characters:
+            if (depth == 0)
+                break;
+            if (!out.isEmpty() && out.last().type == type)
+                out.last().text += reader.text();
+            else
+                out.append({type, {}, reader.text().toString(), {}});
+            break;
+        case QXmlStreamReader::Comment:
+            out.append({type, {}, reader.text().toString(), {}});
+            break;
+        default:
+            break;
+        }
+    }
+    out.removeIf([](const Token &token) {
+        if (token.type != QXmlStreamReader::Characters || !token.text.contains(u'\n'))
+            return false;
+        for (const QChar c : token.text)
+            if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+                return false;
+        return true;
+    });
+    return !reader.hasError();
+}
+
+void print(const char *title, const QList<Token> &tokens)
+{
+    std::fprintf(stderr, "%s:\n", title);
+    for (const Token &token : tokens) {
+        std::fprintf(stderr, "  %d <%s> \"%s\"", int(token.type), qPrintable(token.name), qPrintable(token.text));
+        for (const auto &[name, value] : token.attributes)
+            std::fprintf(stderr, " %s=\"%s\"", qPrintable(name), qPrintable(value));
+        std::fprintf(stderr, "\n");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray xml(reinterpret_cast<const char *>(data), qsizetype(size));
+    QList<Token> quick;
+    XMLmodule::detail::PlainXmlReader plain{QByteArrayView(xml)};
+    if (!readTokens(plain, quick))
+        return 0; // left to QXmlStreamReader
+    QList<Token> full;
+    QXmlStreamReader reader(xml);
+    const bool accepted = readTokens(reader, full);
+    if (!accepted || quick != full) {
+        std::fprintf(stderr, "the quick reader %s\n",
+                     accepted ? "reads the document otherwise" : "accepts a document QXmlStreamReader refuses");
+        print("quick", quick);
+        print("QXmlStreamReader", full);
+        std::abort();
+    }
+    return 0;
+}
