@@ -6,7 +6,15 @@ namespace XMLmodule {
 
 bool IsValueElementName(QStringView name)
 {
-    return name.size() == 5 && name.compare(u"Value", Qt::CaseInsensitive) == 0;
+    if (name.size() != 5)
+        return false;
+    // Asked for every element of a large table: the name as this program
+    // writes it is matched here, any other spelling by the full comparison.
+    static constexpr char16_t kWritten[] = u"Value";
+    bool written = true;
+    for (qsizetype i = 0; i < 5 && written; ++i)
+        written = name[i].unicode() == kWritten[i];
+    return written || name.compare(u"Value", Qt::CaseInsensitive) == 0;
 }
 
 bool DomChildren::next()

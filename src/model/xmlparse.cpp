@@ -21,7 +21,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
+#include <vector>
 #include <optional>
 
 namespace XMLmodule {
@@ -108,8 +108,9 @@ private:
         if (!mText.isEmpty() && isXmlWhiteSpace(mText) && !mTarget.currentHasChildren() && !mText.contains(u'\n')
             && !mText.contains(u'\r')) {
             if (countNode())
-                mTarget.text(mText);
-            mText = QString();
+                handOnText();
+            else
+                mText.truncate(0);
         } else {
             flushText();
         }
@@ -122,11 +123,21 @@ private:
         if (mText.isEmpty())
             return;
         if (!isXmlWhiteSpace(mText) && !mTarget.atDocument() && countNode()) {
-            mTarget.text(mText);
-            mText = QString();
+            handOnText();
             return;
         }
         mText.truncate(0); // layout text: keep the buffer for the next one
+    }
+
+    // A target that only looks at the text (the counting pass) leaves the
+    // buffer to the next text; one that keeps it gets it to itself.
+    void handOnText()
+    {
+        mTarget.text(mText);
+        if (mText.isDetached())
+            mText.truncate(0);
+        else
+            mText = QString();
     }
 
     bool countNode()
@@ -308,7 +319,18 @@ public:
     void text(const QString &text) { add(detail::StreamEvent::Kind::Text, text); }
     void comment(const QString &text) { add(detail::StreamEvent::Kind::Comment, text); }
 
-    std::deque<detail::StreamEvent> &events() { return mEvents; }
+    bool hasEvent() const { return mFirst < mEvents.size(); }
+    // The oldest event not yet taken; only when hasEvent().
+    void takeEvent(detail::StreamEvent &event)
+    {
+        event = std::move(mEvents[mFirst++]);
+        // Emptied, the queue starts again at the front of its storage: a
+        // node or two at a time pass through it, with no allocation of their own.
+        if (mFirst == mEvents.size()) {
+            mEvents.clear();
+            mFirst = 0;
+        }
+    }
 
 private:
     void markChild()
@@ -322,7 +344,8 @@ private:
         mEvents.push_back({kind, text, {}});
     }
 
-    std::deque<detail::StreamEvent> mEvents;
+    std::vector<detail::StreamEvent> mEvents;
+    size_t mFirst = 0;
     std::vector<bool> mHasChildren;
     RecentTexts mNames;
     RecentTexts mValues;
@@ -506,12 +529,11 @@ bool DocumentStream::next(StreamEvent &event)
 {
     if (!mPump)
         return false;
-    std::deque<StreamEvent> &events = mPump->target.events();
-    while (events.empty())
+    EventTarget &events = mPump->target;
+    while (!events.hasEvent())
         if (!mPump->advance())
             return false;
-    event = std::move(events.front());
-    events.pop_front();
+    events.takeEvent(event);
     if (event.kind == StreamEvent::Kind::Start)
         ++mStarted;
     return true;

@@ -36,6 +36,21 @@ bool isLayout(const char *from, const char *to)
     return lineEnd;
 }
 
+// Sets text to the name (ASCII, as readName takes it) unless it holds it
+// already: the same few names come tag after tag, and the conversion is
+// the reader's largest cost per tag.
+void setName(QString &text, QByteArrayView name)
+{
+    if (text.size() == name.size()) {
+        qsizetype i = 0;
+        while (i < name.size() && text.at(i).unicode() == char16_t(quint8(name[i])))
+            ++i;
+        if (i == name.size())
+            return;
+    }
+    text = QLatin1StringView(name.data(), name.size());
+}
+
 bool startsWith(const char *at, const char *end, const char *prefix)
 {
     const size_t length = std::strlen(prefix);
@@ -115,7 +130,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
     const QByteArrayView name = readName();
     if (name.isEmpty() || (mRootSeen && mOpen.empty()))
         return fail();
-    mName = QLatin1StringView(name.data(), name.size());
+    setName(mName, name);
     size_t count = 0;
     std::vector<QByteArrayView> &attributeNames = mAttributeNames;
     attributeNames.clear();
@@ -158,7 +173,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
         if (mAttributes.size() <= count)
             mAttributes.emplace_back();
         Attribute &attribute = mAttributes[count++];
-        attribute.name = QLatin1StringView(attributeName.data(), attributeName.size());
+        setName(attribute.name, attributeName);
         attribute.text.truncate(0); // keeps the buffer
         if (!appendText(attribute.text, mPos, valueEnd, true))
             return fail();
@@ -179,7 +194,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readEndTag()
         return fail();
     ++mPos;
     mOpen.pop_back();
-    mName = QLatin1StringView(name.data(), name.size());
+    setName(mName, name);
     return QXmlStreamReader::EndElement;
 }
 

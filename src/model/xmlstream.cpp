@@ -24,18 +24,33 @@ class LazyElement
 public:
     // tree is where the element is copied to when something looks inside
     // it; it is emptied first and serves one element at a time.
-    LazyElement(DocumentStream &stream, StreamEvent &&start, NodeTree &tree)
-        : mStream(&stream), mStart(std::move(start)), mNumber(stream.elementsStarted() - 1), mTree(tree)
+    LazyElement(DocumentStream &stream, StreamEvent &&start, NodeTree &tree) : mTree(tree)
     {
-        mTree.clear();
+        restart(stream, std::move(start));
     }
     // A text or comment: complete as it is.
-    LazyElement(const StreamEvent &node, NodeTree &tree) : mTree(tree)
+    LazyElement(const StreamEvent &node, NodeTree &tree) : mTree(tree) { restart(node); }
+
+    // The object made again for another element or node, as the
+    // constructors make it, so that a reading of many children takes no
+    // allocation for each.
+    void restart(DocumentStream &stream, StreamEvent &&start)
     {
+        mStream = &stream;
+        mStart = std::move(start);
+        mNumber = stream.elementsStarted() - 1;
+        mState = State::Unread;
+        mTree.clear();
+    }
+    void restart(const StreamEvent &node)
+    {
+        mStream = nullptr;
+        mStart = StreamEvent();
+        mStart.kind = node.kind;
+        mNumber = -1;
         mTree.clear();
         mTree.append(node.kind == StreamEvent::Kind::Text ? NodeTree::Kind::Text : NodeTree::Kind::Comment, -1,
                      node.text);
-        mStart.kind = node.kind;
         mState = State::InTree;
     }
 
@@ -169,6 +184,9 @@ public:
             mChild->finish();
             if (mChild->start().kind == StreamEvent::Kind::Start && IsValueElementName(mChild->start().text))
                 --mValues;
+            // Kept for the next child unless a reader still holds it.
+            if (mChild.use_count() == 1)
+                mSpare = std::move(mChild);
             mChild.reset();
         }
         if (mDone)
@@ -178,9 +196,17 @@ public:
             mDone = true;
             return false;
         }
-        mChild = event.kind == StreamEvent::Kind::Start
-                     ? std::make_shared<LazyElement>(mStream, std::move(event), mChildTree)
-                     : std::make_shared<LazyElement>(event, mChildTree);
+        if (mSpare) {
+            mChild = std::move(mSpare);
+            if (event.kind == StreamEvent::Kind::Start)
+                mChild->restart(mStream, std::move(event));
+            else
+                mChild->restart(event);
+        } else {
+            mChild = event.kind == StreamEvent::Kind::Start
+                         ? std::make_shared<LazyElement>(mStream, std::move(event), mChildTree)
+                         : std::make_shared<LazyElement>(event, mChildTree);
+        }
         return true;
     }
     bool isText() const override { return mChild->start().kind == StreamEvent::Kind::Text; }
@@ -212,6 +238,7 @@ private:
     qint64 mValues; // cells from the current child on
     NodeTree mChildTree; // the current child's, when it is looked into
     std::shared_ptr<LazyElement> mChild;
+    std::shared_ptr<LazyElement> mSpare; // the last child's, when no reader kept it
     bool mDone = false;
 };
 
