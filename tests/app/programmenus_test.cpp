@@ -558,6 +558,9 @@ TEST_F(ProgramMenus, TableEditorWalkMakesRollsReopensImportsAndGenerates)
     EXPECT_TRUE(setText.contains(QStringLiteral(">41<")));
     variables->close();
     settle();
+    // The next roll uses the new value.
+    const QString withGold = rollText(QStringLiteral("$gold$+1"));
+    EXPECT_TRUE(withGold.contains(QStringLiteral("42"))) << withGold.toStdString();
 
     // Generate > New Generator Table, Master's values filled, saved as "Treasure".
     ASSERT_TRUE(chooseItem(QStringLiteral("New Generator Table")));
