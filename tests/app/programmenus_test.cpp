@@ -45,6 +45,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QHash>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -502,8 +503,12 @@ TEST_F(ProgramMenus, TableEditorWalkMakesRollsReopensImportsAndGenerates)
     editor->close();
     settle();
 
-    // |"Loot"| rolls a row of the saved table.
-    const QString rolled = rollText(QStringLiteral("|\"Loot\"|"));
+    // |"Loot"| typed into the dice roller rolls a row of the saved table.
+    DiceRollerW *roller = DiceRollerW::DiceRollerW_();
+    ASSERT_TRUE(roller);
+    roller->RollCB->setEditText(QStringLiteral("|\"Loot\"|"));
+    QTest::keyClick(roller->RollCB->lineEdit(), Qt::Key_Return);
+    const QString rolled = roller->RollResultEF->toPlainText();
     EXPECT_FALSE(rolled.isEmpty());
     EXPECT_FALSE(rolled.contains(QStringLiteral("rror"))) << rolled.toStdString();
     // The table's menu item reopens it.
