@@ -26,6 +26,13 @@ bool DomChildren::next()
 
 Variant DomChildren::read(const Variant &parent) { return FromXML(mChild, parent); }
 
+QDomDocument DomChildren::copy()
+{
+    QDomDocument doc;
+    doc.appendChild(doc.importNode(mChild, true));
+    return doc;
+}
+
 qint64 DomChildren::valuesFromHere()
 {
     qint64 values = 0;

@@ -6,6 +6,7 @@
 // serves a DOM node (Save_Read_XML::FromXML) through DomChildren.
 #include "platform/variant.h"
 
+#include <QDomDocument>
 #include <QDomNode>
 #include <QString>
 
@@ -32,6 +33,10 @@ public:
     // How many of the children from this one on are elements named "Value"
     // (letter case ignored): the cells a table element still holds.
     virtual qint64 valuesFromHere() = 0;
+    // A copy of the child and everything inside it, alone in a document of
+    // its own (an element a reader keeps without knowing it); instead of
+    // read, at most once per child.
+    virtual QDomDocument copy() = 0;
 };
 
 // The children of a DOM node.
@@ -47,6 +52,7 @@ public:
     QString attribute(const QString &name) const override { return mChild.toElement().attribute(name); }
     Variant read(const Variant &parent) override;
     qint64 valuesFromHere() override;
+    QDomDocument copy() override;
 
 private:
     QDomNode mNode;

@@ -214,6 +214,29 @@ std::vector<std::pair<QString, Variant>> ReadFileElements(const FolderItemPtr &f
     return elements;
 }
 
+WholeDocument::WholeDocument() : mTree(std::make_unique<detail::NodeTree>()) {}
+WholeDocument::~WholeDocument() = default;
+
+bool WholeDocument::parse(const QByteArray &xml, XmlParseError *error) { return mTree->parse(xml, error); }
+
+qint64 WholeDocument::countElements(const QString &name) const
+{
+    qint64 count = 0;
+    for (int i = 0; i < mTree->nodeCount(); ++i)
+        if (mTree->node(i).kind == detail::NodeTree::Kind::Element && mTree->node(i).text == name)
+            ++count;
+    return count;
+}
+
+std::vector<std::pair<QString, Variant>> WholeDocument::readElements(const Variant &parent) const
+{
+    std::vector<std::pair<QString, Variant>> elements;
+    for (detail::TreeNodeRef child = detail::RootFirstChild(*mTree); !child.isNull(); child = child.nextSibling())
+        if (child.isElement())
+            elements.emplace_back(child.name(), detail::ReadValue(child, parent));
+    return elements;
+}
+
 std::vector<std::pair<QString, Variant>> ReadWholeFileElements(const FolderItemPtr &file, const Variant &parent)
 {
     std::vector<std::pair<QString, Variant>> elements;

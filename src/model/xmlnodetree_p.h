@@ -42,6 +42,7 @@ public:
     // The first element at the top, -1 when there is none.
     int documentElement() const;
     const Node &node(int index) const { return mNodes[size_t(index)]; }
+    int nodeCount() const { return int(mNodes.size()); }
     const Attribute &attribute(int index) const { return mAttributes[size_t(index)]; }
 
     // A DOM copy of the node and everything inside it, owned by doc.

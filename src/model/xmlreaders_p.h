@@ -88,6 +88,9 @@ Variant ReadValue(const N &node, const Variant &parent);
 inline void ReadObjectContent(Save_Read_XML &readable, const DomNodeRef &node) { readable.FromXML(node.dom()); }
 void ReadObjectContent(Save_Read_XML &readable, const TreeNodeRef &node);
 
+// The tree node and everything inside it, alone in a DOM document.
+QDomDocument CopyOf(const TreeNodeRef &node);
+
 // Whether an element of this tag is kept as it is (UnknownClassObj): a class
 // tag that no library has registered, and that the reader accepts.
 bool KeptAsUnknown(const QString &tag);

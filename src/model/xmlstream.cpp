@@ -223,6 +223,12 @@ public:
         return value;
     }
     qint64 valuesFromHere() override { return mValues; }
+    QDomDocument copy() override
+    {
+        QDomDocument doc = CopyOf(node().tree());
+        mChild->finish();
+        return doc;
+    }
 
     // Passes every child left.
     void finish()

@@ -57,6 +57,7 @@ public:
                 ++values;
         return values;
     }
+    QDomDocument copy() override { return CopyOf(mChild); }
 
 private:
     TreeNodeRef mNode;
@@ -65,6 +66,14 @@ private:
 };
 
 } // namespace
+
+QDomDocument CopyOf(const TreeNodeRef &node)
+{
+    QDomDocument doc;
+    if (!node.isNull())
+        doc.appendChild(node.tree().toDom(node.index(), doc));
+    return doc;
+}
 
 void ReadObjectContent(Save_Read_XML &readable, const TreeNodeRef &node)
 {
@@ -86,9 +95,8 @@ void ReadObjectContent(Save_Read_XML &readable, const TreeNodeRef &node)
         BagReader::read(dynamic_cast<BaseXMLObj &>(readable), node);
         return;
     }
-    QDomDocument doc;
-    const QDomNode element = doc.appendChild(node.tree().toDom(node.index(), doc));
-    readable.FromXML(element);
+    const QDomDocument doc = CopyOf(node);
+    readable.FromXML(doc.firstChild());
 }
 
 } // namespace XMLmodule::detail

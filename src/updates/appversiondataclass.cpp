@@ -16,6 +16,12 @@ QString AppVersionDataClass::kdefault_URL()
 
 void AppVersionDataClass::FromXML(const QDomNode &node)
 {
+    XMLmodule::DomChildren children(node);
+    FromXMLChildren(children);
+}
+
+void AppVersionDataClass::FromXMLChildren(XMLmodule::XmlChildren &children)
+{
     const ObjectPtr self = weak_from_this().lock();
     const Variant parent = self ? Variant(self) : Variant();
     using UpdateRecords::Field;
@@ -29,7 +35,7 @@ void AppVersionDataClass::FromXML(const QDomNode &node)
         {QStringLiteral("WindowsURL"), [this](const Variant &v) { myWindowsURL = v.toString(); }},
         {QStringLiteral("MacSHA256"), [this](const Variant &v) { myMacSHA256 = v.toString().trimmed().toLower(); }},
     };
-    UpdateRecords::ReadFields(node, parent, fields, mUnknown);
+    UpdateRecords::ReadFields(children, parent, fields, mUnknown);
 }
 
 void AppVersionDataClass::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)

@@ -3,6 +3,7 @@
 // version of the data as a whole, a message and the application archive's
 // address, size and SHA-256. Stored under the class tag "AppVersionData";
 // elements the record does not know are kept and written back.
+#include "model/xmlchildren.h"
 #include "model/savereadxml.h"
 #include "platform/object.h"
 
@@ -11,13 +12,14 @@
 class AppVersionDataClass;
 using AppVersionDataPtr = std::shared_ptr<AppVersionDataClass>;
 
-class AppVersionDataClass : public Object, public Save_Read_XML
+class AppVersionDataClass : public Object, public Save_Read_XML, public XMLmodule::ChildrenReadable
 {
 public:
     AppVersionDataClass();
     QString className() const override { return QStringLiteral("AppVersionDataClass"); }
 
     void FromXML(const QDomNode &node) override;
+    void FromXMLChildren(XMLmodule::XmlChildren &children) override;
     void ToXML(QDomNode &node, QDomDocument &doc, int indentLevel) override;
 
     // The update site's base address followed by "updates".

@@ -9,6 +9,12 @@ FilesVersionDataClass::FilesVersionDataClass() : myFilesList(std::make_shared<Va
 
 void FilesVersionDataClass::FromXML(const QDomNode &node)
 {
+    XMLmodule::DomChildren children(node);
+    FromXMLChildren(children);
+}
+
+void FilesVersionDataClass::FromXMLChildren(XMLmodule::XmlChildren &children)
+{
     const ObjectPtr self = weak_from_this().lock();
     const Variant parent = self ? Variant(self) : Variant();
     using UpdateRecords::Field;
@@ -21,7 +27,7 @@ void FilesVersionDataClass::FromXML(const QDomNode &node)
              myFilesList = list ? list : std::make_shared<VariantListClass>();
          }},
     };
-    UpdateRecords::ReadFields(node, parent, fields, mUnknown);
+    UpdateRecords::ReadFields(children, parent, fields, mUnknown);
 }
 
 void FilesVersionDataClass::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)

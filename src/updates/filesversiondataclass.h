@@ -2,6 +2,7 @@
 // The files version record: the files version of the data as a whole and
 // one update item per data file. Stored under the class tag
 // "FilesVersionData"; elements the record does not know are kept.
+#include "model/xmlchildren.h"
 #include "model/savereadxml.h"
 #include "model/variantlistclass.h"
 #include "platform/dictionary.h"
@@ -10,13 +11,14 @@
 class FilesVersionDataClass;
 using FilesVersionDataPtr = std::shared_ptr<FilesVersionDataClass>;
 
-class FilesVersionDataClass : public Object, public Save_Read_XML
+class FilesVersionDataClass : public Object, public Save_Read_XML, public XMLmodule::ChildrenReadable
 {
 public:
     FilesVersionDataClass();
     QString className() const override { return QStringLiteral("FilesVersionDataClass"); }
 
     void FromXML(const QDomNode &node) override;
+    void FromXMLChildren(XMLmodule::XmlChildren &children) override;
     void ToXML(QDomNode &node, QDomDocument &doc, int indentLevel) override;
 
     // The items keyed by their Path_From (":" separators, case ignored); a

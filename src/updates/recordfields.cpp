@@ -5,23 +5,23 @@
 
 namespace UpdateRecords {
 
-void ReadFields(const QDomNode &node, const Variant &parent, const std::vector<Field> &fields,
+void ReadFields(XMLmodule::XmlChildren &children, const Variant &parent, const std::vector<Field> &fields,
                 QList<QDomDocument> &unknown)
 {
+    static const QString comment = QStringLiteral("#comment");
     unknown.clear();
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (!child.isElement())
+    while (children.next()) {
+        if (children.isText())
             continue;
-        const QString name = child.nodeName();
+        const QString name = children.name();
+        if (name == comment)
+            continue;
         const auto field = std::find_if(fields.begin(), fields.end(),
                                         [&](const Field &f) { return Text::Equals(f.name, name); });
-        if (field != fields.end()) {
-            field->set(XMLmodule::FromXML(child, parent));
-            continue;
-        }
-        QDomDocument kept;
-        kept.appendChild(kept.importNode(child, true));
-        unknown.append(kept);
+        if (field != fields.end())
+            field->set(children.read(parent));
+        else
+            unknown.append(children.copy());
     }
 }
 

@@ -3,6 +3,7 @@
 // records: field names compare without letter case, a later element wins,
 // and elements no field knows are kept whole and written back after the
 // known ones.
+#include "model/xmlchildren.h"
 #include "platform/variant.h"
 
 #include <QDomDocument>
@@ -17,7 +18,7 @@ struct Field {
     std::function<void(const Variant &)> set;
 };
 
-void ReadFields(const QDomNode &node, const Variant &parent, const std::vector<Field> &fields,
+void ReadFields(XMLmodule::XmlChildren &children, const Variant &parent, const std::vector<Field> &fields,
                 QList<QDomDocument> &unknown);
 void WriteUnknown(QDomNode &node, QDomDocument &doc, int indentLevel, const QList<QDomDocument> &unknown);
 

@@ -42,6 +42,12 @@ FolderItemPtr UpdateItemClass::GetMyFolderItem() const
 
 void UpdateItemClass::FromXML(const QDomNode &node)
 {
+    XMLmodule::DomChildren children(node);
+    FromXMLChildren(children);
+}
+
+void UpdateItemClass::FromXMLChildren(XMLmodule::XmlChildren &children)
+{
     const ObjectPtr self = weak_from_this().lock();
     const Variant parent = self ? Variant(self) : Variant();
     using UpdateRecords::Field;
@@ -58,7 +64,7 @@ void UpdateItemClass::FromXML(const QDomNode &node)
         {QStringLiteral("VersionChanges"), [this](const Variant &v) { VersionChanges = v.toString(); }},
         {QStringLiteral("SHA256"), [this](const Variant &v) { SHA256 = v.toString().trimmed().toLower(); }},
     };
-    UpdateRecords::ReadFields(node, parent, fields, mUnknown);
+    UpdateRecords::ReadFields(children, parent, fields, mUnknown);
 }
 
 void UpdateItemClass::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)

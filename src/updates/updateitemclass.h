@@ -5,6 +5,7 @@
 // bytes. Status and Checked are set by the comparison and the file list and
 // never stored. Stored under the class tag "UpdateItem"; elements the record
 // does not know are kept and written back.
+#include "model/xmlchildren.h"
 #include "platform/folderitem.h"
 #include "model/savereadxml.h"
 
@@ -13,12 +14,13 @@
 class UpdateItemClass;
 using UpdateItemPtr = std::shared_ptr<UpdateItemClass>;
 
-class UpdateItemClass : public Object, public Save_Read_XML
+class UpdateItemClass : public Object, public Save_Read_XML, public XMLmodule::ChildrenReadable
 {
 public:
     QString className() const override { return QStringLiteral("UpdateItemClass"); }
 
     void FromXML(const QDomNode &node) override;
+    void FromXMLChildren(XMLmodule::XmlChildren &children) override;
     void ToXML(QDomNode &node, QDomDocument &doc, int indentLevel) override;
 
     // The stored paths with every "\" read as ":".

@@ -5,6 +5,7 @@
 #include "model/classtags.h"
 #include "model/xmldocuments.h"
 #include "model/xmlmodule.h"
+#include "model/xmlwholefile.h"
 #include "storage/datafolders.h"
 
 #include <QFile>
@@ -38,16 +39,18 @@ ObjectPtr readRecord(const FolderItemPtr &file, const QString &tag, const QStrin
         Prompts::FileNotReadableWarning(file, caller);
         return nullptr;
     }
-    QDomDocument doc;
+    // Read through the compact tree: a database of many items is read once
+    // and never built as a DOM.
+    XMLmodule::WholeDocument doc;
     XMLmodule::XmlParseError error;
-    if (!XMLmodule::ParseXml(doc, *bytes, &error)) {
+    if (!doc.parse(*bytes, &error)) {
         GlobalModule::xERROR(caller + QStringLiteral(" : the file is not valid XML (line ") + QString::number(error.line)
                              + QStringLiteral(", column ") + QString::number(error.column) + QStringLiteral("): ")
                              + error.message + QStringLiteral(" (") + file->AbsolutePath() + QStringLiteral(")"));
         return nullptr;
     }
     // Counted before anything is built from them.
-    if (doc.elementsByTagName(QStringLiteral("ListData")).count() > kMaxUpdateItems) {
+    if (doc.countElements(QStringLiteral("ListData")) > kMaxUpdateItems) {
         GlobalModule::xERROR(caller + QStringLiteral(" : the file lists more than %1 items! (").arg(kMaxUpdateItems)
                              + file->AbsolutePath() + QStringLiteral(")"));
         return nullptr;
@@ -55,10 +58,7 @@ ObjectPtr readRecord(const FolderItemPtr &file, const QString &tag, const QStrin
     XMLmodule::AcceptedClassTags accepted({kAppTag, kFilesTag, kItemTag, QStringLiteral("VariantList")});
     XMLmodule::ReadingScope scope;
     ObjectPtr result;
-    for (QDomNode child = doc.documentElement().firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (!child.isElement())
-            continue;
-        const Variant value = XMLmodule::FromXML(child, Variant());
+    for (const auto &[name, value] : doc.readElements(Variant())) {
         if (value.isObject() && QString::compare(XMLmodule::ClassName(value), tag, Qt::CaseInsensitive) == 0)
             result = value.toObject();
     }

@@ -242,3 +242,23 @@ TEST_F(DownloadSequence, ProgressWithoutATotalUsesTheRecordSize)
     sequence.Download_Progress(500, -1);
     EXPECT_DOUBLE_EQ(sequence.myCurrentDownloadPercent, 1.0);
 }
+
+TEST_F(DownloadSequence, DownloadFileThatCannotBeMadeIsReportedAndSkipped)
+{
+    siteFile(QStringLiteral("Main_Data/a.xml"), "<Root>good</Root>");
+    publish(1140, 2);
+    ASSERT_NO_FATAL_FAILURE(listFiles());
+    // A folder where the download file goes: it cannot be opened for writing.
+    const QString blocker = QDir(UpdateHttpSocket::DownloadFolder()).filePath(QStringLiteral("a.xml.vldownload"));
+    QFile::remove(blocker); // what an earlier download left
+    ASSERT_TRUE(QDir().mkpath(blocker));
+    prompts->alertAnswers.push_back(PromptBackend::Button::Alternate); // Continue (Skip)
+    ASSERT_NO_FATAL_FAILURE(runToEnd());
+    QDir().rmdir(blocker);
+    EXPECT_EQ(states(), std::vector<int>{3});
+    ASSERT_EQ(prompts->alerts.size(), 2u);
+    EXPECT_EQ(prompts->alerts[1].message, QStringLiteral("Error Downloading this file!"));
+    EXPECT_TRUE(prompts->alerts[1].explanation.startsWith(QStringLiteral("Unable to create temporary download file!")));
+    EXPECT_FALSE(site->requests.join(QLatin1Char(' ')).contains(QStringLiteral("a.xml"))) << "nothing was requested";
+    EXPECT_FALSE(exists(QStringLiteral("VellomarData/Main_Data/a.xml")));
+}

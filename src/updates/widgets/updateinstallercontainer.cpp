@@ -78,6 +78,9 @@ void UpdateInstaller_Container::buildControls()
     mList->setColumnCount(5);
     mList->setHeaderLabels({QStringLiteral(" "), QStringLiteral("Updated File Name"), QStringLiteral("Size"),
                             QStringLiteral("Message"), QStringLiteral("Progress")});
+    // The check-box column is narrower than the header's least section
+    // width; clamped, it would push the last column past the right edge.
+    mList->header()->setMinimumSectionSize(20);
     mList->SetColumnWidths(QStringLiteral("20,40%,13%"));
     mList->SetDefaultRowHeight(20);
     mList->setFont(sized(mList->font(), 10));

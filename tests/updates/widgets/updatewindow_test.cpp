@@ -12,6 +12,7 @@
 #include "updates/widgets/updateswidgets.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -181,6 +182,11 @@ TEST_F(UpdateWindow, ProgressColumnShowsEachDownloadState)
     VL_TRY_COMPARE(window->height(), 550);
     TestConsole::Clear();
     screenshot(window, "update_window_file_list.png");
+    // The check-box column is narrower than a header section's default
+    // least width; clamped, it pushed the progress column past the edge.
+    EXPECT_EQ(pane->FileListLB()->header()->sectionSize(0), 20);
+    EXPECT_LE(pane->FileListLB()->header()->length(), pane->FileListLB()->viewport()->width())
+        << "the last column ends inside the list";
     EXPECT_TRUE(TestConsole::Errors().isEmpty());
     pane->setRowState(3, 7);
     pane->grab();
