@@ -49,6 +49,21 @@ protected:
         };
         field->ShouldTriggerAutocomplete = [](const QString &key, bool has) { return key == s("\t") && has; };
     }
+    // Types a Sub key by key: Return auto-indents, Tab completes "Pri".
+    void typeTheSub()
+    {
+        for (const QChar c : s("Sub Greet()\rPri\t \"hi\"\rEnd Sub\rx = 1")) {
+            if (c == QLatin1Char('\r'))
+                QTest::keyClick(field, Qt::Key_Return);
+            else if (c == QLatin1Char('\t'))
+                QTest::keyClick(field, Qt::Key_Tab);
+            else
+                QTest::keyClicks(field, QString(c));
+            ticks += 2;
+            settle(1);
+        }
+        settle();
+    }
     void TearDown() override
     {
         FindWindow::resetShared();
@@ -59,17 +74,7 @@ protected:
 TEST_F(ScenarioTest, WriteFoldMoveReplaceSaveAndReopen)
 {
     field->setText(QString());
-    for (const QChar c : s("Sub Greet()\rPri\t \"hi\"\rEnd Sub\rx = 1")) {
-        if (c == QLatin1Char('\r'))
-            QTest::keyClick(field, Qt::Key_Return);
-        else if (c == QLatin1Char('\t'))
-            QTest::keyClick(field, Qt::Key_Tab);
-        else
-            QTest::keyClicks(field, QString(c));
-        ticks += 2;
-        settle(1);
-    }
-    settle();
+    typeTheSub();
     const QString written = s("Sub Greet()\r\tPrint \"hi\"\rEnd Sub\rx = 1");
     ASSERT_EQ(field->Text(), written);
 
@@ -204,17 +209,7 @@ TEST_F(QTestScenarioTest, WriteFoldMoveReplaceSaveAndReopenByKeysMouseAndMenus)
 {
     field->setFocus();
     field->setText(QString());
-    for (const QChar c : s("Sub Greet()\rPri\t \"hi\"\rEnd Sub\rx = 1")) {
-        if (c == QLatin1Char('\r'))
-            QTest::keyClick(field, Qt::Key_Return);
-        else if (c == QLatin1Char('\t'))
-            QTest::keyClick(field, Qt::Key_Tab);
-        else
-            QTest::keyClicks(field, QString(c));
-        ticks += 2;
-        settle(1);
-    }
-    settle();
+    typeTheSub();
     const QString written = s("Sub Greet()\r\tPrint \"hi\"\rEnd Sub\rx = 1");
     ASSERT_EQ(field->Text(), written);
 
