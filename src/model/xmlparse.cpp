@@ -381,11 +381,6 @@ namespace detail {
 
 namespace {
 
-bool startsWith(const char *at, const char *end, QByteArrayView prefix)
-{
-    return end - at >= prefix.size() && QByteArrayView(at, prefix.size()) == prefix;
-}
-
 // The document without its layout: a run of white space holding a line end
 // that follows the end of a tag and comes before the next tag. Every parse
 // drops such a run anyway; leaving it out first spares the parser the

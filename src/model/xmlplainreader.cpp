@@ -51,12 +51,6 @@ void setName(QString &text, QByteArrayView name)
     text = QLatin1StringView(name.data(), name.size());
 }
 
-bool startsWith(const char *at, const char *end, const char *prefix)
-{
-    const size_t length = std::strlen(prefix);
-    return size_t(end - at) >= length && std::memcmp(at, prefix, length) == 0;
-}
-
 } // namespace
 
 PlainXmlReader::PlainXmlReader(QByteArrayView utf8) : mPos(utf8.data()), mEnd(utf8.data() + utf8.size()) {}

@@ -13,9 +13,18 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <cstring>
 #include <vector>
 
 namespace XMLmodule::detail {
+
+// Whether the bytes from at to end begin with prefix. Inline, so that the
+// comparison with a literal is compiled in place: the readers ask it at
+// every tag.
+inline bool startsWith(const char *at, const char *end, QByteArrayView prefix)
+{
+    return end - at >= prefix.size() && std::memcmp(at, prefix.data(), size_t(prefix.size())) == 0;
+}
 
 class PlainXmlReader
 {
