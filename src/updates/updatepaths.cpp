@@ -1,6 +1,7 @@
 #include "updates/updatepaths.h"
 
 #include "platform/text.h"
+#include "storage/folderlistings.h"
 #include "storage/plainfilename.h"
 
 #include <QDir>
@@ -110,6 +111,17 @@ FolderItemPtr ResolveBelow(const FolderItemPtr &root, const QString &path, bool 
     return FolderItem::fromPath(current);
 }
 
+// A folder met by a look-up: where it is reached through the root (empty when
+// it is missing or leaves the root) and what it holds.
+struct PathLookup::Folder {
+    enum class Entry { File, Folder, Other };
+    QString path;
+    // Whether the entries tell every item; an empty or unreadable listing
+    // cannot tell a missing item from one it failed to read.
+    bool listed = false;
+    QHash<QString, Entry> entries; // Other: a link or an item of unknown kind
+};
+
 PathLookup::PathLookup(const FolderItemPtr &root, bool skipFirst)
     : mRoot(root ? root->AbsolutePath() : QString()),
       mCanonicalRoot(root ? QFileInfo(root->AbsolutePath()).canonicalFilePath() : QString()),
@@ -117,23 +129,90 @@ PathLookup::PathLookup(const FolderItemPtr &root, bool skipFirst)
 {
 }
 
-} // namespace Updates
-
-namespace Updates {
+PathLookup::~PathLookup() = default;
 
 bool PathLookup::exists(const QString &path) const
 {
     if (mCanonicalRoot.isEmpty())
         return false;
+    // The items of a folder met before need only their own name checked.
+    const qsizetype cut = path.lastIndexOf(QLatin1Char(':'));
+    FolderPtr folder = cut > 0 ? mByPrefix.value(path.left(cut)) : nullptr;
+    const QString name = path.mid(cut + 1);
+    if (folder ? !IsPlainComponent(name) : !(folder = folderOf(path)))
+        return false;
+    if (folder->path.isEmpty())
+        return false;
+    const auto entry = folder->entries.constFind(name);
+    if (folder->listed && entry == folder->entries.cend())
+        return false;
+    if (folder->listed && *entry != Folder::Entry::Other)
+        return true;
+    const QFileInfo info(folder->path + QLatin1Char('/') + name);
+    return info.exists() && info.canonicalFilePath().startsWith(mCanonicalRoot + QLatin1Char('/'));
+}
+
+PathLookup::FolderPtr PathLookup::folderOf(const QString &path) const
+{
     const std::optional<QStringList> parts = checkedParts(path, mSkipFirst, nullptr);
     if (!parts)
-        return false;
-    // Only an existing item needs its links followed.
-    const QFileInfo info(mRoot + QLatin1Char('/') + parts->join(QLatin1Char('/')));
-    if (!info.exists())
-        return false;
-    const QString canonical = info.canonicalFilePath();
-    return canonical.startsWith(mCanonicalRoot + QLatin1Char('/'));
+        return nullptr;
+    if (!mRootFolder)
+        mRootFolder = readFolder(mRoot);
+    FolderPtr folder = mRootFolder;
+    QString relative;
+    for (qsizetype i = 0; i + 1 < parts->size(); ++i) {
+        const QString &name = parts->at(i);
+        relative += (i ? QStringLiteral("/") : QString()) + name;
+        folder = subFolder(folder, name, relative);
+    }
+    // Only a folder below the root: an item of the root itself has its whole
+    // path checked each time, as the user's own set sits there.
+    if (parts->size() > 1)
+        mByPrefix.insert(path.left(path.lastIndexOf(QLatin1Char(':'))), folder);
+    return folder;
+}
+
+PathLookup::FolderPtr PathLookup::subFolder(const FolderPtr &parent, const QString &name,
+                                            const QString &relative) const
+{
+    if (const auto found = mFolders.constFind(relative); found != mFolders.cend())
+        return *found;
+    FolderPtr folder = std::make_shared<Folder>();
+    if (!parent->path.isEmpty()) {
+        const QString path = parent->path + QLatin1Char('/') + name;
+        const auto entry = parent->entries.constFind(name);
+        const bool known = parent->listed && entry != parent->entries.cend();
+        if (known && *entry == Folder::Entry::Folder)
+            folder = readFolder(path);
+        else if ((!parent->listed || (known && *entry == Folder::Entry::Other)) && folderInside(path))
+            folder = readFolder(path);
+    }
+    mFolders.insert(relative, folder);
+    return folder;
+}
+
+bool PathLookup::folderInside(const QString &path) const
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return !canonical.isEmpty()
+        && (canonical == mCanonicalRoot || canonical.startsWith(mCanonicalRoot + QLatin1Char('/')))
+        && QFileInfo(canonical).isDir();
+}
+
+PathLookup::FolderPtr PathLookup::readFolder(const QString &path)
+{
+    auto folder = std::make_shared<Folder>();
+    folder->path = path;
+    const FileNames_PathsModule::FolderListings::Listing listing = FileNames_PathsModule::FolderListings::read(path);
+    for (const QString &name : listing.folders)
+        folder->entries.insert(name, Folder::Entry::Folder);
+    for (const QString &name : listing.files)
+        folder->entries.insert(name, Folder::Entry::File);
+    for (const QString &name : listing.others)
+        folder->entries.insert(name, Folder::Entry::Other);
+    folder->listed = !folder->entries.isEmpty();
+    return folder;
 }
 
 } // namespace Updates
