@@ -168,3 +168,42 @@ TEST_F(ScanAndCompare, DataFolderOfAnotherNameIsFound)
     Updates::Version_DoFilesComparison(database);
     EXPECT_EQ(database->itemAt(0)->Status, QStringLiteral("File is Current"));
 }
+
+TEST_F(ScanAndCompare, LinksCountOnlyWhileTheyStayInTheDataFolder)
+{
+    makeFile(QStringLiteral("VellomarData/Main_Data/Real/b.xml"), header(3));
+    makeFile(QStringLiteral("Outside/a.xml"), header(3));
+    const std::vector<std::pair<QString, QString>> links = {
+        {path(QStringLiteral("Outside")), dataPath(QStringLiteral("Main_Data/Out"))},
+        {path(QStringLiteral("Outside/a.xml")), dataPath(QStringLiteral("Main_Data/evil.xml"))},
+        {dataPath(QStringLiteral("Main_Data/Real")), path(QStringLiteral("Outside/Back"))},
+        {dataPath(QStringLiteral("Main_Data/gone.xml")), dataPath(QStringLiteral("Main_Data/dangling.xml"))},
+        {dataPath(QStringLiteral("Main_Data/Real")), dataPath(QStringLiteral("Main_Data/In"))},
+        {dataPath(QStringLiteral("Main_Data/Real/b.xml")), dataPath(QStringLiteral("Main_Data/inlink.xml"))},
+    };
+    for (const auto &[target, link] : links)
+        ASSERT_TRUE(QFile::link(target, link));
+    const QString missing = QStringLiteral("File is Missing!"), current = QStringLiteral("File is Current");
+    const std::vector<std::tuple<const char *, QString, QString>> cases = {
+        {"folder link out", QStringLiteral("VellomarData:Main_Data:Out:a.xml"), missing},
+        {"file link out", QStringLiteral("VellomarData:Main_Data:evil.xml"), missing},
+        {"out and back in", QStringLiteral("VellomarData:Main_Data:Out:Back:b.xml"), missing},
+        {"dangling link", QStringLiteral("VellomarData:Main_Data:dangling.xml"), missing},
+        {"plain file", QStringLiteral("VellomarData:Main_Data:Real:b.xml"), current},
+        {"folder link inside", QStringLiteral("VellomarData:Main_Data:In:b.xml"), current},
+        {"file link inside", QStringLiteral("VellomarData:Main_Data:inlink.xml"), current},
+    };
+    // Every path is recorded as installed, so only the look-up on disk decides.
+    auto local = std::make_shared<FilesVersionDataClass>();
+    auto database = std::make_shared<FilesVersionDataClass>();
+    for (const auto &[name, target, status] : cases) {
+        local->myFilesList->Append(Variant(offered(target, 3)));
+        database->myFilesList->Append(Variant(offered(target, 3)));
+    }
+    ASSERT_TRUE(Updates::WriteFilesVersionDataXML(local, false));
+    Updates::Version_DoFilesComparison(database);
+    for (int i = 0; i < int(cases.size()); ++i) {
+        SCOPED_TRACE(std::get<0>(cases[i]));
+        EXPECT_EQ(database->itemAt(i)->Status, std::get<2>(cases[i]));
+    }
+}
