@@ -82,7 +82,8 @@ void scanFolder(Dictionary &dict, const FileNames_PathsModule::FolderWalk::Folde
 
 QString belowDataFolder(const QString &path)
 {
-    return path.section(QLatin1Char(':'), 1);
+    const qsizetype colon = path.indexOf(QLatin1Char(':'));
+    return colon < 0 ? QString() : path.mid(colon + 1);
 }
 
 } // namespace
