@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <optional>
 
@@ -116,10 +117,17 @@ FolderItemPtr ResolveBelow(const FolderItemPtr &root, const QString &path, bool 
 struct PathLookup::Folder {
     enum class Entry { File, Folder, Other };
     QString path;
-    // Whether the entries tell every item; an empty or unreadable listing
-    // cannot tell a missing item from one it failed to read.
-    bool listed = false;
     QHash<QString, Entry> entries; // Other: a link or an item of unknown kind
+    // The names in any letter case, for file systems that ignore it.
+    QSet<QString> foldedNames;
+
+    // Whether the file system may still hold an item of this name that the
+    // entries do not: an empty or unreadable listing cannot tell a missing
+    // item from one it failed to read.
+    bool mayHold(const QString &name) const
+    {
+        return entries.isEmpty() || foldedNames.contains(Text::Fold(name));
+    }
 };
 
 PathLookup::PathLookup(const FolderItemPtr &root, bool skipFirst)
@@ -144,10 +152,11 @@ bool PathLookup::exists(const QString &path) const
     if (folder->path.isEmpty())
         return false;
     const auto entry = folder->entries.constFind(name);
-    if (folder->listed && entry == folder->entries.cend())
-        return false;
-    if (folder->listed && *entry != Folder::Entry::Other)
+    if (entry != folder->entries.cend() && *entry != Folder::Entry::Other)
         return true;
+    if (entry == folder->entries.cend() && !folder->mayHold(name))
+        return false;
+    // Links, and names the listing cannot vouch for, are asked of the disk.
     const QFileInfo info(folder->path + QLatin1Char('/') + name);
     return info.exists() && info.canonicalFilePath().startsWith(mCanonicalRoot + QLatin1Char('/'));
 }
@@ -182,10 +191,10 @@ PathLookup::FolderPtr PathLookup::subFolder(const FolderPtr &parent, const QStri
     if (!parent->path.isEmpty()) {
         const QString path = parent->path + QLatin1Char('/') + name;
         const auto entry = parent->entries.constFind(name);
-        const bool known = parent->listed && entry != parent->entries.cend();
-        if (known && *entry == Folder::Entry::Folder)
+        const bool listed = entry != parent->entries.cend();
+        if (listed && *entry == Folder::Entry::Folder)
             folder = readFolder(path);
-        else if ((!parent->listed || (known && *entry == Folder::Entry::Other)) && folderInside(path))
+        else if ((listed ? *entry == Folder::Entry::Other : parent->mayHold(name)) && folderInside(path))
             folder = readFolder(path);
     }
     mFolders.insert(relative, folder);
@@ -211,7 +220,8 @@ PathLookup::FolderPtr PathLookup::readFolder(const QString &path)
         folder->entries.insert(name, Folder::Entry::File);
     for (const QString &name : listing.others)
         folder->entries.insert(name, Folder::Entry::Other);
-    folder->listed = !folder->entries.isEmpty();
+    for (auto it = folder->entries.cbegin(); it != folder->entries.cend(); ++it)
+        folder->foldedNames.insert(Text::Fold(it.key()));
     return folder;
 }
 
