@@ -31,9 +31,12 @@ protected:
     void makeFile(const QString &relative, const QByteArray &contents = QByteArray()) const;
     QByteArray readFile(const QString &relative) const;
 
+public:
     // The same for any path: writing makes the folders on the way.
     static void writeFileAt(const QString &path, const QByteArray &contents);
     static QByteArray readFileAt(const QString &path);
+
+protected:
 
     QTemporaryDir mAppDir;
     QTemporaryDir mPrefsDir;

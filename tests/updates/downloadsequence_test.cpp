@@ -200,7 +200,7 @@ TEST_F(DownloadSequence, NothingCheckedAsksAgain)
 
 TEST_F(DownloadSequence, ApplicationArchiveIsVerifiedThenHandedToTheSelfUpdate)
 {
-    const QString archive = QDir(site->VersionsFolder()).filePath(QStringLiteral("Update.zip"));
+    const QString archive = sitePath(QStringLiteral("Update.zip"));
     ASSERT_TRUE(QDir().mkpath(site->VersionsFolder()));
     ASSERT_TRUE(MakeZip(archive, {{QStringLiteral("Update/Vellomar Vado Updater.app/vellomar-updater"), "new", S_IFREG | 0755}}));
     publish(1141, 0, QStringLiteral("Update.zip"));
@@ -214,7 +214,7 @@ TEST_F(DownloadSequence, ApplicationArchiveIsVerifiedThenHandedToTheSelfUpdate)
 
 TEST_F(DownloadSequence, TamperedArchiveIsRefusedBeforeUnpacking)
 {
-    const QString archive = QDir(site->VersionsFolder()).filePath(QStringLiteral("Update.zip"));
+    const QString archive = sitePath(QStringLiteral("Update.zip"));
     ASSERT_TRUE(QDir().mkpath(site->VersionsFolder()));
     ASSERT_TRUE(MakeZip(archive, {{QStringLiteral("Update/Vellomar Vado Updater.app/vellomar-updater"), "new", S_IFREG | 0755}}));
     publish(1141, 0, QStringLiteral("Update.zip"));

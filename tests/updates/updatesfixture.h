@@ -5,6 +5,7 @@
 #include "core/scriptedpromptbackend.h"
 #include "support/tempdatafolder.h"
 #include "support/testconsole.h"
+#include "updates/testsite.h"
 #include "updates/updateplatform.h"
 #include "updates/updatesite.h"
 #include "updates/updatesmodule.h"
@@ -15,12 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace UpdatesTest {
-
-inline QByteArray TestKeyHex(const QString &name)
-{
-    QFile file(QStringLiteral(VL_TEST_DATA_DIR "/updates/") + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
-}
 
 // What the updater showed in its window, newest last.
 class RecordingPane : public Updates::UpdatePaneHooks
@@ -73,7 +68,7 @@ protected:
         Updates::RegisterClassTags();
         prompts = ScriptedPromptBackend::install();
         TestConsole::Clear();
-        Updates::setPublicKey(Updates::PublicKeyFromHex(QString::fromLatin1(TestKeyHex(QStringLiteral("test_public.key")))));
+        TrustTestKey();
         Updates::setCheckForBeta(false);
         Updates::setStageCode(3);
         Updates::Platform hooks;

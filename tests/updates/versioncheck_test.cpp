@@ -21,7 +21,6 @@ protected:
         Updates::Version_CheckAppVersion_Get(caller);
         VL_TRY_VERIFY(!Updates::myUpdateSocket() || (window() && window()->filesDatabase));
     }
-    QString sitePath(const QString &name) const { return QDir(site->VersionsFolder()).filePath(name); }
 };
 
 } // namespace
@@ -212,7 +211,7 @@ TEST_F(VersionCheck, OversizedDatabaseIsCutOff)
 {
     publish(1141, 1);
     // Past the cap of a signature: the body is cut off and not used.
-    QFile sig(QDir(site->VersionsFolder()).filePath(QStringLiteral("AppVersionDatabase.xml.sig")));
+    QFile sig(sitePath(QStringLiteral("AppVersionDatabase.xml.sig")));
     ASSERT_TRUE(sig.open(QIODevice::WriteOnly));
     sig.write(QByteArray(64 * 1024, 's'));
     sig.close();

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         QuietTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(SetUpDataFolder());
+        ASSERT_NO_FATAL_FAILURE(SetUpDataFolder(trashInside));
         prompts = ScriptedPromptBackend::install();
         FileNames_PathsModule::setQuitRequestHook([this](int code) { quitRequests.append(code); });
         Prompts::ConsoleMessages().clear();
@@ -46,6 +46,8 @@ protected:
         makeFile(QStringLiteral("VellomarData/") + relative, contents);
     }
 
+    // Set before SetUp: the desktop trash lies in the application folder.
+    bool trashInside = false;
     std::shared_ptr<ScriptedPromptBackend> prompts;
     QList<int> quitRequests;
 };
