@@ -15,6 +15,7 @@
 #include "ui/shell/shellhooks.h"
 #include "updates/downloadsequence.h"
 #include "updates/testsite.h"
+#include "updates/updatesite.h"
 #include "updates/updatesmodule.h"
 #include "updates/versiondatabases.h"
 #include "updates/widgets/updateinstallercontainer.h"
