@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -84,12 +85,20 @@ protected:
         Menu1::instance()->Item(QStringLiteral("FileCheckforaNewVersion"))->trigger();
         VL_TRY_VERIFY(pane());
     }
+    // A click where the user sees the button: through its window, at its
+    // place, once the growing window holds it.
+    static void clickOnScreen(QWidget *button)
+    {
+        QWidget *top = button->window();
+        VL_TRY_VERIFY(top->rect().contains(QRect(button->mapTo(top, QPoint()), button->size())));
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
+    }
     // Update, "Update Now?" answered; returns once the sequence ended.
     void update()
     {
         prompts->alertAnswers.push_front(PromptBackend::Button::Action);
         UpdateInstaller_Container *list = pane();
-        list->UpdateB()->click();
+        ASSERT_NO_FATAL_FAILURE(clickOnScreen(list->UpdateB()));
         VL_TRY_VERIFY(list->sequence().myCurrentDownloadIndex < 0);
     }
     std::vector<int> rowStates() const
@@ -163,9 +172,11 @@ TEST_F(ProgramUpdates, NewerFilesAreListedAndInstalled)
     EXPECT_EQ(files->myFilesVersion, 5);
     EXPECT_EQ(application->myFilesVersion, 5);
 
-    // The next check finds the copy up to date.
-    window()->AlternateB->click();
+    // OK closes the window; the next check finds the copy up to date.
+    const QPointer<UpdatesInstallerW> shown = window();
+    ASSERT_NO_FATAL_FAILURE(clickOnScreen(window()->AlternateB));
     ASSERT_FALSE(Updates::myUpdateWindow());
+    VL_TRY_VERIFY(!shown);
     Menu1::instance()->Item(QStringLiteral("FileCheckforaNewVersion"))->trigger();
     ASSERT_TRUE(window());
     VL_TRY_COMPARE(window()->TitleST->text(), QStringLiteral("Your copy of Vellomar Vado is currently up-to-date!"));

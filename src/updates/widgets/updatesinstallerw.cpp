@@ -136,6 +136,9 @@ void UpdatesInstallerW::setButtonCaption(const QString &caption)
 void UpdatesInstallerW::setButtonVisible(bool visible)
 {
     AlternateB->setVisible(visible);
+    // The file list pane covers the window's bottom; the button takes the clicks at its place.
+    if (visible)
+        AlternateB->raise();
 }
 
 void UpdatesInstallerW::setButtonEnabled(bool enabled)

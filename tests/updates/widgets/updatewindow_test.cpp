@@ -224,6 +224,22 @@ TEST_F(UpdateWindow, ShrinkWindowGoesBackToItsFirstHeight)
     EXPECT_FALSE(window->ProgressWheel1->isVisible());
 }
 
+TEST_F(UpdateWindow, ButtonShownOverTheFileListTakesTheClick)
+{
+    Updates::OpenUpdateWindow();
+    UpdatesInstallerW *window = shown();
+    window->myDownloadedAppVersionData = std::make_shared<AppVersionDataClass>();
+    window->Embedd_UpdaterContainer();
+    VL_TRY_COMPARE(window->height(), 550);
+    // As the end of the downloads shows it.
+    window->setButtonCaption(QStringLiteral("OK"));
+    window->setButtonVisible(true);
+    const QPoint at = window->AlternateB->geometry().center();
+    EXPECT_EQ(window->childAt(at), window->AlternateB);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(Updates::myUpdateWindow()) << "OK closed the window";
+}
+
 TEST_F(UpdateWindow, InstallerWindow)
 {
     makeFolder(QStringLiteral("Install/VellomarData/Main_Data"));
