@@ -54,6 +54,14 @@ protected:
         Updates::Version_CheckAppVersion_Get(caller);
         VL_TRY_VERIFY(!Updates::myUpdateSocket() || (shown() && shown()->myUpdateContainer));
     }
+    // The window grown to hold the file list pane.
+    void openGrown()
+    {
+        Updates::OpenUpdateWindow();
+        shown()->myDownloadedAppVersionData = std::make_shared<AppVersionDataClass>();
+        shown()->Embedd_UpdaterContainer();
+        VL_TRY_COMPARE(shown()->height(), 550);
+    }
     static UpdateItemPtr item(const QString &name, const QString &status, bool checked)
     {
         auto item = std::make_shared<UpdateItemClass>();
@@ -213,11 +221,8 @@ TEST_F(UpdateWindow, ApplicationRowCannotBeUnchecked)
 
 TEST_F(UpdateWindow, ShrinkWindowGoesBackToItsFirstHeight)
 {
-    Updates::OpenUpdateWindow();
+    ASSERT_NO_FATAL_FAILURE(openGrown());
     UpdatesInstallerW *window = shown();
-    window->myDownloadedAppVersionData = std::make_shared<AppVersionDataClass>();
-    window->Embedd_UpdaterContainer();
-    VL_TRY_COMPARE(window->height(), 550);
     window->ShrinkWindow();
     VL_TRY_COMPARE(window->height(), 200);
     EXPECT_FALSE(window->myUpdateContainer);
@@ -226,11 +231,8 @@ TEST_F(UpdateWindow, ShrinkWindowGoesBackToItsFirstHeight)
 
 TEST_F(UpdateWindow, ButtonShownOverTheFileListTakesTheClick)
 {
-    Updates::OpenUpdateWindow();
+    ASSERT_NO_FATAL_FAILURE(openGrown());
     UpdatesInstallerW *window = shown();
-    window->myDownloadedAppVersionData = std::make_shared<AppVersionDataClass>();
-    window->Embedd_UpdaterContainer();
-    VL_TRY_COMPARE(window->height(), 550);
     // As the end of the downloads shows it.
     window->setButtonCaption(QStringLiteral("OK"));
     window->setButtonVisible(true);
