@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace AppPaths {
@@ -19,6 +20,13 @@ QString overridden(const char *variable, const QString &fallback)
 QString applicationFolder()
 {
     return overridden("VELLOMAR_APP_DIR", QCoreApplication::applicationDirPath());
+}
+
+QString installFolder()
+{
+    const QString app = applicationFolder();
+    const QFileInfo info(app);
+    return info.fileName().endsWith(QLatin1String(".app"), Qt::CaseInsensitive) ? info.absolutePath() : app;
 }
 
 QString preferencesFolder()

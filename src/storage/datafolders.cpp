@@ -48,7 +48,7 @@ void modalAlert(const QString &message)
 
 FolderItemPtr dataFolderBesideApplication()
 {
-    return FolderItem::fromPath(AppPaths::applicationFolder())->Child(QStringLiteral("VellomarData"));
+    return FolderItem::fromPath(AppPaths::installFolder())->Child(QStringLiteral("VellomarData"));
 }
 
 QString setOrUserData(const QString &setName)
@@ -155,7 +155,7 @@ FolderItemPtr GetFileFolder()
 {
     const QString path = XMLPreferences::GetPrefString(QStringLiteral("FileDestinationFolder"),
                                                        QStringLiteral("Received Files"));
-    return GetSubFolder(FolderItem::fromPath(AppPaths::applicationFolder()), path, true);
+    return GetSubFolder(FolderItem::fromPath(AppPaths::installFolder()), path, true);
 }
 
 } // namespace FileNames_PathsModule

@@ -75,9 +75,7 @@ bool writeOver(const FolderItemPtr &target, const FolderItemPtr &theFile)
 
 QString RunningAppFolder()
 {
-    const QString app = AppPaths::applicationFolder();
-    const QFileInfo info(app);
-    return info.fileName().endsWith(QLatin1String(".app"), Qt::CaseInsensitive) ? info.absolutePath() : app;
+    return AppPaths::installFolder();
 }
 
 bool Version_HandleUpdateItem(const UpdateItemPtr &u, const FolderItemPtr &theFile)

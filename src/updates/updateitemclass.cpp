@@ -36,7 +36,7 @@ FolderItemPtr UpdateItemClass::GetMyFolderItem() const
 {
     if (myFolderItem)
         return myFolderItem;
-    return FileNames_PathsModule::GetRelativeFolderItem(FolderItem::fromPath(AppPaths::applicationFolder()),
+    return FileNames_PathsModule::GetRelativeFolderItem(FolderItem::fromPath(AppPaths::installFolder()),
                                                          Path_From(), false);
 }
 

@@ -7,9 +7,9 @@
 #include "app/app.h"
 #include "app/appservices.h"
 #include "app/installhooks.h"
-#include "core/preferencekeys.h"
 #include "roller/dicerollerw.h"
 #include "roller/preferences/preferencesw.h"
+#include "storage/datafolders.h"
 #include "ui/shell/filetypes.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/shellhooks.h"
@@ -213,15 +213,17 @@ TEST_F(ProgramUpdates, CorruptedDownloadsShowErrorAndInstallNothing)
 
 TEST_F(ProgramUpdates, SelfUpdateReplacesTheProgramAndStartsIt)
 {
-    // The installed program beside the data folder, built before the update.
+    // The program runs from its program folder beside the data folder; it was built before the update.
     makeFile(QStringLiteral("Vellomar Vado.app/vellomar"), "old program");
     {
         QFile old(path(QStringLiteral("Vellomar Vado.app/vellomar")));
         ASSERT_TRUE(old.open(QIODevice::ReadWrite));
         old.setFileTime(QDateTime::currentDateTime().addDays(-30), QFileDevice::FileModificationTime);
     }
+    qputenv("VELLOMAR_APP_DIR", path(QStringLiteral("Vellomar Vado.app")).toUtf8());
     app->Open();
-    PreferenceKeys::VellomarDataLocation.set(item(QStringLiteral("VellomarData")), true);
+    ASSERT_TRUE(FileNames_PathsModule::VellomarDataFolder());
+    ASSERT_EQ(FileNames_PathsModule::VellomarDataFolder()->AbsolutePath(), path(QStringLiteral("VellomarData")));
     ASSERT_NO_FATAL_FAILURE(publishArchive(0));
     ASSERT_NO_FATAL_FAILURE(listFiles());
     ASSERT_EQ(pane()->rowCount(), 1);

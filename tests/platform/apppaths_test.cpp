@@ -48,4 +48,22 @@ TEST(AppPathsTest, EmptyOverrideFallsBackToTheSystemFolders)
     EXPECT_TRUE(QDir(AppPaths::temporaryFolder()).exists());
 }
 
+TEST(AppPathsTest, InstallFolderHoldsAProgramFolder)
+{
+    const struct {
+        const char *application;
+        const char *install;
+    } cases[] = {
+        {"/opt/vv/Vellomar Vado.app", "/opt/vv"},
+        {"/opt/vv/Updater.APP", "/opt/vv"},
+        {"/opt/vv/build", "/opt/vv/build"},
+        {"/opt/vv/apps", "/opt/vv/apps"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.application);
+        ScopedEnv a("VELLOMAR_APP_DIR", c.application);
+        EXPECT_EQ(AppPaths::installFolder(), QString::fromUtf8(c.install));
+    }
+}
+
 } // namespace

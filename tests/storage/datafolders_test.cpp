@@ -246,6 +246,19 @@ TEST_F(DataFolderTest, ReceivedFilesFolderFollowsThePreference)
     XMLPreferences::SetPrefString("FileDestinationFolder", "Received Files", false);
 }
 
+TEST_F(DataFolderTest, UserFoldersLieBesideAProgramFolder)
+{
+    // The program folder is replaced whole by a self-update: nothing of the user's may lie in it.
+    makeFolder("Vellomar Vado.app");
+    qputenv("VELLOMAR_APP_DIR", path("Vellomar Vado.app").toUtf8());
+    VellomarDataFolder_SETUP();
+    ASSERT_TRUE(VellomarDataFolder());
+    EXPECT_EQ(VellomarDataFolder()->AbsolutePath(), path("VellomarData"));
+    ASSERT_TRUE(GetFileFolder());
+    EXPECT_EQ(GetFileFolder()->AbsolutePath(), path("Received Files"));
+    EXPECT_TRUE(mPrompts->alerts.isEmpty());
+}
+
 TEST_F(DataFolderTest, ShippedDataFolderHoldsBothDataSets)
 {
     const QString shipped = qEnvironmentVariable("VL_SHIPPED_DATA", QStringLiteral(VL_STORAGE_SHIPPED_DATA));
