@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
@@ -263,6 +264,9 @@ bool FolderItem::MoveToTrash()
 {
     if (!Exists())
         return fail(FileError::FileNotFound);
+    // Qt makes the desktop trash only inside an existing data folder; in a
+    // fresh home that lacks one it falls back to the current folder.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     errno = 0;
     QString inTrash;
     if (!QFile::moveToTrash(mPath, &inTrash))

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -300,6 +301,22 @@ TEST_F(FolderItemTest, MoveToTrashUsesTheDesktopTrash)
     EXPECT_FALSE(root()->Child("old.xml")->Exists());
     EXPECT_TRUE(file->Exists());
     EXPECT_EQ(file->ReadAllText().value_or(""), "x");
+}
+
+TEST_F(FolderItemTest, MoveToTrashMakesTheDataFolderAFreshHomeLacks)
+{
+    auto file = makeFile("old.xml", "x");
+    if (QStorageInfo(file->AbsolutePath()) != QStorageInfo(QDir::home()))
+        GTEST_SKIP() << "the desktop trash of another volume lies on that volume";
+    QTemporaryDir home;
+    const QString dataHome = home.filePath("local/share"); // not made yet
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+    const bool moved = file->MoveToTrash();
+    qputenv("XDG_DATA_HOME", oldDataHome);
+    EXPECT_TRUE(moved) << "code " << file->LastErrorCode();
+    EXPECT_FALSE(root()->Child("old.xml")->Exists());
+    EXPECT_EQ(file->AbsolutePath().toStdString(), (dataHome + "/Trash/files/old.xml").toStdString());
 }
 
 TEST_F(FolderItemTest, MacTypeAndCreatorAreNoOps)
