@@ -97,9 +97,10 @@ protected:
     void update()
     {
         prompts->alertAnswers.push_front(PromptBackend::Button::Action);
-        UpdateInstaller_Container *list = pane();
+        // A self-update lets the pane go once the archive is in.
+        const QPointer<UpdateInstaller_Container> list = pane();
         ASSERT_NO_FATAL_FAILURE(clickOnScreen(list->UpdateB()));
-        VL_TRY_VERIFY(list->sequence().myCurrentDownloadIndex < 0);
+        VL_TRY_VERIFY(!list || list->sequence().myCurrentDownloadIndex < 0);
     }
     std::vector<int> rowStates() const
     {
