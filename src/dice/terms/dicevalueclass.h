@@ -144,7 +144,7 @@ private:
     enum NestedBit : quint8 { NestedRolls = 1, NestedSetNum = 2, NestedLinked = 4, NestedScript = 8 };
     // The nested rolls' keys and their bits, in the order they are made.
     struct NestedKey {
-        const QString *key;
+        const NodeKey *key;
         quint8 bit;
     };
     static const NestedKey kNestedKeys[4];
