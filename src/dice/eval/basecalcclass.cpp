@@ -167,29 +167,45 @@ int BaseCalcClass::slotOf(const QString &key) const
 {
     if (const int at = mLayout->indexOf(key); at >= 0)
         return at;
+    const int beyond = beyondOf(key);
+    return beyond < 0 ? -1 : int(mSlots.size()) + beyond;
+}
+
+int BaseCalcClass::beyondOf(const QString &key) const
+{
     for (size_t i = 0; i < mBeyond.size(); ++i)
         if (Text::Equals(mBeyond[i].first, key))
-            return int(mSlots.size() + qsizetype(i));
+            return int(i);
     return -1;
+}
+
+const Variant &BaseCalcClass::beyondValue(const QString &key) const
+{
+    const int at = beyondOf(key);
+    return at < 0 ? nilValue() : mBeyond[size_t(at)].second;
+}
+
+void BaseCalcClass::storeBeyond(const QString &key, const Variant &value)
+{
+    if (const int at = beyondOf(key); at >= 0)
+        mBeyond[size_t(at)].second = value;
+    else
+        mBeyond.emplace_back(key, value); // a new key keeps the spelling it was first stored with
 }
 
 const Variant &BaseCalcClass::slotValue(const QString &key) const
 {
-    const int at = slotOf(key);
-    if (at < 0)
-        return nilValue();
-    return at < mSlots.size() ? mSlots[at] : mBeyond[size_t(at - mSlots.size())].second;
+    if (const int at = mLayout->indexOf(key); at >= 0)
+        return mSlots[at];
+    return beyondValue(key);
 }
 
 void BaseCalcClass::storeInSlot(const QString &key, const Variant &value)
 {
-    const int at = slotOf(key);
-    if (at < 0)
-        mBeyond.emplace_back(key, value); // a new key keeps the spelling it was first stored with
-    else if (at < mSlots.size())
+    if (const int at = mLayout->indexOf(key); at >= 0)
         mSlots[at] = value;
     else
-        mBeyond[size_t(at - mSlots.size())].second = value;
+        storeBeyond(key, value);
 }
 
 Variant BaseCalcClass::Value(const QString &key) const
@@ -211,7 +227,7 @@ void BaseCalcClass::CompleteProperties() const
         MakeListIfNil(*key);
 }
 
-void BaseCalcClass::MakeListIfNil(const QString &key) const
+void BaseCalcClass::MakeListIfNil(const NodeKey &key) const
 {
     if (OwnValue(key).isNil())
         const_cast<BaseCalcClass *>(this)->StoreValue(key, std::make_shared<VariantListClass>());
@@ -225,7 +241,7 @@ void BaseCalcClass::CompleteProperty(const QString &key) const
         CompleteProperties();
 }
 
-void BaseCalcClass::StoreUnlessSame(const QString &key, const Variant &value)
+void BaseCalcClass::StoreUnlessSame(const NodeKey &key, const Variant &value)
 {
     if (!OwnValue(key).isSameAs(value))
         StoreValue(key, value);

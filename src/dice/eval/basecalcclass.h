@@ -180,7 +180,7 @@ protected:
         if (properties.unmade()) {
             if (const int at = slotOfId(key.id()); at >= 0)
                 return mSlots[at];
-            return slotValue(key.name());
+            return beyondValue(key.name());
         }
         return properties ? properties->valueRef(key) : nilValue();
     }
@@ -191,7 +191,7 @@ protected:
             if (const int at = slotOfId(key.id()); at >= 0)
                 mSlots[at] = value;
             else
-                storeInSlot(key.name(), value);
+                storeBeyond(key.name(), value);
         } else if (properties) {
             properties->setValue(key, value);
         }
@@ -205,11 +205,11 @@ protected:
     }
     // StoreValue unless the key holds that value of that type already:
     // reading the bag is cheaper than writing it.
-    void StoreUnlessSame(const QString &key, const Variant &value);
+    void StoreUnlessSame(const NodeKey &key, const Variant &value);
     // Makes a list left unmade: a new empty one under key unless the node
     // stored something there meanwhile. Making a list nobody has seen yet
     // changes nothing anyone has read, so the readers that do it are const.
-    void MakeListIfNil(const QString &key) const;
+    void MakeListIfNil(const NodeKey &key) const;
 
     // The bag from the slots, when it is first asked for.
     DictionaryPtr MakeBag() const override;
@@ -226,6 +226,10 @@ private:
     // The slot of key while the bag is unmade: a place in the prototype, or
     // kPrototypeSize + the place among the keys stored beyond it; -1 when absent.
     int slotOf(const QString &key) const;
+    // The place of key among the keys stored beyond the prototype, or -1.
+    int beyondOf(const QString &key) const;
+    const Variant &beyondValue(const QString &key) const;
+    void storeBeyond(const QString &key, const Variant &value);
     // The prototype slot of the key numbered id, or -1.
     int slotOfId(int id) const { return id < mSlotByIdSize ? mSlotById[id] : -1; }
 

@@ -84,7 +84,7 @@ void Calculator::Reset()
     StoreUnlessSame(CalcKeys::IsASound, false);
 }
 
-VariantListPtr Calculator::list(const QString &key) const { return OwnValue(key).as<VariantListClass>(); }
+VariantListPtr Calculator::list(const NodeKey &key) const { return OwnValue(key).as<VariantListClass>(); }
 
 VariantListPtr Calculator::lazyList(LazyList which) const
 {

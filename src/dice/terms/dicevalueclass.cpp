@@ -323,7 +323,7 @@ RollPtr DiceValueClass::rollAt(const QString &key) const
     return OwnValue(key).as<RollClass>();
 }
 
-RollPtr DiceValueClass::specialAt(const QString &key) const { return OwnValue(key).as<RollClass>(); }
+RollPtr DiceValueClass::specialAt(const NodeKey &key) const { return OwnValue(key).as<RollClass>(); }
 
 RollPtr DiceValueClass::madeRollAt(const QString &key) const
 {
