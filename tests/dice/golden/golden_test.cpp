@@ -67,7 +67,9 @@ protected:
         XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
         Tables::RegisterClasses();
         DICE::Init_Dice();
-        Cache_TempVariables::Clear();
+        // The records hold the ids of template variable sets: every part
+        // counts them from 1, whatever ran before it in this process.
+        Cache_TempVariables::Restart();
         Cache_Directives::Initialize();
         Cache_DiceSets::Initialize();
         DICE::GetRandomizer().ClearFedDraws();
@@ -198,13 +200,25 @@ std::string firstDifference(const QString &expected, const QString &actual)
 {
     const QStringList want = expected.split(u'\n');
     const QStringList got = actual.split(u'\n');
-    for (qsizetype i = 0; i < std::max(want.size(), got.size()); ++i) {
+    QString shown;
+    int lines = 0;
+    for (qsizetype i = 0; i < std::max(want.size(), got.size()) && lines < 3; ++i) {
         const QString a = i < want.size() ? want.at(i) : QStringLiteral("<none>");
         const QString b = i < got.size() ? got.at(i) : QStringLiteral("<none>");
-        if (a != b)
-            return QStringLiteral("line %1\n  golden: %2\n  now:    %3").arg(i + 1).arg(a.left(600), b.left(600)).toStdString();
+        if (a == b)
+            continue;
+        // A long line (the XML) is shown from a little before where the two part.
+        qsizetype at = 0;
+        while (at < a.size() && at < b.size() && a.at(at) == b.at(at))
+            ++at;
+        const qsizetype from = std::max<qsizetype>(0, at - 200);
+        shown += QStringLiteral("line %1 (from character %2)\n  golden: %3\n  now:    %4\n")
+                     .arg(i + 1)
+                     .arg(from)
+                     .arg(a.mid(from, 600), b.mid(from, 600));
+        ++lines;
     }
-    return {};
+    return shown.toStdString();
 }
 
 TEST_P(RollGoldenTest, EveryRollOfTheCorpusMatchesItsGoldenRecord)
