@@ -22,6 +22,18 @@ BaseXMLObj::BaseXMLObj(const Variant &parent) : properties(std::make_shared<Dict
 
 BaseXMLObj::BaseXMLObj() : properties(std::make_shared<Dictionary>()) {}
 
+BaseXMLObj::BaseXMLObj(const Variant &parent, BagMadeLater)
+{
+    setMParent(parent);
+}
+
+void PropertyBag::make() const
+{
+    // Cleared first: the maker reads its own values, never this bag.
+    const BaseXMLObj *maker = std::exchange(mMaker, nullptr);
+    mBag = maker->MakeBag();
+}
+
 Variant BaseXMLObj::mParent() const
 {
     if (const ObjectPtr owner = pParentObject.lock())
@@ -152,7 +164,7 @@ bool BaseXMLObj::Equals_BaseXMLObj(const BaseXMLObj &other) const
 {
     CompleteProperties();
     other.CompleteProperties();
-    return Variants::VariantEquals(Variant(properties), Variant(other.properties));
+    return Variants::VariantEquals(Variant(properties.shared()), Variant(other.properties.shared()));
 }
 
 int BaseXMLObj::Compare(const BaseXMLObj &other, const VariantListPtr &keys)

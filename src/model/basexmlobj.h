@@ -8,6 +8,7 @@
 // tree (mFile, held by the root). Subclasses customise it through the hooks
 // (protected virtual functions that do nothing here); they never replace the
 // operations themselves.
+#include "model/propertybag.h"
 #include "model/savereadxml.h"
 #include "model/variantlistclass.h"
 #include "platform/dictionary.h"
@@ -37,7 +38,7 @@ public:
     QString className() const override { return QStringLiteral("BaseXMLObj"); }
 
     // The property bag; keys match ignoring letter case.
-    DictionaryPtr properties;
+    PropertyBag properties;
     // A class may leave some values of its bag unmade until they are first
     // asked for (a term's empty nested rolls); this makes them. It runs
     // before the bag is read, written, copied, compared or filled as a whole.
@@ -115,6 +116,13 @@ public:
     void Call_DataAvailable(const DataNotifierPtr &token);
 
 protected:
+    // For classes that leave the bag unmade (properties.leaveUnmade): no bag yet.
+    struct BagMadeLater {
+    };
+    BaseXMLObj(const Variant &parent, BagMadeLater);
+    // Builds the bag left unmade, when it is first asked for.
+    virtual DictionaryPtr MakeBag() const { return std::make_shared<Dictionary>(); }
+
     // --- Hooks, in the order the class declares them -----------------------
     virtual void SetValue_Pre(const Variant &key) { Q_UNUSED(key); }
     virtual void SetValue_Post(const Variant &key) { Q_UNUSED(key); }
@@ -144,6 +152,7 @@ protected:
 
 private:
     friend struct XMLmodule::detail::BagReader; // reads the bag with the FromXML hooks
+    friend class PropertyBag;                   // makes the bag left unmade
 
     BaseXMLObj(); // for Duplicate_BaseXMLObj: no owner
     // The root of this object's tree of data-object owners.

@@ -11,25 +11,25 @@
 #include <QVarLengthArray>
 
 namespace CalcKeys {
-const QString DoUnderline = QStringLiteral("DoUnderline");
-const QString Dropped = QStringLiteral("Dropped");
-const QString RollTexts = QStringLiteral("RollTexts");
-const QString RollSounds = QStringLiteral("RollSounds");
-const QString DiceSet = QStringLiteral("DiceSet");
-const QString Directives = QStringLiteral("Directives");
-const QString Templates = QStringLiteral("Templates");
-const QString RollScripts = QStringLiteral("RollScripts");
-const QString Result = QStringLiteral("Result");
-const QString Calculators = QStringLiteral("Calculators");
-const QString Symbol = QStringLiteral("Symbol");
-const QString PrintOrder = QStringLiteral("PrintOrder");
-const QString Ops = QStringLiteral("Ops");
-const QString Vals = QStringLiteral("Vals");
-const QString Values = QStringLiteral("Values");
-const QString IsASound = QStringLiteral("IsASound");
-const QString SetVariable = QStringLiteral("SetVariable");
-const QString SetVariable_Type = QStringLiteral("SetVariable_Type");
-const QString ShowStyledTexts = QStringLiteral("ShowStyledTexts");
+const NodeKey DoUnderline{QStringLiteral("DoUnderline")};
+const NodeKey Dropped{QStringLiteral("Dropped")};
+const NodeKey RollTexts{QStringLiteral("RollTexts")};
+const NodeKey RollSounds{QStringLiteral("RollSounds")};
+const NodeKey DiceSet{QStringLiteral("DiceSet")};
+const NodeKey Directives{QStringLiteral("Directives")};
+const NodeKey Templates{QStringLiteral("Templates")};
+const NodeKey RollScripts{QStringLiteral("RollScripts")};
+const NodeKey Result{QStringLiteral("Result")};
+const NodeKey Calculators{QStringLiteral("Calculators")};
+const NodeKey Symbol{QStringLiteral("Symbol")};
+const NodeKey PrintOrder{QStringLiteral("PrintOrder")};
+const NodeKey Ops{QStringLiteral("Ops")};
+const NodeKey Vals{QStringLiteral("Vals")};
+const NodeKey Values{QStringLiteral("Values")};
+const NodeKey IsASound{QStringLiteral("IsASound")};
+const NodeKey SetVariable{QStringLiteral("SetVariable")};
+const NodeKey SetVariable_Type{QStringLiteral("SetVariable_Type")};
+const NodeKey ShowStyledTexts{QStringLiteral("ShowStyledTexts")};
 } // namespace CalcKeys
 
 
@@ -54,20 +54,21 @@ bool usableDirectives(const TablePtr &table)
 
 } // namespace
 
-BaseCalcClass::BaseCalcClass(const TablePtr &directives, const Variant &parent) : BaseXMLObj(parent)
+BaseCalcClass::BaseCalcClass(const TablePtr &directives, const Variant &parent)
+    : BaseXMLObj(parent, BagMadeLater{})
 {
     static const Dictionary prototype = Prototype({});
     startFrom(prototype, baseFreshPositions(), directives);
 }
 
 BaseCalcClass::BaseCalcClass(const TablePtr &directives, const Variant &parent, const Dictionary &prototype)
-    : BaseXMLObj(parent)
+    : BaseXMLObj(parent, BagMadeLater{})
 {
     startFrom(prototype, baseFreshPositions(), directives);
 }
 
 BaseCalcClass::BaseCalcClass(const TablePtr &directives, const Variant &parent, const NodeBag &bag)
-    : BaseXMLObj(parent)
+    : BaseXMLObj(parent, BagMadeLater{})
 {
     startFrom(bag.prototype, bag.fresh, directives);
 }
@@ -99,18 +100,42 @@ BaseCalcClass::NodeBag BaseCalcClass::MakeNodeBag(const QList<std::pair<QString,
     return bag;
 }
 
+namespace {
+
+// The prototype slot of every key number for the prototype, made once per class.
+const std::vector<qint8> &slotsById(const Dictionary &prototype)
+{
+    static std::vector<std::pair<const Dictionary *, std::vector<qint8>>> made;
+    for (const auto &entry : made)
+        if (entry.first == &prototype)
+            return entry.second;
+    const std::vector<const QString *> &names = NodeKey::names();
+    std::vector<qint8> byId(names.size(), qint8(-1));
+    for (size_t id = 0; id < names.size(); ++id)
+        byId[id] = qint8(prototype.indexOf(*names[id]));
+    made.emplace_back(&prototype, std::move(byId));
+    return made.back().second;
+}
+
+} // namespace
+
 void BaseCalcClass::startFrom(const Dictionary &prototype, const QList<int> &freshAt, const TablePtr &directives)
 {
-    QVarLengthArray<Dictionary::Fresh, 16> fresh;
+    mLayout = &prototype;
+    const std::vector<qint8> &byId = slotsById(prototype);
+    mSlotById = byId.data();
+    mSlotByIdSize = int(byId.size());
+    const QList<Variant> values = prototype.values();
+    mSlots.append(values.constData(), values.size());
     for (const int at : freshAt) {
         switch (at) {
-        case kDiceSetAt: fresh.append({at, EvalServices::CurrentDiceSet()}); break;
-        case kDirectivesAt: fresh.append({at, CheckDirectives(directives)}); break;
-        default: fresh.append({at, std::make_shared<VariantListClass>()}); break;
+        case kDiceSetAt: mSlots[at] = EvalServices::CurrentDiceSet(); break;
+        case kDirectivesAt: mSlots[at] = CheckDirectives(directives); break;
+        default: mSlots[at] = std::make_shared<VariantListClass>(); break;
         }
     }
     mBaseListsUnmade = true;
-    properties->assignFrom(prototype, std::span(fresh.data(), size_t(fresh.size())));
+    properties.leaveUnmade(this);
     // Made or copied inside a roll: the node counts against its work. The
     // roll stops making nodes once the budget is spent (RollClass::Calculate).
     RollValues::SpendRollWork(RollValues::kRollNodeWork);
@@ -118,16 +143,91 @@ void BaseCalcClass::startFrom(const Dictionary &prototype, const QList<int> &fre
 
 BaseCalcClass::BaseCalcClass() : BaseXMLObj(Variant()) {}
 
+DictionaryPtr BaseCalcClass::MakeBag() const
+{
+    // The slots stay as they are: a value read from them in place must
+    // outlive the making of the bag.
+    QVarLengthArray<Dictionary::Fresh, 32> fresh;
+    for (int at = 0; at < mSlots.size(); ++at)
+        fresh.append({at, mSlots[at]});
+    auto bag = std::make_shared<Dictionary>();
+    bag->assignFrom(*mLayout, std::span(fresh.data(), size_t(fresh.size())));
+    for (const auto &[key, value] : mBeyond)
+        bag->setValue(key, value);
+    return bag;
+}
+
+const Variant &BaseCalcClass::nilValue()
+{
+    static const Variant nil;
+    return nil;
+}
+
+int BaseCalcClass::slotOf(const QString &key) const
+{
+    if (const int at = mLayout->indexOf(key); at >= 0)
+        return at;
+    const int beyond = beyondOf(key);
+    return beyond < 0 ? -1 : int(mSlots.size()) + beyond;
+}
+
+int BaseCalcClass::beyondOf(const QString &key) const
+{
+    for (size_t i = 0; i < mBeyond.size(); ++i)
+        if (Text::Equals(mBeyond[i].first, key))
+            return int(i);
+    return -1;
+}
+
+const Variant &BaseCalcClass::beyondValue(const QString &key) const
+{
+    const int at = beyondOf(key);
+    return at < 0 ? nilValue() : mBeyond[size_t(at)].second;
+}
+
+void BaseCalcClass::storeBeyond(const QString &key, const Variant &value)
+{
+    if (const int at = beyondOf(key); at >= 0)
+        mBeyond[size_t(at)].second = value;
+    else
+        mBeyond.emplace_back(key, value); // a new key keeps the spelling it was first stored with
+}
+
+const Variant &BaseCalcClass::slotValue(const QString &key) const
+{
+    if (const int at = mLayout->indexOf(key); at >= 0)
+        return mSlots[at];
+    return beyondValue(key);
+}
+
+void BaseCalcClass::storeInSlot(const QString &key, const Variant &value)
+{
+    if (const int at = mLayout->indexOf(key); at >= 0)
+        mSlots[at] = value;
+    else
+        storeBeyond(key, value);
+}
+
+Variant BaseCalcClass::Value(const QString &key) const
+{
+    if (properties.unmade()) {
+        CompleteProperty(key);
+        if (properties.unmade() && slotOf(key) >= 0)
+            return slotValue(key);
+    }
+    return BaseXMLObj::Value(key);
+}
+
 void BaseCalcClass::CompleteProperties() const
 {
     if (!mBaseListsUnmade)
         return;
     mBaseListsUnmade = false;
-    for (const QString *key : {&CalcKeys::RollSounds, &CalcKeys::Templates, &CalcKeys::RollScripts})
+    for (const NodeKey *key : {&CalcKeys::RollSounds, &CalcKeys::Templates, &CalcKeys::RollScripts})
         MakeListIfNil(*key);
 }
 
-void BaseCalcClass::MakeListIfNil(const QString &key) const
+void BaseCalcClass::MakeListIfNil(const NodeKey &key) const
 {
     if (OwnValue(key).isNil())
         const_cast<BaseCalcClass *>(this)->StoreValue(key, std::make_shared<VariantListClass>());
@@ -141,7 +241,7 @@ void BaseCalcClass::CompleteProperty(const QString &key) const
         CompleteProperties();
 }
 
-void BaseCalcClass::StoreUnlessSame(const QString &key, const Variant &value)
+void BaseCalcClass::StoreUnlessSame(const NodeKey &key, const Variant &value)
 {
     if (!OwnValue(key).isSameAs(value))
         StoreValue(key, value);

@@ -9,15 +9,24 @@
 // event does the base's small step, then raises the hook of the same name
 // with _Override behind it, which subclasses fill.
 //
+// The bag is left unmade while the node works: its values sit in slots in
+// the order of its class's prototype (and any key stored beyond it after
+// them), and the bag is made from them when anyone outside the node asks for
+// it (XML, scripts, node events, a copy). From then on the node reads and
+// writes the bag. A roll makes a dozen nodes per small roll and mostly never
+// writes them anywhere.
+//
 // Directives: a node works on its own directives table. The table given at
 // construction is shared until the node writes to it, so making the many
 // nodes of a roll copies no table; every write goes through SetDirective (or
 // mDirectivesForWrite), which makes the node's own copy first.
+#include "dice/eval/nodekey.h"
 #include "model/basexmlobj.h"
 #include "model/valueobject.h"
 #include "platform/styledtext.h"
 
 #include <QString>
+#include <QVarLengthArray>
 #include <memory>
 
 class BaseCalcClass;
@@ -162,25 +171,76 @@ protected:
     // Inline: nodes read their own keys hundreds of times per roll.
     const Variant &OwnValue(const QString &key) const
     {
-        static const Variant nil;
-        return properties ? properties->valueRef(key) : nil;
+        if (properties.unmade())
+            return slotValue(key);
+        return properties ? properties->valueRef(key) : nilValue();
+    }
+    const Variant &OwnValue(const NodeKey &key) const
+    {
+        if (properties.unmade()) {
+            if (const int at = slotOfId(key.id()); at >= 0)
+                return mSlots[at];
+            return beyondValue(key.name());
+        }
+        return properties ? properties->valueRef(key) : nilValue();
     }
     // Stores a key without the SetValue hooks; constructors and hot paths.
+    void StoreValue(const NodeKey &key, const Variant &value)
+    {
+        if (properties.unmade()) {
+            if (const int at = slotOfId(key.id()); at >= 0)
+                mSlots[at] = value;
+            else
+                storeBeyond(key.name(), value);
+        } else if (properties) {
+            properties->setValue(key, value);
+        }
+    }
     void StoreValue(const QString &key, const Variant &value)
     {
-        if (properties)
+        if (properties.unmade())
+            storeInSlot(key, value);
+        else if (properties)
             properties->setValue(key, value);
     }
     // StoreValue unless the key holds that value of that type already:
     // reading the bag is cheaper than writing it.
-    void StoreUnlessSame(const QString &key, const Variant &value);
+    void StoreUnlessSame(const NodeKey &key, const Variant &value);
     // Makes a list left unmade: a new empty one under key unless the node
     // stored something there meanwhile. Making a list nobody has seen yet
     // changes nothing anyone has read, so the readers that do it are const.
-    void MakeListIfNil(const QString &key) const;
+    void MakeListIfNil(const NodeKey &key) const;
+
+    // The bag from the slots, when it is first asked for.
+    DictionaryPtr MakeBag() const override;
+
+public:
+    // The value under key; read from the slots while the bag is unmade, so
+    // that a node reading another's keys leaves its bag unmade.
+    Variant Value(const QString &key) const override;
 
 private:
+    static const Variant &nilValue();
+    const Variant &slotValue(const QString &key) const;
+    void storeInSlot(const QString &key, const Variant &value);
+    // The slot of key while the bag is unmade: a place in the prototype, or
+    // kPrototypeSize + the place among the keys stored beyond it; -1 when absent.
+    int slotOf(const QString &key) const;
+    // The place of key among the keys stored beyond the prototype, or -1.
+    int beyondOf(const QString &key) const;
+    const Variant &beyondValue(const QString &key) const;
+    void storeBeyond(const QString &key, const Variant &value);
+    // The prototype slot of the key numbered id, or -1.
+    int slotOfId(int id) const { return id < mSlotByIdSize ? mSlotById[id] : -1; }
+
     mutable bool mBaseListsUnmade = false;
+    // While the bag is unmade: the class's prototype (keys and order) and
+    // the node's values in that order, then the keys stored beyond it.
+    const Dictionary *mLayout = nullptr;
+    const qint8 *mSlotById = nullptr; // the prototype slot of each key number, -1 for none
+    int mSlotByIdSize = 0;
+    QVarLengthArray<Variant, 11> mSlots;
+    std::vector<std::pair<QString, Variant>> mBeyond;
     // Copies prototype into the bag with the values that differ from node to
     // node in place at the positions freshAt.
     void startFrom(const Dictionary &prototype, const QList<int> &freshAt, const TablePtr &directives);
@@ -191,7 +251,7 @@ private:
 // The keys of the calculation nodes, made once so that look-ups hash shared
 // strings instead of building new ones.
 namespace CalcKeys {
-extern const QString DoUnderline, Dropped, RollTexts, RollSounds, DiceSet, Directives, Templates, RollScripts,
+extern const NodeKey DoUnderline, Dropped, RollTexts, RollSounds, DiceSet, Directives, Templates, RollScripts,
     Result, Calculators, Symbol, PrintOrder, Ops, Vals, Values, IsASound, SetVariable, SetVariable_Type,
     ShowStyledTexts;
 }

@@ -25,7 +25,7 @@ const BaseCalcClass::NodeBag &calculatorBag()
 }
 
 // The lists most expressions never fill are made when first asked for.
-const QString *const kLazyLists[] = {&CalcKeys::Ops, &CalcKeys::Values, &CalcKeys::ShowStyledTexts};
+const NodeKey *const kLazyLists[] = {&CalcKeys::Ops, &CalcKeys::Values, &CalcKeys::ShowStyledTexts};
 constexpr quint8 kAllLazyLists = 0b111;
 } // namespace
 
@@ -37,7 +37,7 @@ Calculator::Calculator(const TablePtr &directives, const Variant &parent)
 quint8 Calculator::lazyBit(const QString &key)
 {
     for (int i = 0; i < 3; ++i)
-        if (key.constData() == kLazyLists[i]->constData() || Text::Equals(key, *kLazyLists[i]))
+        if (key.constData() == kLazyLists[i]->name().constData() || Text::Equals(key, *kLazyLists[i]))
             return quint8(1 << i);
     return 0;
 }
@@ -84,7 +84,7 @@ void Calculator::Reset()
     StoreUnlessSame(CalcKeys::IsASound, false);
 }
 
-VariantListPtr Calculator::list(const QString &key) const { return OwnValue(key).as<VariantListClass>(); }
+VariantListPtr Calculator::list(const NodeKey &key) const { return OwnValue(key).as<VariantListClass>(); }
 
 VariantListPtr Calculator::lazyList(LazyList which) const
 {

@@ -81,7 +81,7 @@ private:
     void forEachNodeToSet(Fn fn);
     VariantListPtr collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask);
     void scanTerms(const QString &text);
-    VariantListPtr list(const QString &key) const;
+    VariantListPtr list(const NodeKey &key) const;
     // "Ops", "Values" and "ShowStyledTexts", made when first asked for.
     enum LazyList { OpsList, ValuesList, ShownList };
     VariantListPtr lazyList(LazyList which) const;

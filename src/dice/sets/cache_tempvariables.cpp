@@ -107,6 +107,12 @@ void Clear()
     s.templateSets.clear();
 }
 
+void Restart()
+{
+    Clear();
+    stack().nextUniqueID = 1;
+}
+
 void MarkTemplateSet(int id) { stack().templateSets.insert(id); }
 
 } // namespace Cache_TempVariables

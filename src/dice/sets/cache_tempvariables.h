@@ -42,6 +42,9 @@ DictionaryPtr SetValues(int id);
 DictionaryPtr SetTypes(int id);
 // Empties the stack; ids keep counting up (tests).
 void Clear();
+// Empties the stack and counts ids from 1 again, as in a new process: a test
+// that compares what a roll writes, ids included, starts from here.
+void Restart();
 
 // --- Roll templates ---------------------------------------------------------
 

@@ -19,31 +19,31 @@
 #include <numeric>
 
 namespace TermKeys {
-const QString Calc = QStringLiteral("Calc");
-const QString Calculated = QStringLiteral("Calculated");
-const QString Rolls = QStringLiteral("Rolls");
-const QString Conditional = QStringLiteral("Conditional");
-const QString DefaultDiceType = QStringLiteral("DefaultDiceType");
-const QString DefaultNumDice = QStringLiteral("DefaultNumDice");
-const QString DiceType = QStringLiteral("DiceType");
-const QString GaveUp = QStringLiteral("GaveUp");
-const QString GreaterThan = QStringLiteral("GreaterThan");
-const QString LessThan = QStringLiteral("LessThan");
-const QString MinIndex = QStringLiteral("MinIndex");
-const QString NumDice = QStringLiteral("NumDice");
-const QString NumDrop = QStringLiteral("NumDrop");
-const QString SetNum = QStringLiteral("SetNum");
-const QString LinkedRoll = QStringLiteral("LinkedRoll");
-const QString LinkedRollName = QStringLiteral("LinkedRollName");
-const QString RollType = QStringLiteral("RollType");
-const QString ScriptResult = QStringLiteral("ScriptResult");
-const QString ResultOnlyOnly = QStringLiteral("ResultOnlyOnly");
-const QString Round = QStringLiteral("Round");
-const QString MethodName = QStringLiteral("MethodName");
-const QString StringOnly = QStringLiteral("StringOnly");
-const QString NormalType = QStringLiteral("NormalType");
+const NodeKey Calc{QStringLiteral("Calc")};
+const NodeKey Calculated{QStringLiteral("Calculated")};
+const NodeKey Rolls{QStringLiteral("Rolls")};
+const NodeKey Conditional{QStringLiteral("Conditional")};
+const NodeKey DefaultDiceType{QStringLiteral("DefaultDiceType")};
+const NodeKey DefaultNumDice{QStringLiteral("DefaultNumDice")};
+const NodeKey DiceType{QStringLiteral("DiceType")};
+const NodeKey GaveUp{QStringLiteral("GaveUp")};
+const NodeKey GreaterThan{QStringLiteral("GreaterThan")};
+const NodeKey LessThan{QStringLiteral("LessThan")};
+const NodeKey MinIndex{QStringLiteral("MinIndex")};
+const NodeKey NumDice{QStringLiteral("NumDice")};
+const NodeKey NumDrop{QStringLiteral("NumDrop")};
+const NodeKey SetNum{QStringLiteral("SetNum")};
+const NodeKey LinkedRoll{QStringLiteral("LinkedRoll")};
+const NodeKey LinkedRollName{QStringLiteral("LinkedRollName")};
+const NodeKey RollType{QStringLiteral("RollType")};
+const NodeKey ScriptResult{QStringLiteral("ScriptResult")};
+const NodeKey ResultOnlyOnly{QStringLiteral("ResultOnlyOnly")};
+const NodeKey Round{QStringLiteral("Round")};
+const NodeKey MethodName{QStringLiteral("MethodName")};
+const NodeKey StringOnly{QStringLiteral("StringOnly")};
+const NodeKey NormalType{QStringLiteral("NormalType")};
 // Written only on a term whose text began with a minus sign.
-const QString Negated = QStringLiteral("Negated");
+const NodeKey Negated{QStringLiteral("Negated")};
 } // namespace TermKeys
 
 namespace TermHelpers {
@@ -229,7 +229,7 @@ quint8 DiceValueClass::nestedBit(const QString &key)
 {
     // Callers mostly pass the key strings themselves.
     for (const NestedKey &nested : kNestedKeys)
-        if (key.constData() == nested.key->constData())
+        if (key.constData() == nested.key->name().constData())
             return nested.bit;
     for (const NestedKey &nested : kNestedKeys)
         if (Text::Equals(key, *nested.key))
@@ -323,7 +323,7 @@ RollPtr DiceValueClass::rollAt(const QString &key) const
     return OwnValue(key).as<RollClass>();
 }
 
-RollPtr DiceValueClass::specialAt(const QString &key) const { return OwnValue(key).as<RollClass>(); }
+RollPtr DiceValueClass::specialAt(const NodeKey &key) const { return OwnValue(key).as<RollClass>(); }
 
 RollPtr DiceValueClass::madeRollAt(const QString &key) const
 {

@@ -110,7 +110,7 @@ private:
     RollPtr rollAt(const QString &key) const;
     // The bound or drop roll under key: those are stored as they are parsed,
     // never made on demand.
-    RollPtr specialAt(const QString &key) const;
+    RollPtr specialAt(const NodeKey &key) const;
     // The nested roll under key, or nil while it is still unmade (and so empty).
     RollPtr madeRollAt(const QString &key) const;
     // Stores one of the nested rolls' keys; it is no longer made on demand.
@@ -144,7 +144,7 @@ private:
     enum NestedBit : quint8 { NestedRolls = 1, NestedSetNum = 2, NestedLinked = 4, NestedScript = 8 };
     // The nested rolls' keys and their bits, in the order they are made.
     struct NestedKey {
-        const QString *key;
+        const NodeKey *key;
         quint8 bit;
     };
     static const NestedKey kNestedKeys[4];

@@ -53,10 +53,10 @@ void DiceValueClass::SetDiceSet_Override(const QString &name)
     // Unmade rolls hold nil, so they are not even looked up; they take the
     // set when they are made.
     mPending.termDiceSet = name;
-    const auto unmade = [this](const QString *key) {
+    const auto unmade = [this](const NodeKey *key) {
         return (key == &Rolls && (mPending.bits & NestedRolls)) || (key == &LinkedRoll && (mPending.bits & NestedLinked));
     };
-    for (const QString *key :
+    for (const NodeKey *key :
          {&CalcKeys::Result, &Rolls, &Conditional, &GreaterThan, &LessThan, &LinkedRoll, &NumDrop})
         if (!unmade(key))
             if (const auto node = OwnValue(*key).as<BaseCalcClass>())

@@ -46,10 +46,10 @@ Range rangeOf(int pos, int other1, int other2, int length)
 
 int DiceValueClass::GetSpecials(QString &text)
 {
-    const QString *keys[3] = {&GreaterThan, &LessThan, &NumDrop};
+    const NodeKey *keys[3] = {&GreaterThan, &LessThan, &NumDrop};
     // Most terms have no special: none of the three characters, nothing to search for.
     if (Text::SignsIn(text, "><~") == 0) {
-        for (const QString *key : keys)
+        for (const NodeKey *key : keys)
             StoreValue(*key, Variant());
         return 0;
     }

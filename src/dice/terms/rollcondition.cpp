@@ -13,16 +13,16 @@
 #include <cmath>
 
 namespace ConditionKeys {
-const QString LeftValue = QStringLiteral("ConditionLeftValue");
-const QString Operator = QStringLiteral("ConditionOperator");
-const QString Result = QStringLiteral("ConditionResult");
-const QString RightValue = QStringLiteral("ConditionRightValue");
-const QString FalseOperator = QStringLiteral("FalseOperator");
-const QString FalseValue = QStringLiteral("FalseValue");
-const QString HasLeftValue = QStringLiteral("HasLeftValue");
-const QString TrueOperator = QStringLiteral("TrueOperator");
-const QString TrueValue = QStringLiteral("TrueValue");
-const QString HasFalseValue = QStringLiteral("HasFalseValue");
+const NodeKey LeftValue{QStringLiteral("ConditionLeftValue")};
+const NodeKey Operator{QStringLiteral("ConditionOperator")};
+const NodeKey Result{QStringLiteral("ConditionResult")};
+const NodeKey RightValue{QStringLiteral("ConditionRightValue")};
+const NodeKey FalseOperator{QStringLiteral("FalseOperator")};
+const NodeKey FalseValue{QStringLiteral("FalseValue")};
+const NodeKey HasLeftValue{QStringLiteral("HasLeftValue")};
+const NodeKey TrueOperator{QStringLiteral("TrueOperator")};
+const NodeKey TrueValue{QStringLiteral("TrueValue")};
+const NodeKey HasFalseValue{QStringLiteral("HasFalseValue")};
 } // namespace ConditionKeys
 
 using namespace ConditionKeys;

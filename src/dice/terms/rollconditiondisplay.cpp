@@ -91,10 +91,10 @@ void RollCondition::Show_Override(StyledTextPtr &styled, bool showResult, bool i
 void RollCondition::Drop_Override(bool dropped)
 {
     const bool taken = result();
-    for (const QString *key : {&LeftValue, &RightValue, &Operator})
+    for (const NodeKey *key : {&LeftValue, &RightValue, &Operator})
         if (const auto part = OwnValue(*key).as<BaseCalcClass>())
             part->Drop(dropped);
-    for (const QString *key : {&FalseValue, &TrueValue, &FalseOperator, &TrueOperator}) {
+    for (const NodeKey *key : {&FalseValue, &TrueValue, &FalseOperator, &TrueOperator}) {
         const bool elsePart = key == &FalseValue || key == &FalseOperator;
         if (const auto part = OwnValue(*key).as<BaseCalcClass>())
             part->Drop(dropped || (elsePart ? taken : !taken));
@@ -104,10 +104,10 @@ void RollCondition::Drop_Override(bool dropped)
 void RollCondition::SetUnderline_Override(bool underline)
 {
     const bool taken = result();
-    for (const QString *key : {&LeftValue, &Operator, &RightValue})
+    for (const NodeKey *key : {&LeftValue, &Operator, &RightValue})
         if (const auto part = OwnValue(*key).as<BaseCalcClass>())
             part->SetUnderline(underline);
-    for (const QString *key : {&FalseValue, &TrueValue, &FalseOperator, &TrueOperator}) {
+    for (const NodeKey *key : {&FalseValue, &TrueValue, &FalseOperator, &TrueOperator}) {
         const bool elsePart = key == &FalseValue || key == &FalseOperator;
         if (const auto part = OwnValue(*key).as<BaseCalcClass>())
             part->SetUnderline(underline && (elsePart ? !taken : taken));
@@ -116,21 +116,21 @@ void RollCondition::SetUnderline_Override(bool underline)
 
 void RollCondition::SetDiceSet_Override(const QString &name)
 {
-    for (const QString *key : {&LeftValue, &RightValue, &Operator, &FalseValue, &TrueValue, &FalseOperator, &TrueOperator})
+    for (const NodeKey *key : {&LeftValue, &RightValue, &Operator, &FalseValue, &TrueValue, &FalseOperator, &TrueOperator})
         if (const auto part = OwnValue(*key).as<BaseCalcClass>())
             part->SetDiceSet(name);
 }
 
 void RollCondition::StripSounds_Override()
 {
-    for (const QString *key : {&LeftValue, &RightValue, &TrueValue, &FalseValue})
+    for (const NodeKey *key : {&LeftValue, &RightValue, &TrueValue, &FalseValue})
         if (const RollPtr part = roll(*key))
             part->StripSounds();
 }
 
 void RollCondition::StripComments_Override()
 {
-    for (const QString *key : {&LeftValue, &RightValue, &TrueValue, &FalseValue})
+    for (const NodeKey *key : {&LeftValue, &RightValue, &TrueValue, &FalseValue})
         if (const RollPtr part = roll(*key))
             part->StripComments();
 }
@@ -141,10 +141,10 @@ VariantListPtr RollCondition::collect(const std::function<VariantListPtr(BaseCal
 {
     const bool taken = result();
     auto list = std::make_shared<VariantListClass>();
-    QList<const QString *> keys{&LeftValue, &RightValue, taken ? &TrueValue : &FalseValue};
+    QList<const NodeKey *> keys{&LeftValue, &RightValue, taken ? &TrueValue : &FalseValue};
     if (includeNotTaken)
         keys.append(taken ? &FalseValue : &TrueValue);
-    for (const QString *key : keys)
+    for (const NodeKey *key : keys)
         if (const RollPtr part = roll(*key))
             list->UnionWith(ask(*part), false, true);
     return list->IsEmpty() ? nullptr : list;

@@ -1,8 +1,8 @@
 #pragma once
 // The keys of a condition node, shared by its computation and its display.
-#include <QString>
+#include "dice/eval/nodekey.h"
 
 namespace ConditionKeys {
-extern const QString LeftValue, Operator, Result, RightValue, FalseOperator, FalseValue, HasLeftValue, TrueOperator,
+extern const NodeKey LeftValue, Operator, Result, RightValue, FalseOperator, FalseValue, HasLeftValue, TrueOperator,
     TrueValue, HasFalseValue;
 }

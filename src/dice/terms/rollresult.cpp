@@ -16,9 +16,9 @@
 using namespace TermStyle;
 
 namespace {
-const QString kRolls = QStringLiteral("Rolls");
-const QString kNumDrop = QStringLiteral("NumDrop");
-const QString kDropThese = QStringLiteral("DropThese");
+const NodeKey kRolls{QStringLiteral("Rolls")};
+const NodeKey kNumDrop{QStringLiteral("NumDrop")};
+const NodeKey kDropThese{QStringLiteral("DropThese")};
 } // namespace
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the files of the term node: its keys, the conversion of
 // counts to integers, and the guards against runaway nesting.
+#include "dice/eval/nodekey.h"
 #include "model/variantlistclass.h"
 
 #include <QString>
@@ -8,7 +9,7 @@
 #include <limits>
 
 namespace TermKeys {
-extern const QString Calc, Calculated, Rolls, Conditional, DefaultDiceType, DefaultNumDice, DiceType, GaveUp,
+extern const NodeKey Calc, Calculated, Rolls, Conditional, DefaultDiceType, DefaultNumDice, DiceType, GaveUp,
     GreaterThan, LessThan, MinIndex, NumDice, NumDrop, SetNum, LinkedRoll, LinkedRollName, RollType,
     ScriptResult, ResultOnlyOnly, Round, MethodName, StringOnly, NormalType, Negated;
 }

@@ -67,7 +67,9 @@ protected:
         XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"));
         Tables::RegisterClasses();
         DICE::Init_Dice();
-        Cache_TempVariables::Clear();
+        // The records hold the ids of template variable sets: every part
+        // counts them from 1, whatever ran before it in this process.
+        Cache_TempVariables::Restart();
         Cache_Directives::Initialize();
         Cache_DiceSets::Initialize();
         DICE::GetRandomizer().ClearFedDraws();
@@ -133,13 +135,22 @@ protected:
         });
     }
 
-    // One roll as the dice roller makes and shows it, then everything seen of it.
-    QString record(const QString &text, int seed)
+    // One roll as the dice roller makes and shows it, then everything seen of
+    // it. With bagFirst the roll is written out before anything else is asked
+    // of it, so that its nodes work on their property bags from then on.
+    QString record(const QString &text, int seed, bool bagFirst = false)
     {
         Prompts::ConsoleMessages().clear();
         outside.clear();
         DICE::GetRandomizer().SetSeed(seed);
         const RollPtr roll = DICE::Roll(text, DICE::RollTargetPtr(), false);
+        if (bagFirst) {
+            // What writing tells (a roll nested too deeply to write) is told
+            // again when the record writes it.
+            const QStringList before = Prompts::ConsoleMessages();
+            roll->ToXMLString();
+            Prompts::ConsoleMessages() = before;
+        }
         QStringList lines{QStringLiteral("text\t") + escaped(text)};
         StyledTextPtr shown = StyledText::create();
         roll->Show(shown, true, false);
@@ -190,6 +201,9 @@ protected:
                + DiceGolden::GeneratedTexts(10000);
     }
 
+    // Every text of the part rolled again must give its golden record.
+    void compareWithGolden(const struct Shard &part);
+
     QStringList outside;
 };
 
@@ -198,55 +212,86 @@ std::string firstDifference(const QString &expected, const QString &actual)
 {
     const QStringList want = expected.split(u'\n');
     const QStringList got = actual.split(u'\n');
-    for (qsizetype i = 0; i < std::max(want.size(), got.size()); ++i) {
+    QString shown;
+    int lines = 0;
+    for (qsizetype i = 0; i < std::max(want.size(), got.size()) && lines < 3; ++i) {
         const QString a = i < want.size() ? want.at(i) : QStringLiteral("<none>");
         const QString b = i < got.size() ? got.at(i) : QStringLiteral("<none>");
-        if (a != b)
-            return QStringLiteral("line %1\n  golden: %2\n  now:    %3").arg(i + 1).arg(a.left(600), b.left(600)).toStdString();
+        if (a == b)
+            continue;
+        // A long line (the XML) is shown from a little before where the two part.
+        qsizetype at = 0;
+        while (at < a.size() && at < b.size() && a.at(at) == b.at(at))
+            ++at;
+        const qsizetype from = std::max<qsizetype>(0, at - 200);
+        shown += QStringLiteral("line %1 (from character %2)\n  golden: %3\n  now:    %4\n")
+                     .arg(i + 1)
+                     .arg(from)
+                     .arg(a.mid(from, 600), b.mid(from, 600));
+        ++lines;
     }
-    return {};
+    return shown.toStdString();
+}
+
+// This part of the corpus: its texts and where they start in the whole.
+struct Shard {
+    qsizetype first;
+    QStringList texts;
+    QString goldenPath;
+    int seedOf(qsizetype i) const { return int(first + i + 1); }
+};
+
+Shard shardOf(const QStringList &all, int shard)
+{
+    const qsizetype first = all.size() * shard / kShards;
+    return {first, all.mid(first, all.size() * (shard + 1) / kShards - first),
+            kGoldenDir + QStringLiteral("golden-%1.qz").arg(shard, 2, 10, QChar(u'0'))};
+}
+
+void RollGoldenTest::compareWithGolden(const Shard &part)
+{
+    QFile in(part.goldenPath);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << part.goldenPath.toStdString();
+    const QStringList golden = DiceGolden::Unpack(in.readAll());
+    ASSERT_EQ(golden.size(), part.texts.size()) << "the corpus changed: record the golden files again";
+    int differing = 0;
+    for (qsizetype i = 0; i < part.texts.size(); ++i) {
+        // The nodes of a roll keep their values aside until their bags are
+        // asked for. Every seventh roll is written out first, so that it
+        // works on its bags from then on: both ways must give the record.
+        const QString now = record(part.texts.at(i), part.seedOf(i), i % 7 == 3);
+        if (now == golden.at(i))
+            continue;
+        if (differing++ == 0)
+            ADD_FAILURE() << "first differing roll text (#" << part.first + i + 1 << "): «"
+                          << part.texts.at(i).left(300).toStdString() << "»\n"
+                          << firstDifference(golden.at(i), now);
+    }
+    EXPECT_EQ(differing, 0) << "roll texts whose results differ from the golden records";
 }
 
 TEST_P(RollGoldenTest, EveryRollOfTheCorpusMatchesItsGoldenRecord)
 {
     const QStringList all = corpus();
     ASSERT_GT(all.size(), 10000);
-    const int shard = GetParam();
-    const qsizetype first = all.size() * shard / kShards;
-    const QStringList texts = all.mid(first, all.size() * (shard + 1) / kShards - first);
-    const QString goldenPath = kGoldenDir + QStringLiteral("golden-%1.qz").arg(shard, 2, 10, QChar(u'0'));
-    const auto seedOf = [first](qsizetype i) { return int(first + i + 1); };
+    const Shard part = shardOf(all, GetParam());
     if (qEnvironmentVariableIsSet("VL_WRITE_DICE_GOLDEN")) {
         QStringList records;
         const bool trace = qEnvironmentVariableIsSet("VL_TRACE_DICE_GOLDEN");
-        for (qsizetype i = 0; i < texts.size(); ++i) {
+        for (qsizetype i = 0; i < part.texts.size(); ++i) {
             QElapsedTimer clock;
             clock.start();
-            records.append(record(texts.at(i), seedOf(i)));
+            records.append(record(part.texts.at(i), part.seedOf(i)));
             if (trace)
-                fprintf(stderr, "%lld ms %lld %s\n", clock.elapsed(), first + i + 1,
-                        texts.at(i).left(200).toUtf8().constData());
+                fprintf(stderr, "%lld ms %lld %s\n", clock.elapsed(), part.first + i + 1,
+                        part.texts.at(i).left(200).toUtf8().constData());
         }
-        QFile out(goldenPath);
+        QFile out(part.goldenPath);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(DiceGolden::Pack(records));
         GTEST_SKIP() << "golden file written: " << records.size() << " records";
     }
-    QFile in(goldenPath);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << goldenPath.toStdString();
-    const QStringList golden = DiceGolden::Unpack(in.readAll());
-    ASSERT_EQ(golden.size(), texts.size()) << "the corpus changed: record the golden files again";
-    int differing = 0;
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        const QString now = record(texts.at(i), seedOf(i));
-        if (now == golden.at(i))
-            continue;
-        if (differing++ == 0)
-            ADD_FAILURE() << "first differing roll text (#" << first + i + 1 << "): «"
-                          << texts.at(i).left(300).toStdString() << "»\n"
-                          << firstDifference(golden.at(i), now);
-    }
-    EXPECT_EQ(differing, 0) << "roll texts whose results differ from the golden records";
+    compareWithGolden(part);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, RollGoldenTest, ::testing::Range(0, kShards));
