@@ -132,7 +132,8 @@ double Calculator::CalculateNew(const QString &diceSet, const QString &text, boo
     // A new node needs no Reset: it would only swap the new empty lists for others.
     Q_UNUSED(topLevel);
     static const QStringList templateOnly{QStringLiteral("Template")};
-    SetDiceSet(diceSet);
+    // SetDiceSet without its walk of the node's lists: they are empty still.
+    StoreUnlessSame(CalcKeys::DiceSet, diceSet);
     StoreUnlessSame(CalcKeys::IsASound, DICE::IsA_Sound(text));
     SetupPrintOrder(SetNonCalcItems(text, QStringLiteral(":"), &templateOnly));
     const double value = DoCalculation();
@@ -239,7 +240,7 @@ void Calculator::DoReverseOp()
         left = mVals.first();
         mVals.remove(0);
     }
-    mVals.prepend(op->HandleArith(left, right));
+    mVals.insert(mVals.cbegin(), op->HandleArith(left, right));
 }
 
 // What DoReverseOp does until the operators or the values run out, in one
