@@ -261,6 +261,9 @@ void Calculator::foldLeftToRight()
 
 void Calculator::SetVariableSetting()
 {
+    // Most expressions assign nothing: their name is the empty text they were made with.
+    if (const QString *held = OwnValue(CalcKeys::SetVariable).stringIf(); held && held->isEmpty())
+        return;
     const QString name = Text::Trim(OwnValue(CalcKeys::SetVariable).toString());
     if (name.isEmpty())
         return;

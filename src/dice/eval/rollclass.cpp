@@ -103,8 +103,13 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
         DICE::gDidSetVariable().ClearUpdating();
         DICE::gDoNotSend().ClearUpdating();
     }
-    SetDiceSet(diceSet);
-    if (const VariantListPtr calculators = Calculators()) {
+    const VariantListPtr calculators = Calculators();
+    // A new roll has no expression yet to tell its set: only the key is stored.
+    if (calculators && calculators->IsEmpty())
+        StoreUnlessSame(CalcKeys::DiceSet, diceSet);
+    else
+        SetDiceSet(diceSet);
+    if (calculators) {
         calculators->Clear();
         static const QStringList sortMulti{QStringLiteral("SortMulti")};
         SetNonCalcItems(text, QStringLiteral(":"), &sortMulti); // only the directive matters here
