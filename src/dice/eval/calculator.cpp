@@ -53,6 +53,22 @@ void Calculator::makeLists(quint8 bits) const
             MakeListIfNil(*kLazyLists[i]);
 }
 
+void Calculator::storeStacks(bool anyOperator)
+{
+    if (const VariantListPtr vals = list(CalcKeys::Vals)) {
+        vals->ListData.clear();
+        vals->ListData.reserve(mVals.size());
+        for (double value : std::as_const(mVals))
+            vals->ListData.append(Variant(value));
+    }
+    const VariantListPtr ops = anyOperator ? lazyList(OpsList) : madeList(OpsList);
+    if (ops) {
+        ops->ListData.clear();
+        for (const ArithPtr &op : std::as_const(mOps))
+            ops->ListData.append(Variant(op));
+    }
+}
+
 void Calculator::CompleteProperties() const
 {
     BaseCalcClass::CompleteProperties();
@@ -75,6 +91,8 @@ BaseCalcPtr Calculator::NewBlank(const TablePtr &directives, const Variant &pare
 
 void Calculator::Reset()
 {
+    mOps.clear();
+    mVals.clear();
     mUnmadeLists &= quint8(~(1 << OpsList) & ~(1 << ValuesList));
     StoreValue(CalcKeys::Ops, std::make_shared<VariantListClass>());
     StoreValue(CalcKeys::PrintOrder, std::make_shared<VariantListClass>());
@@ -114,7 +132,8 @@ double Calculator::CalculateNew(const QString &diceSet, const QString &text, boo
     // A new node needs no Reset: it would only swap the new empty lists for others.
     Q_UNUSED(topLevel);
     static const QStringList templateOnly{QStringLiteral("Template")};
-    SetDiceSet(diceSet);
+    // SetDiceSet without its walk of the node's lists: they are empty still.
+    StoreUnlessSame(CalcKeys::DiceSet, diceSet);
     StoreUnlessSame(CalcKeys::IsASound, DICE::IsA_Sound(text));
     SetupPrintOrder(SetNonCalcItems(text, QStringLiteral(":"), &templateOnly));
     const double value = DoCalculation();
@@ -128,22 +147,25 @@ bool Calculator::IsA_Sound() const { return Value(CalcKeys::IsASound).toBoolean(
 
 double Calculator::DoCalculation()
 {
-    const VariantListPtr order = PrintOrder();
-    if (order) {
+    // The stacks start empty: the node is new or Reset.
+    mOps.clear();
+    mVals.clear();
+    bool anyOperator = false;
+    if (const VariantListPtr order = PrintOrder()) {
         // Terms are asked for their values in text order, whatever the
         // precedence: dice roll, variables are read and scripts run left to right.
         for (const Variant &item : std::as_const(order->ListData)) {
-            if (const auto op = item.as<ArithClass>())
+            if (auto op = item.as<ArithClass>()) {
                 AddOp(op);
-            else if (const auto node = item.as<BaseCalcClass>())
+                anyOperator = true;
+            } else if (const auto node = item.as<BaseCalcClass>()) {
                 AddValue(node->GetValue());
+            }
         }
     }
-    const VariantListPtr ops = madeList(OpsList); // unmade: no operator to fold
-    const VariantListPtr vals = list(CalcKeys::Vals);
-    if (ops && vals)
-        foldLeftToRight(*ops, *vals);
-    const double value = vals && !vals->IsEmpty() ? vals->First().toDouble() : 0.0;
+    foldLeftToRight();
+    const double value = mVals.isEmpty() ? 0.0 : mVals.first();
+    storeStacks(anyOperator);
     StoreValue(CalcKeys::Result, value);
     SetVariableSetting();
     return value;
@@ -151,14 +173,9 @@ double Calculator::DoCalculation()
 
 void Calculator::AddValue(double value)
 {
-    const VariantListPtr vals = list(CalcKeys::Vals);
-    const VariantListPtr ops = madeList(OpsList);
-    if (!vals)
-        return;
-    vals->Push(value);
-    if (ops && !ops->IsEmpty()) {
-        const auto last = ops->Last().as<ArithClass>();
-        const int code = last ? ArithClass::CodeOfSymbol(last->Symbol()) : 0;
+    mVals.append(value);
+    if (!mOps.isEmpty()) {
+        const int code = ArithClass::CodeOfSymbol(mOps.last()->Symbol());
         if (code == ArithClass::Multiply || code == ArithClass::Divide)
             DoOp();
     }
@@ -170,73 +187,83 @@ void Calculator::AddOp(const ArithPtr &op)
         GlobalModule::xERROR(QStringLiteral("Op = nil in Calculator.AddOp()"));
         return;
     }
-    // The operator itself, not a fresh one of the same code: "Ops" is used up
-    // by the evaluation, and an operator is never changed by being applied.
-    // Pushed, so that it stays the child of "PrintOrder".
-    if (const VariantListPtr ops = lazyList(OpsList))
-        ops->Push(Variant(op));
+    // The operator itself, not a fresh one of the same code: the stack is used
+    // up by the evaluation, and an operator is never changed by being applied.
+    mOps.append(op);
 }
 
 void Calculator::DoOp()
 {
-    const VariantListPtr ops = lazyList(OpsList);
-    const VariantListPtr vals = list(CalcKeys::Vals);
-    if (!ops || !vals)
-        return;
-    ArithPtr op = ops->IsEmpty() ? nullptr : ops->Pop().as<ArithClass>();
+    ArithPtr op;
+    if (!mOps.isEmpty()) {
+        op = std::move(mOps.last());
+        mOps.removeLast();
+    }
     if (!op)
         op = std::make_shared<ArithClass>(double(ArithClass::NoSymbol), mDirectives(), Variant(selfPointer()));
     double left = 0;
     double right = 0;
-    if (vals->Count() >= 2)
-        left = vals->ListData.takeAt(vals->Count() - 2).toDouble();
-    if (!vals->IsEmpty())
-        right = vals->Pop().toDouble();
-    vals->Push(op->HandleArith(left, right));
+    if (mVals.size() >= 2) {
+        left = mVals.at(mVals.size() - 2);
+        mVals.remove(mVals.size() - 2);
+    }
+    if (!mVals.isEmpty()) {
+        right = mVals.last();
+        mVals.removeLast();
+    }
+    mVals.append(op->HandleArith(left, right));
 }
 
-// The operator item, or an addition in place of an item that is none.
-ArithPtr Calculator::operatorOrAdd(const Variant &item)
+// The operator, or an addition in place of none.
+ArithPtr Calculator::operatorOrAdd(const ArithPtr &op)
 {
-    if (ArithPtr op = item.as<ArithClass>())
+    if (op)
         return op;
     return std::make_shared<ArithClass>(double(ArithClass::Add), mDirectives(), Variant(selfPointer()));
 }
 
 void Calculator::DoReverseOp()
 {
-    const VariantListPtr ops = lazyList(OpsList);
-    const VariantListPtr vals = list(CalcKeys::Vals);
-    if (!ops || !vals)
-        return;
-    const ArithPtr op = operatorOrAdd(ops->IsEmpty() ? Variant() : ops->Lop());
+    ArithPtr op;
+    if (!mOps.isEmpty()) {
+        op = mOps.first();
+        mOps.remove(0);
+    }
+    op = operatorOrAdd(op);
     double left = 0;
     double right = 0;
-    if (vals->Count() >= 2)
-        right = vals->ListData.takeAt(1).toDouble();
-    if (!vals->IsEmpty())
-        left = vals->Lop().toDouble();
-    vals->ListData.prepend(Variant(op->HandleArith(left, right)));
+    if (mVals.size() >= 2) {
+        right = mVals.at(1);
+        mVals.remove(1);
+    }
+    if (!mVals.isEmpty()) {
+        left = mVals.first();
+        mVals.remove(0);
+    }
+    mVals.insert(mVals.cbegin(), op->HandleArith(left, right));
 }
 
 // What DoReverseOp does until the operators or the values run out, in one
-// pass: taking items off the front of the lists one at a time would move
+// pass: taking items off the front of the stacks one at a time would move
 // the rest of them each time.
-void Calculator::foldLeftToRight(VariantListClass &ops, VariantListClass &vals)
+void Calculator::foldLeftToRight()
 {
-    const qsizetype steps = qMin(ops.ListData.size(), vals.ListData.size() - 1);
+    const qsizetype steps = qMin(mOps.size(), mVals.size() - 1);
     if (steps <= 0)
         return;
-    double value = vals.ListData.at(0).toDouble();
+    double value = mVals.at(0);
     for (qsizetype i = 0; i < steps; ++i)
-        value = operatorOrAdd(ops.ListData.at(i))->HandleArith(value, vals.ListData.at(i + 1).toDouble());
-    ops.ListData.remove(0, steps);
-    vals.ListData.remove(1, steps);
-    vals.ListData[0] = Variant(value);
+        value = mOps.at(i)->HandleArith(value, mVals.at(i + 1)); // never nil: AddOp refuses nil
+    mOps.remove(0, steps);
+    mVals.remove(1, steps);
+    mVals[0] = value;
 }
 
 void Calculator::SetVariableSetting()
 {
+    // Most expressions assign nothing: their name is the empty text they were made with.
+    if (const QString *held = OwnValue(CalcKeys::SetVariable).stringIf(); held && held->isEmpty())
+        return;
     const QString name = Text::Trim(OwnValue(CalcKeys::SetVariable).toString());
     if (name.isEmpty())
         return;

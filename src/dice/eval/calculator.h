@@ -9,6 +9,8 @@
 // Class tag "Calculator".
 #include "dice/eval/basecalcclass.h"
 
+#include <QVarLengthArray>
+
 class ArithClass;
 class Calculator;
 using ArithPtr = std::shared_ptr<ArithClass>;
@@ -89,8 +91,15 @@ private:
     VariantListPtr madeList(LazyList which) const;
     static quint8 lazyBit(const QString &key);
     void makeLists(quint8 bits) const;
-    void foldLeftToRight(VariantListClass &ops, VariantListClass &vals);
-    ArithPtr operatorOrAdd(const Variant &item);
+    // What the working stacks hold into "Vals" and "Ops" (made when an
+    // operator came), once, at the end of the evaluation.
+    void storeStacks(bool anyOperator);
+    void foldLeftToRight();
+    ArithPtr operatorOrAdd(const ArithPtr &op);
 
     mutable quint8 mUnmadeLists = 0;
+    // The evaluation's working stacks, plain: the bag's "Ops" and "Vals" only
+    // show what is left of them when the evaluation ends.
+    QVarLengthArray<ArithPtr, 4> mOps;
+    QVarLengthArray<double, 4> mVals;
 };

@@ -16,6 +16,21 @@ bool isOperatorChar(QChar c)
     return c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'%' || c == u'^';
 }
 
+// The symbol of an operator character, made once: every roll has operators.
+const QString &operatorSymbol(QChar c)
+{
+    static const QString symbols[] = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
+                                      QStringLiteral("/"), QStringLiteral("%"), QStringLiteral("^")};
+    switch (c.unicode()) {
+    case '+': return symbols[0];
+    case '-': return symbols[1];
+    case '*': return symbols[2];
+    case '/': return symbols[3];
+    case '%': return symbols[4];
+    default: return symbols[5];
+    }
+}
+
 bool opensIf(const QString &text, qsizetype i)
 {
     return (text.at(i) == u'i' || text.at(i) == u'I') && i + 1 < text.size()
@@ -140,6 +155,9 @@ void Calculator::scanTerms(const QString &text)
     const Variant self(selfPointer());
     const TablePtr directives = mDirectives();
     const QString diceSet = DiceSet();
+    // The nodes in text order; they join "PrintOrder", which becomes their
+    // owner, together when the scan ends.
+    QVarLengthArray<BaseCalcPtr, 8> nodes;
     BaseCalcPtr term;
     DiceTermNode *termText = nullptr;
     bool termBlank = false; // the open term holds only blanks so far
@@ -163,7 +181,7 @@ void Calculator::scanTerms(const QString &text)
     const auto closeTerm = [&] {
         flush();
         if (term)
-            order->Append(Variant(term));
+            nodes.append(std::move(term));
         term = nullptr;
         termText = nullptr;
     };
@@ -181,7 +199,7 @@ void Calculator::scanTerms(const QString &text)
             i = end;
         } else if (isOperatorChar(c) && term && !(termBlank && (c == u'-' || c == u'+'))) {
             closeTerm();
-            order->Append(Variant(std::make_shared<ArithClass>(QString(c), directives, self)));
+            nodes.append(std::make_shared<ArithClass>(operatorSymbol(c), directives, self));
         } else {
             // Digits, letters, blanks and the rest; an operator character with
             // no term before it (or only blanks) is the sign of the next term.
@@ -193,6 +211,15 @@ void Calculator::scanTerms(const QString &text)
         }
     }
     closeTerm();
+    if (nodes.isEmpty())
+        return;
+    // What Append does for each node, with the list's own pointer taken once.
+    const Variant owner(order);
+    order->ListData.reserve(order->ListData.size() + nodes.size());
+    for (BaseCalcPtr &node : nodes) {
+        node->setMParent(owner);
+        order->ListData.append(Variant(std::move(node)));
+    }
 }
 
 QString Calculator::GetVariableSetting(const QString &text)

@@ -7,8 +7,6 @@
 #include "dice/eval/dicemodule.h"
 #include "dice/eval/evalservices_p.h"
 #include "dice/sets/rollvalues.h"
-#include "model/stringmanipulation.h"
-#include "platform/text.h"
 
 #include <optional>
 
@@ -105,8 +103,13 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
         DICE::gDidSetVariable().ClearUpdating();
         DICE::gDoNotSend().ClearUpdating();
     }
-    SetDiceSet(diceSet);
-    if (const VariantListPtr calculators = Calculators()) {
+    const VariantListPtr calculators = Calculators();
+    // A new roll has no expression yet to tell its set: only the key is stored.
+    if (calculators && calculators->IsEmpty())
+        StoreUnlessSame(CalcKeys::DiceSet, diceSet);
+    else
+        SetDiceSet(diceSet);
+    if (calculators) {
         calculators->Clear();
         static const QStringList sortMulti{QStringLiteral("SortMulti")};
         SetNonCalcItems(text, QStringLiteral(":"), &sortMulti); // only the directive matters here
@@ -123,21 +126,27 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
 
 void RollClass::cutAndCompute(const VariantListPtr &calculators, const QString &text, bool topLevel)
 {
+    // Each piece is trimmed by its bounds; a text of one piece without
+    // blanks around it is computed as it is, uncopied.
     const qsizetype length = text.size();
-    int start = 1;
+    qsizetype start = 0;
     while (true) {
-        while (start <= length && text.at(start - 1).isSpace())
+        while (start < length && text.at(start).isSpace())
             ++start;
-        if (start > length)
+        if (start >= length)
             return;
-        const int cut = DICE::FindStr(text, QStringLiteral(";"), start);
-        const QString piece = Text::Trim(cut < 1 ? text.mid(start - 1) : text.mid(start - 1, cut - start));
-        start = cut < 1 ? int(length) + 1 : cut + 1;
-        if (StringManipulation::IsWhiteSpace(piece))
-            continue;
-        const auto calculator = std::make_shared<Calculator>(mDirectives(), Variant(selfPointer()));
-        calculator->CalculateNew(DiceSet(), piece, topLevel);
-        calculators->Append(Variant(calculator));
+        const int cut = DICE::FindStr(text, QStringLiteral(";"), int(start) + 1);
+        qsizetype end = cut < 1 ? length : cut - 1;
+        const qsizetype next = cut < 1 ? length : cut;
+        while (end > start && text.at(end - 1).isSpace())
+            --end;
+        if (end > start) {
+            const QString piece = start == 0 && end == length ? text : text.mid(start, end - start);
+            const auto calculator = std::make_shared<Calculator>(mDirectives(), Variant(selfPointer()));
+            calculator->CalculateNew(DiceSet(), piece, topLevel);
+            calculators->Append(Variant(calculator));
+        }
+        start = next;
     }
 }
 

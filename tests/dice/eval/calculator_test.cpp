@@ -40,6 +40,22 @@ TEST_F(CalculatorTest, AfterEvaluationValsHoldTheValueAndOpsTheTrailingOperator)
     EXPECT_EQ(full->GetValue(), 3);
 }
 
+TEST_F(CalculatorTest, CalculatingAgainStartsFromEmptyStacks)
+{
+    const CalculatorPtr c = calc(QStringLiteral("2+"));
+    const auto vals = [&] { return c->Value(QStringLiteral("Vals")).as<VariantListClass>(); };
+    const auto ops = [&] { return c->Value(QStringLiteral("Ops")).as<VariantListClass>(); };
+    ASSERT_EQ(ops()->Count(), 1);
+    EXPECT_EQ(c->Calculate(QStringLiteral("Default Set"), QStringLiteral("3*4-5"), false), 7);
+    ASSERT_EQ(vals()->Count(), 1);
+    EXPECT_EQ(vals()->First().toDouble(), 7);
+    EXPECT_EQ(ops()->Count(), 0);
+    EXPECT_EQ(c->Calculate(QStringLiteral("Default Set"), QStringLiteral("6"), false), 6);
+    ASSERT_EQ(vals()->Count(), 1);
+    EXPECT_EQ(vals()->First().toDouble(), 6);
+    EXPECT_EQ(ops()->Count(), 0);
+}
+
 TEST_F(CalculatorTest, DiceAreRolledOnceLeftToRight)
 {
     feed({2, 5, 6});
