@@ -1,5 +1,6 @@
 #include "dice/eval/randomizer.h"
 
+#include <algorithm>
 #include <cstring>
 
 Randomizer::Randomizer() : mEngine(std::random_device{}()) {}
@@ -22,6 +23,21 @@ int Randomizer::InRange(int low, int high)
     if (!mFed.isEmpty())
         return qBound(low, mFed.takeFirst(), high);
     return std::uniform_int_distribution<int>(low, high)(mEngine);
+}
+
+void Randomizer::FillInRange(int low, int high, int *out, qsizetype count)
+{
+    qsizetype i = 0;
+    if (high < low) {
+        std::fill(out, out + count, low);
+        return;
+    }
+    for (; i < count && !mFed.isEmpty(); ++i)
+        out[i] = qBound(low, mFed.takeFirst(), high);
+    // The distribution keeps no state between draws: one serves the whole set.
+    std::uniform_int_distribution<int> range(low, high);
+    for (; i < count; ++i)
+        out[i] = range(mEngine);
 }
 
 double Randomizer::Number() { return std::generate_canonical<double, 53>(mEngine); }
