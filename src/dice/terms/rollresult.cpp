@@ -170,7 +170,7 @@ void RollResult::DoTotal(int numDrop, const TablePtr &directives)
         double total = 0;
         for (const double die : mDice)
             total += die;
-        StoreValue(kNumDrop, qint32(0));
+        StoreUnlessSame(kNumDrop, qint32(0));
         StoreValue(CalcKeys::Result, total);
         StoreValue(kDropThese, std::make_shared<Dictionary>());
         return;
