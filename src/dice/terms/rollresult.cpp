@@ -66,8 +66,8 @@ void RollResult::makeRolls() const
     }
     auto rolls = std::make_shared<VariantListClass>();
     rolls->ListData.reserve(qsizetype(mDice.size()));
-    for (const double value : mDice)
-        rolls->ListData.append(Variant(value));
+    for (const int value : mDice)
+        rolls->ListData.append(Variant(double(value)));
     mDice = {};
     const_cast<RollResult *>(this)->StoreValue(kRolls, rolls);
 }
@@ -87,8 +87,14 @@ double RollResult::orderValue() const { return OwnValue(CalcKeys::Result).toDoub
 namespace {
 // Whole numbers this small add up exactly in any order, for as many dice as
 // a record can hold.
-bool keptPlain(double value) { return value == std::trunc(value) && std::abs(value) <= 2147483648.0; }
-// Past this many such dice a sum could leave the whole numbers a double holds.
+// A die that an int holds exactly: whole, in range, and not a negative zero.
+bool keptPlain(double value)
+{
+    return value == std::trunc(value) && value >= -2147483648.0 && value <= 2147483647.0
+           && !(value == 0 && std::signbit(value));
+}
+// Up to this many such dice their sum stays within the whole numbers a
+// double holds exactly, whatever the order of adding.
 constexpr size_t kMaxPlainDice = size_t(1) << 21;
 } // namespace
 
@@ -96,7 +102,7 @@ void RollResult::keepDie(double value)
 {
     mRolledInto = true;
     if (mRollsUnmade && keptPlain(value)) {
-        mDice.push_back(value);
+        mDice.push_back(int(value));
         return;
     }
     if (const VariantListPtr rolls = GetRolls())
@@ -138,7 +144,7 @@ int RollResult::diceCount() const
 double RollResult::dieAt(int index) const
 {
     if (mRollsUnmade)
-        return mDice[size_t(index)];
+        return double(mDice[size_t(index)]);
     return OwnValue(kRolls).as<VariantListClass>()->ListData.at(index).toDouble();
 }
 
@@ -151,7 +157,7 @@ void RollResult::sortDice(const QString &order)
     // Plain whole numbers: equal dice cannot be told apart, so any sort gives
     // the order the stable sort of the list would.
     if (Text::Equals(order, QStringLiteral("Descending")))
-        std::sort(mDice.begin(), mDice.end(), std::greater<double>());
+        std::sort(mDice.begin(), mDice.end(), std::greater<int>());
     else if (Text::Equals(order, QStringLiteral("Ascending")))
         std::sort(mDice.begin(), mDice.end());
     else
@@ -167,18 +173,20 @@ void RollResult::DoTotal(int numDrop, const TablePtr &directives)
     if (mRollsUnmade && numDrop <= 0 && mDice.size() < kMaxPlainDice) {
         // Nothing dropped: every die counts, and whole numbers add up to the
         // same total in the order rolled as in sorted order.
-        double total = 0;
-        for (const double die : mDice)
+        qint64 total = 0;
+        for (const int die : mDice)
             total += die;
         StoreUnlessSame(kNumDrop, qint32(0));
-        StoreValue(CalcKeys::Result, total);
+        StoreValue(CalcKeys::Result, double(total));
         StoreValue(kDropThese, std::make_shared<Dictionary>());
         return;
     }
     // A set of a handful of dice is sorted without a heap buffer.
     QVarLengthArray<double, 32> dice;
     if (mRollsUnmade) {
-        dice.append(mDice.data(), qsizetype(mDice.size()));
+        dice.reserve(qsizetype(mDice.size()));
+        for (const int die : mDice)
+            dice.append(die);
     } else if (const VariantListPtr rolls = GetRolls()) {
         dice.reserve(rolls->Count());
         for (const Variant &die : rolls->ListData)

@@ -85,10 +85,11 @@ private:
     void makeRolls() const;
 
     // Until "Rolls" is asked for, the dice live here as plain numbers (whole
-    // ones only, so that totalling them in any order gives the same sum);
+    // ones that an int holds, so that totalling them in any order gives the
+    // same sum);
     // making "Rolls" moves them into it, and from then on the list is the
     // record's dice, whoever writes it.
-    mutable std::vector<double> mDice;
+    mutable std::vector<int> mDice;
     mutable bool mRollsUnmade = true;
     // Dice rolling has filled or totalled the record: its "Rolls" counts as
     // made for the walks of CompleteHeldData, even when it holds no die.
