@@ -45,6 +45,10 @@ public:
     virtual void CompleteProperties() const {}
     // The same for the one value under key, before it is read or replaced.
     virtual void CompleteProperty(const QString &key) const { Q_UNUSED(key); }
+    // Makes only the unmade values that already hold data kept aside (a die
+    // record's dice), for walks that read the bag's values directly and must
+    // see that data while the empty values stay unmade.
+    virtual void CompleteHeldData() const {}
 
     // --- Owner and file ----------------------------------------------------
     // The owner: another data object, a list, or nil. Held weakly.

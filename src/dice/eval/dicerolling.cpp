@@ -53,17 +53,24 @@ SetOutcome rollOneSet(std::vector<int> &dice, int numDice, int sides, bool addOn
         return refuse();
     if (!RollValues::SpendRollWork(numDice))
         return SetOutcome::OutOfWork;
-    dice.reserve(size_t(numDice));
+    // The dice asked for are drawn as one batch; the dice "m" and "n" add
+    // follow one by one, in the order the batch asks for them.
+    dice.resize(size_t(numDice));
+    GetRandomizer().FillInRange(1, sides, dice.data(), numDice);
+    rolledInCall += numDice;
+    const auto addsDie = [&](int value) { return (addOnMax && value == sides) || (addOnMin && value == 1); };
     qint64 target = numDice;
-    for (qint64 count = 0; count < target; ++count) {
+    if (addOnMax || addOnMin)
+        target += std::count_if(dice.begin(), dice.end(), addsDie);
+    for (qint64 count = numDice; count < target; ++count) {
         if (count >= kMaxDiceInSet)
             return refuse();
-        if (count >= numDice && !RollValues::SpendRollWork(1))
+        if (!RollValues::SpendRollWork(1))
             break; // an added die past the roll's budget
         const int value = GetRandomDiceValue(sides);
         dice.push_back(value);
         ++rolledInCall;
-        if ((addOnMax && value == sides) || (addOnMin && value == 1))
+        if (addsDie(value))
             ++target;
     }
     return SetOutcome::Rolled;
@@ -159,8 +166,7 @@ BaseCalcPtr RollDiceValue(int numDice, int sides, const RollPtr &greaterThan, co
         GlobalModule::xERROR(QStringLiteral("DICE.RollDiceValue : the die record cannot hold dice"));
         return record;
     }
-    for (const int value : kept)
-        held->Append(value);
+    held->AppendDice(kept);
     if (setsRolled)
         *setsRolled = sets + 1;
     if (kept.size() > size_t(kManyDiceReport)) {

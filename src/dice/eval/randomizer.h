@@ -18,6 +18,9 @@ public:
     // A uniform integer from low to high, both included. An empty range
     // (high below low) gives low.
     int InRange(int low, int high);
+    // count draws of InRange(low, high) into out, in order: the same numbers
+    // as count calls, without setting up the range for each.
+    void FillInRange(int low, int high, int *out, qsizetype count);
     // A uniform Double in [0, 1).
     double Number();
 

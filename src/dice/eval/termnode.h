@@ -8,6 +8,7 @@
 #include "dice/eval/basecalcclass.h"
 
 #include <functional>
+#include <span>
 
 // What the tokeniser and the expression display need of a term node.
 class DiceTermNode
@@ -27,6 +28,12 @@ public:
     virtual ~DieRecordNode() = default;
     // Adds one die to "Rolls".
     virtual void Append(double value) = 0;
+    // Adds a whole set of dice, in the order rolled.
+    virtual void AppendDice(std::span<const int> dice)
+    {
+        for (const int value : dice)
+            Append(value);
+    }
     // Sets "NumDrop", "Result" and "DropThese" from "Rolls".
     virtual void DoTotal(int numDrop, const TablePtr &directives) = 0;
 };

@@ -194,6 +194,7 @@ bool nestsDeeper(const Variant &value, int levels)
             if (nestsDeeper(item, levels - 1))
                 return true;
     } else if (const auto data = std::dynamic_pointer_cast<BaseXMLObj>(object)) {
+        data->CompleteHeldData();
         if (data->properties)
             for (const Variant &item : data->properties->values())
                 if (nestsDeeper(item, levels - 1))
@@ -219,8 +220,10 @@ qint64 heldWork(const Variant &value, qint64 limit)
     };
     if (const auto list = std::dynamic_pointer_cast<VariantListClass>(object))
         add(list->ListData);
-    else if (const auto data = std::dynamic_pointer_cast<BaseXMLObj>(object); data && data->properties)
+    else if (const auto data = std::dynamic_pointer_cast<BaseXMLObj>(object); data && data->properties) {
+        data->CompleteHeldData();
         add(data->properties->values());
+    }
     return work;
 }
 
@@ -268,8 +271,10 @@ bool holdsStoredRoll(const Variant &value, std::unordered_set<const void *> &see
     };
     if (const auto list = std::dynamic_pointer_cast<VariantListClass>(object))
         return has(list->ListData);
-    if (const auto data = std::dynamic_pointer_cast<BaseXMLObj>(object); data && data->properties)
+    if (const auto data = std::dynamic_pointer_cast<BaseXMLObj>(object); data && data->properties) {
+        data->CompleteHeldData();
         return has(data->properties->values());
+    }
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace TermStyle;
 
@@ -48,12 +49,27 @@ void RollResult::CompleteProperty(const QString &key) const
         makeRolls();
 }
 
+void RollResult::CompleteHeldData() const
+{
+    if (mRolledInto)
+        makeRolls();
+}
+
 void RollResult::makeRolls() const
 {
     if (!mRollsUnmade)
         return;
     mRollsUnmade = false;
-    MakeListIfNil(kRolls);
+    if (mDice.empty() || !OwnValue(kRolls).isNil()) {
+        MakeListIfNil(kRolls);
+        return;
+    }
+    auto rolls = std::make_shared<VariantListClass>();
+    rolls->ListData.reserve(qsizetype(mDice.size()));
+    for (const int value : mDice)
+        rolls->ListData.append(Variant(double(value)));
+    mDice = {};
+    const_cast<RollResult *>(this)->StoreValue(kRolls, rolls);
 }
 
 RollResultPtr RollResult::New(const TablePtr &directives, const Variant &parent)
@@ -68,10 +84,42 @@ BaseCalcPtr RollResult::NewBlank(const TablePtr &directives, const Variant &pare
 
 double RollResult::orderValue() const { return OwnValue(CalcKeys::Result).toDouble(); }
 
-void RollResult::Append(double value)
+namespace {
+// Whole numbers this small add up exactly in any order, for as many dice as
+// a record can hold.
+// A die that an int holds exactly: whole, in range, and not a negative zero.
+bool keptPlain(double value)
 {
+    return value == std::trunc(value) && value >= -2147483648.0 && value <= 2147483647.0
+           && !(value == 0 && std::signbit(value));
+}
+// Up to this many such dice their sum stays within the whole numbers a
+// double holds exactly, whatever the order of adding.
+constexpr size_t kMaxPlainDice = size_t(1) << 21;
+} // namespace
+
+void RollResult::keepDie(double value)
+{
+    mRolledInto = true;
+    if (mRollsUnmade && keptPlain(value)) {
+        mDice.push_back(int(value));
+        return;
+    }
     if (const VariantListPtr rolls = GetRolls())
         rolls->Append(value);
+}
+
+void RollResult::Append(double value) { keepDie(value); }
+
+void RollResult::AppendDice(std::span<const int> dice)
+{
+    mRolledInto = true;
+    if (!mRollsUnmade) {
+        for (const int value : dice)
+            keepDie(value);
+        return;
+    }
+    mDice.insert(mDice.end(), dice.begin(), dice.end());
 }
 
 void RollResult::SetResult(double value) { StoreValue(CalcKeys::Result, value); }
@@ -83,12 +131,37 @@ VariantListPtr RollResult::GetRolls() const
     return OwnValue(kRolls).as<VariantListClass>();
 }
 
-VariantListPtr RollResult::diceHeld() const
+bool RollResult::holdsDice() const { return diceCount() > 0; }
+
+int RollResult::diceCount() const
 {
     if (mRollsUnmade)
-        return nullptr;
+        return int(mDice.size());
     const VariantListPtr rolls = OwnValue(kRolls).as<VariantListClass>();
-    return rolls && !rolls->IsEmpty() ? rolls : nullptr;
+    return rolls ? rolls->Count() : 0;
+}
+
+double RollResult::dieAt(int index) const
+{
+    if (mRollsUnmade)
+        return double(mDice[size_t(index)]);
+    return OwnValue(kRolls).as<VariantListClass>()->ListData.at(index).toDouble();
+}
+
+void RollResult::sortDice(const QString &order)
+{
+    if (!mRollsUnmade) {
+        TermHelpers::SortByValue(GetRolls(), order);
+        return;
+    }
+    // Plain whole numbers: equal dice cannot be told apart, so any sort gives
+    // the order the stable sort of the list would.
+    if (Text::Equals(order, QStringLiteral("Descending")))
+        std::sort(mDice.begin(), mDice.end(), std::greater<int>());
+    else if (Text::Equals(order, QStringLiteral("Ascending")))
+        std::sort(mDice.begin(), mDice.end());
+    else
+        TermHelpers::SortByValue(nullptr, order); // "None", or the report of an unknown order
 }
 
 QString RollResult::DropKey(double value) { return Numbers::doubleText(value); }
@@ -96,9 +169,25 @@ QString RollResult::DropKey(double value) { return Numbers::doubleText(value); }
 void RollResult::DoTotal(int numDrop, const TablePtr &directives)
 {
     Q_UNUSED(directives);
+    mRolledInto = true;
+    if (mRollsUnmade && numDrop <= 0 && mDice.size() < kMaxPlainDice) {
+        // Nothing dropped: every die counts, and whole numbers add up to the
+        // same total in the order rolled as in sorted order.
+        qint64 total = 0;
+        for (const int die : mDice)
+            total += die;
+        StoreUnlessSame(kNumDrop, qint32(0));
+        StoreValue(CalcKeys::Result, double(total));
+        StoreValue(kDropThese, std::make_shared<Dictionary>());
+        return;
+    }
     // A set of a handful of dice is sorted without a heap buffer.
     QVarLengthArray<double, 32> dice;
-    if (const VariantListPtr rolls = GetRolls()) {
+    if (mRollsUnmade) {
+        dice.reserve(qsizetype(mDice.size()));
+        for (const int die : mDice)
+            dice.append(die);
+    } else if (const VariantListPtr rolls = GetRolls()) {
         dice.reserve(rolls->Count());
         for (const Variant &die : rolls->ListData)
             dice.append(die.toDouble());
@@ -132,12 +221,11 @@ void RollResult::ShowRollResult(const StyledTextPtr &styled, const RollCondition
     if (!styled)
         return;
     const DisplayScope scope;
-    const VariantListPtr rolls = diceHeld();
-    const bool hasDice = rolls != nullptr;
+    const bool hasDice = holdsDice();
     const bool dropped = Dropped();
     const bool underline = DoUnderline();
     if (hasDice)
-        showDice(*styled, rolls);
+        showDice(*styled);
     if (condition) {
         StyledTextPtr target = styled;
         condition->Show(target, showTotal, false);
@@ -154,7 +242,7 @@ void RollResult::ShowRollResult(const StyledTextPtr &styled, const RollCondition
     }
 }
 
-void RollResult::showDice(StyledText &styled, const VariantListPtr &rolls)
+void RollResult::showDice(StyledText &styled)
 {
     const bool dropped = Dropped();
     const bool underline = DoUnderline();
@@ -165,16 +253,16 @@ void RollResult::showDice(StyledText &styled, const VariantListPtr &rolls)
             AppendRun(styled, text, underline ? kGreen : kBlack, true);
     };
     bracket(QStringLiteral("("));
-    TermHelpers::SortByValue(rolls, SortDirective(*this));
+    sortDice(SortDirective(*this));
     // A working copy: every showing greys the same dice.
     Dictionary counts;
     if (const auto dropThese = Value(kDropThese).as<Dictionary>())
         counts = *dropThese;
     // Without dropped dice no die needs its key.
     const bool anyDropped = counts.count() > 0;
-    const int n = rolls->Count();
+    const int n = diceCount();
     for (int i = 0; i < n; ++i) {
-        const double value = rolls->ListData.at(i).toDouble();
+        const double value = dieAt(i);
         bool dieDropped = false;
         if (anyDropped) {
             const QString key = DropKey(value);

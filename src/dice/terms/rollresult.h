@@ -10,6 +10,9 @@
 #include "dice/eval/basecalcclass.h"
 #include "dice/eval/termnode.h"
 
+#include <span>
+#include <vector>
+
 class RollCondition;
 class RollResult;
 using RollConditionPtr = std::shared_ptr<RollCondition>;
@@ -28,12 +31,14 @@ public:
 
     // Appends one die to "Rolls".
     void Append(double value) override;
+    void AppendDice(std::span<const int> dice) override;
     void SetResult(double value);
     // "Rolls" itself, not a copy.
     VariantListPtr GetRolls() const;
 
     void CompleteProperties() const override;
     void CompleteProperty(const QString &key) const override;
+    void CompleteHeldData() const override;
     // Sets "NumDrop", "Result" (the highest dice) and "DropThese" (the
     // lowest numDrop dice, counted by value) from "Rolls". The directives
     // play no part.
@@ -68,10 +73,25 @@ protected:
     }
 
 private:
-    void showDice(StyledText &styled, const VariantListPtr &rolls);
-    // "Rolls" when it holds a die; nil while it is unmade or empty.
-    VariantListPtr diceHeld() const;
+    void showDice(StyledText &styled);
+    bool holdsDice() const;
+    // The dice in order, from mDice or from "Rolls" once it is made.
+    int diceCount() const;
+    double dieAt(int index) const;
+    // Reorders the dice by a "Sort" directive value.
+    void sortDice(const QString &order);
+    // Adds a die that mDice can hold exactly, else makes "Rolls" for it.
+    void keepDie(double value);
     void makeRolls() const;
 
+    // Until "Rolls" is asked for, the dice live here as plain numbers (whole
+    // ones that an int holds, so that totalling them in any order gives the
+    // same sum);
+    // making "Rolls" moves them into it, and from then on the list is the
+    // record's dice, whoever writes it.
+    mutable std::vector<int> mDice;
     mutable bool mRollsUnmade = true;
+    // Dice rolling has filled or totalled the record: its "Rolls" counts as
+    // made for the walks of CompleteHeldData, even when it holds no die.
+    bool mRolledInto = false;
 };

@@ -116,4 +116,33 @@ TEST_F(DiceRollingTest, SeededGeneratorRepeats)
     EXPECT_EQ(dice(rollDice(10, 20, QStringLiteral("Dice"))), first);
 }
 
+// A set of dice is drawn in one batch: the same numbers, fed draws first, as
+// drawing the dice one at a time; the dice "m" adds come after the set.
+TEST_F(DiceRollingTest, DiceOfASetAreTheDrawsOneAtATimeWouldGive)
+{
+    Randomizer &random = DICE::GetRandomizer();
+    const auto oneByOne = [&](int n, int sides) {
+        QList<double> out;
+        for (int i = 0; i < n; ++i)
+            out.append(random.InRange(1, sides));
+        return out;
+    };
+    for (const int sides : {1, 6, 7, 100, 2147483647}) {
+        SCOPED_TRACE(sides);
+        random.SetSeed(77.25);
+        const QList<double> expected = oneByOne(50, sides);
+        random.SetSeed(77.25);
+        EXPECT_EQ(dice(rollDice(50, sides, QStringLiteral("Dice"))), expected);
+    }
+    // Fed 6, 9 (a six) and 2: the two sixes add two dice, drawn from the
+    // generator after the set.
+    random.SetSeed(3);
+    const QList<double> added = oneByOne(2, 6);
+    random.SetSeed(3);
+    random.FeedDraws({6, 9, 2});
+    const QList<double> all = dice(rollDice(3, 6, QStringLiteral("Maximum")));
+    ASSERT_GE(all.size(), 5);
+    EXPECT_EQ(all.mid(0, 5), (QList<double>{6, 6, 2} + added));
+}
+
 } // namespace

@@ -246,4 +246,95 @@ TEST_F(RollResultTest, HundredThousandDiceShowWithoutAQuadraticSort)
     EXPECT_EQ(text->StyleRunCount(), 2 * 100000 + 1);
 }
 
+// The dice a record keeps aside until "Rolls" is asked for read as the list
+// of Doubles that appending them one by one to the list made: in the bag, the
+// XML, a copy and the display, which reorders the list by the "Sort" directive.
+TEST_F(RollResultTest, DiceKeptAsideReadAsTheListAppendingWouldHaveMade)
+{
+    const QList<int> dice{2, 6, 3, 6, 1};
+    const auto eager = [&](const QString &sort) {
+        const RollResultPtr r = record({}, 0, sort);
+        for (const int d : dice) {
+            r->GetRolls(); // the list first: every die lands in it
+            r->Append(d);
+        }
+        r->DoTotal(1, nullptr);
+        return r;
+    };
+    const auto bulk = [&](const QString &sort) {
+        const RollResultPtr r = record({}, 0, sort);
+        r->AppendDice(std::vector<int>{2, 6});
+        r->AppendDice(std::vector<int>{3, 6, 1});
+        r->DoTotal(1, nullptr);
+        return r;
+    };
+    for (const QString sort : {QStringLiteral("Descending"), QStringLiteral("None")}) {
+        SCOPED_TRACE(sort.toStdString());
+        EXPECT_EQ(bulk(sort)->ToXMLString(), eager(sort)->ToXMLString());
+        const RollResultPtr shown = bulk(sort);
+        const RollResultPtr shownEager = eager(sort);
+        EXPECT_EQ(show(shown), show(shownEager));
+        EXPECT_EQ(shown->ToXMLString(), shownEager->ToXMLString());
+        const auto copy = Variants::VariantDuplicate(Variant(bulk(sort))).as<RollResult>();
+        ASSERT_TRUE(copy);
+        EXPECT_TRUE(Variants::VariantEquals(Variant(copy), Variant(eager(sort))));
+    }
+    const auto rolls = bulk(QStringLiteral("None"))->Value(QStringLiteral("Rolls")).as<VariantListClass>();
+    ASSERT_TRUE(rolls);
+    ASSERT_EQ(rolls->Count(), dice.size());
+    for (int i = 0; i < dice.size(); ++i) {
+        EXPECT_EQ(rolls->ListData.at(i).type(), Variant::TypeDouble);
+        EXPECT_EQ(rolls->ListData.at(i).toDouble(), dice.at(i));
+    }
+    EXPECT_EQ(bulk(QStringLiteral("None"))->GetValue(), 17);
+    EXPECT_TRUE(console.errors().isEmpty()) << console.errors().join(u'|').toStdString();
+}
+
+// Once "Rolls" is made it holds the record's dice: what a script writes into
+// it is what the record shows and totals.
+TEST_F(RollResultTest, WritesToTheDiceListAreWhatTheRecordHolds)
+{
+    const RollResultPtr appended = record({}, 0, QStringLiteral("None"));
+    appended->AppendDice(std::vector<int>{4, 2});
+    appended->GetRolls()->Append(5.0);
+    appended->AppendDice(std::vector<int>{1});
+    appended->DoTotal(1, nullptr);
+    EXPECT_EQ(appended->GetValue(), 11);
+    EXPECT_EQ(show(appended), "K:(|G:4|k:, |G:2|k:, |G:5|k:, |y:1|K:)|k:=|R:11");
+
+    const RollResultPtr replaced = record({}, 0, QStringLiteral("None"));
+    replaced->AppendDice(std::vector<int>{4, 2});
+    auto written = std::make_shared<VariantListClass>();
+    written->Append(3.0);
+    replaced->SetValue(QStringLiteral("Rolls"), written);
+    replaced->DoTotal(0, nullptr);
+    EXPECT_EQ(replaced->GetValue(), 3);
+    EXPECT_EQ(show(replaced), "K:(|G:3|K:)|k:=|R:3");
+}
+
+// Walks that read a bag's values directly (what holding a roll costs) see
+// the dice of a rolled record, even none, as a list, while a number's record
+// keeps its unmade list unmade.
+TEST_F(RollResultTest, HeldDataIsMadeForRolledRecordsOnly)
+{
+    const auto rollsInBag = [](const RollResultPtr &r) { return r->properties->value(QStringLiteral("Rolls")); };
+    const RollResultPtr rolled = record({}, 0);
+    rolled->AppendDice(std::vector<int>{3, 4});
+    rolled->DoTotal(0, nullptr);
+    EXPECT_TRUE(rollsInBag(rolled).isNil());
+    rolled->CompleteHeldData();
+    ASSERT_TRUE(rollsInBag(rolled).as<VariantListClass>());
+    EXPECT_EQ(rollsInBag(rolled).as<VariantListClass>()->Count(), 2);
+
+    const RollResultPtr noDice = record({}, 0);
+    noDice->CompleteHeldData();
+    ASSERT_TRUE(rollsInBag(noDice).as<VariantListClass>());
+    EXPECT_TRUE(rollsInBag(noDice).as<VariantListClass>()->IsEmpty());
+
+    const RollResultPtr number = RollResult::New(TablePtr());
+    number->SetResult(3);
+    number->CompleteHeldData();
+    EXPECT_TRUE(rollsInBag(number).isNil());
+}
+
 } // namespace
