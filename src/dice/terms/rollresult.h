@@ -68,7 +68,7 @@ protected:
     }
 
 private:
-    void showDice(StyledText &styled, const VariantListPtr &rolls);
+    void showDice(StyledText &styled, const VariantListPtr &rolls, bool dropped, bool underline);
     // "Rolls" when it holds a die; nil while it is unmade or empty.
     VariantListPtr diceHeld() const;
     void makeRolls() const;
