@@ -119,7 +119,8 @@ void DiceValueClass::showReference(StyledTextPtr &styled, bool showResult, const
 void DiceValueClass::showNumberOrDice(StyledTextPtr &styled, bool showResult, const QString &text, const Look &look)
 {
     showSign(*styled, look);
-    const int p = Text::InStr(text, QStringLiteral("d"));
+    // 1-based, 0 when absent, letter case ignored.
+    const int p = int(text.indexOf(u'd', 0, Qt::CaseInsensitive)) + 1;
     if (p > 0) {
         // A filled-in count or number of sides takes the place of the one
         // written («0d6» shows 1d6, not 10d6; «3d0» shows 3d20).
