@@ -4,23 +4,45 @@
 
 #include <algorithm>
 
-bool StyleRun::SameStyle(const StyleRun &other) const
-{
-    return mFont == other.mFont && mSize == other.mSize && mTextColor == other.mTextColor && mBold == other.mBold
-           && mItalic == other.mItalic && mUnderline == other.mUnderline;
-}
+namespace {
+// Texts are mostly built run by run (a roll's working takes a dozen or
+// more), so the first append makes room for several at once.
+constexpr int kFirstRoom = 16;
+} // namespace
 
 StyledTextPtr StyledText::Clone() const
 {
     auto copy = create();
-    for (const auto &run : mRuns)
-        copy->AppendStyleRun(*run);
+    if (heldAsSpans()) {
+        copy->mBuffer = mBuffer;
+        copy->mSpans = mSpans;
+        copy->mStyles = mStyles;
+    } else {
+        copy->AppendRuns(*this);
+    }
     copy->mAlignments = mAlignments;
     return copy;
 }
 
+void StyledText::makeRuns() const
+{
+    if (mMadeRuns)
+        return;
+    QList<StyleRunPtr> runs;
+    runs.reserve(mSpans.size());
+    for (const Span &span : mSpans)
+        runs.append(std::make_shared<::StyleRun>(spanText(span).toString(), mStyles.at(span.style)));
+    mRuns = std::move(runs);
+    mMadeRuns = true;
+    mBuffer.release();
+    mSpans.release();
+}
+
 QString StyledText::Text() const
 {
+    // The spans cover the buffer in order, so it is the whole text.
+    if (heldAsSpans())
+        return QStringView(mBuffer.data(), mBuffer.size()).toString();
     QString text;
     for (const auto &run : mRuns)
         text += run->Text();
@@ -29,71 +51,160 @@ QString StyledText::Text() const
 
 bool StyledText::HasText(int first) const
 {
+    if (heldAsSpans())
+        return std::any_of(mSpans.begin() + std::clamp(first, 0, mSpans.size()), mSpans.end(),
+                           [](const Span &span) { return span.length > 0; });
     return std::any_of(mRuns.begin() + std::clamp(first, 0, int(mRuns.size())), mRuns.end(),
                        [](const StyleRunPtr &run) { return run->HasText(); });
 }
 
 void StyledText::SetText(const QString &text)
 {
-    ::StyleRun style = mRuns.isEmpty() ? ::StyleRun() : *mRuns.first();
+    RunStyle style;
+    if (heldAsSpans() && !mSpans.empty())
+        style = mStyles.at(mSpans[0].style);
+    else if (!heldAsSpans() && !mRuns.isEmpty())
+        style = mRuns.first()->Style();
+    // No run is left that anyone was handed, so the text is spans again.
     mRuns.clear();
-    if (text.isEmpty())
-        return;
-    style.SetText(text);
-    AppendStyleRun(style);
+    mMadeRuns = false;
+    mBuffer.release();
+    mSpans.release();
+    if (!text.isEmpty())
+        AppendRun(text, StyleIndex(style));
 }
 
 int StyledText::Length() const
 {
+    if (heldAsSpans())
+        return int(mBuffer.size());
     int length = 0;
     for (const auto &run : mRuns)
         length += int(run->Text().size());
     return length;
 }
 
+int StyledText::StyleRunCount() const { return int(heldAsSpans() ? mSpans.size() : mRuns.size()); }
+
 StyleRunPtr StyledText::StyleRun(int index) const
 {
-    if (index < 0 || index >= mRuns.size())
+    if (index < 0 || index >= StyleRunCount())
         return nullptr;
+    makeRuns();
     return mRuns.at(index);
 }
 
 void StyledText::AppendStyleRun(const ::StyleRun &run)
 {
+    if (heldAsSpans()) {
+        AppendRun(run.Text(), StyleIndex(run.Style()));
+        return;
+    }
     reserveForAppend();
     mRuns.append(std::make_shared<::StyleRun>(run));
 }
 
 void StyledText::AppendStyleRun(::StyleRun &&run)
 {
+    if (heldAsSpans()) {
+        AppendRun(run.Text(), StyleIndex(run.Style()));
+        return;
+    }
     reserveForAppend();
     mRuns.append(std::make_shared<::StyleRun>(std::move(run)));
 }
 
+int StyledText::StyleIndex(const RunStyle &style)
+{
+    // Runs mostly repeat the style just used or one of a handful; a text of
+    // ever new styles looks among its latest ones only and may hold a style
+    // twice, which changes nothing.
+    constexpr int kStylesSearched = 32;
+    if (mLastStyle >= 0 && mStyles.at(mLastStyle) == style)
+        return mLastStyle;
+    for (int i = int(mStyles.size()) - 1, stop = std::max(0, i + 1 - kStylesSearched); i >= stop; --i)
+        if (mStyles.at(i) == style)
+            return mLastStyle = i;
+    mStyles.append(style);
+    return mLastStyle = int(mStyles.size()) - 1;
+}
+
+void StyledText::appendMadeRun(QStringView text, int styleIndex)
+{
+    reserveForAppend();
+    mRuns.append(std::make_shared<::StyleRun>(text.toString(), mStyles.at(styleIndex)));
+}
+
+void StyledText::AppendToLastRun(QStringView text)
+{
+    if (heldAsSpans()) {
+        if (mSpans.empty())
+            return;
+        mSpans.back().length += int(text.size());
+        appendChars(text);
+        return;
+    }
+    if (!mRuns.isEmpty())
+        mRuns.last()->SetText(mRuns.last()->Text().append(text));
+}
+
+void StyledText::AppendRuns(const StyledText &other, int first)
+{
+    // Counted and held first: a text appended to itself doubles once.
+    const int count = other.StyleRunCount();
+    if (!other.heldAsSpans()) {
+        const QList<StyleRunPtr> runs = other.mRuns;
+        for (int i = std::clamp(first, 0, count); i < count; ++i)
+            AppendStyleRun(*runs.at(i));
+        return;
+    }
+    const auto buffer = other.mBuffer;
+    const auto spans = other.mSpans;
+    const auto styles = other.mStyles;
+    QVarLengthArray<int, 16> ours(styles.size(), -1);
+    for (int i = std::clamp(first, 0, count); i < count; ++i) {
+        const Span &span = spans[i];
+        int &style = ours[span.style];
+        if (style < 0)
+            style = StyleIndex(styles.at(span.style));
+        AppendRun(QStringView(buffer.data() + span.start, span.length), style);
+    }
+}
+
+QStringView StyledText::spanText(const Span &span) const
+{
+    return QStringView(mBuffer.data() + span.start, span.length);
+}
+
 void StyledText::reserveForAppend()
 {
-    // Texts are mostly built run by run (a roll's working takes a dozen or
-    // more), so the first append makes room for several at once.
-    constexpr int kFirstRoom = 16;
     if (mRuns.capacity() == 0)
         mRuns.reserve(kFirstRoom);
 }
 
 void StyledText::InsertStyleRun(const ::StyleRun &run, int index)
 {
+    makeRuns();
     mRuns.insert(std::clamp(index, 0, int(mRuns.size())), std::make_shared<::StyleRun>(run));
 }
 
 bool StyledText::RemoveStyleRun(int index)
 {
-    if (index < 0 || index >= mRuns.size())
+    if (index < 0 || index >= StyleRunCount())
         return false;
+    makeRuns();
     mRuns.removeAt(index);
     return true;
 }
 
 void StyledText::RemoveEmptyRuns(int first)
 {
+    if (heldAsSpans()) {
+        const auto empty = std::remove_if(mSpans.begin() + std::clamp(first, 0, mSpans.size()), mSpans.end(),
+                                          [](const Span &span) { return span.length == 0; });
+        mSpans.truncate(int(empty - mSpans.begin()));
+        return;
+    }
     const auto empty = std::remove_if(mRuns.begin() + std::clamp(first, 0, int(mRuns.size())), mRuns.end(),
                                       [](const StyleRunPtr &run) { return !run->HasText(); });
     mRuns.erase(empty, mRuns.end());
@@ -101,6 +212,7 @@ void StyledText::RemoveEmptyRuns(int first)
 
 int StyledText::splitAt(int offset)
 {
+    makeRuns();
     int start = 0;
     for (int i = 0; i < mRuns.size(); ++i) {
         const int length = int(mRuns.at(i)->Text().size());
@@ -145,6 +257,7 @@ bool StyledText::allInRange(int offset, int length, Test test) const
     const int end = std::min(offset + std::max(length, 0), Length());
     if (begin >= end)
         return false;
+    makeRuns();
     int position = 0;
     for (const auto &run : mRuns) {
         const int runLength = int(run->Text().size());
@@ -204,6 +317,7 @@ StyleRunPtr StyledText::StyleRunAt(int offset) const
 {
     if (offset < 0)
         return nullptr;
+    makeRuns();
     int position = 0;
     for (const auto &run : mRuns) {
         position += int(run->Text().size());

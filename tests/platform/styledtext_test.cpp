@@ -67,6 +67,78 @@ TEST(StyledTextTest, RunsHandedOutAreLiveButAppendedRunsAreCopies)
     EXPECT_EQ(copy->Text(), "xabc");
 }
 
+TEST(StyledTextTest, RunsAppendedByStyleIndexReadBackWithTheirStyles)
+{
+    StyledText text;
+    RunStyle red;
+    red.Size = 12;
+    red.TextColor = Color(255, 0, 0);
+    red.Bold = true;
+    RunStyle plain;
+    plain.Size = 12;
+    const int redIndex = text.StyleIndex(red);
+    const int plainIndex = text.StyleIndex(plain);
+    EXPECT_NE(redIndex, plainIndex);
+    EXPECT_EQ(text.StyleIndex(red), redIndex);
+    text.AppendRun(u"4", redIndex);
+    text.AppendRun(u", ", plainIndex);
+    text.AppendRun(u"", plainIndex);
+    text.AppendRun(u"2", redIndex);
+    text.AppendToLastRun(u"0");
+    EXPECT_EQ(text.Text(), "4, 20");
+    EXPECT_EQ(text.Length(), 5);
+    EXPECT_EQ(text.StyleRunCount(), 4);
+    EXPECT_TRUE(text.HasText(2));
+    EXPECT_FALSE(text.HasText(4));
+    text.RemoveEmptyRuns(1);
+    EXPECT_EQ(describe(text), QStringList({"4*", ", ", "20*"}));
+    EXPECT_EQ(*text.StyleRun(0), StyleRun("4", red));
+    EXPECT_EQ(*text.StyleRun(1), StyleRun(", ", plain));
+}
+
+TEST(StyledTextTest, RunsHandedOutStayLiveWhileMoreAreAppended)
+{
+    StyledText text;
+    text.AppendStyleRun(makeRun("a"));
+    const StyleRunPtr first = text.StyleRun(0);
+    text.AppendRun(u"b", text.StyleIndex(RunStyle()));
+    text.AppendStyleRun(makeRun("c", true));
+    text.AppendToLastRun(u"d");
+    first->SetText("A");
+    first->SetBold(true);
+    EXPECT_EQ(text.StyleRun(0), first);
+    EXPECT_EQ(text.Text(), "Abcd");
+    EXPECT_EQ(describe(text), QStringList({"A*", "b", "cd*"}));
+
+    // Replacing the text lets go of the runs handed out.
+    text.SetText("new");
+    first->SetText("gone");
+    EXPECT_EQ(describe(text), QStringList({"new*"}));
+}
+
+TEST(StyledTextTest, AppendRunsCopiesTheRunsAndATextAppendedToItselfDoublesOnce)
+{
+    for (const bool handedOut : {false, true}) {
+        SCOPED_TRACE(handedOut ? "runs handed out" : "runs never handed out");
+        StyledText text;
+        text.AppendStyleRun(makeRun("x", true));
+        text.AppendStyleRun(makeRun("y"));
+        if (handedOut)
+            text.StyleRun(0);
+        StyledText other;
+        other.AppendStyleRun(makeRun("z", false, Color(0, 0, 255)));
+        other.AppendRuns(text, 1);
+        text.AppendRuns(text);
+        EXPECT_EQ(describe(text), QStringList({"x*", "y", "x*", "y"}));
+        EXPECT_EQ(describe(other), QStringList({"z", "y"}));
+        EXPECT_EQ(other.StyleRun(0)->TextColor(), Color(0, 0, 255));
+        text.StyleRun(2)->SetText("changed");
+        EXPECT_EQ(text.StyleRun(0)->Text(), "x");
+        const StyledTextPtr copy = text.Clone();
+        EXPECT_EQ(describe(*copy), QStringList({"x*", "y", "changed*", "y"}));
+    }
+}
+
 struct RangeCase {
     const char *name;
     int offset;

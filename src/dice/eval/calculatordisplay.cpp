@@ -1,7 +1,6 @@
 // The display of one expression and the node events it passes on to its
 // terms and operators.
 #include "core/globalmodule.h"
-#include "core/xmlpreferences.h"
 #include "dice/eval/arithclass.h"
 #include "dice/eval/calculator.h"
 #include "dice/eval/dicemodule.h"
@@ -32,9 +31,7 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
     const bool dropped = Dropped();
     const bool underline = DoUnderline();
     const int n = order->Count();
-    const QString separator = n > 1 && XMLPreferences::GetPrefBoolean(QStringLiteral("DiceRollSeparate"), true)
-                                  ? Text::EndOfLine()
-                                  : QStringLiteral(" ");
+    const QString separator = n > 1 && SeparateLines() ? Text::EndOfLine() : QStringLiteral(" ");
     // Runs are only ever appended, so once the text holds something it stays so.
     bool hasText = styled->HasText();
     for (int i = 0; i < n; ++i) {
@@ -59,7 +56,7 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
     }
     if (!showTotal)
         return;
-    AppendRun(*styled, QStringLiteral("="), underline ? kGreen : dropped ? kGrey : kBlack);
+    AppendRun(*styled, u"=", underline ? kGreen : dropped ? kGrey : kBlack);
     AppendRun(*styled, StringManipulation::FormatRollResult(orderValue()), underline ? kGreen : dropped ? kGrey : kRed,
               !dropped);
 }

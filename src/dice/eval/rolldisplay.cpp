@@ -68,11 +68,8 @@ void RollClass::Show_Override(StyledTextPtr &styled, bool showResult, bool ignor
             divider.SetSize(kDividerSize);
             styled->AppendStyleRun(divider);
         }
-        for (int r = 0; r < block->StyleRunCount(); ++r) {
-            const StyleRunPtr piece = block->StyleRun(r);
-            if (piece->HasText())
-                styled->AppendStyleRun(*piece);
-        }
+        block->RemoveEmptyRuns();
+        styled->AppendRuns(*block);
     }
 }
 
@@ -83,7 +80,8 @@ void RollClass::ShowForBracketCalculation(StyledTextPtr &styled, bool showResult
         return;
     const DisplayScope scope;
     const int n = calculators->Count();
-    const bool separate = XMLPreferences::GetPrefBoolean(QStringLiteral("DiceRollSeparate"), true);
+    const bool separate = SeparateLines();
+    const bool underline = DoUnderline();
     for (int i = 0; i < n; ++i) {
         const auto calculator = calculators->ListData.at(i).as<BaseCalcClass>();
         if (calculator)
@@ -91,7 +89,7 @@ void RollClass::ShowForBracketCalculation(StyledTextPtr &styled, bool showResult
         if (!styled)
             styled = StyledText::create();
         if (i < n - 1) {
-            AppendRun(*styled, separate ? Text::EndOfLine() : QStringLiteral(" "), DoUnderline() ? kGreen : kBlack);
+            AppendRun(*styled, separate ? Text::EndOfLine() : QStringLiteral(" "), underline ? kGreen : kBlack);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "dice/eval/termstyle_p.h"
 
 #include "dice/eval/basecalcclass.h"
+#include "core/xmlpreferences.h"
 #include "dice/eval/dicemodule.h"
 
 #include <optional>
@@ -12,6 +13,7 @@ namespace {
 // What the display in progress has read; displays run on the main thread only.
 struct Kept {
     std::optional<int> runSize;
+    std::optional<bool> separateLines;
     // Holding the table makes a node that writes to it take its own copy
     // first, so the order read stays the table's while the display lasts.
     TablePtr sortTable;
@@ -40,6 +42,16 @@ int RunSize()
     return *gKept.runSize;
 }
 
+bool SeparateLines()
+{
+    const auto read = [] { return XMLPreferences::GetPrefBoolean(QStringLiteral("DiceRollSeparate"), true); };
+    if (gDisplayDepth == 0)
+        return read();
+    if (!gKept.separateLines)
+        gKept.separateLines = read();
+    return *gKept.separateLines;
+}
+
 QString SortDirective(BaseCalcClass &node)
 {
     static const QString kSort = QStringLiteral("Sort");
@@ -53,14 +65,19 @@ QString SortDirective(BaseCalcClass &node)
     return gKept.sortOrder;
 }
 
-void AppendRun(StyledText &styled, const QString &text, Color colour, bool bold, bool italic)
+int StyleOf(StyledText &styled, Color colour, bool bold, bool italic)
 {
-    StyleRun run(text);
-    run.SetSize(RunSize());
-    run.SetTextColor(colour);
-    run.SetBold(bold);
-    run.SetItalic(italic);
-    styled.AppendStyleRun(std::move(run));
+    RunStyle style;
+    style.Size = RunSize();
+    style.TextColor = colour;
+    style.Bold = bold;
+    style.Italic = italic;
+    return styled.StyleIndex(style);
+}
+
+void AppendRun(StyledText &styled, QStringView text, Color colour, bool bold, bool italic)
+{
+    styled.AppendRun(text, StyleOf(styled, colour, bold, italic));
 }
 
 Color WorkingColour(bool dropped, bool underline)
@@ -70,7 +87,7 @@ Color WorkingColour(bool dropped, bool underline)
     return underline ? kGreen : kBlack;
 }
 
-void AppendTotal(StyledText &styled, const QString &text, bool dropped, bool underline)
+void AppendTotal(StyledText &styled, QStringView text, bool dropped, bool underline)
 {
     if (dropped)
         AppendRun(styled, text, kGrey);

@@ -18,7 +18,7 @@ inline constexpr Color kBlack(0, 0, 0);
 inline constexpr Color kRed(255, 0, 0);
 inline constexpr Color kBlue(0, 0, 255);
 
-// Keeps the roll text size and the last "Sort" directive read while a
+// Keeps the roll text size, the line preference and the last "Sort" directive read while a
 // display is being built, so that its runs and die records read them once
 // instead of once each. Displays nest; what the outermost one kept is
 // forgotten when it ends, so the next display follows any change.
@@ -33,16 +33,46 @@ public:
 
 // The roll text size: the one kept by the display in progress, else the preference.
 int RunSize();
+// Whether expressions of a roll show on lines of their own ("DiceRollSeparate"),
+// kept by the display in progress like the size.
+bool SeparateLines();
 // The node's "Sort" directive; a display reads it once per directives table.
 QString SortDirective(BaseCalcClass &node);
 
+// The index in styled of the style of a run at the roll text size; a
+// display that appends many runs of one style looks it up once.
+int StyleOf(StyledText &styled, Color colour, bool bold = false, bool italic = false);
 // Appends one run of text at the roll text size.
-void AppendRun(StyledText &styled, const QString &text, Color colour, bool bold = false, bool italic = false);
+void AppendRun(StyledText &styled, QStringView text, Color colour, bool bold = false, bool italic = false);
+
+// The text of a whole number as FormatInteger gives it, written on the stack:
+// a die record shows one per die.
+class IntegerText
+{
+public:
+    explicit IntegerText(qint32 n)
+    {
+        // Through the unsigned magnitude, so the most negative value has digits too.
+        quint32 magnitude = n < 0 ? 0u - quint32(n) : quint32(n);
+        do {
+            mChars[--mStart] = char16_t(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude > 0);
+        if (n < 0)
+            mChars[--mStart] = u'-';
+    }
+    QStringView view() const { return QStringView(mChars + mStart, kSize - mStart); }
+
+private:
+    static constexpr int kSize = 12;
+    char16_t mChars[kSize];
+    int mStart = kSize;
+};
 
 // Grey when dropped, else dark green when highlighted, else black.
 Color WorkingColour(bool dropped, bool underline);
 // Totals: grey when dropped, else dark green when highlighted (not bold),
 // else bold red.
-void AppendTotal(StyledText &styled, const QString &text, bool dropped, bool underline);
+void AppendTotal(StyledText &styled, QStringView text, bool dropped, bool underline);
 
 } // namespace TermStyle

@@ -123,18 +123,24 @@ private:
     static double rounded(double value, const QString &round, const QString &message);
 
     // --- Display (dicevaluedisplay.cpp) ---------------------------------------
+    // What every part of a term's display reads of the term, read once.
+    struct Look {
+        bool dropped;
+        bool underline;
+        Color working;
+    };
     // Render quoted texts (the chat's HTML subset) after the working.
-    void ShowQuoteString_FromRollTexts(const StyledTextPtr &styled);
-    void ShowQuoteString_FromString(const QString &text, const StyledTextPtr &styled);
-    void showReference(StyledTextPtr &styled, bool showResult);
-    void showNumberOrDice(StyledTextPtr &styled, bool showResult);
-    void showBracket(StyledTextPtr &styled, bool showResult);
-    void showResultOnly(StyledTextPtr &styled, bool showResult);
-    void showScript(StyledTextPtr &styled, bool showResult);
+    void ShowQuoteString_FromString(const QString &text, const StyledTextPtr &styled, bool dropped);
+    void showReference(StyledTextPtr &styled, bool showResult, const Look &look);
+    void showNumberOrDice(StyledTextPtr &styled, bool showResult, const QString &text, const Look &look);
+    void showBracket(StyledTextPtr &styled, bool showResult, const Look &look);
+    void showResultOnly(StyledTextPtr &styled, bool showResult, const Look &look);
+    void showScript(StyledTextPtr &styled, bool showResult, const Look &look);
     // "-" in the working colour before a term whose text began with a minus.
-    void showSign(StyledText &styled);
-    // "~" drop, ">" lower bound, "<" upper bound, each when set, in that order.
-    QString specialsText() const;
+    void showSign(StyledText &styled, const Look &look);
+    // "~" drop, ">" lower bound, "<" upper bound, each when set, in that
+    // order, added to the last run.
+    void appendSpecials(StyledText &styled) const;
 
     // --- Node events (dicevalueevents.cpp) -------------------------------------
     VariantListPtr collectByKind(const std::function<VariantListPtr(BaseCalcClass &)> &ask,

@@ -28,7 +28,7 @@ constexpr double kNoNumberMarker = -999888776;
 QString numberText(const RollPtr &roll) { return Variant(roll->GetValue()).toString(); }
 
 // The text without the number it begins with (blanks, sign, digits, point).
-QString withoutLeadingNumber(const QString &text)
+QStringView withoutLeadingNumber(QStringView text)
 {
     qsizetype i = 0;
     while (i < text.size() && text.at(i).isSpace())
@@ -49,141 +49,157 @@ void DiceValueClass::Show_Override(StyledTextPtr &styled, bool showResult, bool 
     const RollPtr rolls = madeRollAt(Rolls); // an unmade roll is empty
     const bool noRolls = !rolls || rolls->Empty();
     const int t = kind();
-    if (t == KindTerm && calc().isEmpty() && !conditional() && RollTexts().isEmpty() && noRolls)
+    const QString text = t == KindTerm ? calc() : QString();
+    if (t == KindTerm && text.isEmpty() && !conditional() && RollTexts().isEmpty() && noRolls)
         return;
+    const bool dropped = Dropped();
+    const bool underline = DoUnderline();
+    const Look look{dropped, underline, WorkingColour(dropped, underline)};
     const QString method = OwnValue(MethodName).toString();
     if (Text::Equals(method, QStringLiteral("Hide"))) {
-        ShowQuoteString_FromString(RollTexts(), styled);
+        ShowQuoteString_FromString(RollTexts(), styled, dropped);
     } else if (Text::Equals(method, QStringLiteral("ResultOnly"))) {
-        showResultOnly(styled, showResult);
+        showResultOnly(styled, showResult, look);
     } else if (Text::Equals(method, QStringLiteral("Script"))) {
-        showScript(styled, showResult);
+        showScript(styled, showResult, look);
     } else if (t == KindLinkedRoll || t == KindVariable || t == KindTable) {
-        showReference(styled, showResult);
+        showReference(styled, showResult, look);
     } else if (t == KindTerm) {
         if (noRolls)
-            showNumberOrDice(styled, showResult);
+            showNumberOrDice(styled, showResult, text, look);
         else
-            showBracket(styled, showResult);
-        if (OwnValue(GaveUp).toBoolean())
-            AppendRun(*styled, GaveUpNotice(OwnValue(GaveUp)), kRed, true);
+            showBracket(styled, showResult, look);
+        if (const Variant &gaveUp = OwnValue(GaveUp); gaveUp.toBoolean())
+            AppendRun(*styled, GaveUpNotice(gaveUp), kRed, true);
     } else if (t != KindForcedRoll) {
         GlobalModule::xERROR(QStringLiteral("What other types are there?  DiceValueClass.Show_Override()"));
     }
 }
 
-void DiceValueClass::showSign(StyledText &styled)
+void DiceValueClass::showSign(StyledText &styled, const Look &look)
 {
     if (OwnValue(Negated).toBoolean())
-        AppendRun(styled, QStringLiteral("-"), WorkingColour(Dropped(), DoUnderline()));
+        AppendRun(styled, u"-", look.working);
 }
 
-QString DiceValueClass::specialsText() const
+void DiceValueClass::appendSpecials(StyledText &styled) const
 {
     // Most terms have none of them.
-    QString text;
-    if (const RollPtr drop = specialAt(NumDrop))
-        text += QStringLiteral("~") + numberText(drop);
-    if (const RollPtr greater = specialAt(GreaterThan))
-        text += QStringLiteral(">") + numberText(greater);
-    if (const RollPtr less = specialAt(LessThan))
-        text += QStringLiteral("<") + numberText(less);
-    return text;
+    if (const RollPtr drop = specialAt(NumDrop)) {
+        styled.AppendToLastRun(u"~");
+        styled.AppendToLastRun(numberText(drop));
+    }
+    if (const RollPtr greater = specialAt(GreaterThan)) {
+        styled.AppendToLastRun(u">");
+        styled.AppendToLastRun(numberText(greater));
+    }
+    if (const RollPtr less = specialAt(LessThan)) {
+        styled.AppendToLastRun(u"<");
+        styled.AppendToLastRun(numberText(less));
+    }
 }
 
-void DiceValueClass::showReference(StyledTextPtr &styled, bool showResult)
+void DiceValueClass::showReference(StyledTextPtr &styled, bool showResult, const Look &look)
 {
-    static const QString markers[] = {QStringLiteral("_"), QStringLiteral("$"), QStringLiteral("|")};
+    static const char16_t markers[] = {u'_', u'$', u'|'};
     const int t = kind();
-    const QString &marker = markers[t == KindLinkedRoll ? 0 : (t == KindVariable ? 1 : 2)];
-    showSign(*styled);
+    const QStringView marker(&markers[t == KindLinkedRoll ? 0 : (t == KindVariable ? 1 : 2)], 1);
+    showSign(*styled, look);
     const RollPtr linked = rollAt(LinkedRoll);
-    if (!linked || linked->Empty() || Dropped())
-        AppendRun(*styled, marker + OwnValue(LinkedRollName).toString() + marker, kGrey);
-    else
+    if (!linked || linked->Empty() || look.dropped) {
+        AppendRun(*styled, marker, kGrey);
+        styled->AppendToLastRun(OwnValue(LinkedRollName).toString());
+        styled->AppendToLastRun(marker);
+    } else {
         linked->Show(styled, showResult, false);
-    ShowQuoteString_FromRollTexts(styled);
+    }
+    ShowQuoteString_FromString(RollTexts(), styled, look.dropped);
 }
 
-void DiceValueClass::showNumberOrDice(StyledTextPtr &styled, bool showResult)
+void DiceValueClass::showNumberOrDice(StyledTextPtr &styled, bool showResult, const QString &text, const Look &look)
 {
-    const QString text = calc();
-    const int p = Text::InStr(text, QStringLiteral("d"));
-    QString shown;
+    showSign(*styled, look);
+    // 1-based, 0 when absent, letter case ignored.
+    const int p = int(text.indexOf(u'd', 0, Qt::CaseInsensitive)) + 1;
     if (p > 0) {
         // A filled-in count or number of sides takes the place of the one
         // written («0d6» shows 1d6, not 10d6; «3d0» shows 3d20).
         const bool filledCount = OwnValue(DefaultNumDice).toBoolean();
         const bool filledSides = OwnValue(DefaultDiceType).toBoolean();
         if (filledCount || filledSides) {
-            QString count = text.left(p - 1);
-            QString sides = text.mid(p);
-            if (filledCount)
-                count = StringManipulation::FormatInteger(OwnValue(NumDice).toInteger()) + withoutLeadingNumber(count);
-            if (filledSides)
-                sides = StringManipulation::FormatInteger(OwnValue(DiceType).toInteger()) + withoutLeadingNumber(sides);
-            shown = count + text.at(p - 1) + sides;
+            const QStringView count = QStringView(text).left(p - 1);
+            const QStringView sides = QStringView(text).mid(p);
+            if (filledCount) {
+                AppendRun(*styled, StringManipulation::FormatInteger(OwnValue(NumDice).toInteger()), look.working);
+                styled->AppendToLastRun(withoutLeadingNumber(count));
+            } else {
+                AppendRun(*styled, count, look.working);
+            }
+            styled->AppendToLastRun(QStringView(text).mid(p - 1, 1));
+            if (filledSides) {
+                styled->AppendToLastRun(StringManipulation::FormatInteger(OwnValue(DiceType).toInteger()));
+                styled->AppendToLastRun(withoutLeadingNumber(sides));
+            } else {
+                styled->AppendToLastRun(sides);
+            }
         } else {
-            shown = text;
+            AppendRun(*styled, text, look.working);
         }
-        shown += specialsText();
-    } else if (!OwnValue(StringOnly).toBoolean()) {
-        shown = text;
+        appendSpecials(*styled);
+    } else {
+        AppendRun(*styled, OwnValue(StringOnly).toBoolean() ? QStringView() : QStringView(text), look.working);
     }
-    const bool dropped = Dropped();
-    showSign(*styled);
-    AppendRun(*styled, shown, WorkingColour(dropped, DoUnderline()));
-    ShowQuoteString_FromRollTexts(styled);
+    ShowQuoteString_FromString(RollTexts(), styled, look.dropped);
     if (const RollResultPtr record = result()) {
-        record->Drop(dropped);
+        record->Drop(look.dropped);
         record->ShowRollResult(styled, conditional(), showResult);
     }
 }
 
-void DiceValueClass::showBracket(StyledTextPtr &styled, bool showResult)
+void DiceValueClass::showBracket(StyledTextPtr &styled, bool showResult, const Look &look)
 {
-    const Color working = WorkingColour(Dropped(), DoUnderline());
-    showSign(*styled);
+    showSign(*styled, look);
     if (const RollPtr count = rollAt(SetNum))
         count->Show(styled, showResult, false);
-    AppendRun(*styled, QStringLiteral("["), working);
+    AppendRun(*styled, u"[", look.working);
     if (const RollPtr rolls = rollAt(Rolls))
         rolls->ShowForBracketCalculation(styled, showResult);
-    AppendRun(*styled, QStringLiteral("]") + specialsText(), working);
+    AppendRun(*styled, u"]", look.working);
+    appendSpecials(*styled);
     if (const RollConditionPtr condition = conditional())
         condition->Show(styled, showResult, false);
-    ShowQuoteString_FromRollTexts(styled);
+    ShowQuoteString_FromString(RollTexts(), styled, look.dropped);
     if (showResult) {
-        AppendRun(*styled, QStringLiteral("="), working);
+        AppendRun(*styled, u"=", look.working);
         if (const RollResultPtr record = result()) {
-            record->Drop(Dropped());
-            AppendTotal(*styled, StringManipulation::FormatRollResult(record->GetValue()), Dropped(), DoUnderline());
+            record->Drop(look.dropped);
+            AppendTotal(*styled, StringManipulation::FormatRollResult(record->GetValue()), look.dropped,
+                        look.underline);
         }
     }
 }
 
-void DiceValueClass::showResultOnly(StyledTextPtr &styled, bool showResult)
+void DiceValueClass::showResultOnly(StyledTextPtr &styled, bool showResult, const Look &look)
 {
-    const Color working = WorkingColour(Dropped(), DoUnderline());
     if (const RollResultPtr record = result()) {
-        showSign(*styled);
-        record->Drop(Dropped());
+        showSign(*styled, look);
+        record->Drop(look.dropped);
         const QString value = StringManipulation::FormatRollResult(record->GetValue());
-        AppendRun(*styled, value, working);
+        AppendRun(*styled, value, look.working);
         if (showResult) {
-            AppendRun(*styled, QStringLiteral("="), working);
-            record->Drop(Dropped());
-            AppendTotal(*styled, value, Dropped(), DoUnderline());
+            AppendRun(*styled, u"=", look.working);
+            record->Drop(look.dropped);
+            AppendTotal(*styled, value, look.dropped, look.underline);
         }
     }
     const RollPtr rolls = madeRollAt(Rolls);
     if (const VariantListPtr texts = rolls ? rolls->RollStrings() : nullptr)
         ShowQuoteString_FromString(StringManipulation::AddToString(texts->Implode(QStringLiteral(" ")), RollTexts(),
                                                                    QStringLiteral(" ")),
-                                   styled);
+                                   styled, look.dropped);
 }
 
-void DiceValueClass::showScript(StyledTextPtr &styled, bool showResult)
+void DiceValueClass::showScript(StyledTextPtr &styled, bool showResult, const Look &look)
 {
     const RollPtr script = rollAt(ScriptResult);
     if (!script)
@@ -191,30 +207,25 @@ void DiceValueClass::showScript(StyledTextPtr &styled, bool showResult)
     QString texts;
     const double v = script->GetValue();
     if (v != 0 && v != kNoNumberMarker) {
-        const Color working = WorkingColour(Dropped(), DoUnderline());
-        showSign(*styled);
-        script->Drop(Dropped());
-        AppendRun(*styled, StringManipulation::FormatRollResult(v), working);
+        showSign(*styled, look);
+        script->Drop(look.dropped);
+        AppendRun(*styled, StringManipulation::FormatRollResult(v), look.working);
         if (showResult) {
-            AppendRun(*styled, QStringLiteral("="), working);
+            AppendRun(*styled, u"=", look.working);
             if (const RollResultPtr record = result())
-                record->Drop(Dropped());
-            AppendTotal(*styled, StringManipulation::FormatRollResult(script->GetValue()), Dropped(), DoUnderline());
+                record->Drop(look.dropped);
+            AppendTotal(*styled, StringManipulation::FormatRollResult(script->GetValue()), look.dropped,
+                        look.underline);
         }
     }
     if (const VariantListPtr list = script->RollStrings())
         texts = StringManipulation::AddToString(RollTexts(), list->Implode(QStringLiteral(" ")), QStringLiteral(" "));
-    ShowQuoteString_FromString(texts, styled);
+    ShowQuoteString_FromString(texts, styled, look.dropped);
 }
 
 // --- Quoted texts ----------------------------------------------------------------------
 
-void DiceValueClass::ShowQuoteString_FromRollTexts(const StyledTextPtr &styled)
-{
-    ShowQuoteString_FromString(RollTexts(), styled);
-}
-
-void DiceValueClass::ShowQuoteString_FromString(const QString &text, const StyledTextPtr &styled)
+void DiceValueClass::ShowQuoteString_FromString(const QString &text, const StyledTextPtr &styled, bool dropped)
 {
     if (text.isEmpty() || !styled)
         return;
@@ -229,7 +240,7 @@ void DiceValueClass::ShowQuoteString_FromString(const QString &text, const Style
     const int size = RunSize();
     for (int i = 0; i < runs; ++i) {
         const StyleRunPtr run = converted->StyleRun(i);
-        if (Dropped()) {
+        if (dropped) {
             run->SetTextColor(kGrey);
         } else if (!anyColour) {
             run->SetTextColor(kBlue);
@@ -237,10 +248,9 @@ void DiceValueClass::ShowQuoteString_FromString(const QString &text, const Style
         }
     }
     if (styled->HasText()) {
-        StyleRun separator(QStringLiteral(" "));
-        separator.SetSize(size);
-        styled->AppendStyleRun(separator);
+        RunStyle separator;
+        separator.Size = size;
+        styled->AppendRun(u" ", styled->StyleIndex(separator));
     }
-    for (int i = 0; i < runs; ++i)
-        styled->AppendStyleRun(*converted->StyleRun(i));
+    styled->AppendRuns(*converted);
 }

@@ -76,6 +76,6 @@ private:
 
     // Display helpers (rollconditiondisplay.cpp).
     void markBranches(bool dropped, bool taken);
-    void showBranchValue(StyledTextPtr &styled, const QString &key, bool showResult, bool ignoreTemplates);
+    void showBranchValue(StyledTextPtr &styled, const Variant &value, bool showResult, bool ignoreTemplates);
     VariantListPtr collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask, bool includeNotTaken);
 };

@@ -34,9 +34,8 @@ void RollCondition::markBranches(bool dropped, bool taken)
     markPart(op(FalseOperator), dropped || taken, !dropped && !taken);
 }
 
-void RollCondition::showBranchValue(StyledTextPtr &styled, const QString &key, bool showResult, bool ignoreTemplates)
+void RollCondition::showBranchValue(StyledTextPtr &styled, const Variant &value, bool showResult, bool ignoreTemplates)
 {
-    const Variant value = OwnValue(key);
     if (const RollPtr branch = value.as<RollClass>())
         branch->Show(styled, showResult, ignoreTemplates);
     else
@@ -53,37 +52,39 @@ void RollCondition::Show_Override(StyledTextPtr &styled, bool showResult, bool i
     markBranches(dropped, taken);
     const Color keyword = DoUnderline() ? kGreen : (dropped ? kGrey : kBlack);
 
-    AppendRun(*styled, !styled->HasText() ? QStringLiteral("IF ") : QStringLiteral(" IF "), keyword);
-    if (const RollPtr left = roll(LeftValue))
+    AppendRun(*styled, !styled->HasText() ? u"IF " : u" IF ", keyword);
+    const RollPtr left = roll(LeftValue);
+    if (left)
         left->Show(styled, showResult, ignoreTemplates);
     if (const ArithPtr comparison = op(Operator)) {
-        AppendRun(*styled, QStringLiteral(" ") + comparison->Symbol() + QStringLiteral(" "), keyword);
+        AppendRun(*styled, u" ", keyword);
+        styled->AppendToLastRun(comparison->Symbol());
+        styled->AppendToLastRun(u" ");
     } else {
         GlobalModule::xERROR(
             QStringLiteral("How does it have a non-operator here?  it's required to have a valid condition"));
-        AppendRun(*styled, QString(), keyword);
+        AppendRun(*styled, QStringView(), keyword);
     }
     if (const RollPtr right = roll(RightValue))
         right->Show(styled, showResult, ignoreTemplates);
 
-    AppendRun(*styled, QStringLiteral(" THEN "), dropped || !taken ? kGrey : kGreen);
-    if (!OwnValue(TrueValue).isNil()) {
+    AppendRun(*styled, u" THEN ", dropped || !taken ? kGrey : kGreen);
+    if (const Variant trueValue = OwnValue(TrueValue); !trueValue.isNil()) {
         if (const ArithPtr thenOp = op(TrueOperator))
             thenOp->Show(styled, showResult, ignoreTemplates);
-        showBranchValue(styled, TrueValue, showResult, ignoreTemplates);
+        showBranchValue(styled, trueValue, showResult, ignoreTemplates);
     } else {
-        const RollPtr left = roll(LeftValue);
-        AppendRun(*styled,
-                  QStringLiteral(" + ") + StringManipulation::FormatRollResult(left ? left->GetValue() : 0),
-                  taken ? kGreen : kGrey, false, true);
+        AppendRun(*styled, u" + ", taken ? kGreen : kGrey, false, true);
+        styled->AppendToLastRun(StringManipulation::FormatRollResult(left ? left->GetValue() : 0));
     }
     if (OwnValue(HasFalseValue).toBoolean()) {
-        AppendRun(*styled, QStringLiteral(" ELSE "), dropped || taken ? kGrey : kGreen);
+        AppendRun(*styled, u" ELSE ", dropped || taken ? kGrey : kGreen);
         if (const ArithPtr elseOp = op(FalseOperator))
             elseOp->Show(styled, showResult, ignoreTemplates);
-        showBranchValue(styled, FalseValue, showResult, ignoreTemplates);
+        const Variant falseValue = OwnValue(FalseValue);
+        showBranchValue(styled, falseValue, showResult, ignoreTemplates);
     }
-    AppendRun(*styled, QStringLiteral(" END "), keyword);
+    AppendRun(*styled, u" END ", keyword);
 }
 
 // --- Pass-down requests ------------------------------------------------------------------

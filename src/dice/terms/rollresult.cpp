@@ -225,7 +225,7 @@ void RollResult::ShowRollResult(const StyledTextPtr &styled, const RollCondition
     const bool dropped = Dropped();
     const bool underline = DoUnderline();
     if (hasDice)
-        showDice(*styled);
+        showDice(*styled, dropped, underline);
     if (condition) {
         StyledTextPtr target = styled;
         condition->Show(target, showTotal, false);
@@ -233,7 +233,7 @@ void RollResult::ShowRollResult(const StyledTextPtr &styled, const RollCondition
         condition->Drop(dropped);
     }
     if (hasDice && showTotal) {
-        AppendRun(*styled, QStringLiteral("="), underline ? kGreen : (dropped ? kGrey : kBlack));
+        AppendRun(*styled, u"=", underline ? kGreen : (dropped ? kGrey : kBlack));
         const QString total = StringManipulation::FormatRollResult(GetValue());
         if (dropped)
             AppendRun(*styled, total, kGrey);
@@ -242,21 +242,18 @@ void RollResult::ShowRollResult(const StyledTextPtr &styled, const RollCondition
     }
 }
 
-void RollResult::showDice(StyledText &styled)
+void RollResult::showDice(StyledText &styled, bool dropped, bool underline)
 {
-    const bool dropped = Dropped();
-    const bool underline = DoUnderline();
-    const auto bracket = [&](const QString &text) {
-        if (dropped)
-            AppendRun(styled, text, kGrey);
-        else
-            AppendRun(styled, text, underline ? kGreen : kBlack, true);
-    };
-    bracket(QStringLiteral("("));
+    // The few styles of the dice, looked up once for all of them.
+    const int bracket = dropped ? StyleOf(styled, kGrey) : StyleOf(styled, underline ? kGreen : kBlack, true);
+    const int grey = StyleOf(styled, kGrey);
+    const int kept = StyleOf(styled, kGreen, !underline);
+    const int comma = StyleOf(styled, underline ? kGreen : kBlack);
+    styled.AppendRun(u"(", bracket);
     sortDice(SortDirective(*this));
     // A working copy: every showing greys the same dice.
     Dictionary counts;
-    if (const auto dropThese = Value(kDropThese).as<Dictionary>())
+    if (const auto dropThese = Value(kDropThese).as<Dictionary>(); dropThese && dropThese->count() > 0)
         counts = *dropThese;
     // Without dropped dice no die needs its key.
     const bool anyDropped = counts.count() > 0;
@@ -271,13 +268,13 @@ void RollResult::showDice(StyledText &styled)
             if (dieDropped)
                 counts.setValue(key, qint32(left - 1));
         }
-        const QString text = StringManipulation::FormatInteger(Variant(value).toInteger());
-        if (dropped || dieDropped)
-            AppendRun(styled, text, kGrey);
-        else
-            AppendRun(styled, text, kGreen, !underline);
+        // A whole die in range converts as the general conversion would.
+        const qint32 whole = value == std::trunc(value) && std::fabs(value) < 2147483648.0 ? qint32(value)
+                                                                                           : Variant(value).toInteger();
+        const bool greyed = dropped || dieDropped;
+        styled.AppendRun(IntegerText(whole).view(), greyed ? grey : kept);
         if (i < n - 1)
-            AppendRun(styled, QStringLiteral(", "), (dropped || dieDropped) ? kGrey : (underline ? kGreen : kBlack));
+            styled.AppendRun(u", ", greyed ? grey : comma);
     }
-    bracket(QStringLiteral(")"));
+    styled.AppendRun(u")", bracket);
 }

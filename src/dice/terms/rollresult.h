@@ -73,7 +73,7 @@ protected:
     }
 
 private:
-    void showDice(StyledText &styled);
+    void showDice(StyledText &styled, bool dropped, bool underline);
     bool holdsDice() const;
     // The dice in order, from mDice or from "Rolls" once it is made.
     int diceCount() const;
