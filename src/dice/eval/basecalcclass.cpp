@@ -163,57 +163,50 @@ const Variant &BaseCalcClass::nilValue()
     return nil;
 }
 
-int BaseCalcClass::slotOf(const QString &key) const
+Variant *BaseCalcClass::beyondSlot(const QString &key) const
+{
+    for (auto &[name, value] : mBeyond)
+        if (Text::Equals(name, key))
+            return const_cast<Variant *>(&value);
+    return nullptr;
+}
+
+Variant *BaseCalcClass::slotFor(const QString &key) const
 {
     if (const int at = mLayout->indexOf(key); at >= 0)
-        return at;
-    const int beyond = beyondOf(key);
-    return beyond < 0 ? -1 : int(mSlots.size()) + beyond;
-}
-
-int BaseCalcClass::beyondOf(const QString &key) const
-{
-    for (size_t i = 0; i < mBeyond.size(); ++i)
-        if (Text::Equals(mBeyond[i].first, key))
-            return int(i);
-    return -1;
-}
-
-const Variant &BaseCalcClass::beyondValue(const QString &key) const
-{
-    const int at = beyondOf(key);
-    return at < 0 ? nilValue() : mBeyond[size_t(at)].second;
+        return const_cast<Variant *>(&mSlots[at]);
+    return beyondSlot(key);
 }
 
 void BaseCalcClass::storeBeyond(const QString &key, const Variant &value)
 {
-    if (const int at = beyondOf(key); at >= 0)
-        mBeyond[size_t(at)].second = value;
+    if (Variant *held = beyondSlot(key))
+        *held = value;
     else
         mBeyond.emplace_back(key, value); // a new key keeps the spelling it was first stored with
 }
 
 const Variant &BaseCalcClass::slotValue(const QString &key) const
 {
-    if (const int at = mLayout->indexOf(key); at >= 0)
-        return mSlots[at];
-    return beyondValue(key);
+    const Variant *held = slotFor(key);
+    return held ? *held : nilValue();
 }
 
 void BaseCalcClass::storeInSlot(const QString &key, const Variant &value)
 {
-    if (const int at = mLayout->indexOf(key); at >= 0)
-        mSlots[at] = value;
+    if (Variant *held = slotFor(key))
+        *held = value;
     else
-        storeBeyond(key, value);
+        mBeyond.emplace_back(key, value);
 }
 
 Variant BaseCalcClass::Value(const QString &key) const
 {
     if (properties.unmade()) {
         CompleteProperty(key);
-        if (properties.unmade() && slotOf(key) >= 0)
-            return slotValue(key);
+        if (properties.unmade())
+            if (const Variant *held = slotFor(key))
+                return *held;
     }
     return BaseXMLObj::Value(key);
 }

@@ -180,7 +180,8 @@ protected:
         if (properties.unmade()) {
             if (const int at = slotOfId(key.id()); at >= 0)
                 return mSlots[at];
-            return beyondValue(key.name());
+            const Variant *held = beyondSlot(key.name());
+            return held ? *held : nilValue();
         }
         return properties ? properties->valueRef(key) : nilValue();
     }
@@ -223,12 +224,10 @@ private:
     static const Variant &nilValue();
     const Variant &slotValue(const QString &key) const;
     void storeInSlot(const QString &key, const Variant &value);
-    // The slot of key while the bag is unmade: a place in the prototype, or
-    // kPrototypeSize + the place among the keys stored beyond it; -1 when absent.
-    int slotOf(const QString &key) const;
-    // The place of key among the keys stored beyond the prototype, or -1.
-    int beyondOf(const QString &key) const;
-    const Variant &beyondValue(const QString &key) const;
+    // The slot of key while the bag is unmade, in the prototype's places or
+    // among the keys stored beyond it; nil when the node holds no such key.
+    Variant *slotFor(const QString &key) const;
+    Variant *beyondSlot(const QString &key) const;
     void storeBeyond(const QString &key, const Variant &value);
     // The prototype slot of the key numbered id, or -1.
     int slotOfId(int id) const { return id < mSlotByIdSize ? mSlotById[id] : -1; }

@@ -85,8 +85,6 @@ BaseCalcPtr RollResult::NewBlank(const TablePtr &directives, const Variant &pare
 double RollResult::orderValue() const { return OwnValue(CalcKeys::Result).toDouble(); }
 
 namespace {
-// Whole numbers this small add up exactly in any order, for as many dice as
-// a record can hold.
 // A die that an int holds exactly: whole, in range, and not a negative zero.
 bool keptPlain(double value)
 {
