@@ -203,10 +203,7 @@ PathLookup::FolderPtr PathLookup::subFolder(const FolderPtr &parent, const QStri
 
 bool PathLookup::folderInside(const QString &path) const
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return !canonical.isEmpty()
-        && (canonical == mCanonicalRoot || canonical.startsWith(mCanonicalRoot + QLatin1Char('/')))
-        && QFileInfo(canonical).isDir();
+    return staysInside(mCanonicalRoot, path) && QFileInfo(path).isDir();
 }
 
 PathLookup::FolderPtr PathLookup::readFolder(const QString &path)

@@ -147,7 +147,7 @@ bool Calculator::IsA_Sound() const { return Value(CalcKeys::IsASound).toBoolean(
 
 double Calculator::DoCalculation()
 {
-    // The stacks start empty: the node is new or Reset.
+    // Every calculation starts from empty stacks, also one run again.
     mOps.clear();
     mVals.clear();
     bool anyOperator = false;
