@@ -146,6 +146,36 @@ double RollResult::dieAt(int index) const
     return OwnValue(kRolls).as<VariantListClass>()->ListData.at(index).toDouble();
 }
 
+namespace {
+// Dice span few faces: a big set is sorted by counting each face, a small
+// one by comparison.
+void sortWholeNumbers(std::vector<int> &dice, bool descending)
+{
+    constexpr size_t kCountingFrom = 64;
+    constexpr int kMaxFaces = 4096;
+    if (dice.size() >= kCountingFrom) {
+        const auto [low, high] = std::minmax_element(dice.begin(), dice.end());
+        const int from = *low;
+        const qint64 faces = qint64(*high) - from + 1;
+        if (faces <= kMaxFaces) {
+            QVarLengthArray<int, 256> counts(faces, 0);
+            for (const int die : dice)
+                ++counts[die - from];
+            auto out = dice.begin();
+            for (qint64 i = 0; i < faces; ++i) {
+                const qint64 face = descending ? faces - 1 - i : i;
+                out = std::fill_n(out, counts[face], int(from + face));
+            }
+            return;
+        }
+    }
+    if (descending)
+        std::sort(dice.begin(), dice.end(), std::greater<int>());
+    else
+        std::sort(dice.begin(), dice.end());
+}
+} // namespace
+
 void RollResult::sortDice(const QString &order)
 {
     if (!mRollsUnmade) {
@@ -155,9 +185,9 @@ void RollResult::sortDice(const QString &order)
     // Plain whole numbers: equal dice cannot be told apart, so any sort gives
     // the order the stable sort of the list would.
     if (Text::Equals(order, QStringLiteral("Descending")))
-        std::sort(mDice.begin(), mDice.end(), std::greater<int>());
+        sortWholeNumbers(mDice, true);
     else if (Text::Equals(order, QStringLiteral("Ascending")))
-        std::sort(mDice.begin(), mDice.end());
+        sortWholeNumbers(mDice, false);
     else
         TermHelpers::SortByValue(nullptr, order); // "None", or the report of an unknown order
 }
