@@ -9,6 +9,8 @@
 #include "tables/tableclass.h"
 
 #include <QVarLengthArray>
+#include <bit>
+#include <memory>
 
 namespace CalcKeys {
 const NodeKey DoUnderline{QStringLiteral("DoUnderline")};
@@ -102,19 +104,31 @@ BaseCalcClass::NodeBag BaseCalcClass::MakeNodeBag(const QList<std::pair<QString,
 
 namespace {
 
-// The prototype slot of every key number for the prototype, made once per class.
-const std::vector<qint8> &slotsById(const Dictionary &prototype)
+// What the nodes of one class read while their bags are unmade, made once
+// per class: the prototype slot of every key number and the prototype's values.
+struct SlotLayout {
+    const Dictionary *prototype;
+    std::vector<qint8> byId;
+    QList<Variant> defaults;
+};
+
+const SlotLayout &slotLayout(const Dictionary &prototype)
 {
-    static std::vector<std::pair<const Dictionary *, std::vector<qint8>>> made;
+    // A handful of classes: the last one asked for is mostly asked again.
+    static std::vector<std::unique_ptr<SlotLayout>> made;
+    static const SlotLayout *last = nullptr;
+    if (last && last->prototype == &prototype)
+        return *last;
     for (const auto &entry : made)
-        if (entry.first == &prototype)
-            return entry.second;
+        if (entry->prototype == &prototype)
+            return *(last = entry.get());
     const std::vector<const QString *> &names = NodeKey::names();
-    std::vector<qint8> byId(names.size(), qint8(-1));
+    auto layout = std::make_unique<SlotLayout>(SlotLayout{&prototype, std::vector<qint8>(names.size(), qint8(-1)),
+                                                          prototype.values()});
     for (size_t id = 0; id < names.size(); ++id)
-        byId[id] = qint8(prototype.indexOf(*names[id]));
-    made.emplace_back(&prototype, std::move(byId));
-    return made.back().second;
+        layout->byId[id] = qint8(prototype.indexOf(*names[id]));
+    made.push_back(std::move(layout));
+    return *(last = made.back().get());
 }
 
 } // namespace
@@ -122,16 +136,16 @@ const std::vector<qint8> &slotsById(const Dictionary &prototype)
 void BaseCalcClass::startFrom(const Dictionary &prototype, const QList<int> &freshAt, const TablePtr &directives)
 {
     mLayout = &prototype;
-    const std::vector<qint8> &byId = slotsById(prototype);
-    mSlotById = byId.data();
-    mSlotByIdSize = int(byId.size());
-    const QList<Variant> values = prototype.values();
-    mSlots.append(values.constData(), values.size());
+    const SlotLayout &layout = slotLayout(prototype);
+    mSlotById = layout.byId.data();
+    mSlotByIdSize = int(layout.byId.size());
+    mDefaults = layout.defaults.constData();
+    openSlots(layout.defaults.size());
     for (const int at : freshAt) {
         switch (at) {
-        case kDiceSetAt: mSlots[at] = EvalServices::CurrentDiceSet(); break;
-        case kDirectivesAt: mSlots[at] = CheckDirectives(directives); break;
-        default: mSlots[at] = std::make_shared<VariantListClass>(); break;
+        case kDiceSetAt: writableSlot(at) = EvalServices::CurrentDiceSet(); break;
+        case kDirectivesAt: writableSlot(at) = CheckDirectives(directives); break;
+        default: writableSlot(at) = std::make_shared<VariantListClass>(); break;
         }
     }
     mBaseListsUnmade = true;
@@ -143,13 +157,37 @@ void BaseCalcClass::startFrom(const Dictionary &prototype, const QList<int> &fre
 
 BaseCalcClass::BaseCalcClass() : BaseXMLObj(Variant()) {}
 
+BaseCalcClass::~BaseCalcClass() { closeSlots(); }
+
+void BaseCalcClass::openSlots(qsizetype count)
+{
+    mSlotCount = int(count);
+    mSlots = count <= kInlineSlots ? reinterpret_cast<Variant *>(mInlineSlots) : std::allocator<Variant>().allocate(count);
+    for (qsizetype at = 64; at < count; ++at)
+        std::construct_at(&mSlots[at], mDefaults[at]);
+}
+
+void BaseCalcClass::closeSlots()
+{
+    if (!mSlots)
+        return;
+    for (quint64 own = mWritten; own; own &= own - 1)
+        std::destroy_at(&mSlots[std::countr_zero(own)]);
+    for (int at = 64; at < mSlotCount; ++at)
+        std::destroy_at(&mSlots[at]);
+    if (mSlotCount > kInlineSlots)
+        std::allocator<Variant>().deallocate(mSlots, mSlotCount);
+    mSlots = nullptr;
+}
+
 DictionaryPtr BaseCalcClass::MakeBag() const
 {
     // The slots stay as they are: a value read from them in place must
     // outlive the making of the bag.
     QVarLengthArray<Dictionary::Fresh, 32> fresh;
-    for (int at = 0; at < mSlots.size(); ++at)
-        fresh.append({at, mSlots[at]});
+    for (int at = 0; at < mSlotCount; ++at)
+        if (ownSlot(at))
+            fresh.append({at, mSlots[at]});
     auto bag = std::make_shared<Dictionary>();
     bag->assignFrom(*mLayout, std::span(fresh.data(), size_t(fresh.size())));
     for (const auto &[key, value] : mBeyond)
@@ -171,10 +209,10 @@ Variant *BaseCalcClass::beyondSlot(const QString &key) const
     return nullptr;
 }
 
-Variant *BaseCalcClass::slotFor(const QString &key) const
+const Variant *BaseCalcClass::heldFor(const QString &key) const
 {
     if (const int at = mLayout->indexOf(key); at >= 0)
-        return const_cast<Variant *>(&mSlots[at]);
+        return &slotAt(at);
     return beyondSlot(key);
 }
 
@@ -188,16 +226,16 @@ void BaseCalcClass::storeBeyond(const QString &key, const Variant &value)
 
 const Variant &BaseCalcClass::slotValue(const QString &key) const
 {
-    const Variant *held = slotFor(key);
+    const Variant *held = heldFor(key);
     return held ? *held : nilValue();
 }
 
 void BaseCalcClass::storeInSlot(const QString &key, const Variant &value)
 {
-    if (Variant *held = slotFor(key))
-        *held = value;
+    if (const int at = mLayout->indexOf(key); at >= 0)
+        writableSlot(at) = value;
     else
-        mBeyond.emplace_back(key, value);
+        storeBeyond(key, value);
 }
 
 Variant BaseCalcClass::Value(const QString &key) const
@@ -205,7 +243,7 @@ Variant BaseCalcClass::Value(const QString &key) const
     if (properties.unmade()) {
         CompleteProperty(key);
         if (properties.unmade())
-            if (const Variant *held = slotFor(key))
+            if (const Variant *held = heldFor(key))
                 return *held;
     }
     return BaseXMLObj::Value(key);

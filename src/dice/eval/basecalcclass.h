@@ -39,6 +39,9 @@ class BaseCalcClass : public BaseXMLObj, public ValueObject
 public:
     // directives may be nil (the default directives are used); parent may be nil.
     BaseCalcClass(const TablePtr &directives, const Variant &parent);
+    ~BaseCalcClass() override;
+    BaseCalcClass(const BaseCalcClass &) = delete;
+    BaseCalcClass &operator=(const BaseCalcClass &) = delete;
 
     QString className() const override { return QStringLiteral("BaseCalcClass"); }
 
@@ -179,7 +182,7 @@ protected:
     {
         if (properties.unmade()) {
             if (const int at = slotOfId(key.id()); at >= 0)
-                return mSlots[at];
+                return slotAt(at);
             const Variant *held = beyondSlot(key.name());
             return held ? *held : nilValue();
         }
@@ -190,7 +193,7 @@ protected:
     {
         if (properties.unmade()) {
             if (const int at = slotOfId(key.id()); at >= 0)
-                mSlots[at] = value;
+                writableSlot(at) = value;
             else
                 storeBeyond(key.name(), value);
         } else if (properties) {
@@ -224,9 +227,9 @@ private:
     static const Variant &nilValue();
     const Variant &slotValue(const QString &key) const;
     void storeInSlot(const QString &key, const Variant &value);
-    // The slot of key while the bag is unmade, in the prototype's places or
+    // The value of key while the bag is unmade, in the prototype's places or
     // among the keys stored beyond it; nil when the node holds no such key.
-    Variant *slotFor(const QString &key) const;
+    const Variant *heldFor(const QString &key) const;
     Variant *beyondSlot(const QString &key) const;
     void storeBeyond(const QString &key, const Variant &value);
     // The prototype slot of the key numbered id, or -1.
@@ -235,10 +238,33 @@ private:
     mutable bool mBaseListsUnmade = false;
     // While the bag is unmade: the class's prototype (keys and order) and
     // the node's values in that order, then the keys stored beyond it.
+    // A slot the node has not written reads the prototype's value in place,
+    // and holds no value of its own until it is written: most keys of most
+    // nodes keep their defaults, and copying them in and freeing them again
+    // was most of what making a node cost. Slots past the first 64, which no
+    // class has, hold their own values from the start.
+    static constexpr int kInlineSlots = 18; // every class but the terms
     const Dictionary *mLayout = nullptr;
-    const qint8 *mSlotById = nullptr; // the prototype slot of each key number, -1 for none
+    const Variant *mDefaults = nullptr; // the prototype's values, slot by slot
+    const qint8 *mSlotById = nullptr;   // the prototype slot of each key number, -1 for none
     int mSlotByIdSize = 0;
-    QVarLengthArray<Variant, 11> mSlots;
+    int mSlotCount = 0;
+    quint64 mWritten = 0;       // the slots below 64 that hold a value of the node's own
+    Variant *mSlots = nullptr;  // mSlotCount places, a value in the node's own ones only
+    alignas(Variant) unsigned char mInlineSlots[kInlineSlots * sizeof(Variant)];
+    bool ownSlot(int at) const { return at >= 64 || (mWritten >> at) & 1; }
+    const Variant &slotAt(int at) const { return ownSlot(at) ? mSlots[at] : mDefaults[at]; }
+    // The slot's own value, made (nil) when it has none yet.
+    Variant &writableSlot(int at)
+    {
+        if (!ownSlot(at)) {
+            std::construct_at(&mSlots[at]);
+            mWritten |= quint64(1) << at;
+        }
+        return mSlots[at];
+    }
+    void openSlots(qsizetype count);
+    void closeSlots();
     std::vector<std::pair<QString, Variant>> mBeyond;
     // Copies prototype into the bag with the values that differ from node to
     // node in place at the positions freshAt.
