@@ -24,7 +24,11 @@ BaseXMLObj::BaseXMLObj() : properties(std::make_shared<Dictionary>()) {}
 
 BaseXMLObj::BaseXMLObj(const Variant &parent, BagMadeLater)
 {
-    setMParent(parent);
+    // The nodes of a roll, by the dozen per roll: both links start empty.
+    if (const ObjectPtr *owner = parent.objectIf())
+        pParentObject = *owner;
+    else
+        pParentValue = parent;
 }
 
 void PropertyBag::make() const
@@ -46,7 +50,8 @@ void BaseXMLObj::setMParent(const Variant &parent)
     // Every node of a roll is given its owner: no copy of the pointer on the way.
     if (const ObjectPtr *owner = parent.objectIf()) {
         pParentObject = *owner;
-        pParentValue = Variant();
+        if (!pParentValue.isNil())
+            pParentValue = Variant();
     } else {
         pParentObject.reset();
         pParentValue = parent;

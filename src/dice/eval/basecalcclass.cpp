@@ -41,6 +41,7 @@ namespace {
 // (the base lists are made on first use, see CompleteProperties).
 enum BaseKeyAt { kDiceSetAt = 4, kDirectivesAt = 5 };
 
+// Every class's fresh places start with these (MakeNodeBag).
 const QList<int> &baseFreshPositions()
 {
     static const QList<int> positions{kDiceSetAt, kDirectivesAt};
@@ -141,13 +142,14 @@ void BaseCalcClass::startFrom(const Dictionary &prototype, const QList<int> &fre
     mSlotByIdSize = int(layout.byId.size());
     mDefaults = layout.defaults.constData();
     openSlots(layout.defaults.size());
-    for (const int at : freshAt) {
-        switch (at) {
-        case kDiceSetAt: writableSlot(at) = EvalServices::CurrentDiceSet(); break;
-        case kDirectivesAt: writableSlot(at) = CheckDirectives(directives); break;
-        default: writableSlot(at) = std::make_shared<VariantListClass>(); break;
-        }
-    }
+    // Every node holds its own dice set and directives (the first two fresh
+    // places), made in place; then the class's own lists.
+    std::construct_at(&mSlots[kDiceSetAt], EvalServices::CurrentDiceSet());
+    std::construct_at(&mSlots[kDirectivesAt],
+                      usableDirectives(directives) ? Variant(directives) : Variant(EvalServices::DefaultDirectives()));
+    mWritten |= (quint64(1) << kDiceSetAt) | (quint64(1) << kDirectivesAt);
+    for (qsizetype i = baseFreshPositions().size(); i < freshAt.size(); ++i)
+        writableSlot(freshAt[i]) = std::make_shared<VariantListClass>();
     mBaseListsUnmade = true;
     properties.leaveUnmade(this);
     // Made or copied inside a roll: the node counts against its work. The

@@ -48,7 +48,7 @@ void EndHoldingVariableWrites() { Cache_DiceSets::EndHoldingVariableWrites(); }
 
 int AddTempSet()
 {
-    return Cache_TempVariables::AddSet(std::make_shared<Dictionary>(), std::make_shared<Dictionary>());
+    return Cache_TempVariables::AddEmptySet();
 }
 
 void RemoveTempSet(int id) { Cache_TempVariables::RemoveSet(id); }

@@ -4,19 +4,61 @@
 #include "model/basexmlobj.h"
 #include "platform/text.h"
 
-#include <QHash>
-#include <QSet>
+#include <vector>
 
 namespace Cache_TempVariables {
 
 namespace {
 
+// One set on the stack. A roll's own set starts empty and mostly stays so:
+// its two dictionaries are made when first needed.
+struct TempSet {
+    int id;
+    DictionaryPtr values; // may be nil
+    DictionaryPtr types;  // nil for sets added without types
+    bool templateSet = false;
+    bool madeWhenUsed = false; // empty values and types, not made yet
+
+    const DictionaryPtr &madeValues()
+    {
+        make();
+        return values;
+    }
+    const DictionaryPtr &madeTypes()
+    {
+        make();
+        return types;
+    }
+    bool holdsValues() const { return values || madeWhenUsed; }
+
+private:
+    void make()
+    {
+        if (!madeWhenUsed)
+            return;
+        madeWhenUsed = false;
+        values = std::make_shared<Dictionary>();
+        types = std::make_shared<Dictionary>();
+    }
+};
+
 struct Stack {
-    QHash<int, DictionaryPtr> values; // every set present; its values may be nil
-    QHash<int, DictionaryPtr> types;  // only the sets added with types
-    QList<int> sequence;              // bottom first
-    QSet<int> templateSets;           // sets of roll templates
+    std::vector<TempSet> sets; // bottom first; a handful at most
     int nextUniqueID = 1;
+
+    // The position of the set with that id, or -1.
+    qsizetype find(int id) const
+    {
+        for (qsizetype i = qsizetype(sets.size()) - 1; i >= 0; --i)
+            if (sets[size_t(i)].id == id)
+                return i;
+        return -1;
+    }
+    TempSet *set(int id)
+    {
+        const qsizetype at = find(id);
+        return at < 0 ? nullptr : &sets[size_t(at)];
+    }
 };
 
 Stack &stack()
@@ -25,56 +67,42 @@ Stack &stack()
     return s;
 }
 
-void removeOne(int id)
+int push(TempSet set)
 {
     Stack &s = stack();
-    s.values.remove(id);
-    s.types.remove(id);
-    s.templateSets.remove(id);
-    const int index = s.sequence.lastIndexOf(id);
-    if (index >= 0)
-        s.sequence.removeAt(index);
+    set.id = s.nextUniqueID++;
+    s.sets.push_back(std::move(set));
+    return s.sets.back().id;
 }
 
 } // namespace
 
-int AddSet(const DictionaryPtr &values, const DictionaryPtr &types)
-{
-    Stack &s = stack();
-    const int id = s.nextUniqueID++;
-    s.values.insert(id, values);
-    if (types)
-        s.types.insert(id, types);
-    s.sequence.append(id);
-    return id;
-}
+int AddSet(const DictionaryPtr &values, const DictionaryPtr &types) { return push(TempSet{0, values, types}); }
+
+int AddEmptySet() { return push(TempSet{0, nullptr, nullptr, false, true}); }
 
 void RemoveSet(int id)
 {
     Stack &s = stack();
-    const int index = s.sequence.lastIndexOf(id);
-    if (index < 0) {
-        removeOne(id);
+    const qsizetype index = s.find(id);
+    if (index < 0)
         return;
-    }
     // The template sets above this one were opened by the roll that owns it
     // (or by rolls nested in it, which have ended): they end with it.
-    const QList<int> above = s.sequence.mid(index + 1);
-    for (int templateID : above)
-        if (s.templateSets.contains(templateID))
-            removeOne(templateID);
-    removeOne(id);
+    std::vector<TempSet> &sets = s.sets;
+    for (size_t i = sets.size(); i-- > size_t(index) + 1;)
+        if (sets[i].templateSet)
+            sets.erase(sets.begin() + qsizetype(i));
+    sets.erase(sets.begin() + index);
 }
 
 BaseXMLObjPtr VariableValue(const QString &name)
 {
     const QString key = Text::Trim(name);
     const Stack &s = stack();
-    for (int i = s.sequence.size() - 1; i >= 0; --i) {
-        const DictionaryPtr values = s.values.value(s.sequence.at(i));
-        if (values && values->hasKey(key))
-            return values->value(key).as<BaseXMLObj>();
-    }
+    for (auto it = s.sets.crbegin(); it != s.sets.crend(); ++it)
+        if (it->values && it->values->hasKey(key))
+            return it->values->value(key).as<BaseXMLObj>();
     return nullptr;
 }
 
@@ -83,10 +111,11 @@ bool SetVariableValue(const QString &name, const BaseXMLObjPtr &value, bool forc
     const QString key = Text::Trim(name);
     if (key.isEmpty())
         return false;
-    const Stack &s = stack();
-    for (int i = s.sequence.size() - 1; i >= 0; --i) {
-        const DictionaryPtr values = s.values.value(s.sequence.at(i));
-        if (values && (force || values->hasKey(key))) {
+    Stack &s = stack();
+    for (auto it = s.sets.rbegin(); it != s.sets.rend(); ++it) {
+        if (force ? it->holdsValues() : it->values && it->values->hasKey(key)) {
+            // A store may run a roll that changes the stack: keep the dictionary.
+            const DictionaryPtr values = it->madeValues();
             values->setValue(key, Variant(value));
             return true;
         }
@@ -94,18 +123,27 @@ bool SetVariableValue(const QString &name, const BaseXMLObjPtr &value, bool forc
     return false;
 }
 
-QList<int> sequence() { return stack().sequence; }
-DictionaryPtr SetValues(int id) { return stack().values.value(id); }
-DictionaryPtr SetTypes(int id) { return stack().types.value(id); }
-
-void Clear()
+QList<int> sequence()
 {
-    Stack &s = stack();
-    s.values.clear();
-    s.types.clear();
-    s.sequence.clear();
-    s.templateSets.clear();
+    QList<int> ids;
+    for (const TempSet &set : stack().sets)
+        ids.append(set.id);
+    return ids;
 }
+
+DictionaryPtr SetValues(int id)
+{
+    TempSet *set = stack().set(id);
+    return set ? set->madeValues() : nullptr;
+}
+
+DictionaryPtr SetTypes(int id)
+{
+    TempSet *set = stack().set(id);
+    return set ? set->madeTypes() : nullptr;
+}
+
+void Clear() { stack().sets.clear(); }
 
 void Restart()
 {
@@ -113,6 +151,10 @@ void Restart()
     stack().nextUniqueID = 1;
 }
 
-void MarkTemplateSet(int id) { stack().templateSets.insert(id); }
+void MarkTemplateSet(int id)
+{
+    if (TempSet *set = stack().set(id))
+        set->templateSet = true;
+}
 
 } // namespace Cache_TempVariables

@@ -27,6 +27,8 @@ namespace Cache_TempVariables {
 
 // Pushes a set and returns its id; values and types may be nil.
 int AddSet(const DictionaryPtr &values, const DictionaryPtr &types);
+// Pushes a set of empty values and types (made when first used) and returns its id.
+int AddEmptySet();
 // Removes the set with that id wherever it stands; an unknown id does nothing.
 void RemoveSet(int id);
 // The value in the topmost set that holds the (trimmed) name; nil when none.
