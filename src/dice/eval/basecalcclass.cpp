@@ -144,7 +144,7 @@ void BaseCalcClass::startFrom(const Dictionary &prototype, const QList<int> &fre
     openSlots(layout.defaults.size());
     // Every node holds its own dice set and directives (the first two fresh
     // places), made in place; then the class's own lists.
-    std::construct_at(&mSlots[kDiceSetAt], EvalServices::CurrentDiceSet());
+    std::construct_at(&mSlots[kDiceSetAt], EvalServices::CurrentDiceSetName());
     std::construct_at(&mSlots[kDirectivesAt],
                       usableDirectives(directives) ? Variant(directives) : Variant(EvalServices::DefaultDirectives()));
     mWritten |= (quint64(1) << kDiceSetAt) | (quint64(1) << kDirectivesAt);

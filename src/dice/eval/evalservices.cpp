@@ -20,6 +20,7 @@ namespace EvalServices {
 #if VL_DICE_HAS_SETS
 
 QString CurrentDiceSet() { return Cache_DiceSets::DiceSets_CurDiceSetString(); }
+const QString &CurrentDiceSetName() { return Cache_DiceSets::DiceSets_CurDiceSetName(); }
 void ResetVariables() { Cache_DiceSets::DiceSets_Variables_Reset(); }
 void LoadDirectives()
 {
@@ -100,7 +101,12 @@ QString normalisedSort(const QString &value)
 
 } // namespace
 
-QString CurrentDiceSet() { return QStringLiteral("Default Set"); }
+QString CurrentDiceSet() { return CurrentDiceSetName(); }
+const QString &CurrentDiceSetName()
+{
+    static const QString name = QStringLiteral("Default Set");
+    return name;
+}
 void ResetVariables() {}
 void LoadDirectives() {}
 

@@ -20,6 +20,8 @@ using TablePtr = std::shared_ptr<TableClass>;
 namespace EvalServices {
 
 QString CurrentDiceSet();
+// The same in place: valid until the current set changes.
+const QString &CurrentDiceSetName();
 void ResetVariables();
 void LoadDirectives();
 TablePtr DefaultDirectives();

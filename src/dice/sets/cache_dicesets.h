@@ -40,6 +40,9 @@ DictionaryPtr gCache_DiceSets();
 
 // The current name as held; no look-up, no check.
 QString DiceSets_CurDiceSetString();
+// The same in place, for the nodes of a roll that each note it: valid until
+// the current set changes.
+const QString &DiceSets_CurDiceSetName();
 // The current set; a stale current name selects a fall-back set first.
 DiceSetPtr DiceSets_CurDiceSet();
 TablePtr DiceSets_CurButtons();

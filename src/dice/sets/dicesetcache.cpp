@@ -244,6 +244,8 @@ DictionaryPtr gCache_DiceSets() { return state().sets; }
 
 QString DiceSets_CurDiceSetString() { return state().current; }
 
+const QString &DiceSets_CurDiceSetName() { return state().current; }
+
 DiceSetPtr DiceSets_CurDiceSet()
 {
     if (DiceSets_HasSetNamed(state().current))
