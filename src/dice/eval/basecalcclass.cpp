@@ -47,6 +47,7 @@ const QList<int> &baseFreshPositions()
     static const QList<int> positions{kDiceSetAt, kDirectivesAt};
     return positions;
 }
+constexpr size_t kBaseFreshCount = 2; // the size of baseFreshPositions
 
 // A table with at least one row and one column; any other is replaced by the
 // default directives.
@@ -61,19 +62,19 @@ BaseCalcClass::BaseCalcClass(const TablePtr &directives, const Variant &parent)
     : BaseXMLObj(parent, BagMadeLater{})
 {
     static const Dictionary prototype = Prototype({});
-    startFrom(prototype, baseFreshPositions(), directives);
+    startFrom(prototype, {}, directives);
 }
 
 BaseCalcClass::BaseCalcClass(const TablePtr &directives, const Variant &parent, const Dictionary &prototype)
     : BaseXMLObj(parent, BagMadeLater{})
 {
-    startFrom(prototype, baseFreshPositions(), directives);
+    startFrom(prototype, {}, directives);
 }
 
 BaseCalcClass::BaseCalcClass(const TablePtr &directives, const Variant &parent, const NodeBag &bag)
     : BaseXMLObj(parent, BagMadeLater{})
 {
-    startFrom(bag.prototype, bag.fresh, directives);
+    startFrom(bag.prototype, std::span<const int>(bag.fresh.constData(), size_t(bag.fresh.size())).subspan(kBaseFreshCount), directives);
 }
 
 Dictionary BaseCalcClass::Prototype(const QList<std::pair<QString, Variant>> &ownKeys)
@@ -113,13 +114,16 @@ struct SlotLayout {
     QList<Variant> defaults;
 };
 
+std::vector<std::unique_ptr<SlotLayout>> gSlotLayouts;
+
 const SlotLayout &slotLayout(const Dictionary &prototype)
 {
-    // A handful of classes: the last one asked for is mostly asked again.
-    static std::vector<std::unique_ptr<SlotLayout>> made;
-    static const SlotLayout *last = nullptr;
+    // A handful of classes, each found in one step once it was looked up.
+    static const SlotLayout *recent[8] = {};
+    const SlotLayout *&last = recent[(quintptr(&prototype) >> 4) & 7];
     if (last && last->prototype == &prototype)
         return *last;
+    std::vector<std::unique_ptr<SlotLayout>> &made = gSlotLayouts;
     for (const auto &entry : made)
         if (entry->prototype == &prototype)
             return *(last = entry.get());
@@ -134,7 +138,7 @@ const SlotLayout &slotLayout(const Dictionary &prototype)
 
 } // namespace
 
-void BaseCalcClass::startFrom(const Dictionary &prototype, const QList<int> &freshAt, const TablePtr &directives)
+void BaseCalcClass::startFrom(const Dictionary &prototype, std::span<const int> ownLists, const TablePtr &directives)
 {
     mLayout = &prototype;
     const SlotLayout &layout = slotLayout(prototype);
@@ -142,14 +146,14 @@ void BaseCalcClass::startFrom(const Dictionary &prototype, const QList<int> &fre
     mSlotByIdSize = int(layout.byId.size());
     mDefaults = layout.defaults.constData();
     openSlots(layout.defaults.size());
-    // Every node holds its own dice set and directives (the first two fresh
+    // Every node holds its own dice set and directives (the base's fresh
     // places), made in place; then the class's own lists.
     std::construct_at(&mSlots[kDiceSetAt], EvalServices::CurrentDiceSetName());
     std::construct_at(&mSlots[kDirectivesAt],
                       usableDirectives(directives) ? Variant(directives) : Variant(EvalServices::DefaultDirectives()));
     mWritten |= (quint64(1) << kDiceSetAt) | (quint64(1) << kDirectivesAt);
-    for (qsizetype i = baseFreshPositions().size(); i < freshAt.size(); ++i)
-        writableSlot(freshAt[i]) = std::make_shared<VariantListClass>();
+    for (const int at : ownLists)
+        writableSlot(at) = std::make_shared<VariantListClass>();
     mBaseListsUnmade = true;
     properties.leaveUnmade(this);
     // Made or copied inside a roll: the node counts against its work. The

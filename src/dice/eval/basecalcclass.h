@@ -28,6 +28,7 @@
 #include <QString>
 #include <QVarLengthArray>
 #include <memory>
+#include <span>
 
 class BaseCalcClass;
 class TableClass;
@@ -266,9 +267,9 @@ private:
     void openSlots(qsizetype count);
     void closeSlots();
     std::vector<std::pair<QString, Variant>> mBeyond;
-    // Copies prototype into the bag with the values that differ from node to
-    // node in place at the positions freshAt.
-    void startFrom(const Dictionary &prototype, const QList<int> &freshAt, const TablePtr &directives);
+    // Starts the slots from prototype, with the node's own dice set and
+    // directives and a new empty list at each of ownLists.
+    void startFrom(const Dictionary &prototype, std::span<const int> ownLists, const TablePtr &directives);
     void ParseDirectives(const QString &block, const QStringList *acceptedNames);
     static TablePtr CheckDirectives(const TablePtr &table);
 };
