@@ -209,14 +209,28 @@ const Variant &BaseCalcClass::nilValue()
 
 Variant *BaseCalcClass::beyondSlot(const QString &key) const
 {
+    if (Variant *held = beyondSlotOfString(key))
+        return held;
     for (auto &[name, value] : mBeyond)
         if (Text::Equals(name, key))
             return const_cast<Variant *>(&value);
     return nullptr;
 }
 
+Variant *BaseCalcClass::beyondSlotOfString(const QString &key) const
+{
+    // A key beyond the prototype is mostly read with the very string that stored it.
+    for (auto &[name, value] : mBeyond)
+        if (name.constData() == key.constData() && name.size() == key.size())
+            return const_cast<Variant *>(&value);
+    return nullptr;
+}
+
 const Variant *BaseCalcClass::heldFor(const QString &key) const
 {
+    // A key the prototype lacks would cost a search of all its keys first.
+    if (const Variant *held = beyondSlotOfString(key))
+        return held;
     if (const int at = mLayout->indexOf(key); at >= 0)
         return &slotAt(at);
     return beyondSlot(key);
@@ -238,7 +252,9 @@ const Variant &BaseCalcClass::slotValue(const QString &key) const
 
 void BaseCalcClass::storeInSlot(const QString &key, const Variant &value)
 {
-    if (const int at = mLayout->indexOf(key); at >= 0)
+    if (Variant *held = beyondSlotOfString(key))
+        *held = value;
+    else if (const int at = mLayout->indexOf(key); at >= 0)
         writableSlot(at) = value;
     else
         storeBeyond(key, value);

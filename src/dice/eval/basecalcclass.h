@@ -232,6 +232,8 @@ private:
     // among the keys stored beyond it; nil when the node holds no such key.
     const Variant *heldFor(const QString &key) const;
     Variant *beyondSlot(const QString &key) const;
+    // The same for the very string a key was stored with; nil for any other.
+    Variant *beyondSlotOfString(const QString &key) const;
     void storeBeyond(const QString &key, const Variant &value);
     // The prototype slot of the key numbered id, or -1.
     int slotOfId(int id) const { return id < mSlotByIdSize ? mSlotById[id] : -1; }
