@@ -37,6 +37,13 @@ struct HeldVariableWrites {
     HeldVariableWrites &operator=(const HeldVariableWrites &) = delete;
 };
 
+// Whether the value is a list, asked without taking hold of it.
+bool holdsList(const Variant &value)
+{
+    const ObjectPtr *held = value.objectIf();
+    return held && ObjectCasts::cast<VariantListClass>(held->get());
+}
+
 } // namespace
 
 namespace {
@@ -121,7 +128,7 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
             DICE::RefreshVariables();
         EvalServices::RemoveTempSet(tempSet);
     }
-    return Calculators() ? GetValue() : 0;
+    return holdsList(OwnValue(CalcKeys::Calculators)) ? GetValue() : 0;
 }
 
 void RollClass::cutAndCompute(const VariantListPtr &calculators, const QString &text, bool topLevel)
@@ -152,8 +159,7 @@ void RollClass::cutAndCompute(const VariantListPtr &calculators, const QString &
 
 double RollClass::GetValue_Override()
 {
-    const Variant stored = OwnValue(CalcKeys::Result);
-    if (!stored.isNil())
+    if (const Variant &stored = OwnValue(CalcKeys::Result); !stored.isNil())
         return stored.toDouble();
     const VariantListPtr calculators = Calculators();
     double value = 0;
