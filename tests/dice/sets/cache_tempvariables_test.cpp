@@ -61,6 +61,20 @@ TEST_F(TempVariablesTest, ForcedStoreGoesToTheTopmostSetWithValues)
     EXPECT_FALSE(Cache_TempVariables::SetVariableValue(QStringLiteral("  "), FakeRolls::Rolled("4"), true));
 }
 
+TEST_F(TempVariablesTest, ARollsEmptySetHidesNothingAndTakesForcedStores)
+{
+    const int below = Cache_TempVariables::AddSet(values("hp", 1), nullptr);
+    const int roll = Cache_TempVariables::AddEmptySet();
+    EXPECT_EQ(valueOf(QStringLiteral("hp")), 1);
+    EXPECT_FALSE(Cache_TempVariables::SetVariableValue(QStringLiteral("mana"), FakeRolls::Rolled("4"), false));
+    EXPECT_TRUE(Cache_TempVariables::SetVariableValue(QStringLiteral("mana"), FakeRolls::Rolled("4"), true));
+    ASSERT_TRUE(Cache_TempVariables::SetValues(roll));
+    EXPECT_TRUE(Cache_TempVariables::SetValues(roll)->hasKey(QStringLiteral("mana")));
+    EXPECT_FALSE(Cache_TempVariables::SetValues(below)->hasKey(QStringLiteral("mana")));
+    ASSERT_TRUE(Cache_TempVariables::SetTypes(roll));
+    EXPECT_EQ(Cache_TempVariables::SetTypes(roll)->count(), 0);
+}
+
 TEST_F(TempVariablesTest, BeforeAnySetNothingIsFoundOrStored)
 {
     EXPECT_FALSE(Cache_TempVariables::VariableValue(QStringLiteral("x")));
