@@ -40,6 +40,28 @@ TEST_F(CalculatorTest, AfterEvaluationValsHoldTheValueAndOpsTheTrailingOperator)
     EXPECT_EQ(full->GetValue(), 3);
 }
 
+TEST_F(CalculatorTest, AnOperatorIsOneNodeWhereverItIsReadFrom)
+{
+    const CalculatorPtr c = calc(QStringLiteral("2+"));
+    c->SetUnderline(true);
+    // The operator left on the stack, read before the order itself.
+    const VariantListPtr ops = c->Value(QStringLiteral("Ops")).as<VariantListClass>();
+    const VariantListPtr order = c->Value(QStringLiteral("PrintOrder")).as<VariantListClass>();
+    ASSERT_EQ(ops->Count(), 1);
+    ASSERT_EQ(order->Count(), 2);
+    const auto op = order->ListData.at(1).as<ArithClass>();
+    ASSERT_TRUE(op);
+    EXPECT_EQ(ops->First().as<ArithClass>(), op);
+    EXPECT_EQ(c->PrintOrder()->ListData.at(1).as<ArithClass>(), op);
+    EXPECT_EQ(op->mParent().as<VariantListClass>(), order);
+    EXPECT_EQ(op->Value(QStringLiteral("Symbol")).toString(), QStringLiteral("+"));
+    EXPECT_TRUE(op->Value(QStringLiteral("DoUnderline")).toBoolean());
+    EXPECT_FALSE(op->Value(QStringLiteral("Dropped")).toBoolean());
+    // Told after it was read, the node itself answers.
+    c->Drop(true);
+    EXPECT_TRUE(op->Dropped());
+}
+
 TEST_F(CalculatorTest, CalculatingAgainStartsFromEmptyStacks)
 {
     const CalculatorPtr c = calc(QStringLiteral("2+"));
