@@ -95,7 +95,9 @@ void Calculator::storeStacks() const
         for (double value : std::as_const(mVals))
             vals->ListData.append(Variant(value));
     }
-    if (const VariantListPtr ops = mOps.isEmpty() ? madeList(OpsList) : lazyList(OpsList)) {
+    // An expression with operators holds the list, empty or not: walks that
+    // weigh a tree count it.
+    if (const VariantListPtr ops = mAnyOperator ? lazyList(OpsList) : madeList(OpsList)) {
         ops->ListData.clear();
         for (const StackOp &op : std::as_const(mOps))
             ops->ListData.append(Variant(opNode(op)));
@@ -206,6 +208,7 @@ double Calculator::DoCalculation()
     // Every calculation starts from empty stacks, also one run again.
     mOps.clear();
     mVals.clear();
+    mAnyOperator = false;
     // Terms are asked for their values in text order, whatever the
     // precedence: dice roll, variables are read and scripts run left to right.
     if (mOrderPending) {
@@ -278,7 +281,11 @@ void Calculator::AddOp(const ArithPtr &op)
     pushOp({op, 0, -1});
 }
 
-void Calculator::pushOp(StackOp op) { mOps.append(std::move(op)); }
+void Calculator::pushOp(StackOp op)
+{
+    mAnyOperator = true;
+    mOps.append(std::move(op));
+}
 
 void Calculator::DoOp()
 {

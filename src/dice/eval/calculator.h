@@ -130,6 +130,8 @@ private:
     mutable bool mOrderPending = false;
     // The ends of the stacks are kept in mOps and mVals, not yet in "Vals" and "Ops".
     mutable bool mStacksPending = false;
+    // The last evaluation met an operator.
+    bool mAnyOperator = false;
     mutable QVarLengthArray<OrderItem, 4> mOrder;
     VariantListPtr mOrderList;
     mutable PlainOperators mPlainOps;

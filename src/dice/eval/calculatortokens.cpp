@@ -10,6 +10,8 @@
 #include "model/stringmanipulation.h"
 #include "platform/text.h"
 
+#include <algorithm>
+
 
 namespace {
 
@@ -182,6 +184,9 @@ void Calculator::scanTerms(const QString &text)
     };
 
     const qsizetype length = text.size();
+    // Room for every operator and the terms between them, made once.
+    const qsizetype operators = std::count_if(text.cbegin(), text.cend(), isOperatorChar);
+    mOrder.reserve(2 * operators + 1);
     for (qsizetype i = 0; i < length; ++i) {
         const QChar c = text.at(i);
         if (opensRun(text, i)) {
