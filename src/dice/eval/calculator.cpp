@@ -205,9 +205,12 @@ bool Calculator::IsA_Sound() const { return Value(CalcKeys::IsASound).toBoolean(
 
 double Calculator::DoCalculation()
 {
-    // Every calculation starts from empty stacks, also one run again.
-    mOps.clear();
-    mVals.clear();
+    // Every calculation starts from empty stacks, also one run again. (Clearing
+    // an array of this kind reallocates it even when it is empty.)
+    if (!mOps.isEmpty())
+        mOps.clear();
+    if (!mVals.isEmpty())
+        mVals.clear();
     mAnyOperator = false;
     // Terms are asked for their values in text order, whatever the
     // precedence: dice roll, variables are read and scripts run left to right.

@@ -159,7 +159,8 @@ void Calculator::scanTerms(const QString &text)
     const QString diceSet = DiceSet();
     // Terms become nodes at once: they compute. Operators are kept as their
     // codes; fillWorking makes their nodes when someone reads the order.
-    mOrder.clear();
+    if (!mOrder.isEmpty())
+        mOrder.clear();
     mOrderList = order;
     bool anyOperator = false;
     OrderItem term;
