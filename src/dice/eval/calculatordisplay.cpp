@@ -60,26 +60,34 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
     // Runs are only ever appended, so once the text holds something it stays so.
     bool hasText = styled->HasText();
     BaseCalcClass *first = nullptr;
-    int i = 0;
-    forEachInOrder(
-        false,
-        [&](BaseCalcClass &node) {
-            if (i == 0)
-                first = &node;
-            const bool isOperator = ObjectCasts::cast<ArithClass>(&node) != nullptr;
-            const int before = styled->StyleRunCount();
-            node.Show(styled, showResult && n == 1, ignoreTemplates);
-            hasText = hasText || styled->HasText(before);
-            if (i < n - 1 && !isOperator && hasText)
-                AppendRun(*styled, separator, underline ? kGreen : kBlack);
-            ++i;
-        },
-        [&](int code) {
-            // An operator kept as a code shows as its node would.
-            AppendRun(*styled, ArithClass::SymbolOf(code), WorkingColour(mPlainOps.dropped, mPlainOps.underline));
-            hasText = true;
-            ++i;
-        });
+    const auto showNode = [&](BaseCalcClass &node, int i) {
+        if (i == 0)
+            first = &node;
+        const bool isOperator = ObjectCasts::cast<ArithClass>(&node) != nullptr;
+        const int before = styled->StyleRunCount();
+        node.Show(styled, showResult && n == 1, ignoreTemplates);
+        hasText = hasText || styled->HasText(before);
+        if (i < n - 1 && !isOperator && hasText)
+            AppendRun(*styled, separator, underline ? kGreen : kBlack);
+    };
+    if (mOrderPending) {
+        for (int i = 0; i < n; ++i) {
+            const OrderItem &item = mOrder.at(i);
+            if (item.code == 0) {
+                showNode(*item.node, i);
+            } else {
+                // An operator kept as a code shows as its node would.
+                AppendRun(*styled, ArithClass::SymbolOf(item.code),
+                          WorkingColour(mPlainOps.dropped, mPlainOps.underline));
+                hasText = true;
+            }
+        }
+    } else {
+        const VariantListPtr order = list(CalcKeys::PrintOrder);
+        for (int i = 0; i < n; ++i)
+            if (const auto node = order->ListData.at(i).as<BaseCalcClass>())
+                showNode(*node, i);
+    }
     if (!showResult || !hasText)
         return;
     bool showTotal = n > 1 || (first && ObjectCasts::cast<DieRecordNode>(first) != nullptr);

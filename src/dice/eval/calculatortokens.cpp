@@ -54,7 +54,9 @@ qsizetype runEnd(const QString &text, qsizetype i)
     const qsizetype last = text.size() - 1;
     qsizetype end = -1;
     if (c == u'?' || c == u'|') {
-        end = DICE::FindStr(text, QString(c), int(i) + 2) - 1;
+        static const QString question = QStringLiteral("?");
+        static const QString bar = QStringLiteral("|");
+        end = DICE::FindStr(text, c == u'?' ? question : bar, int(i) + 2) - 1;
     } else if (c == u'[') {
         end = DICE::FindStr(text, QStringLiteral("]"), int(i) + 1) - 1;
     } else if (opensIf(text, i)) {
