@@ -20,15 +20,16 @@ const BaseCalcClass::NodeBag &calculatorBag()
          {CalcKeys::ShowStyledTexts, Variant()}, {CalcKeys::Ops, Variant()}, {CalcKeys::PrintOrder, Variant()},
          {CalcKeys::Vals, Variant()}, {CalcKeys::Values, Variant()}, {CalcKeys::Result, qint32(0)},
          {CalcKeys::IsASound, false}},
-        {CalcKeys::PrintOrder});
+        {});
     return bag;
 }
 
-// The lists most expressions never fill, or that only show what is left of
-// the working when it ends, are made when first asked for.
-const NodeKey *const kLazyLists[] = {&CalcKeys::Ops, &CalcKeys::Values, &CalcKeys::ShowStyledTexts, &CalcKeys::Vals};
-constexpr int kLazyListCount = 4;
-constexpr quint8 kAllLazyLists = 0b1111;
+// The lists most expressions never fill, or that only show the working and
+// what is left of it, are made when first asked for.
+const NodeKey *const kLazyLists[] = {&CalcKeys::Ops, &CalcKeys::Values, &CalcKeys::ShowStyledTexts, &CalcKeys::Vals,
+                                     &CalcKeys::PrintOrder};
+constexpr int kLazyListCount = 5;
+constexpr quint8 kAllLazyLists = 0b11111;
 
 bool isKey(const QString &key, const NodeKey &name)
 {
@@ -63,22 +64,33 @@ void Calculator::makeLists(quint8 bits) const
     for (int i = 0; i < kLazyListCount; ++i)
         if (bits & (1 << i))
             MakeListIfNil(*kLazyLists[i]);
+    // The order is only ever made with its items in it.
+    if (mOrderPending && (bits & (1 << OrderList)))
+        fillOrder(list(CalcKeys::PrintOrder));
+}
+
+void Calculator::fillOrder(const VariantListPtr &order) const
+{
+    mOrderPending = false;
+    if (!order)
+        return;
+    // The operators are made here, once; the order keeps them from now on.
+    const Variant owner(order);
+    QList<Variant> &items = order->ListData;
+    items.reserve(items.size() + mOrder.size());
+    for (OrderItem &item : mOrder) {
+        if (item.code != 0 && !item.node)
+            item.node = ArithClass::FromPlain(item.code, mPlainOps, owner);
+        else if (item.code == 0)
+            item.node->setMParent(owner);
+        items.append(Variant(item.node));
+    }
 }
 
 void Calculator::fillWorking() const
 {
-    if (mOrderPending) {
-        mOrderPending = false;
-        // The operators are made here, once; the order keeps them from now on.
-        const Variant owner(mOrderList);
-        QList<Variant> &items = mOrderList->ListData;
-        items.reserve(items.size() + mOrder.size());
-        for (OrderItem &item : mOrder) {
-            if (item.code != 0 && !item.node)
-                item.node = ArithClass::FromPlain(item.code, mPlainOps, owner);
-            items.append(Variant(item.node));
-        }
-    }
+    if (mOrderPending)
+        makeLists(quint8(1 << OrderList));
     // While the bag is being made from the slots nothing can be stored: the
     // stacks wait for the next reader.
     if (mStacksPending && properties)
@@ -122,15 +134,24 @@ void Calculator::CompleteProperty(const QString &key) const
 
 void Calculator::CompleteHeldData() const
 {
-    // "Vals" was always a list: walks that weigh a tree count it as one.
-    makeLists(quint8(1 << ValsList));
+    // "Vals" and "PrintOrder" were always lists: walks that weigh a tree count them.
+    makeLists(quint8(1 << ValsList | 1 << OrderList));
     fillWorking();
 }
 
 DictionaryPtr Calculator::MakeBag() const
 {
-    fillWorking();
-    return BaseCalcClass::MakeBag();
+    DictionaryPtr bag = BaseCalcClass::MakeBag();
+    // Every bag holds the order as a list; while the bag is being made the
+    // slots cannot be written, so the list goes into the bag itself.
+    if (mUnmadeLists & (1 << OrderList)) {
+        mUnmadeLists &= quint8(~(1 << OrderList));
+        auto order = std::make_shared<VariantListClass>();
+        if (mOrderPending)
+            fillOrder(order);
+        bag->setValue(CalcKeys::PrintOrder, Variant(order));
+    }
+    return bag;
 }
 
 Calculator::Calculator() = default;
@@ -147,7 +168,7 @@ void Calculator::Reset()
     mOrder.clear();
     mOrderPending = false;
     mStacksPending = false;
-    mUnmadeLists &= quint8(~(1 << OpsList) & ~(1 << ValuesList) & ~(1 << ValsList));
+    mUnmadeLists &= quint8(~(1 << OpsList) & ~(1 << ValuesList) & ~(1 << ValsList) & ~(1 << OrderList));
     StoreValue(CalcKeys::Ops, std::make_shared<VariantListClass>());
     StoreValue(CalcKeys::PrintOrder, std::make_shared<VariantListClass>());
     StoreValue(CalcKeys::Vals, std::make_shared<VariantListClass>());
@@ -174,7 +195,7 @@ VariantListPtr Calculator::madeList(LazyList which) const
 VariantListPtr Calculator::PrintOrder() const
 {
     fillWorking();
-    return list(CalcKeys::PrintOrder);
+    return lazyList(OrderList);
 }
 
 double Calculator::orderValue() const { return OwnValue(CalcKeys::Result).toDouble(); }

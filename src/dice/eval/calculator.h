@@ -56,8 +56,8 @@ public:
     double orderValue() const override;
     std::optional<double> conversionNumber() const override { return orderValue(); }
 
-    // "Ops", "Values", "Vals" and "ShowStyledTexts" are made when first
-    // asked for; "PrintOrder", "Vals" and "Ops" are filled then.
+    // "Ops", "Values", "Vals", "PrintOrder" and "ShowStyledTexts" are made
+    // when first asked for; "PrintOrder", "Vals" and "Ops" are filled then.
     void CompleteProperties() const override;
     void CompleteProperty(const QString &key) const override;
     void CompleteHeldData() const override;
@@ -107,8 +107,8 @@ private:
     VariantListPtr collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask);
     void scanTerms(const QString &text);
     VariantListPtr list(const NodeKey &key) const;
-    // "Ops", "Values", "ShowStyledTexts" and "Vals", made when first asked for.
-    enum LazyList { OpsList, ValuesList, ShownList, ValsList };
+    // "Ops", "Values", "ShowStyledTexts", "Vals" and "PrintOrder", made when first asked for.
+    enum LazyList { OpsList, ValuesList, ShownList, ValsList, OrderList };
     VariantListPtr lazyList(LazyList which) const;
     // The lazy list when it is made; nil while it is unmade (and so empty).
     VariantListPtr madeList(LazyList which) const;
@@ -116,6 +116,8 @@ private:
     void makeLists(quint8 bits) const;
     // Puts what is kept plain into "PrintOrder", "Vals" and "Ops".
     void fillWorking() const;
+    // The order's items into order, its operators made nodes; the terms join it.
+    void fillOrder(const VariantListPtr &order) const;
     static bool holdsWorking(const QString &key);
     // What the working stacks hold into "Vals" and "Ops", once, at the end of
     // the evaluation or when they are read.
@@ -126,14 +128,13 @@ private:
     void foldLeftToRight();
 
     mutable quint8 mUnmadeLists = 0;
-    // The text order is kept in mOrder, not yet in "PrintOrder" (mOrderList).
+    // The text order is kept in mOrder; "PrintOrder" is unmade meanwhile.
     mutable bool mOrderPending = false;
     // The ends of the stacks are kept in mOps and mVals, not yet in "Vals" and "Ops".
     mutable bool mStacksPending = false;
     // The last evaluation met an operator.
     bool mAnyOperator = false;
     mutable QVarLengthArray<OrderItem, 4> mOrder;
-    VariantListPtr mOrderList;
     mutable PlainOperators mPlainOps;
     // The evaluation's working stacks, plain: the bag's "Ops" and "Vals" only
     // show what is left of them when the evaluation ends.

@@ -153,8 +153,9 @@ void Calculator::SetupPrintOrder(const QString &source)
 
 void Calculator::scanTerms(const QString &text)
 {
-    const VariantListPtr order = list(CalcKeys::PrintOrder);
-    if (!order)
+    // An order nobody has asked for yet stays unmade until someone does.
+    const bool orderUnmade = mUnmadeLists & (1 << OrderList);
+    if (!orderUnmade && !list(CalcKeys::PrintOrder))
         return;
     const Variant self(selfPointer());
     const TablePtr directives = mDirectives();
@@ -163,7 +164,6 @@ void Calculator::scanTerms(const QString &text)
     // codes; fillWorking makes their nodes when someone reads the order.
     if (!mOrder.isEmpty())
         mOrder.clear();
-    mOrderList = order;
     bool anyOperator = false;
     OrderItem term;
     DiceTermNode *termText = nullptr;
@@ -227,15 +227,10 @@ void Calculator::scanTerms(const QString &text)
         mOrder.append(std::move(term));
     if (mOrder.isEmpty())
         return;
-    // The terms belong to the order from the start, as they would in it.
-    const Variant owner(order);
-    for (const OrderItem &item : std::as_const(mOrder))
-        if (item.code == 0)
-            item.node->setMParent(owner);
     mOrderPending = true;
-    // A bag made already is read directly: it gets the order at once.
-    if (!properties.unmade())
-        fillWorking();
+    // An order made already may be held by someone: it gets its items at once.
+    if (!orderUnmade)
+        fillOrder(list(CalcKeys::PrintOrder));
 }
 
 QString Calculator::GetVariableSetting(const QString &text)

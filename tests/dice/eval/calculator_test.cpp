@@ -6,6 +6,14 @@ namespace {
 
 class CalculatorTest : public EvalTest
 {
+protected:
+    // An expression computed as a roll computes it: on a node just made.
+    static CalculatorPtr calcNew(const QString &text)
+    {
+        auto c = std::make_shared<Calculator>(TablePtr(), Variant());
+        c->CalculateNew(QStringLiteral("Default Set"), text, false);
+        return c;
+    }
 };
 
 TEST_F(CalculatorTest, PrecedenceTable)
@@ -42,7 +50,7 @@ TEST_F(CalculatorTest, AfterEvaluationValsHoldTheValueAndOpsTheTrailingOperator)
 
 TEST_F(CalculatorTest, AnOperatorIsOneNodeWhereverItIsReadFrom)
 {
-    const CalculatorPtr c = calc(QStringLiteral("2+"));
+    const CalculatorPtr c = calcNew(QStringLiteral("2+"));
     c->SetUnderline(true);
     // The operator left on the stack, read before the order itself.
     const VariantListPtr ops = c->Value(QStringLiteral("Ops")).as<VariantListClass>();
@@ -60,6 +68,23 @@ TEST_F(CalculatorTest, AnOperatorIsOneNodeWhereverItIsReadFrom)
     // Told after it was read, the node itself answers.
     c->Drop(true);
     EXPECT_TRUE(op->Dropped());
+}
+
+TEST_F(CalculatorTest, ABagReadDirectlyHoldsTheWholeOrder)
+{
+    const CalculatorPtr c = calcNew(QStringLiteral("2*3+"));
+    ASSERT_TRUE(c->HasKey(QStringLiteral("PrintOrder"))); // makes the bag, asking for no key's value
+    const auto order = c->properties->value(QStringLiteral("PrintOrder")).as<VariantListClass>();
+    ASSERT_TRUE(order);
+    ASSERT_EQ(order->Count(), 4);
+    EXPECT_EQ(order->ListData.at(1).as<ArithClass>()->Symbol(), QStringLiteral("*"));
+    EXPECT_EQ(order->ListData.at(3).as<ArithClass>()->Symbol(), QStringLiteral("+"));
+    EXPECT_EQ(order->ListData.at(2).as<BaseXMLObj>()->mParent().as<VariantListClass>(), order);
+    // What was left on the stacks reaches the bag as soon as it is read.
+    const auto ops = c->Value(QStringLiteral("Ops")).as<VariantListClass>();
+    ASSERT_EQ(ops->Count(), 1);
+    EXPECT_EQ(ops->First().as<ArithClass>(), order->ListData.at(3).as<ArithClass>());
+    EXPECT_EQ(c->Value(QStringLiteral("Vals")).as<VariantListClass>()->First().toDouble(), 6);
 }
 
 TEST_F(CalculatorTest, CalculatingAgainStartsFromEmptyStacks)
