@@ -240,8 +240,8 @@ double Calculator::DoCalculation()
         for (qsizetype at = 0; at < mOrder.size(); ++at) {
             if (const int code = mOrder.at(at).code)
                 pushOp({nullptr, code, at});
-            else
-                AddValue(BaseCalcPtr(mOrder.at(at).node)->GetValue());
+            else // the order keeps the term while it computes
+                AddValue(mOrder.at(at).node.get()->GetValue());
         }
     } else if (const VariantListPtr order = list(CalcKeys::PrintOrder)) {
         for (const Variant &item : std::as_const(order->ListData)) {

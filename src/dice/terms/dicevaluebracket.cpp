@@ -34,6 +34,8 @@ Method methodOf(const QString &keyword)
         {QStringLiteral("NumbersOnly"), Method::Strip},   {QStringLiteral("StripSounds"), Method::Strip},
         {QStringLiteral("StripComments"), Method::Strip}, {QStringLiteral("Script"), Method::Script},
     };
+    if (keyword.isEmpty()) // parentheses
+        return Method::Count;
     for (const auto &[word, method] : words)
         if (Text::Equals(keyword, word))
             return method;
