@@ -3,6 +3,7 @@
 #include "core/globalmodule.h"
 #include "dice/eval/dicemodule.h"
 #include "dice/eval/termstyle_p.h"
+#include "dice/sets/rollvalues.h"
 
 #include <climits>
 #include <cmath>
@@ -51,28 +52,37 @@ BaseCalcPtr ArithClass::NewBlank(const TablePtr &directives, const Variant &pare
     return std::make_shared<ArithClass>(directives, parent);
 }
 
+const QString &ArithClass::SymbolOf(int code)
+{
+    // Made once: every roll shows and stores its operators.
+    static const QString none;
+    static const QString symbols[] = {
+        QString(),           QStringLiteral("*"),  QStringLiteral("/"),  QStringLiteral("+"),
+        QStringLiteral("-"), QStringLiteral("("),  QStringLiteral(")"),  QStringLiteral(">>"),
+        QStringLiteral("<<"), QStringLiteral("<>"), QString(),           QStringLiteral(">="),
+        QStringLiteral("<="), QStringLiteral("=="), QStringLiteral("%"), QStringLiteral("^"),
+    };
+    return code > 0 && code < int(std::size(symbols)) ? symbols[code] : none;
+}
+
 void ArithClass::SetSymbol(int code)
 {
-    QString symbol;
-    switch (code) {
-    case Multiply: symbol = QStringLiteral("*"); break;
-    case Divide: symbol = QStringLiteral("/"); break;
-    case Add: symbol = QStringLiteral("+"); break;
-    case Subtract: symbol = QStringLiteral("-"); break;
-    case OpenParen: symbol = QStringLiteral("("); break;
-    case CloseParen: symbol = QStringLiteral(")"); break;
-    case Greater: symbol = QStringLiteral(">>"); break;
-    case Less: symbol = QStringLiteral("<<"); break;
-    case NotEqual: symbol = QStringLiteral("<>"); break;
-    case GreaterEqual: symbol = QStringLiteral(">="); break;
-    case LessEqual: symbol = QStringLiteral("<="); break;
-    case Equal: symbol = QStringLiteral("=="); break;
-    case Remainder: symbol = QStringLiteral("%"); break;
-    case Power: symbol = QStringLiteral("^"); break;
-    case NoSymbol: break;
-    default: GlobalModule::xERROR(QStringLiteral("Unkown operator in ArithClass.SetSymbol")); break;
-    }
+    const QString &symbol = SymbolOf(code);
+    if (symbol.isEmpty() && code != NoSymbol)
+        GlobalModule::xERROR(QStringLiteral("Unkown operator in ArithClass.SetSymbol"));
     StoreValue(CalcKeys::Symbol, symbol);
+}
+
+ArithPtr ArithClass::FromPlain(int code, const PlainOperators &plain, const Variant &parent)
+{
+    // The expression counted the operator against the roll's work when it
+    // read it; making its node now must cost the roll nothing more.
+    RollValues::SpendRollWork(-RollValues::kRollNodeWork);
+    auto op = std::make_shared<ArithClass>(SymbolOf(code), plain.directives, parent);
+    op->StoreValue(CalcKeys::DiceSet, plain.diceSet);
+    op->StoreValue(CalcKeys::Dropped, plain.dropped);
+    op->StoreValue(CalcKeys::DoUnderline, plain.underline);
+    return op;
 }
 
 QString ArithClass::Symbol() const { return OwnValue(CalcKeys::Symbol).toString(); }
@@ -118,9 +128,11 @@ int ArithClass::Code() const
     return code;
 }
 
-double ArithClass::HandleArith(double a, double b) const
+double ArithClass::HandleArith(double a, double b) const { return Arith(Code(), a, b); }
+
+double ArithClass::Arith(int code, double a, double b)
 {
-    switch (Code()) {
+    switch (code) {
     case Add: return a + b;
     case Divide: return a / b;
     case Multiply: return a * b;

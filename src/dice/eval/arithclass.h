@@ -14,6 +14,16 @@
 class ArithClass;
 using ArithPtr = std::shared_ptr<ArithClass>;
 
+// What the operators an expression keeps as codes have in common: they were
+// all made at once and have been told the same node events since, so one
+// set of flags stands for each of them until it is made a node.
+struct PlainOperators {
+    TablePtr directives;
+    QString diceSet;
+    bool dropped = false;
+    bool underline = false;
+};
+
 class ArithClass : public BaseCalcClass
 {
 public:
@@ -52,6 +62,13 @@ public:
     int Code() const;
     // The code of a symbol without any report; 0 when unknown.
     static int CodeOfSymbol(const QString &symbol);
+    // The symbol of a code; the empty text for NoSymbol and unknown codes.
+    static const QString &SymbolOf(int code);
+    // The arithmetic of a code on two Doubles; an unknown code is reported and gives 0.
+    static double Arith(int code, double a, double b);
+    // The node of an operator its expression kept as a code, as it would
+    // have been had it been made when the expression was read.
+    static ArithPtr FromPlain(int code, const PlainOperators &plain, const Variant &parent);
 
     double HandleArith(double a, double b) const;
     bool HandleConditional(double a, double b) const;

@@ -20,13 +20,21 @@ const BaseCalcClass::NodeBag &calculatorBag()
          {CalcKeys::ShowStyledTexts, Variant()}, {CalcKeys::Ops, Variant()}, {CalcKeys::PrintOrder, Variant()},
          {CalcKeys::Vals, Variant()}, {CalcKeys::Values, Variant()}, {CalcKeys::Result, qint32(0)},
          {CalcKeys::IsASound, false}},
-        {CalcKeys::PrintOrder, CalcKeys::Vals});
+        {});
     return bag;
 }
 
-// The lists most expressions never fill are made when first asked for.
-const NodeKey *const kLazyLists[] = {&CalcKeys::Ops, &CalcKeys::Values, &CalcKeys::ShowStyledTexts};
-constexpr quint8 kAllLazyLists = 0b111;
+// The lists most expressions never fill, or that only show the working and
+// what is left of it, are made when first asked for.
+const NodeKey *const kLazyLists[] = {&CalcKeys::Ops, &CalcKeys::Values, &CalcKeys::ShowStyledTexts, &CalcKeys::Vals,
+                                     &CalcKeys::PrintOrder};
+constexpr int kLazyListCount = 5;
+constexpr quint8 kAllLazyLists = 0b11111;
+
+bool isKey(const QString &key, const NodeKey &name)
+{
+    return key.constData() == name.name().constData() || Text::Equals(key, name);
+}
 } // namespace
 
 Calculator::Calculator(const TablePtr &directives, const Variant &parent)
@@ -36,10 +44,15 @@ Calculator::Calculator(const TablePtr &directives, const Variant &parent)
 
 quint8 Calculator::lazyBit(const QString &key)
 {
-    for (int i = 0; i < 3; ++i)
-        if (key.constData() == kLazyLists[i]->name().constData() || Text::Equals(key, *kLazyLists[i]))
+    for (int i = 0; i < kLazyListCount; ++i)
+        if (isKey(key, *kLazyLists[i]))
             return quint8(1 << i);
     return 0;
+}
+
+bool Calculator::holdsWorking(const QString &key)
+{
+    return isKey(key, CalcKeys::PrintOrder) || isKey(key, CalcKeys::Vals) || isKey(key, CalcKeys::Ops);
 }
 
 void Calculator::makeLists(quint8 bits) const
@@ -48,24 +61,58 @@ void Calculator::makeLists(quint8 bits) const
     if (!bits)
         return;
     mUnmadeLists &= quint8(~bits);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kLazyListCount; ++i)
         if (bits & (1 << i))
             MakeListIfNil(*kLazyLists[i]);
+    // The order is only ever made with its items in it.
+    if (mOrderPending && (bits & (1 << OrderList)))
+        fillOrder(list(CalcKeys::PrintOrder));
 }
 
-void Calculator::storeStacks(bool anyOperator)
+void Calculator::fillOrder(const VariantListPtr &order) const
 {
-    if (const VariantListPtr vals = list(CalcKeys::Vals)) {
+    mOrderPending = false;
+    if (!order)
+        return;
+    // The operators are made here, once; the order keeps them from now on.
+    const Variant owner(order);
+    QList<Variant> &items = order->ListData;
+    items.reserve(items.size() + mOrder.size());
+    for (OrderItem &item : mOrder) {
+        if (item.code != 0 && !item.node)
+            item.node = ArithClass::FromPlain(item.code, mPlainOps, owner);
+        else if (item.code == 0)
+            item.node->setMParent(owner);
+        items.append(Variant(item.node));
+    }
+}
+
+void Calculator::fillWorking() const
+{
+    if (mOrderPending)
+        makeLists(quint8(1 << OrderList));
+    // While the bag is being made from the slots nothing can be stored: the
+    // stacks wait for the next reader.
+    if (mStacksPending && properties)
+        storeStacks();
+}
+
+void Calculator::storeStacks() const
+{
+    mStacksPending = false;
+    // An empty list left unmade is made empty when it is asked for.
+    if (const VariantListPtr vals = mVals.isEmpty() ? madeList(ValsList) : lazyList(ValsList)) {
         vals->ListData.clear();
         vals->ListData.reserve(mVals.size());
         for (double value : std::as_const(mVals))
             vals->ListData.append(Variant(value));
     }
-    const VariantListPtr ops = anyOperator ? lazyList(OpsList) : madeList(OpsList);
-    if (ops) {
+    // An expression with operators holds the list, empty or not: walks that
+    // weigh a tree count it.
+    if (const VariantListPtr ops = mAnyOperator ? lazyList(OpsList) : madeList(OpsList)) {
         ops->ListData.clear();
-        for (const ArithPtr &op : std::as_const(mOps))
-            ops->ListData.append(Variant(op));
+        for (const StackOp &op : std::as_const(mOps))
+            ops->ListData.append(Variant(opNode(op)));
     }
 }
 
@@ -73,6 +120,7 @@ void Calculator::CompleteProperties() const
 {
     BaseCalcClass::CompleteProperties();
     makeLists(kAllLazyLists);
+    fillWorking();
 }
 
 void Calculator::CompleteProperty(const QString &key) const
@@ -80,6 +128,30 @@ void Calculator::CompleteProperty(const QString &key) const
     BaseCalcClass::CompleteProperty(key);
     if (mUnmadeLists)
         makeLists(lazyBit(key));
+    if ((mOrderPending || mStacksPending) && holdsWorking(key))
+        fillWorking();
+}
+
+void Calculator::CompleteHeldData() const
+{
+    // "Vals" and "PrintOrder" were always lists: walks that weigh a tree count them.
+    makeLists(quint8(1 << ValsList | 1 << OrderList));
+    fillWorking();
+}
+
+DictionaryPtr Calculator::MakeBag() const
+{
+    DictionaryPtr bag = BaseCalcClass::MakeBag();
+    // Every bag holds the order as a list; while the bag is being made the
+    // slots cannot be written, so the list goes into the bag itself.
+    if (mUnmadeLists & (1 << OrderList)) {
+        mUnmadeLists &= quint8(~(1 << OrderList));
+        auto order = std::make_shared<VariantListClass>();
+        if (mOrderPending)
+            fillOrder(order);
+        bag->setValue(CalcKeys::PrintOrder, Variant(order));
+    }
+    return bag;
 }
 
 Calculator::Calculator() = default;
@@ -93,7 +165,10 @@ void Calculator::Reset()
 {
     mOps.clear();
     mVals.clear();
-    mUnmadeLists &= quint8(~(1 << OpsList) & ~(1 << ValuesList));
+    mOrder.clear();
+    mOrderPending = false;
+    mStacksPending = false;
+    mUnmadeLists &= quint8(~(1 << OpsList) & ~(1 << ValuesList) & ~(1 << ValsList) & ~(1 << OrderList));
     StoreValue(CalcKeys::Ops, std::make_shared<VariantListClass>());
     StoreValue(CalcKeys::PrintOrder, std::make_shared<VariantListClass>());
     StoreValue(CalcKeys::Vals, std::make_shared<VariantListClass>());
@@ -117,7 +192,11 @@ VariantListPtr Calculator::madeList(LazyList which) const
     return OwnValue(*kLazyLists[which]).as<VariantListClass>();
 }
 
-VariantListPtr Calculator::PrintOrder() const { return list(CalcKeys::PrintOrder); }
+VariantListPtr Calculator::PrintOrder() const
+{
+    fillWorking();
+    return lazyList(OrderList);
+}
 
 double Calculator::orderValue() const { return OwnValue(CalcKeys::Result).toDouble(); }
 
@@ -147,35 +226,69 @@ bool Calculator::IsA_Sound() const { return Value(CalcKeys::IsASound).toBoolean(
 
 double Calculator::DoCalculation()
 {
-    // Every calculation starts from empty stacks, also one run again.
-    mOps.clear();
-    mVals.clear();
-    bool anyOperator = false;
-    if (const VariantListPtr order = PrintOrder()) {
-        // Terms are asked for their values in text order, whatever the
-        // precedence: dice roll, variables are read and scripts run left to right.
+    // Every calculation starts from empty stacks, also one run again. (Clearing
+    // an array of this kind reallocates it even when it is empty.)
+    if (!mOps.isEmpty())
+        mOps.clear();
+    if (!mVals.isEmpty())
+        mVals.clear();
+    mAnyOperator = false;
+    // Terms are asked for their values in text order, whatever the
+    // precedence: dice roll, variables are read and scripts run left to right.
+    if (mOrderPending) {
+        // By place, not by reference: a term may have the order read as nodes meanwhile.
+        for (qsizetype at = 0; at < mOrder.size(); ++at) {
+            if (const int code = mOrder.at(at).code)
+                pushOp({nullptr, code, at});
+            else // the order keeps the term while it computes
+                AddValue(mOrder.at(at).node.get()->GetValue());
+        }
+    } else if (const VariantListPtr order = list(CalcKeys::PrintOrder)) {
         for (const Variant &item : std::as_const(order->ListData)) {
-            if (auto op = item.as<ArithClass>()) {
+            if (auto op = item.as<ArithClass>())
                 AddOp(op);
-                anyOperator = true;
-            } else if (const auto node = item.as<BaseCalcClass>()) {
+            else if (const auto node = item.as<BaseCalcClass>())
                 AddValue(node->GetValue());
-            }
         }
     }
     foldLeftToRight();
     const double value = mVals.isEmpty() ? 0.0 : mVals.first();
-    storeStacks(anyOperator);
+    // Until someone reads the order, what is left of the stacks stays here.
+    if (mOrderPending)
+        mStacksPending = true;
+    else
+        storeStacks();
     StoreValue(CalcKeys::Result, value);
     SetVariableSetting();
     return value;
+}
+
+ArithPtr Calculator::opNode(const StackOp &op) const
+{
+    if (op.node || op.at < 0)
+        return op.node;
+    fillWorking(); // an operator is made together with the order it stands in
+    return std::static_pointer_cast<ArithClass>(mOrder.at(op.at).node);
+}
+
+double Calculator::apply(const StackOp &op, double left, double right) const
+{
+    // An operator made a node meanwhile is asked itself: a script may have changed it.
+    if (op.node)
+        return op.node->HandleArith(left, right);
+    if (op.at >= 0)
+        if (const BaseCalcPtr &made = mOrder.at(op.at).node)
+            return static_cast<ArithClass &>(*made).HandleArith(left, right);
+    // No operator at all (an empty stack) stands for its code alone.
+    return ArithClass::Arith(op.code, left, right);
 }
 
 void Calculator::AddValue(double value)
 {
     mVals.append(value);
     if (!mOps.isEmpty()) {
-        const int code = ArithClass::CodeOfSymbol(mOps.last()->Symbol());
+        const StackOp &last = mOps.last();
+        const int code = last.node ? ArithClass::CodeOfSymbol(last.node->Symbol()) : last.code;
         if (code == ArithClass::Multiply || code == ArithClass::Divide)
             DoOp();
     }
@@ -189,18 +302,22 @@ void Calculator::AddOp(const ArithPtr &op)
     }
     // The operator itself, not a fresh one of the same code: the stack is used
     // up by the evaluation, and an operator is never changed by being applied.
-    mOps.append(op);
+    pushOp({op, 0, -1});
+}
+
+void Calculator::pushOp(StackOp op)
+{
+    mAnyOperator = true;
+    mOps.append(std::move(op));
 }
 
 void Calculator::DoOp()
 {
-    ArithPtr op;
+    StackOp op{nullptr, ArithClass::NoSymbol, -1};
     if (!mOps.isEmpty()) {
         op = std::move(mOps.last());
         mOps.removeLast();
     }
-    if (!op)
-        op = std::make_shared<ArithClass>(double(ArithClass::NoSymbol), mDirectives(), Variant(selfPointer()));
     double left = 0;
     double right = 0;
     if (mVals.size() >= 2) {
@@ -211,25 +328,17 @@ void Calculator::DoOp()
         right = mVals.last();
         mVals.removeLast();
     }
-    mVals.append(op->HandleArith(left, right));
-}
-
-// The operator, or an addition in place of none.
-ArithPtr Calculator::operatorOrAdd(const ArithPtr &op)
-{
-    if (op)
-        return op;
-    return std::make_shared<ArithClass>(double(ArithClass::Add), mDirectives(), Variant(selfPointer()));
+    mVals.append(apply(op, left, right));
 }
 
 void Calculator::DoReverseOp()
 {
-    ArithPtr op;
+    // An addition in place of a missing operator.
+    StackOp op{nullptr, ArithClass::Add, -1};
     if (!mOps.isEmpty()) {
         op = mOps.first();
         mOps.remove(0);
     }
-    op = operatorOrAdd(op);
     double left = 0;
     double right = 0;
     if (mVals.size() >= 2) {
@@ -240,7 +349,7 @@ void Calculator::DoReverseOp()
         left = mVals.first();
         mVals.remove(0);
     }
-    mVals.insert(mVals.cbegin(), op->HandleArith(left, right));
+    mVals.insert(mVals.cbegin(), apply(op, left, right));
 }
 
 // What DoReverseOp does until the operators or the values run out, in one
@@ -253,12 +362,11 @@ void Calculator::foldLeftToRight()
         return;
     double value = mVals.at(0);
     for (qsizetype i = 0; i < steps; ++i)
-        value = mOps.at(i)->HandleArith(value, mVals.at(i + 1)); // never nil: AddOp refuses nil
+        value = apply(mOps.at(i), value, mVals.at(i + 1));
     mOps.remove(0, steps);
     mVals.remove(1, steps);
     mVals[0] = value;
 }
-
 void Calculator::SetVariableSetting()
 {
     // Most expressions assign nothing: their name is the empty text they were made with.

@@ -7,13 +7,12 @@
 // templates. The display shows the working: the rendered templates, or every
 // node in text order with separators and, when asked, "=" and the value.
 // Class tag "Calculator".
+#include "dice/eval/arithclass.h"
 #include "dice/eval/basecalcclass.h"
 
 #include <QVarLengthArray>
 
-class ArithClass;
 class Calculator;
-using ArithPtr = std::shared_ptr<ArithClass>;
 using CalculatorPtr = std::shared_ptr<Calculator>;
 
 class Calculator : public BaseCalcClass
@@ -48,7 +47,8 @@ public:
     void SetVariableSetting();
     void UnloadTemplates();
 
-    // The nodes in text order (never nil after construction).
+    // The nodes in text order (never nil after construction). Operators the
+    // expression kept as codes are made nodes now, once.
     VariantListPtr PrintOrder() const;
 
     // ValueObject: calculators sort by their values.
@@ -56,13 +56,16 @@ public:
     double orderValue() const override;
     std::optional<double> conversionNumber() const override { return orderValue(); }
 
-    // "Ops", "Values" and "ShowStyledTexts" are made when first asked for.
+    // "Ops", "Values", "Vals", "PrintOrder" and "ShowStyledTexts" are made
+    // when first asked for; "PrintOrder", "Vals" and "Ops" are filled then.
     void CompleteProperties() const override;
     void CompleteProperty(const QString &key) const override;
+    void CompleteHeldData() const override;
 
 protected:
     Calculator(); // parameterless: base keys only
     BaseCalcPtr NewBlank(const TablePtr &directives, const Variant &parent) const override;
+    DictionaryPtr MakeBag() const override;
 
     void Drop_Override(bool dropped) override;
     VariantListPtr RollSounds_Override() override;
@@ -77,29 +80,64 @@ protected:
     VariantListPtr RollScripts_Override(bool flag) override;
 
 private:
-    // Every node of "PrintOrder", then "Values", then "Ops", each list from
-    // its last entry to its first.
-    template<class Fn>
-    void forEachNodeToSet(Fn fn);
+    // One item of the text order while the expression keeps it plain: a term
+    // node, or an operator as its code, made a node only when the order is
+    // read from outside.
+    struct OrderItem {
+        BaseCalcPtr node;
+        int code = 0; // 0 for a term
+    };
+    // An operator on the working stack: its node when the order was read as
+    // nodes, else its place in the plain order.
+    struct StackOp {
+        ArithPtr node;
+        int code = 0;
+        qsizetype at = -1;
+    };
+
+    // Calls term for each term node and op for each operator kept as a code,
+    // in text order (from the last item to the first when backwards); with
+    // the order filled, every node of "PrintOrder" goes to term.
+    template<class Term, class Op>
+    void forEachInOrder(bool backwards, Term term, Op op) const;
+    // Every item of the order, then "Values", then "Ops", each from its last
+    // entry to its first; fn gets the nodes, op the operators kept as codes.
+    template<class Fn, class Op>
+    void forEachNodeToSet(Fn fn, Op op);
     VariantListPtr collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask);
     void scanTerms(const QString &text);
     VariantListPtr list(const NodeKey &key) const;
-    // "Ops", "Values" and "ShowStyledTexts", made when first asked for.
-    enum LazyList { OpsList, ValuesList, ShownList };
+    // "Ops", "Values", "ShowStyledTexts", "Vals" and "PrintOrder", made when first asked for.
+    enum LazyList { OpsList, ValuesList, ShownList, ValsList, OrderList };
     VariantListPtr lazyList(LazyList which) const;
     // The lazy list when it is made; nil while it is unmade (and so empty).
     VariantListPtr madeList(LazyList which) const;
     static quint8 lazyBit(const QString &key);
     void makeLists(quint8 bits) const;
-    // What the working stacks hold into "Vals" and "Ops" (made when an
-    // operator came), once, at the end of the evaluation.
-    void storeStacks(bool anyOperator);
+    // Puts what is kept plain into "PrintOrder", "Vals" and "Ops".
+    void fillWorking() const;
+    // The order's items into order, its operators made nodes; the terms join it.
+    void fillOrder(const VariantListPtr &order) const;
+    static bool holdsWorking(const QString &key);
+    // What the working stacks hold into "Vals" and "Ops", once, at the end of
+    // the evaluation or when they are read.
+    void storeStacks() const;
+    void pushOp(StackOp op);
+    double apply(const StackOp &op, double left, double right) const;
+    ArithPtr opNode(const StackOp &op) const;
     void foldLeftToRight();
-    ArithPtr operatorOrAdd(const ArithPtr &op);
 
     mutable quint8 mUnmadeLists = 0;
+    // The text order is kept in mOrder; "PrintOrder" is unmade meanwhile.
+    mutable bool mOrderPending = false;
+    // The ends of the stacks are kept in mOps and mVals, not yet in "Vals" and "Ops".
+    mutable bool mStacksPending = false;
+    // The last evaluation met an operator.
+    bool mAnyOperator = false;
+    mutable QVarLengthArray<OrderItem, 4> mOrder;
+    mutable PlainOperators mPlainOps;
     // The evaluation's working stacks, plain: the bag's "Ops" and "Vals" only
     // show what is left of them when the evaluation ends.
-    QVarLengthArray<ArithPtr, 4> mOps;
+    QVarLengthArray<StackOp, 4> mOps;
     QVarLengthArray<double, 4> mVals;
 };

@@ -12,6 +12,29 @@
 
 using namespace TermStyle;
 
+template<class Term, class Op>
+void Calculator::forEachInOrder(bool backwards, Term term, Op op) const
+{
+    if (mOrderPending) {
+        const qsizetype n = mOrder.size();
+        for (qsizetype k = 0; k < n; ++k) {
+            const OrderItem &item = mOrder.at(backwards ? n - 1 - k : k);
+            if (item.code == 0)
+                term(*item.node);
+            else
+                op(item.code);
+        }
+        return;
+    }
+    const VariantListPtr order = list(CalcKeys::PrintOrder);
+    if (!order)
+        return;
+    const qsizetype n = order->ListData.size();
+    for (qsizetype k = 0; k < n; ++k)
+        if (const auto node = order->ListData.at(backwards ? n - 1 - k : k).as<BaseCalcClass>())
+            term(*node);
+}
+
 void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool ignoreTemplates)
 {
     const DisplayScope scope;
@@ -25,33 +48,51 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
             StringManipulation::AppendStyledText(styled, item.as<StyledText>());
         return;
     }
-    const VariantListPtr order = PrintOrder();
-    if (!order || order->IsEmpty())
-        return;
     const bool dropped = Dropped();
     const bool underline = DoUnderline();
-    const int n = order->Count();
+    const int n = mOrderPending ? int(mOrder.size()) : [&] {
+        const VariantListPtr order = list(CalcKeys::PrintOrder);
+        return order ? order->Count() : 0;
+    }();
+    if (n == 0)
+        return;
     const QString separator = n > 1 && SeparateLines() ? Text::EndOfLine() : QStringLiteral(" ");
     // Runs are only ever appended, so once the text holds something it stays so.
     bool hasText = styled->HasText();
-    for (int i = 0; i < n; ++i) {
-        const Variant &item = order->ListData.at(i);
-        const auto node = item.as<BaseCalcClass>();
-        if (!node)
-            continue;
-        const bool isOperator = item.as<ArithClass>() != nullptr;
+    BaseCalcClass *first = nullptr;
+    const auto showNode = [&](BaseCalcClass &node, int i) {
+        if (i == 0)
+            first = &node;
+        const bool isOperator = ObjectCasts::cast<ArithClass>(&node) != nullptr;
         const int before = styled->StyleRunCount();
-        node->Show(styled, showResult && n == 1, ignoreTemplates);
+        node.Show(styled, showResult && n == 1, ignoreTemplates);
         hasText = hasText || styled->HasText(before);
         if (i < n - 1 && !isOperator && hasText)
             AppendRun(*styled, separator, underline ? kGreen : kBlack);
+    };
+    if (mOrderPending) {
+        for (int i = 0; i < n; ++i) {
+            const OrderItem &item = mOrder.at(i);
+            if (item.code == 0) {
+                showNode(*item.node, i);
+            } else {
+                // An operator kept as a code shows as its node would.
+                AppendRun(*styled, ArithClass::SymbolOf(item.code),
+                          WorkingColour(mPlainOps.dropped, mPlainOps.underline));
+                hasText = true;
+            }
+        }
+    } else {
+        const VariantListPtr order = list(CalcKeys::PrintOrder);
+        for (int i = 0; i < n; ++i)
+            if (const auto node = order->ListData.at(i).as<BaseCalcClass>())
+                showNode(*node, i);
     }
     if (!showResult || !hasText)
         return;
-    const auto first = order->First().as<BaseCalcClass>();
-    bool showTotal = n > 1 || DICE::AsDieRecord(first) != nullptr;
-    if (!showTotal && n == 1) {
-        DiceTermNode *term = DICE::AsTerm(first);
+    bool showTotal = n > 1 || (first && ObjectCasts::cast<DieRecordNode>(first) != nullptr);
+    if (!showTotal && n == 1 && first) {
+        DiceTermNode *term = ObjectCasts::cast<DiceTermNode>(first);
         showTotal = term && term->HasConditional();
     }
     if (!showTotal)
@@ -61,45 +102,50 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
               !dropped);
 }
 
-template<class Fn>
-void Calculator::forEachNodeToSet(Fn fn)
+template<class Fn, class Op>
+void Calculator::forEachNodeToSet(Fn fn, Op op)
 {
-    for (const VariantListPtr &nodes : {PrintOrder(), madeList(ValuesList), madeList(OpsList)}) {
+    forEachInOrder(true, fn, op);
+    const VariantListPtr values = madeList(ValuesList);
+    // While the stacks wait, the operators left on them are the plain ones just told.
+    const VariantListPtr ops = mStacksPending ? nullptr : madeList(OpsList);
+    for (const VariantListPtr &nodes : {values, ops}) {
         if (!nodes)
             continue;
-        for (int i = nodes->Count() - 1; i >= 0; --i)
-            if (const auto node = nodes->ListData.at(i).as<BaseCalcClass>())
+        for (int k = nodes->Count() - 1; k >= 0; --k)
+            if (const auto node = nodes->ListData.at(k).as<BaseCalcClass>())
                 fn(*node);
     }
 }
 
 void Calculator::Drop_Override(bool dropped)
 {
-    forEachNodeToSet([dropped](BaseCalcClass &node) { node.Drop(dropped); });
+    forEachNodeToSet([dropped](BaseCalcClass &node) { node.Drop(dropped); },
+                     [this, dropped](int) { mPlainOps.dropped = dropped; });
 }
 
 void Calculator::SetUnderline_Override(bool underline)
 {
-    forEachNodeToSet([underline](BaseCalcClass &node) { node.SetUnderline(underline); });
+    forEachNodeToSet([underline](BaseCalcClass &node) { node.SetUnderline(underline); },
+                     [this, underline](int) { mPlainOps.underline = underline; });
 }
 
 void Calculator::SetDiceSet_Override(const QString &name)
 {
-    forEachNodeToSet([&name](BaseCalcClass &node) { node.SetDiceSet(name); });
+    forEachNodeToSet([&name](BaseCalcClass &node) { node.SetDiceSet(name); },
+                     [this, &name](int) { mPlainOps.diceSet = name; });
 }
 
 void Calculator::ClearTemplates_Nested_Override(bool flag)
 {
-    forEachNodeToSet([flag](BaseCalcClass &node) { node.ClearTemplates(flag); });
+    forEachNodeToSet([flag](BaseCalcClass &node) { node.ClearTemplates(flag); }, [](int) {});
 }
 
 VariantListPtr Calculator::collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask)
 {
+    // Operators have no sounds, strings or scripts to give.
     auto all = std::make_shared<VariantListClass>();
-    if (const VariantListPtr order = PrintOrder())
-        for (const Variant &item : std::as_const(order->ListData))
-            if (const auto node = item.as<BaseCalcClass>())
-                all->UnionWith(ask(*node), false, false);
+    forEachInOrder(false, [&](BaseCalcClass &node) { all->UnionWith(ask(node), false, false); }, [](int) {});
     return all;
 }
 
@@ -120,16 +166,10 @@ VariantListPtr Calculator::RollScripts_Override(bool flag)
 
 void Calculator::StripSounds_Override()
 {
-    if (const VariantListPtr order = Value(CalcKeys::PrintOrder).as<VariantListClass>())
-        for (const Variant &item : std::as_const(order->ListData))
-            if (const auto node = item.as<BaseCalcClass>())
-                node->StripSounds();
+    forEachInOrder(false, [](BaseCalcClass &node) { node.StripSounds(); }, [](int) {});
 }
 
 void Calculator::StripComments_Override()
 {
-    if (const VariantListPtr order = Value(CalcKeys::PrintOrder).as<VariantListClass>())
-        for (const Variant &item : std::as_const(order->ListData))
-            if (const auto node = item.as<BaseCalcClass>())
-                node->StripComments();
+    forEachInOrder(false, [](BaseCalcClass &node) { node.StripComments(); }, [](int) {});
 }

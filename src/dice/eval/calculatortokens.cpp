@@ -4,9 +4,13 @@
 #include "dice/eval/arithclass.h"
 #include "dice/eval/calculator.h"
 #include "dice/eval/dicemodule.h"
+#include "dice/eval/evalservices_p.h"
+#include "dice/sets/rollvalues.h"
 #include "dice/eval/termnode.h"
 #include "model/stringmanipulation.h"
 #include "platform/text.h"
+
+#include <algorithm>
 
 
 namespace {
@@ -16,18 +20,16 @@ bool isOperatorChar(QChar c)
     return c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'%' || c == u'^';
 }
 
-// The symbol of an operator character, made once: every roll has operators.
-const QString &operatorSymbol(QChar c)
+// The code of an operator character.
+int operatorCode(QChar c)
 {
-    static const QString symbols[] = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
-                                      QStringLiteral("/"), QStringLiteral("%"), QStringLiteral("^")};
     switch (c.unicode()) {
-    case '+': return symbols[0];
-    case '-': return symbols[1];
-    case '*': return symbols[2];
-    case '/': return symbols[3];
-    case '%': return symbols[4];
-    default: return symbols[5];
+    case '+': return ArithClass::Add;
+    case '-': return ArithClass::Subtract;
+    case '*': return ArithClass::Multiply;
+    case '/': return ArithClass::Divide;
+    case '%': return ArithClass::Remainder;
+    default: return ArithClass::Power;
     }
 }
 
@@ -52,7 +54,9 @@ qsizetype runEnd(const QString &text, qsizetype i)
     const qsizetype last = text.size() - 1;
     qsizetype end = -1;
     if (c == u'?' || c == u'|') {
-        end = DICE::FindStr(text, QString(c), int(i) + 2) - 1;
+        static const QString question = QStringLiteral("?");
+        static const QString bar = QStringLiteral("|");
+        end = DICE::FindStr(text, c == u'?' ? question : bar, int(i) + 2) - 1;
     } else if (c == u'[') {
         end = DICE::FindStr(text, QStringLiteral("]"), int(i) + 1) - 1;
     } else if (opensIf(text, i)) {
@@ -149,16 +153,19 @@ void Calculator::SetupPrintOrder(const QString &source)
 
 void Calculator::scanTerms(const QString &text)
 {
-    const VariantListPtr order = PrintOrder();
-    if (!order)
+    // An order nobody has asked for yet stays unmade until someone does.
+    const bool orderUnmade = mUnmadeLists & (1 << OrderList);
+    if (!orderUnmade && !list(CalcKeys::PrintOrder))
         return;
     const Variant self(selfPointer());
     const TablePtr directives = mDirectives();
     const QString diceSet = DiceSet();
-    // The nodes in text order; they join "PrintOrder", which becomes their
-    // owner, together when the scan ends.
-    QVarLengthArray<BaseCalcPtr, 8> nodes;
-    BaseCalcPtr term;
+    // Terms become nodes at once: they compute. Operators are kept as their
+    // codes; fillWorking makes their nodes when someone reads the order.
+    if (!mOrder.isEmpty())
+        mOrder.clear();
+    bool anyOperator = false;
+    OrderItem term;
     DiceTermNode *termText = nullptr;
     bool termBlank = false; // the open term holds only blanks so far
     // Ordinary characters not yet handed to the term: they always stand
@@ -167,10 +174,10 @@ void Calculator::scanTerms(const QString &text)
     qsizetype pendingLength = 0;
 
     const auto openTerm = [&] {
-        if (term)
+        if (term.node)
             return;
-        term = DICE::NewTerm(diceSet, directives, self);
-        termText = DICE::AsTerm(term);
+        term.node = DICE::NewTerm(diceSet, directives, self);
+        termText = DICE::AsTerm(term.node);
         termBlank = true;
     };
     const auto flush = [&] {
@@ -178,15 +185,11 @@ void Calculator::scanTerms(const QString &text)
             termText->AddSymbol(pendingLength == text.size() ? text : text.mid(pendingFrom, pendingLength));
         pendingLength = 0;
     };
-    const auto closeTerm = [&] {
-        flush();
-        if (term)
-            nodes.append(std::move(term));
-        term = nullptr;
-        termText = nullptr;
-    };
 
     const qsizetype length = text.size();
+    // Room for every operator and the terms between them, made once.
+    const qsizetype operators = std::count_if(text.cbegin(), text.cend(), isOperatorChar);
+    mOrder.reserve(2 * operators + 1);
     for (qsizetype i = 0; i < length; ++i) {
         const QChar c = text.at(i);
         if (opensRun(text, i)) {
@@ -197,9 +200,18 @@ void Calculator::scanTerms(const QString &text)
                 termText->AddSymbol(text.mid(i, end - i + 1));
             termBlank = false;
             i = end;
-        } else if (isOperatorChar(c) && term && !(termBlank && (c == u'-' || c == u'+'))) {
-            closeTerm();
-            nodes.append(std::make_shared<ArithClass>(operatorSymbol(c), directives, self));
+        } else if (isOperatorChar(c) && term.node && !(termBlank && (c == u'-' || c == u'+'))) {
+            flush();
+            mOrder.append(std::move(term));
+            term = OrderItem();
+            termText = nullptr;
+            if (!anyOperator) {
+                anyOperator = true;
+                mPlainOps = PlainOperators{directives, EvalServices::CurrentDiceSet()};
+            }
+            // The operator counts against the roll's work as its node would.
+            RollValues::SpendRollWork(RollValues::kRollNodeWork);
+            mOrder.append({nullptr, operatorCode(c)});
         } else {
             // Digits, letters, blanks and the rest; an operator character with
             // no term before it (or only blanks) is the sign of the next term.
@@ -210,16 +222,15 @@ void Calculator::scanTerms(const QString &text)
                 termBlank = false;
         }
     }
-    closeTerm();
-    if (nodes.isEmpty())
+    flush();
+    if (term.node)
+        mOrder.append(std::move(term));
+    if (mOrder.isEmpty())
         return;
-    // What Append does for each node, with the list's own pointer taken once.
-    const Variant owner(order);
-    order->ListData.reserve(order->ListData.size() + nodes.size());
-    for (BaseCalcPtr &node : nodes) {
-        node->setMParent(owner);
-        order->ListData.append(Variant(std::move(node)));
-    }
+    mOrderPending = true;
+    // An order made already may be held by someone: it gets its items at once.
+    if (!orderUnmade)
+        fillOrder(list(CalcKeys::PrintOrder));
 }
 
 QString Calculator::GetVariableSetting(const QString &text)

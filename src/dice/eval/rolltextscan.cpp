@@ -131,10 +131,23 @@ int walk(QStringView source, const SymbolSet &symbols, int start, SymbolMatch ma
 // A lone "<" or ">" never matches either half of "<<" or ">>".
 bool refusedAngle(QStringView source, qsizetype i, QStringView find)
 {
-    if (find != u"<" && find != u">")
+    if (find.size() != 1 || (find.at(0) != u'<' && find.at(0) != u'>'))
         return false;
     const QChar c = source.at(i);
     return (i > 0 && source.at(i - 1) == c) || (i + 1 < source.size() && source.at(i + 1) == c);
+}
+
+// Whether c occurs from index on. Roll texts are mostly a few characters
+// long: a plain loop answers before the library's search has set up.
+bool holds(QStringView source, qsizetype from, QChar c)
+{
+    constexpr qsizetype kShort = 64;
+    if (source.size() - from > kShort)
+        return source.indexOf(c, from) >= 0;
+    for (qsizetype i = from; i < source.size(); ++i)
+        if (source.at(i) == c)
+            return true;
+    return false;
 }
 
 int findWith(QStringView source, QStringView find, const SymbolSet &symbols, int start)
@@ -144,7 +157,7 @@ int findWith(QStringView source, QStringView find, const SymbolSet &symbols, int
     // A sign or mark that does not occur at all is not found by the walk
     // either; most searches are for one that is absent.
     const QChar lead = find.at(0);
-    if (Text::FoldsOnlyToItself(lead) && source.indexOf(lead, qMax(start, 1) - 1) < 0)
+    if (Text::FoldsOnlyToItself(lead) && !holds(source, qMax(start, 1) - 1, lead))
         return 0;
     // Most positions differ from the target in the first character already.
     const char16_t first = lead.unicode();

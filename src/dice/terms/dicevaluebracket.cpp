@@ -34,6 +34,8 @@ Method methodOf(const QString &keyword)
         {QStringLiteral("NumbersOnly"), Method::Strip},   {QStringLiteral("StripSounds"), Method::Strip},
         {QStringLiteral("StripComments"), Method::Strip}, {QStringLiteral("Script"), Method::Script},
     };
+    if (keyword.isEmpty()) // parentheses
+        return Method::Count;
     for (const auto &[word, method] : words)
         if (Text::Equals(keyword, word))
             return method;
@@ -153,10 +155,12 @@ void DiceValueClass::DoCalcBracket()
             ++repetitions;
             total += repeats->AddRoll(DiceSet(), inner, false);
         }
-        rollOrder = std::make_shared<VariantListClass>();
-        rollOrder->Copy_VariantListClass(repeats->Calculators());
-        TermHelpers::SortByValue(repeats->Calculators(), QStringLiteral("Descending"));
         if (drop) {
+            // The lowest repetitions are found in an order by value; the roll
+            // keeps them in the order they were rolled.
+            rollOrder = std::make_shared<VariantListClass>();
+            rollOrder->Copy_VariantListClass(repeats->Calculators());
+            TermHelpers::SortByValue(repeats->Calculators(), QStringLiteral("Descending"));
             drop->SetResult(std::min(drop->GetValue(), double(last)));
             drop->SetResult(std::max(drop->GetValue(), 0.0));
             total -= repeats->DropLowCalcs(TermHelpers::ToCount(drop->GetValue()));
@@ -176,7 +180,10 @@ void DiceValueClass::DoCalcBracket()
              && !RollValues::RollWorkSpent());
 
     StoreValue(GaveUp, !holds);
-    repeats->SetValue(CalcKeys::Calculators, rollOrder);
+    if (rollOrder)
+        repeats->SetValue(CalcKeys::Calculators, rollOrder);
+    else
+        rollOrder = repeats->Calculators(); // in the order rolled already
     TermHelpers::SortByValue(rollOrder, repeats->GetDirective(QStringLiteral("Sort"), 0));
     total = rounded(total, OwnValue(Round).toString(), QStringLiteral("DiceValueClass.DoCalcBracket : Unkonwn rounding type"));
     StoreValue(CalcKeys::Result, newResult(total));

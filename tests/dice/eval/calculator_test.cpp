@@ -6,6 +6,14 @@ namespace {
 
 class CalculatorTest : public EvalTest
 {
+protected:
+    // An expression computed as a roll computes it: on a node just made.
+    static CalculatorPtr calcNew(const QString &text)
+    {
+        auto c = std::make_shared<Calculator>(TablePtr(), Variant());
+        c->CalculateNew(QStringLiteral("Default Set"), text, false);
+        return c;
+    }
 };
 
 TEST_F(CalculatorTest, PrecedenceTable)
@@ -38,6 +46,45 @@ TEST_F(CalculatorTest, AfterEvaluationValsHoldTheValueAndOpsTheTrailingOperator)
     const CalculatorPtr full = calc(QStringLiteral("1+2*3-4"));
     EXPECT_EQ(full->Value(QStringLiteral("Ops")).as<VariantListClass>()->Count(), 0);
     EXPECT_EQ(full->GetValue(), 3);
+}
+
+TEST_F(CalculatorTest, AnOperatorIsOneNodeWhereverItIsReadFrom)
+{
+    const CalculatorPtr c = calcNew(QStringLiteral("2+"));
+    c->SetUnderline(true);
+    // The operator left on the stack, read before the order itself.
+    const VariantListPtr ops = c->Value(QStringLiteral("Ops")).as<VariantListClass>();
+    const VariantListPtr order = c->Value(QStringLiteral("PrintOrder")).as<VariantListClass>();
+    ASSERT_EQ(ops->Count(), 1);
+    ASSERT_EQ(order->Count(), 2);
+    const auto op = order->ListData.at(1).as<ArithClass>();
+    ASSERT_TRUE(op);
+    EXPECT_EQ(ops->First().as<ArithClass>(), op);
+    EXPECT_EQ(c->PrintOrder()->ListData.at(1).as<ArithClass>(), op);
+    EXPECT_EQ(op->mParent().as<VariantListClass>(), order);
+    EXPECT_EQ(op->Value(QStringLiteral("Symbol")).toString(), QStringLiteral("+"));
+    EXPECT_TRUE(op->Value(QStringLiteral("DoUnderline")).toBoolean());
+    EXPECT_FALSE(op->Value(QStringLiteral("Dropped")).toBoolean());
+    // Told after it was read, the node itself answers.
+    c->Drop(true);
+    EXPECT_TRUE(op->Dropped());
+}
+
+TEST_F(CalculatorTest, ABagReadDirectlyHoldsTheWholeOrder)
+{
+    const CalculatorPtr c = calcNew(QStringLiteral("2*3+"));
+    ASSERT_TRUE(c->HasKey(QStringLiteral("PrintOrder"))); // makes the bag, asking for no key's value
+    const auto order = c->properties->value(QStringLiteral("PrintOrder")).as<VariantListClass>();
+    ASSERT_TRUE(order);
+    ASSERT_EQ(order->Count(), 4);
+    EXPECT_EQ(order->ListData.at(1).as<ArithClass>()->Symbol(), QStringLiteral("*"));
+    EXPECT_EQ(order->ListData.at(3).as<ArithClass>()->Symbol(), QStringLiteral("+"));
+    EXPECT_EQ(order->ListData.at(2).as<BaseXMLObj>()->mParent().as<VariantListClass>(), order);
+    // What was left on the stacks reaches the bag as soon as it is read.
+    const auto ops = c->Value(QStringLiteral("Ops")).as<VariantListClass>();
+    ASSERT_EQ(ops->Count(), 1);
+    EXPECT_EQ(ops->First().as<ArithClass>(), order->ListData.at(3).as<ArithClass>());
+    EXPECT_EQ(c->Value(QStringLiteral("Vals")).as<VariantListClass>()->First().toDouble(), 6);
 }
 
 TEST_F(CalculatorTest, CalculatingAgainStartsFromEmptyStacks)
