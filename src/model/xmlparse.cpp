@@ -549,19 +549,25 @@ bool NodeTree::parse(const QString &xml, XmlParseError *error)
     return false;
 }
 
+bool NodeTree::parsePlain(const QByteArray &xml)
+{
+    NodeTreeTarget target(*this);
+    qsizetype markupStarts = 0;
+    for (const char *at = xml.constData(), *end = at + xml.size();
+         (at = static_cast<const char *>(std::memchr(at, '<', size_t(end - at)))); ++at)
+        ++markupStarts;
+    reserveFor(markupStarts);
+    PlainXmlReader reader{QByteArrayView(xml)};
+    if (TreeBuilder<NodeTreeTarget, PlainXmlReader>(target, reader).build(nullptr))
+        return true;
+    clear();
+    return false;
+}
+
 bool NodeTree::parse(const QByteArray &xml, XmlParseError *error)
 {
-    {
-        NodeTreeTarget target(*this);
-        qsizetype markupStarts = 0;
-        for (const char *at = xml.constData(), *end = at + xml.size();
-             (at = static_cast<const char *>(std::memchr(at, '<', size_t(end - at)))); ++at)
-            ++markupStarts;
-        reserveFor(markupStarts);
-        PlainXmlReader reader{QByteArrayView(xml)};
-        if (TreeBuilder<NodeTreeTarget, PlainXmlReader>(target, reader).build(nullptr))
-            return true;
-    }
+    if (parsePlain(xml))
+        return true;
     NodeTreeTarget target(*this);
     if (parseInto(target, xml, error))
         return true;
