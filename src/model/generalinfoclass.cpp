@@ -1,6 +1,8 @@
 #include "model/generalinfoclass.h"
 
 #include "model/editinghooks.h"
+#include "model/generalinforead_p.h"
+#include "model/xmlchildren.h"
 #include "model/vl_datanotifier.h"
 #include "model/xmlmodule.h"
 
@@ -83,23 +85,15 @@ void GeneralinfoClass::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)
 
 void GeneralinfoClass::FromXML(const QDomNode &node)
 {
-    const ObjectPtr self = weak_from_this().lock();
-    const Variant parent = self ? Variant(self) : Variant();
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        const QString name = child.nodeName();
-        if (Text::Equals(name, kWindowInfo)) {
-            WindowInfo = XMLmodule::FromXML(child, parent).toObject();
-            continue;
-        }
-        if (!isEntryKey(name)) {
-            GlobalModule::xERROR(QStringLiteral("Unknown xml filed in GeneralinfoClass.FromXML()"));
-            continue;
-        }
-        assignEntry(name, XMLmodule::FromXML(child, parent));
-    }
+    XMLmodule::DomChildren children(node);
+    ReadGeneralInfoChildren(*this, children);
 }
 
-QString GeneralinfoClass::*GeneralinfoClass::textField(const QString &key)
+// The entries of the dictionary form (letter case ignored), and storing one
+// converted to its field's kind.
+namespace {
+
+QString GeneralinfoClass::*textFieldOf(const QString &key)
 {
     static const std::pair<QString, QString GeneralinfoClass::*> fields[] = {
         {kFileType, &GeneralinfoClass::FileType},
@@ -118,23 +112,49 @@ QString GeneralinfoClass::*GeneralinfoClass::textField(const QString &key)
     return nullptr;
 }
 
-bool GeneralinfoClass::isEntryKey(const QString &key)
+bool entryKey(const QString &key)
 {
     return Text::Equals(key, kCacheType) || Text::Equals(key, kVersion) || Text::Equals(key, kOpenContent)
-           || textField(key) != nullptr;
+           || textFieldOf(key) != nullptr;
 }
 
-void GeneralinfoClass::assignEntry(const QString &key, const Variant &value)
+void assignEntryOf(GeneralinfoClass &info, const QString &key, const Variant &value)
 {
     if (Text::Equals(key, kCacheType))
-        cacheType = value.toInteger();
+        info.cacheType = value.toInteger();
     else if (Text::Equals(key, kVersion))
-        Version = value.toInteger();
+        info.Version = value.toInteger();
     else if (Text::Equals(key, kOpenContent))
-        OpenContent = value.toBoolean();
-    else if (QString GeneralinfoClass::*field = textField(key))
-        this->*field = value.toString();
+        info.OpenContent = value.toBoolean();
+    else if (QString GeneralinfoClass::*field = textFieldOf(key))
+        info.*field = value.toString();
 }
+
+} // namespace
+
+void ReadGeneralInfoChildren(GeneralinfoClass &info, XMLmodule::XmlChildren &children)
+{
+    const ObjectPtr self = info.weak_from_this().lock();
+    const Variant parent = self ? Variant(self) : Variant();
+    while (children.next()) {
+        const QString name = children.name();
+        if (Text::Equals(name, kWindowInfo)) {
+            info.WindowInfo = children.read(parent).toObject();
+            continue;
+        }
+        if (!entryKey(name)) {
+            GlobalModule::xERROR(QStringLiteral("Unknown xml filed in GeneralinfoClass.FromXML()"));
+            continue;
+        }
+        assignEntryOf(info, name, children.read(parent));
+    }
+}
+
+QString GeneralinfoClass::*GeneralinfoClass::textField(const QString &key) { return textFieldOf(key); }
+
+bool GeneralinfoClass::isEntryKey(const QString &key) { return entryKey(key); }
+
+void GeneralinfoClass::assignEntry(const QString &key, const Variant &value) { assignEntryOf(*this, key, value); }
 
 DictionaryPtr GeneralinfoClass::ToDict(bool withLocked) const
 {
