@@ -36,6 +36,26 @@ bool isXmlWhiteSpace(QStringView text)
     return true;
 }
 
+// The names and attribute values of a tag as a reader gives them: the quick
+// reader's are texts shared already, QXmlStreamReader's are views.
+QStringView elementName(const QXmlStreamReader &reader) { return reader.qualifiedName(); }
+const QString &elementName(const detail::PlainXmlReader &reader) { return reader.nameText(); }
+QStringView attributeName(const QXmlStreamAttribute &attribute) { return attribute.qualifiedName(); }
+const QString &attributeName(const detail::PlainXmlReader::Attribute &attribute) { return attribute.name; }
+QStringView attributeValue(const QXmlStreamAttribute &attribute) { return attribute.value(); }
+const QString &attributeValue(const detail::PlainXmlReader::Attribute &attribute) { return attribute.text; }
+
+// Adds the reader's text to the text being gathered; the quick reader's
+// first text is taken as it is, shared.
+void gatherText(QString &text, const QXmlStreamReader &reader) { text += reader.text(); }
+void gatherText(QString &text, const detail::PlainXmlReader &reader)
+{
+    if (text.isEmpty())
+        text = reader.textString();
+    else
+        text += reader.text();
+}
+
 // The rules of every parse, whatever the parse builds: Target receives the
 // nodes that are kept (startElement, endElement, text, comment) and says
 // whether its current element already has children. Reader is
@@ -80,7 +100,7 @@ private:
             break;
         case QXmlStreamReader::StartElement: startElement(); break;
         case QXmlStreamReader::EndElement: endElement(); break;
-        case QXmlStreamReader::Characters: mText += mReader.text(); break;
+        case QXmlStreamReader::Characters: gatherText(mText, mReader); break;
         case QXmlStreamReader::Comment:
             flushText();
             if (countNode())
@@ -98,7 +118,7 @@ private:
             return;
         }
         if (countNode())
-            mTarget.startElement(mReader.qualifiedName(), mReader.attributes());
+            mTarget.startElement(elementName(mReader), mReader.attributes());
     }
 
     void endElement()
@@ -175,7 +195,7 @@ public:
     {
         QDomElement element = mDoc.createElement(name.toString());
         for (const auto &attribute : attributes)
-            element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+            element.setAttribute(attributeName(attribute).toString(), attributeValue(attribute).toString());
         mCurrent = mCurrent.appendChild(element);
     }
     void endElement() { mCurrent = mCurrent.parentNode(); }
@@ -192,6 +212,8 @@ private:
 class RecentTexts
 {
 public:
+    // A text the reader shares already.
+    const QString &get(const QString &text) { return text; }
     QString get(QStringView text)
     {
         if (text.size() > kLongest)
@@ -221,12 +243,12 @@ public:
     bool atDocument() const { return mCurrent < 0; }
     bool currentHasChildren() const { return mCurrent >= 0 && mTree.node(mCurrent).firstChild >= 0; }
 
-    template<class Attributes>
-    void startElement(QStringView name, const Attributes &attributes)
+    template<class Name, class Attributes>
+    void startElement(const Name &name, const Attributes &attributes)
     {
         const int element = mTree.append(detail::NodeTree::Kind::Element, mCurrent, mNames.get(name));
         for (const auto &attribute : attributes)
-            mTree.addAttribute(element, mNames.get(attribute.qualifiedName()), mValues.get(attribute.value()));
+            mTree.addAttribute(element, mNames.get(attributeName(attribute)), mValues.get(attributeValue(attribute)));
         mCurrent = element;
     }
     void endElement()
@@ -298,15 +320,15 @@ public:
     bool atDocument() const { return mHasChildren.empty(); }
     bool currentHasChildren() const { return !mHasChildren.empty() && mHasChildren.back(); }
 
-    template<class Attributes>
-    void startElement(QStringView name, const Attributes &attributes)
+    template<class Name, class Attributes>
+    void startElement(const Name &name, const Attributes &attributes)
     {
         markChild();
         detail::StreamEvent event;
         event.kind = detail::StreamEvent::Kind::Start;
         event.text = mNames.get(name);
         for (const auto &attribute : attributes)
-            event.attributes.push_back({mNames.get(attribute.qualifiedName()), mValues.get(attribute.value())});
+            event.attributes.push_back({mNames.get(attributeName(attribute)), mValues.get(attributeValue(attribute))});
         mEvents.push_back(std::move(event));
         mHasChildren.push_back(false);
     }

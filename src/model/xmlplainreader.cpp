@@ -8,9 +8,23 @@ namespace XMLmodule::detail {
 
 namespace {
 
-bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+// Which bytes may start and continue a name the quick reader takes.
+struct NameBytes {
+    bool start[256] = {};
+    bool part[256] = {};
+    constexpr NameBytes()
+    {
+        for (int c = 0; c < 256; ++c) {
+            start[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            part[c] = start[c] || (c >= '0' && c <= '9') || c == '.' || c == '-';
+        }
+    }
+};
+constexpr NameBytes kNameBytes;
 
-bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-'; }
+bool isNameStart(char c) { return kNameBytes.start[quint8(c)]; }
+
+bool isNameChar(char c) { return kNameBytes.part[quint8(c)]; }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
@@ -36,24 +50,39 @@ bool isLayout(const char *from, const char *to)
     return lineEnd;
 }
 
-// Sets text to the name (ASCII, as readName takes it) unless it holds it
-// already: the same few names come tag after tag, and the conversion is
-// the reader's largest cost per tag.
-void setName(QString &text, QByteArrayView name)
-{
-    if (text.size() == name.size()) {
-        qsizetype i = 0;
-        while (i < name.size() && text.at(i).unicode() == char16_t(quint8(name[i])))
-            ++i;
-        if (i == name.size())
-            return;
-    }
-    text = QLatin1StringView(name.data(), name.size());
-}
-
 } // namespace
 
 PlainXmlReader::PlainXmlReader(QByteArrayView utf8) : mPos(utf8.data()), mEnd(utf8.data() + utf8.size()) {}
+
+const QString &PlainXmlReader::SharedTexts::get(QByteArrayView bytes)
+{
+    quint32 hash = 2166136261u;
+    for (const char c : bytes)
+        hash = (hash ^ quint8(c)) * 16777619u;
+    Entry &entry = mEntries[(hash ^ (hash >> 16)) % kCount];
+    if (entry.bytes.size() == bytes.size()) {
+        qsizetype i = 0;
+        while (i < bytes.size() && entry.bytes[i] == bytes[i])
+            ++i;
+        if (i == bytes.size() && !entry.text.isNull())
+            return entry.text;
+    }
+    entry.bytes = bytes;
+    entry.text = QLatin1StringView(bytes.data(), bytes.size());
+    return entry.text;
+}
+
+bool PlainXmlReader::sharedText(SharedTexts &texts, QString &out, const char *from, const char *to)
+{
+    constexpr qsizetype kLongest = 40;
+    if (to - from > kLongest)
+        return false;
+    for (const char *at = from; at < to; ++at)
+        if (quint8(*at) < 0x20 || quint8(*at) >= 0x7f || *at == '&' || *at == '<' || *at == '>')
+            return false;
+    out = texts.get(QByteArrayView(from, to - from));
+    return true;
+}
 
 QXmlStreamReader::TokenType PlainXmlReader::fail()
 {
@@ -124,7 +153,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
     const QByteArrayView name = readName();
     if (name.isEmpty() || (mRootSeen && mOpen.empty()))
         return fail();
-    setName(mName, name);
+    mName = mNames.get(name);
     size_t count = 0;
     std::vector<QByteArrayView> &attributeNames = mAttributeNames;
     attributeNames.clear();
@@ -167,10 +196,12 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
         if (mAttributes.size() <= count)
             mAttributes.emplace_back();
         Attribute &attribute = mAttributes[count++];
-        setName(attribute.name, attributeName);
-        attribute.text.truncate(0); // keeps the buffer
-        if (!appendText(attribute.text, mPos, valueEnd, true))
-            return fail();
+        attribute.name = mNames.get(attributeName);
+        if (!sharedText(mValues, attribute.text, mPos, valueEnd)) {
+            attribute.text = QString();
+            if (!appendText(attribute.text, mPos, valueEnd, true))
+                return fail();
+        }
         mPos = valueEnd + 1;
     }
     mAttributes.resize(count);
@@ -188,7 +219,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readEndTag()
         return fail();
     ++mPos;
     mOpen.pop_back();
-    setName(mName, name);
+    mName = mNames.get(name);
     return QXmlStreamReader::EndElement;
 }
 
@@ -222,9 +253,14 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
         mPos = end;
         return readNext();
     }
-    mText.truncate(0); // keeps the buffer
-    if (!appendText(mText, mPos, end, false))
-        return fail();
+    if (!sharedText(mTexts, mText, mPos, end)) {
+        if (mText.isDetached())
+            mText.truncate(0); // keeps the buffer
+        else
+            mText = QString();
+        if (!appendText(mText, mPos, end, false))
+            return fail();
+    }
     mPos = end;
     // Only white space may stand outside the document element.
     if (mOpen.empty())

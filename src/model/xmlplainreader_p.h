@@ -39,7 +39,12 @@ public:
 
     QStringView name() const { return mName; }
     QStringView qualifiedName() const { return mName; }
+    // The same name as a text of its own, shared by every tag of that name.
+    const QString &nameText() const { return mName; }
     QStringView text() const { return mText; }
+    // The same text as a text of its own, which a short plain text shares
+    // with the others like it.
+    const QString &textString() const { return mText; }
     // An attribute as the parser's targets read it.
     struct Attribute {
         QString name;
@@ -47,8 +52,8 @@ public:
         QStringView qualifiedName() const { return name; }
         QStringView value() const { return text; }
     };
-    // The attributes of the start tag just read; the array keeps its texts'
-    // buffers from tag to tag.
+    // The attributes of the start tag just read. Names and short plain
+    // values are texts shared by every tag that repeats them.
     const std::vector<Attribute> &attributes() const { return mAttributes; }
 
     // A failed reading is always read again by QXmlStreamReader, whose
@@ -75,6 +80,28 @@ private:
     bool appendUtf8(QString &out, const char *from, const char *to, bool ascii);
     void skipSpace();
 
+    // Texts made from plain ASCII bytes, kept for the bytes that come again:
+    // the same few element names, attribute names and "Type" values make up
+    // most of a document's markup, and converting them is the reader's
+    // largest cost per tag.
+    class SharedTexts
+    {
+    public:
+        const QString &get(QByteArrayView bytes);
+
+    private:
+        static constexpr int kCount = 64; // slots, each chosen by the bytes' hash
+        struct Entry {
+            QByteArrayView bytes; // within the document, which outlives the reader
+            QString text;
+        };
+        Entry mEntries[kCount];
+    };
+    // The text of an attribute value or a text between tags that needs no
+    // more than its ASCII bytes as they stand, from texts; false for any
+    // other, which appendText reads.
+    static bool sharedText(SharedTexts &texts, QString &out, const char *from, const char *to);
+
     const char *mPos;
     const char *mEnd;
     std::vector<QByteArrayView> mOpen;
@@ -87,6 +114,9 @@ private:
     QString mName;
     QString mText;
     std::vector<Attribute> mAttributes;
+    SharedTexts mNames;
+    SharedTexts mValues;
+    SharedTexts mTexts;
 };
 
 } // namespace XMLmodule::detail
