@@ -14,6 +14,8 @@
 #include "platform/styledtext.h"
 #include "platform/text.h"
 
+#include <string_view>
+
 namespace XMLmodule {
 
 namespace detail {
@@ -172,8 +174,12 @@ ValueKind ValueKindOf(const QString &type)
         {QStringLiteral("Long"), ValueKind::Long},             {QStringLiteral("StyledText"), ValueKind::StyledText},
         {QStringLiteral("FolderItem"), ValueKind::FolderItem}, {QStringLiteral("Dictionary"), ValueKind::Dictionary},
     };
-    for (const auto &[name, kind] : kinds) // the spelling the program writes
-        if (type == name)
+    // The spelling the program writes, told apart by length first: asked
+    // for every value of a file.
+    const std::u16string_view written(reinterpret_cast<const char16_t *>(type.utf16()), size_t(type.size()));
+    for (const auto &[name, kind] : kinds)
+        if (written.size() == size_t(name.size())
+            && written == std::u16string_view(reinterpret_cast<const char16_t *>(name.utf16()), written.size()))
             return kind;
     for (const auto &[name, kind] : kinds)
         if (Text::Equals(type, name))

@@ -56,26 +56,42 @@ PlainXmlReader::PlainXmlReader(QByteArrayView utf8) : mPos(utf8.data()), mEnd(ut
 
 const QString &PlainXmlReader::SharedTexts::get(QByteArrayView bytes)
 {
-    quint32 hash = 2166136261u;
-    for (const char c : bytes)
-        hash = (hash ^ quint8(c)) * 16777619u;
-    Entry &entry = mEntries[(hash ^ (hash >> 16)) % kCount];
-    if (entry.bytes.size() == bytes.size()) {
+    const qsizetype size = bytes.size();
+    const char *data = bytes.data();
+    quint32 hash = quint32(size);
+    if (size > 0)
+        hash = ((hash * 31 + quint8(data[0])) * 31 + quint8(data[size - 1])) * 31 + quint8(data[size / 2]);
+    Entry &entry = mEntries[(hash ^ (hash >> 7)) % kCount];
+    if (entry.size == size) {
         qsizetype i = 0;
-        while (i < bytes.size() && entry.bytes[i] == bytes[i])
+        while (i < size && entry.bytes[i] == data[i])
             ++i;
-        if (i == bytes.size() && !entry.text.isNull())
+        if (i == size)
             return entry.text;
     }
-    entry.bytes = bytes;
-    entry.text = QLatin1StringView(bytes.data(), bytes.size());
+    std::memcpy(entry.bytes, data, size_t(size));
+    entry.size = size;
+    entry.text = QLatin1StringView(data, size);
     return entry.text;
+}
+
+PlainXmlReader::Shared &PlainXmlReader::shared()
+{
+    thread_local Shared texts;
+    return texts;
+}
+
+const QString &PlainXmlReader::nameText(QByteArrayView name)
+{
+    if (name.size() <= SharedTexts::kLongest)
+        return mShared.names.get(name);
+    mLongName = QLatin1StringView(name.data(), name.size());
+    return mLongName;
 }
 
 bool PlainXmlReader::sharedText(SharedTexts &texts, QString &out, const char *from, const char *to)
 {
-    constexpr qsizetype kLongest = 40;
-    if (to - from > kLongest)
+    if (to - from > SharedTexts::kLongest)
         return false;
     for (const char *at = from; at < to; ++at)
         if (quint8(*at) < 0x20 || quint8(*at) >= 0x7f || *at == '&' || *at == '<' || *at == '>')
@@ -153,7 +169,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
     const QByteArrayView name = readName();
     if (name.isEmpty() || (mRootSeen && mOpen.empty()))
         return fail();
-    mName = mNames.get(name);
+    mName = nameText(name);
     size_t count = 0;
     std::vector<QByteArrayView> &attributeNames = mAttributeNames;
     attributeNames.clear();
@@ -196,8 +212,8 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
         if (mAttributes.size() <= count)
             mAttributes.emplace_back();
         Attribute &attribute = mAttributes[count++];
-        attribute.name = mNames.get(attributeName);
-        if (!sharedText(mValues, attribute.text, mPos, valueEnd)) {
+        attribute.name = nameText(attributeName);
+        if (!sharedText(mShared.values, attribute.text, mPos, valueEnd)) {
             attribute.text = QString();
             if (!appendText(attribute.text, mPos, valueEnd, true))
                 return fail();
@@ -219,7 +235,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readEndTag()
         return fail();
     ++mPos;
     mOpen.pop_back();
-    mName = mNames.get(name);
+    mName = nameText(name);
     return QXmlStreamReader::EndElement;
 }
 
@@ -253,7 +269,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
         mPos = end;
         return readNext();
     }
-    if (!sharedText(mTexts, mText, mPos, end)) {
+    if (!sharedText(mShared.texts, mText, mPos, end)) {
         if (mText.isDetached())
             mText.truncate(0); // keeps the buffer
         else

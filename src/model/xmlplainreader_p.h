@@ -83,20 +83,33 @@ private:
     // Texts made from plain ASCII bytes, kept for the bytes that come again:
     // the same few element names, attribute names and "Type" values make up
     // most of a document's markup, and converting them is the reader's
-    // largest cost per tag.
+    // largest cost per tag. Each thread keeps one set for all its readings,
+    // as the files a program reads share their markup.
     class SharedTexts
     {
     public:
+        // The text of bytes of at most kLongest characters.
         const QString &get(QByteArrayView bytes);
+        static constexpr qsizetype kLongest = 40;
 
     private:
         static constexpr int kCount = 64; // slots, each chosen by the bytes' hash
         struct Entry {
-            QByteArrayView bytes; // within the document, which outlives the reader
+            char bytes[kLongest];
+            qsizetype size = -1;
             QString text;
         };
         Entry mEntries[kCount];
     };
+    struct Shared {
+        SharedTexts names;
+        SharedTexts values;
+        SharedTexts texts;
+    };
+    static Shared &shared();
+    // The text of a name: shared when it is short, else made here.
+    const QString &nameText(QByteArrayView name);
+
     // The text of an attribute value or a text between tags that needs no
     // more than its ASCII bytes as they stand, from texts; false for any
     // other, which appendText reads.
@@ -114,9 +127,8 @@ private:
     QString mName;
     QString mText;
     std::vector<Attribute> mAttributes;
-    SharedTexts mNames;
-    SharedTexts mValues;
-    SharedTexts mTexts;
+    Shared &mShared = shared();
+    QString mLongName; // the last name too long to be shared
 };
 
 } // namespace XMLmodule::detail
