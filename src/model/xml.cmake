@@ -30,7 +30,6 @@ list(APPEND VL_MODEL_SOURCES
     xmlnames.cpp
     xmlnodetree.cpp xmlnodetree_p.h
     xmlparse.cpp
-    xmlplainreader.cpp xmlplainreader_p.h
     xmlreaders_p.h
     xmlscalars.cpp
     xmlsink_p.h

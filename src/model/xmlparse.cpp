@@ -9,11 +9,11 @@
 #include "model/xmlchildren.h"
 #include "model/xmldocuments.h"
 #include "model/xmlnodetree_p.h"
-#include "model/xmlplainreader_p.h"
 #include "model/xmlreaders_p.h"
 #include "model/xmlstream_p.h"
 
 #include "core/prompts.h"
+#include "core/xmlplainreader.h"
 #include "platform/text.h"
 
 #include <QBuffer>
@@ -25,6 +25,11 @@
 #include <optional>
 
 namespace XMLmodule {
+
+namespace detail {
+using XmlPlain::PlainXmlReader;
+using XmlPlain::startsWith;
+} // namespace detail
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "model/xmlplainreader_p.h"
+#include "core/xmlplainreader.h"
 
 #include <QStringDecoder>
 
 #include <cstring>
 
-namespace XMLmodule::detail {
+namespace XmlPlain {
 
 namespace {
 
@@ -52,7 +52,10 @@ bool isLayout(const char *from, const char *to)
 
 } // namespace
 
-PlainXmlReader::PlainXmlReader(QByteArrayView utf8) : mPos(utf8.data()), mEnd(utf8.data() + utf8.size()) {}
+PlainXmlReader::PlainXmlReader(QByteArrayView utf8, Options options)
+    : mPos(utf8.data()), mEnd(utf8.data() + utf8.size()), mOptions(options)
+{
+}
 
 const QString &PlainXmlReader::SharedTexts::get(QByteArrayView bytes)
 {
@@ -131,6 +134,8 @@ QXmlStreamReader::TokenType PlainXmlReader::readNext()
         return readEndTag();
     if (startsWith(mPos, mEnd, "<!--"))
         return readComment();
+    if (mOptions.passOutsideDoctype && !mRootSeen && !mDoctypeSeen && startsWith(mPos, mEnd, "<!DOCTYPE"))
+        return readDoctype();
     return readStartTag();
 }
 
@@ -258,6 +263,59 @@ QXmlStreamReader::TokenType PlainXmlReader::readComment()
     return QXmlStreamReader::Comment;
 }
 
+QXmlStreamReader::TokenType PlainXmlReader::readDoctype()
+{
+    mDoctypeSeen = true;
+    mPos += 9; // "<!DOCTYPE"
+    const char *beforeSpace = mPos;
+    skipSpace();
+    if (mPos == beforeSpace || readName().isEmpty())
+        return fail();
+    beforeSpace = mPos;
+    skipSpace();
+    if (mPos == beforeSpace)
+        return fail();
+    if (startsWith(mPos, mEnd, "PUBLIC")) {
+        mPos += 6;
+        beforeSpace = mPos;
+        skipSpace();
+        if (mPos == beforeSpace || !skipLiteral(true))
+            return fail();
+    } else if (startsWith(mPos, mEnd, "SYSTEM")) {
+        mPos += 6;
+    } else {
+        return fail();
+    }
+    beforeSpace = mPos;
+    skipSpace();
+    if (mPos == beforeSpace || !skipLiteral(false))
+        return fail();
+    skipSpace();
+    if (mPos == mEnd || *mPos != '>')
+        return fail(); // an internal subset among others
+    ++mPos;
+    return QXmlStreamReader::DTD;
+}
+
+bool PlainXmlReader::skipLiteral(bool pubid)
+{
+    if (mPos == mEnd || (*mPos != '"' && *mPos != '\''))
+        return false;
+    const char quote = *mPos++;
+    const char *end = static_cast<const char *>(std::memchr(mPos, quote, size_t(mEnd - mPos)));
+    if (!end)
+        return false;
+    static const QByteArrayView kPubidMarks = "-'()+,./:=?;!*#@$_% ";
+    for (const char *at = mPos; at < end; ++at) {
+        const char c = *at;
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (pubid ? !plain && !kPubidMarks.contains(c) : quint8(c) < 0x20 || quint8(c) >= 0x80 || c == '<')
+            return false;
+    }
+    mPos = end + 1;
+    return true;
+}
+
 QXmlStreamReader::TokenType PlainXmlReader::readText()
 {
     const char *end = static_cast<const char *>(std::memchr(mPos, '<', size_t(mEnd - mPos)));
@@ -265,7 +323,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
         end = mEnd;
     // Indentation between tags: white space holding a line end is layout,
     // which the parser drops whatever surrounds it, so it is passed over.
-    if (end < mEnd && isLayout(mPos, end)) {
+    if (!mOptions.keepLayout && end < mEnd && isLayout(mPos, end)) {
         mPos = end;
         return readNext();
     }
@@ -353,4 +411,4 @@ bool PlainXmlReader::appendUtf8(QString &out, const char *from, const char *to, 
     return true;
 }
 
-} // namespace XMLmodule::detail
+} // namespace XmlPlain

@@ -8,7 +8,9 @@
 // processing instructions, character references, another encoding, a
 // carriage return, a fault of any kind) makes it stop with an error; the
 // parser then reads the document again with QXmlStreamReader, which accepts
-// or refuses it and words the refusal as before.
+// or refuses it and words the refusal as before. The dictionary files'
+// reader asks for two things more (Options): the layout text kept, and a
+// document type declaration that only names an outside DTD passed on.
 #include <QByteArrayView>
 #include <QString>
 #include <QXmlStreamReader>
@@ -16,7 +18,7 @@
 #include <cstring>
 #include <vector>
 
-namespace XMLmodule::detail {
+namespace XmlPlain {
 
 // Whether the bytes from at to end begin with prefix. Inline, so that the
 // comparison with a literal is compiled in place: the readers ask it at
@@ -26,10 +28,20 @@ inline bool startsWith(const char *at, const char *end, QByteArrayView prefix)
     return end - at >= prefix.size() && std::memcmp(at, prefix.data(), size_t(prefix.size())) == 0;
 }
 
+struct PlainReadOptions {
+    // White space between tags is handed on as text, not passed over.
+    bool keepLayout = false;
+    // "<!DOCTYPE name PUBLIC "id" "url">" or "<!DOCTYPE name SYSTEM "url">"
+    // before the document element is passed on as a DTD token; nothing of
+    // it is read. Any other declaration stops the reader.
+    bool passOutsideDoctype = false;
+};
+
 class PlainXmlReader
 {
 public:
-    explicit PlainXmlReader(QByteArrayView utf8);
+    using Options = PlainReadOptions;
+    explicit PlainXmlReader(QByteArrayView utf8, Options options = Options());
 
     QXmlStreamReader::TokenType readNext();
     bool atEnd() const { return mAtEnd || mFailed; }
@@ -55,6 +67,10 @@ public:
     // The attributes of the start tag just read. Names and short plain
     // values are texts shared by every tag that repeats them.
     const std::vector<Attribute> &attributes() const { return mAttributes; }
+    // Never met: such documents stop the reader.
+    bool isCDATA() const { return false; }
+    QStringView processingInstructionTarget() const { return {}; }
+    QStringView processingInstructionData() const { return {}; }
 
     // A failed reading is always read again by QXmlStreamReader, whose
     // account of the fault is the one reported.
@@ -69,6 +85,10 @@ private:
     QXmlStreamReader::TokenType readStartTag();
     QXmlStreamReader::TokenType readEndTag();
     QXmlStreamReader::TokenType readComment();
+    QXmlStreamReader::TokenType readDoctype();
+    // A quoted literal, moved past; false when there is none. With pubid
+    // only the characters of a public identifier are taken.
+    bool skipLiteral(bool pubid);
     QXmlStreamReader::TokenType readText();
     // A name at the reading place, moved past; empty when there is none.
     QByteArrayView readName();
@@ -124,6 +144,8 @@ private:
     bool mPendingEnd = false;
     bool mAtEnd = false;
     bool mFailed = false;
+    bool mDoctypeSeen = false;
+    Options mOptions;
     QString mName;
     QString mText;
     std::vector<Attribute> mAttributes;
@@ -131,4 +153,4 @@ private:
     QString mLongName; // the last name too long to be shared
 };
 
-} // namespace XMLmodule::detail
+} // namespace XmlPlain
