@@ -8,15 +8,19 @@ namespace XmlPlain {
 
 namespace {
 
-// Which bytes may start and continue a name the quick reader takes.
+// Which bytes may start and continue a name the quick reader takes, and
+// which stand for themselves in a text.
 struct NameBytes {
     bool start[256] = {};
     bool part[256] = {};
+    // Printable ASCII that stands for itself in a text or attribute value.
+    bool plainText[256] = {};
     constexpr NameBytes()
     {
         for (int c = 0; c < 256; ++c) {
             start[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
             part[c] = start[c] || (c >= '0' && c <= '9') || c == '.' || c == '-';
+            plainText[c] = c >= 0x20 && c < 0x7f && c != '&' && c != '<' && c != '>';
         }
     }
 };
@@ -31,23 +35,6 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool reservedName(QByteArrayView name)
 {
     return name.size() >= 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' && (name[2] | 0x20) == 'l';
-}
-
-// White space with a line end in it.
-bool isLayout(const char *from, const char *to)
-{
-    bool lineEnd = false;
-    for (const char *at = from; at < to; ++at) {
-        while (to - at >= 8 && std::memcmp(at, "        ", 8) == 0)
-            at += 8;
-        if (at == to)
-            break;
-        if (*at == '\n')
-            lineEnd = true;
-        else if (*at != ' ' && *at != '\t')
-            return false;
-    }
-    return lineEnd;
 }
 
 } // namespace
@@ -66,10 +53,19 @@ const QString &PlainXmlReader::SharedTexts::get(QByteArrayView bytes)
         hash = ((hash * 31 + quint8(data[0])) * 31 + quint8(data[size - 1])) * 31 + quint8(data[size / 2]);
     Entry &entry = mEntries[(hash ^ (hash >> 7)) % kCount];
     if (entry.size == size) {
+        // Eight bytes at a time, the last eight (or fewer) alone.
         qsizetype i = 0;
-        while (i < size && entry.bytes[i] == data[i])
-            ++i;
-        if (i == size)
+        bool same = true;
+        for (; same && i + 8 <= size; i += 8) {
+            quint64 a;
+            quint64 b;
+            std::memcpy(&a, entry.bytes + i, 8);
+            std::memcpy(&b, data + i, 8);
+            same = a == b;
+        }
+        for (; same && i < size; ++i)
+            same = entry.bytes[i] == data[i];
+        if (same)
             return entry.text;
     }
     std::memcpy(entry.bytes, data, size_t(size));
@@ -97,7 +93,7 @@ bool PlainXmlReader::sharedText(SharedTexts &texts, QString &out, const char *fr
     if (to - from > SharedTexts::kLongest)
         return false;
     for (const char *at = from; at < to; ++at)
-        if (quint8(*at) < 0x20 || quint8(*at) >= 0x7f || *at == '&' || *at == '<' || *at == '>')
+        if (!kNameBytes.plainText[quint8(*at)])
             return false;
     out = texts.get(QByteArrayView(from, to - from));
     return true;
@@ -318,15 +314,21 @@ bool PlainXmlReader::skipLiteral(bool pubid)
 
 QXmlStreamReader::TokenType PlainXmlReader::readText()
 {
+    // Indentation between tags: white space holding a line end is layout,
+    // which the parser drops whatever surrounds it, so it is passed over.
+    if (!mOptions.keepLayout) {
+        bool lineEnd = false;
+        const char *at = mPos;
+        for (; at < mEnd && isSpace(*at); ++at)
+            lineEnd = lineEnd || *at == '\n';
+        if (lineEnd && at < mEnd && *at == '<') {
+            mPos = at;
+            return readNext();
+        }
+    }
     const char *end = static_cast<const char *>(std::memchr(mPos, '<', size_t(mEnd - mPos)));
     if (!end)
         end = mEnd;
-    // Indentation between tags: white space holding a line end is layout,
-    // which the parser drops whatever surrounds it, so it is passed over.
-    if (!mOptions.keepLayout && end < mEnd && isLayout(mPos, end)) {
-        mPos = end;
-        return readNext();
-    }
     if (!sharedText(mShared.texts, mText, mPos, end)) {
         if (mText.isDetached())
             mText.truncate(0); // keeps the buffer

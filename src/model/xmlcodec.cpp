@@ -14,7 +14,7 @@
 #include "platform/styledtext.h"
 #include "platform/text.h"
 
-#include <string_view>
+#include <algorithm>
 
 namespace XMLmodule {
 
@@ -174,12 +174,12 @@ ValueKind ValueKindOf(const QString &type)
         {QStringLiteral("Long"), ValueKind::Long},             {QStringLiteral("StyledText"), ValueKind::StyledText},
         {QStringLiteral("FolderItem"), ValueKind::FolderItem}, {QStringLiteral("Dictionary"), ValueKind::Dictionary},
     };
-    // The spelling the program writes, told apart by length first: asked
-    // for every value of a file.
-    const std::u16string_view written(reinterpret_cast<const char16_t *>(type.utf16()), size_t(type.size()));
+    // The spelling the program writes, told apart by length and first
+    // letter before the rest is compared: asked for every value of a file.
+    const qsizetype n = type.size();
+    const QChar *t = type.constData();
     for (const auto &[name, kind] : kinds)
-        if (written.size() == size_t(name.size())
-            && written == std::u16string_view(reinterpret_cast<const char16_t *>(name.utf16()), written.size()))
+        if (name.size() == n && n > 0 && name.at(0) == t[0] && std::equal(t + 1, t + n, name.constData() + 1))
             return kind;
     for (const auto &[name, kind] : kinds)
         if (Text::Equals(type, name))
