@@ -112,22 +112,43 @@ QString GeneralinfoClass::*textFieldOf(const QString &key)
     return nullptr;
 }
 
-bool entryKey(const QString &key)
+// Where the value of an entry goes; kind None for a key that is no entry.
+struct EntryPlace {
+    enum class Kind { None, CacheType, Version, OpenContent, Text };
+    Kind kind = Kind::None;
+    QString GeneralinfoClass::*field = nullptr;
+};
+
+EntryPlace entryPlace(const QString &key)
 {
-    return Text::Equals(key, kCacheType) || Text::Equals(key, kVersion) || Text::Equals(key, kOpenContent)
-           || textFieldOf(key) != nullptr;
+    using Kind = EntryPlace::Kind;
+    if (Text::Equals(key, kCacheType))
+        return {Kind::CacheType};
+    if (Text::Equals(key, kVersion))
+        return {Kind::Version};
+    if (Text::Equals(key, kOpenContent))
+        return {Kind::OpenContent};
+    if (QString GeneralinfoClass::*field = textFieldOf(key))
+        return {Kind::Text, field};
+    return {};
+}
+
+bool entryKey(const QString &key) { return entryPlace(key).kind != EntryPlace::Kind::None; }
+
+void assignEntryAt(GeneralinfoClass &info, const EntryPlace &place, const Variant &value)
+{
+    switch (place.kind) {
+    case EntryPlace::Kind::CacheType: info.cacheType = value.toInteger(); break;
+    case EntryPlace::Kind::Version: info.Version = value.toInteger(); break;
+    case EntryPlace::Kind::OpenContent: info.OpenContent = value.toBoolean(); break;
+    case EntryPlace::Kind::Text: info.*place.field = value.toString(); break;
+    case EntryPlace::Kind::None: break;
+    }
 }
 
 void assignEntryOf(GeneralinfoClass &info, const QString &key, const Variant &value)
 {
-    if (Text::Equals(key, kCacheType))
-        info.cacheType = value.toInteger();
-    else if (Text::Equals(key, kVersion))
-        info.Version = value.toInteger();
-    else if (Text::Equals(key, kOpenContent))
-        info.OpenContent = value.toBoolean();
-    else if (QString GeneralinfoClass::*field = textFieldOf(key))
-        info.*field = value.toString();
+    assignEntryAt(info, entryPlace(key), value);
 }
 
 } // namespace
@@ -142,11 +163,12 @@ void ReadGeneralInfoChildren(GeneralinfoClass &info, XMLmodule::XmlChildren &chi
             info.WindowInfo = children.read(parent).toObject();
             continue;
         }
-        if (!entryKey(name)) {
+        const EntryPlace place = entryPlace(name);
+        if (place.kind == EntryPlace::Kind::None) {
             GlobalModule::xERROR(QStringLiteral("Unknown xml filed in GeneralinfoClass.FromXML()"));
             continue;
         }
-        assignEntryOf(info, name, children.read(parent));
+        assignEntryAt(info, place, children.read(parent));
     }
 }
 

@@ -225,6 +225,16 @@ QString StringFromText(const QString &text)
 
 qint32 IntegerFromText(const QString &text)
 {
+    // Up to nine digits, as the program writes counts and sizes, are their
+    // value as they stand.
+    if (const qsizetype n = text.size(); n > 0 && n <= 9) {
+        qint32 digits = 0;
+        qsizetype i = 0;
+        for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i)
+            digits = digits * 10 + (text[i].unicode() - u'0');
+        if (i == n)
+            return digits;
+    }
     // The fraction is dropped toward zero; texts beyond the 32-bit range
     // stop at its ends rather than wrapping round.
     const double value = std::trunc(numberValue(text));
