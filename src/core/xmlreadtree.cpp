@@ -1,5 +1,6 @@
 #include "core/xmlreadtree.h"
 
+#include "core/xmlplainreader.h"
 #include "platform/text.h"
 
 #include <QXmlStreamReader>
@@ -7,7 +8,9 @@
 namespace {
 
 // Reads the content of the element whose start tag the reader has just read.
-bool readChildren(QXmlStreamReader &reader, XmlReadNode &element, int depth)
+// Reader is QXmlStreamReader or the quick reader of plain documents.
+template<class Reader>
+bool readChildren(Reader &reader, XmlReadNode &element, int depth)
 {
     if (depth > XmlReadTree::kMaxDepth)
         return false;
@@ -16,7 +19,7 @@ bool readChildren(QXmlStreamReader &reader, XmlReadNode &element, int depth)
         case QXmlStreamReader::StartElement: {
             XmlReadNode child;
             child.name = reader.qualifiedName().toString();
-            for (const QXmlStreamAttribute &a : reader.attributes())
+            for (const auto &a : reader.attributes())
                 child.attributes.append({a.qualifiedName().toString(), a.value().toString()});
             if (!readChildren(reader, child, depth + 1))
                 return false;
@@ -48,7 +51,8 @@ bool readChildren(QXmlStreamReader &reader, XmlReadNode &element, int depth)
     return false; // the document ended inside the element, or was not well-formed
 }
 
-std::optional<XmlReadNode> parseWith(QXmlStreamReader &reader)
+template<class Reader>
+std::optional<XmlReadNode> parseWith(Reader &reader)
 {
     reader.setNamespaceProcessing(false);
     while (!reader.atEnd()) {
@@ -56,7 +60,7 @@ std::optional<XmlReadNode> parseWith(QXmlStreamReader &reader)
             continue;
         XmlReadNode root;
         root.name = reader.qualifiedName().toString();
-        for (const QXmlStreamAttribute &a : reader.attributes())
+        for (const auto &a : reader.attributes())
             root.attributes.append({a.qualifiedName().toString(), a.value().toString()});
         if (!readChildren(reader, root, 1))
             return std::nullopt;
@@ -106,6 +110,14 @@ namespace XmlReadTree {
 
 std::optional<XmlReadNode> parse(const QByteArray &bytes)
 {
+    // The plain files this program writes (the preferences among them) are
+    // read by the quick reader; whatever it does not take, QXmlStreamReader
+    // reads and accepts or refuses.
+    {
+        XmlPlain::PlainXmlReader plain(QByteArrayView(bytes), {.keepLayout = true, .passOutsideDoctype = true});
+        if (std::optional<XmlReadNode> root = parseWith(plain))
+            return root;
+    }
     QXmlStreamReader reader(bytes);
     return parseWith(reader);
 }

@@ -1,6 +1,8 @@
 #include "model/generalinfoclass.h"
 
 #include "model/editinghooks.h"
+#include "model/generalinforead_p.h"
+#include "model/xmlchildren.h"
 #include "model/vl_datanotifier.h"
 #include "model/xmlmodule.h"
 
@@ -83,23 +85,15 @@ void GeneralinfoClass::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)
 
 void GeneralinfoClass::FromXML(const QDomNode &node)
 {
-    const ObjectPtr self = weak_from_this().lock();
-    const Variant parent = self ? Variant(self) : Variant();
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        const QString name = child.nodeName();
-        if (Text::Equals(name, kWindowInfo)) {
-            WindowInfo = XMLmodule::FromXML(child, parent).toObject();
-            continue;
-        }
-        if (!isEntryKey(name)) {
-            GlobalModule::xERROR(QStringLiteral("Unknown xml filed in GeneralinfoClass.FromXML()"));
-            continue;
-        }
-        assignEntry(name, XMLmodule::FromXML(child, parent));
-    }
+    XMLmodule::DomChildren children(node);
+    ReadGeneralInfoChildren(*this, children);
 }
 
-QString GeneralinfoClass::*GeneralinfoClass::textField(const QString &key)
+// The entries of the dictionary form (letter case ignored), and storing one
+// converted to its field's kind.
+namespace {
+
+QString GeneralinfoClass::*textFieldOf(const QString &key)
 {
     static const std::pair<QString, QString GeneralinfoClass::*> fields[] = {
         {kFileType, &GeneralinfoClass::FileType},
@@ -118,23 +112,71 @@ QString GeneralinfoClass::*GeneralinfoClass::textField(const QString &key)
     return nullptr;
 }
 
-bool GeneralinfoClass::isEntryKey(const QString &key)
+// Where the value of an entry goes; kind None for a key that is no entry.
+struct EntryPlace {
+    enum class Kind { None, CacheType, Version, OpenContent, Text };
+    Kind kind = Kind::None;
+    QString GeneralinfoClass::*field = nullptr;
+};
+
+EntryPlace entryPlace(const QString &key)
 {
-    return Text::Equals(key, kCacheType) || Text::Equals(key, kVersion) || Text::Equals(key, kOpenContent)
-           || textField(key) != nullptr;
+    using Kind = EntryPlace::Kind;
+    if (Text::Equals(key, kCacheType))
+        return {Kind::CacheType};
+    if (Text::Equals(key, kVersion))
+        return {Kind::Version};
+    if (Text::Equals(key, kOpenContent))
+        return {Kind::OpenContent};
+    if (QString GeneralinfoClass::*field = textFieldOf(key))
+        return {Kind::Text, field};
+    return {};
 }
 
-void GeneralinfoClass::assignEntry(const QString &key, const Variant &value)
+bool entryKey(const QString &key) { return entryPlace(key).kind != EntryPlace::Kind::None; }
+
+void assignEntryAt(GeneralinfoClass &info, const EntryPlace &place, const Variant &value)
 {
-    if (Text::Equals(key, kCacheType))
-        cacheType = value.toInteger();
-    else if (Text::Equals(key, kVersion))
-        Version = value.toInteger();
-    else if (Text::Equals(key, kOpenContent))
-        OpenContent = value.toBoolean();
-    else if (QString GeneralinfoClass::*field = textField(key))
-        this->*field = value.toString();
+    switch (place.kind) {
+    case EntryPlace::Kind::CacheType: info.cacheType = value.toInteger(); break;
+    case EntryPlace::Kind::Version: info.Version = value.toInteger(); break;
+    case EntryPlace::Kind::OpenContent: info.OpenContent = value.toBoolean(); break;
+    case EntryPlace::Kind::Text: info.*place.field = value.toString(); break;
+    case EntryPlace::Kind::None: break;
+    }
 }
+
+void assignEntryOf(GeneralinfoClass &info, const QString &key, const Variant &value)
+{
+    assignEntryAt(info, entryPlace(key), value);
+}
+
+} // namespace
+
+void ReadGeneralInfoChildren(GeneralinfoClass &info, XMLmodule::XmlChildren &children)
+{
+    const ObjectPtr self = info.weak_from_this().lock();
+    const Variant parent = self ? Variant(self) : Variant();
+    while (children.next()) {
+        const QString name = children.name();
+        if (Text::Equals(name, kWindowInfo)) {
+            info.WindowInfo = children.read(parent).toObject();
+            continue;
+        }
+        const EntryPlace place = entryPlace(name);
+        if (place.kind == EntryPlace::Kind::None) {
+            GlobalModule::xERROR(QStringLiteral("Unknown xml filed in GeneralinfoClass.FromXML()"));
+            continue;
+        }
+        assignEntryAt(info, place, children.read(parent));
+    }
+}
+
+QString GeneralinfoClass::*GeneralinfoClass::textField(const QString &key) { return textFieldOf(key); }
+
+bool GeneralinfoClass::isEntryKey(const QString &key) { return entryKey(key); }
+
+void GeneralinfoClass::assignEntry(const QString &key, const Variant &value) { assignEntryOf(*this, key, value); }
 
 DictionaryPtr GeneralinfoClass::ToDict(bool withLocked) const
 {

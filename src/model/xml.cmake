@@ -10,7 +10,7 @@ list(APPEND VL_MODEL_SOURCES
     dictionaryclass.h
     dictionaryiterator.cpp dictionaryiterator.h
     editinghooks.cpp editinghooks.h
-    generalinfoclass.cpp generalinfoclass.h
+    generalinfoclass.cpp generalinfoclass.h generalinforead_p.h
     iteratorinterface.h
     modelclasstags.cpp
     objecttypewrapper.cpp objecttypewrapper.h
@@ -30,7 +30,6 @@ list(APPEND VL_MODEL_SOURCES
     xmlnames.cpp
     xmlnodetree.cpp xmlnodetree_p.h
     xmlparse.cpp
-    xmlplainreader.cpp xmlplainreader_p.h
     xmlreaders_p.h
     xmlscalars.cpp
     xmlsink_p.h

@@ -14,6 +14,8 @@
 #include "platform/styledtext.h"
 #include "platform/text.h"
 
+#include <algorithm>
+
 namespace XMLmodule {
 
 namespace detail {
@@ -172,8 +174,12 @@ ValueKind ValueKindOf(const QString &type)
         {QStringLiteral("Long"), ValueKind::Long},             {QStringLiteral("StyledText"), ValueKind::StyledText},
         {QStringLiteral("FolderItem"), ValueKind::FolderItem}, {QStringLiteral("Dictionary"), ValueKind::Dictionary},
     };
-    for (const auto &[name, kind] : kinds) // the spelling the program writes
-        if (type == name)
+    // The spelling the program writes, told apart by length and first
+    // letter before the rest is compared: asked for every value of a file.
+    const qsizetype n = type.size();
+    const QChar *t = type.constData();
+    for (const auto &[name, kind] : kinds)
+        if (name.size() == n && n > 0 && name.at(0) == t[0] && std::equal(t + 1, t + n, name.constData() + 1))
             return kind;
     for (const auto &[name, kind] : kinds)
         if (Text::Equals(type, name))

@@ -81,16 +81,21 @@ void ReportFileParseError(const FolderItemPtr &file, const XmlParseError &error)
     RepairXML(file);
 }
 
-bool OpenFileStream(DocumentStream &stream, const FolderItemPtr &file)
+std::optional<QByteArray> XmlFileBytes(const FolderItemPtr &file) { return xmlFileBytes(file); }
+
+bool OpenStream(DocumentStream &stream, const QByteArray &bytes, const FolderItemPtr &file)
 {
-    const std::optional<QByteArray> bytes = xmlFileBytes(file);
-    if (!bytes)
-        return false;
     XmlParseError error;
-    if (stream.open(*bytes, &error))
+    if (stream.open(bytes, &error))
         return true;
     ReportFileParseError(file, error);
     return false;
+}
+
+bool OpenFileStream(DocumentStream &stream, const FolderItemPtr &file)
+{
+    const std::optional<QByteArray> bytes = xmlFileBytes(file);
+    return bytes && OpenStream(stream, *bytes, file);
 }
 
 } // namespace detail

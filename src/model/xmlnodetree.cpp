@@ -1,5 +1,7 @@
 #include "model/xmlnodetree_p.h"
 
+#include <algorithm>
+
 namespace XMLmodule::detail {
 
 int NodeTree::append(Kind kind, int parent, const QString &text)
@@ -88,9 +90,12 @@ QString TreeNodeRef::attribute(const QString &name) const
     if (!isElement())
         return QString();
     const NodeTree::Node &n = node();
-    for (int a = n.firstAttribute; a < n.firstAttribute + n.attributeCount; ++a)
-        if (mTree->attribute(a).name == name)
+    // Compared in place: asked for the "Type" of every value read.
+    for (int a = n.firstAttribute; a < n.firstAttribute + n.attributeCount; ++a) {
+        const QString &candidate = mTree->attribute(a).name;
+        if (candidate.size() == name.size() && std::equal(candidate.cbegin(), candidate.cend(), name.cbegin()))
             return mTree->attribute(a).value;
+    }
     return QString();
 }
 

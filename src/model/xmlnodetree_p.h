@@ -38,6 +38,10 @@ public:
     bool parse(const QString &xml, XmlParseError *error);
     // The same for the bytes of a file.
     bool parse(const QByteArray &xml, XmlParseError *error);
+    // The bytes of a file read by the quick reader alone: false, with the
+    // tree empty, for any document it does not take (parse reads those in
+    // full and words the refusal).
+    bool parsePlain(const QByteArray &xml);
 
     // The first element at the top, -1 when there is none.
     int documentElement() const;

@@ -9,11 +9,11 @@
 #include "model/xmlchildren.h"
 #include "model/xmldocuments.h"
 #include "model/xmlnodetree_p.h"
-#include "model/xmlplainreader_p.h"
 #include "model/xmlreaders_p.h"
 #include "model/xmlstream_p.h"
 
 #include "core/prompts.h"
+#include "core/xmlplainreader.h"
 #include "platform/text.h"
 
 #include <QBuffer>
@@ -26,6 +26,11 @@
 
 namespace XMLmodule {
 
+namespace detail {
+using XmlPlain::PlainXmlReader;
+using XmlPlain::startsWith;
+} // namespace detail
+
 namespace {
 
 bool isXmlWhiteSpace(QStringView text)
@@ -34,6 +39,26 @@ bool isXmlWhiteSpace(QStringView text)
         if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
             return false;
     return true;
+}
+
+// The names and attribute values of a tag as a reader gives them: the quick
+// reader's are texts shared already, QXmlStreamReader's are views.
+QStringView elementName(const QXmlStreamReader &reader) { return reader.qualifiedName(); }
+const QString &elementName(const detail::PlainXmlReader &reader) { return reader.nameText(); }
+QStringView attributeName(const QXmlStreamAttribute &attribute) { return attribute.qualifiedName(); }
+const QString &attributeName(const detail::PlainXmlReader::Attribute &attribute) { return attribute.name; }
+QStringView attributeValue(const QXmlStreamAttribute &attribute) { return attribute.value(); }
+const QString &attributeValue(const detail::PlainXmlReader::Attribute &attribute) { return attribute.text; }
+
+// Adds the reader's text to the text being gathered; the quick reader's
+// first text is taken as it is, shared.
+void gatherText(QString &text, const QXmlStreamReader &reader) { text += reader.text(); }
+void gatherText(QString &text, const detail::PlainXmlReader &reader)
+{
+    if (text.isEmpty())
+        text = reader.textString();
+    else
+        text += reader.text();
 }
 
 // The rules of every parse, whatever the parse builds: Target receives the
@@ -80,7 +105,7 @@ private:
             break;
         case QXmlStreamReader::StartElement: startElement(); break;
         case QXmlStreamReader::EndElement: endElement(); break;
-        case QXmlStreamReader::Characters: mText += mReader.text(); break;
+        case QXmlStreamReader::Characters: gatherText(mText, mReader); break;
         case QXmlStreamReader::Comment:
             flushText();
             if (countNode())
@@ -98,7 +123,7 @@ private:
             return;
         }
         if (countNode())
-            mTarget.startElement(mReader.qualifiedName(), mReader.attributes());
+            mTarget.startElement(elementName(mReader), mReader.attributes());
     }
 
     void endElement()
@@ -175,7 +200,7 @@ public:
     {
         QDomElement element = mDoc.createElement(name.toString());
         for (const auto &attribute : attributes)
-            element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+            element.setAttribute(attributeName(attribute).toString(), attributeValue(attribute).toString());
         mCurrent = mCurrent.appendChild(element);
     }
     void endElement() { mCurrent = mCurrent.parentNode(); }
@@ -192,6 +217,8 @@ private:
 class RecentTexts
 {
 public:
+    // A text the reader shares already.
+    const QString &get(const QString &text) { return text; }
     QString get(QStringView text)
     {
         if (text.size() > kLongest)
@@ -221,12 +248,12 @@ public:
     bool atDocument() const { return mCurrent < 0; }
     bool currentHasChildren() const { return mCurrent >= 0 && mTree.node(mCurrent).firstChild >= 0; }
 
-    template<class Attributes>
-    void startElement(QStringView name, const Attributes &attributes)
+    template<class Name, class Attributes>
+    void startElement(const Name &name, const Attributes &attributes)
     {
         const int element = mTree.append(detail::NodeTree::Kind::Element, mCurrent, mNames.get(name));
         for (const auto &attribute : attributes)
-            mTree.addAttribute(element, mNames.get(attribute.qualifiedName()), mValues.get(attribute.value()));
+            mTree.addAttribute(element, mNames.get(attributeName(attribute)), mValues.get(attributeValue(attribute)));
         mCurrent = element;
     }
     void endElement()
@@ -298,15 +325,15 @@ public:
     bool atDocument() const { return mHasChildren.empty(); }
     bool currentHasChildren() const { return !mHasChildren.empty() && mHasChildren.back(); }
 
-    template<class Attributes>
-    void startElement(QStringView name, const Attributes &attributes)
+    template<class Name, class Attributes>
+    void startElement(const Name &name, const Attributes &attributes)
     {
         markChild();
         detail::StreamEvent event;
         event.kind = detail::StreamEvent::Kind::Start;
         event.text = mNames.get(name);
         for (const auto &attribute : attributes)
-            event.attributes.push_back({mNames.get(attribute.qualifiedName()), mValues.get(attribute.value())});
+            event.attributes.push_back({mNames.get(attributeName(attribute)), mValues.get(attributeValue(attribute))});
         mEvents.push_back(std::move(event));
         mHasChildren.push_back(false);
     }
@@ -549,19 +576,25 @@ bool NodeTree::parse(const QString &xml, XmlParseError *error)
     return false;
 }
 
+bool NodeTree::parsePlain(const QByteArray &xml)
+{
+    NodeTreeTarget target(*this);
+    qsizetype markupStarts = 0;
+    for (const char *at = xml.constData(), *end = at + xml.size();
+         (at = static_cast<const char *>(std::memchr(at, '<', size_t(end - at)))); ++at)
+        ++markupStarts;
+    reserveFor(markupStarts);
+    PlainXmlReader reader{QByteArrayView(xml)};
+    if (TreeBuilder<NodeTreeTarget, PlainXmlReader>(target, reader).build(nullptr))
+        return true;
+    clear();
+    return false;
+}
+
 bool NodeTree::parse(const QByteArray &xml, XmlParseError *error)
 {
-    {
-        NodeTreeTarget target(*this);
-        qsizetype markupStarts = 0;
-        for (const char *at = xml.constData(), *end = at + xml.size();
-             (at = static_cast<const char *>(std::memchr(at, '<', size_t(end - at)))); ++at)
-            ++markupStarts;
-        reserveFor(markupStarts);
-        PlainXmlReader reader{QByteArrayView(xml)};
-        if (TreeBuilder<NodeTreeTarget, PlainXmlReader>(target, reader).build(nullptr))
-            return true;
-    }
+    if (parsePlain(xml))
+        return true;
     NodeTreeTarget target(*this);
     if (parseInto(target, xml, error))
         return true;

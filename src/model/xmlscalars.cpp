@@ -24,10 +24,15 @@ namespace {
 const QString kLineEndToken = QStringLiteral("[65.6F.6C]");
 const QString kSpaceToken = QStringLiteral("[00100000]");
 
+bool plainLineFeed()
+{
+    static const bool plain = Text::EndOfLine() == u"\n";
+    return plain;
+}
+
 QString withPlatformLineEnds(QString text)
 {
-    static const bool plainLineFeed = Text::EndOfLine() == u"\n";
-    if (plainLineFeed && !text.contains(u'\r'))
+    if (plainLineFeed() && !text.contains(u'\r'))
         return text; // nothing to change: spare the scans and the copy
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
@@ -207,6 +212,10 @@ namespace detail {
 
 QString StringFromText(const QString &text)
 {
+    // Almost every text holds neither a carriage return nor the "[" of an
+    // escape: one look at each character settles it.
+    if (plainLineFeed() && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'\r' || c == u'['; }))
+        return text;
     QString out = withPlatformLineEnds(text);
     if (!out.contains(u'['))
         return out; // neither blank-text escape can be in it
@@ -216,6 +225,16 @@ QString StringFromText(const QString &text)
 
 qint32 IntegerFromText(const QString &text)
 {
+    // Up to nine digits, as the program writes counts and sizes, are their
+    // value as they stand.
+    if (const qsizetype n = text.size(); n > 0 && n <= 9) {
+        qint32 digits = 0;
+        qsizetype i = 0;
+        for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i)
+            digits = digits * 10 + (text[i].unicode() - u'0');
+        if (i == n)
+            return digits;
+    }
     // The fraction is dropped toward zero; texts beyond the 32-bit range
     // stop at its ends rather than wrapping round.
     const double value = std::trunc(numberValue(text));

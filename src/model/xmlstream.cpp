@@ -270,12 +270,49 @@ Variant ReadUnknown(const QString &tag, const StreamNodeRef &node) { return Read
 
 namespace XMLmodule {
 
+namespace {
+
+// Files up to this size are parsed once into the compact tree and read
+// from there: the stream's check and second reading cost more than the
+// tree's memory, which for such a file is small.
+constexpr qsizetype kLargestFileReadWhole = 64 * 1024;
+
+// Reads the values of a small file's document element from its tree, as
+// ReadFileValues reads them from the stream; false when the quick reader
+// does not take the document (the stream then reads it and words any
+// refusal).
+bool readWhole(const QByteArray &bytes, const FolderItemPtr &file, const Variant &parent, bool nameTheFile,
+               const std::function<void(const QString &, const Variant &)> &take)
+{
+    using namespace detail;
+    NodeTree tree;
+    if (bytes.size() > kLargestFileReadWhole || !tree.parsePlain(bytes))
+        return false;
+    const int root = tree.documentElement();
+    if (root < 0)
+        return true;
+    const ReadingScope reading;
+    std::optional<ReadingFile> naming;
+    if (nameTheFile)
+        naming.emplace(file->NativePath());
+    for (auto child = TreeNodeRef(tree, root).firstChild(); !child.isNull(); child = child.nextSibling())
+        take(child.name(), ReadValue(child, parent));
+    return true;
+}
+
+} // namespace
+
 bool ReadFileValues(const FolderItemPtr &file, const Variant &parent, bool nameTheFile,
                     const std::function<void(const QString &, const Variant &)> &take)
 {
     using namespace detail;
+    const std::optional<QByteArray> bytes = XmlFileBytes(file);
+    if (!bytes)
+        return false;
+    if (readWhole(*bytes, file, parent, nameTheFile, take))
+        return true;
     DocumentStream stream;
-    if (!OpenFileStream(stream, file))
+    if (!OpenStream(stream, *bytes, file))
         return false;
     StreamEvent event;
     while (stream.next(event) && event.kind != StreamEvent::Kind::Start) {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVarLengthArray>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace XMLmodule::detail {
@@ -52,5 +53,10 @@ private:
 
 // Opens the stream on the file; False after the report vl_LoadXML gives.
 bool OpenFileStream(DocumentStream &stream, const FolderItemPtr &file);
+// The two steps of OpenFileStream: the file's bytes (nothing after the
+// warning vl_LoadXML gives when there are none), and the stream opened on
+// them (False after the report of the parse error).
+std::optional<QByteArray> XmlFileBytes(const FolderItemPtr &file);
+bool OpenStream(DocumentStream &stream, const QByteArray &bytes, const FolderItemPtr &file);
 
 } // namespace XMLmodule::detail

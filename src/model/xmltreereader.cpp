@@ -1,10 +1,12 @@
 // Objects read from the compact tree of a whole document. The classes whose
 // FromXML is the codec's own (the property bag of plain data objects, the
-// general list) and those that read child by child are read straight from
-// the tree; every other class reads a DOM copy of its own element, so it
-// sees exactly what it always saw.
+// general list), those that read child by child and the file header are
+// read straight from the tree; every other class reads a DOM copy of its
+// own element, so it sees exactly what it always saw.
 #include "model/bagreadable.h"
 #include "model/dictionaryclass.h"
+#include "model/generalinfoclass.h"
+#include "model/generalinforead_p.h"
 #include "model/xmlchildren.h"
 #include "model/pointdbl.h"
 #include "model/xmlreaders_p.h"
@@ -89,6 +91,11 @@ void ReadObjectContent(Save_Read_XML &readable, const TreeNodeRef &node)
     }
     if (type == typeid(DictionaryClass) || type == typeid(PointDbl) || type == typeid(BaseXMLObj)) {
         BagReader::read(dynamic_cast<BaseXMLObj &>(readable), node);
+        return;
+    }
+    if (type == typeid(GeneralinfoClass)) { // every file's header
+        TreeChildren children(node);
+        ReadGeneralInfoChildren(static_cast<GeneralinfoClass &>(readable), children);
         return;
     }
     if (IsBagReadableClass(type)) {

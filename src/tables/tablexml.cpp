@@ -69,13 +69,8 @@ void TableClass::FromXMLChildren(XMLmodule::XmlChildren &children)
         if (children.isText() && children.value().trimmed().isEmpty())
             continue;
         const QString name = children.name();
-        if (Text::Equals(name, kNumColumns)) {
-            columnBound = children.read(self).toInteger();
-        } else if (Text::Equals(name, kNumRows)) {
-            rowBound = children.read(self).toInteger();
-        } else if (Text::Equals(name, kName)) {
-            Name = children.read(self).toString();
-        } else if (Text::Equals(name, kValue)) {
+        // The cells first: almost every child is one.
+        if (Text::Equals(name, kValue)) {
             if (!sized) {
                 sized = true;
                 qint64 rows = qMax(rowBound, -1) + qint64(1);
@@ -104,6 +99,12 @@ void TableClass::FromXMLChildren(XMLmodule::XmlChildren &children)
             }
             if (!Text::Equals(children.attribute(QStringLiteral("Type")), kNilTag))
                 thisTable.set(row, column, children.read(self));
+        } else if (Text::Equals(name, kNumColumns)) {
+            columnBound = children.read(self).toInteger();
+        } else if (Text::Equals(name, kNumRows)) {
+            rowBound = children.read(self).toInteger();
+        } else if (Text::Equals(name, kName)) {
+            Name = children.read(self).toString();
         } else if (Text::Equals(name, kColumnName)) {
             if (ColumnNames.size() < TableLimits::kMaxColumns)
                 ColumnNames.append(children.read(self).toString());

@@ -3,6 +3,7 @@
 #include "core/collection.h"
 #include "core/memoryblock.h"
 #include "core/xmldictionary.h"
+#include "core/xmlreadtree.h"
 #include "platform/apppaths.h"
 #include "platform/clock.h"
 #include "platform/folderitem.h"
@@ -451,5 +452,55 @@ TEST_F(XmlDictionaryTest, ColourTextsOfTooManyHexDigitsAreBoundedNotUndefined)
         const auto d = dict({});
         ASSERT_TRUE(XMLDictionary::LoadXML(d, xmldict(QStringLiteral("<key>c</key><color>%1</color>").arg(QLatin1String(c.text)))));
         EXPECT_EQ(d->value(QStringLiteral("c")).toColor(), c.expected);
+    }
+}
+
+TEST_F(XmlDictionaryTest, FileReadsAsTheSameTextReads)
+{
+    // A file is parsed from its bytes, most by the quick reader of plain
+    // documents; read as text, the same document goes through the full
+    // parser. Both give the same tree and the same values.
+    const QString entries = QStringLiteral("<key>a</key>\n     <string>one &amp; &lt;two&gt;</string>\n"
+                                           "     <key>blanks</key><string>   </string>\n"
+                                           "     <key>line</key><string>\n</string>\n"
+                                           "     <key>tab</key><string>\t</string>\n"
+                                           "     <!-- a note -->\n"
+                                           "     <key>n</key><integer>7</integer>\n"
+                                           "     <key>d</key>\n     <dict>\n          <key>x</key><real>1.5</real>\n     </dict>\n"
+                                           "     <key>list</key><array><string>\u00e9\u4e2d</string><true/></array>\n"
+                                           "     <key>f</key>\n     <file>\n     L3RtcC9zdS9hcHA=\n     </file>\n");
+    const QString body = QStringLiteral("<xmldict version=\"1.1\">\n     ") + entries + QStringLiteral("</xmldict>\n");
+    const QString system = QStringLiteral("<!DOCTYPE xmldict SYSTEM \"XMLDICT.dtd\">\n");
+    const QString subset = QStringLiteral("<!DOCTYPE xmldict [<!ELEMENT xmldict ANY>]>\n");
+    const struct {
+        const char *what;
+        QString text;
+    } cases[] = {
+        {"as the preferences are written", kDecl + kDoctype + body},
+        {"an outside DTD named by its file only", kDecl + system + body},
+        {"no declaration", body},
+        {"carriage returns", QString(kDecl + kDoctype + body).replace(u'\n', QStringLiteral("\r\n"))},
+        {"an inside DTD", kDecl + subset + body},
+        {"a declaration after the document element", kDecl + body + kDoctype},
+        {"an element left open", kDecl + kDoctype + QStringLiteral("<xmldict><key>k</key><string>v</string>")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<XmlReadNode> fromText = XmlReadTree::parse(c.text);
+        const std::optional<XmlReadNode> fromBytes = XmlReadTree::parse(c.text.toUtf8());
+        ASSERT_EQ(fromBytes.has_value(), fromText.has_value());
+        if (!fromText)
+            continue;
+        EXPECT_EQ(fromBytes->toXml().toStdString(), fromText->toXml().toStdString());
+
+        const auto file = fileInAppFolder(QStringLiteral("same.xml"));
+        ASSERT_TRUE(file->WriteAllText(c.text));
+        auto fromFile = std::make_shared<Dictionary>();
+        ASSERT_TRUE(XMLDictionary::LoadXML(fromFile, file));
+        const DictionaryPtr expected = read(c.text);
+        EXPECT_EQ(XMLDictionary::ExportXMLString(fromFile, false).toStdString(),
+                  XMLDictionary::ExportXMLString(expected, false).toStdString());
+        EXPECT_EQ(fromFile->value(QStringLiteral("line")).toString(), QStringLiteral("\n"));
+        EXPECT_EQ(fromFile->value(QStringLiteral("blanks")).toString(), QStringLiteral("   "));
     }
 }

@@ -1,10 +1,11 @@
 // The quick reader of the plain XML the program writes stands in for
 // QXmlStreamReader on every document it accepts: such a document must be
 // one QXmlStreamReader accepts too, with the same elements, attributes,
-// texts and comments in the same order.
+// texts and comments in the same order. The same holds for the reading of
+// dictionary files, which keeps the layout and passes an outside DTD on.
 #include "fuzzsupport.h"
 
-#include "model/xmlplainreader_p.h"
+#include "core/xmlplainreader.h"
 
 #include <QXmlStreamReader>
 
@@ -22,10 +23,11 @@ struct Token {
 };
 
 // The tokens a tree is built from; adjacent texts joined, text outside the
-// document element and layout (white space holding a line end, which every
-// tree drops) left out. False when the reader refused the document.
+// document element and, with dropLayout, layout (white space holding a line
+// end, which every tree of the codec drops) left out. False when the reader
+// refused the document.
 template<class Reader>
-bool readTokens(Reader &reader, QList<Token> &out)
+bool readTokens(Reader &reader, QList<Token> &out, bool dropLayout)
 {
     int depth = 0;
     while (!reader.atEnd()) {
@@ -60,8 +62,8 @@ bool readTokens(Reader &reader, QList<Token> &out)
             break;
         }
     }
-    out.removeIf([](const Token &token) {
-        if (token.type != QXmlStreamReader::Characters || !token.text.contains(u'\n'))
+    out.removeIf([dropLayout](const Token &token) {
+        if (!dropLayout || token.type != QXmlStreamReader::Characters || !token.text.contains(u'\n'))
             return false;
         for (const QChar c : token.text)
             if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
@@ -84,22 +86,33 @@ void print(const char *title, const QList<Token> &tokens)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+namespace {
+
+void compare(const QByteArray &xml, XmlPlain::PlainReadOptions options)
 {
-    const QByteArray xml(reinterpret_cast<const char *>(data), qsizetype(size));
     QList<Token> quick;
-    XMLmodule::detail::PlainXmlReader plain{QByteArrayView(xml)};
-    if (!readTokens(plain, quick))
-        return 0; // left to QXmlStreamReader
+    XmlPlain::PlainXmlReader plain(QByteArrayView(xml), options);
+    const bool dropLayout = !options.keepLayout;
+    if (!readTokens(plain, quick, dropLayout))
+        return; // left to QXmlStreamReader
     QList<Token> full;
     QXmlStreamReader reader(xml);
-    const bool accepted = readTokens(reader, full);
+    const bool accepted = readTokens(reader, full, dropLayout);
     if (!accepted || quick != full) {
-        std::fprintf(stderr, "the quick reader %s\n",
+        std::fprintf(stderr, "the quick reader%s %s\n", options.keepLayout ? " of dictionaries" : "",
                      accepted ? "reads the document otherwise" : "accepts a document QXmlStreamReader refuses");
         print("quick", quick);
         print("QXmlStreamReader", full);
         std::abort();
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray xml(reinterpret_cast<const char *>(data), qsizetype(size));
+    compare(xml, {});
+    compare(xml, {.keepLayout = true, .passOutsideDoctype = true});
     return 0;
 }

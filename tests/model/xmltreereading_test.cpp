@@ -119,6 +119,15 @@ QByteArray rooted(const char *inner)
     return QByteArray("<?xml version=\"1.0\"?>\n<Root>") + inner + QByteArray("\n</Root>");
 }
 
+// The document behind a comment of 70,000 characters outside its root: a
+// file that large is read as it is parsed, a small one from a tree of the
+// whole; both give what the DOM gives.
+QByteArray padded(const QByteArray &xml)
+{
+    const qsizetype declarationEnd = xml.startsWith("<?xml") ? xml.indexOf("?>") + 2 : 0;
+    return xml.left(declarationEnd) + "<!--" + QByteArray(70000, 'x') + "-->" + xml.mid(declarationEnd);
+}
+
 QByteArray deepDictionaries(int depth)
 {
     QByteArray xml;
@@ -174,6 +183,9 @@ TEST(XmlTreeReading, EveryDocumentReadsAsItsDomReads)
         EXPECT_EQ(tree.values, dom.values);
         EXPECT_EQ(tree.messages, dom.messages);
         EXPECT_FALSE(dom.values.isEmpty());
+        const Reading large = readAsFile(padded(c.xml));
+        EXPECT_EQ(large.values, dom.values);
+        EXPECT_EQ(large.messages, dom.messages);
     }
 }
 

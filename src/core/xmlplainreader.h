@@ -8,7 +8,9 @@
 // processing instructions, character references, another encoding, a
 // carriage return, a fault of any kind) makes it stop with an error; the
 // parser then reads the document again with QXmlStreamReader, which accepts
-// or refuses it and words the refusal as before.
+// or refuses it and words the refusal as before. The dictionary files'
+// reader asks for two things more (Options): the layout text kept, and a
+// document type declaration that only names an outside DTD passed on.
 #include <QByteArrayView>
 #include <QString>
 #include <QXmlStreamReader>
@@ -16,7 +18,7 @@
 #include <cstring>
 #include <vector>
 
-namespace XMLmodule::detail {
+namespace XmlPlain {
 
 // Whether the bytes from at to end begin with prefix. Inline, so that the
 // comparison with a literal is compiled in place: the readers ask it at
@@ -26,10 +28,20 @@ inline bool startsWith(const char *at, const char *end, QByteArrayView prefix)
     return end - at >= prefix.size() && std::memcmp(at, prefix.data(), size_t(prefix.size())) == 0;
 }
 
+struct PlainReadOptions {
+    // White space between tags is handed on as text, not passed over.
+    bool keepLayout = false;
+    // "<!DOCTYPE name PUBLIC "id" "url">" or "<!DOCTYPE name SYSTEM "url">"
+    // before the document element is passed on as a DTD token; nothing of
+    // it is read. Any other declaration stops the reader.
+    bool passOutsideDoctype = false;
+};
+
 class PlainXmlReader
 {
 public:
-    explicit PlainXmlReader(QByteArrayView utf8);
+    using Options = PlainReadOptions;
+    explicit PlainXmlReader(QByteArrayView utf8, Options options = Options());
 
     QXmlStreamReader::TokenType readNext();
     bool atEnd() const { return mAtEnd || mFailed; }
@@ -39,7 +51,12 @@ public:
 
     QStringView name() const { return mName; }
     QStringView qualifiedName() const { return mName; }
+    // The same name as a text of its own, shared by every tag of that name.
+    const QString &nameText() const { return mName; }
     QStringView text() const { return mText; }
+    // The same text as a text of its own, which a short plain text shares
+    // with the others like it.
+    const QString &textString() const { return mText; }
     // An attribute as the parser's targets read it.
     struct Attribute {
         QString name;
@@ -47,9 +64,13 @@ public:
         QStringView qualifiedName() const { return name; }
         QStringView value() const { return text; }
     };
-    // The attributes of the start tag just read; the array keeps its texts'
-    // buffers from tag to tag.
+    // The attributes of the start tag just read. Names and short plain
+    // values are texts shared by every tag that repeats them.
     const std::vector<Attribute> &attributes() const { return mAttributes; }
+    // Never met: such documents stop the reader.
+    bool isCDATA() const { return false; }
+    QStringView processingInstructionTarget() const { return {}; }
+    QStringView processingInstructionData() const { return {}; }
 
     // A failed reading is always read again by QXmlStreamReader, whose
     // account of the fault is the one reported.
@@ -64,6 +85,10 @@ private:
     QXmlStreamReader::TokenType readStartTag();
     QXmlStreamReader::TokenType readEndTag();
     QXmlStreamReader::TokenType readComment();
+    QXmlStreamReader::TokenType readDoctype();
+    // A quoted literal, moved past; false when there is none. With pubid
+    // only the characters of a public identifier are taken.
+    bool skipLiteral(bool pubid);
     QXmlStreamReader::TokenType readText();
     // A name at the reading place, moved past; empty when there is none.
     QByteArrayView readName();
@@ -75,6 +100,41 @@ private:
     bool appendUtf8(QString &out, const char *from, const char *to, bool ascii);
     void skipSpace();
 
+    // Texts made from plain ASCII bytes, kept for the bytes that come again:
+    // the same few element names, attribute names and "Type" values make up
+    // most of a document's markup, and converting them is the reader's
+    // largest cost per tag. Each thread keeps one set for all its readings,
+    // as the files a program reads share their markup.
+    class SharedTexts
+    {
+    public:
+        // The text of bytes of at most kLongest characters.
+        const QString &get(QByteArrayView bytes);
+        static constexpr qsizetype kLongest = 40;
+
+    private:
+        static constexpr int kCount = 64; // slots, each chosen by the bytes' hash
+        struct Entry {
+            char bytes[kLongest];
+            qsizetype size = -1;
+            QString text;
+        };
+        Entry mEntries[kCount];
+    };
+    struct Shared {
+        SharedTexts names;
+        SharedTexts values;
+        SharedTexts texts;
+    };
+    static Shared &shared();
+    // The text of a name: shared when it is short, else made here.
+    const QString &nameText(QByteArrayView name);
+
+    // The text of an attribute value or a text between tags that needs no
+    // more than its ASCII bytes as they stand, from texts; false for any
+    // other, which appendText reads.
+    static bool sharedText(SharedTexts &texts, QString &out, const char *from, const char *to);
+
     const char *mPos;
     const char *mEnd;
     std::vector<QByteArrayView> mOpen;
@@ -84,9 +144,13 @@ private:
     bool mPendingEnd = false;
     bool mAtEnd = false;
     bool mFailed = false;
+    bool mDoctypeSeen = false;
+    Options mOptions;
     QString mName;
     QString mText;
     std::vector<Attribute> mAttributes;
+    Shared &mShared = shared();
+    QString mLongName; // the last name too long to be shared
 };
 
-} // namespace XMLmodule::detail
+} // namespace XmlPlain

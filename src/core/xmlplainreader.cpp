@@ -1,16 +1,34 @@
-#include "model/xmlplainreader_p.h"
+#include "core/xmlplainreader.h"
 
 #include <QStringDecoder>
 
 #include <cstring>
 
-namespace XMLmodule::detail {
+namespace XmlPlain {
 
 namespace {
 
-bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+// Which bytes may start and continue a name the quick reader takes, and
+// which stand for themselves in a text.
+struct NameBytes {
+    bool start[256] = {};
+    bool part[256] = {};
+    // Printable ASCII that stands for itself in a text or attribute value.
+    bool plainText[256] = {};
+    constexpr NameBytes()
+    {
+        for (int c = 0; c < 256; ++c) {
+            start[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            part[c] = start[c] || (c >= '0' && c <= '9') || c == '.' || c == '-';
+            plainText[c] = c >= 0x20 && c < 0x7f && c != '&' && c != '<' && c != '>';
+        }
+    }
+};
+constexpr NameBytes kNameBytes;
 
-bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-'; }
+bool isNameStart(char c) { return kNameBytes.start[quint8(c)]; }
+
+bool isNameChar(char c) { return kNameBytes.part[quint8(c)]; }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
@@ -19,41 +37,67 @@ bool reservedName(QByteArrayView name)
     return name.size() >= 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' && (name[2] | 0x20) == 'l';
 }
 
-// White space with a line end in it.
-bool isLayout(const char *from, const char *to)
-{
-    bool lineEnd = false;
-    for (const char *at = from; at < to; ++at) {
-        while (to - at >= 8 && std::memcmp(at, "        ", 8) == 0)
-            at += 8;
-        if (at == to)
-            break;
-        if (*at == '\n')
-            lineEnd = true;
-        else if (*at != ' ' && *at != '\t')
-            return false;
-    }
-    return lineEnd;
-}
-
-// Sets text to the name (ASCII, as readName takes it) unless it holds it
-// already: the same few names come tag after tag, and the conversion is
-// the reader's largest cost per tag.
-void setName(QString &text, QByteArrayView name)
-{
-    if (text.size() == name.size()) {
-        qsizetype i = 0;
-        while (i < name.size() && text.at(i).unicode() == char16_t(quint8(name[i])))
-            ++i;
-        if (i == name.size())
-            return;
-    }
-    text = QLatin1StringView(name.data(), name.size());
-}
-
 } // namespace
 
-PlainXmlReader::PlainXmlReader(QByteArrayView utf8) : mPos(utf8.data()), mEnd(utf8.data() + utf8.size()) {}
+PlainXmlReader::PlainXmlReader(QByteArrayView utf8, Options options)
+    : mPos(utf8.data()), mEnd(utf8.data() + utf8.size()), mOptions(options)
+{
+}
+
+const QString &PlainXmlReader::SharedTexts::get(QByteArrayView bytes)
+{
+    const qsizetype size = bytes.size();
+    const char *data = bytes.data();
+    quint32 hash = quint32(size);
+    if (size > 0)
+        hash = ((hash * 31 + quint8(data[0])) * 31 + quint8(data[size - 1])) * 31 + quint8(data[size / 2]);
+    Entry &entry = mEntries[(hash ^ (hash >> 7)) % kCount];
+    if (entry.size == size) {
+        // Eight bytes at a time, the last eight (or fewer) alone.
+        qsizetype i = 0;
+        bool same = true;
+        for (; same && i + 8 <= size; i += 8) {
+            quint64 a;
+            quint64 b;
+            std::memcpy(&a, entry.bytes + i, 8);
+            std::memcpy(&b, data + i, 8);
+            same = a == b;
+        }
+        for (; same && i < size; ++i)
+            same = entry.bytes[i] == data[i];
+        if (same)
+            return entry.text;
+    }
+    std::memcpy(entry.bytes, data, size_t(size));
+    entry.size = size;
+    entry.text = QLatin1StringView(data, size);
+    return entry.text;
+}
+
+PlainXmlReader::Shared &PlainXmlReader::shared()
+{
+    thread_local Shared texts;
+    return texts;
+}
+
+const QString &PlainXmlReader::nameText(QByteArrayView name)
+{
+    if (name.size() <= SharedTexts::kLongest)
+        return mShared.names.get(name);
+    mLongName = QLatin1StringView(name.data(), name.size());
+    return mLongName;
+}
+
+bool PlainXmlReader::sharedText(SharedTexts &texts, QString &out, const char *from, const char *to)
+{
+    if (to - from > SharedTexts::kLongest)
+        return false;
+    for (const char *at = from; at < to; ++at)
+        if (!kNameBytes.plainText[quint8(*at)])
+            return false;
+    out = texts.get(QByteArrayView(from, to - from));
+    return true;
+}
 
 QXmlStreamReader::TokenType PlainXmlReader::fail()
 {
@@ -86,6 +130,8 @@ QXmlStreamReader::TokenType PlainXmlReader::readNext()
         return readEndTag();
     if (startsWith(mPos, mEnd, "<!--"))
         return readComment();
+    if (mOptions.passOutsideDoctype && !mRootSeen && !mDoctypeSeen && startsWith(mPos, mEnd, "<!DOCTYPE"))
+        return readDoctype();
     return readStartTag();
 }
 
@@ -124,7 +170,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
     const QByteArrayView name = readName();
     if (name.isEmpty() || (mRootSeen && mOpen.empty()))
         return fail();
-    setName(mName, name);
+    mName = nameText(name);
     size_t count = 0;
     std::vector<QByteArrayView> &attributeNames = mAttributeNames;
     attributeNames.clear();
@@ -167,10 +213,12 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
         if (mAttributes.size() <= count)
             mAttributes.emplace_back();
         Attribute &attribute = mAttributes[count++];
-        setName(attribute.name, attributeName);
-        attribute.text.truncate(0); // keeps the buffer
-        if (!appendText(attribute.text, mPos, valueEnd, true))
-            return fail();
+        attribute.name = nameText(attributeName);
+        if (!sharedText(mShared.values, attribute.text, mPos, valueEnd)) {
+            attribute.text = QString();
+            if (!appendText(attribute.text, mPos, valueEnd, true))
+                return fail();
+        }
         mPos = valueEnd + 1;
     }
     mAttributes.resize(count);
@@ -188,7 +236,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readEndTag()
         return fail();
     ++mPos;
     mOpen.pop_back();
-    setName(mName, name);
+    mName = nameText(name);
     return QXmlStreamReader::EndElement;
 }
 
@@ -211,20 +259,84 @@ QXmlStreamReader::TokenType PlainXmlReader::readComment()
     return QXmlStreamReader::Comment;
 }
 
+QXmlStreamReader::TokenType PlainXmlReader::readDoctype()
+{
+    mDoctypeSeen = true;
+    mPos += 9; // "<!DOCTYPE"
+    const char *beforeSpace = mPos;
+    skipSpace();
+    if (mPos == beforeSpace || readName().isEmpty())
+        return fail();
+    beforeSpace = mPos;
+    skipSpace();
+    if (mPos == beforeSpace)
+        return fail();
+    if (startsWith(mPos, mEnd, "PUBLIC")) {
+        mPos += 6;
+        beforeSpace = mPos;
+        skipSpace();
+        if (mPos == beforeSpace || !skipLiteral(true))
+            return fail();
+    } else if (startsWith(mPos, mEnd, "SYSTEM")) {
+        mPos += 6;
+    } else {
+        return fail();
+    }
+    beforeSpace = mPos;
+    skipSpace();
+    if (mPos == beforeSpace || !skipLiteral(false))
+        return fail();
+    skipSpace();
+    if (mPos == mEnd || *mPos != '>')
+        return fail(); // an internal subset among others
+    ++mPos;
+    return QXmlStreamReader::DTD;
+}
+
+bool PlainXmlReader::skipLiteral(bool pubid)
+{
+    if (mPos == mEnd || (*mPos != '"' && *mPos != '\''))
+        return false;
+    const char quote = *mPos++;
+    const char *end = static_cast<const char *>(std::memchr(mPos, quote, size_t(mEnd - mPos)));
+    if (!end)
+        return false;
+    static const QByteArrayView kPubidMarks = "-'()+,./:=?;!*#@$_% ";
+    for (const char *at = mPos; at < end; ++at) {
+        const char c = *at;
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (pubid ? !plain && !kPubidMarks.contains(c) : quint8(c) < 0x20 || quint8(c) >= 0x80 || c == '<')
+            return false;
+    }
+    mPos = end + 1;
+    return true;
+}
+
 QXmlStreamReader::TokenType PlainXmlReader::readText()
 {
+    // Indentation between tags: white space holding a line end is layout,
+    // which the parser drops whatever surrounds it, so it is passed over.
+    if (!mOptions.keepLayout) {
+        bool lineEnd = false;
+        const char *at = mPos;
+        for (; at < mEnd && isSpace(*at); ++at)
+            lineEnd = lineEnd || *at == '\n';
+        if (lineEnd && at < mEnd && *at == '<') {
+            mPos = at;
+            return readNext();
+        }
+    }
     const char *end = static_cast<const char *>(std::memchr(mPos, '<', size_t(mEnd - mPos)));
     if (!end)
         end = mEnd;
-    // Indentation between tags: white space holding a line end is layout,
-    // which the parser drops whatever surrounds it, so it is passed over.
-    if (end < mEnd && isLayout(mPos, end)) {
-        mPos = end;
-        return readNext();
+    if (!sharedText(mShared.texts, mText, mPos, end)) {
+        if (mText.isDetached())
+            mText.truncate(0); // keeps the buffer
+        else
+            mText = QString();
+        if (!appendText(mText, mPos, end, false))
+            return fail();
     }
-    mText.truncate(0); // keeps the buffer
-    if (!appendText(mText, mPos, end, false))
-        return fail();
     mPos = end;
     // Only white space may stand outside the document element.
     if (mOpen.empty())
@@ -301,4 +413,4 @@ bool PlainXmlReader::appendUtf8(QString &out, const char *from, const char *to, 
     return true;
 }
 
-} // namespace XMLmodule::detail
+} // namespace XmlPlain
