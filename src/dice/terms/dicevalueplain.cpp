@@ -5,6 +5,7 @@
 #include "dice/terms/dicevalueclass.h"
 
 #include "dice/eval/dicemodule.h"
+#include "dice/eval/evalservices_p.h"
 #include "dice/eval/rollclass.h"
 #include "dice/terms/rollcondition.h"
 #include "dice/terms/rollresult.h"
@@ -140,23 +141,22 @@ void DiceValueClass::calcDiceTerm(QString &text, int letterPos, const QString &n
     if (drop)
         drop->SetResult(std::max(drop->GetValue(), 0.0));
 
-    int sets = 0;
-    const BaseCalcPtr rolled = DICE::RollDiceValue(TermHelpers::ToCount(numDice), TermHelpers::ToCount(sides), greater,
-                                                   less, drop, mDirectives(), normalType, &sets);
-    RollResultPtr record = objectCast<RollResult>(rolled);
-    if (!record) // a die record of another class cannot be shown or stored as this term's
-        record = newResult(rolled ? rolled->GetValue() : 0);
-    record->setMParent(Variant(selfPointer()));
-    const double total = record->GetValue();
+    DICE::RolledDice rolled = DICE::RollDiceSet(TermHelpers::ToCount(numDice), TermHelpers::ToCount(sides), greater,
+                                                less, drop, normalType);
+    DieRecordData record;
+    record.directives = mDirectives();
+    record.diceSet = EvalServices::CurrentDiceSet();
+    RollResult::TotalInto(record, std::move(rolled.dice), rolled.drop);
+    const double total = record.total;
+    keepRecord(std::move(record));
     const bool holds = (!greater || greater->GetValue() < total) && (!less || total < less->GetValue());
-    StoreValue(GaveUp, TermHelpers::GaveUpMark(holds, sets, DICE::kMaxBoundRerolls));
-    StoreValue(CalcKeys::Result, record);
+    StoreValue(GaveUp, TermHelpers::GaveUpMark(holds, rolled.sets, DICE::kMaxBoundRerolls));
 }
 
 void DiceValueClass::calcNumberTerm(const QString &text)
 {
     const double number = DICE::NumberInRollText(text.startsWith(u'~') ? text.mid(1) : text);
-    StoreValue(CalcKeys::Result, newResult(number));
+    keepResult(number);
     StoreValue(NumDrop, Variant());
     StoreValue(GreaterThan, Variant());
     StoreValue(LessThan, Variant());
@@ -166,15 +166,14 @@ void DiceValueClass::calcNumberTerm(const QString &text)
 
 void DiceValueClass::applyCondition(const QString &block)
 {
-    const RollResultPtr record = result();
-    if (block.isEmpty() || !record) {
+    if (block.isEmpty() || !holdsRecord()) {
         // A forced roll request has no value to test: its block is skipped.
         StoreValue(Conditional, Variant());
         return;
     }
     const auto condition = RollCondition::New(mDirectives(), Variant(selfPointer()));
-    if (condition->Setup(DiceSet(), block, record->GetValue())) {
-        record->SetResult(condition->Calculate(record->GetValue()));
+    if (condition->Setup(DiceSet(), block, recordValue())) {
+        setRecordValue(condition->Calculate(recordValue()));
         StoreValue(Conditional, condition);
     } else {
         StoreValue(Conditional, Variant());

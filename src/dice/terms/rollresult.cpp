@@ -176,20 +176,27 @@ void sortWholeNumbers(std::vector<int> &dice, bool descending)
 }
 } // namespace
 
+namespace {
+// Plain whole numbers: equal dice cannot be told apart, so any sort gives
+// the order the stable sort of the list would.
+void sortPlainDice(std::vector<int> &dice, const QString &order)
+{
+    if (Text::Equals(order, QStringLiteral("Descending")))
+        sortWholeNumbers(dice, true);
+    else if (Text::Equals(order, QStringLiteral("Ascending")))
+        sortWholeNumbers(dice, false);
+    else
+        TermHelpers::SortByValue(nullptr, order); // "None", or the report of an unknown order
+}
+} // namespace
+
 void RollResult::sortDice(const QString &order)
 {
     if (!mRollsUnmade) {
         TermHelpers::SortByValue(GetRolls(), order);
         return;
     }
-    // Plain whole numbers: equal dice cannot be told apart, so any sort gives
-    // the order the stable sort of the list would.
-    if (Text::Equals(order, QStringLiteral("Descending")))
-        sortWholeNumbers(mDice, true);
-    else if (Text::Equals(order, QStringLiteral("Ascending")))
-        sortWholeNumbers(mDice, false);
-    else
-        TermHelpers::SortByValue(nullptr, order); // "None", or the report of an unknown order
+    sortPlainDice(mDice, order);
 }
 
 QString RollResult::DropKey(double value) { return Numbers::doubleText(value); }
@@ -244,6 +251,63 @@ void RollResult::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
     GlobalModule::xERROR(QStringLiteral("Don't use RollResult.Show().  Use RollResult.ShowRollResult() isntead."));
 }
 
+namespace {
+
+// The few styles of a record's dice, looked up once for all of them.
+struct DiceStyles {
+    int bracket;
+    int grey;
+    int kept;
+    int comma;
+};
+
+DiceStyles diceStyles(StyledText &styled, bool dropped, bool underline)
+{
+    return {dropped ? StyleOf(styled, kGrey) : StyleOf(styled, underline ? kGreen : kBlack, true),
+            StyleOf(styled, kGrey), StyleOf(styled, kGreen, !underline), StyleOf(styled, underline ? kGreen : kBlack)};
+}
+
+// The dice after the opening "(": each grey when the record is dropped or
+// leftOut(value) takes it as one of the dice left out of the total.
+template <class DieAt, class LeftOut>
+void appendDiceList(StyledText &styled, const DiceStyles &styles, int n, const DieAt &dieAt, const LeftOut &leftOut,
+                    bool dropped)
+{
+    for (int i = 0; i < n; ++i) {
+        const double value = dieAt(i);
+        // A whole die in range converts as the general conversion would.
+        const qint32 whole = value == std::trunc(value) && std::fabs(value) < 2147483648.0 ? qint32(value)
+                                                                                           : Variant(value).toInteger();
+        const bool greyed = leftOut(value) || dropped;
+        styled.AppendRun(IntegerText(whole).view(), greyed ? styles.grey : styles.kept);
+        if (i < n - 1)
+            styled.AppendRun(u", ", greyed ? styles.grey : styles.comma);
+    }
+    styled.AppendRun(u")", styles.bracket);
+}
+
+// What follows the dice: the condition, and with showTotal "=" and the total.
+void appendRecordTail(const StyledTextPtr &styled, const RollConditionPtr &condition, bool hasDice, bool showTotal,
+                      bool dropped, bool underline, double total)
+{
+    if (condition) {
+        StyledTextPtr target = styled;
+        condition->Show(target, showTotal, false);
+        condition->SetUnderline(underline);
+        condition->Drop(dropped);
+    }
+    if (hasDice && showTotal) {
+        AppendRun(*styled, u"=", underline ? kGreen : (dropped ? kGrey : kBlack));
+        const QString text = StringManipulation::FormatRollResult(total);
+        if (dropped)
+            AppendRun(*styled, text, kGrey);
+        else
+            AppendRun(*styled, text, underline ? kGreen : kRed, true);
+    }
+}
+
+} // namespace
+
 void RollResult::ShowRollResult(const StyledTextPtr &styled, const RollConditionPtr &condition, bool showTotal)
 {
     if (!styled)
@@ -254,30 +318,13 @@ void RollResult::ShowRollResult(const StyledTextPtr &styled, const RollCondition
     const bool underline = DoUnderline();
     if (hasDice)
         showDice(*styled, dropped, underline);
-    if (condition) {
-        StyledTextPtr target = styled;
-        condition->Show(target, showTotal, false);
-        condition->SetUnderline(underline);
-        condition->Drop(dropped);
-    }
-    if (hasDice && showTotal) {
-        AppendRun(*styled, u"=", underline ? kGreen : (dropped ? kGrey : kBlack));
-        const QString total = StringManipulation::FormatRollResult(GetValue());
-        if (dropped)
-            AppendRun(*styled, total, kGrey);
-        else
-            AppendRun(*styled, total, underline ? kGreen : kRed, true);
-    }
+    appendRecordTail(styled, condition, hasDice, showTotal, dropped, underline, GetValue());
 }
 
 void RollResult::showDice(StyledText &styled, bool dropped, bool underline)
 {
-    // The few styles of the dice, looked up once for all of them.
-    const int bracket = dropped ? StyleOf(styled, kGrey) : StyleOf(styled, underline ? kGreen : kBlack, true);
-    const int grey = StyleOf(styled, kGrey);
-    const int kept = StyleOf(styled, kGreen, !underline);
-    const int comma = StyleOf(styled, underline ? kGreen : kBlack);
-    styled.AppendRun(u"(", bracket);
+    const DiceStyles styles = diceStyles(styled, dropped, underline);
+    styled.AppendRun(u"(", styles.bracket);
     sortDice(SortDirective(*this));
     // A working copy: every showing greys the same dice.
     Dictionary counts;
@@ -285,24 +332,97 @@ void RollResult::showDice(StyledText &styled, bool dropped, bool underline)
         counts = *dropThese;
     // Without dropped dice no die needs its key.
     const bool anyDropped = counts.count() > 0;
-    const int n = diceCount();
-    for (int i = 0; i < n; ++i) {
-        const double value = dieAt(i);
-        bool dieDropped = false;
-        if (anyDropped) {
-            const QString key = DropKey(value);
-            const int left = counts.value(key).toInteger();
-            dieDropped = left > 0;
-            if (dieDropped)
-                counts.setValue(key, qint32(left - 1));
-        }
-        // A whole die in range converts as the general conversion would.
-        const qint32 whole = value == std::trunc(value) && std::fabs(value) < 2147483648.0 ? qint32(value)
-                                                                                           : Variant(value).toInteger();
-        const bool greyed = dropped || dieDropped;
-        styled.AppendRun(IntegerText(whole).view(), greyed ? grey : kept);
-        if (i < n - 1)
-            styled.AppendRun(u", ", greyed ? grey : comma);
+    const auto leftOut = [&](double value) {
+        if (!anyDropped)
+            return false;
+        const QString key = DropKey(value);
+        const int left = counts.value(key).toInteger();
+        if (left <= 0)
+            return false;
+        counts.setValue(key, qint32(left - 1));
+        return true;
+    };
+    appendDiceList(styled, styles, diceCount(), [this](int i) { return dieAt(i); }, leftOut, dropped);
+}
+
+// --- Plain records ---------------------------------------------------------------------
+
+void RollResult::TotalInto(DieRecordData &data, std::vector<int> dice, int numDrop)
+{
+    data.rolled = true;
+    data.left.clear();
+    if (numDrop <= 0 && dice.size() < kMaxPlainDice) {
+        qint64 total = 0;
+        for (const int die : dice)
+            total += die;
+        data.numDrop = 0;
+        data.total = double(total);
+    } else {
+        QVarLengthArray<int, 32> sorted(dice.begin(), dice.end());
+        std::sort(sorted.begin(), sorted.end(), std::greater<int>());
+        const int dropped = std::clamp(numDrop, 0, int(sorted.size()));
+        const int kept = int(sorted.size()) - dropped;
+        double total = 0;
+        for (int i = 0; i < kept; ++i)
+            total += sorted.at(i);
+        data.left.assign(sorted.begin() + kept, sorted.end());
+        data.numDrop = dropped;
+        data.total = total;
     }
-    styled.AppendRun(u")", bracket);
+    data.dice = std::move(dice);
+}
+
+RollResultPtr RollResult::FromData(DieRecordData &&data, const Variant &parent)
+{
+    const RollResultPtr record = New(data.directives, parent);
+    record->mDice = std::move(data.dice);
+    record->mRolledInto = data.rolled;
+    if (data.rolled)
+        record->StoreValue(kNumDrop, data.numDrop);
+    record->StoreValue(CalcKeys::Result, data.total);
+    if (data.rolled) {
+        auto dropThese = std::make_shared<Dictionary>();
+        for (const int die : data.left) {
+            const QString key = DropKey(die);
+            dropThese->setValue(key, qint32(dropThese->value(key).toInteger() + 1));
+        }
+        record->StoreValue(kDropThese, dropThese);
+    }
+    record->StoreValue(CalcKeys::DiceSet, data.diceSet);
+    record->StoreValue(CalcKeys::Dropped, data.dropped);
+    record->StoreValue(CalcKeys::DoUnderline, data.underline);
+    return record;
+}
+
+void RollResult::ShowData(const StyledTextPtr &styled, DieRecordData &data, const RollConditionPtr &condition,
+                          bool showTotal, const QString &sortOrder)
+{
+    if (!styled)
+        return;
+    const DisplayScope scope;
+    const bool hasDice = !data.dice.empty();
+    if (hasDice) {
+        const DiceStyles styles = diceStyles(*styled, data.dropped, data.underline);
+        styled->AppendRun(u"(", styles.bracket);
+        sortPlainDice(data.dice, sortOrder);
+        // The dice left out, counted by value (highest first, as they are
+        // kept); every showing greys the same dice.
+        QVarLengthArray<std::pair<int, int>, 8> counts;
+        for (const int die : data.left) {
+            if (counts.isEmpty() || counts.back().first != die)
+                counts.append({die, 0});
+            ++counts.back().second;
+        }
+        const auto leftOut = [&counts](double value) {
+            for (auto &[die, count] : counts)
+                if (die == value && count > 0) {
+                    --count;
+                    return true;
+                }
+            return false;
+        };
+        appendDiceList(*styled, styles, int(data.dice.size()), [&data](int i) { return double(data.dice[size_t(i)]); },
+                       leftOut, data.dropped);
+    }
+    appendRecordTail(styled, condition, hasDice, showTotal, data.dropped, data.underline, data.total);
 }
