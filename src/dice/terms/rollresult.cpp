@@ -12,7 +12,9 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 using namespace TermStyle;
 
@@ -267,6 +269,41 @@ DiceStyles diceStyles(StyledText &styled, bool dropped, bool underline)
             StyleOf(styled, kGrey), StyleOf(styled, kGreen, !underline), StyleOf(styled, underline ? kGreen : kBlack)};
 }
 
+// The number a die shows: a whole die in range converts as the general
+// conversion would.
+qint32 shownDie(double value)
+{
+    return value == std::trunc(value) && std::fabs(value) < 2147483648.0 ? qint32(value) : Variant(value).toInteger();
+}
+qint32 shownDie(int value) { return value; }
+
+// The text of a die as IntegerText gives it; the faces of common dice
+// (0 to 99) come from a table, since a record shows one per die.
+class DieText
+{
+public:
+    explicit DieText(qint32 n)
+    {
+        if (n >= 0 && n < 100)
+            mView = QStringView(kFaces.data() + 2 * n + (n < 10 ? 1 : 0), n < 10 ? 1 : 2);
+        else
+            mView = mWritten.emplace(n).view();
+    }
+    QStringView view() const { return mView; }
+
+private:
+    static constexpr auto kFaces = [] {
+        std::array<char16_t, 200> faces{};
+        for (int n = 0; n < 100; ++n) {
+            faces[size_t(2 * n)] = char16_t(u'0' + n / 10);
+            faces[size_t(2 * n + 1)] = char16_t(u'0' + n % 10);
+        }
+        return faces;
+    }();
+    std::optional<IntegerText> mWritten;
+    QStringView mView;
+};
+
 // The dice after the opening "(": each grey when the record is dropped or
 // leftOut(value) takes it as one of the dice left out of the total.
 template <class DieAt, class LeftOut>
@@ -274,12 +311,9 @@ void appendDiceList(StyledText &styled, const DiceStyles &styles, int n, const D
                     bool dropped)
 {
     for (int i = 0; i < n; ++i) {
-        const double value = dieAt(i);
-        // A whole die in range converts as the general conversion would.
-        const qint32 whole = value == std::trunc(value) && std::fabs(value) < 2147483648.0 ? qint32(value)
-                                                                                           : Variant(value).toInteger();
+        const auto value = dieAt(i);
         const bool greyed = leftOut(value) || dropped;
-        styled.AppendRun(IntegerText(whole).view(), greyed ? styles.grey : styles.kept);
+        styled.AppendRun(DieText(shownDie(value)).view(), greyed ? styles.grey : styles.kept);
         if (i < n - 1)
             styled.AppendRun(u", ", greyed ? styles.grey : styles.comma);
     }
@@ -403,6 +437,9 @@ void RollResult::ShowData(const StyledTextPtr &styled, DieRecordData &data, cons
     const bool hasDice = !data.dice.empty();
     if (hasDice) {
         const DiceStyles styles = diceStyles(*styled, data.dropped, data.underline);
+        // A die and its comma each, the brackets, and the total after them.
+        const int n = int(data.dice.size());
+        styled->Reserve(2 * n + 4, 4 * n + 16);
         styled->AppendRun(u"(", styles.bracket);
         sortPlainDice(data.dice, sortOrder);
         // The dice left out, counted by value (highest first, as they are
@@ -413,7 +450,9 @@ void RollResult::ShowData(const StyledTextPtr &styled, DieRecordData &data, cons
                 counts.append({die, 0});
             ++counts.back().second;
         }
-        const auto leftOut = [&counts](double value) {
+        const auto leftOut = [&counts](int value) {
+            if (counts.isEmpty())
+                return false;
             for (auto &[die, count] : counts)
                 if (die == value && count > 0) {
                     --count;
@@ -421,7 +460,7 @@ void RollResult::ShowData(const StyledTextPtr &styled, DieRecordData &data, cons
                 }
             return false;
         };
-        appendDiceList(*styled, styles, int(data.dice.size()), [&data](int i) { return double(data.dice[size_t(i)]); },
+        appendDiceList(*styled, styles, n, [&data](int i) { return data.dice[size_t(i)]; },
                        leftOut, data.dropped);
     }
     appendRecordTail(styled, condition, hasDice, showTotal, data.dropped, data.underline, data.total);
