@@ -112,8 +112,10 @@ bool accepted(double total, const RollPtr &greaterThan, const RollPtr &lessThan)
 
 double NumberInRollText(const QString &text)
 {
-    if (!Numbers::valOverflows(text))
-        return Numbers::val(text);
+    bool overflows = false;
+    const double number = Numbers::val(QStringView(text), &overflows);
+    if (!overflows)
+        return number;
     const QString shown = text.size() > 20 ? text.left(20) + QStringLiteral("...") : text;
     Prompts::MsgBox_vl(QStringLiteral("Number too large: ") + shown + QStringLiteral(" (")
                        + QString::number(text.size()) + QStringLiteral(" characters) is beyond any number a roll can "

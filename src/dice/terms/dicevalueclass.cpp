@@ -48,6 +48,12 @@ const NodeKey NormalType{QStringLiteral("NormalType")};
 const NodeKey Negated{QStringLiteral("Negated")};
 } // namespace TermKeys
 
+const QString &TermKeys::DefaultRound()
+{
+    static const QString word = QStringLiteral("Default");
+    return word;
+}
+
 namespace TermHelpers {
 
 namespace {
@@ -203,7 +209,7 @@ const Dictionary &termPrototype()
         {RollType, qint32(DiceValueClass::KindTerm)},
         {ScriptResult, Variant()},
         {ResultOnlyOnly, false},
-        {Round, QStringLiteral("Default")},
+        {Round, DefaultRound()},
         {MethodName, QString()},
         {StringOnly, false},
         {NormalType, QStringLiteral("Dice")},
@@ -431,7 +437,8 @@ RollResultPtr DiceValueClass::newResult(double value)
 
 double DiceValueClass::rounded(double value, const QString &round, const QString &message)
 {
-    if (Text::Equals(round, QStringLiteral("Default")))
+    // Computed terms hold the shared word itself.
+    if (round.constData() == DefaultRound().constData() || Text::Equals(round, DefaultRound()))
         return value;
     if (Text::Equals(round, QStringLiteral("Ceil")))
         return std::ceil(value);

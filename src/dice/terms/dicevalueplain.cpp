@@ -36,6 +36,36 @@ bool holdsNoMarks(const QString &text)
     return true;
 }
 
+// The dice letter of a term's text, letter case ignored: the first "d",
+// else the first "m", else the first "n"; kind 0, 1, 2 in that order and its
+// position from 1, or kind -1 and position 0 when there is none.
+struct DiceLetter {
+    int kind = -1;
+    int pos = 0;
+};
+
+DiceLetter diceLetter(QStringView text)
+{
+    int firstM = 0, firstN = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 128)
+            continue;
+        const char16_t lower = c | 0x20;
+        if (lower == u'd')
+            return {0, int(i) + 1};
+        if (lower == u'm' && firstM == 0)
+            firstM = int(i) + 1;
+        else if (lower == u'n' && firstN == 0)
+            firstN = int(i) + 1;
+    }
+    if (firstM != 0)
+        return {1, firstM};
+    if (firstN != 0)
+        return {2, firstN};
+    return {};
+}
+
 } // namespace
 
 void DiceValueClass::DoCalcNormal()
@@ -66,15 +96,11 @@ void DiceValueClass::DoCalcNormal()
         if (!plain && DICE::FindStr(text, QStringLiteral("?"), 1) != 0) {
             calcForcedRoll(text);
         } else {
-            int letter = 0;
-            QString normalType;
-            for (const auto &[ch, type] : {std::pair{u'd', "Dice"}, {u'm', "Maximum"}, {u'n', "Minimum"}}) {
-                letter = int(text.indexOf(QChar(ch), 0, Qt::CaseInsensitive)) + 1;
-                if (letter != 0) {
-                    normalType = QLatin1String(type);
-                    break;
-                }
-            }
+            static const QString kinds[3] = {QStringLiteral("Dice"), QStringLiteral("Maximum"),
+                                             QStringLiteral("Minimum")};
+            const DiceLetter found = diceLetter(text);
+            const int letter = found.pos;
+            const QString &normalType = kinds[std::max(found.kind, 0)];
             StoreValue(RollType, qint32(KindTerm));
             if (letter != 0)
                 calcDiceTerm(text, letter, normalType);
@@ -84,7 +110,7 @@ void DiceValueClass::DoCalcNormal()
     }
     applyCondition(block);
     StoreValue(Calc, text);
-    StoreValue(Round, QStringLiteral("Default"));
+    StoreValue(Round, DefaultRound());
     SetDiceSet(DiceSet());
 }
 
@@ -121,12 +147,12 @@ void DiceValueClass::calcDiceTerm(QString &text, int letterPos, const QString &n
     StoreValue(NormalType, normalType);
     GetSpecials(text);
 
-    double numDice = Numbers::val(text.left(letterPos - 1));
+    double numDice = Numbers::val(QStringView(text).left(letterPos - 1), nullptr);
     if (TermHelpers::ToCount(numDice) == 0) {
         numDice = 1;
         StoreValue(DefaultNumDice, true);
     }
-    double sides = Numbers::val(text.mid(letterPos));
+    double sides = Numbers::val(QStringView(text).mid(letterPos), nullptr);
     if (TermHelpers::ToCount(sides) == 0) {
         sides = 20;
         StoreValue(DefaultDiceType, true);

@@ -12,6 +12,8 @@ namespace TermKeys {
 extern const NodeKey Calc, Calculated, Rolls, Conditional, DefaultDiceType, DefaultNumDice, DiceType, GaveUp,
     GreaterThan, LessThan, MinIndex, NumDice, NumDrop, SetNum, LinkedRoll, LinkedRollName, RollType,
     ScriptResult, ResultOnlyOnly, Round, MethodName, StringOnly, NormalType, Negated;
+// The "Round" word of a term that is not rounded.
+const QString &DefaultRound();
 }
 
 namespace TermHelpers {
