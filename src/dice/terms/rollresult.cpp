@@ -263,10 +263,15 @@ struct DiceStyles {
     int comma;
 };
 
-DiceStyles diceStyles(StyledText &styled, bool dropped, bool underline)
+// Only the styles some run takes are looked up: grey when the record is
+// dropped or may leave dice out, the others when it is not dropped.
+DiceStyles diceStyles(StyledText &styled, bool dropped, bool underline, bool mayLeaveOut = true)
 {
-    return {dropped ? StyleOf(styled, kGrey) : StyleOf(styled, underline ? kGreen : kBlack, true),
-            StyleOf(styled, kGrey), StyleOf(styled, kGreen, !underline), StyleOf(styled, underline ? kGreen : kBlack)};
+    const int grey = dropped || mayLeaveOut ? StyleOf(styled, kGrey) : -1;
+    if (dropped)
+        return {grey, grey, -1, -1};
+    return {StyleOf(styled, underline ? kGreen : kBlack, true), grey, StyleOf(styled, kGreen, !underline),
+            StyleOf(styled, underline ? kGreen : kBlack)};
 }
 
 // The number a die shows: a whole die in range converts as the general
@@ -436,7 +441,7 @@ void RollResult::ShowData(const StyledTextPtr &styled, DieRecordData &data, cons
     const DisplayScope scope;
     const bool hasDice = !data.dice.empty();
     if (hasDice) {
-        const DiceStyles styles = diceStyles(*styled, data.dropped, data.underline);
+        const DiceStyles styles = diceStyles(*styled, data.dropped, data.underline, !data.left.empty());
         // A die and its comma each, the brackets, and the total after them.
         const int n = int(data.dice.size());
         styled->Reserve(2 * n + 4, 4 * n + 16);
