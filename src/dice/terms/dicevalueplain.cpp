@@ -20,22 +20,6 @@ using namespace TermKeys;
 
 namespace {
 
-// A text made only of these characters (the numbers and dice terms that
-// nested rolls are mostly made of) holds no condition, quoted part, dice-set
-// qualifier, reference or forced roll request: searching it for their marks
-// cannot find any, so those searches are left out.
-bool holdsNoMarks(const QString &text)
-{
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u' ' || u == u'd' || u == u'D' || u == u'm'
-              || u == u'M' || u == u'n' || u == u'N' || u == u'~' || u == u'<' || u == u'>' || u == u'='
-              || u == u'+' || u == u'-'))
-            return false;
-    }
-    return true;
-}
-
 // The dice letter of a term's text, letter case ignored: the first "d",
 // else the first "m", else the first "n"; kind 0, 1, 2 in that order and its
 // position from 1, or kind -1 and position 0 when there is none.
@@ -71,7 +55,7 @@ DiceLetter diceLetter(QStringView text)
 void DiceValueClass::DoCalcNormal()
 {
     QString text = calc();
-    const bool plain = holdsNoMarks(text);
+    const bool plain = TermHelpers::HoldsNoMarks(text);
     // A plain text's "Calc" stays as it is.
     const QString block = plain ? QString() : DoConditional(text);
     text = SetNonCalcItems(text, QString(), nullptr);
