@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <optional>
 
 using namespace TermStyle;
@@ -391,11 +392,9 @@ void RollResult::TotalInto(DieRecordData &data, std::vector<int> dice, int numDr
     data.rolled = true;
     data.left.clear();
     if (numDrop <= 0 && dice.size() < kMaxPlainDice) {
-        qint64 total = 0;
-        for (const int die : dice)
-            total += die;
+        // Whole numbers: any order of adding gives the same sum.
         data.numDrop = 0;
-        data.total = double(total);
+        data.total = double(std::reduce(dice.begin(), dice.end(), qint64(0)));
     } else {
         QVarLengthArray<int, 32> sorted(dice.begin(), dice.end());
         std::sort(sorted.begin(), sorted.end(), std::greater<int>());
