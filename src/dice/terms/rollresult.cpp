@@ -172,6 +172,18 @@ void sortWholeNumbers(std::vector<int> &dice, bool descending)
             return;
         }
     }
+    // A handful of dice sorts by insertion, which costs less than setting up the general sort.
+    constexpr size_t kInsertingUpTo = 16;
+    if (dice.size() <= kInsertingUpTo) {
+        for (size_t i = 1; i < dice.size(); ++i) {
+            const int moving = dice[i];
+            size_t j = i;
+            for (; j > 0 && (descending ? dice[j - 1] < moving : moving < dice[j - 1]); --j)
+                dice[j] = dice[j - 1];
+            dice[j] = moving;
+        }
+        return;
+    }
     if (descending)
         std::sort(dice.begin(), dice.end(), std::greater<int>());
     else
@@ -184,7 +196,9 @@ namespace {
 // the order the stable sort of the list would.
 void sortPlainDice(std::vector<int> &dice, const QString &order)
 {
-    if (Text::Equals(order, QStringLiteral("Descending")))
+    // The directive is mostly written as the word itself: an exact match is quickest.
+    static const QString descending = QStringLiteral("Descending");
+    if (order == descending || Text::Equals(order, descending))
         sortWholeNumbers(dice, true);
     else if (Text::Equals(order, QStringLiteral("Ascending")))
         sortWholeNumbers(dice, false);
