@@ -331,6 +331,9 @@ void DiceValueClass::keepRecord(DieRecordData &&record)
     if (!OwnValue(CalcKeys::Result).isNil())
         StoreValue(CalcKeys::Result, Variant());
     mRecord = std::move(record);
+    // A bag made already is read as it is: the record goes into it at once.
+    if (!properties.unmade())
+        makeRecord();
 }
 
 bool DiceValueClass::holdsRecord() const { return mRecord || result(); }

@@ -345,6 +345,18 @@ TEST_F(DiceValueTest, DieRecordAskedForIsTheOneTheRollMadeAndStaysTheSame)
     EXPECT_TRUE(console.errors().isEmpty()) << console.errors().join(u'|').toStdString();
 }
 
+TEST_F(DiceValueTest, TermWhoseBagIsMadeBeforeItsValueHoldsItsDieRecordInTheBag)
+{
+    const DiceValuePtr t = term(QStringLiteral("2d6"));
+    ASSERT_TRUE(t->HasKey(QStringLiteral("Result"))); // the bag is made now
+    feed({3, 4});
+    EXPECT_EQ(t->GetValue(), 7);
+    const auto record = t->properties->value(QStringLiteral("Result")).as<RollResult>();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->GetValue(), 7);
+    EXPECT_EQ(record->GetRolls()->Count(), 2);
+}
+
 TEST_F(DiceValueTest, TermShowsAlikeWhetherItsDieRecordWasAskedForOrNot)
 {
     struct Case {
