@@ -16,7 +16,7 @@ int digitOf(QChar c)
     return -1;
 }
 
-double radixVal(const QString &text, int start, int radix)
+double radixVal(QStringView text, int start, int radix)
 {
     double value = 0;
     for (int i = start; i < text.size(); ++i) {
@@ -35,9 +35,9 @@ double radixVal(const QString &text, int start, int radix)
 
 namespace {
 
-double readVal(const QString &input, bool *overflow)
+double readVal(QStringView input, bool *overflow)
 {
-    const QString text = input.trimmed();
+    const QStringView text = input.trimmed();
     if (text.size() >= 2 && text.at(0) == u'&') {
         const QChar kind = text.at(1).toLower();
         if (kind == u'h')
@@ -48,7 +48,7 @@ double readVal(const QString &input, bool *overflow)
             return radixVal(text, 2, 8);
     }
     int i = 0;
-    const int n = text.size();
+    const int n = int(text.size());
     if (i < n && (text.at(i) == u'-' || text.at(i) == u'+'))
         ++i;
     const int digitsStart = i;
@@ -93,6 +93,13 @@ double readVal(const QString &input, bool *overflow)
 double val(const QString &text)
 {
     return readVal(text, nullptr);
+}
+
+double val(QStringView text, bool *overflow)
+{
+    if (overflow)
+        *overflow = false;
+    return readVal(text, overflow);
 }
 
 bool valOverflows(const QString &text)

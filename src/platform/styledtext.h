@@ -135,6 +135,15 @@ public:
         *mSpans.extend(1) = Span{mBuffer.size(), int(text.size()), styleIndex};
         appendChars(text);
     }
+    // Room for runs more runs of chars characters in all: a builder that
+    // knows how many it appends (a die record's dice) grows the text once.
+    void Reserve(int runs, int chars)
+    {
+        if (!mMadeRuns) {
+            mSpans.reserve(runs);
+            mBuffer.reserve(chars);
+        }
+    }
     // Adds text to the last run (none: nothing), so a run built from
     // pieces makes no text of its own first.
     void AppendToLastRun(QStringView text);
@@ -207,6 +216,12 @@ private:
             return at;
         }
         void truncate(int size) { mSize = size; }
+        // Room for n more at the end.
+        void reserve(int n)
+        {
+            if (n > mCapacity - mSize)
+                grow(n);
+        }
         void release()
         {
             mData.reset();

@@ -34,6 +34,20 @@ TEST(Numbers, ValReadsTheLeadingNumberOfAText)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(Numbers::val(QString::fromUtf8(c.text)), c.value);
+        // A piece of a longer text reads as the text alone would.
+        const QString longer = QStringLiteral("[") + QString::fromUtf8(c.text) + QStringLiteral("]");
+        bool overflow = true;
+        EXPECT_DOUBLE_EQ(Numbers::val(QStringView(longer).mid(1, longer.size() - 2), &overflow), c.value);
+        EXPECT_FALSE(overflow);
     }
     EXPECT_TRUE(std::signbit(Numbers::val(QStringLiteral("-0"))));
+}
+
+TEST(Numbers, APieceOfATextTellsWhenItsNumberIsBeyondADouble)
+{
+    const QString huge = QStringLiteral("4d") + QString(400, u'1') + QStringLiteral("+2");
+    bool overflow = false;
+    EXPECT_EQ(Numbers::val(QStringView(huge).mid(2, 400), &overflow), 0);
+    EXPECT_TRUE(overflow);
+    EXPECT_EQ(overflow, Numbers::valOverflows(huge.mid(2)));
 }

@@ -112,8 +112,10 @@ bool accepted(double total, const RollPtr &greaterThan, const RollPtr &lessThan)
 
 double NumberInRollText(const QString &text)
 {
-    if (!Numbers::valOverflows(text))
-        return Numbers::val(text);
+    bool overflows = false;
+    const double number = Numbers::val(QStringView(text), &overflows);
+    if (!overflows)
+        return number;
     const QString shown = text.size() > 20 ? text.left(20) + QStringLiteral("...") : text;
     Prompts::MsgBox_vl(QStringLiteral("Number too large: ") + shown + QStringLiteral(" (")
                        + QString::number(text.size()) + QStringLiteral(" characters) is beyond any number a roll can "
@@ -128,16 +130,19 @@ int GetRandomDiceValue(int sides)
     return GetRandomizer().InRange(1, sides);
 }
 
-BaseCalcPtr RollDiceValue(int numDice, int sides, const RollPtr &greaterThan, const RollPtr &lessThan,
-                          const RollPtr &numDrop, const TablePtr &directives, const QString &kind,
-                          int *setsRolled)
+namespace {
+
+// Rolls the sets up to the one that stands; the record is left to the caller.
+RolledDice rollSets(int numDice, int sides, const RollPtr &greaterThan, const RollPtr &lessThan,
+                    const RollPtr &numDrop, const QString &kind)
 {
     const bool addOnMax = Text::Equals(kind, QStringLiteral("Maximum"));
     const bool addOnMin = Text::Equals(kind, QStringLiteral("Minimum"));
-    const int drop = dropCount(numDrop);
+    RolledDice rolled;
+    rolled.drop = dropCount(numDrop);
     qint64 rolledInCall = 0;
     std::vector<int> dice; // the set being rolled
-    std::vector<int> kept; // the last set rolled whole
+    std::vector<int> &kept = rolled.dice; // the last set rolled whole
     std::vector<int> sorted;
     bool haveSet = false;
     int sets = 0;
@@ -156,20 +161,17 @@ BaseCalcPtr RollDiceValue(int numDice, int sides, const RollPtr &greaterThan, co
         haveSet = true;
         if (!greaterThan && !lessThan)
             break;
-        if (accepted(setTotal(kept, drop, sorted), greaterThan, lessThan) || sets >= kMaxBoundRerolls
+        if (accepted(setTotal(kept, rolled.drop, sorted), greaterThan, lessThan) || sets >= kMaxBoundRerolls
             || rolledInCall >= kMaxDicePerCall || RollValues::RollWorkSpent())
             break;
     }
-    BaseCalcPtr record = NewDieRecord(directives);
-    DieRecordNode *held = AsDieRecord(record);
-    if (!held) {
-        GlobalModule::xERROR(QStringLiteral("DICE.RollDiceValue : the die record cannot hold dice"));
-        return record;
-    }
-    held->AppendDice(kept);
-    if (setsRolled)
-        *setsRolled = sets + 1;
-    if (kept.size() > size_t(kManyDiceReport)) {
+    rolled.sets = sets + 1;
+    return rolled;
+}
+
+void traceManyDice(size_t kept)
+{
+    if (kept > size_t(kManyDiceReport)) {
         // A trace the original left for large sets; a legitimate roll, so it
         // goes to the log only, once per run.
         static bool reported = false;
@@ -178,9 +180,40 @@ BaseCalcPtr RollDiceValue(int numDice, int sides, const RollPtr &greaterThan, co
             GlobalModule::xERROR_LogOnly(QStringLiteral("HERE I AM!!"));
         }
     }
-    held->DoTotal(drop, directives);
-    // The dice kept are shown: they cost more than the rerolled ones.
-    RollValues::SpendRollWork((RollValues::kHeldValueWork - 1) * qint64(kept.size()));
+}
+
+// The dice kept are shown: they cost more than the rerolled ones.
+void spendKeptDice(size_t kept) { RollValues::SpendRollWork((RollValues::kHeldValueWork - 1) * qint64(kept)); }
+
+} // namespace
+
+RolledDice RollDiceSet(int numDice, int sides, const RollPtr &greaterThan, const RollPtr &lessThan,
+                       const RollPtr &numDrop, const QString &kind)
+{
+    RolledDice rolled = rollSets(numDice, sides, greaterThan, lessThan, numDrop, kind);
+    RollValues::SpendRollWork(RollValues::kRollNodeWork); // the record the set goes into
+    traceManyDice(rolled.dice.size());
+    spendKeptDice(rolled.dice.size());
+    return rolled;
+}
+
+BaseCalcPtr RollDiceValue(int numDice, int sides, const RollPtr &greaterThan, const RollPtr &lessThan,
+                          const RollPtr &numDrop, const TablePtr &directives, const QString &kind,
+                          int *setsRolled)
+{
+    const RolledDice rolled = rollSets(numDice, sides, greaterThan, lessThan, numDrop, kind);
+    BaseCalcPtr record = NewDieRecord(directives);
+    DieRecordNode *held = AsDieRecord(record);
+    if (!held) {
+        GlobalModule::xERROR(QStringLiteral("DICE.RollDiceValue : the die record cannot hold dice"));
+        return record;
+    }
+    held->AppendDice(rolled.dice);
+    if (setsRolled)
+        *setsRolled = rolled.sets;
+    traceManyDice(rolled.dice.size());
+    held->DoTotal(rolled.drop, directives);
+    spendKeptDice(rolled.dice.size());
     return record;
 }
 

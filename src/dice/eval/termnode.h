@@ -9,6 +9,9 @@
 
 #include <functional>
 #include <span>
+#include <vector>
+
+class RollClass;
 
 // What the tokeniser and the expression display need of a term node.
 class DiceTermNode
@@ -57,5 +60,18 @@ BaseCalcPtr NewDieRecord(const TablePtr &directives);
 // The interfaces of a node, or null when it has none.
 DiceTermNode *AsTerm(const BaseCalcPtr &node);
 DieRecordNode *AsDieRecord(const BaseCalcPtr &node);
+
+// A set of dice as RollDiceValue rolls it, without the die record: a term
+// keeps it as plain data and makes its record only when one is asked for.
+struct RolledDice {
+    std::vector<int> dice; // the set kept, in the order rolled
+    int drop = 0;          // how many of the lowest dice the total leaves out
+    int sets = 0;          // as RollDiceValue's setsRolled
+};
+// The same draws, messages and work as RollDiceValue, the record's own
+// included.
+RolledDice RollDiceSet(int numDice, int sides, const std::shared_ptr<RollClass> &greaterThan,
+                       const std::shared_ptr<RollClass> &lessThan, const std::shared_ptr<RollClass> &numDrop,
+                       const QString &kind);
 
 } // namespace DICE

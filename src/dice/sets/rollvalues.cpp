@@ -370,10 +370,21 @@ RollWorkScope::RollWorkScope()
 
 RollWorkScope::~RollWorkScope() { --rollWork().scopes; }
 
+namespace {
+int &paidForDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+} // namespace
+
+WorkPaidFor::WorkPaidFor() { ++paidForDepth(); }
+WorkPaidFor::~WorkPaidFor() { --paidForDepth(); }
+
 bool SpendRollWork(qint64 units)
 {
     RollWork &work = rollWork();
-    if (work.scopes == 0)
+    if (work.scopes == 0 || paidForDepth() > 0)
         return true;
     if (FlatWork::depth() > 0) {
         // A roll of one number is always made, and counts while the budget lasts.

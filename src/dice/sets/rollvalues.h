@@ -80,6 +80,16 @@ public:
 // any roll nothing is counted.
 bool SpendRollWork(qint64 units);
 bool RollWorkSpent();
+// While it lives, nothing is counted: a node made late from plain data the
+// roll has already paid for (a term's die record) costs it nothing again.
+class WorkPaidFor
+{
+public:
+    WorkPaidFor();
+    ~WorkPaidFor();
+    WorkPaidFor(const WorkPaidFor &) = delete;
+    WorkPaidFor &operator=(const WorkPaidFor &) = delete;
+};
 // Spends what holding (and so showing) value costs the running roll:
 // kHeldValueWork for each value in its tree, kRollNodeWork for each object.
 // False once the budget is spent; value is then not to be held.

@@ -5,6 +5,8 @@
 #include "dice/eval/dicemodule.h"
 #include "dice/eval/evalservices_p.h"
 #include "dice/eval/rollclass.h"
+#include "dice/eval/termstyle_p.h"
+#include "dice/sets/rollvalues.h"
 #include "dice/terms/rollcondition.h"
 #include "dice/terms/rollresult.h"
 #include "dice/terms/termhelpers_p.h"
@@ -45,6 +47,12 @@ const NodeKey NormalType{QStringLiteral("NormalType")};
 // Written only on a term whose text began with a minus sign.
 const NodeKey Negated{QStringLiteral("Negated")};
 } // namespace TermKeys
+
+const QString &TermKeys::DefaultRound()
+{
+    static const QString word = QStringLiteral("Default");
+    return word;
+}
 
 namespace TermHelpers {
 
@@ -201,7 +209,7 @@ const Dictionary &termPrototype()
         {RollType, qint32(DiceValueClass::KindTerm)},
         {ScriptResult, Variant()},
         {ResultOnlyOnly, false},
-        {Round, QStringLiteral("Default")},
+        {Round, DefaultRound()},
         {MethodName, QString()},
         {StringOnly, false},
         {NormalType, QStringLiteral("Dice")},
@@ -265,6 +273,7 @@ void DiceValueClass::CompleteProperties() const
     for (const NestedKey &nested : kNestedKeys)
         if (mPending.bits & nested.bit)
             makeNested(*nested.key, nested.bit);
+    makeRecord();
 }
 
 void DiceValueClass::CompleteProperty(const QString &key) const
@@ -273,6 +282,93 @@ void DiceValueClass::CompleteProperty(const QString &key) const
     if (mPending.bits)
         if (const quint8 bit = nestedBit(key); mPending.bits & bit)
             makeNested(key, bit);
+    if (mRecord && (key.constData() == CalcKeys::Result.name().constData() || Text::Equals(key, CalcKeys::Result)))
+        makeRecord();
+}
+
+void DiceValueClass::CompleteHeldData() const { makeRecord(); }
+
+DictionaryPtr DiceValueClass::MakeBag() const
+{
+    // The bag is being made: the slots can no longer be stored into.
+    const RollResultPtr record = takeRecordNode();
+    DictionaryPtr bag = BaseCalcClass::MakeBag();
+    if (record)
+        bag->setValue(CalcKeys::Result, record);
+    return bag;
+}
+
+RollResultPtr DiceValueClass::takeRecordNode() const
+{
+    if (!mRecord)
+        return nullptr;
+    DieRecordData data = std::move(*mRecord);
+    mRecord.reset();
+    // The roll paid for the record when it was computed.
+    const RollValues::WorkPaidFor paid;
+    return RollResult::FromData(std::move(data), Variant(const_cast<DiceValueClass *>(this)->selfPointer()));
+}
+
+void DiceValueClass::makeRecord() const
+{
+    if (const RollResultPtr record = takeRecordNode())
+        const_cast<DiceValueClass *>(this)->StoreValue(CalcKeys::Result, record);
+}
+
+DieRecordData DiceValueClass::numberRecord(double value)
+{
+    // What making the record's node would cost the roll.
+    RollValues::SpendRollWork(RollValues::kRollNodeWork);
+    DieRecordData record;
+    record.total = value;
+    record.directives = mDirectives();
+    record.diceSet = EvalServices::CurrentDiceSet();
+    return record;
+}
+
+void DiceValueClass::keepRecord(DieRecordData &&record)
+{
+    if (!OwnValue(CalcKeys::Result).isNil())
+        StoreValue(CalcKeys::Result, Variant());
+    mRecord = std::move(record);
+    // A bag made already is read as it is: the record goes into it at once.
+    if (!properties.unmade())
+        makeRecord();
+}
+
+bool DiceValueClass::holdsRecord() const { return mRecord || result(); }
+
+double DiceValueClass::recordValue() const
+{
+    if (mRecord)
+        return mRecord->total;
+    const RollResultPtr record = result();
+    return record ? record->GetValue() : 0;
+}
+
+void DiceValueClass::setRecordValue(double value)
+{
+    if (mRecord)
+        mRecord->total = value;
+    else if (const RollResultPtr record = result())
+        record->SetResult(value);
+}
+
+void DiceValueClass::dropRecord(bool dropped)
+{
+    if (mRecord)
+        mRecord->dropped = dropped;
+    else if (const RollResultPtr record = result())
+        record->Drop(dropped);
+}
+
+QString DiceValueClass::recordSortOrder()
+{
+    if (!mRecord || mRecord->dice.empty())
+        return QString();
+    if (mRecord->directives == mDirectives())
+        return TermStyle::SortDirective(*this);
+    return GetDirective(QStringLiteral("Sort"), 0, mRecord->directives);
 }
 
 void DiceValueClass::storeNested(const QString &key, const Variant &value)
@@ -336,6 +432,7 @@ RollPtr DiceValueClass::newNestedRoll() { return RollClass::New(mDirectives(), V
 
 RollResultPtr DiceValueClass::newResult(double value)
 {
+    mRecord.reset(); // the node made here takes its place
     auto record = RollResult::New(mDirectives(), Variant(selfPointer()));
     record->SetResult(value);
     return record;
@@ -343,7 +440,8 @@ RollResultPtr DiceValueClass::newResult(double value)
 
 double DiceValueClass::rounded(double value, const QString &round, const QString &message)
 {
-    if (Text::Equals(round, QStringLiteral("Default")))
+    // Computed terms hold the shared word itself.
+    if (round.constData() == DefaultRound().constData() || Text::Equals(round, DefaultRound()))
         return value;
     if (Text::Equals(round, QStringLiteral("Ceil")))
         return std::ceil(value);
@@ -371,8 +469,8 @@ double DiceValueClass::GetValue_Override()
             StoreValue(Calculated, true);
             DoCalc();
         }
-        if (const RollResultPtr record = result())
-            v = record->GetValue();
+        if (holdsRecord())
+            v = recordValue();
         else if (const RollPtr rolls = rollAt(Rolls))
             v = rolls->GetValue();
     } else if (t != KindForcedRoll) {
@@ -407,9 +505,8 @@ void DiceValueClass::DoCalc()
         DoCalcBracket();
     else
         DoCalcNormal();
-    if (negate)
-        if (const RollResultPtr record = result())
-            record->SetResult(0.0 - record->GetValue());
+    if (negate && holdsRecord())
+        setRecordValue(0.0 - recordValue());
 }
 
 QString DiceValueClass::DoConditional(QString &text)

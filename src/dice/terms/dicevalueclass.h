@@ -18,6 +18,7 @@
 // dicevaluescript.cpp, dicevaluedisplay.cpp and dicevalueevents.cpp.
 #include "dice/eval/basecalcclass.h"
 #include "dice/eval/termnode.h"
+#include "dice/terms/rollresult.h"
 
 #include <optional>
 
@@ -61,9 +62,12 @@ public:
 
     void CompleteProperties() const override;
     void CompleteProperty(const QString &key) const override;
+    void CompleteHeldData() const override;
 
 protected:
     BaseCalcPtr NewBlank(const TablePtr &directives, const Variant &parent) const override;
+    // The bag, with the die record made into it when it is still plain.
+    DictionaryPtr MakeBag() const override;
 
     void Drop_Override(bool dropped) override;
     // The term's value; computes the term on the first call.
@@ -115,10 +119,31 @@ private:
     RollPtr madeRollAt(const QString &key) const;
     // Stores one of the nested rolls' keys; it is no longer made on demand.
     void storeNested(const QString &key, const Variant &value);
+    // The die record's node when it is made (nil while it is plain).
     RollResultPtr result() const;
     RollConditionPtr conditional() const;
     RollPtr newNestedRoll();
+    // A die record node of value alone, for the caller to store.
     RollResultPtr newResult(double value);
+
+    // --- The die record ("Result") -------------------------------------------------
+    // A term keeps its record as plain data and "Result" holds nil until
+    // anyone outside asks for the key (or the bag, a copy, XML): the node is
+    // then made from the data, once. The engine reads the record through these.
+    // A record of value alone, as newResult would make it.
+    DieRecordData numberRecord(double value);
+    void keepRecord(DieRecordData &&record);
+    void keepResult(double value) { keepRecord(numberRecord(value)); }
+    // Whether the term has a record, plain or made.
+    bool holdsRecord() const;
+    double recordValue() const;
+    void setRecordValue(double value);
+    void dropRecord(bool dropped);
+    // The node of the plain record, taken out of mRecord; nil when there is none.
+    RollResultPtr takeRecordNode() const;
+    void makeRecord() const;
+    // The "Sort" directive the record's own directives give.
+    QString recordSortOrder();
     // Rounds by a "Round" word; an unknown word is reported with message.
     static double rounded(double value, const QString &round, const QString &message);
 
@@ -164,6 +189,7 @@ private:
         std::optional<bool> rollsUnderline;
     };
     mutable PendingRolls mPending;
+    mutable std::optional<DieRecordData> mRecord;
     // Makes the unmade nested roll under key (its bit), as the constructor would have.
     void makeNested(const QString &key, quint8 bit) const;
 };

@@ -150,7 +150,10 @@ void DiceValueClass::showNumberOrDice(StyledTextPtr &styled, bool showResult, co
         AppendRun(*styled, OwnValue(StringOnly).toBoolean() ? QStringView() : QStringView(text), look.working);
     }
     ShowQuoteString_FromString(RollTexts(), styled, look.dropped);
-    if (const RollResultPtr record = result()) {
+    if (mRecord) {
+        mRecord->dropped = look.dropped;
+        RollResult::ShowData(styled, *mRecord, conditional(), showResult, recordSortOrder());
+    } else if (const RollResultPtr record = result()) {
         record->Drop(look.dropped);
         record->ShowRollResult(styled, conditional(), showResult);
     }
@@ -171,24 +174,23 @@ void DiceValueClass::showBracket(StyledTextPtr &styled, bool showResult, const L
     ShowQuoteString_FromString(RollTexts(), styled, look.dropped);
     if (showResult) {
         AppendRun(*styled, u"=", look.working);
-        if (const RollResultPtr record = result()) {
-            record->Drop(look.dropped);
-            AppendTotal(*styled, StringManipulation::FormatRollResult(record->GetValue()), look.dropped,
-                        look.underline);
+        if (holdsRecord()) {
+            dropRecord(look.dropped);
+            AppendTotal(*styled, StringManipulation::FormatRollResult(recordValue()), look.dropped, look.underline);
         }
     }
 }
 
 void DiceValueClass::showResultOnly(StyledTextPtr &styled, bool showResult, const Look &look)
 {
-    if (const RollResultPtr record = result()) {
+    if (holdsRecord()) {
         showSign(*styled, look);
-        record->Drop(look.dropped);
-        const QString value = StringManipulation::FormatRollResult(record->GetValue());
+        dropRecord(look.dropped);
+        const QString value = StringManipulation::FormatRollResult(recordValue());
         AppendRun(*styled, value, look.working);
         if (showResult) {
             AppendRun(*styled, u"=", look.working);
-            record->Drop(look.dropped);
+            dropRecord(look.dropped);
             AppendTotal(*styled, value, look.dropped, look.underline);
         }
     }
@@ -212,8 +214,7 @@ void DiceValueClass::showScript(StyledTextPtr &styled, bool showResult, const Lo
         AppendRun(*styled, StringManipulation::FormatRollResult(v), look.working);
         if (showResult) {
             AppendRun(*styled, u"=", look.working);
-            if (const RollResultPtr record = result())
-                record->Drop(look.dropped);
+            dropRecord(look.dropped);
             AppendTotal(*styled, StringManipulation::FormatRollResult(script->GetValue()), look.dropped,
                         look.underline);
         }

@@ -26,7 +26,9 @@ bool isReference(int kind)
 
 void DiceValueClass::Drop_Override(bool dropped)
 {
-    if (const auto record = OwnValue(CalcKeys::Result).as<BaseCalcClass>())
+    if (mRecord)
+        mRecord->dropped = dropped;
+    else if (const auto record = OwnValue(CalcKeys::Result).as<BaseCalcClass>())
         record->Drop(dropped);
     if (const RollPtr rolls = madeRollAt(Rolls))
         rolls->Drop(dropped);
@@ -44,7 +46,9 @@ void DiceValueClass::SetUnderline_Override(bool underline)
         mPending.rollsUnderline = underline;
     if (const auto condition = OwnValue(Conditional).as<BaseCalcClass>())
         condition->SetUnderline(underline);
-    if (const auto record = OwnValue(CalcKeys::Result).as<BaseCalcClass>())
+    if (mRecord)
+        mRecord->underline = underline;
+    else if (const auto record = OwnValue(CalcKeys::Result).as<BaseCalcClass>())
         record->SetUnderline(underline);
 }
 
@@ -53,6 +57,8 @@ void DiceValueClass::SetDiceSet_Override(const QString &name)
     // Unmade rolls hold nil, so they are not even looked up; they take the
     // set when they are made.
     mPending.termDiceSet = name;
+    if (mRecord)
+        mRecord->diceSet = name;
     const auto unmade = [this](const NodeKey *key) {
         return (key == &Rolls && (mPending.bits & NestedRolls)) || (key == &LinkedRoll && (mPending.bits & NestedLinked));
     };

@@ -5,6 +5,7 @@
 #include "dice/terms/dicevalueclass.h"
 
 #include "dice/eval/dicemodule.h"
+#include "dice/eval/evalservices_p.h"
 #include "dice/eval/rollclass.h"
 #include "dice/terms/rollcondition.h"
 #include "dice/terms/rollresult.h"
@@ -19,20 +20,34 @@ using namespace TermKeys;
 
 namespace {
 
-// A text made only of these characters (the numbers and dice terms that
-// nested rolls are mostly made of) holds no condition, quoted part, dice-set
-// qualifier, reference or forced roll request: searching it for their marks
-// cannot find any, so those searches are left out.
-bool holdsNoMarks(const QString &text)
+// The dice letter of a term's text, letter case ignored: the first "d",
+// else the first "m", else the first "n"; kind 0, 1, 2 in that order and its
+// position from 1, or kind -1 and position 0 when there is none.
+struct DiceLetter {
+    int kind = -1;
+    int pos = 0;
+};
+
+DiceLetter diceLetter(QStringView text)
 {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u' ' || u == u'd' || u == u'D' || u == u'm'
-              || u == u'M' || u == u'n' || u == u'N' || u == u'~' || u == u'<' || u == u'>' || u == u'='
-              || u == u'+' || u == u'-'))
-            return false;
+    int firstM = 0, firstN = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 128)
+            continue;
+        const char16_t lower = c | 0x20;
+        if (lower == u'd')
+            return {0, int(i) + 1};
+        if (lower == u'm' && firstM == 0)
+            firstM = int(i) + 1;
+        else if (lower == u'n' && firstN == 0)
+            firstN = int(i) + 1;
     }
-    return true;
+    if (firstM != 0)
+        return {1, firstM};
+    if (firstN != 0)
+        return {2, firstN};
+    return {};
 }
 
 } // namespace
@@ -40,7 +55,7 @@ bool holdsNoMarks(const QString &text)
 void DiceValueClass::DoCalcNormal()
 {
     QString text = calc();
-    const bool plain = holdsNoMarks(text);
+    const bool plain = TermHelpers::HoldsNoMarks(text);
     // A plain text's "Calc" stays as it is.
     const QString block = plain ? QString() : DoConditional(text);
     text = SetNonCalcItems(text, QString(), nullptr);
@@ -65,15 +80,11 @@ void DiceValueClass::DoCalcNormal()
         if (!plain && DICE::FindStr(text, QStringLiteral("?"), 1) != 0) {
             calcForcedRoll(text);
         } else {
-            int letter = 0;
-            QString normalType;
-            for (const auto &[ch, type] : {std::pair{u'd', "Dice"}, {u'm', "Maximum"}, {u'n', "Minimum"}}) {
-                letter = int(text.indexOf(QChar(ch), 0, Qt::CaseInsensitive)) + 1;
-                if (letter != 0) {
-                    normalType = QLatin1String(type);
-                    break;
-                }
-            }
+            static const QString kinds[3] = {QStringLiteral("Dice"), QStringLiteral("Maximum"),
+                                             QStringLiteral("Minimum")};
+            const DiceLetter found = diceLetter(text);
+            const int letter = found.pos;
+            const QString &normalType = kinds[std::max(found.kind, 0)];
             StoreValue(RollType, qint32(KindTerm));
             if (letter != 0)
                 calcDiceTerm(text, letter, normalType);
@@ -83,7 +94,7 @@ void DiceValueClass::DoCalcNormal()
     }
     applyCondition(block);
     StoreValue(Calc, text);
-    StoreValue(Round, QStringLiteral("Default"));
+    StoreValue(Round, DefaultRound());
     SetDiceSet(DiceSet());
 }
 
@@ -120,12 +131,12 @@ void DiceValueClass::calcDiceTerm(QString &text, int letterPos, const QString &n
     StoreValue(NormalType, normalType);
     GetSpecials(text);
 
-    double numDice = Numbers::val(text.left(letterPos - 1));
+    double numDice = Numbers::val(QStringView(text).left(letterPos - 1), nullptr);
     if (TermHelpers::ToCount(numDice) == 0) {
         numDice = 1;
         StoreValue(DefaultNumDice, true);
     }
-    double sides = Numbers::val(text.mid(letterPos));
+    double sides = Numbers::val(QStringView(text).mid(letterPos), nullptr);
     if (TermHelpers::ToCount(sides) == 0) {
         sides = 20;
         StoreValue(DefaultDiceType, true);
@@ -140,23 +151,22 @@ void DiceValueClass::calcDiceTerm(QString &text, int letterPos, const QString &n
     if (drop)
         drop->SetResult(std::max(drop->GetValue(), 0.0));
 
-    int sets = 0;
-    const BaseCalcPtr rolled = DICE::RollDiceValue(TermHelpers::ToCount(numDice), TermHelpers::ToCount(sides), greater,
-                                                   less, drop, mDirectives(), normalType, &sets);
-    RollResultPtr record = objectCast<RollResult>(rolled);
-    if (!record) // a die record of another class cannot be shown or stored as this term's
-        record = newResult(rolled ? rolled->GetValue() : 0);
-    record->setMParent(Variant(selfPointer()));
-    const double total = record->GetValue();
+    DICE::RolledDice rolled = DICE::RollDiceSet(TermHelpers::ToCount(numDice), TermHelpers::ToCount(sides), greater,
+                                                less, drop, normalType);
+    DieRecordData record;
+    record.directives = mDirectives();
+    record.diceSet = EvalServices::CurrentDiceSet();
+    RollResult::TotalInto(record, std::move(rolled.dice), rolled.drop);
+    const double total = record.total;
+    keepRecord(std::move(record));
     const bool holds = (!greater || greater->GetValue() < total) && (!less || total < less->GetValue());
-    StoreValue(GaveUp, TermHelpers::GaveUpMark(holds, sets, DICE::kMaxBoundRerolls));
-    StoreValue(CalcKeys::Result, record);
+    StoreValue(GaveUp, TermHelpers::GaveUpMark(holds, rolled.sets, DICE::kMaxBoundRerolls));
 }
 
 void DiceValueClass::calcNumberTerm(const QString &text)
 {
     const double number = DICE::NumberInRollText(text.startsWith(u'~') ? text.mid(1) : text);
-    StoreValue(CalcKeys::Result, newResult(number));
+    keepResult(number);
     StoreValue(NumDrop, Variant());
     StoreValue(GreaterThan, Variant());
     StoreValue(LessThan, Variant());
@@ -166,15 +176,14 @@ void DiceValueClass::calcNumberTerm(const QString &text)
 
 void DiceValueClass::applyCondition(const QString &block)
 {
-    const RollResultPtr record = result();
-    if (block.isEmpty() || !record) {
+    if (block.isEmpty() || !holdsRecord()) {
         // A forced roll request has no value to test: its block is skipped.
         StoreValue(Conditional, Variant());
         return;
     }
     const auto condition = RollCondition::New(mDirectives(), Variant(selfPointer()));
-    if (condition->Setup(DiceSet(), block, record->GetValue())) {
-        record->SetResult(condition->Calculate(record->GetValue()));
+    if (condition->Setup(DiceSet(), block, recordValue())) {
+        setRecordValue(condition->Calculate(recordValue()));
         StoreValue(Conditional, condition);
     } else {
         StoreValue(Conditional, Variant());

@@ -98,7 +98,7 @@ void DiceValueClass::calcReference(QString &text, int code, int openPos)
     if (!roll)
         roll = newNestedRoll();
     storeNested(LinkedRoll, roll);
-    StoreValue(CalcKeys::Result, newResult(roll->GetValue()));
+    keepResult(roll->GetValue());
     roll->Drop(Dropped());
     roll->SetUnderline(DoUnderline());
 }

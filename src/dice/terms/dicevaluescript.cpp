@@ -80,7 +80,7 @@ void DiceValueClass::DoScriptCall(const QString &inner)
     const DiceTerms::ScriptHooks &runtime = DiceTerms::Scripts();
     const ObjectPtr script = runtime.getScript ? runtime.getScript(name, DiceSet()) : nullptr;
     RollPtr roll;
-    RollResultPtr record;
+    bool recorded = false;
     if (!script) {
         roll = notFoundRoll(name);
     } else {
@@ -95,10 +95,14 @@ void DiceValueClass::DoScriptCall(const QString &inner)
             roll = runtime.runScriptForRoll(script, DiceSet(), mDirectives(), parameters);
         if (!roll)
             roll = newNestedRoll();
-        record = newResult(roll->GetValue());
+        keepResult(roll->GetValue());
+        recorded = true;
     }
     storeNested(ScriptResult, roll);
-    StoreValue(CalcKeys::Result, record ? Variant(record) : Variant());
+    if (!recorded) {
+        mRecord.reset();
+        StoreValue(CalcKeys::Result, Variant());
+    }
     storeNested(Rolls, roll);
 }
 
@@ -112,7 +116,7 @@ RollPtr DiceValueClass::notFoundRoll(const QString &name)
     term->StoreValue(Calculated, true);
     term->StoreValue(StringOnly, true);
     term->StoreValue(CalcKeys::RollTexts, QStringLiteral("Script not found - ") + name);
-    term->StoreValue(CalcKeys::Result, term->newResult(0));
+    term->keepResult(0);
     calculator->PrintOrder()->Append(Variant(term));
     roll->SetCalculator_Copy(calculator);
     return roll;

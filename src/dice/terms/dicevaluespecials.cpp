@@ -19,10 +19,28 @@ struct Range {
     int y = 0;
 };
 
-// A bound character that is not followed by "=" (">=" and "<=" are no bounds).
-int findBound(const QString &text, const QString &mark)
+// Where the roll text search finds a one-character mark (from 1, 0 when
+// absent): in a text without marks or sections, the first one that is not
+// half of a doubled "<<" or ">>".
+int findMark(const QString &text, char16_t mark, bool plain)
 {
-    int pos = DICE::FindStr(text, mark, 1);
+    if (!plain)
+        return DICE::FindStr(text, QString(QChar(mark)), 1);
+    const bool angle = mark == u'<' || mark == u'>';
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != mark)
+            continue;
+        if (angle && ((i > 0 && text.at(i - 1) == mark) || (i + 1 < text.size() && text.at(i + 1) == mark)))
+            continue;
+        return int(i) + 1;
+    }
+    return 0;
+}
+
+// A bound character that is not followed by "=" (">=" and "<=" are no bounds).
+int findBound(const QString &text, char16_t mark, bool plain)
+{
+    int pos = findMark(text, mark, plain);
     if (pos != 0 && pos < text.size() && text.at(pos) == u'=')
         pos = 0;
     return pos;
@@ -53,9 +71,10 @@ int DiceValueClass::GetSpecials(QString &text)
             StoreValue(*key, Variant());
         return 0;
     }
-    const int g = findBound(text, QStringLiteral(">"));
-    const int l = findBound(text, QStringLiteral("<"));
-    const int d = DICE::FindStr(text, QStringLiteral("~"), 1);
+    const bool plain = TermHelpers::HoldsNoMarks(text);
+    const int g = findBound(text, u'>', plain);
+    const int l = findBound(text, u'<', plain);
+    const int d = findMark(text, u'~', plain);
     const int length = int(text.size());
     const Range ranges[3] = {rangeOf(g, l, d, length), rangeOf(l, g, d, length), rangeOf(d, l, g, length)};
 

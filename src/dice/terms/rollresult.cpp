@@ -12,7 +12,10 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numeric>
+#include <optional>
 
 using namespace TermStyle;
 
@@ -169,10 +172,38 @@ void sortWholeNumbers(std::vector<int> &dice, bool descending)
             return;
         }
     }
+    // A handful of dice sorts by insertion, which costs less than setting up the general sort.
+    constexpr size_t kInsertingUpTo = 16;
+    if (dice.size() <= kInsertingUpTo) {
+        for (size_t i = 1; i < dice.size(); ++i) {
+            const int moving = dice[i];
+            size_t j = i;
+            for (; j > 0 && (descending ? dice[j - 1] < moving : moving < dice[j - 1]); --j)
+                dice[j] = dice[j - 1];
+            dice[j] = moving;
+        }
+        return;
+    }
     if (descending)
         std::sort(dice.begin(), dice.end(), std::greater<int>());
     else
         std::sort(dice.begin(), dice.end());
+}
+} // namespace
+
+namespace {
+// Plain whole numbers: equal dice cannot be told apart, so any sort gives
+// the order the stable sort of the list would.
+void sortPlainDice(std::vector<int> &dice, const QString &order)
+{
+    // The directive is mostly written as the word itself: an exact match is quickest.
+    static const QString descending = QStringLiteral("Descending");
+    if (order == descending || Text::Equals(order, descending))
+        sortWholeNumbers(dice, true);
+    else if (Text::Equals(order, QStringLiteral("Ascending")))
+        sortWholeNumbers(dice, false);
+    else
+        TermHelpers::SortByValue(nullptr, order); // "None", or the report of an unknown order
 }
 } // namespace
 
@@ -182,14 +213,7 @@ void RollResult::sortDice(const QString &order)
         TermHelpers::SortByValue(GetRolls(), order);
         return;
     }
-    // Plain whole numbers: equal dice cannot be told apart, so any sort gives
-    // the order the stable sort of the list would.
-    if (Text::Equals(order, QStringLiteral("Descending")))
-        sortWholeNumbers(mDice, true);
-    else if (Text::Equals(order, QStringLiteral("Ascending")))
-        sortWholeNumbers(mDice, false);
-    else
-        TermHelpers::SortByValue(nullptr, order); // "None", or the report of an unknown order
+    sortPlainDice(mDice, order);
 }
 
 QString RollResult::DropKey(double value) { return Numbers::doubleText(value); }
@@ -244,6 +268,100 @@ void RollResult::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
     GlobalModule::xERROR(QStringLiteral("Don't use RollResult.Show().  Use RollResult.ShowRollResult() isntead."));
 }
 
+namespace {
+
+// The few styles of a record's dice, looked up once for all of them.
+struct DiceStyles {
+    int bracket;
+    int grey;
+    int kept;
+    int comma;
+};
+
+// Only the styles some run takes are looked up: grey when the record is
+// dropped or may leave dice out, the others when it is not dropped.
+DiceStyles diceStyles(StyledText &styled, bool dropped, bool underline, bool mayLeaveOut = true)
+{
+    const int grey = dropped || mayLeaveOut ? StyleOf(styled, kGrey) : -1;
+    if (dropped)
+        return {grey, grey, -1, -1};
+    return {StyleOf(styled, underline ? kGreen : kBlack, true), grey, StyleOf(styled, kGreen, !underline),
+            StyleOf(styled, underline ? kGreen : kBlack)};
+}
+
+// The number a die shows: a whole die in range converts as the general
+// conversion would.
+qint32 shownDie(double value)
+{
+    return value == std::trunc(value) && std::fabs(value) < 2147483648.0 ? qint32(value) : Variant(value).toInteger();
+}
+qint32 shownDie(int value) { return value; }
+
+// The text of a die as IntegerText gives it; the faces of common dice
+// (0 to 99) come from a table, since a record shows one per die.
+class DieText
+{
+public:
+    explicit DieText(qint32 n)
+    {
+        if (n >= 0 && n < 100)
+            mView = QStringView(kFaces.data() + 2 * n + (n < 10 ? 1 : 0), n < 10 ? 1 : 2);
+        else
+            mView = mWritten.emplace(n).view();
+    }
+    QStringView view() const { return mView; }
+
+private:
+    static constexpr auto kFaces = [] {
+        std::array<char16_t, 200> faces{};
+        for (int n = 0; n < 100; ++n) {
+            faces[size_t(2 * n)] = char16_t(u'0' + n / 10);
+            faces[size_t(2 * n + 1)] = char16_t(u'0' + n % 10);
+        }
+        return faces;
+    }();
+    std::optional<IntegerText> mWritten;
+    QStringView mView;
+};
+
+// The dice after the opening "(": each grey when the record is dropped or
+// leftOut(value) takes it as one of the dice left out of the total.
+template <class DieAt, class LeftOut>
+void appendDiceList(StyledText &styled, const DiceStyles &styles, int n, const DieAt &dieAt, const LeftOut &leftOut,
+                    bool dropped)
+{
+    for (int i = 0; i < n; ++i) {
+        const auto value = dieAt(i);
+        const bool greyed = leftOut(value) || dropped;
+        styled.AppendRun(DieText(shownDie(value)).view(), greyed ? styles.grey : styles.kept);
+        if (i < n - 1)
+            styled.AppendRun(u", ", greyed ? styles.grey : styles.comma);
+    }
+    styled.AppendRun(u")", styles.bracket);
+}
+
+// What follows the dice: the condition, and with showTotal "=" and the total.
+void appendRecordTail(const StyledTextPtr &styled, const RollConditionPtr &condition, bool hasDice, bool showTotal,
+                      bool dropped, bool underline, double total)
+{
+    if (condition) {
+        StyledTextPtr target = styled;
+        condition->Show(target, showTotal, false);
+        condition->SetUnderline(underline);
+        condition->Drop(dropped);
+    }
+    if (hasDice && showTotal) {
+        AppendRun(*styled, u"=", underline ? kGreen : (dropped ? kGrey : kBlack));
+        const QString text = StringManipulation::FormatRollResult(total);
+        if (dropped)
+            AppendRun(*styled, text, kGrey);
+        else
+            AppendRun(*styled, text, underline ? kGreen : kRed, true);
+    }
+}
+
+} // namespace
+
 void RollResult::ShowRollResult(const StyledTextPtr &styled, const RollConditionPtr &condition, bool showTotal)
 {
     if (!styled)
@@ -254,30 +372,13 @@ void RollResult::ShowRollResult(const StyledTextPtr &styled, const RollCondition
     const bool underline = DoUnderline();
     if (hasDice)
         showDice(*styled, dropped, underline);
-    if (condition) {
-        StyledTextPtr target = styled;
-        condition->Show(target, showTotal, false);
-        condition->SetUnderline(underline);
-        condition->Drop(dropped);
-    }
-    if (hasDice && showTotal) {
-        AppendRun(*styled, u"=", underline ? kGreen : (dropped ? kGrey : kBlack));
-        const QString total = StringManipulation::FormatRollResult(GetValue());
-        if (dropped)
-            AppendRun(*styled, total, kGrey);
-        else
-            AppendRun(*styled, total, underline ? kGreen : kRed, true);
-    }
+    appendRecordTail(styled, condition, hasDice, showTotal, dropped, underline, GetValue());
 }
 
 void RollResult::showDice(StyledText &styled, bool dropped, bool underline)
 {
-    // The few styles of the dice, looked up once for all of them.
-    const int bracket = dropped ? StyleOf(styled, kGrey) : StyleOf(styled, underline ? kGreen : kBlack, true);
-    const int grey = StyleOf(styled, kGrey);
-    const int kept = StyleOf(styled, kGreen, !underline);
-    const int comma = StyleOf(styled, underline ? kGreen : kBlack);
-    styled.AppendRun(u"(", bracket);
+    const DiceStyles styles = diceStyles(styled, dropped, underline);
+    styled.AppendRun(u"(", styles.bracket);
     sortDice(SortDirective(*this));
     // A working copy: every showing greys the same dice.
     Dictionary counts;
@@ -285,24 +386,100 @@ void RollResult::showDice(StyledText &styled, bool dropped, bool underline)
         counts = *dropThese;
     // Without dropped dice no die needs its key.
     const bool anyDropped = counts.count() > 0;
-    const int n = diceCount();
-    for (int i = 0; i < n; ++i) {
-        const double value = dieAt(i);
-        bool dieDropped = false;
-        if (anyDropped) {
-            const QString key = DropKey(value);
-            const int left = counts.value(key).toInteger();
-            dieDropped = left > 0;
-            if (dieDropped)
-                counts.setValue(key, qint32(left - 1));
-        }
-        // A whole die in range converts as the general conversion would.
-        const qint32 whole = value == std::trunc(value) && std::fabs(value) < 2147483648.0 ? qint32(value)
-                                                                                           : Variant(value).toInteger();
-        const bool greyed = dropped || dieDropped;
-        styled.AppendRun(IntegerText(whole).view(), greyed ? grey : kept);
-        if (i < n - 1)
-            styled.AppendRun(u", ", greyed ? grey : comma);
+    const auto leftOut = [&](double value) {
+        if (!anyDropped)
+            return false;
+        const QString key = DropKey(value);
+        const int left = counts.value(key).toInteger();
+        if (left <= 0)
+            return false;
+        counts.setValue(key, qint32(left - 1));
+        return true;
+    };
+    appendDiceList(styled, styles, diceCount(), [this](int i) { return dieAt(i); }, leftOut, dropped);
+}
+
+// --- Plain records ---------------------------------------------------------------------
+
+void RollResult::TotalInto(DieRecordData &data, std::vector<int> dice, int numDrop)
+{
+    data.rolled = true;
+    data.left.clear();
+    if (numDrop <= 0 && dice.size() < kMaxPlainDice) {
+        // Whole numbers: any order of adding gives the same sum.
+        data.numDrop = 0;
+        data.total = double(std::reduce(dice.begin(), dice.end(), qint64(0)));
+    } else {
+        QVarLengthArray<int, 32> sorted(dice.begin(), dice.end());
+        std::sort(sorted.begin(), sorted.end(), std::greater<int>());
+        const int dropped = std::clamp(numDrop, 0, int(sorted.size()));
+        const int kept = int(sorted.size()) - dropped;
+        double total = 0;
+        for (int i = 0; i < kept; ++i)
+            total += sorted.at(i);
+        data.left.assign(sorted.begin() + kept, sorted.end());
+        data.numDrop = dropped;
+        data.total = total;
     }
-    styled.AppendRun(u")", bracket);
+    data.dice = std::move(dice);
+}
+
+RollResultPtr RollResult::FromData(DieRecordData &&data, const Variant &parent)
+{
+    const RollResultPtr record = New(data.directives, parent);
+    record->mDice = std::move(data.dice);
+    record->mRolledInto = data.rolled;
+    if (data.rolled)
+        record->StoreValue(kNumDrop, data.numDrop);
+    record->StoreValue(CalcKeys::Result, data.total);
+    if (data.rolled) {
+        auto dropThese = std::make_shared<Dictionary>();
+        for (const int die : data.left) {
+            const QString key = DropKey(die);
+            dropThese->setValue(key, qint32(dropThese->value(key).toInteger() + 1));
+        }
+        record->StoreValue(kDropThese, dropThese);
+    }
+    record->StoreValue(CalcKeys::DiceSet, data.diceSet);
+    record->StoreValue(CalcKeys::Dropped, data.dropped);
+    record->StoreValue(CalcKeys::DoUnderline, data.underline);
+    return record;
+}
+
+void RollResult::ShowData(const StyledTextPtr &styled, DieRecordData &data, const RollConditionPtr &condition,
+                          bool showTotal, const QString &sortOrder)
+{
+    if (!styled)
+        return;
+    const DisplayScope scope;
+    const bool hasDice = !data.dice.empty();
+    if (hasDice) {
+        const DiceStyles styles = diceStyles(*styled, data.dropped, data.underline, !data.left.empty());
+        // A die and its comma each, the brackets, and the total after them.
+        const int n = int(data.dice.size());
+        styled->Reserve(2 * n + 4, 4 * n + 16);
+        styled->AppendRun(u"(", styles.bracket);
+        sortPlainDice(data.dice, sortOrder);
+        // The dice left out, counted by value (highest first, as they are
+        // kept); every showing greys the same dice.
+        QVarLengthArray<std::pair<int, int>, 8> counts;
+        for (const int die : data.left) {
+            if (counts.isEmpty() || counts.back().first != die)
+                counts.append({die, 0});
+            ++counts.back().second;
+        }
+        const auto leftOut = [&counts](int value) {
+            if (counts.isEmpty())
+                return false;
+            for (auto &[die, count] : counts)
+                if (die == value && count > 0) {
+                    --count;
+                    return true;
+                }
+            return false;
+        };
+        appendDiceList(*styled, styles, n, [&data](int i) { return data.dice[size_t(i)]; },
+                       leftOut, data.dropped);
+    }
+    appendRecordTail(styled, condition, hasDice, showTotal, data.dropped, data.underline, data.total);
 }

@@ -18,6 +18,21 @@ class RollResult;
 using RollConditionPtr = std::shared_ptr<RollCondition>;
 using RollResultPtr = std::shared_ptr<RollResult>;
 
+// A term's die record kept as plain data until someone outside the engine
+// asks for the record itself: the RollResult made from it then holds the
+// same keys and values, in the same order, as one made at once.
+struct DieRecordData {
+    std::vector<int> dice;    // "Rolls", in the order rolled or as a display last sorted them
+    std::vector<int> left;    // the dice left out of the total ("DropThese"), highest first
+    double total = 0;         // "Result"
+    qint32 numDrop = 0;       // "NumDrop"
+    bool rolled = false;      // filled by dice rolling: it holds "DropThese" and its "Rolls"
+    bool dropped = false;     // "Dropped"
+    bool underline = false;   // "DoUnderline"
+    QString diceSet;          // "DiceSet"
+    TablePtr directives;      // "Directives"
+};
+
 class RollResult : public BaseCalcClass, public DieRecordNode
 {
 public:
@@ -51,6 +66,15 @@ public:
 
     // The key under which "DropThese" counts dice of that value.
     static QString DropKey(double value);
+
+    // A plain record of a set of dice, totalled as DoTotal totals it.
+    static void TotalInto(DieRecordData &data, std::vector<int> dice, int numDrop);
+    // The node of a plain record, its parent given.
+    static RollResultPtr FromData(DieRecordData &&data, const Variant &parent);
+    // ShowRollResult of a plain record, its dice sorted by sortOrder as the
+    // node sorts its own.
+    static void ShowData(const StyledTextPtr &styled, DieRecordData &data, const RollConditionPtr &condition,
+                         bool showTotal, const QString &sortOrder);
 
     // ValueObject: records order by their totals.
     QString orderGroup() const override { return QStringLiteral("RollResult"); }

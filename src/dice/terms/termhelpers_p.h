@@ -12,6 +12,8 @@ namespace TermKeys {
 extern const NodeKey Calc, Calculated, Rolls, Conditional, DefaultDiceType, DefaultNumDice, DiceType, GaveUp,
     GreaterThan, LessThan, MinIndex, NumDice, NumDrop, SetNum, LinkedRoll, LinkedRollName, RollType,
     ScriptResult, ResultOnlyOnly, Round, MethodName, StringOnly, NormalType, Negated;
+// The "Round" word of a term that is not rounded.
+const QString &DefaultRound();
 }
 
 namespace TermHelpers {
@@ -52,6 +54,23 @@ private:
     int &mDepth;
     bool mEntered;
 };
+
+// Whether text is made only of the characters of numbers and dice terms
+// (digits, ".", blanks, "d", "m", "n", "~", "<", ">", "=", "+", "-"), as
+// nested rolls mostly are: such a text holds no condition, quoted part,
+// dice-set qualifier, reference, forced roll request or section, so a search
+// for a mark in it finds the first one.
+inline bool HoldsNoMarks(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u' ' || u == u'd' || u == u'D' || u == u'm'
+              || u == u'M' || u == u'n' || u == u'N' || u == u'~' || u == u'<' || u == u'>' || u == u'='
+              || u == u'+' || u == u'-'))
+            return false;
+    }
+    return true;
+}
 
 // Sorts the list in place by the value of its items (numbers, or nodes by
 // GetValue) in the order a "Sort" directive names: "Descending", "Ascending"

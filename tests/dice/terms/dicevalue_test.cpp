@@ -301,4 +301,93 @@ TEST_F(DiceValueTest, SoundNamesStayPlainFileNames)
     EXPECT_EQ(names, (QStringList{"secret.wav", "hit.wav"}));
 }
 
+// A term keeps what it rolled aside and makes its die record when the
+// record is first asked for: it must be the record the roll would have made
+// at once, with every mark the term passed on, and the same one from then on.
+TEST_F(DiceValueTest, DieRecordAskedForIsTheOneTheRollMadeAndStaysTheSame)
+{
+    struct Case {
+        QString text;
+        QList<int> draws;
+        int drop; // -1: a number, no dice
+        double value;
+    };
+    const QList<Case> cases{
+        {"4d6~1", {3, 5, 1, 6}, 1, 14}, {"2", {}, -1, 2}, {"-3d6", {2, 2, 4}, 0, -8}, {"2d6~5", {4, 4}, 5, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const DiceValuePtr t = term(c.text);
+        feed(c.draws);
+        EXPECT_EQ(t->GetValue(), c.value);
+        t->Drop(true);
+        t->SetUnderline(true);
+        t->SetDiceSet(QStringLiteral("Other Set"));
+
+        const RollResultPtr eager = RollResult::New(TablePtr());
+        if (c.drop >= 0) {
+            eager->AppendDice(std::vector<int>(c.draws.begin(), c.draws.end()));
+            eager->DoTotal(c.drop, nullptr);
+        }
+        eager->SetResult(c.value);
+        eager->Drop(true);
+        eager->SetUnderline(true);
+        eager->SetDiceSet(QStringLiteral("Other Set"));
+
+        const RollResultPtr made = key(t, "Result").as<RollResult>();
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->ToXMLString(), eager->ToXMLString());
+        EXPECT_EQ(made->mParent().as<DiceValueClass>(), t);
+        EXPECT_EQ(key(t, "Result").as<RollResult>(), made);
+        // From now on the term reads its record, whoever changes it.
+        made->SetResult(20);
+        EXPECT_EQ(t->GetValue(), 20);
+    }
+    EXPECT_TRUE(console.errors().isEmpty()) << console.errors().join(u'|').toStdString();
+}
+
+TEST_F(DiceValueTest, TermWhoseBagIsMadeBeforeItsValueHoldsItsDieRecordInTheBag)
+{
+    const DiceValuePtr t = term(QStringLiteral("2d6"));
+    ASSERT_TRUE(t->HasKey(QStringLiteral("Result"))); // the bag is made now
+    feed({3, 4});
+    EXPECT_EQ(t->GetValue(), 7);
+    const auto record = t->properties->value(QStringLiteral("Result")).as<RollResult>();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->GetValue(), 7);
+    EXPECT_EQ(record->GetRolls()->Count(), 2);
+}
+
+TEST_F(DiceValueTest, TermShowsAlikeWhetherItsDieRecordWasAskedForOrNot)
+{
+    struct Case {
+        QString text;
+        QList<int> draws;
+    };
+    const QList<Case> cases{{"4d6~1", {3, 5, 1, 6}},
+                            {"5d6~2", {2, 6, 2, 1, 2}},
+                            {"2", {}},
+                            {"3d6 if >= 10 then +5 end", {6, 5, 1}},
+                            {"0d0", {7}},
+                            {"10m10", {10, 3, 10, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QString shownAs[2];
+        for (int askFirst = 0; askFirst < 2; ++askFirst) {
+            const DiceValuePtr t = term(c.text);
+            feed(c.draws);
+            t->GetValue();
+            if (askFirst)
+                ASSERT_TRUE(key(t, "Result").as<RollResult>());
+            for (const bool dropped : {false, true}) {
+                t->Drop(dropped);
+                StyledTextPtr text;
+                t->Show(text, true, false);
+                shownAs[askFirst] += TermTest::notation(text) + u'#';
+            }
+        }
+        EXPECT_EQ(shownAs[1], shownAs[0]);
+        EXPECT_EQ(shownAs[0].contains(u'('), !c.draws.isEmpty());
+    }
+}
+
 } // namespace
