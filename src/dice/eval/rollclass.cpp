@@ -7,6 +7,7 @@
 #include "dice/eval/dicemodule.h"
 #include "dice/eval/evalservices_p.h"
 #include "dice/sets/rollvalues.h"
+#include "platform/text.h"
 
 #include <optional>
 
@@ -49,15 +50,127 @@ bool holdsList(const Variant &value)
 namespace {
 const BaseCalcClass::NodeBag &rollBag()
 {
-    // A new roll holds what Clear leaves: a new list and no result.
+    // A new roll holds what Clear leaves: a new list and no result. The list
+    // is kept plain until it is asked for.
     static const BaseCalcClass::NodeBag bag = BaseCalcClass::MakeNodeBag(
-        {{CalcKeys::Calculators, Variant()}, {CalcKeys::Result, Variant()}}, {CalcKeys::Calculators});
+        {{CalcKeys::Calculators, Variant()}, {CalcKeys::Result, Variant()}}, {});
     return bag;
+}
+
+bool isCalculatorsKey(const QString &key)
+{
+    return key.constData() == CalcKeys::Calculators.name().constData() || Text::Equals(key, CalcKeys::Calculators);
 }
 } // namespace
 
-RollClass::RollClass(const TablePtr &directives, const Variant &parent) : BaseCalcClass(directives, parent, rollBag())
+RollClass::RollClass(const TablePtr &directives, const Variant &parent)
+    : BaseCalcClass(directives, parent, rollBag()), mExpressionsPlain(true)
 {
+}
+
+void RollClass::makeExpressionList() const
+{
+    if (!mExpressionsPlain)
+        return;
+    mExpressionsPlain = false;
+    auto list = std::make_shared<VariantListClass>();
+    list->ListData.reserve(mPlain.size());
+    for (const CalculatorPtr &calculator : std::as_const(mPlain))
+        list->ListData.append(Variant(calculator));
+    mPlain.clear();
+    // Nothing was stored there meanwhile: storing any value ends the plain list.
+    const_cast<RollClass *>(this)->StoreValue(CalcKeys::Calculators, Variant(list));
+}
+
+void RollClass::CompleteProperties() const
+{
+    BaseCalcClass::CompleteProperties();
+    if (expressionsPlain())
+        makeExpressionList();
+}
+
+void RollClass::CompleteProperty(const QString &key) const
+{
+    BaseCalcClass::CompleteProperty(key);
+    if (expressionsPlain() && isCalculatorsKey(key))
+        makeExpressionList();
+}
+
+void RollClass::CompleteHeldData() const
+{
+    if (expressionsPlain())
+        makeExpressionList();
+}
+
+DictionaryPtr RollClass::MakeBag() const
+{
+    DictionaryPtr bag = BaseCalcClass::MakeBag();
+    // While the bag is being made the slots cannot be written: the list goes
+    // into the bag itself.
+    if (mExpressionsPlain) {
+        mExpressionsPlain = false;
+        auto list = std::make_shared<VariantListClass>();
+        for (const CalculatorPtr &calculator : std::as_const(mPlain))
+            list->ListData.append(Variant(calculator));
+        mPlain.clear();
+        bag->setValue(CalcKeys::Calculators, Variant(list));
+    }
+    return bag;
+}
+
+void RollClass::appendExpression(const CalculatorPtr &calculator)
+{
+    if (expressionsPlain())
+        mPlain.append(calculator);
+    else if (const VariantListPtr calculators = Calculators())
+        calculators->Append(Variant(calculator));
+}
+
+void RollClass::forEachExpression(const std::function<void(BaseCalcClass &)> &fn) const
+{
+    if (expressionsPlain()) {
+        // The list is walked by index: an expression may add to it meanwhile.
+        for (qsizetype i = 0; i < mPlain.size(); ++i) {
+            const CalculatorPtr calculator = mPlain[i];
+            fn(*calculator);
+        }
+        return;
+    }
+    const VariantListPtr calculators = Calculators();
+    if (!calculators)
+        return;
+    for (const Variant &item : std::as_const(calculators->ListData))
+        if (const auto node = item.as<BaseCalcClass>())
+            fn(*node);
+}
+
+QVarLengthArray<BaseCalcPtr, 1> RollClass::expressions() const
+{
+    QVarLengthArray<BaseCalcPtr, 1> all;
+    if (expressionsPlain()) {
+        for (const CalculatorPtr &calculator : std::as_const(mPlain))
+            all.append(calculator);
+    } else if (const VariantListPtr calculators = Calculators()) {
+        for (const Variant &item : std::as_const(calculators->ListData))
+            all.append(item.as<BaseCalcClass>());
+    }
+    return all;
+}
+
+CalculatorPtr RollClass::firstExpression() const
+{
+    if (expressionsPlain())
+        return mPlain.isEmpty() ? nullptr : mPlain.first();
+    const VariantListPtr calculators = Calculators();
+    return calculators && !calculators->IsEmpty() ? calculators->First().as<Calculator>() : nullptr;
+}
+
+int RollClass::expressionCount() const
+{
+    if (expressionsPlain())
+        return int(mPlain.size());
+    const VariantListPtr calculators = Calculators();
+    return calculators ? calculators->Count() : 0;
 }
 
 RollClass::RollClass() = default;
@@ -74,7 +187,12 @@ BaseCalcPtr RollClass::NewBlank(const TablePtr &directives, const Variant &paren
 
 int RollClass::TopLevelDepth() { return gTopLevelDepth; }
 
-VariantListPtr RollClass::Calculators() const { return OwnValue(CalcKeys::Calculators).as<VariantListClass>(); }
+VariantListPtr RollClass::Calculators() const
+{
+    if (expressionsPlain())
+        makeExpressionList();
+    return OwnValue(CalcKeys::Calculators).as<VariantListClass>();
+}
 
 double RollClass::Calculate(const QString &diceSet, const QString &text, bool topLevel)
 {
@@ -110,17 +228,21 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
         DICE::gDidSetVariable().ClearUpdating();
         DICE::gDoNotSend().ClearUpdating();
     }
-    const VariantListPtr calculators = Calculators();
+    const bool plain = expressionsPlain();
+    const VariantListPtr calculators = plain ? nullptr : Calculators();
     // A new roll has no expression yet to tell its set: only the key is stored.
-    if (calculators && calculators->IsEmpty())
+    if (plain ? mPlain.isEmpty() : calculators && calculators->IsEmpty())
         StoreUnlessSame(CalcKeys::DiceSet, diceSet);
     else
         SetDiceSet(diceSet);
-    if (calculators) {
-        calculators->Clear();
+    if (plain || calculators) {
+        if (calculators)
+            calculators->Clear();
+        else
+            mPlain.clear();
         static const QStringList sortMulti{QStringLiteral("SortMulti")};
         SetNonCalcItems(text, QStringLiteral(":"), &sortMulti); // only the directive matters here
-        cutAndCompute(calculators, text, topLevel);
+        cutAndCompute(text, topLevel);
     }
     if (outermost) {
         heldWrites.reset(); // each changed set's file once
@@ -128,10 +250,10 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
             DICE::RefreshVariables();
         EvalServices::RemoveTempSet(tempSet);
     }
-    return holdsList(OwnValue(CalcKeys::Calculators)) ? GetValue() : 0;
+    return expressionsPlain() || holdsList(OwnValue(CalcKeys::Calculators)) ? GetValue() : 0;
 }
 
-void RollClass::cutAndCompute(const VariantListPtr &calculators, const QString &text, bool topLevel)
+void RollClass::cutAndCompute(const QString &text, bool topLevel)
 {
     // Each piece is trimmed by its bounds; a text of one piece without
     // blanks around it is computed as it is, uncopied.
@@ -151,7 +273,7 @@ void RollClass::cutAndCompute(const VariantListPtr &calculators, const QString &
             const QString piece = start == 0 && end == length ? text : text.mid(start, end - start);
             const auto calculator = std::make_shared<Calculator>(mDirectives(), Variant(selfPointer()));
             calculator->CalculateNew(DiceSet(), piece, topLevel);
-            calculators->Append(Variant(calculator));
+            appendExpression(calculator);
         }
         start = next;
     }
@@ -161,11 +283,14 @@ double RollClass::GetValue_Override()
 {
     if (const Variant &stored = OwnValue(CalcKeys::Result); !stored.isNil())
         return stored.toDouble();
-    const VariantListPtr calculators = Calculators();
     double value = 0;
-    if (calculators && !calculators->IsEmpty())
+    if (expressionsPlain()) {
+        if (!mPlain.isEmpty())
+            value = mPlain.first()->GetValue();
+    } else if (const VariantListPtr calculators = Calculators(); calculators && !calculators->IsEmpty()) {
         if (const auto first = calculators->First().as<BaseCalcClass>())
             value = first->GetValue();
+    }
     StoreValue(CalcKeys::Result, value);
     return value;
 }
@@ -174,8 +299,7 @@ double RollClass::AddRoll(const QString &diceSet, const QString &text, bool topL
 {
     const auto calculator = std::make_shared<Calculator>(mDirectives(), Variant(selfPointer()));
     const double value = calculator->CalculateNew(diceSet, text, topLevel);
-    if (const VariantListPtr calculators = Calculators())
-        calculators->Append(Variant(calculator));
+    appendExpression(calculator);
     return value;
 }
 
@@ -198,28 +322,28 @@ void RollClass::SetResult(double value) { StoreValue(CalcKeys::Result, value); }
 
 void RollClass::Clear()
 {
-    StoreValue(CalcKeys::Calculators, std::make_shared<VariantListClass>());
+    mPlain.clear();
+    if (properties.unmade()) {
+        mExpressionsPlain = true;
+        StoreValue(CalcKeys::Calculators, Variant());
+    } else {
+        StoreValue(CalcKeys::Calculators, std::make_shared<VariantListClass>());
+    }
     StoreValue(CalcKeys::Result, Variant());
 }
 
-bool RollClass::Empty() const
-{
-    const VariantListPtr calculators = Calculators();
-    return !calculators || calculators->IsEmpty();
-}
+bool RollClass::Empty() const { return expressionCount() == 0; }
 
 bool RollClass::IsA_Sound() const
 {
-    const VariantListPtr calculators = Calculators();
-    if (!calculators || calculators->IsEmpty())
-        return false;
-    const auto first = calculators->First().as<Calculator>();
+    const CalculatorPtr first = firstExpression();
     return first && first->IsA_Sound();
 }
 
 void RollClass::SetCalculator_Copy(const CalculatorPtr &calculator)
 {
     Clear();
+    mExpressionsPlain = false;
     const auto calculators = std::make_shared<VariantListClass>();
     StoreValue(CalcKeys::Calculators, calculators);
     if (!calculator)

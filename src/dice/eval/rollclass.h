@@ -54,6 +54,11 @@ public:
     std::optional<double> conversionNumber() const override;
     std::optional<QString> conversionText() const override;
 
+    // "Calculators" is made, with its expressions, when first asked for.
+    void CompleteProperties() const override;
+    void CompleteProperty(const QString &key) const override;
+    void CompleteHeldData() const override;
+
 protected:
     RollClass(); // parameterless: base keys only
     BaseCalcPtr NewBlank(const TablePtr &directives, const Variant &parent) const override;
@@ -69,8 +74,28 @@ protected:
     void StripSounds_Override() override;
     void StripComments_Override() override;
     VariantListPtr RollScripts_Override(bool flag) override;
+    DictionaryPtr MakeBag() const override;
 
 private:
-    void cutAndCompute(const VariantListPtr &calculators, const QString &text, bool topLevel);
+    void cutAndCompute(const QString &text, bool topLevel);
     VariantListPtr collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask);
+    // Whether the expressions are kept plain in mPlain, "Calculators" unmade.
+    // Only while the bag is: a bag made or replaced holds the list itself.
+    bool expressionsPlain() const { return mExpressionsPlain && properties.unmade(); }
+    // Puts the expressions kept plain into a new "Calculators" list.
+    void makeExpressionList() const;
+    void appendExpression(const CalculatorPtr &calculator);
+    // Calls fn for each expression in list order, without making the list.
+    void forEachExpression(const std::function<void(BaseCalcClass &)> &fn) const;
+    // The expressions in list order (nil items for what the list holds that
+    // is no node), without making the list.
+    QVarLengthArray<BaseCalcPtr, 1> expressions() const;
+    // The first expression; nil when there is none.
+    CalculatorPtr firstExpression() const;
+    int expressionCount() const;
+
+    // Most rolls are computed, read for their value and shown or dropped
+    // without anyone asking for their list of expressions.
+    mutable bool mExpressionsPlain = false;
+    mutable QVarLengthArray<CalculatorPtr, 1> mPlain;
 };

@@ -17,34 +17,27 @@ using namespace TermStyle;
 
 constexpr int kDividerSize = 10;
 
-template<class Fn>
-void forEachCalculator(const VariantListPtr &calculators, Fn fn)
-{
-    if (!calculators)
-        return;
-    for (const Variant &item : std::as_const(calculators->ListData))
-        if (const auto node = item.as<BaseCalcClass>())
-            fn(*node);
-}
-
 } // namespace
 
 void RollClass::Show_Override(StyledTextPtr &styled, bool showResult, bool ignoreTemplates)
 {
     Q_UNUSED(ignoreTemplates);
-    const VariantListPtr calculators = Calculators();
-    if (!calculators)
+    // A single expression has no order to keep and is shown without making
+    // the list, but the node still settles its directives as reading
+    // "SortMulti" would.
+    const bool single = expressionCount() <= 1;
+    const VariantListPtr calculators = single && expressionsPlain() ? nullptr : Calculators();
+    if (!calculators && !expressionsPlain())
         return;
     const DisplayScope scope;
-    // A single expression has no order to keep, but the node still settles
-    // its directives as reading "SortMulti" would.
-    if (calculators->Count() > 1)
+    if (!single)
         SortRolls(calculators, GetDirective(QStringLiteral("SortMulti"), 0));
     else
         mDirectives();
+    const QVarLengthArray<BaseCalcPtr, 1> shown = expressions();
     bool styledHasText = styled->HasText();
-    for (int i = 0; i < calculators->Count(); ++i) {
-        const auto calculator = calculators->ListData.at(i).as<BaseCalcClass>();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const BaseCalcPtr &calculator = shown[i];
         if (!calculator)
             continue;
         if (!styledHasText) {
@@ -75,15 +68,15 @@ void RollClass::Show_Override(StyledTextPtr &styled, bool showResult, bool ignor
 
 void RollClass::ShowForBracketCalculation(StyledTextPtr &styled, bool showResult)
 {
-    const VariantListPtr calculators = Calculators();
-    if (!calculators)
+    if (!expressionsPlain() && !Calculators())
         return;
     const DisplayScope scope;
-    const int n = calculators->Count();
+    const QVarLengthArray<BaseCalcPtr, 1> shown = expressions();
+    const qsizetype n = shown.size();
     const bool separate = SeparateLines();
     const bool underline = DoUnderline();
-    for (int i = 0; i < n; ++i) {
-        const auto calculator = calculators->ListData.at(i).as<BaseCalcClass>();
+    for (qsizetype i = 0; i < n; ++i) {
+        const BaseCalcPtr &calculator = shown[i];
         if (calculator)
             calculator->Show(styled, showResult && n <= 1, false);
         if (!styled)
@@ -96,8 +89,7 @@ void RollClass::ShowForBracketCalculation(StyledTextPtr &styled, bool showResult
 
 QString RollClass::ToVariableString()
 {
-    const VariantListPtr calculators = Calculators();
-    const auto calculator = calculators && calculators->Count() == 1 ? calculators->First().as<Calculator>() : nullptr;
+    const CalculatorPtr calculator = expressionCount() == 1 ? firstExpression() : nullptr;
     if (!calculator) {
         Prompts::MsgBox_vl(QStringLiteral("# of calculators does not equal 1 in RollClass.ToVariableString()"));
         return QString();
@@ -120,35 +112,35 @@ QString RollClass::ToVariableString()
 
 void RollClass::Drop_Override(bool dropped)
 {
-    forEachCalculator(Calculators(), [dropped](BaseCalcClass &c) { c.Drop(dropped); });
+    forEachExpression([dropped](BaseCalcClass &c) { c.Drop(dropped); });
 }
 
 void RollClass::SetUnderline_Override(bool underline)
 {
-    forEachCalculator(Calculators(), [underline](BaseCalcClass &c) { c.SetUnderline(underline); });
+    forEachExpression([underline](BaseCalcClass &c) { c.SetUnderline(underline); });
 }
 
 void RollClass::SetDiceSet_Override(const QString &name)
 {
-    forEachCalculator(Calculators(), [&name](BaseCalcClass &c) { c.SetDiceSet(name); });
+    forEachExpression([&name](BaseCalcClass &c) { c.SetDiceSet(name); });
 }
 
 void RollClass::ClearTemplates_Nested_Override(bool flag) { Q_UNUSED(flag); }
 
 void RollClass::StripSounds_Override()
 {
-    forEachCalculator(Calculators(), [](BaseCalcClass &c) { c.StripSounds(); });
+    forEachExpression([](BaseCalcClass &c) { c.StripSounds(); });
 }
 
 void RollClass::StripComments_Override()
 {
-    forEachCalculator(Calculators(), [](BaseCalcClass &c) { c.StripComments(); });
+    forEachExpression([](BaseCalcClass &c) { c.StripComments(); });
 }
 
 VariantListPtr RollClass::collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask)
 {
     auto all = std::make_shared<VariantListClass>();
-    forEachCalculator(Calculators(), [&](BaseCalcClass &c) { all->UnionWith(ask(c), false, false); });
+    forEachExpression([&](BaseCalcClass &c) { all->UnionWith(ask(c), false, false); });
     return all;
 }
 
