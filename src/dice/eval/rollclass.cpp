@@ -238,7 +238,7 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
     if (plain || calculators) {
         if (calculators)
             calculators->Clear();
-        else
+        else if (!mPlain.isEmpty())
             mPlain.clear();
         static const QStringList sortMulti{QStringLiteral("SortMulti")};
         SetNonCalcItems(text, QStringLiteral(":"), &sortMulti); // only the directive matters here
@@ -322,7 +322,8 @@ void RollClass::SetResult(double value) { StoreValue(CalcKeys::Result, value); }
 
 void RollClass::Clear()
 {
-    mPlain.clear();
+    if (!mPlain.isEmpty())
+        mPlain.clear();
     if (properties.unmade()) {
         mExpressionsPlain = true;
         StoreValue(CalcKeys::Calculators, Variant());

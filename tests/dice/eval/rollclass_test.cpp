@@ -124,6 +124,44 @@ TEST_F(RollTest, SetCalculatorCopyHoldsThatExpression)
     EXPECT_EQ(r->GetValue(), 8);
 }
 
+TEST_F(RollTest, ExpressionsAskedForLateAreTheOnesComputed)
+{
+    // Whatever is asked of a roll first, its list then holds every expression
+    // in order, stays the same list, and a new calculation refills it.
+    const std::vector<std::pair<const char *, std::function<void(RollClass &)>>> firsts = {
+        {"nothing", [](RollClass &) {}},
+        {"display", [](RollClass &r) { shown(r); }},
+        {"key", [](RollClass &r) { EXPECT_EQ(r.Value(QStringLiteral("Calculators")).as<VariantListClass>()->Count(), 3); }},
+        {"xml", [](RollClass &r) { EXPECT_TRUE(r.ToXMLString().contains(QLatin1String("\"Calculator\""))); }},
+        {"keys", [](RollClass &r) { EXPECT_TRUE(r.HasKey(QStringLiteral("Calculators"))); }},
+        {"drop", [](RollClass &r) { r.Drop(true); }},
+        {"sounds", [](RollClass &r) { EXPECT_EQ(r.RollSounds()->Count(), 1); }},
+    };
+    for (const auto &[name, askFirst] : firsts) {
+        SCOPED_TRACE(name);
+        const RollPtr r = roll(QStringLiteral("4;7 #bell#;2"));
+        askFirst(*r);
+        const VariantListPtr expressions = r->Calculators();
+        ASSERT_TRUE(expressions);
+        ASSERT_EQ(expressions->Count(), 3);
+        EXPECT_EQ(r->Calculators(), expressions);
+        QList<double> values;
+        for (const Variant &item : std::as_const(expressions->ListData))
+            values.append(item.as<Calculator>()->GetValue());
+        EXPECT_EQ(values, (QList<double>{4, 7, 2}));
+        EXPECT_EQ(r->GetValue(), 4);
+        EXPECT_EQ(r->Calculate(QStringLiteral("Default Set"), QStringLiteral("5;6"), false), 4);
+        EXPECT_EQ(expressions->Count(), 2);
+        EXPECT_EQ(r->Calculators(), expressions);
+        EXPECT_EQ(expressions->ListData.at(1).as<Calculator>()->GetValue(), 6);
+    }
+    const RollPtr added = RollClass::New(TablePtr());
+    EXPECT_TRUE(added->Empty());
+    EXPECT_EQ(added->AddRoll(QStringLiteral("Default Set"), QStringLiteral("3"), false), 3);
+    EXPECT_FALSE(added->Empty());
+    EXPECT_EQ(count(added), 1);
+}
+
 // A term whose value is a nested top-level roll, as the count of a bracket
 // term or the dice of a script are computed inside the roll in progress.
 class NestedTopLevelTerm : public BaseCalcClass, public DiceTermNode
