@@ -390,6 +390,9 @@ void Calculator::SetVariableSetting()
 
 void Calculator::UnloadTemplates()
 {
+    // Most expressions hold no template: the list was never made.
+    if (OwnValue(CalcKeys::Templates).isNil())
+        return;
     const VariantListPtr templates = list(CalcKeys::Templates);
     if (!templates || templates->IsEmpty())
         return;

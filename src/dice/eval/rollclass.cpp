@@ -68,18 +68,22 @@ RollClass::RollClass(const TablePtr &directives, const Variant &parent)
 {
 }
 
-void RollClass::makeExpressionList() const
+Variant RollClass::takeExpressionList() const
 {
-    if (!mExpressionsPlain)
-        return;
     mExpressionsPlain = false;
     auto list = std::make_shared<VariantListClass>();
     list->ListData.reserve(mPlain.size());
     for (const CalculatorPtr &calculator : std::as_const(mPlain))
         list->ListData.append(Variant(calculator));
     mPlain.clear();
+    return Variant(list);
+}
+
+void RollClass::makeExpressionList() const
+{
     // Nothing was stored there meanwhile: storing any value ends the plain list.
-    const_cast<RollClass *>(this)->StoreValue(CalcKeys::Calculators, Variant(list));
+    if (mExpressionsPlain)
+        const_cast<RollClass *>(this)->StoreValue(CalcKeys::Calculators, takeExpressionList());
 }
 
 void RollClass::CompleteProperties() const
@@ -107,14 +111,8 @@ DictionaryPtr RollClass::MakeBag() const
     DictionaryPtr bag = BaseCalcClass::MakeBag();
     // While the bag is being made the slots cannot be written: the list goes
     // into the bag itself.
-    if (mExpressionsPlain) {
-        mExpressionsPlain = false;
-        auto list = std::make_shared<VariantListClass>();
-        for (const CalculatorPtr &calculator : std::as_const(mPlain))
-            list->ListData.append(Variant(calculator));
-        mPlain.clear();
-        bag->setValue(CalcKeys::Calculators, Variant(list));
-    }
+    if (mExpressionsPlain)
+        bag->setValue(CalcKeys::Calculators, takeExpressionList());
     return bag;
 }
 
@@ -264,7 +262,8 @@ void RollClass::cutAndCompute(const QString &text, bool topLevel)
             ++start;
         if (start >= length)
             return;
-        const int cut = DICE::FindStr(text, QStringLiteral(";"), int(start) + 1);
+        // Most texts hold a single expression: no ";" at all is found at once.
+        const int cut = text.indexOf(u';', start) < 0 ? 0 : DICE::FindStr(text, QStringLiteral(";"), int(start) + 1);
         qsizetype end = cut < 1 ? length : cut - 1;
         const qsizetype next = cut < 1 ? length : cut;
         while (end > start && text.at(end - 1).isSpace())

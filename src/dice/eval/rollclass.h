@@ -82,6 +82,8 @@ private:
     // Whether the expressions are kept plain in mPlain, "Calculators" unmade.
     // Only while the bag is: a bag made or replaced holds the list itself.
     bool expressionsPlain() const { return mExpressionsPlain && properties.unmade(); }
+    // The expressions kept plain as a new list; they are kept plain no more.
+    Variant takeExpressionList() const;
     // Puts the expressions kept plain into a new "Calculators" list.
     void makeExpressionList() const;
     void appendExpression(const CalculatorPtr &calculator);
