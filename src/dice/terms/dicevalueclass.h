@@ -95,7 +95,8 @@ private:
     // text before the first of them and returns its position (0: none).
     int GetSpecials(QString &text);
 
-    void calcDiceTerm(QString &text, int letterPos, const QString &normalType);
+    // Whether the term holds a bound or drop roll.
+    bool calcDiceTerm(QString &text, int letterPos, const QString &normalType);
     void calcNumberTerm(const QString &text);
     void calcReference(QString &text, int kind, int openPos);
     void calcForcedRoll(const QString &text);
