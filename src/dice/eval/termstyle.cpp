@@ -3,6 +3,8 @@
 #include "dice/eval/basecalcclass.h"
 #include "core/xmlpreferences.h"
 #include "dice/eval/dicemodule.h"
+#include "platform/text.h"
+#include "tables/tableclass.h"
 
 #include <optional>
 
@@ -52,14 +54,41 @@ bool SeparateLines()
     return *gKept.separateLines;
 }
 
-QString SortDirective(BaseCalcClass &node)
+namespace {
+
+// The "Sort" directive of table as GetDirective reads it. A roll mostly
+// shows under the same directives as the one before: a text read from cells
+// that have not changed since is the same text (an object cell is read anew,
+// as its text can change while the cell does not).
+QString sortOrderOf(BaseCalcClass &node, const TablePtr &table)
 {
     static const QString kSort = QStringLiteral("Sort");
+    if (!table)
+        return node.GetDirective(kSort, 0, table);
+    struct Read {
+        quint64 revision = 0; // 0: nothing kept
+        QString order;
+    };
+    thread_local Read last;
+    const quint64 revision = table->CellsRevision();
+    if (revision == last.revision)
+        return last.order;
+    const Variant value = table->ValueForKey(kSort, QString());
+    const QString order = Text::NthField(value.toString(), QStringLiteral(","), 1);
+    if (value.isString() || value.isNil())
+        last = Read{revision, order};
+    return order;
+}
+
+} // namespace
+
+QString SortDirective(BaseCalcClass &node)
+{
     const TablePtr table = node.mDirectives();
     if (gDisplayDepth == 0)
-        return node.GetDirective(kSort, 0, table);
+        return sortOrderOf(node, table);
     if (!gKept.sortTable || table != gKept.sortTable) {
-        gKept.sortOrder = node.GetDirective(kSort, 0, table);
+        gKept.sortOrder = sortOrderOf(node, table);
         gKept.sortTable = table;
     }
     return gKept.sortOrder;
