@@ -54,13 +54,7 @@ bool SeparateLines()
     return *gKept.separateLines;
 }
 
-namespace {
-
-// The "Sort" directive of table as GetDirective reads it. A roll mostly
-// shows under the same directives as the one before: a text read from cells
-// that have not changed since is the same text (an object cell is read anew,
-// as its text can change while the cell does not).
-QString sortOrderOf(BaseCalcClass &node, const TablePtr &table)
+QString SortOrderIn(BaseCalcClass &node, const TablePtr &table)
 {
     static const QString kSort = QStringLiteral("Sort");
     if (!table)
@@ -69,6 +63,8 @@ QString sortOrderOf(BaseCalcClass &node, const TablePtr &table)
         quint64 revision = 0; // 0: nothing kept
         QString order;
     };
+    // A text read from cells that have not changed since is the same text;
+    // an object cell is read anew, as its text can change while the cell does not.
     thread_local Read last;
     const quint64 revision = table->CellsRevision();
     if (revision == last.revision)
@@ -80,15 +76,14 @@ QString sortOrderOf(BaseCalcClass &node, const TablePtr &table)
     return order;
 }
 
-} // namespace
+QString SortDirective(BaseCalcClass &node) { return SortDirective(node, node.mDirectives()); }
 
-QString SortDirective(BaseCalcClass &node)
+QString SortDirective(BaseCalcClass &node, const TablePtr &table)
 {
-    const TablePtr table = node.mDirectives();
     if (gDisplayDepth == 0)
-        return sortOrderOf(node, table);
+        return SortOrderIn(node, table);
     if (!gKept.sortTable || table != gKept.sortTable) {
-        gKept.sortOrder = sortOrderOf(node, table);
+        gKept.sortOrder = SortOrderIn(node, table);
         gKept.sortTable = table;
     }
     return gKept.sortOrder;

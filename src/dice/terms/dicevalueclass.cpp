@@ -369,9 +369,10 @@ QString DiceValueClass::recordSortOrder()
 {
     if (!mRecord || mRecord->dice.empty())
         return QString();
-    if (mRecord->directives == mDirectives())
-        return TermStyle::SortDirective(*this);
-    return GetDirective(QStringLiteral("Sort"), 0, mRecord->directives);
+    const TablePtr own = mDirectives();
+    if (mRecord->directives == own)
+        return TermStyle::SortDirective(*this, own);
+    return TermStyle::SortOrderIn(*this, mRecord->directives);
 }
 
 void DiceValueClass::storeNested(const QString &key, const Variant &value)
