@@ -62,7 +62,7 @@ void DiceValueClass::DoCalcNormal()
     if (!plain)
         text = SetNonCalcItems(text, QString(), nullptr);
     keepSoundNamesPlain();
-    StoreUnlessSame(StringOnly, text.isEmpty());
+    storeUnlessHeld(StringOnly, text.isEmpty());
     if (!plain)
         takeDiceSetQualifier(text);
 
@@ -88,7 +88,7 @@ void DiceValueClass::DoCalcNormal()
             const DiceLetter found = diceLetter(text);
             const int letter = found.pos;
             const QString &normalType = kinds[std::max(found.kind, 0)];
-            StoreUnlessSame(RollType, qint32(KindTerm));
+            storeUnlessHeld(RollType, qint32(KindTerm));
             if (letter != 0)
                 nodesHeld = calcDiceTerm(text, letter, normalType);
             else
@@ -97,7 +97,8 @@ void DiceValueClass::DoCalcNormal()
     }
     applyCondition(block);
     StoreValue(Calc, text);
-    StoreUnlessSame(Round, DefaultRound());
+    if (const QString *round = OwnValue(Round).stringIf(); !round || round->constData() != DefaultRound().constData())
+        StoreValue(Round, DefaultRound());
     // The set is passed down to the nodes the term holds. A plain number or
     // dice term of unmade nested rolls and bag, no bound, drop or condition
     // holds none: only its record and its unmade rolls take the name.
