@@ -52,6 +52,9 @@ public:
     void RemoveColumn(int index);
     int NumRows() const { return thisTable.rows(); }
     int NumColumns() const { return thisTable.columns(); }
+    // Changes whenever any cell or the table's size does; work read from
+    // the cells can be kept while it stays.
+    quint64 CellsRevision() const { return thisTable.revision(); }
 
     // --- Column names ------------------------------------------------------
     void SetColumnName(int index, const QString &name);

@@ -3,6 +3,8 @@
 #include "dice/eval/basecalcclass.h"
 #include "core/xmlpreferences.h"
 #include "dice/eval/dicemodule.h"
+#include "platform/text.h"
+#include "tables/tableclass.h"
 
 #include <optional>
 
@@ -52,14 +54,36 @@ bool SeparateLines()
     return *gKept.separateLines;
 }
 
-QString SortDirective(BaseCalcClass &node)
+QString SortOrderIn(BaseCalcClass &node, const TablePtr &table)
 {
     static const QString kSort = QStringLiteral("Sort");
-    const TablePtr table = node.mDirectives();
-    if (gDisplayDepth == 0)
+    if (!table)
         return node.GetDirective(kSort, 0, table);
+    struct Read {
+        quint64 revision = 0; // 0: nothing kept
+        QString order;
+    };
+    // A text read from cells that have not changed since is the same text;
+    // an object cell is read anew, as its text can change while the cell does not.
+    thread_local Read last;
+    const quint64 revision = table->CellsRevision();
+    if (revision == last.revision)
+        return last.order;
+    const Variant value = table->ValueForKey(kSort, QString());
+    const QString order = Text::NthField(value.toString(), QStringLiteral(","), 1);
+    if (value.isString() || value.isNil())
+        last = Read{revision, order};
+    return order;
+}
+
+QString SortDirective(BaseCalcClass &node) { return SortDirective(node, node.mDirectives()); }
+
+QString SortDirective(BaseCalcClass &node, const TablePtr &table)
+{
+    if (gDisplayDepth == 0)
+        return SortOrderIn(node, table);
     if (!gKept.sortTable || table != gKept.sortTable) {
-        gKept.sortOrder = node.GetDirective(kSort, 0, table);
+        gKept.sortOrder = SortOrderIn(node, table);
         gKept.sortTable = table;
     }
     return gKept.sortOrder;

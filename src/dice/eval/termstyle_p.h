@@ -8,7 +8,10 @@
 #include "platform/color.h"
 #include "platform/styledtext.h"
 
+#include <memory>
+
 class BaseCalcClass;
+class TableClass;
 
 namespace TermStyle {
 
@@ -38,6 +41,12 @@ int RunSize();
 bool SeparateLines();
 // The node's "Sort" directive; a display reads it once per directives table.
 QString SortDirective(BaseCalcClass &node);
+// The same with the node's directives table already read.
+QString SortDirective(BaseCalcClass &node, const std::shared_ptr<TableClass> &table);
+// The "Sort" directive of any table (the node's own when nil), as the node's
+// GetDirective reads it; a roll mostly shows under unchanged directives, so
+// the text read last is kept while the table's cells stay the same.
+QString SortOrderIn(BaseCalcClass &node, const std::shared_ptr<TableClass> &table);
 
 // The index in styled of the style of a run at the roll text size; a
 // display that appends many runs of one style looks it up once.

@@ -224,10 +224,13 @@ DiceValueClass::DiceValueClass(const QString &diceSet, const TablePtr &directive
 {
     mPending.bits = NestedRolls | NestedSetNum | NestedLinked | NestedScript;
     mPending.directives = mDirectives();
-    mPending.createdDiceSet = OwnValue(CalcKeys::DiceSet).toString();
+    const Variant &createdSet = OwnValue(CalcKeys::DiceSet);
+    mPending.createdDiceSet = createdSet.toString();
     // The dice set reaches the two rolls the dice-set request serves.
     mPending.termDiceSet = diceSet;
-    StoreValue(CalcKeys::DiceSet, diceSet);
+    // Mostly the term is made in the current set, which it holds already.
+    if (const QString *held = createdSet.stringIf(); !held || *held != diceSet)
+        StoreValue(CalcKeys::DiceSet, diceSet);
 }
 
 const DiceValueClass::NestedKey DiceValueClass::kNestedKeys[4] = {
@@ -366,9 +369,10 @@ QString DiceValueClass::recordSortOrder()
 {
     if (!mRecord || mRecord->dice.empty())
         return QString();
-    if (mRecord->directives == mDirectives())
-        return TermStyle::SortDirective(*this);
-    return GetDirective(QStringLiteral("Sort"), 0, mRecord->directives);
+    const TablePtr own = mDirectives();
+    if (mRecord->directives == own)
+        return TermStyle::SortDirective(*this, own);
+    return TermStyle::SortOrderIn(*this, mRecord->directives);
 }
 
 void DiceValueClass::storeNested(const QString &key, const Variant &value)
@@ -476,8 +480,11 @@ double DiceValueClass::GetValue_Override()
     } else if (t != KindForcedRoll) {
         GlobalModule::xERROR(QStringLiteral("What other types are there? DiceValueClass.GetValue_Override()"));
     }
-    return rounded(v, OwnValue(Round).toString(),
-                   QStringLiteral("DiceValueClass.GetValue_Override : Unkonwn rounding type"));
+    // A computed term holds the shared default word: nothing to round.
+    const Variant &round = OwnValue(Round);
+    if (const QString *word = round.stringIf(); word && word->constData() == DefaultRound().constData())
+        return v;
+    return rounded(v, round.toString(), QStringLiteral("DiceValueClass.GetValue_Override : Unkonwn rounding type"));
 }
 
 void DiceValueClass::DoCalc()

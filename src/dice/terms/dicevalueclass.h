@@ -21,6 +21,7 @@
 #include "dice/terms/rollresult.h"
 
 #include <optional>
+#include <type_traits>
 
 class DiceValueClass;
 class RollClass;
@@ -95,7 +96,8 @@ private:
     // text before the first of them and returns its position (0: none).
     int GetSpecials(QString &text);
 
-    void calcDiceTerm(QString &text, int letterPos, const QString &normalType);
+    // Whether the term holds a bound or drop roll.
+    bool calcDiceTerm(QString &text, int letterPos, const QString &normalType);
     void calcNumberTerm(const QString &text);
     void calcReference(QString &text, int kind, int openPos);
     void calcForcedRoll(const QString &text);
@@ -108,6 +110,21 @@ private:
     void keepSoundNamesPlain();
 
     // --- State helpers ---------------------------------------------------------
+    // Stores a flag or a code unless the key holds that one already: a term
+    // mostly computes the defaults it was made with.
+    template <typename T>
+    void storeUnlessHeld(const NodeKey &key, T value)
+    {
+        static_assert(std::is_same_v<T, bool> || std::is_same_v<T, qint32>);
+        const Variant &held = OwnValue(key);
+        if constexpr (std::is_same_v<T, bool>) {
+            if (held.type() == Variant::TypeBoolean && held.toBoolean() == value)
+                return;
+        } else if (held.type() == Variant::TypeInteger && held.toInteger() == value) {
+            return;
+        }
+        StoreValue(key, value);
+    }
     int kind() const;
     QString calc() const;
     // The roll under key; a nested roll not made yet is made now.

@@ -58,13 +58,16 @@ void DiceValueClass::DoCalcNormal()
     const bool plain = TermHelpers::HoldsNoMarks(text);
     // A plain text's "Calc" stays as it is.
     const QString block = plain ? QString() : DoConditional(text);
-    text = SetNonCalcItems(text, QString(), nullptr);
+    // A plain text holds no quote, sound or directive marker to cut.
+    if (!plain)
+        text = SetNonCalcItems(text, QString(), nullptr);
     keepSoundNamesPlain();
-    StoreValue(StringOnly, text.isEmpty());
+    storeUnlessHeld(StringOnly, text.isEmpty());
     if (!plain)
         takeDiceSetQualifier(text);
 
     bool found = false;
+    bool nodesHeld = !plain; // a marked text may have made nodes anywhere
     static const QString linkMark = QStringLiteral("_"), variableMark = QStringLiteral("$"),
                          tableMark = QStringLiteral("|");
     for (const auto &[mark, code] :
@@ -85,16 +88,29 @@ void DiceValueClass::DoCalcNormal()
             const DiceLetter found = diceLetter(text);
             const int letter = found.pos;
             const QString &normalType = kinds[std::max(found.kind, 0)];
-            StoreValue(RollType, qint32(KindTerm));
+            storeUnlessHeld(RollType, qint32(KindTerm));
             if (letter != 0)
-                calcDiceTerm(text, letter, normalType);
+                nodesHeld = calcDiceTerm(text, letter, normalType);
             else
                 calcNumberTerm(text);
         }
     }
     applyCondition(block);
     StoreValue(Calc, text);
-    StoreValue(Round, DefaultRound());
+    if (const QString *round = OwnValue(Round).stringIf(); !round || round->constData() != DefaultRound().constData())
+        StoreValue(Round, DefaultRound());
+    // The set is passed down to the nodes the term holds. A plain number or
+    // dice term of unmade nested rolls and bag, no bound, drop or condition
+    // holds none: only its record and its unmade rolls take the name.
+    if (plain && !nodesHeld && properties.unmade() && (mPending.bits & (NestedRolls | NestedLinked)) == (NestedRolls | NestedLinked)
+        && OwnValue(Conditional).isNil()) {
+        if (const QString *held = OwnValue(CalcKeys::DiceSet).stringIf()) {
+            mPending.termDiceSet = *held;
+            if (mRecord)
+                mRecord->diceSet = *held;
+            return;
+        }
+    }
     SetDiceSet(DiceSet());
 }
 
@@ -126,9 +142,9 @@ void DiceValueClass::keepSoundNamesPlain()
     sounds->ListData = plain;
 }
 
-void DiceValueClass::calcDiceTerm(QString &text, int letterPos, const QString &normalType)
+bool DiceValueClass::calcDiceTerm(QString &text, int letterPos, const QString &normalType)
 {
-    StoreValue(NormalType, normalType);
+    StoreUnlessSame(NormalType, normalType);
     GetSpecials(text);
 
     double numDice = Numbers::val(QStringView(text).left(letterPos - 1), nullptr);
@@ -160,16 +176,17 @@ void DiceValueClass::calcDiceTerm(QString &text, int letterPos, const QString &n
     const double total = record.total;
     keepRecord(std::move(record));
     const bool holds = (!greater || greater->GetValue() < total) && (!less || total < less->GetValue());
-    StoreValue(GaveUp, TermHelpers::GaveUpMark(holds, rolled.sets, DICE::kMaxBoundRerolls));
+    StoreUnlessSame(GaveUp, TermHelpers::GaveUpMark(holds, rolled.sets, DICE::kMaxBoundRerolls));
+    return greater || less || drop;
 }
 
 void DiceValueClass::calcNumberTerm(const QString &text)
 {
     const double number = DICE::NumberInRollText(text.startsWith(u'~') ? text.mid(1) : text);
     keepResult(number);
-    StoreValue(NumDrop, Variant());
-    StoreValue(GreaterThan, Variant());
-    StoreValue(LessThan, Variant());
+    for (const NodeKey *key : {&NumDrop, &GreaterThan, &LessThan})
+        if (!OwnValue(*key).isNil())
+            StoreValue(*key, Variant());
     StoreValue(NumDice, qint32(0));
     StoreValue(DiceType, qint32(0));
 }
