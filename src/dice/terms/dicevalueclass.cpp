@@ -273,6 +273,7 @@ void DiceValueClass::CompleteProperties() const
     for (const NestedKey &nested : kNestedKeys)
         if (mPending.bits & nested.bit)
             makeNested(*nested.key, nested.bit);
+    makePlainCount();
     makeRecord();
 }
 
@@ -282,11 +283,43 @@ void DiceValueClass::CompleteProperty(const QString &key) const
     if (mPending.bits)
         if (const quint8 bit = nestedBit(key); mPending.bits & bit)
             makeNested(key, bit);
+    if (mPlainCount && (key.constData() == SetNum.name().constData() || Text::Equals(key, SetNum)))
+        makePlainCount();
     if (mRecord && (key.constData() == CalcKeys::Result.name().constData() || Text::Equals(key, CalcKeys::Result)))
         makeRecord();
 }
 
-void DiceValueClass::CompleteHeldData() const { makeRecord(); }
+void DiceValueClass::CompleteHeldData() const
+{
+    makePlainCount();
+    makeRecord();
+}
+
+void DiceValueClass::keepPlainCount(const QString &diceSet)
+{
+    mPending.bits &= quint8(~NestedSetNum);
+    StoreValue(SetNum, Variant());
+    mPlainCount = PlainCount{mDirectives(), diceSet};
+    // A bag made already is read as it is: the roll goes into it at once.
+    if (!properties.unmade())
+        makePlainCount();
+}
+
+void DiceValueClass::makePlainCount() const
+{
+    if (!mPlainCount)
+        return;
+    const PlainCount plain = std::move(*mPlainCount);
+    mPlainCount.reset();
+    // The roll paid for it when the term was computed.
+    const RollValues::WorkPaidFor paid;
+    auto *self = const_cast<DiceValueClass *>(this);
+    // What computing the empty text leaves: the set, and the count raised to one.
+    const RollPtr count = RollClass::New(plain.directives, Variant(self->selfPointer()));
+    count->SetDiceSet(plain.diceSet);
+    count->SetResult(1);
+    self->StoreValue(SetNum, count);
+}
 
 DictionaryPtr DiceValueClass::MakeBag() const
 {

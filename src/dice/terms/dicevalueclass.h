@@ -190,6 +190,20 @@ private:
     };
     mutable PendingRolls mPending;
     mutable std::optional<DieRecordData> mRecord;
+
+    // --- The count roll of parentheses ("SetNum") ------------------------------
+    // Plain parentheses count once: their count roll, of the empty text, holds
+    // nothing but its set and the count 1. It is kept as these two and made
+    // the first time anyone reads "SetNum" (or the bag), once.
+    struct PlainCount {
+        TablePtr directives;
+        QString diceSet;
+    };
+    mutable std::optional<PlainCount> mPlainCount;
+    // Keeps the count roll plain, holding diceSet; the caller has charged the
+    // roll for its node.
+    void keepPlainCount(const QString &diceSet);
+    void makePlainCount() const;
     // Makes the unmade nested roll under key (its bit), as the constructor would have.
     void makeNested(const QString &key, quint8 bit) const;
 };
