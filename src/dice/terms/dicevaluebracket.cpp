@@ -66,9 +66,9 @@ bool takeRepetition()
 
 bool repetitionCapReached() { return TermHelpers::RepetitionsInTerm() >= TermHelpers::RepetitionCap(); }
 
-bool boundsHold(double total, const RollPtr &greater, const RollPtr &less)
+bool boundsHold(double total, const DICE::SetSpecial &greater, const DICE::SetSpecial &less)
 {
-    return (!less || total < less->GetValue()) && (!greater || total > greater->GetValue());
+    return (!less || total < less.Value()) && (!greater || total > greater.Value());
 }
 
 } // namespace
@@ -127,17 +127,13 @@ void DiceValueClass::DoCalcBracket()
         else if (method == Method::ResultOnly)
             StoreValue(ResultOnlyOnly, true);
         count->Calculate(DiceSet(), QStringLiteral("1"), true);
-        StoreValue(GreaterThan, Variant());
-        StoreValue(LessThan, Variant());
-        StoreValue(NumDrop, Variant());
+        clearSpecials();
     }
 
     if (count)
         storeNested(SetNum, count);
     const RollPtr repeats = newNestedRoll();
-    const RollPtr less = specialAt(LessThan);
-    const RollPtr greater = specialAt(GreaterThan);
-    const RollPtr drop = specialAt(NumDrop);
+    const bool drops = bool(special(NumDrop));
     double wanted = count ? count->GetValue() : 1;
     if (!(wanted - 1 >= 0)) { // below one, or not a number
         count->SetResult(1);
@@ -168,15 +164,15 @@ void DiceValueClass::DoCalcBracket()
             ++repetitions;
             total += repeats->AddRoll(DiceSet(), inner, false);
         }
-        if (drop) {
+        if (drops) {
             // The lowest repetitions are found in an order by value; the roll
             // keeps them in the order they were rolled.
             rollOrder = std::make_shared<VariantListClass>();
             rollOrder->Copy_VariantListClass(repeats->Calculators());
             TermHelpers::SortByValue(repeats->Calculators(), QStringLiteral("Descending"));
-            drop->SetResult(std::min(drop->GetValue(), double(last)));
-            drop->SetResult(std::max(drop->GetValue(), 0.0));
-            total -= repeats->DropLowCalcs(TermHelpers::ToCount(drop->GetValue()));
+            setSpecialValue(NumDrop, std::min(special(NumDrop).Value(), double(last)));
+            setSpecialValue(NumDrop, std::max(special(NumDrop).Value(), 0.0));
+            total -= repeats->DropLowCalcs(TermHelpers::ToCount(special(NumDrop).Value()));
         }
         RollConditionPtr condition;
         if (!conditionText.isEmpty()) {
@@ -188,7 +184,7 @@ void DiceValueClass::DoCalcBracket()
                 condition.reset();
         }
         StoreValue(Conditional, condition ? Variant(condition) : Variant());
-        holds = boundsHold(total, greater, less);
+        holds = boundsHold(total, special(GreaterThan), special(LessThan));
     } while (!holds && repetitions <= DICE::kMaxBoundRerolls && !repetitionCapReached()
              && !RollValues::RollWorkSpent());
 

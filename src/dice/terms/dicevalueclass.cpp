@@ -274,6 +274,8 @@ void DiceValueClass::CompleteProperties() const
         if (mPending.bits & nested.bit)
             makeNested(*nested.key, nested.bit);
     makePlainCount();
+    for (int i = 0; i < 3; ++i)
+        makePlainSpecial(i);
     makeRecord();
 }
 
@@ -283,6 +285,9 @@ void DiceValueClass::CompleteProperty(const QString &key) const
     if (mPending.bits)
         if (const quint8 bit = nestedBit(key); mPending.bits & bit)
             makeNested(key, bit);
+    if (mPlainSpecials[0] || mPlainSpecials[1] || mPlainSpecials[2])
+        if (const int i = specialIndex(key); i >= 0)
+            makePlainSpecial(i);
     if (mPlainCount && (key.constData() == SetNum.name().constData() || Text::Equals(key, SetNum)))
         makePlainCount();
     if (mRecord && (key.constData() == CalcKeys::Result.name().constData() || Text::Equals(key, CalcKeys::Result)))
@@ -292,6 +297,8 @@ void DiceValueClass::CompleteProperty(const QString &key) const
 void DiceValueClass::CompleteHeldData() const
 {
     makePlainCount();
+    for (int i = 0; i < 3; ++i)
+        makePlainSpecial(i);
     makeRecord();
 }
 
@@ -307,8 +314,14 @@ void DiceValueClass::keepPlainCount(const QString &diceSet)
 
 void DiceValueClass::makePlainCount() const
 {
+    if (const RollPtr count = takePlainCountNode())
+        const_cast<DiceValueClass *>(this)->StoreValue(SetNum, count);
+}
+
+RollPtr DiceValueClass::takePlainCountNode() const
+{
     if (!mPlainCount)
-        return;
+        return nullptr;
     const PlainCount plain = std::move(*mPlainCount);
     mPlainCount.reset();
     // The roll paid for it when the term was computed.
@@ -318,16 +331,25 @@ void DiceValueClass::makePlainCount() const
     const RollPtr count = RollClass::New(plain.directives, Variant(self->selfPointer()));
     count->SetDiceSet(plain.diceSet);
     count->SetResult(1);
-    self->StoreValue(SetNum, count);
+    return count;
 }
 
 DictionaryPtr DiceValueClass::MakeBag() const
 {
     // The bag is being made: the slots can no longer be stored into.
     const RollResultPtr record = takeRecordNode();
+    RollPtr specials[3];
+    for (int i = 0; i < 3; ++i)
+        specials[i] = takePlainSpecialNode(i);
+    const RollPtr count = takePlainCountNode();
     DictionaryPtr bag = BaseCalcClass::MakeBag();
     if (record)
         bag->setValue(CalcKeys::Result, record);
+    for (int i = 0; i < 3; ++i)
+        if (specials[i])
+            bag->setValue(*kSpecialKeys[i], specials[i]);
+    if (count)
+        bag->setValue(SetNum, count);
     return bag;
 }
 
@@ -451,8 +473,6 @@ RollPtr DiceValueClass::rollAt(const QString &key) const
     DiceValueClass::CompleteProperty(key);
     return OwnValue(key).as<RollClass>();
 }
-
-RollPtr DiceValueClass::specialAt(const NodeKey &key) const { return OwnValue(key).as<RollClass>(); }
 
 RollPtr DiceValueClass::madeRollAt(const QString &key) const
 {
