@@ -211,6 +211,8 @@ private:
     mutable std::optional<PlainSpecial> mPlainSpecials[3];
     static const NodeKey *const kSpecialKeys[3];
     static int specialIndex(const QString &key);
+    // The plain special under key; nil when it is made, or none.
+    std::optional<PlainSpecial> *plainSpecial(const NodeKey &key) const;
     // Computes text, a special's text, into the special at index: plain when
     // it is a plain number and nothing of its computing can differ.
     RollPtr computeSpecial(int index, const QString &text);

@@ -149,19 +149,28 @@ int DiceValueClass::specialIndex(const QString &key)
     return -1;
 }
 
+std::optional<DiceValueClass::PlainSpecial> *DiceValueClass::plainSpecial(const NodeKey &key) const
+{
+    // The engine passes the keys themselves.
+    for (int i = 0; i < 3; ++i)
+        if (&key == kSpecialKeys[i])
+            return mPlainSpecials[i] ? &mPlainSpecials[i] : nullptr;
+    const int i = specialIndex(key);
+    return i >= 0 && mPlainSpecials[i] ? &mPlainSpecials[i] : nullptr;
+}
+
 DICE::SetSpecial DiceValueClass::special(const NodeKey &key) const
 {
-    const int i = specialIndex(key);
-    if (i >= 0 && mPlainSpecials[i])
-        return {nullptr, mPlainSpecials[i]->value};
-    return {OwnValue(key).as<RollClass>(), std::nullopt};
+    if (const std::optional<PlainSpecial> *plain = plainSpecial(key))
+        return {nullptr, (*plain)->value};
+    const Variant &held = OwnValue(key);
+    return {held.isNil() ? nullptr : held.as<RollClass>(), std::nullopt};
 }
 
 void DiceValueClass::setSpecialValue(const NodeKey &key, double value)
 {
-    const int i = specialIndex(key);
-    if (i >= 0 && mPlainSpecials[i])
-        mPlainSpecials[i]->value = value;
+    if (std::optional<PlainSpecial> *plain = plainSpecial(key))
+        (*plain)->value = value;
     else if (const RollPtr roll = OwnValue(key).as<RollClass>())
         roll->SetResult(value);
 }
@@ -170,7 +179,8 @@ void DiceValueClass::clearSpecials()
 {
     for (int i = 0; i < 3; ++i) {
         mPlainSpecials[i].reset();
-        StoreValue(*kSpecialKeys[i], Variant());
+        if (!OwnValue(*kSpecialKeys[i]).isNil())
+            StoreValue(*kSpecialKeys[i], Variant());
     }
 }
 
