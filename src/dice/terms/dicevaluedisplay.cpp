@@ -162,8 +162,10 @@ void DiceValueClass::showNumberOrDice(StyledTextPtr &styled, bool showResult, co
 void DiceValueClass::showBracket(StyledTextPtr &styled, bool showResult, const Look &look)
 {
     showSign(*styled, look);
-    if (const RollPtr count = rollAt(SetNum))
-        count->Show(styled, showResult, false);
+    // A count roll still plain holds no expression, so it would show nothing.
+    if (!mPlainCount)
+        if (const RollPtr count = rollAt(SetNum))
+            count->Show(styled, showResult, false);
     AppendRun(*styled, u"[", look.working);
     if (const RollPtr rolls = rollAt(Rolls))
         rolls->ShowForBracketCalculation(styled, showResult);
