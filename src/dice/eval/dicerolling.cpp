@@ -93,19 +93,19 @@ double setTotal(const std::vector<int> &dice, int drop, std::vector<int> &sorted
     return sum(sorted.begin(), keptEnd);
 }
 
-int dropCount(const RollPtr &numDrop)
+int dropCount(const SetSpecial &numDrop)
 {
     if (!numDrop)
         return 0;
-    const double v = numDrop->GetValue();
+    const double v = numDrop.Value();
     if (std::isnan(v) || v <= 0)
         return 0;
     return v >= double(kMaxDiceInSet) ? kMaxDiceInSet : int(v);
 }
 
-bool accepted(double total, const RollPtr &greaterThan, const RollPtr &lessThan)
+bool accepted(double total, const SetSpecial &greaterThan, const SetSpecial &lessThan)
 {
-    return (!greaterThan || total > greaterThan->GetValue()) && (!lessThan || total < lessThan->GetValue());
+    return (!greaterThan || total > greaterThan.Value()) && (!lessThan || total < lessThan.Value());
 }
 
 } // namespace
@@ -133,8 +133,8 @@ int GetRandomDiceValue(int sides)
 namespace {
 
 // Rolls the sets up to the one that stands; the record is left to the caller.
-RolledDice rollSets(int numDice, int sides, const RollPtr &greaterThan, const RollPtr &lessThan,
-                    const RollPtr &numDrop, const QString &kind)
+RolledDice rollSets(int numDice, int sides, const SetSpecial &greaterThan, const SetSpecial &lessThan,
+                    const SetSpecial &numDrop, const QString &kind)
 {
     const bool addOnMax = Text::Equals(kind, QStringLiteral("Maximum"));
     const bool addOnMin = Text::Equals(kind, QStringLiteral("Minimum"));
@@ -187,8 +187,17 @@ void spendKeptDice(size_t kept) { RollValues::SpendRollWork((RollValues::kHeldVa
 
 } // namespace
 
+double SetSpecial::Value() const { return roll ? roll->GetValue() : number.value_or(0); }
+
 RolledDice RollDiceSet(int numDice, int sides, const RollPtr &greaterThan, const RollPtr &lessThan,
                        const RollPtr &numDrop, const QString &kind)
+{
+    return RollDiceSet(numDice, sides, SetSpecial{greaterThan, {}}, SetSpecial{lessThan, {}}, SetSpecial{numDrop, {}},
+                       kind);
+}
+
+RolledDice RollDiceSet(int numDice, int sides, const SetSpecial &greaterThan, const SetSpecial &lessThan,
+                       const SetSpecial &numDrop, const QString &kind)
 {
     RolledDice rolled = rollSets(numDice, sides, greaterThan, lessThan, numDrop, kind);
     RollValues::SpendRollWork(RollValues::kRollNodeWork); // the record the set goes into
@@ -201,7 +210,8 @@ BaseCalcPtr RollDiceValue(int numDice, int sides, const RollPtr &greaterThan, co
                           const RollPtr &numDrop, const TablePtr &directives, const QString &kind,
                           int *setsRolled)
 {
-    const RolledDice rolled = rollSets(numDice, sides, greaterThan, lessThan, numDrop, kind);
+    const RolledDice rolled =
+        rollSets(numDice, sides, SetSpecial{greaterThan, {}}, SetSpecial{lessThan, {}}, SetSpecial{numDrop, {}}, kind);
     BaseCalcPtr record = NewDieRecord(directives);
     DieRecordNode *held = AsDieRecord(record);
     if (!held) {

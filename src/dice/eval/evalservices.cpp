@@ -5,6 +5,8 @@
 #include "platform/text.h"
 #include "tables/tableclass.h"
 
+#include <utility>
+
 #if VL_DICE_HAS_SETS
 #include "dice/sets/cache_dicesets.h"
 #include "dice/sets/cache_directives.h"
@@ -17,10 +19,17 @@
 
 namespace EvalServices {
 
+namespace {
+const QString *gSetAsItWas = nullptr;
+}
+
+CurrentSetAsItWas::CurrentSetAsItWas(const QString &name) : mBefore(std::exchange(gSetAsItWas, &name)) {}
+CurrentSetAsItWas::~CurrentSetAsItWas() { gSetAsItWas = mBefore; }
+
 #if VL_DICE_HAS_SETS
 
-QString CurrentDiceSet() { return Cache_DiceSets::DiceSets_CurDiceSetString(); }
-const QString &CurrentDiceSetName() { return Cache_DiceSets::DiceSets_CurDiceSetName(); }
+QString CurrentDiceSet() { return gSetAsItWas ? *gSetAsItWas : Cache_DiceSets::DiceSets_CurDiceSetString(); }
+const QString &CurrentDiceSetName() { return gSetAsItWas ? *gSetAsItWas : Cache_DiceSets::DiceSets_CurDiceSetName(); }
 void ResetVariables() { Cache_DiceSets::DiceSets_Variables_Reset(); }
 void LoadDirectives()
 {
@@ -105,7 +114,7 @@ QString CurrentDiceSet() { return CurrentDiceSetName(); }
 const QString &CurrentDiceSetName()
 {
     static const QString name = QStringLiteral("Default Set");
-    return name;
+    return gSetAsItWas ? *gSetAsItWas : name;
 }
 void ResetVariables() {}
 void LoadDirectives() {}

@@ -22,6 +22,19 @@ namespace EvalServices {
 QString CurrentDiceSet();
 // The same in place: valid until the current set changes.
 const QString &CurrentDiceSetName();
+// While it lives, the two above answer name: nodes made late from plain
+// data a roll kept are made as they would have been when it was computed.
+class CurrentSetAsItWas
+{
+public:
+    explicit CurrentSetAsItWas(const QString &name);
+    ~CurrentSetAsItWas();
+    CurrentSetAsItWas(const CurrentSetAsItWas &) = delete;
+    CurrentSetAsItWas &operator=(const CurrentSetAsItWas &) = delete;
+
+private:
+    const QString *mBefore;
+};
 void ResetVariables();
 void LoadDirectives();
 TablePtr DefaultDirectives();

@@ -184,6 +184,7 @@ BaseCalcPtr RollClass::NewBlank(const TablePtr &directives, const Variant &paren
 }
 
 int RollClass::TopLevelDepth() { return gTopLevelDepth; }
+bool RollClass::MayNestDeeper() { return gNestingDepth < kMaxRollNesting; }
 
 VariantListPtr RollClass::Calculators() const
 {

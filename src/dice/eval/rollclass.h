@@ -49,6 +49,8 @@ public:
     VariantListPtr Calculators() const;
     // How many top-level rolls are in progress (the outermost is 1).
     static int TopLevelDepth();
+    // Whether a roll computed now may nest one level deeper (Calculate refuses it otherwise).
+    static bool MayNestDeeper();
 
     // ValueObject: a roll stands for its value.
     std::optional<double> conversionNumber() const override;

@@ -8,6 +8,7 @@
 #include "dice/eval/basecalcclass.h"
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -73,5 +74,15 @@ struct RolledDice {
 RolledDice RollDiceSet(int numDice, int sides, const std::shared_ptr<RollClass> &greaterThan,
                        const std::shared_ptr<RollClass> &lessThan, const std::shared_ptr<RollClass> &numDrop,
                        const QString &kind);
+// A bound or drop count of a set: none, a roll (asked for its value only
+// when the value is needed, as RollDiceValue asks), or a plain number.
+struct SetSpecial {
+    std::shared_ptr<RollClass> roll;
+    std::optional<double> number;
+    explicit operator bool() const { return roll || number; }
+    double Value() const;
+};
+RolledDice RollDiceSet(int numDice, int sides, const SetSpecial &greaterThan, const SetSpecial &lessThan,
+                       const SetSpecial &numDrop, const QString &kind);
 
 } // namespace DICE

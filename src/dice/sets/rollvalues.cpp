@@ -409,7 +409,13 @@ bool SpendRollWork(qint64 units)
 bool RollWorkSpent()
 {
     const RollWork &work = rollWork();
-    return work.scopes > 0 && FlatWork::depth() == 0 && work.spent >= kRollWorkBudget;
+    return work.scopes > 0 && paidForDepth() == 0 && FlatWork::depth() == 0 && work.spent >= kRollWorkBudget;
+}
+
+bool RollWorkLeftFor(qint64 units)
+{
+    const RollWork &work = rollWork();
+    return work.scopes == 0 || paidForDepth() > 0 || FlatWork::depth() > 0 || work.spent + units < kRollWorkBudget;
 }
 
 } // namespace RollValues

@@ -80,8 +80,12 @@ public:
 // any roll nothing is counted.
 bool SpendRollWork(qint64 units);
 bool RollWorkSpent();
-// While it lives, nothing is counted: a node made late from plain data the
-// roll has already paid for (a term's die record) costs it nothing again.
+// Whether spending units now, in any steps, would neither fail nor spend the
+// budget: work kept to be done later may be charged at once.
+bool RollWorkLeftFor(qint64 units);
+// While it lives, nothing is counted and the budget is not spent: a node
+// made late from plain data the roll has already paid for (a term's die
+// record) costs it nothing again.
 class WorkPaidFor
 {
 public:

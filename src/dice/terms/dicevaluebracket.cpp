@@ -8,6 +8,7 @@
 #include "core/globalmodule.h"
 #include "core/prompts.h"
 #include "dice/eval/dicemodule.h"
+#include "dice/eval/evalservices_p.h"
 #include "dice/eval/rollclass.h"
 #include "dice/sets/rollvalues.h"
 #include "dice/terms/rollcondition.h"
@@ -65,9 +66,9 @@ bool takeRepetition()
 
 bool repetitionCapReached() { return TermHelpers::RepetitionsInTerm() >= TermHelpers::RepetitionCap(); }
 
-bool boundsHold(double total, const RollPtr &greater, const RollPtr &less)
+bool boundsHold(double total, const DICE::SetSpecial &greater, const DICE::SetSpecial &less)
 {
-    return (!less || total < less->GetValue()) && (!greater || total > greater->GetValue());
+    return (!less || total < less.Value()) && (!greater || total > greater.Value());
 }
 
 } // namespace
@@ -98,7 +99,13 @@ void DiceValueClass::DoCalcBracket()
 
     int repetitions = 0;
     StoreValue(GaveUp, false);
-    const RollPtr count = newNestedRoll();
+    // Plain parentheses: their count roll, of the empty text, is kept plain.
+    // A roll that would be refused for its depth, or be the outermost one,
+    // is made as it always was.
+    const bool plainCount = before.isEmpty() && RollClass::TopLevelDepth() > 0 && RollClass::MayNestDeeper();
+    const RollPtr count = plainCount ? nullptr : newNestedRoll();
+    if (plainCount)
+        RollValues::SpendRollWork(RollValues::kRollNodeWork); // what making it would cost
     const QString keyword = Text::Trim(before);
     StoreValue(MethodName, keyword);
     const Method method = methodOf(keyword);
@@ -106,7 +113,12 @@ void DiceValueClass::DoCalcBracket()
         DoScriptCall(inner);
         return;
     }
-    if (method == Method::Count) {
+    if (plainCount) {
+        // The empty text computes to nothing, so the count is raised to one;
+        // a roll out of work is not computed at all and keeps the set it was made in.
+        keepPlainCount(RollValues::RollWorkSpent() ? EvalServices::CurrentDiceSetName() : DiceSet());
+        StoreValue(MethodName, QString());
+    } else if (method == Method::Count) {
         count->Calculate(DiceSet(), before, true);
         StoreValue(MethodName, QString());
     } else {
@@ -115,17 +127,14 @@ void DiceValueClass::DoCalcBracket()
         else if (method == Method::ResultOnly)
             StoreValue(ResultOnlyOnly, true);
         count->Calculate(DiceSet(), QStringLiteral("1"), true);
-        StoreValue(GreaterThan, Variant());
-        StoreValue(LessThan, Variant());
-        StoreValue(NumDrop, Variant());
+        clearSpecials();
     }
 
-    storeNested(SetNum, count);
+    if (count)
+        storeNested(SetNum, count);
     const RollPtr repeats = newNestedRoll();
-    const RollPtr less = specialAt(LessThan);
-    const RollPtr greater = specialAt(GreaterThan);
-    const RollPtr drop = specialAt(NumDrop);
-    double wanted = count->GetValue();
+    const bool drops = bool(special(NumDrop));
+    double wanted = count ? count->GetValue() : 1;
     if (!(wanted - 1 >= 0)) { // below one, or not a number
         count->SetResult(1);
         wanted = 1;
@@ -155,15 +164,15 @@ void DiceValueClass::DoCalcBracket()
             ++repetitions;
             total += repeats->AddRoll(DiceSet(), inner, false);
         }
-        if (drop) {
+        if (drops) {
             // The lowest repetitions are found in an order by value; the roll
             // keeps them in the order they were rolled.
             rollOrder = std::make_shared<VariantListClass>();
             rollOrder->Copy_VariantListClass(repeats->Calculators());
             TermHelpers::SortByValue(repeats->Calculators(), QStringLiteral("Descending"));
-            drop->SetResult(std::min(drop->GetValue(), double(last)));
-            drop->SetResult(std::max(drop->GetValue(), 0.0));
-            total -= repeats->DropLowCalcs(TermHelpers::ToCount(drop->GetValue()));
+            setSpecialValue(NumDrop, std::min(special(NumDrop).Value(), double(last)));
+            setSpecialValue(NumDrop, std::max(special(NumDrop).Value(), 0.0));
+            total -= repeats->DropLowCalcs(TermHelpers::ToCount(special(NumDrop).Value()));
         }
         RollConditionPtr condition;
         if (!conditionText.isEmpty()) {
@@ -175,7 +184,7 @@ void DiceValueClass::DoCalcBracket()
                 condition.reset();
         }
         StoreValue(Conditional, condition ? Variant(condition) : Variant());
-        holds = boundsHold(total, greater, less);
+        holds = boundsHold(total, special(GreaterThan), special(LessThan));
     } while (!holds && repetitions <= DICE::kMaxBoundRerolls && !repetitionCapReached()
              && !RollValues::RollWorkSpent());
 
@@ -186,7 +195,7 @@ void DiceValueClass::DoCalcBracket()
         rollOrder = repeats->Calculators(); // in the order rolled already
     TermHelpers::SortByValue(rollOrder, repeats->GetDirective(QStringLiteral("Sort"), 0));
     total = rounded(total, OwnValue(Round).toString(), QStringLiteral("DiceValueClass.DoCalcBracket : Unkonwn rounding type"));
-    StoreValue(CalcKeys::Result, newResult(total));
+    keepResult(total);
     storeNested(Rolls, repeats);
 
     const QString methodName = OwnValue(MethodName).toString();

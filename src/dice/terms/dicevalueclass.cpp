@@ -276,6 +276,9 @@ void DiceValueClass::CompleteProperties() const
     for (const NestedKey &nested : kNestedKeys)
         if (mPending.bits & nested.bit)
             makeNested(*nested.key, nested.bit);
+    makePlainCount();
+    for (int i = 0; i < 3; ++i)
+        makePlainSpecial(i);
     makeRecord();
 }
 
@@ -285,19 +288,71 @@ void DiceValueClass::CompleteProperty(const QString &key) const
     if (mPending.bits)
         if (const quint8 bit = nestedBit(key); mPending.bits & bit)
             makeNested(key, bit);
+    if (mPlainSpecials[0] || mPlainSpecials[1] || mPlainSpecials[2])
+        if (const int i = specialIndex(key); i >= 0)
+            makePlainSpecial(i);
+    if (mPlainCount && (key.constData() == SetNum.name().constData() || Text::Equals(key, SetNum)))
+        makePlainCount();
     if (mRecord && (key.constData() == CalcKeys::Result.name().constData() || Text::Equals(key, CalcKeys::Result)))
         makeRecord();
 }
 
-void DiceValueClass::CompleteHeldData() const { makeRecord(); }
+void DiceValueClass::CompleteHeldData() const
+{
+    makePlainCount();
+    for (int i = 0; i < 3; ++i)
+        makePlainSpecial(i);
+    makeRecord();
+}
+
+void DiceValueClass::keepPlainCount(const QString &diceSet)
+{
+    mPending.bits &= quint8(~NestedSetNum);
+    StoreValue(SetNum, Variant());
+    mPlainCount = PlainCount{mDirectives(), diceSet};
+    // A bag made already is read as it is: the roll goes into it at once.
+    if (!properties.unmade())
+        makePlainCount();
+}
+
+void DiceValueClass::makePlainCount() const
+{
+    if (const RollPtr count = takePlainCountNode())
+        const_cast<DiceValueClass *>(this)->StoreValue(SetNum, count);
+}
+
+RollPtr DiceValueClass::takePlainCountNode() const
+{
+    if (!mPlainCount)
+        return nullptr;
+    const PlainCount plain = std::move(*mPlainCount);
+    mPlainCount.reset();
+    // The roll paid for it when the term was computed.
+    const RollValues::WorkPaidFor paid;
+    auto *self = const_cast<DiceValueClass *>(this);
+    // What computing the empty text leaves: the set, and the count raised to one.
+    const RollPtr count = RollClass::New(plain.directives, Variant(self->selfPointer()));
+    count->SetDiceSet(plain.diceSet);
+    count->SetResult(1);
+    return count;
+}
 
 DictionaryPtr DiceValueClass::MakeBag() const
 {
     // The bag is being made: the slots can no longer be stored into.
     const RollResultPtr record = takeRecordNode();
+    RollPtr specials[3];
+    for (int i = 0; i < 3; ++i)
+        specials[i] = takePlainSpecialNode(i);
+    const RollPtr count = takePlainCountNode();
     DictionaryPtr bag = BaseCalcClass::MakeBag();
     if (record)
         bag->setValue(CalcKeys::Result, record);
+    for (int i = 0; i < 3; ++i)
+        if (specials[i])
+            bag->setValue(*kSpecialKeys[i], specials[i]);
+    if (count)
+        bag->setValue(SetNum, count);
     return bag;
 }
 
@@ -422,8 +477,6 @@ RollPtr DiceValueClass::rollAt(const QString &key) const
     DiceValueClass::CompleteProperty(key);
     return OwnValue(key).as<RollClass>();
 }
-
-RollPtr DiceValueClass::specialAt(const NodeKey &key) const { return OwnValue(key).as<RollClass>(); }
 
 RollPtr DiceValueClass::madeRollAt(const QString &key) const
 {

@@ -129,9 +129,13 @@ private:
     QString calc() const;
     // The roll under key; a nested roll not made yet is made now.
     RollPtr rollAt(const QString &key) const;
-    // The bound or drop roll under key: those are stored as they are parsed,
-    // never made on demand.
-    RollPtr specialAt(const NodeKey &key) const;
+    // The bound or drop count under key: its roll, or its number while the
+    // roll is kept plain (see PlainSpecial); none when the term has none.
+    DICE::SetSpecial special(const NodeKey &key) const;
+    // Sets the value of that special (its roll's "Result").
+    void setSpecialValue(const NodeKey &key, double value);
+    // The term has none of the three.
+    void clearSpecials();
     // The nested roll under key, or nil while it is still unmade (and so empty).
     RollPtr madeRollAt(const QString &key) const;
     // Stores one of the nested rolls' keys; it is no longer made on demand.
@@ -207,6 +211,47 @@ private:
     };
     mutable PendingRolls mPending;
     mutable std::optional<DieRecordData> mRecord;
+
+    // --- Bounds and drop counts of plain numbers ("GreaterThan", "LessThan", "NumDrop")
+    // «4d6~1»: a special whose text is a plain number computes to that number
+    // alone. It is kept as its text and value, and its roll is made from the
+    // text as it would have been computed (same set, directives, current set,
+    // charged then) the first time anyone reads its key or the bag, once.
+    struct PlainSpecial {
+        QString text;
+        double value = 0; // the roll's "Result", as the term has left it
+        TablePtr directives;
+        QString diceSet;                // the set it was computed in
+        QString currentSet;             // the program's current set then
+        std::optional<QString> toldSet; // a set passed down to it since
+    };
+    mutable std::optional<PlainSpecial> mPlainSpecials[3];
+    static const NodeKey *const kSpecialKeys[3];
+    static int specialIndex(const QString &key);
+    // The plain special under key; nil when it is made, or none.
+    std::optional<PlainSpecial> *plainSpecial(const NodeKey &key) const;
+    // Computes text, a special's text, into the special at index: plain when
+    // it is a plain number and nothing of its computing can differ.
+    RollPtr computeSpecial(int index, const QString &text);
+    // Passes a dice set down to the plain specials, as to their rolls.
+    void tellPlainSpecials(const QString &name);
+    RollPtr takePlainSpecialNode(int index) const;
+    void makePlainSpecial(int index) const;
+
+    // --- The count roll of parentheses ("SetNum") ------------------------------
+    // Plain parentheses count once: their count roll, of the empty text, holds
+    // nothing but its set and the count 1. It is kept as these two and made
+    // the first time anyone reads "SetNum" (or the bag), once.
+    struct PlainCount {
+        TablePtr directives;
+        QString diceSet;
+    };
+    mutable std::optional<PlainCount> mPlainCount;
+    // Keeps the count roll plain, holding diceSet; the caller has charged the
+    // roll for its node.
+    void keepPlainCount(const QString &diceSet);
+    void makePlainCount() const;
+    RollPtr takePlainCountNode() const;
     // Makes the unmade nested roll under key (its bit), as the constructor would have.
     void makeNested(const QString &key, quint8 bit) const;
 };

@@ -25,7 +25,7 @@ namespace {
 // A script's return value that carries no number.
 constexpr double kNoNumberMarker = -999888776;
 
-QString numberText(const RollPtr &roll) { return Variant(roll->GetValue()).toString(); }
+QString numberText(const DICE::SetSpecial &special) { return Variant(special.Value()).toString(); }
 
 // The text without the number it begins with (blanks, sign, digits, point).
 QStringView withoutLeadingNumber(QStringView text)
@@ -85,15 +85,15 @@ void DiceValueClass::showSign(StyledText &styled, const Look &look)
 void DiceValueClass::appendSpecials(StyledText &styled) const
 {
     // Most terms have none of them.
-    if (const RollPtr drop = specialAt(NumDrop)) {
+    if (const DICE::SetSpecial drop = special(NumDrop)) {
         styled.AppendToLastRun(u"~");
         styled.AppendToLastRun(numberText(drop));
     }
-    if (const RollPtr greater = specialAt(GreaterThan)) {
+    if (const DICE::SetSpecial greater = special(GreaterThan)) {
         styled.AppendToLastRun(u">");
         styled.AppendToLastRun(numberText(greater));
     }
-    if (const RollPtr less = specialAt(LessThan)) {
+    if (const DICE::SetSpecial less = special(LessThan)) {
         styled.AppendToLastRun(u"<");
         styled.AppendToLastRun(numberText(less));
     }
@@ -162,8 +162,10 @@ void DiceValueClass::showNumberOrDice(StyledTextPtr &styled, bool showResult, co
 void DiceValueClass::showBracket(StyledTextPtr &styled, bool showResult, const Look &look)
 {
     showSign(*styled, look);
-    if (const RollPtr count = rollAt(SetNum))
-        count->Show(styled, showResult, false);
+    // A count roll still plain holds no expression, so it would show nothing.
+    if (!mPlainCount)
+        if (const RollPtr count = rollAt(SetNum))
+            count->Show(styled, showResult, false);
     AppendRun(*styled, u"[", look.working);
     if (const RollPtr rolls = rollAt(Rolls))
         rolls->ShowForBracketCalculation(styled, showResult);

@@ -57,6 +57,7 @@ void DiceValueClass::SetDiceSet_Override(const QString &name)
     // Unmade rolls hold nil, so they are not even looked up; they take the
     // set when they are made.
     mPending.termDiceSet = name;
+    tellPlainSpecials(name);
     if (mRecord)
         mRecord->diceSet = name;
     const auto unmade = [this](const NodeKey *key) {

@@ -161,11 +161,11 @@ bool DiceValueClass::calcDiceTerm(QString &text, int letterPos, const QString &n
     StoreValue(NumDice, numDice);
     StoreValue(DiceType, sides);
 
-    const RollPtr greater = specialAt(GreaterThan);
-    const RollPtr less = specialAt(LessThan);
-    const RollPtr drop = specialAt(NumDrop);
-    if (drop)
-        drop->SetResult(std::max(drop->GetValue(), 0.0));
+    if (const DICE::SetSpecial drop = special(NumDrop))
+        setSpecialValue(NumDrop, std::max(drop.Value(), 0.0));
+    const DICE::SetSpecial greater = special(GreaterThan);
+    const DICE::SetSpecial less = special(LessThan);
+    const DICE::SetSpecial drop = special(NumDrop);
 
     DICE::RolledDice rolled = DICE::RollDiceSet(TermHelpers::ToCount(numDice), TermHelpers::ToCount(sides), greater,
                                                 less, drop, normalType);
@@ -175,7 +175,7 @@ bool DiceValueClass::calcDiceTerm(QString &text, int letterPos, const QString &n
     RollResult::TotalInto(record, std::move(rolled.dice), rolled.drop);
     const double total = record.total;
     keepRecord(std::move(record));
-    const bool holds = (!greater || greater->GetValue() < total) && (!less || total < less->GetValue());
+    const bool holds = (!greater || greater.Value() < total) && (!less || total < less.Value());
     StoreUnlessSame(GaveUp, TermHelpers::GaveUpMark(holds, rolled.sets, DICE::kMaxBoundRerolls));
     return greater || less || drop;
 }
@@ -184,9 +184,7 @@ void DiceValueClass::calcNumberTerm(const QString &text)
 {
     const double number = DICE::NumberInRollText(text.startsWith(u'~') ? text.mid(1) : text);
     keepResult(number);
-    for (const NodeKey *key : {&NumDrop, &GreaterThan, &LessThan})
-        if (!OwnValue(*key).isNil())
-            StoreValue(*key, Variant());
+    clearSpecials();
     StoreValue(NumDice, qint32(0));
     StoreValue(DiceType, qint32(0));
 }

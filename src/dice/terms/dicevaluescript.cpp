@@ -56,9 +56,7 @@ void DiceValueClass::DoScriptCall(const QString &inner)
     const RollPtr count = newNestedRoll();
     count->Calculate(DiceSet(), QStringLiteral("1"), true);
     storeNested(SetNum, count);
-    StoreValue(LessThan, Variant());
-    StoreValue(GreaterThan, Variant());
-    StoreValue(NumDrop, Variant());
+    clearSpecials();
     StoreValue(GaveUp, false);
 
     const QStringList pieces = argumentPieces(inner);

@@ -4,9 +4,14 @@
 #include "dice/terms/dicevalueclass.h"
 
 #include "dice/eval/dicemodule.h"
+#include "dice/eval/evalservices_p.h"
 #include "dice/eval/rollclass.h"
+#include "dice/sets/rollvalues.h"
 #include "dice/terms/termhelpers_p.h"
+#include "dice/terms/termhooks.h"
 #include "platform/text.h"
+
+#include <utility>
 
 using namespace TermKeys;
 
@@ -46,6 +51,21 @@ int findBound(const QString &text, char16_t mark, bool plain)
     return pos;
 }
 
+// A number a roll text computes to alone, without a message: a few digits.
+bool isPlainNumber(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// What computing a roll of one number costs the roll: the roll, its
+// expression, its term and the term's record.
+constexpr qint64 kNumberRollWork = 4 * RollValues::kRollNodeWork;
+
 Range rangeOf(int pos, int other1, int other2, int length)
 {
     Range range;
@@ -62,15 +82,18 @@ Range rangeOf(int pos, int other1, int other2, int length)
 
 } // namespace
 
+const NodeKey *const DiceValueClass::kSpecialKeys[3] = {&GreaterThan, &LessThan, &NumDrop};
+
 int DiceValueClass::GetSpecials(QString &text)
 {
-    const NodeKey *keys[3] = {&GreaterThan, &LessThan, &NumDrop};
+    const NodeKey *const *keys = kSpecialKeys;
     // Most terms have no special: none of the three characters, nothing to search for.
     if (Text::SignsIn(text, "><~") == 0) {
-        for (const NodeKey *key : keys)
-            StoreValue(*key, Variant());
+        clearSpecials();
         return 0;
     }
+    for (std::optional<PlainSpecial> &plain : mPlainSpecials)
+        plain.reset();
     const bool plain = TermHelpers::HoldsNoMarks(text);
     const int g = findBound(text, u'>', plain);
     const int l = findBound(text, u'<', plain);
@@ -82,8 +105,7 @@ int DiceValueClass::GetSpecials(QString &text)
     for (int i = 0; i < 3; ++i) {
         if (ranges[i].x == 0 || ranges[i].y == 0)
             continue;
-        rolls[i] = newNestedRoll();
-        rolls[i]->Calculate(DiceSet(), text.mid(ranges[i].x, ranges[i].y - 1), false);
+        rolls[i] = computeSpecial(i, text.mid(ranges[i].x, ranges[i].y - 1));
     }
     int cut = 0;
     for (const Range &range : ranges)
@@ -93,5 +115,105 @@ int DiceValueClass::GetSpecials(QString &text)
         text.truncate(cut - 1);
     for (int i = 0; i < 3; ++i)
         StoreValue(*keys[i], rolls[i] ? Variant(rolls[i]) : Variant());
+    // A bag made already is read as it is: the rolls go into it at once.
+    if (!properties.unmade())
+        for (int i = 0; i < 3; ++i)
+            makePlainSpecial(i);
     return cut;
+}
+
+RollPtr DiceValueClass::computeSpecial(int index, const QString &text)
+{
+    // Kept plain only where making the roll later gives the very roll made
+    // now: no refusal for depth, and work the budget holds in any steps.
+    if (isPlainNumber(text) && RollClass::MayNestDeeper()
+        && TermHelpers::TermNestingDepth() < DiceTerms::kMaxTermNesting && RollValues::RollWorkLeftFor(kNumberRollWork)) {
+        RollValues::SpendRollWork(kNumberRollWork);
+        mPlainSpecials[index] = PlainSpecial{text, double(text.toInt()), mDirectives(), DiceSet(),
+                                             EvalServices::CurrentDiceSetName(), std::nullopt};
+        return nullptr;
+    }
+    const RollPtr roll = newNestedRoll();
+    roll->Calculate(DiceSet(), text, false);
+    return roll;
+}
+
+int DiceValueClass::specialIndex(const QString &key)
+{
+    for (int i = 0; i < 3; ++i)
+        if (key.constData() == kSpecialKeys[i]->name().constData())
+            return i;
+    for (int i = 0; i < 3; ++i)
+        if (Text::Equals(key, *kSpecialKeys[i]))
+            return i;
+    return -1;
+}
+
+std::optional<DiceValueClass::PlainSpecial> *DiceValueClass::plainSpecial(const NodeKey &key) const
+{
+    // The engine passes the keys themselves.
+    for (int i = 0; i < 3; ++i)
+        if (&key == kSpecialKeys[i])
+            return mPlainSpecials[i] ? &mPlainSpecials[i] : nullptr;
+    const int i = specialIndex(key);
+    return i >= 0 && mPlainSpecials[i] ? &mPlainSpecials[i] : nullptr;
+}
+
+DICE::SetSpecial DiceValueClass::special(const NodeKey &key) const
+{
+    if (const std::optional<PlainSpecial> *plain = plainSpecial(key))
+        return {nullptr, (*plain)->value};
+    const Variant &held = OwnValue(key);
+    return {held.isNil() ? nullptr : held.as<RollClass>(), std::nullopt};
+}
+
+void DiceValueClass::setSpecialValue(const NodeKey &key, double value)
+{
+    if (std::optional<PlainSpecial> *plain = plainSpecial(key))
+        (*plain)->value = value;
+    else if (const RollPtr roll = OwnValue(key).as<RollClass>())
+        roll->SetResult(value);
+}
+
+void DiceValueClass::clearSpecials()
+{
+    for (int i = 0; i < 3; ++i) {
+        mPlainSpecials[i].reset();
+        if (!OwnValue(*kSpecialKeys[i]).isNil())
+            StoreValue(*kSpecialKeys[i], Variant());
+    }
+}
+
+void DiceValueClass::tellPlainSpecials(const QString &name)
+{
+    for (std::optional<PlainSpecial> &plain : mPlainSpecials)
+        if (plain)
+            plain->toldSet = name;
+}
+
+RollPtr DiceValueClass::takePlainSpecialNode(int index) const
+{
+    if (!mPlainSpecials[index])
+        return nullptr;
+    const PlainSpecial plain = std::move(*mPlainSpecials[index]);
+    mPlainSpecials[index].reset();
+    // Computed as it was: paid for then, in the current set of then, inside a
+    // term (so the repetition counts of the roll in progress stay as they are).
+    const RollValues::WorkPaidFor paid;
+    const EvalServices::CurrentSetAsItWas currentSet(plain.currentSet);
+    const int depth = std::exchange(TermHelpers::TermNestingDepth(), 1);
+    auto *self = const_cast<DiceValueClass *>(this);
+    const RollPtr roll = RollClass::New(plain.directives, Variant(self->selfPointer()));
+    roll->Calculate(plain.diceSet, plain.text, false);
+    TermHelpers::TermNestingDepth() = depth;
+    if (plain.toldSet)
+        roll->SetDiceSet(*plain.toldSet);
+    roll->SetResult(plain.value);
+    return roll;
+}
+
+void DiceValueClass::makePlainSpecial(int index) const
+{
+    if (const RollPtr roll = takePlainSpecialNode(index))
+        const_cast<DiceValueClass *>(this)->StoreValue(*kSpecialKeys[index], roll);
 }

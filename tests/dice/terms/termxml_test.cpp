@@ -97,3 +97,51 @@ TEST_F(TermXmlTest, NestedRollsMadeLateHoldWhatTheTermGaveThem)
 }
 
 } // namespace
+
+// A bound, drop count or count roll that is a plain number is made when it is
+// first read, perhaps long after the roll, when another dice set is current:
+// it must be the roll the term computed then, whether the whole document or
+// the one key is read first.
+TEST_F(TermXmlTest, PlainSpecialsAndCountsReadLaterAreTheRollsOfTheirTime)
+{
+    const QString then = QStringLiteral("Other Set");
+    const struct {
+        const char *text;
+        const char *key;
+    } cases[] = {
+        {"4d6~1", "NumDrop"}, {"2d20~1+5", "NumDrop"}, {"3d6>4<17", "LessThan"}, {"3[d6]~7", "NumDrop"},
+        {"(1d8+3)*2", "SetNum"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        const auto rollThen = [&] {
+            DICE::GetRandomizer().SetSeed(11);
+            return roll(text);
+        };
+        QString expected;
+        {
+            const EvalServices::CurrentSetAsItWas current(then);
+            expected = rollThen()->ToXMLString();
+        }
+        ASSERT_TRUE(expected.contains(then));
+
+        RollPtr late;
+        RollPtr byKey;
+        {
+            const EvalServices::CurrentSetAsItWas current(then);
+            late = rollThen();
+            byKey = rollThen();
+        }
+        EXPECT_EQ(late->ToXMLString(), expected);
+
+        const DiceValuePtr first = firstTerm(byKey);
+        ASSERT_TRUE(first);
+        const auto nested = first->Value(QLatin1String(c.key)).as<RollClass>();
+        ASSERT_TRUE(nested);
+        EXPECT_EQ(first->Value(QLatin1String(c.key)).as<RollClass>(), nested); // made once
+        EXPECT_EQ(nested->mParent().as<DiceValueClass>(), first);
+        EXPECT_EQ(byKey->ToXMLString(), expected);
+    }
+    EXPECT_TRUE(console.errors().isEmpty()) << console.errors().join(u'|').toStdString();
+}
