@@ -218,6 +218,23 @@ void RollResult::sortDice(const QString &order)
 
 QString RollResult::DropKey(double value) { return Numbers::doubleText(value); }
 
+namespace {
+
+// Sorts the dice from the highest and adds up all but the lowest numDrop:
+// how many are kept, and their total.
+template<typename List>
+std::pair<int, double> keepHighest(List &dice, int numDrop)
+{
+    std::sort(dice.begin(), dice.end(), std::greater<typename List::value_type>());
+    const int kept = int(dice.size()) - std::clamp(numDrop, 0, int(dice.size()));
+    double total = 0;
+    for (int i = 0; i < kept; ++i)
+        total += dice.at(i);
+    return {kept, total};
+}
+
+} // namespace
+
 void RollResult::DoTotal(int numDrop, const TablePtr &directives)
 {
     Q_UNUSED(directives);
@@ -244,12 +261,8 @@ void RollResult::DoTotal(int numDrop, const TablePtr &directives)
         for (const Variant &die : rolls->ListData)
             dice.append(die.toDouble());
     }
-    std::sort(dice.begin(), dice.end(), std::greater<double>());
-    const int dropped = std::clamp(numDrop, 0, int(dice.size()));
-    const int kept = int(dice.size()) - dropped;
-    double total = 0;
-    for (int i = 0; i < kept; ++i)
-        total += dice.at(i);
+    const auto [kept, total] = keepHighest(dice, numDrop);
+    const int dropped = int(dice.size()) - kept;
     auto dropThese = std::make_shared<Dictionary>();
     for (int i = kept; i < dice.size(); ++i) {
         const QString key = DropKey(dice.at(i));
@@ -411,14 +424,9 @@ void RollResult::TotalInto(DieRecordData &data, std::vector<int> dice, int numDr
         data.total = double(std::reduce(dice.begin(), dice.end(), qint64(0)));
     } else {
         QVarLengthArray<int, 32> sorted(dice.begin(), dice.end());
-        std::sort(sorted.begin(), sorted.end(), std::greater<int>());
-        const int dropped = std::clamp(numDrop, 0, int(sorted.size()));
-        const int kept = int(sorted.size()) - dropped;
-        double total = 0;
-        for (int i = 0; i < kept; ++i)
-            total += sorted.at(i);
+        const auto [kept, total] = keepHighest(sorted, numDrop);
         data.left.assign(sorted.begin() + kept, sorted.end());
-        data.numDrop = dropped;
+        data.numDrop = int(sorted.size()) - kept;
         data.total = total;
     }
     data.dice = std::move(dice);
