@@ -30,11 +30,6 @@ const NodeKey *const kLazyLists[] = {&CalcKeys::Ops, &CalcKeys::Values, &CalcKey
                                      &CalcKeys::PrintOrder};
 constexpr int kLazyListCount = 5;
 constexpr quint8 kAllLazyLists = 0b11111;
-
-bool isKey(const QString &key, const NodeKey &name)
-{
-    return key.constData() == name.name().constData() || Text::Equals(key, name);
-}
 } // namespace
 
 Calculator::Calculator(const TablePtr &directives, const Variant &parent)
@@ -45,14 +40,14 @@ Calculator::Calculator(const TablePtr &directives, const Variant &parent)
 quint8 Calculator::lazyBit(const QString &key)
 {
     for (int i = 0; i < kLazyListCount; ++i)
-        if (isKey(key, *kLazyLists[i]))
+        if (kLazyLists[i]->isNamedBy(key))
             return quint8(1 << i);
     return 0;
 }
 
 bool Calculator::holdsWorking(const QString &key)
 {
-    return isKey(key, CalcKeys::PrintOrder) || isKey(key, CalcKeys::Vals) || isKey(key, CalcKeys::Ops);
+    return CalcKeys::PrintOrder.isNamedBy(key) || CalcKeys::Vals.isNamedBy(key) || CalcKeys::Ops.isNamedBy(key);
 }
 
 void Calculator::makeLists(quint8 bits) const

@@ -7,7 +7,6 @@
 #include "dice/eval/dicemodule.h"
 #include "dice/eval/evalservices_p.h"
 #include "dice/sets/rollvalues.h"
-#include "platform/text.h"
 
 #include <optional>
 
@@ -56,11 +55,6 @@ const BaseCalcClass::NodeBag &rollBag()
         {{CalcKeys::Calculators, Variant()}, {CalcKeys::Result, Variant()}}, {});
     return bag;
 }
-
-bool isCalculatorsKey(const QString &key)
-{
-    return key.constData() == CalcKeys::Calculators.name().constData() || Text::Equals(key, CalcKeys::Calculators);
-}
 } // namespace
 
 RollClass::RollClass(const TablePtr &directives, const Variant &parent)
@@ -96,7 +90,7 @@ void RollClass::CompleteProperties() const
 void RollClass::CompleteProperty(const QString &key) const
 {
     BaseCalcClass::CompleteProperty(key);
-    if (expressionsPlain() && isCalculatorsKey(key))
+    if (expressionsPlain() && CalcKeys::Calculators.isNamedBy(key))
         makeExpressionList();
 }
 

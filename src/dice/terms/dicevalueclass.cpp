@@ -291,9 +291,9 @@ void DiceValueClass::CompleteProperty(const QString &key) const
     if (mPlainSpecials[0] || mPlainSpecials[1] || mPlainSpecials[2])
         if (const int i = specialIndex(key); i >= 0)
             makePlainSpecial(i);
-    if (mPlainCount && (key.constData() == SetNum.name().constData() || Text::Equals(key, SetNum)))
+    if (mPlainCount && SetNum.isNamedBy(key))
         makePlainCount();
-    if (mRecord && (key.constData() == CalcKeys::Result.name().constData() || Text::Equals(key, CalcKeys::Result)))
+    if (mRecord && CalcKeys::Result.isNamedBy(key))
         makeRecord();
 }
 
