@@ -77,9 +77,28 @@ void Calculator::fillOrder(const VariantListPtr &order) const
         if (item.code != 0 && !item.node)
             item.node = ArithClass::FromPlain(item.code, mPlainOps, owner);
         else if (item.code == 0)
-            item.node->setMParent(owner);
+            termNode(item).setMParent(owner);
         items.append(Variant(item.node));
     }
+}
+
+BaseCalcClass &Calculator::termNode(OrderItem &item) const
+{
+    if (item.light) {
+        const std::unique_ptr<LightTerm> light = std::move(item.light);
+        item.node = light->MakeNode(Variant(const_cast<Calculator *>(this)->selfPointer()), mLightContext);
+    }
+    return *item.node;
+}
+
+double Calculator::termValue(qsizetype at)
+{
+    if (LightTerm *light = mOrder[at].light.get()) {
+        if (const std::optional<double> value = light->Compute(mLightContext))
+            return *value;
+    }
+    // The order keeps the term while it computes.
+    return termNode(mOrder[at]).GetValue();
 }
 
 void Calculator::fillWorking() const
@@ -235,8 +254,8 @@ double Calculator::DoCalculation()
         for (qsizetype at = 0; at < mOrder.size(); ++at) {
             if (const int code = mOrder.at(at).code)
                 pushOp({nullptr, code, at});
-            else // the order keeps the term while it computes
-                AddValue(mOrder.at(at).node.get()->GetValue());
+            else
+                AddValue(termValue(at));
         }
     } else if (const VariantListPtr order = list(CalcKeys::PrintOrder)) {
         for (const Variant &item : std::as_const(order->ListData)) {

@@ -160,30 +160,65 @@ void Calculator::scanTerms(const QString &text)
     const Variant self(selfPointer());
     const TablePtr directives = mDirectives();
     const QString diceSet = DiceSet();
-    // Terms become nodes at once: they compute. Operators are kept as their
-    // codes; fillWorking makes their nodes when someone reads the order.
+    // A term of ordinary characters only is kept light when it may be; any
+    // other becomes a node at once. Operators are kept as their codes;
+    // fillWorking makes their nodes when someone reads the order.
     if (!mOrder.isEmpty())
         mOrder.clear();
     bool anyOperator = false;
+    bool anyLight = false;
     OrderItem term;
+    bool termOpen = false;
     DiceTermNode *termText = nullptr;
     bool termBlank = false; // the open term holds only blanks so far
     // Ordinary characters not yet handed to the term: they always stand
     // together, so they are kept as a stretch of the text and cut out once.
     qsizetype pendingFrom = 0;
     qsizetype pendingLength = 0;
+    const auto pendingText = [&] {
+        return pendingLength == text.size() ? text : text.mid(pendingFrom, pendingLength);
+    };
 
     const auto openTerm = [&] {
+        if (termOpen)
+            return;
+        termOpen = true;
+        termBlank = true;
+    };
+    const auto makeNode = [&] {
         if (term.node)
             return;
         term.node = DICE::NewTerm(diceSet, directives, self);
         termText = DICE::AsTerm(term.node);
-        termBlank = true;
     };
     const auto flush = [&] {
         if (pendingLength > 0 && termText)
-            termText->AddSymbol(pendingLength == text.size() ? text : text.mid(pendingFrom, pendingLength));
+            termText->AddSymbol(pendingText());
         pendingLength = 0;
+    };
+    const auto closeTerm = [&] {
+        if (!term.node) {
+            const QString whole = pendingText();
+            term.light = DICE::NewLightTerm(whole);
+            if (term.light) {
+                pendingLength = 0;
+                if (!anyLight) {
+                    anyLight = true;
+                    mLightContext = LightContext{diceSet, directives, EvalServices::CurrentDiceSetName()};
+                }
+            } else {
+                makeNode();
+                if (termText)
+                    termText->AddSymbol(whole);
+                pendingLength = 0;
+            }
+        } else {
+            flush();
+        }
+        mOrder.append(std::move(term));
+        term = OrderItem();
+        termText = nullptr;
+        termOpen = false;
     };
 
     const qsizetype length = text.size();
@@ -194,24 +229,22 @@ void Calculator::scanTerms(const QString &text)
         const QChar c = text.at(i);
         if (opensRun(text, i)) {
             openTerm();
+            makeNode();
             const qsizetype end = runEnd(text, i);
             flush();
             if (termText)
                 termText->AddSymbol(text.mid(i, end - i + 1));
             termBlank = false;
             i = end;
-        } else if (isOperatorChar(c) && term.node && !(termBlank && (c == u'-' || c == u'+'))) {
-            flush();
-            mOrder.append(std::move(term));
-            term = OrderItem();
-            termText = nullptr;
+        } else if (isOperatorChar(c) && termOpen && !(termBlank && (c == u'-' || c == u'+'))) {
+            closeTerm();
             if (!anyOperator) {
                 anyOperator = true;
                 mPlainOps = PlainOperators{directives, EvalServices::CurrentDiceSet()};
             }
             // The operator counts against the roll's work as its node would.
             RollValues::SpendRollWork(RollValues::kRollNodeWork);
-            mOrder.append({nullptr, operatorCode(c)});
+            mOrder.append({nullptr, operatorCode(c), nullptr});
         } else {
             // Digits, letters, blanks and the rest; an operator character with
             // no term before it (or only blanks) is the sign of the next term.
@@ -222,9 +255,8 @@ void Calculator::scanTerms(const QString &text)
                 termBlank = false;
         }
     }
-    flush();
-    if (term.node)
-        mOrder.append(std::move(term));
+    if (termOpen)
+        closeTerm();
     if (mOrder.isEmpty())
         return;
     mOrderPending = true;

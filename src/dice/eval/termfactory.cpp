@@ -18,7 +18,17 @@ DieRecordFactory &recordFactory()
     return factory;
 }
 
+LightTermFactory gLightFactory = nullptr;
+
 } // namespace
+
+void SetLightTermFactory(LightTermFactory factory) { gLightFactory = factory; }
+
+std::unique_ptr<LightTerm> NewLightTerm(const QString &text)
+{
+    // The stand-in nodes keep no light terms.
+    return gLightFactory ? gLightFactory(text) : nullptr;
+}
 
 void SetTermFactory(TermFactory factory) { termFactory() = std::move(factory); }
 void SetDieRecordFactory(DieRecordFactory factory) { recordFactory() = std::move(factory); }

@@ -8,6 +8,7 @@
 #include "dice/eval/basecalcclass.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -42,7 +43,41 @@ public:
     virtual void DoTotal(int numDrop, const TablePtr &directives) = 0;
 };
 
+// What the terms an expression keeps light share: the set and directives
+// their nodes would have been made with, and the program's current set then.
+struct LightContext {
+    QString diceSet;
+    TablePtr directives;
+    QString createdSet;
+};
+
+// A number or dice term an expression keeps as plain data instead of a
+// node: it computes, shows and takes drop and highlight marks on its own, and
+// makes the very node it stands for when anything else asks for the term.
+class LightTerm
+{
+public:
+    virtual ~LightTerm() = default;
+    // Computes the term once; nil when it needs its node for that after all
+    // (nothing was done then: the node computes it as it would have).
+    virtual std::optional<double> Compute(const LightContext &context) = 0;
+    virtual bool Computed() const = 0;
+    // As its node shows itself; only a computed term.
+    virtual void Show(StyledTextPtr &styled, bool showResult) = 0;
+    virtual void Drop(bool dropped) = 0;
+    virtual void SetUnderline(bool underline) = 0;
+    // The node of the term as it stands now, with parent; made once, after
+    // which this object is spent.
+    virtual BaseCalcPtr MakeNode(const Variant &parent, const LightContext &context) = 0;
+};
+
 namespace DICE {
+
+// A light term of text, the whole text of one term, made where the term
+// node would have been; nil when such a term needs a node.
+using LightTermFactory = std::unique_ptr<LightTerm> (*)(const QString &text);
+void SetLightTermFactory(LightTermFactory factory);
+std::unique_ptr<LightTerm> NewLightTerm(const QString &text);
 
 // DiceValueClass (diceSet, directives, parent).
 using TermFactory = std::function<BaseCalcPtr(const QString &diceSet, const TablePtr &directives,

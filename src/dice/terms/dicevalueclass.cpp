@@ -162,24 +162,6 @@ void SetRepetitionCap(qint64 cap) { gRepetitionCap = cap; }
 
 using namespace TermKeys;
 
-namespace {
-
-// A leading minus sign (after blanks) is cut off text; True when there was one.
-bool takeLeadingMinus(QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == u'-') {
-            text.remove(i, 1);
-            return true;
-        }
-        if (!text.at(i).isSpace())
-            return false;
-    }
-    return false;
-}
-
-} // namespace
-
 // --- Construction ---------------------------------------------------------------------
 
 namespace {
@@ -373,13 +355,19 @@ void DiceValueClass::makeRecord() const
         const_cast<DiceValueClass *>(this)->StoreValue(CalcKeys::Result, record);
 }
 
-DieRecordData DiceValueClass::numberRecord(double value)
+DieRecordData DiceValueClass::plainNumberRecord(double value, const TablePtr &directives)
 {
     // What making the record's node would cost the roll.
     RollValues::SpendRollWork(RollValues::kRollNodeWork);
     DieRecordData record;
     record.total = value;
-    record.directives = mDirectives();
+    record.directives = directives;
+    return record;
+}
+
+DieRecordData DiceValueClass::numberRecord(double value)
+{
+    DieRecordData record = plainNumberRecord(value, mDirectives());
     record.diceSet = EvalServices::CurrentDiceSet();
     return record;
 }
@@ -555,7 +543,7 @@ void DiceValueClass::DoCalc()
     }
     // A leading minus negates the whole term: «-2d6» is -(2d6), not a count.
     QString text = calc();
-    const bool negate = takeLeadingMinus(text);
+    const bool negate = TermHelpers::TakeLeadingMinus(text);
     if (negate) {
         StoreValue(Calc, text);
         StoreValue(Negated, true);

@@ -82,21 +82,22 @@ void DiceValueClass::showSign(StyledText &styled, const Look &look)
         AppendRun(styled, u"-", look.working);
 }
 
-void DiceValueClass::appendSpecials(StyledText &styled) const
+void DiceValueClass::appendSpecials(StyledText &styled, const DICE::SetSpecial (&specials)[3])
 {
     // Most terms have none of them.
-    if (const DICE::SetSpecial drop = special(NumDrop)) {
-        styled.AppendToLastRun(u"~");
-        styled.AppendToLastRun(numberText(drop));
+    static constexpr char16_t marks[3] = {u'>', u'<', u'~'};
+    for (const int i : {2, 0, 1}) {
+        if (const DICE::SetSpecial &special = specials[i]) {
+            styled.AppendToLastRun(QStringView(&marks[i], 1));
+            styled.AppendToLastRun(numberText(special));
+        }
     }
-    if (const DICE::SetSpecial greater = special(GreaterThan)) {
-        styled.AppendToLastRun(u">");
-        styled.AppendToLastRun(numberText(greater));
-    }
-    if (const DICE::SetSpecial less = special(LessThan)) {
-        styled.AppendToLastRun(u"<");
-        styled.AppendToLastRun(numberText(less));
-    }
+}
+
+void DiceValueClass::appendSpecials(StyledText &styled) const
+{
+    const DICE::SetSpecial specials[3] = {special(GreaterThan), special(LessThan), special(NumDrop)};
+    appendSpecials(styled, specials);
 }
 
 void DiceValueClass::showReference(StyledTextPtr &styled, bool showResult, const Look &look)
@@ -116,39 +117,53 @@ void DiceValueClass::showReference(StyledTextPtr &styled, bool showResult, const
     ShowQuoteString_FromString(RollTexts(), styled, look.dropped);
 }
 
-void DiceValueClass::showNumberOrDice(StyledTextPtr &styled, bool showResult, const QString &text, const Look &look)
+void DiceValueClass::showWorking(StyledText &styled, const Working &working, const Look &look)
 {
-    showSign(*styled, look);
+    if (working.negated)
+        AppendRun(styled, u"-", look.working);
+    const QStringView text = working.text;
     // 1-based, 0 when absent, letter case ignored.
     const int p = int(text.indexOf(u'd', 0, Qt::CaseInsensitive)) + 1;
-    if (p > 0) {
-        // A filled-in count or number of sides takes the place of the one
-        // written («0d6» shows 1d6, not 10d6; «3d0» shows 3d20).
-        const bool filledCount = OwnValue(DefaultNumDice).toBoolean();
-        const bool filledSides = OwnValue(DefaultDiceType).toBoolean();
-        if (filledCount || filledSides) {
-            const QStringView count = QStringView(text).left(p - 1);
-            const QStringView sides = QStringView(text).mid(p);
-            if (filledCount) {
-                AppendRun(*styled, StringManipulation::FormatInteger(OwnValue(NumDice).toInteger()), look.working);
-                styled->AppendToLastRun(withoutLeadingNumber(count));
-            } else {
-                AppendRun(*styled, count, look.working);
-            }
-            styled->AppendToLastRun(QStringView(text).mid(p - 1, 1));
-            if (filledSides) {
-                styled->AppendToLastRun(StringManipulation::FormatInteger(OwnValue(DiceType).toInteger()));
-                styled->AppendToLastRun(withoutLeadingNumber(sides));
-            } else {
-                styled->AppendToLastRun(sides);
-            }
-        } else {
-            AppendRun(*styled, text, look.working);
-        }
-        appendSpecials(*styled);
-    } else {
-        AppendRun(*styled, OwnValue(StringOnly).toBoolean() ? QStringView() : QStringView(text), look.working);
+    if (p <= 0) {
+        AppendRun(styled, working.stringOnly ? QStringView() : text, look.working);
+        return;
     }
+    // A filled-in count or number of sides takes the place of the one
+    // written («0d6» shows 1d6, not 10d6; «3d0» shows 3d20).
+    if (working.filledCount || working.filledSides) {
+        const QStringView count = text.left(p - 1);
+        const QStringView sides = text.mid(p);
+        if (working.filledCount) {
+            AppendRun(styled, StringManipulation::FormatInteger(working.numDice.toInteger()), look.working);
+            styled.AppendToLastRun(withoutLeadingNumber(count));
+        } else {
+            AppendRun(styled, count, look.working);
+        }
+        styled.AppendToLastRun(text.mid(p - 1, 1));
+        if (working.filledSides) {
+            styled.AppendToLastRun(StringManipulation::FormatInteger(working.diceType.toInteger()));
+            styled.AppendToLastRun(withoutLeadingNumber(sides));
+        } else {
+            styled.AppendToLastRun(sides);
+        }
+    } else {
+        AppendRun(styled, text, look.working);
+    }
+    appendSpecials(styled, working.specials);
+}
+
+void DiceValueClass::showNumberOrDice(StyledTextPtr &styled, bool showResult, const QString &text, const Look &look)
+{
+    showWorking(*styled,
+                Working{text,
+                        OwnValue(Negated).toBoolean(),
+                        OwnValue(DefaultNumDice).toBoolean(),
+                        OwnValue(DefaultDiceType).toBoolean(),
+                        OwnValue(NumDice),
+                        OwnValue(DiceType),
+                        OwnValue(StringOnly).toBoolean(),
+                        {special(GreaterThan), special(LessThan), special(NumDrop)}},
+                look);
     ShowQuoteString_FromString(RollTexts(), styled, look.dropped);
     if (mRecord) {
         mRecord->dropped = look.dropped;

@@ -50,12 +50,147 @@ DiceLetter diceLetter(QStringView text)
     return {};
 }
 
+// The "NormalType" of a dice letter's kind.
+const QString &normalType(int kind)
+{
+    static const QString kinds[3] = {QStringLiteral("Dice"), QStringLiteral("Maximum"), QStringLiteral("Minimum")};
+    return kinds[kind];
+}
+
 } // namespace
+
+bool DiceValueClass::MayComputePlain(QStringView text)
+{
+    if (!TermHelpers::HoldsNoMarks(text))
+        return false;
+    if (Text::SignsIn(text, "><~") == 0 || diceLetter(text).pos == 0)
+        return true;
+    return allPlainNumbers(findSpecials(text.toString()));
+}
+
+bool DiceValueClass::ComputePlain(const QString &source, const QString &diceSet, const TablePtr &directives,
+                                  PlainOutcome &outcome)
+{
+    QString text = source;
+    outcome.stringOnly = text.isEmpty();
+    const DiceLetter found = diceLetter(text);
+    if (found.pos == 0) {
+        outcome.record = plainNumberRecord(DICE::NumberInRollText(text.startsWith(u'~') ? text.mid(1) : text), directives);
+        outcome.numDice = qint32(0);
+        outcome.diceType = qint32(0);
+    } else {
+        const int letterPos = found.pos;
+        outcome.dice = true;
+        outcome.normalKind = std::max(found.kind, 0);
+        if (Text::SignsIn(text, "><~") != 0) {
+            const SpecialTexts specials = findSpecials(text);
+            if (!takePlainSpecials(specials, diceSet, directives, outcome.specials))
+                return false;
+            outcome.anySpecial = true;
+            if (specials.cut != 0)
+                text.truncate(specials.cut - 1);
+        }
+        double numDice = Numbers::val(QStringView(text).left(letterPos - 1), nullptr);
+        if (TermHelpers::ToCount(numDice) == 0) {
+            numDice = 1;
+            outcome.filledCount = true;
+        }
+        double sides = Numbers::val(QStringView(text).mid(letterPos), nullptr);
+        if (TermHelpers::ToCount(sides) == 0) {
+            sides = 20;
+            outcome.filledSides = true;
+        }
+        numDice = std::max(1.0, numDice);
+        outcome.numDice = numDice;
+        outcome.diceType = sides;
+        const auto plainSpecial = [&outcome](int i) {
+            const std::optional<PlainSpecial> &held = outcome.specials[i];
+            return held ? DICE::SetSpecial{nullptr, held->value} : DICE::SetSpecial{};
+        };
+        if (std::optional<PlainSpecial> &drop = outcome.specials[2])
+            drop->value = std::max(drop->value, 0.0);
+        const DICE::SetSpecial greater = plainSpecial(0);
+        const DICE::SetSpecial less = plainSpecial(1);
+        DICE::RolledDice rolled = DICE::RollDiceSet(TermHelpers::ToCount(numDice), TermHelpers::ToCount(sides),
+                                                    greater, less, plainSpecial(2), normalType(outcome.normalKind));
+        outcome.record.directives = directives;
+        RollResult::TotalInto(outcome.record, std::move(rolled.dice), rolled.drop);
+        const double total = outcome.record.total;
+        const bool holds = (!greater || greater.Value() < total) && (!less || total < less.Value());
+        outcome.gaveUp = TermHelpers::GaveUpMark(holds, rolled.sets, DICE::kMaxBoundRerolls);
+        // The set passed down once the term is computed reaches its specials.
+        for (std::optional<PlainSpecial> &special : outcome.specials)
+            if (special)
+                special->toldSet = diceSet;
+    }
+    // So it reaches the record.
+    outcome.record.diceSet = diceSet;
+    outcome.calc = std::move(text);
+    return true;
+}
+
+void DiceValueClass::adoptOutcome(PlainOutcome &&outcome)
+{
+    keepSoundNamesPlain();
+    storeUnlessHeld(StringOnly, outcome.stringOnly);
+    storeUnlessHeld(RollType, qint32(KindTerm));
+    if (outcome.dice) {
+        StoreUnlessSame(NormalType, normalType(outcome.normalKind));
+        if (outcome.anySpecial) {
+            for (int i = 0; i < 3; ++i) {
+                mPlainSpecials[i] = std::move(outcome.specials[i]);
+                StoreValue(*kSpecialKeys[i], Variant());
+            }
+            if (!properties.unmade())
+                for (int i = 0; i < 3; ++i)
+                    makePlainSpecial(i);
+        } else {
+            clearSpecials();
+        }
+        if (outcome.filledCount)
+            StoreValue(DefaultNumDice, true);
+        if (outcome.filledSides)
+            StoreValue(DefaultDiceType, true);
+        StoreValue(NumDice, outcome.numDice);
+        StoreValue(DiceType, outcome.diceType);
+        keepRecord(std::move(outcome.record));
+        StoreUnlessSame(GaveUp, outcome.gaveUp);
+    } else {
+        keepRecord(std::move(outcome.record));
+        clearSpecials();
+        StoreValue(NumDice, qint32(0));
+        StoreValue(DiceType, qint32(0));
+    }
+    StoreValue(Conditional, Variant());
+    StoreValue(Calc, outcome.calc);
+    if (const QString *round = OwnValue(Round).stringIf(); !round || round->constData() != DefaultRound().constData())
+        StoreValue(Round, DefaultRound());
+    // A term of unmade nested rolls and bag, no bound, drop or condition
+    // holds no node to pass its set to: only its unmade rolls take the name.
+    if (!outcome.anySpecial && properties.unmade()
+        && (mPending.bits & (NestedRolls | NestedLinked)) == (NestedRolls | NestedLinked)
+        && OwnValue(Conditional).isNil()) {
+        if (const QString *held = OwnValue(CalcKeys::DiceSet).stringIf()) {
+            mPending.termDiceSet = *held;
+            if (mRecord)
+                mRecord->diceSet = *held;
+            return;
+        }
+    }
+    SetDiceSet(DiceSet());
+}
 
 void DiceValueClass::DoCalcNormal()
 {
     QString text = calc();
     const bool plain = TermHelpers::HoldsNoMarks(text);
+    if (plain) {
+        PlainOutcome outcome;
+        if (ComputePlain(text, DiceSet(), mDirectives(), outcome)) {
+            adoptOutcome(std::move(outcome));
+            return;
+        }
+    }
     // A plain text's "Calc" stays as it is.
     const QString block = plain ? QString() : DoConditional(text);
     // A plain text holds no quote, sound or directive marker to cut.
@@ -83,14 +218,12 @@ void DiceValueClass::DoCalcNormal()
         if (!plain && DICE::FindStr(text, QStringLiteral("?"), 1) != 0) {
             calcForcedRoll(text);
         } else {
-            static const QString kinds[3] = {QStringLiteral("Dice"), QStringLiteral("Maximum"),
-                                             QStringLiteral("Minimum")};
             const DiceLetter found = diceLetter(text);
             const int letter = found.pos;
-            const QString &normalType = kinds[std::max(found.kind, 0)];
+            const QString &typeName = normalType(std::max(found.kind, 0));
             storeUnlessHeld(RollType, qint32(KindTerm));
             if (letter != 0)
-                nodesHeld = calcDiceTerm(text, letter, normalType);
+                nodesHeld = calcDiceTerm(text, letter, typeName);
             else
                 calcNumberTerm(text);
         }

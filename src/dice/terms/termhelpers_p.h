@@ -72,6 +72,21 @@ inline bool HoldsNoMarks(QStringView text)
     return true;
 }
 
+// A leading minus sign (after blanks) is cut off text; True when there was
+// one. It negates the whole term: «-2d6» is -(2d6), not a count.
+inline bool TakeLeadingMinus(QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'-') {
+            text.remove(i, 1);
+            return true;
+        }
+        if (!text.at(i).isSpace())
+            return false;
+    }
+    return false;
+}
+
 // Sorts the list in place by the value of its items (numbers, or nodes by
 // GetValue) in the order a "Sort" directive names: "Descending", "Ascending"
 // or "None" (letter case ignored); any other order is shown to the user as
