@@ -10,6 +10,8 @@
 #include "model/fontinfoclass.h"
 #include "platform/text.h"
 
+#include <utility>
+
 
 namespace {
 const BaseCalcClass::NodeBag &calculatorBag()
@@ -84,19 +86,18 @@ void Calculator::fillOrder(const VariantListPtr &order) const
 
 BaseCalcClass &Calculator::termNode(OrderItem &item) const
 {
-    if (item.light) {
-        const std::unique_ptr<LightTerm> light = std::move(item.light);
-        item.node = light->MakeNode(Variant(const_cast<Calculator *>(this)->selfPointer()), mLightContext);
+    if (item.light >= 0) {
+        const int light = std::exchange(item.light, -1);
+        item.node = mLight->MakeNode(light, Variant(const_cast<Calculator *>(this)->selfPointer()));
     }
     return *item.node;
 }
 
 double Calculator::termValue(qsizetype at)
 {
-    if (LightTerm *light = mOrder[at].light.get()) {
-        if (const std::optional<double> value = light->Compute(mLightContext))
+    if (const int light = mOrder[at].light; light >= 0)
+        if (const std::optional<double> value = mLight->Compute(light))
             return *value;
-    }
     // The order keeps the term while it computes.
     return termNode(mOrder[at]).GetValue();
 }
@@ -180,6 +181,7 @@ void Calculator::Reset()
     mOps.clear();
     mVals.clear();
     mOrder.clear();
+    mLight.reset();
     mOrderPending = false;
     mStacksPending = false;
     mUnmadeLists &= quint8(~(1 << OpsList) & ~(1 << ValuesList) & ~(1 << ValsList) & ~(1 << OrderList));

@@ -87,8 +87,9 @@ private:
     struct OrderItem {
         BaseCalcPtr node;
         int code = 0; // 0 for a term
-        // A number or dice term kept light: node is nil until it is made.
-        std::unique_ptr<LightTerm> light;
+        // A number or dice term kept light (its number in mLight): node is
+        // nil until it is made.
+        int light = -1;
     };
     // An operator on the working stack: its node when the order was read as
     // nodes, else its place in the plain order.
@@ -101,7 +102,8 @@ private:
     // Calls term for each term node and op for each operator kept as a code,
     // in text order (from the last item to the first when backwards); with
     // the order filled, every node of "PrintOrder" goes to term. A term kept
-    // light goes to light, or is made a node for term when light is nil.
+    // light goes to light by its number, or is made a node for term when
+    // light is nil.
     template<class Term, class Op, class Light = std::nullptr_t>
     void forEachInOrder(bool backwards, Term term, Op op, Light light = nullptr) const;
     // Every item of the order, then "Values", then "Ops", each from its last
@@ -144,8 +146,8 @@ private:
     // The last evaluation met an operator.
     bool mAnyOperator = false;
     mutable QVarLengthArray<OrderItem, 4> mOrder;
-    // What the terms of the order kept light were made with.
-    LightContext mLightContext;
+    // The terms of the order kept light.
+    mutable std::unique_ptr<LightTerms> mLight;
     mutable PlainOperators mPlainOps;
     // The evaluation's working stacks, plain: the bag's "Ops" and "Vals" only
     // show what is left of them when the evaluation ends.

@@ -21,11 +21,11 @@ void Calculator::forEachInOrder(bool backwards, Term term, Op op, Light light) c
             OrderItem &item = mOrder[backwards ? n - 1 - k : k];
             if (item.code != 0) {
                 op(item.code);
-            } else if (item.light) {
+            } else if (item.light >= 0) {
                 if constexpr (std::is_same_v<Light, std::nullptr_t>)
                     term(termNode(item));
                 else
-                    light(*item.light);
+                    light(item.light);
             } else {
                 term(*item.node);
             }
@@ -82,9 +82,9 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
     if (mOrderPending) {
         for (int i = 0; i < n; ++i) {
             OrderItem &item = mOrder[i];
-            if (item.light && item.light->Computed()) {
+            if (item.light >= 0 && mLight->Computed(item.light)) {
                 // A light term holds no die record of its own and no condition.
-                showTerm(i, false, [&] { item.light->Show(styled, showResult && n == 1); });
+                showTerm(i, false, [&] { mLight->Show(item.light, styled, showResult && n == 1); });
             } else if (item.code == 0) {
                 showNode(termNode(item), i);
             } else {
@@ -134,14 +134,14 @@ void Calculator::Drop_Override(bool dropped)
 {
     forEachNodeToSet([dropped](BaseCalcClass &node) { node.Drop(dropped); },
                      [this, dropped](int) { mPlainOps.dropped = dropped; },
-                     [dropped](LightTerm &term) { term.Drop(dropped); });
+                     [this, dropped](int term) { mLight->Drop(term, dropped); });
 }
 
 void Calculator::SetUnderline_Override(bool underline)
 {
     forEachNodeToSet([underline](BaseCalcClass &node) { node.SetUnderline(underline); },
                      [this, underline](int) { mPlainOps.underline = underline; },
-                     [underline](LightTerm &term) { term.SetUnderline(underline); });
+                     [this, underline](int term) { mLight->SetUnderline(term, underline); });
 }
 
 void Calculator::SetDiceSet_Override(const QString &name)
@@ -153,7 +153,7 @@ void Calculator::SetDiceSet_Override(const QString &name)
 void Calculator::ClearTemplates_Nested_Override(bool flag)
 {
     // A light term holds no templates.
-    forEachNodeToSet([flag](BaseCalcClass &node) { node.ClearTemplates(flag); }, [](int) {}, [](LightTerm &) {});
+    forEachNodeToSet([flag](BaseCalcClass &node) { node.ClearTemplates(flag); }, [](int) {}, [](int) {});
 }
 
 VariantListPtr Calculator::collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask)

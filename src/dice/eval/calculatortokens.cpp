@@ -165,8 +165,8 @@ void Calculator::scanTerms(const QString &text)
     // fillWorking makes their nodes when someone reads the order.
     if (!mOrder.isEmpty())
         mOrder.clear();
+    mLight.reset();
     bool anyOperator = false;
-    bool anyLight = false;
     OrderItem term;
     bool termOpen = false;
     DiceTermNode *termText = nullptr;
@@ -198,20 +198,15 @@ void Calculator::scanTerms(const QString &text)
     };
     const auto closeTerm = [&] {
         if (!term.node) {
-            const QString whole = pendingText();
-            term.light = DICE::NewLightTerm(whole);
-            if (term.light) {
-                pendingLength = 0;
-                if (!anyLight) {
-                    anyLight = true;
-                    mLightContext = LightContext{diceSet, directives, EvalServices::CurrentDiceSetName()};
-                }
-            } else {
+            // Only ordinary characters: kept light when the term may be.
+            if (!mLight)
+                mLight = DICE::NewLightTerms(LightContext{diceSet, directives, EvalServices::CurrentDiceSetName(), text});
+            term.light = mLight ? mLight->Add(pendingFrom, pendingLength) : -1;
+            if (term.light < 0) {
                 makeNode();
-                if (termText)
-                    termText->AddSymbol(whole);
-                pendingLength = 0;
+                flush();
             }
+            pendingLength = 0;
         } else {
             flush();
         }
@@ -244,7 +239,7 @@ void Calculator::scanTerms(const QString &text)
             }
             // The operator counts against the roll's work as its node would.
             RollValues::SpendRollWork(RollValues::kRollNodeWork);
-            mOrder.append({nullptr, operatorCode(c), nullptr});
+            mOrder.append({nullptr, operatorCode(c)});
         } else {
             // Digits, letters, blanks and the rest; an operator character with
             // no term before it (or only blanks) is the sign of the next term.

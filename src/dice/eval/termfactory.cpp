@@ -18,16 +18,15 @@ DieRecordFactory &recordFactory()
     return factory;
 }
 
-LightTermFactory gLightFactory = nullptr;
+LightTermsFactory gLightFactory = nullptr;
 
 } // namespace
 
-void SetLightTermFactory(LightTermFactory factory) { gLightFactory = factory; }
+void SetLightTermsFactory(LightTermsFactory factory) { gLightFactory = factory; }
 
-std::unique_ptr<LightTerm> NewLightTerm(const QString &text)
+std::unique_ptr<LightTerms> NewLightTerms(const LightContext &context)
 {
-    // The stand-in nodes keep no light terms.
-    return gLightFactory ? gLightFactory(text) : nullptr;
+    return gLightFactory ? gLightFactory(context) : nullptr;
 }
 
 void SetTermFactory(TermFactory factory) { termFactory() = std::move(factory); }

@@ -83,10 +83,11 @@ public:
     // may keep such a term light; a node takes it over as the very state its
     // own computing leaves.
     struct PlainOutcome {
-        QString calc;                // "Calc": the text, its specials cut off
+        qsizetype calcLength = 0;    // "Calc": the text up to its specials
         bool dice = false;           // a dice term; else a number
         int normalKind = 0;          // "NormalType": "Dice", "Maximum", "Minimum"
-        Variant numDice, diceType;   // "NumDice", "DiceType"
+        double numDice = 0;          // "NumDice" of a dice term
+        double sides = 0;            // "DiceType" of a dice term
         bool filledCount = false;    // "DefaultNumDice"
         bool filledSides = false;    // "DefaultDiceType"
         bool stringOnly = false;     // "StringOnly"
@@ -102,11 +103,11 @@ public:
     // diceSet under those directives: the draws, messages and work of the
     // node's own computing. False, with nothing done, when the term needs
     // its node.
-    static bool ComputePlain(const QString &text, const QString &diceSet, const TablePtr &directives,
+    static bool ComputePlain(QStringView text, const QString &diceSet, const TablePtr &directives,
                              PlainOutcome &outcome);
     // A term of text (the whole text of one term) kept light until its node
     // is asked for; nil when the text may need the node.
-    static std::unique_ptr<LightTerm> NewLight(const QString &text);
+    static std::unique_ptr<LightTerms> NewLightTerms(const LightContext &context);
 
 protected:
     BaseCalcPtr NewBlank(const TablePtr &directives, const Variant &parent) const override;
@@ -141,18 +142,19 @@ private:
     // Where the specials stand: each one's text (nil when absent) and the
     // position of the first (from 1; 0: none).
     struct SpecialTexts {
-        std::optional<QString> texts[3];
+        std::optional<QStringView> texts[3]; // inside the text searched
         int cut = 0;
     };
-    static SpecialTexts findSpecials(const QString &text);
+    static SpecialTexts findSpecials(QStringView text);
     // Whether every special found is a plain number.
     static bool allPlainNumbers(const SpecialTexts &found);
     // The specials of text as plain numbers, when every one of them is one
     // and may be kept plain now; nothing is done when not.
     static bool takePlainSpecials(const SpecialTexts &found, const QString &diceSet, const TablePtr &directives,
                                   std::optional<PlainSpecial> (&specials)[3]);
-    // Takes over what ComputePlain left, as DoCalcNormal would have left it.
-    void adoptOutcome(PlainOutcome &&outcome);
+    // Takes over what ComputePlain left of text, as DoCalcNormal would have
+    // left it.
+    void adoptOutcome(const QString &text, PlainOutcome &&outcome);
     // What a term kept light holds besides its outcome, taken over when its
     // node is made.
     struct LightMarks {
@@ -163,8 +165,8 @@ private:
         std::optional<bool> rollsDropped;
         std::optional<bool> rollsUnderline;
     };
-    void adoptLight(const LightMarks &marks, PlainOutcome &&outcome);
-    friend class LightDiceTerm;
+    void adoptLight(const LightMarks &marks, const QString &computed, PlainOutcome &&outcome);
+    friend class LightDiceTerms;
 
     // Whether the term holds a bound or drop roll.
     bool calcDiceTerm(QString &text, int letterPos, const QString &normalType);
@@ -257,8 +259,8 @@ private:
         bool negated;
         bool filledCount;
         bool filledSides;
-        const Variant &numDice;
-        const Variant &diceType;
+        int numDice;  // when filled in
+        int diceType; // when filled in
         bool stringOnly;
         DICE::SetSpecial specials[3]; // ">", "<", "~"
     };

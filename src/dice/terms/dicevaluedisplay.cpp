@@ -134,14 +134,14 @@ void DiceValueClass::showWorking(StyledText &styled, const Working &working, con
         const QStringView count = text.left(p - 1);
         const QStringView sides = text.mid(p);
         if (working.filledCount) {
-            AppendRun(styled, StringManipulation::FormatInteger(working.numDice.toInteger()), look.working);
+            AppendRun(styled, StringManipulation::FormatInteger(working.numDice), look.working);
             styled.AppendToLastRun(withoutLeadingNumber(count));
         } else {
             AppendRun(styled, count, look.working);
         }
         styled.AppendToLastRun(text.mid(p - 1, 1));
         if (working.filledSides) {
-            styled.AppendToLastRun(StringManipulation::FormatInteger(working.diceType.toInteger()));
+            styled.AppendToLastRun(StringManipulation::FormatInteger(working.diceType));
             styled.AppendToLastRun(withoutLeadingNumber(sides));
         } else {
             styled.AppendToLastRun(sides);
@@ -154,13 +154,15 @@ void DiceValueClass::showWorking(StyledText &styled, const Working &working, con
 
 void DiceValueClass::showNumberOrDice(StyledTextPtr &styled, bool showResult, const QString &text, const Look &look)
 {
+    const bool filledCount = OwnValue(DefaultNumDice).toBoolean();
+    const bool filledSides = OwnValue(DefaultDiceType).toBoolean();
     showWorking(*styled,
                 Working{text,
                         OwnValue(Negated).toBoolean(),
-                        OwnValue(DefaultNumDice).toBoolean(),
-                        OwnValue(DefaultDiceType).toBoolean(),
-                        OwnValue(NumDice),
-                        OwnValue(DiceType),
+                        filledCount,
+                        filledSides,
+                        filledCount ? OwnValue(NumDice).toInteger() : 0,
+                        filledSides ? OwnValue(DiceType).toInteger() : 0,
                         OwnValue(StringOnly).toBoolean(),
                         {special(GreaterThan), special(LessThan), special(NumDrop)}},
                 look);

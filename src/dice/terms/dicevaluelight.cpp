@@ -9,35 +9,55 @@
 #include "dice/terms/termhelpers_p.h"
 #include "dice/terms/termhooks.h"
 
+#include <QVarLengthArray>
+
 using namespace TermKeys;
 using namespace TermStyle;
 
-class LightDiceTerm final : public LightTerm
+class LightDiceTerms final : public LightTerms
 {
 public:
-    explicit LightDiceTerm(const QString &text) : mText(text)
-    {
-        // What its node would have cost the roll.
-        RollValues::SpendRollWork(RollValues::kRollNodeWork);
-    }
+    explicit LightDiceTerms(const LightContext &context) : mContext(context) {}
 
-    std::optional<double> Compute(const LightContext &context) override;
-    bool Computed() const override { return mMarks.computed; }
-    void Show(StyledTextPtr &styled, bool showResult) override;
-    void Drop(bool dropped) override;
-    void SetUnderline(bool underline) override;
-    BaseCalcPtr MakeNode(const Variant &parent, const LightContext &context) override;
+    int Add(qsizetype from, qsizetype length) override;
+    std::optional<double> Compute(int term) override;
+    bool Computed(int term) const override { return mTerms.at(term).marks.computed; }
+    void Show(int term, StyledTextPtr &styled, bool showResult) override;
+    void Drop(int term, bool dropped) override;
+    void SetUnderline(int term, bool underline) override;
+    BaseCalcPtr MakeNode(int term, const Variant &parent) override;
 
 private:
-    QString mText;
-    DiceValueClass::LightMarks mMarks;
-    DiceValueClass::PlainOutcome mOutcome; // once computed
+    struct Term {
+        qsizetype from = 0;
+        qsizetype length = 0;
+        QString cut; // the text without its leading minus, when it had one
+        DiceValueClass::LightMarks marks;
+        DiceValueClass::PlainOutcome outcome; // once computed
+    };
+    QStringView textOf(const Term &term) const { return QStringView(mContext.text).mid(term.from, term.length); }
+    // The text computed: without the leading minus.
+    QStringView computedText(const Term &term) const { return term.marks.negated ? QStringView(term.cut) : textOf(term); }
+
+    LightContext mContext;
+    QVarLengthArray<Term, 3> mTerms;
 };
 
-std::optional<double> LightDiceTerm::Compute(const LightContext &context)
+int LightDiceTerms::Add(qsizetype from, qsizetype length)
 {
-    if (mMarks.computed)
-        return mOutcome.record.total;
+    if (!DiceValueClass::MayComputePlain(QStringView(mContext.text).mid(from, length)))
+        return -1;
+    // What its node would have cost the roll.
+    RollValues::SpendRollWork(RollValues::kRollNodeWork);
+    mTerms.append(Term{from, length, {}, {}, {}});
+    return int(mTerms.size() - 1);
+}
+
+std::optional<double> LightDiceTerms::Compute(int index)
+{
+    Term &term = mTerms[index];
+    if (term.marks.computed)
+        return term.outcome.record.total;
     // What the node's computing does around the plain evaluator.
     if (TermHelpers::TermNestingDepth() == 0) {
         TermHelpers::RepetitionsInTerm() = 0;
@@ -47,64 +67,71 @@ std::optional<double> LightDiceTerm::Compute(const LightContext &context)
     if (!nesting.Entered())
         return std::nullopt; // the node reports it
     // Mostly the term holds no minus to cut: its text is computed as it is.
+    const QStringView text = textOf(term);
     qsizetype first = 0;
-    while (first < mText.size() && mText.at(first).isSpace())
+    while (first < text.size() && text.at(first).isSpace())
         ++first;
-    const bool negate = first < mText.size() && mText.at(first) == u'-';
-    QString cut;
+    const bool negate = first < text.size() && text.at(first) == u'-';
     if (negate) {
-        cut = mText;
-        TermHelpers::TakeLeadingMinus(cut);
+        term.cut = text.toString();
+        TermHelpers::TakeLeadingMinus(term.cut);
     }
-    if (!DiceValueClass::ComputePlain(negate ? cut : mText, context.diceSet, context.directives, mOutcome))
+    if (!DiceValueClass::ComputePlain(negate ? QStringView(term.cut) : text, mContext.diceSet, mContext.directives,
+                                      term.outcome))
         return std::nullopt;
-    mMarks.computed = true;
-    mMarks.negated = negate;
+    term.marks.computed = true;
+    term.marks.negated = negate;
     if (negate)
-        mOutcome.record.total = 0.0 - mOutcome.record.total;
-    return mOutcome.record.total;
+        term.outcome.record.total = 0.0 - term.outcome.record.total;
+    return term.outcome.record.total;
 }
 
-void LightDiceTerm::Drop(bool dropped)
+void LightDiceTerms::Drop(int index, bool dropped)
 {
-    mMarks.dropped = dropped;
-    mMarks.rollsDropped = dropped;
-    if (mMarks.computed)
-        mOutcome.record.dropped = dropped;
+    Term &term = mTerms[index];
+    term.marks.dropped = dropped;
+    term.marks.rollsDropped = dropped;
+    if (term.marks.computed)
+        term.outcome.record.dropped = dropped;
 }
 
-void LightDiceTerm::SetUnderline(bool underline)
+void LightDiceTerms::SetUnderline(int index, bool underline)
 {
-    mMarks.underline = underline;
-    mMarks.rollsUnderline = underline;
-    if (mMarks.computed)
-        mOutcome.record.underline = underline;
+    Term &term = mTerms[index];
+    term.marks.underline = underline;
+    term.marks.rollsUnderline = underline;
+    if (term.marks.computed)
+        term.outcome.record.underline = underline;
 }
 
-void LightDiceTerm::Show(StyledTextPtr &styled, bool showResult)
+void LightDiceTerms::Show(int index, StyledTextPtr &styled, bool showResult)
 {
-    if (!mMarks.computed)
+    Term &term = mTerms[index];
+    if (!term.marks.computed)
         return; // only computed terms are shown light
     const DisplayScope scope;
-    DiceValueClass::PlainOutcome &outcome = mOutcome;
-    if (outcome.calc.isEmpty())
+    DiceValueClass::PlainOutcome &outcome = term.outcome;
+    const QStringView calc = computedText(term).left(outcome.calcLength);
+    if (calc.isEmpty())
         return;
-    const bool dropped = mMarks.dropped;
-    const DiceValueClass::Look look{dropped, mMarks.underline, WorkingColour(dropped, mMarks.underline)};
+    const bool dropped = term.marks.dropped;
+    const DiceValueClass::Look look{dropped, term.marks.underline, WorkingColour(dropped, term.marks.underline)};
     const auto special = [&outcome](int i) {
         const std::optional<DiceValueClass::PlainSpecial> &held = outcome.specials[i];
         return held ? DICE::SetSpecial{nullptr, held->value} : DICE::SetSpecial{};
     };
-    DiceValueClass::showWorking(*styled,
-                                DiceValueClass::Working{outcome.calc,
-                                                        mMarks.negated,
-                                                        outcome.filledCount,
-                                                        outcome.filledSides,
-                                                        outcome.numDice,
-                                                        outcome.diceType,
-                                                        outcome.stringOnly,
-                                                        {special(0), special(1), special(2)}},
-                                look);
+    // A number term's count and sides are never filled in.
+    DiceValueClass::showWorking(
+        *styled,
+        DiceValueClass::Working{calc,
+                                term.marks.negated,
+                                outcome.filledCount,
+                                outcome.filledSides,
+                                outcome.filledCount ? Variant(outcome.numDice).toInteger() : 0,
+                                outcome.filledSides ? Variant(outcome.sides).toInteger() : 0,
+                                outcome.stringOnly,
+                                {special(0), special(1), special(2)}},
+        look);
     DieRecordData &record = outcome.record;
     record.dropped = dropped;
     RollResult::ShowData(styled, record, nullptr, showResult,
@@ -113,34 +140,34 @@ void LightDiceTerm::Show(StyledTextPtr &styled, bool showResult)
         AppendRun(*styled, DiceValueClass::GaveUpNotice(outcome.gaveUp), kRed, true);
 }
 
-BaseCalcPtr LightDiceTerm::MakeNode(const Variant &parent, const LightContext &context)
+BaseCalcPtr LightDiceTerms::MakeNode(int index, const Variant &parent)
 {
+    Term &term = mTerms[index];
     // Paid for when the term was made, and made as it was made then.
     const RollValues::WorkPaidFor paid;
     DiceValuePtr node;
     {
-        const EvalServices::CurrentSetAsItWas currentSet(context.createdSet);
-        node = DiceValueClass::New(context.diceSet, context.directives, parent);
+        const EvalServices::CurrentSetAsItWas currentSet(mContext.createdSet);
+        node = DiceValueClass::New(mContext.diceSet, mContext.directives, parent);
     }
-    node->AddSymbol(mText);
-    node->adoptLight(mMarks, std::move(mOutcome));
+    const QString text = textOf(term).toString();
+    node->AddSymbol(text);
+    node->adoptLight(term.marks, term.marks.negated ? term.cut : text, std::move(term.outcome));
     return node;
 }
 
-std::unique_ptr<LightTerm> DiceValueClass::NewLight(const QString &text)
+std::unique_ptr<LightTerms> DiceValueClass::NewLightTerms(const LightContext &context)
 {
-    if (!MayComputePlain(text))
-        return nullptr;
-    return std::make_unique<LightDiceTerm>(text);
+    return std::make_unique<LightDiceTerms>(context);
 }
 
-void DiceValueClass::adoptLight(const LightMarks &marks, PlainOutcome &&outcome)
+void DiceValueClass::adoptLight(const LightMarks &marks, const QString &computed, PlainOutcome &&outcome)
 {
     if (marks.computed) {
         StoreValue(Calculated, true);
         if (marks.negated)
             StoreValue(Negated, true);
-        adoptOutcome(std::move(outcome));
+        adoptOutcome(computed, std::move(outcome));
     }
     StoreUnlessSame(CalcKeys::Dropped, marks.dropped);
     StoreUnlessSame(CalcKeys::DoUnderline, marks.underline);

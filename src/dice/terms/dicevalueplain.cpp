@@ -65,19 +65,19 @@ bool DiceValueClass::MayComputePlain(QStringView text)
         return false;
     if (Text::SignsIn(text, "><~") == 0 || diceLetter(text).pos == 0)
         return true;
-    return allPlainNumbers(findSpecials(text.toString()));
+    return allPlainNumbers(findSpecials(text));
 }
 
-bool DiceValueClass::ComputePlain(const QString &source, const QString &diceSet, const TablePtr &directives,
+bool DiceValueClass::ComputePlain(QStringView text, const QString &diceSet, const TablePtr &directives,
                                   PlainOutcome &outcome)
 {
-    QString text = source;
     outcome.stringOnly = text.isEmpty();
+    outcome.calcLength = text.size();
     const DiceLetter found = diceLetter(text);
     if (found.pos == 0) {
-        outcome.record = plainNumberRecord(DICE::NumberInRollText(text.startsWith(u'~') ? text.mid(1) : text), directives);
-        outcome.numDice = qint32(0);
-        outcome.diceType = qint32(0);
+        outcome.record = plainNumberRecord(DICE::NumberInRollText(text.startsWith(u'~') ? text.mid(1) : text),
+                                           directives);
+        outcome.dice = false;
     } else {
         const int letterPos = found.pos;
         outcome.dice = true;
@@ -89,20 +89,21 @@ bool DiceValueClass::ComputePlain(const QString &source, const QString &diceSet,
             outcome.anySpecial = true;
             if (specials.cut != 0)
                 text.truncate(specials.cut - 1);
+            outcome.calcLength = text.size();
         }
-        double numDice = Numbers::val(QStringView(text).left(letterPos - 1), nullptr);
+        double numDice = Numbers::val(text.left(letterPos - 1), nullptr);
         if (TermHelpers::ToCount(numDice) == 0) {
             numDice = 1;
             outcome.filledCount = true;
         }
-        double sides = Numbers::val(QStringView(text).mid(letterPos), nullptr);
+        double sides = Numbers::val(text.mid(letterPos), nullptr);
         if (TermHelpers::ToCount(sides) == 0) {
             sides = 20;
             outcome.filledSides = true;
         }
         numDice = std::max(1.0, numDice);
         outcome.numDice = numDice;
-        outcome.diceType = sides;
+        outcome.sides = sides;
         const auto plainSpecial = [&outcome](int i) {
             const std::optional<PlainSpecial> &held = outcome.specials[i];
             return held ? DICE::SetSpecial{nullptr, held->value} : DICE::SetSpecial{};
@@ -125,11 +126,10 @@ bool DiceValueClass::ComputePlain(const QString &source, const QString &diceSet,
     }
     // So it reaches the record.
     outcome.record.diceSet = diceSet;
-    outcome.calc = std::move(text);
     return true;
 }
 
-void DiceValueClass::adoptOutcome(PlainOutcome &&outcome)
+void DiceValueClass::adoptOutcome(const QString &text, PlainOutcome &&outcome)
 {
     keepSoundNamesPlain();
     storeUnlessHeld(StringOnly, outcome.stringOnly);
@@ -152,7 +152,7 @@ void DiceValueClass::adoptOutcome(PlainOutcome &&outcome)
         if (outcome.filledSides)
             StoreValue(DefaultDiceType, true);
         StoreValue(NumDice, outcome.numDice);
-        StoreValue(DiceType, outcome.diceType);
+        StoreValue(DiceType, outcome.sides);
         keepRecord(std::move(outcome.record));
         StoreUnlessSame(GaveUp, outcome.gaveUp);
     } else {
@@ -162,7 +162,7 @@ void DiceValueClass::adoptOutcome(PlainOutcome &&outcome)
         StoreValue(DiceType, qint32(0));
     }
     StoreValue(Conditional, Variant());
-    StoreValue(Calc, outcome.calc);
+    StoreValue(Calc, text.left(outcome.calcLength));
     if (const QString *round = OwnValue(Round).stringIf(); !round || round->constData() != DefaultRound().constData())
         StoreValue(Round, DefaultRound());
     // A term of unmade nested rolls and bag, no bound, drop or condition
@@ -187,7 +187,7 @@ void DiceValueClass::DoCalcNormal()
     if (plain) {
         PlainOutcome outcome;
         if (ComputePlain(text, DiceSet(), mDirectives(), outcome)) {
-            adoptOutcome(std::move(outcome));
+            adoptOutcome(text, std::move(outcome));
             return;
         }
     }

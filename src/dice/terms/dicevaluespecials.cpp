@@ -29,10 +29,10 @@ struct Range {
 // Where the roll text search finds a one-character mark (from 1, 0 when
 // absent): in a text without marks or sections, the first one that is not
 // half of a doubled "<<" or ">>".
-int findMark(const QString &text, char16_t mark, bool plain)
+int findMark(QStringView text, char16_t mark, bool plain)
 {
     if (!plain)
-        return DICE::FindStr(text, QString(QChar(mark)), 1);
+        return DICE::FindStr(text.toString(), QString(QChar(mark)), 1);
     const bool angle = mark == u'<' || mark == u'>';
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.at(i) != mark)
@@ -45,7 +45,7 @@ int findMark(const QString &text, char16_t mark, bool plain)
 }
 
 // A bound character that is not followed by "=" (">=" and "<=" are no bounds).
-int findBound(const QString &text, char16_t mark, bool plain)
+int findBound(QStringView text, char16_t mark, bool plain)
 {
     int pos = findMark(text, mark, plain);
     if (pos != 0 && pos < text.size() && text.at(pos) == u'=')
@@ -54,7 +54,7 @@ int findBound(const QString &text, char16_t mark, bool plain)
 }
 
 // A number a roll text computes to alone, without a message: a few digits.
-bool isPlainNumber(const QString &text)
+bool isPlainNumber(QStringView text)
 {
     if (text.isEmpty() || text.size() > 9)
         return false;
@@ -86,7 +86,7 @@ Range rangeOf(int pos, int other1, int other2, int length)
 
 const NodeKey *const DiceValueClass::kSpecialKeys[3] = {&GreaterThan, &LessThan, &NumDrop};
 
-DiceValueClass::SpecialTexts DiceValueClass::findSpecials(const QString &text)
+DiceValueClass::SpecialTexts DiceValueClass::findSpecials(QStringView text)
 {
     SpecialTexts found;
     const bool plain = TermHelpers::HoldsNoMarks(text);
@@ -119,7 +119,7 @@ int DiceValueClass::GetSpecials(QString &text)
     RollPtr rolls[3];
     for (int i = 0; i < 3; ++i)
         if (found.texts[i])
-            rolls[i] = computeSpecial(i, *found.texts[i]);
+            rolls[i] = computeSpecial(i, found.texts[i]->toString());
     if (found.cut != 0)
         text.truncate(found.cut - 1);
     for (int i = 0; i < 3; ++i)
@@ -133,7 +133,7 @@ int DiceValueClass::GetSpecials(QString &text)
 
 bool DiceValueClass::allPlainNumbers(const SpecialTexts &found)
 {
-    for (const std::optional<QString> &text : found.texts)
+    for (const std::optional<QStringView> &text : found.texts)
         if (text && !isPlainNumber(*text))
             return false;
     return true;
@@ -155,7 +155,7 @@ bool DiceValueClass::takePlainSpecials(const SpecialTexts &found, const QString 
     if (!allPlainNumbers(found))
         return false;
     const int count = int(std::count_if(std::begin(found.texts), std::end(found.texts),
-                                        [](const std::optional<QString> &text) { return text.has_value(); }));
+                                        [](const std::optional<QStringView> &text) { return text.has_value(); }));
     // Each one in turn would find the work left for it: so all of them together.
     if (!mayKeepPlainNow(count))
         return false;
@@ -163,8 +163,8 @@ bool DiceValueClass::takePlainSpecials(const SpecialTexts &found, const QString 
         if (!found.texts[i])
             continue;
         RollValues::SpendRollWork(kNumberRollWork);
-        specials[i] = PlainSpecial{*found.texts[i], double(found.texts[i]->toInt()), directives, diceSet,
-                                   EvalServices::CurrentDiceSetName(), std::nullopt};
+        specials[i] = PlainSpecial{found.texts[i]->toString(), double(found.texts[i]->toInt()), directives,
+                                   diceSet, EvalServices::CurrentDiceSetName(), std::nullopt};
     }
     return true;
 }
