@@ -91,8 +91,16 @@ public:
         bool filledCount = false;    // "DefaultNumDice"
         bool filledSides = false;    // "DefaultDiceType"
         bool stringOnly = false;     // "StringOnly"
-        bool anySpecial = false;
-        std::optional<PlainSpecial> specials[3]; // ">", "<", "~"
+        // The specials, all plain numbers: ">", "<", "~" as bits 1, 2, 4.
+        quint8 specials = 0;
+        double specialValues[3] = {};
+        QString specialTexts[3];
+        QString specialsCurrentSet; // the program's current set when they were computed
+        bool anySpecial() const { return specials != 0; }
+        DICE::SetSpecial special(int i) const
+        {
+            return (specials >> i) & 1 ? DICE::SetSpecial{nullptr, specialValues[i]} : DICE::SetSpecial{};
+        }
         DieRecordData record;        // "Result"
         Variant gaveUp = false;      // "GaveUp"
     };
@@ -150,8 +158,7 @@ private:
     static bool allPlainNumbers(const SpecialTexts &found);
     // The specials of text as plain numbers, when every one of them is one
     // and may be kept plain now; nothing is done when not.
-    static bool takePlainSpecials(const SpecialTexts &found, const QString &diceSet, const TablePtr &directives,
-                                  std::optional<PlainSpecial> (&specials)[3]);
+    static bool takePlainSpecials(const SpecialTexts &found, PlainOutcome &outcome);
     // Takes over what ComputePlain left of text, as DoCalcNormal would have
     // left it.
     void adoptOutcome(const QString &text, PlainOutcome &&outcome);

@@ -40,7 +40,7 @@ private:
     QStringView computedText(const Term &term) const { return term.marks.negated ? QStringView(term.cut) : textOf(term); }
 
     LightContext mContext;
-    QVarLengthArray<Term, 3> mTerms;
+    QVarLengthArray<Term, 2> mTerms;
 };
 
 int LightDiceTerms::Add(qsizetype from, qsizetype length)
@@ -49,7 +49,9 @@ int LightDiceTerms::Add(qsizetype from, qsizetype length)
         return -1;
     // What its node would have cost the roll.
     RollValues::SpendRollWork(RollValues::kRollNodeWork);
-    mTerms.append(Term{from, length, {}, {}, {}});
+    Term &term = mTerms.emplace_back();
+    term.from = from;
+    term.length = length;
     return int(mTerms.size() - 1);
 }
 
@@ -116,10 +118,6 @@ void LightDiceTerms::Show(int index, StyledTextPtr &styled, bool showResult)
         return;
     const bool dropped = term.marks.dropped;
     const DiceValueClass::Look look{dropped, term.marks.underline, WorkingColour(dropped, term.marks.underline)};
-    const auto special = [&outcome](int i) {
-        const std::optional<DiceValueClass::PlainSpecial> &held = outcome.specials[i];
-        return held ? DICE::SetSpecial{nullptr, held->value} : DICE::SetSpecial{};
-    };
     // A number term's count and sides are never filled in.
     DiceValueClass::showWorking(
         *styled,
@@ -130,7 +128,7 @@ void LightDiceTerms::Show(int index, StyledTextPtr &styled, bool showResult)
                                 outcome.filledCount ? Variant(outcome.numDice).toInteger() : 0,
                                 outcome.filledSides ? Variant(outcome.sides).toInteger() : 0,
                                 outcome.stringOnly,
-                                {special(0), special(1), special(2)}},
+                                {outcome.special(0), outcome.special(1), outcome.special(2)}},
         look);
     DieRecordData &record = outcome.record;
     record.dropped = dropped;

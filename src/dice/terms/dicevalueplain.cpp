@@ -84,9 +84,8 @@ bool DiceValueClass::ComputePlain(QStringView text, const QString &diceSet, cons
         outcome.normalKind = std::max(found.kind, 0);
         if (Text::SignsIn(text, "><~") != 0) {
             const SpecialTexts specials = findSpecials(text);
-            if (!takePlainSpecials(specials, diceSet, directives, outcome.specials))
+            if (!takePlainSpecials(specials, outcome))
                 return false;
-            outcome.anySpecial = true;
             if (specials.cut != 0)
                 text.truncate(specials.cut - 1);
             outcome.calcLength = text.size();
@@ -104,25 +103,16 @@ bool DiceValueClass::ComputePlain(QStringView text, const QString &diceSet, cons
         numDice = std::max(1.0, numDice);
         outcome.numDice = numDice;
         outcome.sides = sides;
-        const auto plainSpecial = [&outcome](int i) {
-            const std::optional<PlainSpecial> &held = outcome.specials[i];
-            return held ? DICE::SetSpecial{nullptr, held->value} : DICE::SetSpecial{};
-        };
-        if (std::optional<PlainSpecial> &drop = outcome.specials[2])
-            drop->value = std::max(drop->value, 0.0);
-        const DICE::SetSpecial greater = plainSpecial(0);
-        const DICE::SetSpecial less = plainSpecial(1);
+        outcome.specialValues[2] = std::max(outcome.specialValues[2], 0.0);
+        const DICE::SetSpecial greater = outcome.special(0);
+        const DICE::SetSpecial less = outcome.special(1);
         DICE::RolledDice rolled = DICE::RollDiceSet(TermHelpers::ToCount(numDice), TermHelpers::ToCount(sides),
-                                                    greater, less, plainSpecial(2), normalType(outcome.normalKind));
+                                                    greater, less, outcome.special(2), normalType(outcome.normalKind));
         outcome.record.directives = directives;
         RollResult::TotalInto(outcome.record, std::move(rolled.dice), rolled.drop);
         const double total = outcome.record.total;
         const bool holds = (!greater || greater.Value() < total) && (!less || total < less.Value());
         outcome.gaveUp = TermHelpers::GaveUpMark(holds, rolled.sets, DICE::kMaxBoundRerolls);
-        // The set passed down once the term is computed reaches its specials.
-        for (std::optional<PlainSpecial> &special : outcome.specials)
-            if (special)
-                special->toldSet = diceSet;
     }
     // So it reaches the record.
     outcome.record.diceSet = diceSet;
@@ -136,9 +126,15 @@ void DiceValueClass::adoptOutcome(const QString &text, PlainOutcome &&outcome)
     storeUnlessHeld(RollType, qint32(KindTerm));
     if (outcome.dice) {
         StoreUnlessSame(NormalType, normalType(outcome.normalKind));
-        if (outcome.anySpecial) {
+        if (outcome.anySpecial()) {
+            // Computed in the term's set under its directives; the set passed
+            // down once the term is computed reaches them.
             for (int i = 0; i < 3; ++i) {
-                mPlainSpecials[i] = std::move(outcome.specials[i]);
+                if ((outcome.specials >> i) & 1)
+                    mPlainSpecials[i] = PlainSpecial{std::move(outcome.specialTexts[i]), outcome.specialValues[i],
+                                                     mDirectives(), DiceSet(), outcome.specialsCurrentSet, DiceSet()};
+                else
+                    mPlainSpecials[i].reset();
                 StoreValue(*kSpecialKeys[i], Variant());
             }
             if (!properties.unmade())
@@ -167,7 +163,7 @@ void DiceValueClass::adoptOutcome(const QString &text, PlainOutcome &&outcome)
         StoreValue(Round, DefaultRound());
     // A term of unmade nested rolls and bag, no bound, drop or condition
     // holds no node to pass its set to: only its unmade rolls take the name.
-    if (!outcome.anySpecial && properties.unmade()
+    if (!outcome.anySpecial() && properties.unmade()
         && (mPending.bits & (NestedRolls | NestedLinked)) == (NestedRolls | NestedLinked)
         && OwnValue(Conditional).isNil()) {
         if (const QString *held = OwnValue(CalcKeys::DiceSet).stringIf()) {

@@ -149,8 +149,7 @@ bool mayKeepPlainNow(int count)
 
 } // namespace
 
-bool DiceValueClass::takePlainSpecials(const SpecialTexts &found, const QString &diceSet, const TablePtr &directives,
-                                       std::optional<PlainSpecial> (&specials)[3])
+bool DiceValueClass::takePlainSpecials(const SpecialTexts &found, PlainOutcome &outcome)
 {
     if (!allPlainNumbers(found))
         return false;
@@ -159,12 +158,14 @@ bool DiceValueClass::takePlainSpecials(const SpecialTexts &found, const QString 
     // Each one in turn would find the work left for it: so all of them together.
     if (!mayKeepPlainNow(count))
         return false;
+    outcome.specialsCurrentSet = EvalServices::CurrentDiceSetName();
     for (int i = 0; i < 3; ++i) {
         if (!found.texts[i])
             continue;
         RollValues::SpendRollWork(kNumberRollWork);
-        specials[i] = PlainSpecial{found.texts[i]->toString(), double(found.texts[i]->toInt()), directives,
-                                   diceSet, EvalServices::CurrentDiceSetName(), std::nullopt};
+        outcome.specials |= quint8(1 << i);
+        outcome.specialTexts[i] = found.texts[i]->toString();
+        outcome.specialValues[i] = double(found.texts[i]->toInt());
     }
     return true;
 }
