@@ -157,7 +157,6 @@ void Calculator::scanTerms(const QString &text)
     const bool orderUnmade = mUnmadeLists & (1 << OrderList);
     if (!orderUnmade && !list(CalcKeys::PrintOrder))
         return;
-    const Variant self(selfPointer());
     const TablePtr directives = mDirectives();
     const QString diceSet = DiceSet();
     // A term of ordinary characters only is kept light when it may be; any
@@ -188,7 +187,7 @@ void Calculator::scanTerms(const QString &text)
     const auto makeNode = [&] {
         if (term.node)
             return;
-        term.node = DICE::NewTerm(diceSet, directives, self);
+        term.node = DICE::NewTerm(diceSet, directives, Variant(selfPointer()));
         termText = DICE::AsTerm(term.node);
     };
     const auto flush = [&] {
