@@ -94,7 +94,8 @@ public:
         // The specials, all plain numbers: ">", "<", "~" as bits 1, 2, 4.
         quint8 specials = 0;
         double specialValues[3] = {};
-        QString specialTexts[3];
+        qsizetype specialFrom[3] = {}; // their texts, in the text computed
+        qsizetype specialLength[3] = {};
         QString specialsCurrentSet; // the program's current set when they were computed
         bool anySpecial() const { return specials != 0; }
         DICE::SetSpecial special(int i) const
@@ -158,7 +159,7 @@ private:
     static bool allPlainNumbers(const SpecialTexts &found);
     // The specials of text as plain numbers, when every one of them is one
     // and may be kept plain now; nothing is done when not.
-    static bool takePlainSpecials(const SpecialTexts &found, PlainOutcome &outcome);
+    static bool takePlainSpecials(QStringView text, const SpecialTexts &found, PlainOutcome &outcome);
     // Takes over what ComputePlain left of text, as DoCalcNormal would have
     // left it.
     void adoptOutcome(const QString &text, PlainOutcome &&outcome);

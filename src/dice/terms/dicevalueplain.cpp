@@ -84,7 +84,7 @@ bool DiceValueClass::ComputePlain(QStringView text, const QString &diceSet, cons
         outcome.normalKind = std::max(found.kind, 0);
         if (Text::SignsIn(text, "><~") != 0) {
             const SpecialTexts specials = findSpecials(text);
-            if (!takePlainSpecials(specials, outcome))
+            if (!takePlainSpecials(text, specials, outcome))
                 return false;
             if (specials.cut != 0)
                 text.truncate(specials.cut - 1);
@@ -131,7 +131,8 @@ void DiceValueClass::adoptOutcome(const QString &text, PlainOutcome &&outcome)
             // down once the term is computed reaches them.
             for (int i = 0; i < 3; ++i) {
                 if ((outcome.specials >> i) & 1)
-                    mPlainSpecials[i] = PlainSpecial{std::move(outcome.specialTexts[i]), outcome.specialValues[i],
+                    mPlainSpecials[i] = PlainSpecial{text.mid(outcome.specialFrom[i], outcome.specialLength[i]),
+                                                     outcome.specialValues[i],
                                                      mDirectives(), DiceSet(), outcome.specialsCurrentSet, DiceSet()};
                 else
                     mPlainSpecials[i].reset();

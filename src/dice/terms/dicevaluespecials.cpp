@@ -90,9 +90,11 @@ DiceValueClass::SpecialTexts DiceValueClass::findSpecials(QStringView text)
 {
     SpecialTexts found;
     const bool plain = TermHelpers::HoldsNoMarks(text);
-    const int g = findBound(text, u'>', plain);
-    const int l = findBound(text, u'<', plain);
-    const int d = findMark(text, u'~', plain);
+    // Most texts hold none of the three, or only a "~": one plain pass tells.
+    const quint32 signs = Text::SignsIn(text, "><~");
+    const int g = (signs & 1) ? findBound(text, u'>', plain) : 0;
+    const int l = (signs & 2) ? findBound(text, u'<', plain) : 0;
+    const int d = (signs & 4) ? findMark(text, u'~', plain) : 0;
     const int length = int(text.size());
     const Range ranges[3] = {rangeOf(g, l, d, length), rangeOf(l, g, d, length), rangeOf(d, l, g, length)};
     for (int i = 0; i < 3; ++i) {
@@ -149,7 +151,7 @@ bool mayKeepPlainNow(int count)
 
 } // namespace
 
-bool DiceValueClass::takePlainSpecials(const SpecialTexts &found, PlainOutcome &outcome)
+bool DiceValueClass::takePlainSpecials(QStringView text, const SpecialTexts &found, PlainOutcome &outcome)
 {
     if (!allPlainNumbers(found))
         return false;
@@ -164,8 +166,13 @@ bool DiceValueClass::takePlainSpecials(const SpecialTexts &found, PlainOutcome &
             continue;
         RollValues::SpendRollWork(kNumberRollWork);
         outcome.specials |= quint8(1 << i);
-        outcome.specialTexts[i] = found.texts[i]->toString();
-        outcome.specialValues[i] = double(found.texts[i]->toInt());
+        // A plain number: a few digits.
+        int value = 0;
+        for (const QChar c : *found.texts[i])
+            value = value * 10 + (c.unicode() - u'0');
+        outcome.specialValues[i] = double(value);
+        outcome.specialFrom[i] = found.texts[i]->data() - text.data();
+        outcome.specialLength[i] = found.texts[i]->size();
     }
     return true;
 }
