@@ -129,6 +129,27 @@ int StyledText::StyleIndex(const RunStyle &style)
     return mLastStyle = int(mStyles.size()) - 1;
 }
 
+int StyledText::PlainStyleIndex(int size, Color colour, bool bold, bool italic)
+{
+    const auto same = [&](const RunStyle &style) {
+        return style.Size == size && style.TextColor == colour && style.Bold == bold && style.Italic == italic
+            && !style.Underline && style.Font.isEmpty();
+    };
+    constexpr int kStylesSearched = 32; // as StyleIndex searches
+    if (mLastStyle >= 0 && same(mStyles.at(mLastStyle)))
+        return mLastStyle;
+    for (int i = int(mStyles.size()) - 1, stop = std::max(0, i + 1 - kStylesSearched); i >= stop; --i)
+        if (same(mStyles.at(i)))
+            return mLastStyle = i;
+    RunStyle style;
+    style.Size = size;
+    style.TextColor = colour;
+    style.Bold = bold;
+    style.Italic = italic;
+    mStyles.append(style);
+    return mLastStyle = int(mStyles.size()) - 1;
+}
+
 void StyledText::appendMadeRun(QStringView text, int styleIndex)
 {
     reserveForAppend();

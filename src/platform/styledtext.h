@@ -124,6 +124,9 @@ public:
     // Indexes stay valid for the life of the text; a text builder that
     // appends many runs looks its few styles up once.
     int StyleIndex(const RunStyle &style);
+    // The same for the style of that size, colour, weight and slant in the
+    // default font, not underlined, without building it first.
+    int PlainStyleIndex(int size, Color colour, bool bold, bool italic);
     // Appends a run of text in the style at an index StyleIndex gave.
     // Inline: a roll's working appends thousands of runs of a character or two.
     void AppendRun(QStringView text, int styleIndex)

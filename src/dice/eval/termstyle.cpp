@@ -110,12 +110,7 @@ QString SortDirective(const TablePtr &table)
 
 int StyleOf(StyledText &styled, Color colour, bool bold, bool italic)
 {
-    RunStyle style;
-    style.Size = RunSize();
-    style.TextColor = colour;
-    style.Bold = bold;
-    style.Italic = italic;
-    return styled.StyleIndex(style);
+    return styled.PlainStyleIndex(RunSize(), colour, bold, italic);
 }
 
 void AppendRun(StyledText &styled, QStringView text, Color colour, bool bold, bool italic)

@@ -123,7 +123,10 @@ void DiceValueClass::showWorking(StyledText &styled, const Working &working, con
         AppendRun(styled, u"-", look.working);
     const QStringView text = working.text;
     // 1-based, 0 when absent, letter case ignored.
-    const int p = int(text.indexOf(u'd', 0, Qt::CaseInsensitive)) + 1;
+    int p = 0;
+    for (qsizetype i = 0; i < text.size() && p == 0; ++i)
+        if (text.at(i) == u'd' || text.at(i) == u'D')
+            p = int(i) + 1;
     if (p <= 0) {
         AppendRun(styled, working.stringOnly ? QStringView() : text, look.working);
         return;
