@@ -12,6 +12,7 @@
 #include "dice/terms/termhelpers_p.h"
 #include "dice/terms/termhooks.h"
 #include "platform/dictionary.h"
+#include "platform/memory.h"
 #include "platform/text.h"
 
 #include <QVarLengthArray>
@@ -426,7 +427,7 @@ void DiceValueClass::storeNested(const QString &key, const Variant &value)
 
 DiceValuePtr DiceValueClass::New(const QString &diceSet, const TablePtr &directives, const Variant &parent)
 {
-    return std::make_shared<DiceValueClass>(diceSet, directives, parent);
+    return Memory::MakeShared<DiceValueClass>(diceSet, directives, parent);
 }
 
 BaseCalcPtr DiceValueClass::NewBlank(const TablePtr &directives, const Variant &parent) const

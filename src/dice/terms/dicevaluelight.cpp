@@ -8,6 +8,7 @@
 #include "dice/sets/rollvalues.h"
 #include "dice/terms/termhelpers_p.h"
 #include "dice/terms/termhooks.h"
+#include "platform/memory.h"
 
 #include <QVarLengthArray>
 
@@ -18,6 +19,19 @@ class LightDiceTerms final : public LightTerms
 {
 public:
     explicit LightDiceTerms(const LightContext &context) : mContext(context) {}
+
+    // One expression's terms after another's: the block is kept for the next.
+    static void *operator new(std::size_t size)
+    {
+        return size == sizeof(LightDiceTerms) ? Memory::KeepSpare<LightDiceTerms>().allocate(1) : ::operator new(size);
+    }
+    static void operator delete(void *block, std::size_t size)
+    {
+        if (size == sizeof(LightDiceTerms))
+            Memory::KeepSpare<LightDiceTerms>().deallocate(static_cast<LightDiceTerms *>(block), 1);
+        else
+            ::operator delete(block);
+    }
 
     int Add(qsizetype from, qsizetype length) override;
     std::optional<double> Compute(int term) override;
