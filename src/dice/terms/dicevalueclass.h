@@ -107,13 +107,21 @@ public:
     };
     // Whether a term of this text (its leading minus cut) is one that
     // ComputePlain may compute: no marks, and plain numbers as its specials.
-    static bool MayComputePlain(QStringView text);
+    // Where the specials stand: each one's text (nil when absent) and the
+    // position of the first (from 1; 0: none).
+    struct SpecialTexts {
+        std::optional<QStringView> texts[3]; // inside the text searched
+        int cut = 0;
+    };
+    // found, when given, gets where its specials stand.
+    static bool MayComputePlain(QStringView text, SpecialTexts *found = nullptr);
     // Computes text (its leading minus cut) into outcome as a term of set
     // diceSet under those directives: the draws, messages and work of the
     // node's own computing. False, with nothing done, when the term needs
     // its node.
+    // specials, when given, is what MayComputePlain found in this very text.
     static bool ComputePlain(QStringView text, const QString &diceSet, const TablePtr &directives,
-                             PlainOutcome &outcome);
+                             PlainOutcome &outcome, const SpecialTexts *specials = nullptr);
     // A term of text (the whole text of one term) kept light until its node
     // is asked for; nil when the text may need the node.
     static std::unique_ptr<LightTerms> NewLightTerms(const LightContext &context);
@@ -148,12 +156,6 @@ private:
     // Finds ">", "<" and "~" in text, computes and stores their rolls, cuts
     // text before the first of them and returns its position (0: none).
     int GetSpecials(QString &text);
-    // Where the specials stand: each one's text (nil when absent) and the
-    // position of the first (from 1; 0: none).
-    struct SpecialTexts {
-        std::optional<QStringView> texts[3]; // inside the text searched
-        int cut = 0;
-    };
     static SpecialTexts findSpecials(QStringView text);
     // Whether every special found is a plain number.
     static bool allPlainNumbers(const SpecialTexts &found);

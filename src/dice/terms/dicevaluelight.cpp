@@ -46,6 +46,7 @@ private:
         qsizetype from = 0;
         qsizetype length = 0;
         QString cut; // the text without its leading minus, when it had one
+        DiceValueClass::SpecialTexts specials; // where they stand in the text, as Add found them
         DiceValueClass::LightMarks marks;
         DiceValueClass::PlainOutcome outcome; // once computed
     };
@@ -59,13 +60,15 @@ private:
 
 int LightDiceTerms::Add(qsizetype from, qsizetype length)
 {
-    if (!DiceValueClass::MayComputePlain(QStringView(mContext.text).mid(from, length)))
+    DiceValueClass::SpecialTexts specials;
+    if (!DiceValueClass::MayComputePlain(QStringView(mContext.text).mid(from, length), &specials))
         return -1;
     // What its node would have cost the roll.
     RollValues::SpendRollWork(RollValues::kRollNodeWork);
     Term &term = mTerms.emplace_back();
     term.from = from;
     term.length = length;
+    term.specials = specials;
     return int(mTerms.size() - 1);
 }
 
@@ -92,8 +95,9 @@ std::optional<double> LightDiceTerms::Compute(int index)
         term.cut = text.toString();
         TermHelpers::TakeLeadingMinus(term.cut);
     }
+    // The specials found in the text stand elsewhere once its minus is cut.
     if (!DiceValueClass::ComputePlain(negate ? QStringView(term.cut) : text, mContext.diceSet, mContext.directives,
-                                      term.outcome))
+                                      term.outcome, negate ? nullptr : &term.specials))
         return std::nullopt;
     term.marks.computed = true;
     term.marks.negated = negate;

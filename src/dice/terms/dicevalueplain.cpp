@@ -59,17 +59,20 @@ const QString &normalType(int kind)
 
 } // namespace
 
-bool DiceValueClass::MayComputePlain(QStringView text)
+bool DiceValueClass::MayComputePlain(QStringView text, SpecialTexts *found)
 {
     if (!TermHelpers::HoldsNoMarks(text))
         return false;
     if (Text::SignsIn(text, "><~") == 0 || diceLetter(text).pos == 0)
         return true;
-    return allPlainNumbers(findSpecials(text));
+    const SpecialTexts specials = findSpecials(text);
+    if (found)
+        *found = specials;
+    return allPlainNumbers(specials);
 }
 
 bool DiceValueClass::ComputePlain(QStringView text, const QString &diceSet, const TablePtr &directives,
-                                  PlainOutcome &outcome)
+                                  PlainOutcome &outcome, const SpecialTexts *known)
 {
     outcome.stringOnly = text.isEmpty();
     outcome.calcLength = text.size();
@@ -83,7 +86,7 @@ bool DiceValueClass::ComputePlain(QStringView text, const QString &diceSet, cons
         outcome.dice = true;
         outcome.normalKind = std::max(found.kind, 0);
         if (Text::SignsIn(text, "><~") != 0) {
-            const SpecialTexts specials = findSpecials(text);
+            const SpecialTexts specials = known ? *known : findSpecials(text);
             if (!takePlainSpecials(text, specials, outcome))
                 return false;
             if (specials.cut != 0)
