@@ -234,7 +234,10 @@ void Calculator::scanTerms(const QString &text)
             closeTerm();
             if (!anyOperator) {
                 anyOperator = true;
-                mPlainOps = PlainOperators{directives, EvalServices::CurrentDiceSet()};
+                mPlainOps.directives = directives;
+                mPlainOps.diceSet = EvalServices::CurrentDiceSetName();
+                mPlainOps.dropped = false;
+                mPlainOps.underline = false;
             }
             // The operator counts against the roll's work as its node would.
             RollValues::SpendRollWork(RollValues::kRollNodeWork);

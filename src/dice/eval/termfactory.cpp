@@ -24,9 +24,9 @@ LightTermsFactory gLightFactory = nullptr;
 
 void SetLightTermsFactory(LightTermsFactory factory) { gLightFactory = factory; }
 
-std::unique_ptr<LightTerms> NewLightTerms(const LightContext &context)
+std::unique_ptr<LightTerms> NewLightTerms(LightContext &&context)
 {
-    return gLightFactory ? gLightFactory(context) : nullptr;
+    return gLightFactory ? gLightFactory(std::move(context)) : nullptr;
 }
 
 void SetTermFactory(TermFactory factory) { termFactory() = std::move(factory); }

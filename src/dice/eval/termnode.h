@@ -81,9 +81,9 @@ namespace DICE {
 
 // The light terms of one expression; nil where there are none (the stand-in
 // nodes keep none).
-using LightTermsFactory = std::unique_ptr<LightTerms> (*)(const LightContext &context);
+using LightTermsFactory = std::unique_ptr<LightTerms> (*)(LightContext &&context);
 void SetLightTermsFactory(LightTermsFactory factory);
-std::unique_ptr<LightTerms> NewLightTerms(const LightContext &context);
+std::unique_ptr<LightTerms> NewLightTerms(LightContext &&context);
 
 // DiceValueClass (diceSet, directives, parent).
 using TermFactory = std::function<BaseCalcPtr(const QString &diceSet, const TablePtr &directives,

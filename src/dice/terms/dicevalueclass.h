@@ -124,7 +124,7 @@ public:
                              PlainOutcome &outcome, const SpecialTexts *specials = nullptr);
     // A term of text (the whole text of one term) kept light until its node
     // is asked for; nil when the text may need the node.
-    static std::unique_ptr<LightTerms> NewLightTerms(const LightContext &context);
+    static std::unique_ptr<LightTerms> NewLightTerms(LightContext &&context);
 
 protected:
     BaseCalcPtr NewBlank(const TablePtr &directives, const Variant &parent) const override;

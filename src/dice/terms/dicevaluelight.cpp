@@ -18,7 +18,7 @@ using namespace TermStyle;
 class LightDiceTerms final : public LightTerms
 {
 public:
-    explicit LightDiceTerms(const LightContext &context) : mContext(context) {}
+    explicit LightDiceTerms(LightContext &&context) : mContext(std::move(context)) {}
 
     // One expression's terms after another's: the block is kept for the next.
     static void *operator new(std::size_t size)
@@ -172,9 +172,9 @@ BaseCalcPtr LightDiceTerms::MakeNode(int index, const Variant &parent)
     return node;
 }
 
-std::unique_ptr<LightTerms> DiceValueClass::NewLightTerms(const LightContext &context)
+std::unique_ptr<LightTerms> DiceValueClass::NewLightTerms(LightContext &&context)
 {
-    return std::make_unique<LightDiceTerms>(context);
+    return std::make_unique<LightDiceTerms>(std::move(context));
 }
 
 void DiceValueClass::adoptLight(const LightMarks &marks, const QString &computed, PlainOutcome &&outcome)
