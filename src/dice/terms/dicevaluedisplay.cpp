@@ -17,6 +17,8 @@
 #include "model/styledtexthtml.h"
 #include "platform/text.h"
 
+#include <cmath>
+
 using namespace TermKeys;
 using namespace TermStyle;
 
@@ -89,7 +91,12 @@ void DiceValueClass::appendSpecials(StyledText &styled, const DICE::SetSpecial (
     for (const int i : {2, 0, 1}) {
         if (const DICE::SetSpecial &special = specials[i]) {
             styled.AppendToLastRun(QStringView(&marks[i], 1));
-            styled.AppendToLastRun(numberText(special));
+            // A whole number, as specials mostly are, reads as its digits.
+            const double value = special.Value();
+            if (value == std::trunc(value) && std::fabs(value) < 2147483648.0)
+                styled.AppendToLastRun(IntegerText(qint32(value)).view());
+            else
+                styled.AppendToLastRun(numberText(special));
         }
     }
 }
