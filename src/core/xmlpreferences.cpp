@@ -40,9 +40,18 @@ void creatingError(const QString &detail)
 // the kind of the default; nothing otherwise (messages already queued).
 std::optional<Variant> storedFor(const QString &key, const Variant &defaultValue)
 {
-    if (NotInitialized() || !store().prefs->hasKey(key) || !RightType(key, defaultValue))
+    if (NotInitialized())
         return std::nullopt;
-    return store().prefs->value(key);
+    // One look-up: displays read a few preferences each time they show.
+    const int at = store().prefs->indexOf(key);
+    if (at < 0)
+        return std::nullopt;
+    Variant stored = store().prefs->valueAt(at);
+    if (!stored.isNil() && stored.type() != defaultValue.type()) {
+        RightType(key, defaultValue); // says so
+        return std::nullopt;
+    }
+    return stored;
 }
 
 void storeValue(const QString &key, const Variant &value, bool writeNow)

@@ -1,5 +1,8 @@
 #pragma once
 // How the process keeps memory it has freed.
+#include <cstddef>
+#include <memory>
+#include <utility>
 
 namespace Memory {
 
@@ -7,5 +10,61 @@ namespace Memory {
 // to the system after each one and asking for it again costs more than the
 // roll itself. Call once at start-up.
 void KeepFreedMemory();
+
+// An allocator for objects made and freed one after another, again and
+// again (the nodes of a roll): the block freed last is kept for the next
+// object of its type instead of going back to the heap, which serves that
+// pattern slowly. Each thread keeps its own block.
+template<class T>
+struct KeepSpare {
+    using value_type = T;
+    KeepSpare() = default;
+    template<class U>
+    KeepSpare(const KeepSpare<U> &) noexcept
+    {
+    }
+    T *allocate(std::size_t n)
+    {
+        if (n == 1)
+            if (T *kept = std::exchange(spare().block, nullptr))
+                return kept;
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T *block, std::size_t n) noexcept
+    {
+        if (n == 1 && !spare().block) {
+            spare().block = block;
+            return;
+        }
+        std::allocator<T>().deallocate(block, n);
+    }
+    template<class U>
+    bool operator==(const KeepSpare<U> &) const noexcept
+    {
+        return true;
+    }
+
+private:
+    struct Spare {
+        T *block = nullptr;
+        ~Spare()
+        {
+            if (block)
+                std::allocator<T>().deallocate(block, 1);
+        }
+    };
+    static Spare &spare()
+    {
+        thread_local Spare kept;
+        return kept;
+    }
+};
+
+// std::make_shared through KeepSpare.
+template<class T, class... Args>
+std::shared_ptr<T> MakeShared(Args &&...args)
+{
+    return std::allocate_shared<T>(KeepSpare<T>(), std::forward<Args>(args)...);
+}
 
 } // namespace Memory

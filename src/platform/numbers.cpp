@@ -37,6 +37,19 @@ namespace {
 
 double readVal(QStringView input, bool *overflow)
 {
+    // A few digits alone, as counts and sides mostly are: read at once.
+    if (!input.isEmpty() && input.size() <= 15) {
+        qint64 whole = 0;
+        qsizetype k = 0;
+        for (; k < input.size(); ++k) {
+            const char16_t u = input[k].unicode();
+            if (u < u'0' || u > u'9')
+                break;
+            whole = whole * 10 + (u - u'0');
+        }
+        if (k == input.size())
+            return double(whole);
+    }
     const QStringView text = input.trimmed();
     if (text.size() >= 2 && text.at(0) == u'&') {
         const QChar kind = text.at(1).toLower();

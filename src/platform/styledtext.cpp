@@ -17,6 +17,7 @@ StyledTextPtr StyledText::Clone() const
         copy->mBuffer = mBuffer;
         copy->mSpans = mSpans;
         copy->mStyles = mStyles;
+        copy->mPlainKeys = mPlainKeys;
     } else {
         copy->AppendRuns(*this);
     }
@@ -114,6 +115,21 @@ void StyledText::AppendStyleRun(::StyleRun &&run)
     mRuns.append(std::make_shared<::StyleRun>(std::move(run)));
 }
 
+quint64 StyledText::plainKey(const RunStyle &style)
+{
+    // Sizes beyond 32 bits do not occur; such a style is simply not packed.
+    if (style.Underline || !style.Font.isEmpty() || style.Size < 0)
+        return kNotPlain;
+    return plainKey(style.Size, style.TextColor, style.Bold, style.Italic);
+}
+
+int StyledText::appendStyle(const RunStyle &style, quint64 key)
+{
+    mStyles.append(style);
+    mPlainKeys.append(key);
+    return mLastStyle = int(mStyles.size()) - 1;
+}
+
 int StyledText::StyleIndex(const RunStyle &style)
 {
     // Runs mostly repeat the style just used or one of a handful; a text of
@@ -125,8 +141,32 @@ int StyledText::StyleIndex(const RunStyle &style)
     for (int i = int(mStyles.size()) - 1, stop = std::max(0, i + 1 - kStylesSearched); i >= stop; --i)
         if (mStyles.at(i) == style)
             return mLastStyle = i;
-    mStyles.append(style);
-    return mLastStyle = int(mStyles.size()) - 1;
+    return appendStyle(style, plainKey(style));
+}
+
+int StyledText::PlainStyleIndex(int size, Color colour, bool bold, bool italic)
+{
+    const quint64 key = size < 0 ? kNotPlain : plainKey(size, colour, bold, italic);
+    if (key == kNotPlain) {
+        RunStyle style;
+        style.Size = size;
+        style.TextColor = colour;
+        style.Bold = bold;
+        style.Italic = italic;
+        return StyleIndex(style);
+    }
+    constexpr int kStylesSearched = 32; // as StyleIndex searches
+    if (mLastStyle >= 0 && mPlainKeys.at(mLastStyle) == key)
+        return mLastStyle;
+    for (int i = int(mPlainKeys.size()) - 1, stop = std::max(0, i + 1 - kStylesSearched); i >= stop; --i)
+        if (mPlainKeys.at(i) == key)
+            return mLastStyle = i;
+    RunStyle style;
+    style.Size = size;
+    style.TextColor = colour;
+    style.Bold = bold;
+    style.Italic = italic;
+    return appendStyle(style, key);
 }
 
 void StyledText::appendMadeRun(QStringView text, int styleIndex)

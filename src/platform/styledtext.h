@@ -124,6 +124,9 @@ public:
     // Indexes stay valid for the life of the text; a text builder that
     // appends many runs looks its few styles up once.
     int StyleIndex(const RunStyle &style);
+    // The same for the style of that size, colour, weight and slant in the
+    // default font, not underlined, without building it first.
+    int PlainStyleIndex(int size, Color colour, bool bold, bool italic);
     // Appends a run of text in the style at an index StyleIndex gave.
     // Inline: a roll's working appends thousands of runs of a character or two.
     void AppendRun(QStringView text, int styleIndex)
@@ -281,6 +284,17 @@ private:
     mutable PlainArray<Span, 16> mSpans;
     // A roll's working uses half a dozen styles: held in place, no allocation.
     QVarLengthArray<RunStyle, 8> mStyles;
+    // Each style of mStyles packed when it is a plain one (default font, not
+    // underlined; see plainKey), else kNotPlain: the styles are looked up
+    // by one comparison each.
+    QVarLengthArray<quint64, 8> mPlainKeys;
+    static constexpr quint64 kNotPlain = ~quint64(0);
+    static quint64 plainKey(int size, Color colour, bool bold, bool italic)
+    {
+        return quint64(quint32(size)) << 32 | quint64(colour.rgb()) << 2 | quint64(bold) << 1 | quint64(italic);
+    }
+    static quint64 plainKey(const RunStyle &style);
+    int appendStyle(const RunStyle &style, quint64 key);
     int mLastStyle = -1;
     // Once made: the runs themselves.
     mutable QList<StyleRunPtr> mRuns;

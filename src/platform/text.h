@@ -43,10 +43,14 @@ inline bool FoldsOnlyToItself(QChar c) { return c.unicode() < 128 && !c.isLetter
 inline quint32 SignsIn(QStringView text, std::string_view signs)
 {
     const quint32 all = (quint32(1) << signs.size()) - 1;
+    // Most characters are none of the signs: a set of the signs says so in one step.
+    quint64 set[2] = {0, 0};
+    for (const char sign : signs)
+        set[uchar(sign) >> 6] |= quint64(1) << (uchar(sign) & 63);
     quint32 found = 0;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u >= 128)
+        if (u >= 128 || !((set[u >> 6] >> (u & 63)) & 1))
             continue;
         for (size_t i = 0; i < signs.size(); ++i)
             if (u == char16_t(signs[i]))

@@ -10,6 +10,8 @@
 #include "model/fontinfoclass.h"
 #include "platform/text.h"
 
+#include <utility>
+
 
 namespace {
 const BaseCalcClass::NodeBag &calculatorBag()
@@ -77,9 +79,27 @@ void Calculator::fillOrder(const VariantListPtr &order) const
         if (item.code != 0 && !item.node)
             item.node = ArithClass::FromPlain(item.code, mPlainOps, owner);
         else if (item.code == 0)
-            item.node->setMParent(owner);
+            termNode(item).setMParent(owner);
         items.append(Variant(item.node));
     }
+}
+
+BaseCalcClass &Calculator::termNode(OrderItem &item) const
+{
+    if (item.light >= 0) {
+        const int light = std::exchange(item.light, -1);
+        item.node = mLight->MakeNode(light, Variant(const_cast<Calculator *>(this)->selfPointer()));
+    }
+    return *item.node;
+}
+
+double Calculator::termValue(qsizetype at)
+{
+    if (const int light = mOrder[at].light; light >= 0)
+        if (const std::optional<double> value = mLight->Compute(light))
+            return *value;
+    // The order keeps the term while it computes.
+    return termNode(mOrder[at]).GetValue();
 }
 
 void Calculator::fillWorking() const
@@ -161,6 +181,7 @@ void Calculator::Reset()
     mOps.clear();
     mVals.clear();
     mOrder.clear();
+    mLight.reset();
     mOrderPending = false;
     mStacksPending = false;
     mUnmadeLists &= quint8(~(1 << OpsList) & ~(1 << ValuesList) & ~(1 << ValsList) & ~(1 << OrderList));
@@ -207,8 +228,13 @@ double Calculator::CalculateNew(const QString &diceSet, const QString &text, boo
     Q_UNUSED(topLevel);
     static const QStringList templateOnly{QStringLiteral("Template")};
     // SetDiceSet without its walk of the node's lists: they are empty still.
-    StoreUnlessSame(CalcKeys::DiceSet, diceSet);
-    StoreUnlessSame(CalcKeys::IsASound, DICE::IsA_Sound(text));
+    // Mostly the node was made in that set, and is no sound (as made or reset).
+    if (const QString *held = OwnValue(CalcKeys::DiceSet).stringIf(); !held || *held != diceSet)
+        StoreValue(CalcKeys::DiceSet, diceSet);
+    if (DICE::IsA_Sound(text))
+        StoreUnlessSame(CalcKeys::IsASound, true);
+    else if (!OwnValue(CalcKeys::IsASound).isSameAs(Variant(false)))
+        StoreValue(CalcKeys::IsASound, false);
     SetupPrintOrder(SetNonCalcItems(text, QStringLiteral(":"), &templateOnly));
     const double value = DoCalculation();
     UnloadTemplates();
@@ -235,8 +261,8 @@ double Calculator::DoCalculation()
         for (qsizetype at = 0; at < mOrder.size(); ++at) {
             if (const int code = mOrder.at(at).code)
                 pushOp({nullptr, code, at});
-            else // the order keeps the term while it computes
-                AddValue(mOrder.at(at).node.get()->GetValue());
+            else
+                AddValue(termValue(at));
         }
     } else if (const VariantListPtr order = list(CalcKeys::PrintOrder)) {
         for (const Variant &item : std::as_const(order->ListData)) {

@@ -9,6 +9,7 @@
 // Class tag "Calculator".
 #include "dice/eval/arithclass.h"
 #include "dice/eval/basecalcclass.h"
+#include "dice/eval/termnode.h"
 
 #include <QVarLengthArray>
 
@@ -86,6 +87,9 @@ private:
     struct OrderItem {
         BaseCalcPtr node;
         int code = 0; // 0 for a term
+        // A number or dice term kept light (its number in mLight): node is
+        // nil until it is made.
+        int light = -1;
     };
     // An operator on the working stack: its node when the order was read as
     // nodes, else its place in the plain order.
@@ -97,13 +101,20 @@ private:
 
     // Calls term for each term node and op for each operator kept as a code,
     // in text order (from the last item to the first when backwards); with
-    // the order filled, every node of "PrintOrder" goes to term.
-    template<class Term, class Op>
-    void forEachInOrder(bool backwards, Term term, Op op) const;
+    // the order filled, every node of "PrintOrder" goes to term. A term kept
+    // light goes to light by its number, or is made a node for term when
+    // light is nil.
+    template<class Term, class Op, class Light = std::nullptr_t>
+    void forEachInOrder(bool backwards, Term term, Op op, Light light = nullptr) const;
     // Every item of the order, then "Values", then "Ops", each from its last
-    // entry to its first; fn gets the nodes, op the operators kept as codes.
-    template<class Fn, class Op>
-    void forEachNodeToSet(Fn fn, Op op);
+    // entry to its first; fn gets the nodes, op the operators kept as codes,
+    // light the terms kept light.
+    template<class Fn, class Op, class Light>
+    void forEachNodeToSet(Fn fn, Op op, Light light);
+    // The node of a term of the order, made now when it was kept light.
+    BaseCalcClass &termNode(OrderItem &item) const;
+    // The value of the term at that place of the order, computed.
+    double termValue(qsizetype at);
     VariantListPtr collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask);
     void scanTerms(const QString &text);
     VariantListPtr list(const NodeKey &key) const;
@@ -135,6 +146,8 @@ private:
     // The last evaluation met an operator.
     bool mAnyOperator = false;
     mutable QVarLengthArray<OrderItem, 4> mOrder;
+    // The terms of the order kept light.
+    mutable std::unique_ptr<LightTerms> mLight;
     mutable PlainOperators mPlainOps;
     // The evaluation's working stacks, plain: the bag's "Ops" and "Vals" only
     // show what is left of them when the evaluation ends.

@@ -12,17 +12,23 @@
 
 using namespace TermStyle;
 
-template<class Term, class Op>
-void Calculator::forEachInOrder(bool backwards, Term term, Op op) const
+template<class Term, class Op, class Light>
+void Calculator::forEachInOrder(bool backwards, Term term, Op op, Light light) const
 {
     if (mOrderPending) {
         const qsizetype n = mOrder.size();
         for (qsizetype k = 0; k < n; ++k) {
-            const OrderItem &item = mOrder.at(backwards ? n - 1 - k : k);
-            if (item.code == 0)
-                term(*item.node);
-            else
+            OrderItem &item = mOrder[backwards ? n - 1 - k : k];
+            if (item.code != 0) {
                 op(item.code);
+            } else if (item.light >= 0) {
+                if constexpr (std::is_same_v<Light, std::nullptr_t>)
+                    term(termNode(item));
+                else
+                    light(item.light);
+            } else {
+                term(*item.node);
+            }
         }
         return;
     }
@@ -60,21 +66,27 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
     // Runs are only ever appended, so once the text holds something it stays so.
     bool hasText = styled->HasText();
     BaseCalcClass *first = nullptr;
-    const auto showNode = [&](BaseCalcClass &node, int i) {
-        if (i == 0)
-            first = &node;
-        const bool isOperator = ObjectCasts::cast<ArithClass>(&node) != nullptr;
+    const auto showTerm = [&](int i, bool isOperator, auto show) {
         const int before = styled->StyleRunCount();
-        node.Show(styled, showResult && n == 1, ignoreTemplates);
+        show();
         hasText = hasText || styled->HasText(before);
         if (i < n - 1 && !isOperator && hasText)
             AppendRun(*styled, separator, underline ? kGreen : kBlack);
     };
+    const auto showNode = [&](BaseCalcClass &node, int i) {
+        if (i == 0)
+            first = &node;
+        showTerm(i, ObjectCasts::cast<ArithClass>(&node) != nullptr,
+                 [&] { node.Show(styled, showResult && n == 1, ignoreTemplates); });
+    };
     if (mOrderPending) {
         for (int i = 0; i < n; ++i) {
-            const OrderItem &item = mOrder.at(i);
-            if (item.code == 0) {
-                showNode(*item.node, i);
+            OrderItem &item = mOrder[i];
+            if (item.light >= 0 && mLight->Computed(item.light)) {
+                // A light term holds no die record of its own and no condition.
+                showTerm(i, false, [&] { mLight->Show(item.light, styled, showResult && n == 1); });
+            } else if (item.code == 0) {
+                showNode(termNode(item), i);
             } else {
                 // An operator kept as a code shows as its node would.
                 AppendRun(*styled, ArithClass::SymbolOf(item.code),
@@ -102,10 +114,10 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
               !dropped);
 }
 
-template<class Fn, class Op>
-void Calculator::forEachNodeToSet(Fn fn, Op op)
+template<class Fn, class Op, class Light>
+void Calculator::forEachNodeToSet(Fn fn, Op op, Light light)
 {
-    forEachInOrder(true, fn, op);
+    forEachInOrder(true, fn, op, light);
     const VariantListPtr values = madeList(ValuesList);
     // While the stacks wait, the operators left on them are the plain ones just told.
     const VariantListPtr ops = mStacksPending ? nullptr : madeList(OpsList);
@@ -121,24 +133,27 @@ void Calculator::forEachNodeToSet(Fn fn, Op op)
 void Calculator::Drop_Override(bool dropped)
 {
     forEachNodeToSet([dropped](BaseCalcClass &node) { node.Drop(dropped); },
-                     [this, dropped](int) { mPlainOps.dropped = dropped; });
+                     [this, dropped](int) { mPlainOps.dropped = dropped; },
+                     [this, dropped](int term) { mLight->Drop(term, dropped); });
 }
 
 void Calculator::SetUnderline_Override(bool underline)
 {
     forEachNodeToSet([underline](BaseCalcClass &node) { node.SetUnderline(underline); },
-                     [this, underline](int) { mPlainOps.underline = underline; });
+                     [this, underline](int) { mPlainOps.underline = underline; },
+                     [this, underline](int term) { mLight->SetUnderline(term, underline); });
 }
 
 void Calculator::SetDiceSet_Override(const QString &name)
 {
     forEachNodeToSet([&name](BaseCalcClass &node) { node.SetDiceSet(name); },
-                     [this, &name](int) { mPlainOps.diceSet = name; });
+                     [this, &name](int) { mPlainOps.diceSet = name; }, nullptr);
 }
 
 void Calculator::ClearTemplates_Nested_Override(bool flag)
 {
-    forEachNodeToSet([flag](BaseCalcClass &node) { node.ClearTemplates(flag); }, [](int) {});
+    // A light term holds no templates.
+    forEachNodeToSet([flag](BaseCalcClass &node) { node.ClearTemplates(flag); }, [](int) {}, [](int) {});
 }
 
 VariantListPtr Calculator::collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask)

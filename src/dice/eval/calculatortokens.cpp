@@ -157,33 +157,62 @@ void Calculator::scanTerms(const QString &text)
     const bool orderUnmade = mUnmadeLists & (1 << OrderList);
     if (!orderUnmade && !list(CalcKeys::PrintOrder))
         return;
-    const Variant self(selfPointer());
     const TablePtr directives = mDirectives();
     const QString diceSet = DiceSet();
-    // Terms become nodes at once: they compute. Operators are kept as their
-    // codes; fillWorking makes their nodes when someone reads the order.
+    // A term of ordinary characters only is kept light when it may be; any
+    // other becomes a node at once. Operators are kept as their codes;
+    // fillWorking makes their nodes when someone reads the order.
     if (!mOrder.isEmpty())
         mOrder.clear();
+    mLight.reset();
     bool anyOperator = false;
     OrderItem term;
+    bool termOpen = false;
     DiceTermNode *termText = nullptr;
     bool termBlank = false; // the open term holds only blanks so far
     // Ordinary characters not yet handed to the term: they always stand
     // together, so they are kept as a stretch of the text and cut out once.
     qsizetype pendingFrom = 0;
     qsizetype pendingLength = 0;
+    const auto pendingText = [&] {
+        return pendingLength == text.size() ? text : text.mid(pendingFrom, pendingLength);
+    };
 
     const auto openTerm = [&] {
+        if (termOpen)
+            return;
+        termOpen = true;
+        termBlank = true;
+    };
+    const auto makeNode = [&] {
         if (term.node)
             return;
-        term.node = DICE::NewTerm(diceSet, directives, self);
+        term.node = DICE::NewTerm(diceSet, directives, Variant(selfPointer()));
         termText = DICE::AsTerm(term.node);
-        termBlank = true;
     };
     const auto flush = [&] {
         if (pendingLength > 0 && termText)
-            termText->AddSymbol(pendingLength == text.size() ? text : text.mid(pendingFrom, pendingLength));
+            termText->AddSymbol(pendingText());
         pendingLength = 0;
+    };
+    const auto closeTerm = [&] {
+        if (!term.node) {
+            // Only ordinary characters: kept light when the term may be.
+            if (!mLight)
+                mLight = DICE::NewLightTerms(LightContext{diceSet, directives, EvalServices::CurrentDiceSetName(), text});
+            term.light = mLight ? mLight->Add(pendingFrom, pendingLength) : -1;
+            if (term.light < 0) {
+                makeNode();
+                flush();
+            }
+            pendingLength = 0;
+        } else {
+            flush();
+        }
+        mOrder.append(std::move(term));
+        term = OrderItem();
+        termText = nullptr;
+        termOpen = false;
     };
 
     const qsizetype length = text.size();
@@ -194,20 +223,21 @@ void Calculator::scanTerms(const QString &text)
         const QChar c = text.at(i);
         if (opensRun(text, i)) {
             openTerm();
+            makeNode();
             const qsizetype end = runEnd(text, i);
             flush();
             if (termText)
                 termText->AddSymbol(text.mid(i, end - i + 1));
             termBlank = false;
             i = end;
-        } else if (isOperatorChar(c) && term.node && !(termBlank && (c == u'-' || c == u'+'))) {
-            flush();
-            mOrder.append(std::move(term));
-            term = OrderItem();
-            termText = nullptr;
+        } else if (isOperatorChar(c) && termOpen && !(termBlank && (c == u'-' || c == u'+'))) {
+            closeTerm();
             if (!anyOperator) {
                 anyOperator = true;
-                mPlainOps = PlainOperators{directives, EvalServices::CurrentDiceSet()};
+                mPlainOps.directives = directives;
+                mPlainOps.diceSet = EvalServices::CurrentDiceSetName();
+                mPlainOps.dropped = false;
+                mPlainOps.underline = false;
             }
             // The operator counts against the roll's work as its node would.
             RollValues::SpendRollWork(RollValues::kRollNodeWork);
@@ -222,9 +252,8 @@ void Calculator::scanTerms(const QString &text)
                 termBlank = false;
         }
     }
-    flush();
-    if (term.node)
-        mOrder.append(std::move(term));
+    if (termOpen)
+        closeTerm();
     if (mOrder.isEmpty())
         return;
     mOrderPending = true;

@@ -111,7 +111,7 @@ double RollDice(int numDice, int sides, const RollPtr &greaterThan, const RollPt
                 const RollPtr &numDrop, const TablePtr &directives, const QString &kind);
 // The number a term's text begins with (Numbers::val); a number beyond the
 // range of a Double is refused with a message and gives 0.
-double NumberInRollText(const QString &text);
+double NumberInRollText(QStringView text);
 constexpr int kMaxBoundRerolls = 1000;
 constexpr int kMaxDiceInSet = 100000;
 // A record of more dice than this draws the internal report "HERE I AM!!".

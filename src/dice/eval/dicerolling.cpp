@@ -110,13 +110,13 @@ bool accepted(double total, const SetSpecial &greaterThan, const SetSpecial &les
 
 } // namespace
 
-double NumberInRollText(const QString &text)
+double NumberInRollText(QStringView text)
 {
     bool overflows = false;
-    const double number = Numbers::val(QStringView(text), &overflows);
+    const double number = Numbers::val(text, &overflows);
     if (!overflows)
         return number;
-    const QString shown = text.size() > 20 ? text.left(20) + QStringLiteral("...") : text;
+    const QString shown = text.size() > 20 ? text.left(20).toString() + QStringLiteral("...") : text.toString();
     Prompts::MsgBox_vl(QStringLiteral("Number too large: ") + shown + QStringLiteral(" (")
                        + QString::number(text.size()) + QStringLiteral(" characters) is beyond any number a roll can "
                                                                         "hold. It counts as 0."));

@@ -7,6 +7,7 @@
 #include "dice/eval/dicemodule.h"
 #include "dice/eval/evalservices_p.h"
 #include "dice/sets/rollvalues.h"
+#include "platform/memory.h"
 
 #include <optional>
 
@@ -169,7 +170,7 @@ RollClass::RollClass() = default;
 
 RollPtr RollClass::New(const TablePtr &directives, const Variant &parent)
 {
-    return std::make_shared<RollClass>(directives, parent);
+    return Memory::MakeShared<RollClass>(directives, parent);
 }
 
 BaseCalcPtr RollClass::NewBlank(const TablePtr &directives, const Variant &parent) const
@@ -224,9 +225,10 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
     const bool plain = expressionsPlain();
     const VariantListPtr calculators = plain ? nullptr : Calculators();
     // A new roll has no expression yet to tell its set: only the key is stored.
-    if (plain ? mPlain.isEmpty() : calculators && calculators->IsEmpty())
-        StoreUnlessSame(CalcKeys::DiceSet, diceSet);
-    else
+    if (plain ? mPlain.isEmpty() : calculators && calculators->IsEmpty()) {
+        if (const QString *held = OwnValue(CalcKeys::DiceSet).stringIf(); !held || *held != diceSet)
+            StoreValue(CalcKeys::DiceSet, diceSet);
+    } else
         SetDiceSet(diceSet);
     if (plain || calculators) {
         if (calculators)
@@ -265,7 +267,7 @@ void RollClass::cutAndCompute(const QString &text, bool topLevel)
             --end;
         if (end > start) {
             const QString piece = start == 0 && end == length ? text : text.mid(start, end - start);
-            const auto calculator = std::make_shared<Calculator>(mDirectives(), Variant(selfPointer()));
+            const auto calculator = Memory::MakeShared<Calculator>(mDirectives(), Variant(selfPointer()));
             calculator->CalculateNew(DiceSet(), piece, topLevel);
             appendExpression(calculator);
         }
@@ -291,7 +293,7 @@ double RollClass::GetValue_Override()
 
 double RollClass::AddRoll(const QString &diceSet, const QString &text, bool topLevel)
 {
-    const auto calculator = std::make_shared<Calculator>(mDirectives(), Variant(selfPointer()));
+    const auto calculator = Memory::MakeShared<Calculator>(mDirectives(), Variant(selfPointer()));
     const double value = calculator->CalculateNew(diceSet, text, topLevel);
     appendExpression(calculator);
     return value;

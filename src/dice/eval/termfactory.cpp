@@ -18,7 +18,16 @@ DieRecordFactory &recordFactory()
     return factory;
 }
 
+LightTermsFactory gLightFactory = nullptr;
+
 } // namespace
+
+void SetLightTermsFactory(LightTermsFactory factory) { gLightFactory = factory; }
+
+std::unique_ptr<LightTerms> NewLightTerms(LightContext &&context)
+{
+    return gLightFactory ? gLightFactory(std::move(context)) : nullptr;
+}
 
 void SetTermFactory(TermFactory factory) { termFactory() = std::move(factory); }
 void SetDieRecordFactory(DieRecordFactory factory) { recordFactory() = std::move(factory); }

@@ -8,6 +8,7 @@
 #include "dice/eval/basecalcclass.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -42,7 +43,47 @@ public:
     virtual void DoTotal(int numDrop, const TablePtr &directives) = 0;
 };
 
+// What the terms an expression keeps light share: the set and directives
+// their nodes would have been made with, the program's current set then, and
+// the expression's text they are stretches of.
+struct LightContext {
+    QString diceSet;
+    TablePtr directives;
+    QString createdSet;
+    QString text;
+};
+
+// The number and dice terms an expression keeps as plain data instead of
+// nodes, numbered in the order they were added: each computes, shows and
+// takes drop and highlight marks on its own, and makes the very node it
+// stands for when anything else asks for the term.
+class LightTerms
+{
+public:
+    virtual ~LightTerms() = default;
+    // Keeps the stretch of the context's text as a light term: its number,
+    // or -1 when such a term needs its node.
+    virtual int Add(qsizetype from, qsizetype length) = 0;
+    // Computes the term once; nil when it needs its node for that after all
+    // (nothing was done then: the node computes it as it would have).
+    virtual std::optional<double> Compute(int term) = 0;
+    virtual bool Computed(int term) const = 0;
+    // As its node shows itself; only a computed term.
+    virtual void Show(int term, StyledTextPtr &styled, bool showResult) = 0;
+    virtual void Drop(int term, bool dropped) = 0;
+    virtual void SetUnderline(int term, bool underline) = 0;
+    // The node of the term as it stands now, with parent; made once, after
+    // which the term is spent.
+    virtual BaseCalcPtr MakeNode(int term, const Variant &parent) = 0;
+};
+
 namespace DICE {
+
+// The light terms of one expression; nil where there are none (the stand-in
+// nodes keep none).
+using LightTermsFactory = std::unique_ptr<LightTerms> (*)(LightContext &&context);
+void SetLightTermsFactory(LightTermsFactory factory);
+std::unique_ptr<LightTerms> NewLightTerms(LightContext &&context);
 
 // DiceValueClass (diceSet, directives, parent).
 using TermFactory = std::function<BaseCalcPtr(const QString &diceSet, const TablePtr &directives,

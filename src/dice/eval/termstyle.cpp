@@ -54,11 +54,14 @@ bool SeparateLines()
     return *gKept.separateLines;
 }
 
-QString SortOrderIn(BaseCalcClass &node, const TablePtr &table)
+namespace {
+
+// The "Sort" directive of a table that is not nil; a roll mostly shows under
+// unchanged directives, so the text read last is kept while the table's
+// cells stay the same.
+QString sortOrderOf(const TablePtr &table)
 {
     static const QString kSort = QStringLiteral("Sort");
-    if (!table)
-        return node.GetDirective(kSort, 0, table);
     struct Read {
         quint64 revision = 0; // 0: nothing kept
         QString order;
@@ -76,14 +79,30 @@ QString SortOrderIn(BaseCalcClass &node, const TablePtr &table)
     return order;
 }
 
+} // namespace
+
+QString SortOrderIn(BaseCalcClass &node, const TablePtr &table)
+{
+    if (!table)
+        return node.GetDirective(QStringLiteral("Sort"), 0, table);
+    return sortOrderOf(table);
+}
+
 QString SortDirective(BaseCalcClass &node) { return SortDirective(node, node.mDirectives()); }
 
 QString SortDirective(BaseCalcClass &node, const TablePtr &table)
 {
-    if (gDisplayDepth == 0)
+    if (!table)
         return SortOrderIn(node, table);
+    return SortDirective(table);
+}
+
+QString SortDirective(const TablePtr &table)
+{
+    if (gDisplayDepth == 0)
+        return sortOrderOf(table);
     if (!gKept.sortTable || table != gKept.sortTable) {
-        gKept.sortOrder = SortOrderIn(node, table);
+        gKept.sortOrder = sortOrderOf(table);
         gKept.sortTable = table;
     }
     return gKept.sortOrder;
@@ -91,12 +110,7 @@ QString SortDirective(BaseCalcClass &node, const TablePtr &table)
 
 int StyleOf(StyledText &styled, Color colour, bool bold, bool italic)
 {
-    RunStyle style;
-    style.Size = RunSize();
-    style.TextColor = colour;
-    style.Bold = bold;
-    style.Italic = italic;
-    return styled.StyleIndex(style);
+    return styled.PlainStyleIndex(RunSize(), colour, bold, italic);
 }
 
 void AppendRun(StyledText &styled, QStringView text, Color colour, bool bold, bool italic)

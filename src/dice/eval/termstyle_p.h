@@ -43,6 +43,8 @@ bool SeparateLines();
 QString SortDirective(BaseCalcClass &node);
 // The same with the node's directives table already read.
 QString SortDirective(BaseCalcClass &node, const std::shared_ptr<TableClass> &table);
+// The same for a table that is never nil, without a node.
+QString SortDirective(const std::shared_ptr<TableClass> &table);
 // The "Sort" directive of any table (the node's own when nil), as the node's
 // GetDirective reads it; a roll mostly shows under unchanged directives, so
 // the text read last is kept while the table's cells stay the same.

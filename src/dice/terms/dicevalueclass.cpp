@@ -12,6 +12,7 @@
 #include "dice/terms/termhelpers_p.h"
 #include "dice/terms/termhooks.h"
 #include "platform/dictionary.h"
+#include "platform/memory.h"
 #include "platform/text.h"
 
 #include <QVarLengthArray>
@@ -161,24 +162,6 @@ void SetRepetitionCap(qint64 cap) { gRepetitionCap = cap; }
 } // namespace TermHelpers
 
 using namespace TermKeys;
-
-namespace {
-
-// A leading minus sign (after blanks) is cut off text; True when there was one.
-bool takeLeadingMinus(QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == u'-') {
-            text.remove(i, 1);
-            return true;
-        }
-        if (!text.at(i).isSpace())
-            return false;
-    }
-    return false;
-}
-
-} // namespace
 
 // --- Construction ---------------------------------------------------------------------
 
@@ -373,13 +356,19 @@ void DiceValueClass::makeRecord() const
         const_cast<DiceValueClass *>(this)->StoreValue(CalcKeys::Result, record);
 }
 
-DieRecordData DiceValueClass::numberRecord(double value)
+DieRecordData DiceValueClass::plainNumberRecord(double value, const TablePtr &directives)
 {
     // What making the record's node would cost the roll.
     RollValues::SpendRollWork(RollValues::kRollNodeWork);
     DieRecordData record;
     record.total = value;
-    record.directives = mDirectives();
+    record.directives = directives;
+    return record;
+}
+
+DieRecordData DiceValueClass::numberRecord(double value)
+{
+    DieRecordData record = plainNumberRecord(value, mDirectives());
     record.diceSet = EvalServices::CurrentDiceSet();
     return record;
 }
@@ -438,7 +427,7 @@ void DiceValueClass::storeNested(const QString &key, const Variant &value)
 
 DiceValuePtr DiceValueClass::New(const QString &diceSet, const TablePtr &directives, const Variant &parent)
 {
-    return std::make_shared<DiceValueClass>(diceSet, directives, parent);
+    return Memory::MakeShared<DiceValueClass>(diceSet, directives, parent);
 }
 
 BaseCalcPtr DiceValueClass::NewBlank(const TablePtr &directives, const Variant &parent) const
@@ -555,7 +544,7 @@ void DiceValueClass::DoCalc()
     }
     // A leading minus negates the whole term: «-2d6» is -(2d6), not a count.
     QString text = calc();
-    const bool negate = takeLeadingMinus(text);
+    const bool negate = TermHelpers::TakeLeadingMinus(text);
     if (negate) {
         StoreValue(Calc, text);
         StoreValue(Negated, true);

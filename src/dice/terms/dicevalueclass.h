@@ -65,6 +65,67 @@ public:
     void CompleteProperty(const QString &key) const override;
     void CompleteHeldData() const override;
 
+    // --- Number and dice terms as plain data (dicevaluelight.cpp) ---------------
+    // «4d6~1»: a special whose text is a plain number computes to that number
+    // alone. It is kept as its text and value, and its roll is made from the
+    // text as it would have been computed (same set, directives, current set,
+    // charged then) the first time anyone reads its key or the bag, once.
+    struct PlainSpecial {
+        QString text;
+        double value = 0; // the roll's "Result", as the term has left it
+        TablePtr directives;
+        QString diceSet;                // the set it was computed in
+        QString currentSet;             // the program's current set then
+        std::optional<QString> toldSet; // a set passed down to it since
+    };
+    // What computing a number or dice term whose text holds no marks leaves
+    // in the term. It is computed without the node, so that an expression
+    // may keep such a term light; a node takes it over as the very state its
+    // own computing leaves.
+    struct PlainOutcome {
+        qsizetype calcLength = 0;    // "Calc": the text up to its specials
+        bool dice = false;           // a dice term; else a number
+        int normalKind = 0;          // "NormalType": "Dice", "Maximum", "Minimum"
+        double numDice = 0;          // "NumDice" of a dice term
+        double sides = 0;            // "DiceType" of a dice term
+        bool filledCount = false;    // "DefaultNumDice"
+        bool filledSides = false;    // "DefaultDiceType"
+        bool stringOnly = false;     // "StringOnly"
+        // The specials, all plain numbers: ">", "<", "~" as bits 1, 2, 4.
+        quint8 specials = 0;
+        double specialValues[3] = {};
+        qsizetype specialFrom[3] = {}; // their texts, in the text computed
+        qsizetype specialLength[3] = {};
+        QString specialsCurrentSet; // the program's current set when they were computed
+        bool anySpecial() const { return specials != 0; }
+        DICE::SetSpecial special(int i) const
+        {
+            return (specials >> i) & 1 ? DICE::SetSpecial{nullptr, specialValues[i]} : DICE::SetSpecial{};
+        }
+        DieRecordData record;        // "Result"
+        Variant gaveUp = false;      // "GaveUp"
+    };
+    // Whether a term of this text (its leading minus cut) is one that
+    // ComputePlain may compute: no marks, and plain numbers as its specials.
+    // Where the specials stand: each one's text (nil when absent) and the
+    // position of the first (from 1; 0: none).
+    struct SpecialTexts {
+        std::optional<QStringView> texts[3]; // inside the text searched
+        int cut = 0;
+    };
+    // found, when given, gets where its specials stand.
+    static bool MayComputePlain(QStringView text, SpecialTexts *found = nullptr);
+    // Computes text (its leading minus cut) into outcome as a term of set
+    // diceSet under those directives: the draws, messages and work of the
+    // node's own computing. False, with nothing done, when the term needs
+    // its node.
+    // specials, when given, is what MayComputePlain found in this very text.
+    static bool ComputePlain(QStringView text, const QString &diceSet, const TablePtr &directives,
+                             PlainOutcome &outcome, const SpecialTexts *specials = nullptr);
+    // A term of text (the whole text of one term) kept light until its node
+    // is asked for; nil when the text may need the node.
+    static std::unique_ptr<LightTerms> NewLightTerms(LightContext &&context);
+
 protected:
     BaseCalcPtr NewBlank(const TablePtr &directives, const Variant &parent) const override;
     // The bag, with the die record made into it when it is still plain.
@@ -95,6 +156,27 @@ private:
     // Finds ">", "<" and "~" in text, computes and stores their rolls, cuts
     // text before the first of them and returns its position (0: none).
     int GetSpecials(QString &text);
+    static SpecialTexts findSpecials(QStringView text);
+    // Whether every special found is a plain number.
+    static bool allPlainNumbers(const SpecialTexts &found);
+    // The specials of text as plain numbers, when every one of them is one
+    // and may be kept plain now; nothing is done when not.
+    static bool takePlainSpecials(QStringView text, const SpecialTexts &found, PlainOutcome &outcome);
+    // Takes over what ComputePlain left of text, as DoCalcNormal would have
+    // left it.
+    void adoptOutcome(const QString &text, PlainOutcome &&outcome);
+    // What a term kept light holds besides its outcome, taken over when its
+    // node is made.
+    struct LightMarks {
+        bool computed = false;
+        bool negated = false;
+        bool dropped = false;
+        bool underline = false;
+        std::optional<bool> rollsDropped;
+        std::optional<bool> rollsUnderline;
+    };
+    void adoptLight(const LightMarks &marks, const QString &computed, PlainOutcome &&outcome);
+    friend class LightDiceTerms;
 
     // Whether the term holds a bound or drop roll.
     bool calcDiceTerm(QString &text, int letterPos, const QString &normalType);
@@ -153,6 +235,7 @@ private:
     // then made from the data, once. The engine reads the record through these.
     // A record of value alone, as newResult would make it.
     DieRecordData numberRecord(double value);
+    static DieRecordData plainNumberRecord(double value, const TablePtr &directives);
     void keepRecord(DieRecordData &&record);
     void keepResult(double value) { keepRecord(numberRecord(value)); }
     // Whether the term has a record, plain or made.
@@ -179,6 +262,19 @@ private:
     void ShowQuoteString_FromString(const QString &text, const StyledTextPtr &styled, bool dropped);
     void showReference(StyledTextPtr &styled, bool showResult, const Look &look);
     void showNumberOrDice(StyledTextPtr &styled, bool showResult, const QString &text, const Look &look);
+    // The working of a number or dice term: its sign, its text with the
+    // filled-in count and sides, its specials.
+    struct Working {
+        QStringView text;
+        bool negated;
+        bool filledCount;
+        bool filledSides;
+        int numDice;  // when filled in
+        int diceType; // when filled in
+        bool stringOnly;
+        DICE::SetSpecial specials[3]; // ">", "<", "~"
+    };
+    static void showWorking(StyledText &styled, const Working &working, const Look &look);
     void showBracket(StyledTextPtr &styled, bool showResult, const Look &look);
     void showResultOnly(StyledTextPtr &styled, bool showResult, const Look &look);
     void showScript(StyledTextPtr &styled, bool showResult, const Look &look);
@@ -186,6 +282,7 @@ private:
     void showSign(StyledText &styled, const Look &look);
     // "~" drop, ">" lower bound, "<" upper bound, each when set, in that
     // order, added to the last run.
+    static void appendSpecials(StyledText &styled, const DICE::SetSpecial (&specials)[3]);
     void appendSpecials(StyledText &styled) const;
 
     // --- Node events (dicevalueevents.cpp) -------------------------------------
@@ -217,14 +314,6 @@ private:
     // alone. It is kept as its text and value, and its roll is made from the
     // text as it would have been computed (same set, directives, current set,
     // charged then) the first time anyone reads its key or the bag, once.
-    struct PlainSpecial {
-        QString text;
-        double value = 0; // the roll's "Result", as the term has left it
-        TablePtr directives;
-        QString diceSet;                // the set it was computed in
-        QString currentSet;             // the program's current set then
-        std::optional<QString> toldSet; // a set passed down to it since
-    };
     mutable std::optional<PlainSpecial> mPlainSpecials[3];
     static const NodeKey *const kSpecialKeys[3];
     static int specialIndex(const QString &key);

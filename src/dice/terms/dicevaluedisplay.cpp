@@ -17,6 +17,8 @@
 #include "model/styledtexthtml.h"
 #include "platform/text.h"
 
+#include <cmath>
+
 using namespace TermKeys;
 using namespace TermStyle;
 
@@ -82,21 +84,27 @@ void DiceValueClass::showSign(StyledText &styled, const Look &look)
         AppendRun(styled, u"-", look.working);
 }
 
-void DiceValueClass::appendSpecials(StyledText &styled) const
+void DiceValueClass::appendSpecials(StyledText &styled, const DICE::SetSpecial (&specials)[3])
 {
     // Most terms have none of them.
-    if (const DICE::SetSpecial drop = special(NumDrop)) {
-        styled.AppendToLastRun(u"~");
-        styled.AppendToLastRun(numberText(drop));
+    static constexpr char16_t marks[3] = {u'>', u'<', u'~'};
+    for (const int i : {2, 0, 1}) {
+        if (const DICE::SetSpecial &special = specials[i]) {
+            styled.AppendToLastRun(QStringView(&marks[i], 1));
+            // A whole number, as specials mostly are, reads as its digits.
+            const double value = special.Value();
+            if (value == std::trunc(value) && std::fabs(value) < 2147483648.0)
+                styled.AppendToLastRun(IntegerText(qint32(value)).view());
+            else
+                styled.AppendToLastRun(numberText(special));
+        }
     }
-    if (const DICE::SetSpecial greater = special(GreaterThan)) {
-        styled.AppendToLastRun(u">");
-        styled.AppendToLastRun(numberText(greater));
-    }
-    if (const DICE::SetSpecial less = special(LessThan)) {
-        styled.AppendToLastRun(u"<");
-        styled.AppendToLastRun(numberText(less));
-    }
+}
+
+void DiceValueClass::appendSpecials(StyledText &styled) const
+{
+    const DICE::SetSpecial specials[3] = {special(GreaterThan), special(LessThan), special(NumDrop)};
+    appendSpecials(styled, specials);
 }
 
 void DiceValueClass::showReference(StyledTextPtr &styled, bool showResult, const Look &look)
@@ -116,39 +124,58 @@ void DiceValueClass::showReference(StyledTextPtr &styled, bool showResult, const
     ShowQuoteString_FromString(RollTexts(), styled, look.dropped);
 }
 
+void DiceValueClass::showWorking(StyledText &styled, const Working &working, const Look &look)
+{
+    if (working.negated)
+        AppendRun(styled, u"-", look.working);
+    const QStringView text = working.text;
+    // 1-based, 0 when absent, letter case ignored.
+    int p = 0;
+    for (qsizetype i = 0; i < text.size() && p == 0; ++i)
+        if (text.at(i) == u'd' || text.at(i) == u'D')
+            p = int(i) + 1;
+    if (p <= 0) {
+        AppendRun(styled, working.stringOnly ? QStringView() : text, look.working);
+        return;
+    }
+    // A filled-in count or number of sides takes the place of the one
+    // written («0d6» shows 1d6, not 10d6; «3d0» shows 3d20).
+    if (working.filledCount || working.filledSides) {
+        const QStringView count = text.left(p - 1);
+        const QStringView sides = text.mid(p);
+        if (working.filledCount) {
+            AppendRun(styled, StringManipulation::FormatInteger(working.numDice), look.working);
+            styled.AppendToLastRun(withoutLeadingNumber(count));
+        } else {
+            AppendRun(styled, count, look.working);
+        }
+        styled.AppendToLastRun(text.mid(p - 1, 1));
+        if (working.filledSides) {
+            styled.AppendToLastRun(StringManipulation::FormatInteger(working.diceType));
+            styled.AppendToLastRun(withoutLeadingNumber(sides));
+        } else {
+            styled.AppendToLastRun(sides);
+        }
+    } else {
+        AppendRun(styled, text, look.working);
+    }
+    appendSpecials(styled, working.specials);
+}
+
 void DiceValueClass::showNumberOrDice(StyledTextPtr &styled, bool showResult, const QString &text, const Look &look)
 {
-    showSign(*styled, look);
-    // 1-based, 0 when absent, letter case ignored.
-    const int p = int(text.indexOf(u'd', 0, Qt::CaseInsensitive)) + 1;
-    if (p > 0) {
-        // A filled-in count or number of sides takes the place of the one
-        // written («0d6» shows 1d6, not 10d6; «3d0» shows 3d20).
-        const bool filledCount = OwnValue(DefaultNumDice).toBoolean();
-        const bool filledSides = OwnValue(DefaultDiceType).toBoolean();
-        if (filledCount || filledSides) {
-            const QStringView count = QStringView(text).left(p - 1);
-            const QStringView sides = QStringView(text).mid(p);
-            if (filledCount) {
-                AppendRun(*styled, StringManipulation::FormatInteger(OwnValue(NumDice).toInteger()), look.working);
-                styled->AppendToLastRun(withoutLeadingNumber(count));
-            } else {
-                AppendRun(*styled, count, look.working);
-            }
-            styled->AppendToLastRun(QStringView(text).mid(p - 1, 1));
-            if (filledSides) {
-                styled->AppendToLastRun(StringManipulation::FormatInteger(OwnValue(DiceType).toInteger()));
-                styled->AppendToLastRun(withoutLeadingNumber(sides));
-            } else {
-                styled->AppendToLastRun(sides);
-            }
-        } else {
-            AppendRun(*styled, text, look.working);
-        }
-        appendSpecials(*styled);
-    } else {
-        AppendRun(*styled, OwnValue(StringOnly).toBoolean() ? QStringView() : QStringView(text), look.working);
-    }
+    const bool filledCount = OwnValue(DefaultNumDice).toBoolean();
+    const bool filledSides = OwnValue(DefaultDiceType).toBoolean();
+    showWorking(*styled,
+                Working{text,
+                        OwnValue(Negated).toBoolean(),
+                        filledCount,
+                        filledSides,
+                        filledCount ? OwnValue(NumDice).toInteger() : 0,
+                        filledSides ? OwnValue(DiceType).toInteger() : 0,
+                        OwnValue(StringOnly).toBoolean(),
+                        {special(GreaterThan), special(LessThan), special(NumDrop)}},
+                look);
     ShowQuoteString_FromString(RollTexts(), styled, look.dropped);
     if (mRecord) {
         mRecord->dropped = look.dropped;

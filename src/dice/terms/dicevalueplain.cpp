@@ -50,12 +50,147 @@ DiceLetter diceLetter(QStringView text)
     return {};
 }
 
+// The "NormalType" of a dice letter's kind.
+const QString &normalType(int kind)
+{
+    static const QString kinds[3] = {QStringLiteral("Dice"), QStringLiteral("Maximum"), QStringLiteral("Minimum")};
+    return kinds[kind];
+}
+
 } // namespace
+
+bool DiceValueClass::MayComputePlain(QStringView text, SpecialTexts *found)
+{
+    if (!TermHelpers::HoldsNoMarks(text))
+        return false;
+    if (Text::SignsIn(text, "><~") == 0 || diceLetter(text).pos == 0)
+        return true;
+    const SpecialTexts specials = findSpecials(text);
+    if (found)
+        *found = specials;
+    return allPlainNumbers(specials);
+}
+
+bool DiceValueClass::ComputePlain(QStringView text, const QString &diceSet, const TablePtr &directives,
+                                  PlainOutcome &outcome, const SpecialTexts *known)
+{
+    outcome.stringOnly = text.isEmpty();
+    outcome.calcLength = text.size();
+    const DiceLetter found = diceLetter(text);
+    if (found.pos == 0) {
+        outcome.record = plainNumberRecord(DICE::NumberInRollText(text.startsWith(u'~') ? text.mid(1) : text),
+                                           directives);
+        outcome.dice = false;
+    } else {
+        const int letterPos = found.pos;
+        outcome.dice = true;
+        outcome.normalKind = std::max(found.kind, 0);
+        if (Text::SignsIn(text, "><~") != 0) {
+            const SpecialTexts specials = known ? *known : findSpecials(text);
+            if (!takePlainSpecials(text, specials, outcome))
+                return false;
+            if (specials.cut != 0)
+                text.truncate(specials.cut - 1);
+            outcome.calcLength = text.size();
+        }
+        double numDice = Numbers::val(text.left(letterPos - 1), nullptr);
+        if (TermHelpers::ToCount(numDice) == 0) {
+            numDice = 1;
+            outcome.filledCount = true;
+        }
+        double sides = Numbers::val(text.mid(letterPos), nullptr);
+        if (TermHelpers::ToCount(sides) == 0) {
+            sides = 20;
+            outcome.filledSides = true;
+        }
+        numDice = std::max(1.0, numDice);
+        outcome.numDice = numDice;
+        outcome.sides = sides;
+        outcome.specialValues[2] = std::max(outcome.specialValues[2], 0.0);
+        const DICE::SetSpecial greater = outcome.special(0);
+        const DICE::SetSpecial less = outcome.special(1);
+        DICE::RolledDice rolled = DICE::RollDiceSet(TermHelpers::ToCount(numDice), TermHelpers::ToCount(sides),
+                                                    greater, less, outcome.special(2), normalType(outcome.normalKind));
+        outcome.record.directives = directives;
+        RollResult::TotalInto(outcome.record, std::move(rolled.dice), rolled.drop);
+        const double total = outcome.record.total;
+        const bool holds = (!greater || greater.Value() < total) && (!less || total < less.Value());
+        outcome.gaveUp = TermHelpers::GaveUpMark(holds, rolled.sets, DICE::kMaxBoundRerolls);
+    }
+    // So it reaches the record.
+    outcome.record.diceSet = diceSet;
+    return true;
+}
+
+void DiceValueClass::adoptOutcome(const QString &text, PlainOutcome &&outcome)
+{
+    keepSoundNamesPlain();
+    storeUnlessHeld(StringOnly, outcome.stringOnly);
+    storeUnlessHeld(RollType, qint32(KindTerm));
+    if (outcome.dice) {
+        StoreUnlessSame(NormalType, normalType(outcome.normalKind));
+        if (outcome.anySpecial()) {
+            // Computed in the term's set under its directives; the set passed
+            // down once the term is computed reaches them.
+            for (int i = 0; i < 3; ++i) {
+                if ((outcome.specials >> i) & 1)
+                    mPlainSpecials[i] = PlainSpecial{text.mid(outcome.specialFrom[i], outcome.specialLength[i]),
+                                                     outcome.specialValues[i],
+                                                     mDirectives(), DiceSet(), outcome.specialsCurrentSet, DiceSet()};
+                else
+                    mPlainSpecials[i].reset();
+                StoreValue(*kSpecialKeys[i], Variant());
+            }
+            if (!properties.unmade())
+                for (int i = 0; i < 3; ++i)
+                    makePlainSpecial(i);
+        } else {
+            clearSpecials();
+        }
+        if (outcome.filledCount)
+            StoreValue(DefaultNumDice, true);
+        if (outcome.filledSides)
+            StoreValue(DefaultDiceType, true);
+        StoreValue(NumDice, outcome.numDice);
+        StoreValue(DiceType, outcome.sides);
+        keepRecord(std::move(outcome.record));
+        StoreUnlessSame(GaveUp, outcome.gaveUp);
+    } else {
+        keepRecord(std::move(outcome.record));
+        clearSpecials();
+        StoreValue(NumDice, qint32(0));
+        StoreValue(DiceType, qint32(0));
+    }
+    StoreValue(Conditional, Variant());
+    StoreValue(Calc, text.left(outcome.calcLength));
+    if (const QString *round = OwnValue(Round).stringIf(); !round || round->constData() != DefaultRound().constData())
+        StoreValue(Round, DefaultRound());
+    // A term of unmade nested rolls and bag, no bound, drop or condition
+    // holds no node to pass its set to: only its unmade rolls take the name.
+    if (!outcome.anySpecial() && properties.unmade()
+        && (mPending.bits & (NestedRolls | NestedLinked)) == (NestedRolls | NestedLinked)
+        && OwnValue(Conditional).isNil()) {
+        if (const QString *held = OwnValue(CalcKeys::DiceSet).stringIf()) {
+            mPending.termDiceSet = *held;
+            if (mRecord)
+                mRecord->diceSet = *held;
+            return;
+        }
+    }
+    SetDiceSet(DiceSet());
+}
 
 void DiceValueClass::DoCalcNormal()
 {
     QString text = calc();
     const bool plain = TermHelpers::HoldsNoMarks(text);
+    if (plain) {
+        PlainOutcome outcome;
+        if (ComputePlain(text, DiceSet(), mDirectives(), outcome)) {
+            adoptOutcome(text, std::move(outcome));
+            return;
+        }
+    }
     // A plain text's "Calc" stays as it is.
     const QString block = plain ? QString() : DoConditional(text);
     // A plain text holds no quote, sound or directive marker to cut.
@@ -83,14 +218,12 @@ void DiceValueClass::DoCalcNormal()
         if (!plain && DICE::FindStr(text, QStringLiteral("?"), 1) != 0) {
             calcForcedRoll(text);
         } else {
-            static const QString kinds[3] = {QStringLiteral("Dice"), QStringLiteral("Maximum"),
-                                             QStringLiteral("Minimum")};
             const DiceLetter found = diceLetter(text);
             const int letter = found.pos;
-            const QString &normalType = kinds[std::max(found.kind, 0)];
+            const QString &typeName = normalType(std::max(found.kind, 0));
             storeUnlessHeld(RollType, qint32(KindTerm));
             if (letter != 0)
-                nodesHeld = calcDiceTerm(text, letter, normalType);
+                nodesHeld = calcDiceTerm(text, letter, typeName);
             else
                 calcNumberTerm(text);
         }

@@ -11,6 +11,8 @@
 #include "dice/terms/termhooks.h"
 #include "platform/text.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 using namespace TermKeys;
@@ -27,10 +29,10 @@ struct Range {
 // Where the roll text search finds a one-character mark (from 1, 0 when
 // absent): in a text without marks or sections, the first one that is not
 // half of a doubled "<<" or ">>".
-int findMark(const QString &text, char16_t mark, bool plain)
+int findMark(QStringView text, char16_t mark, bool plain)
 {
     if (!plain)
-        return DICE::FindStr(text, QString(QChar(mark)), 1);
+        return DICE::FindStr(text.toString(), QString(QChar(mark)), 1);
     const bool angle = mark == u'<' || mark == u'>';
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.at(i) != mark)
@@ -43,7 +45,7 @@ int findMark(const QString &text, char16_t mark, bool plain)
 }
 
 // A bound character that is not followed by "=" (">=" and "<=" are no bounds).
-int findBound(const QString &text, char16_t mark, bool plain)
+int findBound(QStringView text, char16_t mark, bool plain)
 {
     int pos = findMark(text, mark, plain);
     if (pos != 0 && pos < text.size() && text.at(pos) == u'=')
@@ -52,7 +54,7 @@ int findBound(const QString &text, char16_t mark, bool plain)
 }
 
 // A number a roll text computes to alone, without a message: a few digits.
-bool isPlainNumber(const QString &text)
+bool isPlainNumber(QStringView text)
 {
     if (text.isEmpty() || text.size() > 9)
         return false;
@@ -84,6 +86,27 @@ Range rangeOf(int pos, int other1, int other2, int length)
 
 const NodeKey *const DiceValueClass::kSpecialKeys[3] = {&GreaterThan, &LessThan, &NumDrop};
 
+DiceValueClass::SpecialTexts DiceValueClass::findSpecials(QStringView text)
+{
+    SpecialTexts found;
+    const bool plain = TermHelpers::HoldsNoMarks(text);
+    // Most texts hold none of the three, or only a "~": one plain pass tells.
+    const quint32 signs = Text::SignsIn(text, "><~");
+    const int g = (signs & 1) ? findBound(text, u'>', plain) : 0;
+    const int l = (signs & 2) ? findBound(text, u'<', plain) : 0;
+    const int d = (signs & 4) ? findMark(text, u'~', plain) : 0;
+    const int length = int(text.size());
+    const Range ranges[3] = {rangeOf(g, l, d, length), rangeOf(l, g, d, length), rangeOf(d, l, g, length)};
+    for (int i = 0; i < 3; ++i) {
+        const Range &range = ranges[i];
+        if (range.x != 0 && range.y != 0)
+            found.texts[i] = text.mid(range.x, range.y - 1);
+        if (range.x != 0 && (found.cut == 0 || range.x < found.cut))
+            found.cut = range.x;
+    }
+    return found;
+}
+
 int DiceValueClass::GetSpecials(QString &text)
 {
     const NodeKey *const *keys = kSpecialKeys;
@@ -94,40 +117,71 @@ int DiceValueClass::GetSpecials(QString &text)
     }
     for (std::optional<PlainSpecial> &plain : mPlainSpecials)
         plain.reset();
-    const bool plain = TermHelpers::HoldsNoMarks(text);
-    const int g = findBound(text, u'>', plain);
-    const int l = findBound(text, u'<', plain);
-    const int d = findMark(text, u'~', plain);
-    const int length = int(text.size());
-    const Range ranges[3] = {rangeOf(g, l, d, length), rangeOf(l, g, d, length), rangeOf(d, l, g, length)};
-
+    const SpecialTexts found = findSpecials(text);
     RollPtr rolls[3];
-    for (int i = 0; i < 3; ++i) {
-        if (ranges[i].x == 0 || ranges[i].y == 0)
-            continue;
-        rolls[i] = computeSpecial(i, text.mid(ranges[i].x, ranges[i].y - 1));
-    }
-    int cut = 0;
-    for (const Range &range : ranges)
-        if (range.x != 0 && (cut == 0 || range.x < cut))
-            cut = range.x;
-    if (cut != 0)
-        text.truncate(cut - 1);
+    for (int i = 0; i < 3; ++i)
+        if (found.texts[i])
+            rolls[i] = computeSpecial(i, found.texts[i]->toString());
+    if (found.cut != 0)
+        text.truncate(found.cut - 1);
     for (int i = 0; i < 3; ++i)
         StoreValue(*keys[i], rolls[i] ? Variant(rolls[i]) : Variant());
     // A bag made already is read as it is: the rolls go into it at once.
     if (!properties.unmade())
         for (int i = 0; i < 3; ++i)
             makePlainSpecial(i);
-    return cut;
+    return found.cut;
+}
+
+bool DiceValueClass::allPlainNumbers(const SpecialTexts &found)
+{
+    for (const std::optional<QStringView> &text : found.texts)
+        if (text && !isPlainNumber(*text))
+            return false;
+    return true;
+}
+
+namespace {
+
+bool mayKeepPlainNow(int count)
+{
+    return RollClass::MayNestDeeper() && TermHelpers::TermNestingDepth() < DiceTerms::kMaxTermNesting
+        && RollValues::RollWorkLeftFor(count * kNumberRollWork);
+}
+
+} // namespace
+
+bool DiceValueClass::takePlainSpecials(QStringView text, const SpecialTexts &found, PlainOutcome &outcome)
+{
+    if (!allPlainNumbers(found))
+        return false;
+    const int count = int(std::count_if(std::begin(found.texts), std::end(found.texts),
+                                        [](const std::optional<QStringView> &text) { return text.has_value(); }));
+    // Each one in turn would find the work left for it: so all of them together.
+    if (!mayKeepPlainNow(count))
+        return false;
+    outcome.specialsCurrentSet = EvalServices::CurrentDiceSetName();
+    for (int i = 0; i < 3; ++i) {
+        if (!found.texts[i])
+            continue;
+        RollValues::SpendRollWork(kNumberRollWork);
+        outcome.specials |= quint8(1 << i);
+        // A plain number: a few digits.
+        int value = 0;
+        for (const QChar c : *found.texts[i])
+            value = value * 10 + (c.unicode() - u'0');
+        outcome.specialValues[i] = double(value);
+        outcome.specialFrom[i] = found.texts[i]->data() - text.data();
+        outcome.specialLength[i] = found.texts[i]->size();
+    }
+    return true;
 }
 
 RollPtr DiceValueClass::computeSpecial(int index, const QString &text)
 {
     // Kept plain only where making the roll later gives the very roll made
     // now: no refusal for depth, and work the budget holds in any steps.
-    if (isPlainNumber(text) && RollClass::MayNestDeeper()
-        && TermHelpers::TermNestingDepth() < DiceTerms::kMaxTermNesting && RollValues::RollWorkLeftFor(kNumberRollWork)) {
+    if (isPlainNumber(text) && mayKeepPlainNow(1)) {
         RollValues::SpendRollWork(kNumberRollWork);
         mPlainSpecials[index] = PlainSpecial{text, double(text.toInt()), mDirectives(), DiceSet(),
                                              EvalServices::CurrentDiceSetName(), std::nullopt};

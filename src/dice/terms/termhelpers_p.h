@@ -62,14 +62,33 @@ private:
 // for a mark in it finds the first one.
 inline bool HoldsNoMarks(QStringView text)
 {
+    // Those characters as a set of the first 128: one test per character.
+    constexpr auto bit = [](char16_t c) { return quint64(1) << (c & 63); };
+    constexpr quint64 low = bit(u'0') | bit(u'1') | bit(u'2') | bit(u'3') | bit(u'4') | bit(u'5') | bit(u'6')
+                          | bit(u'7') | bit(u'8') | bit(u'9') | bit(u'.') | bit(u' ') | bit(u'<')
+                          | bit(u'>') | bit(u'=') | bit(u'+') | bit(u'-');
+    constexpr quint64 high = bit(u'd') | bit(u'D') | bit(u'm') | bit(u'M') | bit(u'n') | bit(u'N') | bit(u'~');
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u' ' || u == u'd' || u == u'D' || u == u'm'
-              || u == u'M' || u == u'n' || u == u'N' || u == u'~' || u == u'<' || u == u'>' || u == u'='
-              || u == u'+' || u == u'-'))
+        if (u >= 128 || !(((u < 64 ? low : high) >> (u & 63)) & 1))
             return false;
     }
     return true;
+}
+
+// A leading minus sign (after blanks) is cut off text; True when there was
+// one. It negates the whole term: «-2d6» is -(2d6), not a count.
+inline bool TakeLeadingMinus(QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'-') {
+            text.remove(i, 1);
+            return true;
+        }
+        if (!text.at(i).isSpace())
+            return false;
+    }
+    return false;
 }
 
 // Sorts the list in place by the value of its items (numbers, or nodes by

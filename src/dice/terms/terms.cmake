@@ -5,6 +5,7 @@ list(APPEND VL_DICE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/dicevaluebracket.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dicevaluedisplay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dicevalueevents.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dicevaluelight.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dicevalueplain.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dicevaluereferences.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dicevaluescript.cpp

@@ -40,6 +40,7 @@ void Install()
     DICE::SetTermFactory([](const QString &diceSet, const TablePtr &directives, const Variant &parent) {
         return BaseCalcPtr(DiceValueClass::New(diceSet, directives, parent));
     });
+    DICE::SetLightTermsFactory(&DiceValueClass::NewLightTerms);
     DICE::SetDieRecordFactory(
         [](const TablePtr &directives) { return BaseCalcPtr(RollResult::New(directives, Variant())); });
 #if VL_DICE_HAS_SETS

@@ -1,0 +1,196 @@
+// Number and dice terms an expression keeps light: the plain evaluator's
+// outcome without the node, shown and marked as the node would be, and
+// made into that node when anything else asks for the term.
+#include "dice/terms/dicevalueclass.h"
+
+#include "dice/eval/evalservices_p.h"
+#include "dice/eval/termstyle_p.h"
+#include "dice/sets/rollvalues.h"
+#include "dice/terms/termhelpers_p.h"
+#include "dice/terms/termhooks.h"
+#include "platform/memory.h"
+
+#include <QVarLengthArray>
+
+using namespace TermKeys;
+using namespace TermStyle;
+
+class LightDiceTerms final : public LightTerms
+{
+public:
+    explicit LightDiceTerms(LightContext &&context) : mContext(std::move(context)) {}
+
+    // One expression's terms after another's: the block is kept for the next.
+    static void *operator new(std::size_t size)
+    {
+        return size == sizeof(LightDiceTerms) ? Memory::KeepSpare<LightDiceTerms>().allocate(1) : ::operator new(size);
+    }
+    static void operator delete(void *block, std::size_t size)
+    {
+        if (size == sizeof(LightDiceTerms))
+            Memory::KeepSpare<LightDiceTerms>().deallocate(static_cast<LightDiceTerms *>(block), 1);
+        else
+            ::operator delete(block);
+    }
+
+    int Add(qsizetype from, qsizetype length) override;
+    std::optional<double> Compute(int term) override;
+    bool Computed(int term) const override { return mTerms.at(term).marks.computed; }
+    void Show(int term, StyledTextPtr &styled, bool showResult) override;
+    void Drop(int term, bool dropped) override;
+    void SetUnderline(int term, bool underline) override;
+    BaseCalcPtr MakeNode(int term, const Variant &parent) override;
+
+private:
+    struct Term {
+        qsizetype from = 0;
+        qsizetype length = 0;
+        QString cut; // the text without its leading minus, when it had one
+        DiceValueClass::SpecialTexts specials; // where they stand in the text, as Add found them
+        DiceValueClass::LightMarks marks;
+        DiceValueClass::PlainOutcome outcome; // once computed
+    };
+    QStringView textOf(const Term &term) const { return QStringView(mContext.text).mid(term.from, term.length); }
+    // The text computed: without the leading minus.
+    QStringView computedText(const Term &term) const { return term.marks.negated ? QStringView(term.cut) : textOf(term); }
+
+    LightContext mContext;
+    QVarLengthArray<Term, 2> mTerms;
+};
+
+int LightDiceTerms::Add(qsizetype from, qsizetype length)
+{
+    DiceValueClass::SpecialTexts specials;
+    if (!DiceValueClass::MayComputePlain(QStringView(mContext.text).mid(from, length), &specials))
+        return -1;
+    // What its node would have cost the roll.
+    RollValues::SpendRollWork(RollValues::kRollNodeWork);
+    Term &term = mTerms.emplace_back();
+    term.from = from;
+    term.length = length;
+    term.specials = specials;
+    return int(mTerms.size() - 1);
+}
+
+std::optional<double> LightDiceTerms::Compute(int index)
+{
+    Term &term = mTerms[index];
+    if (term.marks.computed)
+        return term.outcome.record.total;
+    // What the node's computing does around the plain evaluator.
+    if (TermHelpers::TermNestingDepth() == 0) {
+        TermHelpers::RepetitionsInTerm() = 0;
+        TermHelpers::RepetitionCapReported() = false;
+    }
+    const TermHelpers::NestingGuard nesting(TermHelpers::TermNestingDepth(), DiceTerms::kMaxTermNesting);
+    if (!nesting.Entered())
+        return std::nullopt; // the node reports it
+    // Mostly the term holds no minus to cut: its text is computed as it is.
+    const QStringView text = textOf(term);
+    qsizetype first = 0;
+    while (first < text.size() && text.at(first).isSpace())
+        ++first;
+    const bool negate = first < text.size() && text.at(first) == u'-';
+    if (negate) {
+        term.cut = text.toString();
+        TermHelpers::TakeLeadingMinus(term.cut);
+    }
+    // The specials found in the text stand elsewhere once its minus is cut.
+    if (!DiceValueClass::ComputePlain(negate ? QStringView(term.cut) : text, mContext.diceSet, mContext.directives,
+                                      term.outcome, negate ? nullptr : &term.specials))
+        return std::nullopt;
+    term.marks.computed = true;
+    term.marks.negated = negate;
+    if (negate)
+        term.outcome.record.total = 0.0 - term.outcome.record.total;
+    return term.outcome.record.total;
+}
+
+void LightDiceTerms::Drop(int index, bool dropped)
+{
+    Term &term = mTerms[index];
+    term.marks.dropped = dropped;
+    term.marks.rollsDropped = dropped;
+    if (term.marks.computed)
+        term.outcome.record.dropped = dropped;
+}
+
+void LightDiceTerms::SetUnderline(int index, bool underline)
+{
+    Term &term = mTerms[index];
+    term.marks.underline = underline;
+    term.marks.rollsUnderline = underline;
+    if (term.marks.computed)
+        term.outcome.record.underline = underline;
+}
+
+void LightDiceTerms::Show(int index, StyledTextPtr &styled, bool showResult)
+{
+    Term &term = mTerms[index];
+    if (!term.marks.computed)
+        return; // only computed terms are shown light
+    const DisplayScope scope;
+    DiceValueClass::PlainOutcome &outcome = term.outcome;
+    const QStringView calc = computedText(term).left(outcome.calcLength);
+    if (calc.isEmpty())
+        return;
+    const bool dropped = term.marks.dropped;
+    const DiceValueClass::Look look{dropped, term.marks.underline, WorkingColour(dropped, term.marks.underline)};
+    // A number term's count and sides are never filled in.
+    DiceValueClass::showWorking(
+        *styled,
+        DiceValueClass::Working{calc,
+                                term.marks.negated,
+                                outcome.filledCount,
+                                outcome.filledSides,
+                                outcome.filledCount ? Variant(outcome.numDice).toInteger() : 0,
+                                outcome.filledSides ? Variant(outcome.sides).toInteger() : 0,
+                                outcome.stringOnly,
+                                {outcome.special(0), outcome.special(1), outcome.special(2)}},
+        look);
+    DieRecordData &record = outcome.record;
+    record.dropped = dropped;
+    RollResult::ShowData(styled, record, nullptr, showResult,
+                         record.dice.empty() ? QString() : SortDirective(record.directives));
+    if (outcome.gaveUp.toBoolean())
+        AppendRun(*styled, DiceValueClass::GaveUpNotice(outcome.gaveUp), kRed, true);
+}
+
+BaseCalcPtr LightDiceTerms::MakeNode(int index, const Variant &parent)
+{
+    Term &term = mTerms[index];
+    // Paid for when the term was made, and made as it was made then.
+    const RollValues::WorkPaidFor paid;
+    DiceValuePtr node;
+    {
+        const EvalServices::CurrentSetAsItWas currentSet(mContext.createdSet);
+        node = DiceValueClass::New(mContext.diceSet, mContext.directives, parent);
+    }
+    const QString text = textOf(term).toString();
+    node->AddSymbol(text);
+    node->adoptLight(term.marks, term.marks.negated ? term.cut : text, std::move(term.outcome));
+    return node;
+}
+
+std::unique_ptr<LightTerms> DiceValueClass::NewLightTerms(LightContext &&context)
+{
+    return std::make_unique<LightDiceTerms>(std::move(context));
+}
+
+void DiceValueClass::adoptLight(const LightMarks &marks, const QString &computed, PlainOutcome &&outcome)
+{
+    if (marks.computed) {
+        StoreValue(Calculated, true);
+        if (marks.negated)
+            StoreValue(Negated, true);
+        adoptOutcome(computed, std::move(outcome));
+    }
+    StoreUnlessSame(CalcKeys::Dropped, marks.dropped);
+    StoreUnlessSame(CalcKeys::DoUnderline, marks.underline);
+    if (mPending.bits & NestedRolls) {
+        if (marks.rollsDropped)
+            mPending.rollsDropped = marks.rollsDropped;
+        if (marks.rollsUnderline)
+            mPending.rollsUnderline = marks.rollsUnderline;
+    }
+}
