@@ -20,6 +20,9 @@ struct Store {
     FolderItemPtr prefFile;
 };
 
+// Counts the stores opened and reset, so that a new store never stamps as an old one.
+quint64 gStoresMade = 0;
+
 Store &store()
 {
     static Store s;
@@ -84,6 +87,7 @@ void InitPrefFile(const QString &fileName, const QString &)
     }
     store().prefs = std::make_shared<Dictionary>();
     store().prefFile = file;
+    ++gStoresMade;
     if (file->Exists() && !XMLDictionary::LoadXML(store().prefs, file)) {
         // An unreadable file, or one of a newer version, is overwritten at
         // the next write: the user's own settings stay in a copy.
@@ -214,11 +218,20 @@ void ErrorInitMsg()
 }
 
 DictionaryPtr prefs() { return store().prefs; }
+
+std::optional<std::pair<quint64, quint64>> Stamp()
+{
+    const Store &held = store();
+    if (!held.prefs || !held.prefFile)
+        return std::nullopt;
+    return std::pair{gStoresMade, held.prefs->revision()};
+}
 FolderItemPtr prefFile() { return store().prefFile; }
 
 void Reset()
 {
     store() = Store();
+    ++gStoresMade;
 }
 
 } // namespace XMLPreferences

@@ -68,6 +68,10 @@ void ErrorInitMsg();
 // The store and its file; null until InitPrefFile.
 DictionaryPtr prefs();
 std::shared_ptr<FolderItem> prefFile();
+// Changes whenever any preference may have changed (a store opened or reset,
+// any change of its values); nil while the store is not open. A reader may
+// keep what it read while the stamp stays the same.
+std::optional<std::pair<quint64, quint64>> Stamp();
 // Returns the store to not initialised, as at start-up (tests).
 void Reset();
 

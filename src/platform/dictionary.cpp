@@ -76,6 +76,7 @@ void Dictionary::setValue(const QString &key, const Variant &value)
 {
     // A new key of an indexed bag is hashed once, by the search that missed
     // it; a bag that is not indexed yet needs no hashes (indexing makes them).
+    ++mRevision;
     size_t hash = 0;
     const int at = find(key, &hash);
     if (at >= 0) {
@@ -89,6 +90,7 @@ void Dictionary::setValue(const QString &key, const Variant &value)
 
 void Dictionary::assignFrom(const Dictionary &source, std::span<Fresh> fresh)
 {
+    ++mRevision;
     mKeys = source.mKeys;   // shared until this bag adds a key
     mIndex = source.mIndex; // the same keys in the same places
     mValues = source.mValues;
@@ -145,6 +147,7 @@ bool Dictionary::remove(const QString &key)
     const int at = find(key);
     if (at < 0)
         return false;
+    ++mRevision;
     mKeys.removeAt(at);
     mValues.removeAt(at);
     rebuildIndex();
@@ -153,6 +156,7 @@ bool Dictionary::remove(const QString &key)
 
 void Dictionary::clear()
 {
+    ++mRevision;
     mKeys.clear();
     mValues.clear();
     mIndex.clear();

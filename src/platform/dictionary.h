@@ -16,6 +16,9 @@ public:
     QString className() const override { return QStringLiteral("Dictionary"); }
 
     int count() const { return int(mValues.size()); }
+    // Changes with every store, removal and clearing: a reader may keep what
+    // it read while the bag's revision stays the same.
+    quint64 revision() const { return mRevision; }
     bool hasKey(const QString &key) const { return find(key) >= 0; }
 
     // The value under key, or the fallback (nil by default) when there is none.
@@ -114,6 +117,7 @@ private:
     // them.
     QList<Key> mKeys;
     QList<Variant> mValues; // in the order of mKeys
+    quint64 mRevision = 0;
     QList<int> mIndex;      // empty while the bag is scanned; -1 marks a free slot
 };
 

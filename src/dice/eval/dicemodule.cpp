@@ -134,6 +134,7 @@ void RefreshVariables()
         hooks.updateButtonCaptions();
 }
 
-int DefaultDiceRollTextSize() { return XMLPreferences::GetPrefInteger(QStringLiteral("ChatTextSize"), 12); }
+const QString kDiceRollTextSizeKey = QStringLiteral("ChatTextSize");
+int DefaultDiceRollTextSize() { return XMLPreferences::GetPrefInteger(kDiceRollTextSizeKey, 12); }
 
 } // namespace DICE

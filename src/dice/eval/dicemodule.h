@@ -79,6 +79,8 @@ constexpr int kMaxStyledRuns = 300;
 void RefreshVariables();
 // The size of roll output: the preference "ChatTextSize", default 12.
 int DefaultDiceRollTextSize();
+// The preference that size is kept under.
+extern const QString kDiceRollTextSizeKey;
 
 // --- Hooks of the windows above --------------------------------------------------
 

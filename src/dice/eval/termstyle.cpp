@@ -3,6 +3,7 @@
 #include "dice/eval/basecalcclass.h"
 #include "core/xmlpreferences.h"
 #include "dice/eval/dicemodule.h"
+#include "platform/dictionary.h"
 #include "platform/text.h"
 #include "tables/tableclass.h"
 
@@ -25,6 +26,66 @@ struct Kept {
 int gDisplayDepth = 0;
 Kept gKept;
 
+// The preferences every display reads, kept from one display to the next
+// while the store's bag is the same and unchanged: a look-up costs more
+// than the runs they style.
+struct PrefsKept {
+    std::optional<std::pair<quint64, quint64>> stamp;
+    std::optional<int> runSize;
+    std::optional<bool> separateLines;
+};
+PrefsKept gPrefs;
+
+// Whether what gPrefs keeps may be used and added to; it is forgotten when
+// the store changed. An unopened store is read, and reported, every time.
+bool prefsKeepable()
+{
+    const std::optional<std::pair<quint64, quint64>> stamp = XMLPreferences::Stamp();
+    if (stamp != gPrefs.stamp)
+        gPrefs = PrefsKept{stamp, std::nullopt, std::nullopt};
+    return stamp.has_value();
+}
+
+// Whether reading key tells the user nothing: it is absent, or holds a
+// value of the default's type.
+bool readsQuietly(const QString &key, Variant::Type type)
+{
+    const DictionaryPtr bag = XMLPreferences::prefs();
+    const int at = bag ? bag->indexOf(key) : -1;
+    if (at < 0)
+        return true;
+    const Variant held = bag->valueAt(at);
+    return held.isNil() || held.type() == type;
+}
+
+int runSizeNow()
+{
+    if (!prefsKeepable())
+        return DICE::DefaultDiceRollTextSize();
+    if (!gPrefs.runSize) {
+        const int size = DICE::DefaultDiceRollTextSize();
+        if (!readsQuietly(DICE::kDiceRollTextSizeKey, Variant::TypeInteger))
+            return size;
+        gPrefs.runSize = size;
+    }
+    return *gPrefs.runSize;
+}
+
+bool separateLinesNow()
+{
+    static const QString key = QStringLiteral("DiceRollSeparate");
+    const auto read = [] { return XMLPreferences::GetPrefBoolean(key, true); };
+    if (!prefsKeepable())
+        return read();
+    if (!gPrefs.separateLines) {
+        const bool separate = read();
+        if (!readsQuietly(key, Variant::TypeBoolean))
+            return separate;
+        gPrefs.separateLines = separate;
+    }
+    return *gPrefs.separateLines;
+}
+
 } // namespace
 
 DisplayScope::DisplayScope() { ++gDisplayDepth; }
@@ -38,19 +99,18 @@ DisplayScope::~DisplayScope()
 int RunSize()
 {
     if (gDisplayDepth == 0)
-        return DICE::DefaultDiceRollTextSize();
+        return runSizeNow();
     if (!gKept.runSize)
-        gKept.runSize = DICE::DefaultDiceRollTextSize();
+        gKept.runSize = runSizeNow();
     return *gKept.runSize;
 }
 
 bool SeparateLines()
 {
-    const auto read = [] { return XMLPreferences::GetPrefBoolean(QStringLiteral("DiceRollSeparate"), true); };
     if (gDisplayDepth == 0)
-        return read();
+        return separateLinesNow();
     if (!gKept.separateLines)
-        gKept.separateLines = read();
+        gKept.separateLines = separateLinesNow();
     return *gKept.separateLines;
 }
 
