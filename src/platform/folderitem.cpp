@@ -138,8 +138,14 @@ FolderItemPtr FolderItem::Child(const QString &name) const
 
 QStringList FolderItem::listing() const
 {
-    QStringList names = QDir(mPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                              QDir::NoSort);
+    // An iterator without name filters: a QDir would match every name against
+    // a "*" pattern it compiles first.
+    QStringList names;
+    QDirIterator it(mPath, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        names.append(it.fileName());
+    }
     // Letter case ignored first, then exact, so the order never depends on the disk.
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int folded = Text::Compare(a, b);
@@ -284,7 +290,9 @@ std::optional<QByteArray> FolderItem::ReadAllBytes() const
     }
     QFile file(mPath);
     errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Read straight into the result: the device's own buffer would only be
+    // copied from.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         fail(FileError::fromFileDevice(file.error(), errno));
         return std::nullopt;
     }
