@@ -7,16 +7,21 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 QString absoluteClean(const QString &path)
 {
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    // Only a relative path needs the current folder (a system call to find).
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
 }
 
 // Copies a folder and everything below it; false at the first failure, with
@@ -284,23 +289,49 @@ bool FolderItem::MoveToTrash()
 
 std::optional<QByteArray> FolderItem::ReadAllBytes() const
 {
-    if (Directory()) {
+    // Straight from the system: a QFile would ask for the file's status three
+    // times and set up a file engine and a device for one read.
+    errno = 0;
+    const QByteArray path = QFile::encodeName(mPath);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat status;
+    if (fd < 0) {
+        const int openError = errno;
+        if (::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode))
+            fail(FileError::InvalidName);
+        else
+            fail(FileError::fromErrno(openError, FileError::FileNotFound));
+        return std::nullopt;
+    }
+    const auto closed = qScopeGuard([fd] { ::close(fd); });
+    if (::fstat(fd, &status) != 0) {
+        failFromErrno(FileError::AccessDenied);
+        return std::nullopt;
+    }
+    if (S_ISDIR(status.st_mode)) {
         fail(FileError::InvalidName);
         return std::nullopt;
     }
-    QFile file(mPath);
-    errno = 0;
-    // Read straight into the result: the device's own buffer would only be
-    // copied from.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        fail(FileError::fromFileDevice(file.error(), errno));
-        return std::nullopt;
+    // The size the file tells is read in one call; a file that tells none,
+    // or gives less at once, is read on until its end.
+    QByteArray data;
+    qsizetype used = 0;
+    const qsizetype told = S_ISREG(status.st_mode) ? qsizetype(status.st_size) : 0;
+    for (qsizetype want = told > 0 ? told : 16384;;) {
+        data.resize(used + want);
+        const ssize_t got = ::read(fd, data.data() + used, size_t(want));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            failFromErrno(FileError::AccessDenied);
+            return std::nullopt;
+        }
+        used += got;
+        if (got == 0 || (told > 0 && used == told))
+            break;
+        want = 16384;
     }
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        fail(FileError::fromFileDevice(file.error(), errno));
-        return std::nullopt;
-    }
+    data.resize(used);
     succeed();
     return data;
 }
