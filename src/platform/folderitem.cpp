@@ -4,7 +4,6 @@
 #include "platform/text.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -12,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,13 +143,17 @@ FolderItemPtr FolderItem::Child(const QString &name) const
 
 QStringList FolderItem::listing() const
 {
-    // An iterator without name filters: a QDir would match every name against
-    // a "*" pattern it compiles first.
+    // Straight from the system: the file engine's iterator would build an
+    // entry and its status holder for every name only to hand the name on.
     QStringList names;
-    QDirIterator it(mPath, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        names.append(it.fileName());
+    if (DIR *dir = ::opendir(QFile::encodeName(mPath).constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const char *name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            names.append(QFile::decodeName(name));
+        }
+        ::closedir(dir);
     }
     // Letter case ignored first, then exact, so the order never depends on the disk.
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {

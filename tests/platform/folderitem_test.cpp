@@ -350,3 +350,13 @@ TEST_F(FolderItemTest, AFileIsReadWholeWhateverSizeItTells)
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(FolderItem::fromPath(told.fileName())->ReadAllBytes().value_or("?"), expected);
 }
+
+TEST_F(FolderItemTest, AListingHoldsLinksThatLeadNowhere)
+{
+    makeFile("file.xml");
+    ASSERT_TRUE(QFile::link(QDir(mDir.path()).filePath("nowhere"), QDir(mDir.path()).filePath("dangling")));
+    auto folder = root();
+    ASSERT_EQ(folder->Count(), 2);
+    EXPECT_EQ(folder->Item(1)->Name(), "dangling");
+    EXPECT_EQ(folder->Item(2)->Name(), "file.xml");
+}
