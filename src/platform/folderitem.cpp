@@ -18,6 +18,19 @@
 
 namespace {
 
+// Whether the path names the disk, not one of Qt's resources (":/..."),
+// which only Qt's file classes can look into.
+bool onDisk(const QString &path)
+{
+    return !path.startsWith(u':');
+}
+
+// The status of an item on disk, links followed; false when there is none.
+bool statusOf(const QString &path, struct stat &status)
+{
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
 QString absoluteClean(const QString &path)
 {
     // Only a relative path needs the current folder (a system call to find).
@@ -69,7 +82,8 @@ bool FolderItem::failFromErrno(int fallback) const
 
 QString FolderItem::Name() const
 {
-    return mPath == QLatin1String("/") ? mPath : QFileInfo(mPath).fileName();
+    // The path is absolute and clean: the name follows its last separator.
+    return mPath == QLatin1String("/") ? mPath : mPath.mid(mPath.lastIndexOf(u'/') + 1);
 }
 
 QString FolderItem::NativePath() const
@@ -77,14 +91,22 @@ QString FolderItem::NativePath() const
     return QDir::toNativeSeparators(mPath);
 }
 
+// The questions below go straight to the system where they can: each costs
+// one system call, where the file information classes add a file engine's
+// set-up around it, and a second call for some.
 bool FolderItem::Exists() const
 {
-    return QFileInfo::exists(mPath);
+    if (!onDisk(mPath))
+        return QFileInfo::exists(mPath);
+    return ::access(QFile::encodeName(mPath).constData(), F_OK) == 0;
 }
 
 bool FolderItem::Directory() const
 {
-    return QFileInfo(mPath).isDir();
+    if (!onDisk(mPath))
+        return QFileInfo(mPath).isDir();
+    struct stat status;
+    return statusOf(mPath, status) && S_ISDIR(status.st_mode);
 }
 
 bool FolderItem::Visible() const
@@ -94,7 +116,9 @@ bool FolderItem::Visible() const
 
 bool FolderItem::IsReadable() const
 {
-    return QFileInfo(mPath).isReadable();
+    if (!onDisk(mPath))
+        return QFileInfo(mPath).isReadable();
+    return ::access(QFile::encodeName(mPath).constData(), R_OK) == 0;
 }
 
 bool FolderItem::IsWriteable() const
@@ -104,13 +128,22 @@ bool FolderItem::IsWriteable() const
 
 qint64 FolderItem::Length() const
 {
-    const QFileInfo info(mPath);
-    if (!info.exists()) {
+    if (!onDisk(mPath)) {
+        const QFileInfo info(mPath);
+        if (!info.exists()) {
+            fail(FileError::FileNotFound);
+            return 0;
+        }
+        succeed();
+        return info.isDir() ? 0 : info.size();
+    }
+    struct stat status;
+    if (!statusOf(mPath, status)) {
         fail(FileError::FileNotFound);
         return 0;
     }
     succeed();
-    return info.isDir() ? 0 : info.size();
+    return S_ISDIR(status.st_mode) ? 0 : qint64(status.st_size);
 }
 
 Date FolderItem::ModificationDate() const
@@ -131,6 +164,12 @@ FolderItemPtr FolderItem::Parent() const
     return fromPath(QFileInfo(mPath).path());
 }
 
+QString FolderItem::childPath(const QString &name) const
+{
+    // The path is clean: only the root ends with a separator.
+    return mPath.endsWith(u'/') ? mPath + name : mPath + u'/' + name;
+}
+
 FolderItemPtr FolderItem::Child(const QString &name) const
 {
     if (!FileError::isPlainName(name)) {
@@ -138,7 +177,7 @@ FolderItemPtr FolderItem::Child(const QString &name) const
         return nullptr;
     }
     succeed();
-    return fromPath(QDir(mPath).filePath(name));
+    return fromPath(childPath(name));
 }
 
 QStringList FolderItem::listing() const
@@ -184,7 +223,7 @@ FolderItemPtr FolderItem::Item(int index) const
         return nullptr;
     }
     succeed();
-    return fromPath(QDir(mPath).filePath(mListing->at(index - 1)));
+    return fromPath(childPath(mListing->at(index - 1)));
 }
 
 QString FolderItem::targetPathFor(const FolderItem &destination) const
