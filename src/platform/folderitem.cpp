@@ -33,8 +33,10 @@ bool statusOf(const QString &path, struct stat &status)
 
 QString absoluteClean(const QString &path)
 {
-    // Only a relative path needs the current folder (a system call to find).
-    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    // Only a relative path needs the current folder (a system call to find);
+    // a path from the root, or one of Qt's resources, is taken as it is.
+    const bool absolute = path.startsWith(u'/') || !onDisk(path);
+    return QDir::cleanPath(absolute ? path : QDir::current().absoluteFilePath(path));
 }
 
 // Copies a folder and everything below it; false at the first failure, with
