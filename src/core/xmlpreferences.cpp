@@ -79,8 +79,10 @@ void InitPrefFile(const QString &fileName, const QString &)
         return;
     // The folder may not exist yet on a fresh system; the first write needs it.
     const QString folderPath = AppPaths::preferencesFolder();
-    QDir().mkpath(folderPath);
-    const FolderItemPtr file = FolderItem::fromPath(folderPath)->Child(fileName);
+    const FolderItemPtr folder = FolderItem::fromPath(folderPath);
+    if (!folder->Directory())
+        QDir().mkpath(folderPath);
+    const FolderItemPtr file = folder->Child(fileName);
     if (!file) {
         creatingError(QStringLiteral("The FolderItem was NIL! <InitPrefFile>"));
         return;

@@ -38,15 +38,16 @@ void NodeTree::clear()
     mLastTopNode = -1;
 }
 
-void NodeTree::reserveFor(qsizetype markupStarts)
+void NodeTree::reserveFor(qsizetype markupStarts, qsizetype attributeMarks)
 {
     // Each element has a start and an end tag and at most one text of its
     // own in the codec's documents; growing the arrays step by step would
-    // move every node several times.
+    // move every node several times. Every attribute has its "=", and an
+    // empty element with a type holds as many attributes as it has tags.
     constexpr qsizetype kMostReserved = 8 * 1024 * 1024;
     const qsizetype nodes = qMin(markupStarts, kMostReserved);
     mNodes.reserve(size_t(nodes));
-    mAttributes.reserve(size_t(nodes / 2));
+    mAttributes.reserve(size_t(attributeMarks < 0 ? nodes / 2 : qMin(attributeMarks, kMostReserved)));
 }
 
 int NodeTree::documentElement() const

@@ -56,8 +56,9 @@ public:
     int append(Kind kind, int parent, const QString &text);
     void addAttribute(int element, const QString &name, const QString &value);
     void clear();
-    // Makes room for about the nodes of a document with that many "<".
-    void reserveFor(qsizetype markupStarts);
+    // Makes room for about the nodes of a document with that many "<", and
+    // for its attributes when their bound is given (the count of "=").
+    void reserveFor(qsizetype markupStarts, qsizetype attributeMarks = -1);
 
 private:
     std::vector<Node> mNodes;

@@ -579,11 +579,14 @@ bool NodeTree::parse(const QString &xml, XmlParseError *error)
 bool NodeTree::parsePlain(const QByteArray &xml)
 {
     NodeTreeTarget target(*this);
-    qsizetype markupStarts = 0;
-    for (const char *at = xml.constData(), *end = at + xml.size();
-         (at = static_cast<const char *>(std::memchr(at, '<', size_t(end - at)))); ++at)
-        ++markupStarts;
-    reserveFor(markupStarts);
+    const auto count = [&xml](char c) {
+        qsizetype found = 0;
+        for (const char *at = xml.constData(), *end = at + xml.size();
+             (at = static_cast<const char *>(std::memchr(at, c, size_t(end - at)))); ++at)
+            ++found;
+        return found;
+    };
+    reserveFor(count('<'), count('='));
     PlainXmlReader reader{QByteArrayView(xml)};
     if (TreeBuilder<NodeTreeTarget, PlainXmlReader>(target, reader).build(nullptr))
         return true;

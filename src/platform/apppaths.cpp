@@ -9,17 +9,21 @@ namespace AppPaths {
 
 namespace {
 
-QString overridden(const char *variable, const QString &fallback)
+// The folder the variable names, else the fallback's, asked for only then:
+// finding the program's own path or the configuration folder costs system
+// calls and a first use of their code.
+template<typename Fallback>
+QString overridden(const char *variable, Fallback fallback)
 {
-    const QString value = qEnvironmentVariable(variable);
-    return value.isEmpty() ? fallback : value;
+    QString value = qEnvironmentVariable(variable);
+    return value.isEmpty() ? fallback() : value;
 }
 
 } // namespace
 
 QString applicationFolder()
 {
-    return overridden("VELLOMAR_APP_DIR", QCoreApplication::applicationDirPath());
+    return overridden("VELLOMAR_APP_DIR", [] { return QCoreApplication::applicationDirPath(); });
 }
 
 QString installFolder()
@@ -31,7 +35,8 @@ QString installFolder()
 
 QString preferencesFolder()
 {
-    return overridden("VELLOMAR_PREFS_DIR", QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    return overridden("VELLOMAR_PREFS_DIR",
+                      [] { return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation); });
 }
 
 QString temporaryFolder()

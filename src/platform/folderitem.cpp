@@ -4,19 +4,39 @@
 #include "platform/text.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
+// Whether the path names the disk, not one of Qt's resources (":/..."),
+// which only Qt's file classes can look into.
+bool onDisk(const QString &path)
+{
+    return !path.startsWith(u':');
+}
+
+// The status of an item on disk, links followed; false when there is none.
+bool statusOf(const QString &path, struct stat &status)
+{
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
 QString absoluteClean(const QString &path)
 {
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    // Only a relative path needs the current folder (a system call to find);
+    // a path from the root, or one of Qt's resources, is taken as it is.
+    const bool absolute = path.startsWith(u'/') || !onDisk(path);
+    return QDir::cleanPath(absolute ? path : QDir::current().absoluteFilePath(path));
 }
 
 // Copies a folder and everything below it; false at the first failure, with
@@ -64,7 +84,8 @@ bool FolderItem::failFromErrno(int fallback) const
 
 QString FolderItem::Name() const
 {
-    return mPath == QLatin1String("/") ? mPath : QFileInfo(mPath).fileName();
+    // The path is absolute and clean: the name follows its last separator.
+    return mPath == QLatin1String("/") ? mPath : mPath.mid(mPath.lastIndexOf(u'/') + 1);
 }
 
 QString FolderItem::NativePath() const
@@ -72,14 +93,22 @@ QString FolderItem::NativePath() const
     return QDir::toNativeSeparators(mPath);
 }
 
+// The questions below go straight to the system where they can: each costs
+// one system call, where the file information classes add a file engine's
+// set-up around it, and a second call for some.
 bool FolderItem::Exists() const
 {
-    return QFileInfo::exists(mPath);
+    if (!onDisk(mPath))
+        return QFileInfo::exists(mPath);
+    return ::access(QFile::encodeName(mPath).constData(), F_OK) == 0;
 }
 
 bool FolderItem::Directory() const
 {
-    return QFileInfo(mPath).isDir();
+    if (!onDisk(mPath))
+        return QFileInfo(mPath).isDir();
+    struct stat status;
+    return statusOf(mPath, status) && S_ISDIR(status.st_mode);
 }
 
 bool FolderItem::Visible() const
@@ -89,7 +118,9 @@ bool FolderItem::Visible() const
 
 bool FolderItem::IsReadable() const
 {
-    return QFileInfo(mPath).isReadable();
+    if (!onDisk(mPath))
+        return QFileInfo(mPath).isReadable();
+    return ::access(QFile::encodeName(mPath).constData(), R_OK) == 0;
 }
 
 bool FolderItem::IsWriteable() const
@@ -99,13 +130,22 @@ bool FolderItem::IsWriteable() const
 
 qint64 FolderItem::Length() const
 {
-    const QFileInfo info(mPath);
-    if (!info.exists()) {
+    if (!onDisk(mPath)) {
+        const QFileInfo info(mPath);
+        if (!info.exists()) {
+            fail(FileError::FileNotFound);
+            return 0;
+        }
+        succeed();
+        return info.isDir() ? 0 : info.size();
+    }
+    struct stat status;
+    if (!statusOf(mPath, status)) {
         fail(FileError::FileNotFound);
         return 0;
     }
     succeed();
-    return info.isDir() ? 0 : info.size();
+    return S_ISDIR(status.st_mode) ? 0 : qint64(status.st_size);
 }
 
 Date FolderItem::ModificationDate() const
@@ -126,6 +166,12 @@ FolderItemPtr FolderItem::Parent() const
     return fromPath(QFileInfo(mPath).path());
 }
 
+QString FolderItem::childPath(const QString &name) const
+{
+    // The path is clean: only the root ends with a separator.
+    return mPath.endsWith(u'/') ? mPath + name : mPath + u'/' + name;
+}
+
 FolderItemPtr FolderItem::Child(const QString &name) const
 {
     if (!FileError::isPlainName(name)) {
@@ -133,13 +179,23 @@ FolderItemPtr FolderItem::Child(const QString &name) const
         return nullptr;
     }
     succeed();
-    return fromPath(QDir(mPath).filePath(name));
+    return fromPath(childPath(name));
 }
 
 QStringList FolderItem::listing() const
 {
-    QStringList names = QDir(mPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                              QDir::NoSort);
+    // Straight from the system: the file engine's iterator would build an
+    // entry and its status holder for every name only to hand the name on.
+    QStringList names;
+    if (DIR *dir = ::opendir(QFile::encodeName(mPath).constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const char *name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            names.append(QFile::decodeName(name));
+        }
+        ::closedir(dir);
+    }
     // Letter case ignored first, then exact, so the order never depends on the disk.
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int folded = Text::Compare(a, b);
@@ -169,7 +225,7 @@ FolderItemPtr FolderItem::Item(int index) const
         return nullptr;
     }
     succeed();
-    return fromPath(QDir(mPath).filePath(mListing->at(index - 1)));
+    return fromPath(childPath(mListing->at(index - 1)));
 }
 
 QString FolderItem::targetPathFor(const FolderItem &destination) const
@@ -278,21 +334,49 @@ bool FolderItem::MoveToTrash()
 
 std::optional<QByteArray> FolderItem::ReadAllBytes() const
 {
-    if (Directory()) {
+    // Straight from the system: a QFile would ask for the file's status three
+    // times and set up a file engine and a device for one read.
+    errno = 0;
+    const QByteArray path = QFile::encodeName(mPath);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat status;
+    if (fd < 0) {
+        const int openError = errno;
+        if (::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode))
+            fail(FileError::InvalidName);
+        else
+            fail(FileError::fromErrno(openError, FileError::FileNotFound));
+        return std::nullopt;
+    }
+    const auto closed = qScopeGuard([fd] { ::close(fd); });
+    if (::fstat(fd, &status) != 0) {
+        failFromErrno(FileError::AccessDenied);
+        return std::nullopt;
+    }
+    if (S_ISDIR(status.st_mode)) {
         fail(FileError::InvalidName);
         return std::nullopt;
     }
-    QFile file(mPath);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(FileError::fromFileDevice(file.error(), errno));
-        return std::nullopt;
+    // The size the file tells is read in one call; a file that tells none,
+    // or gives less at once, is read on until its end.
+    QByteArray data;
+    qsizetype used = 0;
+    const qsizetype told = S_ISREG(status.st_mode) ? qsizetype(status.st_size) : 0;
+    for (qsizetype want = told > 0 ? told : 16384;;) {
+        data.resize(used + want);
+        const ssize_t got = ::read(fd, data.data() + used, size_t(want));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            failFromErrno(FileError::AccessDenied);
+            return std::nullopt;
+        }
+        used += got;
+        if (got == 0 || (told > 0 && used == told))
+            break;
+        want = 16384;
     }
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        fail(FileError::fromFileDevice(file.error(), errno));
-        return std::nullopt;
-    }
+    data.resize(used);
     succeed();
     return data;
 }

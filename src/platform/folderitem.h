@@ -87,6 +87,8 @@ private:
     // The path a copy or move into destination lands on, or empty with the code set.
     QString targetPathFor(const FolderItem &destination) const;
     QStringList listing() const;
+    // The path of the named item inside this folder.
+    QString childPath(const QString &name) const;
 
     QString mPath;
     mutable int mLastError = 0;

@@ -73,6 +73,7 @@ double readVal(QStringView input, bool *overflow)
         while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128)
             ++i;
     }
+    const int fractionEnd = i;
     if (i == digitsStart || (i == digitsStart + 1 && text.at(digitsStart) == u'.'))
         return 0;
     int end = i;
@@ -93,6 +94,20 @@ double readVal(QStringView input, bool *overflow)
         for (int k = digitsStart; k < end; ++k)
             whole = whole * 10 + (text.at(k).unicode() - u'0');
         return text.at(0) == u'-' ? -double(whole) : double(whole);
+    }
+    if (end == fractionEnd && end > digitsEnd + 1 && digitsEnd > digitsStart && end - digitsStart <= 16
+        && text.at(0) != u'+') {
+        // A plain decimal of at most fifteen digits: both the digits and the
+        // power of ten are exact doubles, so their quotient is the correctly
+        // rounded value the general reader gives, without its first-use cost.
+        static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        qint64 digits = 0;
+        for (int k = digitsStart; k < end; ++k)
+            if (k != digitsEnd)
+                digits = digits * 10 + (text.at(k).unicode() - u'0');
+        const double value = double(digits) / kTens[end - digitsEnd - 1];
+        return text.at(0) == u'-' ? -value : value;
     }
     bool ok = false;
     const double v = text.left(end).toDouble(&ok);

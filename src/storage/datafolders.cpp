@@ -72,8 +72,9 @@ FolderItemPtr VellomarDataFolder()
 {
     // A plain file of that name is no data folder: it is missing as well.
     FolderItemPtr folder = XMLPreferences::GetPrefFolderItem(kLocationKey, nullptr);
-    if (!folder || !folder->Directory())
-        folder = dataFolderBesideApplication();
+    if (folder && folder->Directory())
+        return folder;
+    folder = dataFolderBesideApplication();
     if (!folder || !folder->Directory()) {
         const QString eol = Text::EndOfLine();
         modalAlert(QStringLiteral("The VellomarData Folder is missing!") + eol + eol

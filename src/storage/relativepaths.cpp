@@ -14,13 +14,21 @@ const QString kColon = QStringLiteral(":");
 
 FolderItemPtr GetSubFolder(const FolderItemPtr &folder, const QString &path, bool create)
 {
-    if (!folder || !folder->Exists())
+    if (!folder)
         return nullptr;
     FolderItemPtr candidate;
     const qsizetype colon = path.indexOf(u':');
     if (colon < 0) {
         candidate = folder->Child(path);
+        // A sub-folder that is there tells that its folder is there too: the
+        // usual case looks at the disk once.
+        if (candidate && candidate->Exists())
+            return candidate;
+        if (!folder->Exists())
+            return nullptr;
     } else {
+        if (!folder->Exists())
+            return nullptr;
         // Only the last component may be created; a missing folder on the way
         // makes the inner call give nil, which every enclosing call reports.
         const FolderItemPtr first = folder->Child(path.left(colon));

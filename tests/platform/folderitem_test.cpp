@@ -165,6 +165,9 @@ TEST_F(FolderItemTest, FailedOperationsSetTheFrameworkErrorCodes)
         {"read missing",
          [&](auto &r) { auto x = r->Child("x"); return failed(x, x->ReadAllBytes().has_value()); },
          FileError::FileNotFound},
+        {"read a folder",
+         [&](auto &r) { auto d = folderIn(r, "d"); return failed(d, d->ReadAllBytes().has_value()); },
+         FileError::InvalidName},
         {"write into missing folder",
          [&](auto &r) { auto f = FolderItem::fromPath(r->AbsolutePath() + "/no/f"); return failed(f, f->WriteAllText("x")); },
          FileError::DestDoesNotExist},
@@ -328,3 +331,32 @@ TEST_F(FolderItemTest, MacTypeAndCreatorAreNoOps)
 }
 
 } // namespace
+
+TEST_F(FolderItemTest, AFileIsReadWholeWhateverSizeItTells)
+{
+    QByteArray large(100000, '\0');
+    for (int i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7);
+    for (const QByteArray &content : {QByteArray(), QByteArray("x"), large}) {
+        SCOPED_TRACE(content.size());
+        const auto file = makeFile(QStringLiteral("f%1").arg(content.size()), content);
+        EXPECT_EQ(file->ReadAllBytes().value_or("?"), content);
+        EXPECT_EQ(file->LastErrorCode(), 0);
+    }
+    // A file that tells no size is read to its end.
+    QFile told(QStringLiteral("/proc/self/cmdline"));
+    ASSERT_TRUE(told.open(QIODevice::ReadOnly));
+    const QByteArray expected = told.readAll();
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(FolderItem::fromPath(told.fileName())->ReadAllBytes().value_or("?"), expected);
+}
+
+TEST_F(FolderItemTest, AListingHoldsLinksThatLeadNowhere)
+{
+    makeFile("file.xml");
+    ASSERT_TRUE(QFile::link(QDir(mDir.path()).filePath("nowhere"), QDir(mDir.path()).filePath("dangling")));
+    auto folder = root();
+    ASSERT_EQ(folder->Count(), 2);
+    EXPECT_EQ(folder->Item(1)->Name(), "dangling");
+    EXPECT_EQ(folder->Item(2)->Name(), "file.xml");
+}

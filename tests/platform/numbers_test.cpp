@@ -51,3 +51,31 @@ TEST(Numbers, APieceOfATextTellsWhenItsNumberIsBeyondADouble)
     EXPECT_TRUE(overflow);
     EXPECT_EQ(overflow, Numbers::valOverflows(huge.mid(2)));
 }
+
+TEST(Numbers, APlainDecimalReadsToTheSameDoubleAsTheGeneralReader)
+{
+    QStringList texts = {"1.1", "0.1", "0.3", "2.675", "-2.5", "-0.0", "007.50", "123456789.123456",
+                         "99999999999999.9", "0.00000000000001", "1234567890123.45", "3.14159265358979",
+                         "0.000000000000001", "1.5e2", "+1.25", "5."};
+    // Every count of digits on either side of the point, from a fixed sequence.
+    quint64 state = 88172645463325252ull;
+    for (int i = 0; i < 5000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const int whole = 1 + int(state % 8);
+        const int fraction = 1 + int((state >> 8) % qMin(15 - whole, 14));
+        QString text = QString::number((state >> 16) % 100000000).right(whole).rightJustified(whole, u'0');
+        text += u'.' + QString::number((state >> 20) % 100000000000000ull).rightJustified(fraction, u'0').right(fraction);
+        texts.append((state & 1) ? text : u'-' + text);
+    }
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        bool ok = false;
+        const double general = text.toDouble(&ok);
+        ASSERT_TRUE(ok);
+        const double read = Numbers::val(text);
+        EXPECT_EQ(read, general);
+        EXPECT_EQ(std::signbit(read), std::signbit(general));
+    }
+}
