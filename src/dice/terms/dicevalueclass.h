@@ -165,6 +165,10 @@ private:
     // Takes over what ComputePlain left of text, as DoCalcNormal would have
     // left it.
     void adoptOutcome(const QString &text, PlainOutcome &&outcome);
+    // What ends the plain evaluator: text kept as "Calc", the shared rounding
+    // word, and the set passed down (to the record and unmade rolls alone
+    // when the term may hold no node: no bound, drop or condition).
+    void endPlainCalc(const QString &text, bool mayHoldNoNode);
     // What a term kept light holds besides its outcome, taken over when its
     // node is made.
     struct LightMarks {

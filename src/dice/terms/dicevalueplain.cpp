@@ -162,12 +162,18 @@ void DiceValueClass::adoptOutcome(const QString &text, PlainOutcome &&outcome)
         StoreValue(DiceType, qint32(0));
     }
     StoreValue(Conditional, Variant());
-    StoreValue(Calc, text.left(outcome.calcLength));
+    endPlainCalc(text.left(outcome.calcLength), !outcome.anySpecial());
+}
+
+void DiceValueClass::endPlainCalc(const QString &text, bool mayHoldNoNode)
+{
+    StoreValue(Calc, text);
     if (const QString *round = OwnValue(Round).stringIf(); !round || round->constData() != DefaultRound().constData())
         StoreValue(Round, DefaultRound());
-    // A term of unmade nested rolls and bag, no bound, drop or condition
-    // holds no node to pass its set to: only its unmade rolls take the name.
-    if (!outcome.anySpecial() && properties.unmade()
+    // The set is passed down to the nodes the term holds. A plain number or
+    // dice term of unmade nested rolls and bag, no bound, drop or condition
+    // holds none: only its record and its unmade rolls take the name.
+    if (mayHoldNoNode && properties.unmade()
         && (mPending.bits & (NestedRolls | NestedLinked)) == (NestedRolls | NestedLinked)
         && OwnValue(Conditional).isNil()) {
         if (const QString *held = OwnValue(CalcKeys::DiceSet).stringIf()) {
@@ -229,22 +235,7 @@ void DiceValueClass::DoCalcNormal()
         }
     }
     applyCondition(block);
-    StoreValue(Calc, text);
-    if (const QString *round = OwnValue(Round).stringIf(); !round || round->constData() != DefaultRound().constData())
-        StoreValue(Round, DefaultRound());
-    // The set is passed down to the nodes the term holds. A plain number or
-    // dice term of unmade nested rolls and bag, no bound, drop or condition
-    // holds none: only its record and its unmade rolls take the name.
-    if (plain && !nodesHeld && properties.unmade() && (mPending.bits & (NestedRolls | NestedLinked)) == (NestedRolls | NestedLinked)
-        && OwnValue(Conditional).isNil()) {
-        if (const QString *held = OwnValue(CalcKeys::DiceSet).stringIf()) {
-            mPending.termDiceSet = *held;
-            if (mRecord)
-                mRecord->diceSet = *held;
-            return;
-        }
-    }
-    SetDiceSet(DiceSet());
+    endPlainCalc(text, plain && !nodesHeld);
 }
 
 void DiceValueClass::takeDiceSetQualifier(QString &text)
