@@ -328,13 +328,16 @@ VariantListPtr BaseCalcClass::RollSounds() { return RollSounds_Override(); }
 VariantListPtr BaseCalcClass::RollStrings() { return RollStrings_Override(); }
 VariantListPtr BaseCalcClass::RollScripts(bool flag) { return RollScripts_Override(flag); }
 
+void BaseCalcClass::StoreDiceSet(const QString &name)
+{
+    // Mostly it is the one the node holds, and reading is cheaper than writing.
+    if (const QString *held = OwnValue(CalcKeys::DiceSet).stringIf(); !held || *held != name)
+        StoreValue(CalcKeys::DiceSet, name);
+}
+
 void BaseCalcClass::SetDiceSet(const QString &name)
 {
-    // Nodes are told their set again and again as a roll is made; mostly it
-    // is the one they hold, and reading is cheaper than writing.
-    const QString *held = OwnValue(CalcKeys::DiceSet).stringIf();
-    if (!held || *held != name)
-        StoreValue(CalcKeys::DiceSet, name);
+    StoreDiceSet(name);
     SetDiceSet_Override(name);
 }
 

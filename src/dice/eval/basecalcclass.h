@@ -211,6 +211,9 @@ protected:
     // StoreValue unless the key holds that value of that type already:
     // reading the bag is cheaper than writing it.
     void StoreUnlessSame(const NodeKey &key, const Variant &value);
+    // Stores name as the node's own dice set unless it holds that one already,
+    // without passing it down: nodes are told their set again and again.
+    void StoreDiceSet(const QString &name);
     // Makes a list left unmade: a new empty one under key unless the node
     // stored something there meanwhile. Making a list nobody has seen yet
     // changes nothing anyone has read, so the readers that do it are const.

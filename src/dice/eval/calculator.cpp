@@ -228,13 +228,8 @@ double Calculator::CalculateNew(const QString &diceSet, const QString &text, boo
     Q_UNUSED(topLevel);
     static const QStringList templateOnly{QStringLiteral("Template")};
     // SetDiceSet without its walk of the node's lists: they are empty still.
-    // Mostly the node was made in that set, and is no sound (as made or reset).
-    if (const QString *held = OwnValue(CalcKeys::DiceSet).stringIf(); !held || *held != diceSet)
-        StoreValue(CalcKeys::DiceSet, diceSet);
-    if (DICE::IsA_Sound(text))
-        StoreUnlessSame(CalcKeys::IsASound, true);
-    else if (!OwnValue(CalcKeys::IsASound).isSameAs(Variant(false)))
-        StoreValue(CalcKeys::IsASound, false);
+    StoreDiceSet(diceSet);
+    StoreUnlessSame(CalcKeys::IsASound, DICE::IsA_Sound(text));
     SetupPrintOrder(SetNonCalcItems(text, QStringLiteral(":"), &templateOnly));
     const double value = DoCalculation();
     UnloadTemplates();

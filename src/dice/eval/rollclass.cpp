@@ -225,10 +225,9 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
     const bool plain = expressionsPlain();
     const VariantListPtr calculators = plain ? nullptr : Calculators();
     // A new roll has no expression yet to tell its set: only the key is stored.
-    if (plain ? mPlain.isEmpty() : calculators && calculators->IsEmpty()) {
-        if (const QString *held = OwnValue(CalcKeys::DiceSet).stringIf(); !held || *held != diceSet)
-            StoreValue(CalcKeys::DiceSet, diceSet);
-    } else
+    if (plain ? mPlain.isEmpty() : calculators && calculators->IsEmpty())
+        StoreDiceSet(diceSet);
+    else
         SetDiceSet(diceSet);
     if (plain || calculators) {
         if (calculators)
