@@ -87,14 +87,10 @@ std::optional<double> LightDiceTerms::Compute(int index)
         return std::nullopt; // the node reports it
     // Mostly the term holds no minus to cut: its text is computed as it is.
     const QStringView text = textOf(term);
-    qsizetype first = 0;
-    while (first < text.size() && text.at(first).isSpace())
-        ++first;
-    const bool negate = first < text.size() && text.at(first) == u'-';
-    if (negate) {
-        term.cut = text.toString();
-        TermHelpers::TakeLeadingMinus(term.cut);
-    }
+    const qsizetype minus = TermHelpers::LeadingMinusAt(text);
+    const bool negate = minus >= 0;
+    if (negate)
+        term.cut = text.left(minus).toString().append(text.mid(minus + 1));
     // The specials found in the text stand elsewhere once its minus is cut.
     if (!DiceValueClass::ComputePlain(negate ? QStringView(term.cut) : text, mContext.diceSet, mContext.directives,
                                       term.outcome, negate ? nullptr : &term.specials))

@@ -78,17 +78,23 @@ inline bool HoldsNoMarks(QStringView text)
 
 // A leading minus sign (after blanks) is cut off text; True when there was
 // one. It negates the whole term: «-2d6» is -(2d6), not a count.
-inline bool TakeLeadingMinus(QString &text)
+// Where that sign stands (after blanks only), or -1.
+inline qsizetype LeadingMinusAt(QStringView text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == u'-') {
-            text.remove(i, 1);
-            return true;
-        }
+        if (text.at(i) == u'-')
+            return i;
         if (!text.at(i).isSpace())
-            return false;
+            return -1;
     }
-    return false;
+    return -1;
+}
+inline bool TakeLeadingMinus(QString &text)
+{
+    const qsizetype at = LeadingMinusAt(text);
+    if (at >= 0)
+        text.remove(at, 1);
+    return at >= 0;
 }
 
 // Sorts the list in place by the value of its items (numbers, or nodes by
