@@ -41,6 +41,12 @@ void creatingError(const QString &detail)
 
 // The stored value when the store is open, holds the key and the value has
 // the kind of the default; nothing otherwise (messages already queued).
+// Whether a value of candidate's kind may stand where stored stands.
+bool fits(const Variant &stored, const Variant &candidate)
+{
+    return stored.isNil() || stored.type() == candidate.type();
+}
+
 std::optional<Variant> storedFor(const QString &key, const Variant &defaultValue)
 {
     if (NotInitialized())
@@ -50,7 +56,7 @@ std::optional<Variant> storedFor(const QString &key, const Variant &defaultValue
     if (at < 0)
         return std::nullopt;
     Variant stored = store().prefs->valueAt(at);
-    if (!stored.isNil() && stored.type() != defaultValue.type()) {
+    if (!fits(stored, defaultValue)) {
         RightType(key, defaultValue); // says so
         return std::nullopt;
     }
@@ -195,10 +201,14 @@ void SetPrefData(const QString &key, const QByteArray &value, bool writeNow)
     storeValue(key, Variant(Base64::Encode(value, 76)), writeNow);
 }
 
+bool TypeFits(const QString &key, const Variant &candidate)
+{
+    return fits(store().prefs ? store().prefs->value(key) : Variant(), candidate);
+}
+
 bool RightType(const QString &key, const Variant &candidate)
 {
-    const Variant stored = store().prefs ? store().prefs->value(key) : Variant();
-    if (stored.isNil() || stored.type() == candidate.type())
+    if (TypeFits(key, candidate))
         return true;
     Prompts::MsgBox_vl(QStringLiteral("Preferences Error!") + twoLineEnds()
                        + QStringLiteral("This Key does not match the assigned Type!") + Text::EndOfLine()

@@ -61,6 +61,8 @@ void SetPrefWindow(const QString &key, const PlacementTarget *window, bool write
 // True when candidate may stand under key: the key is absent or nil, or holds
 // a value of the same type code. Otherwise queues "Preferences Error!".
 bool RightType(const QString &key, const Variant &candidate);
+// The same, quietly.
+bool TypeFits(const QString &key, const Variant &candidate);
 // True, after queuing the not-initialised message, while the store is not open.
 bool NotInitialized();
 void ErrorInitMsg();

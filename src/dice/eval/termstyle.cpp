@@ -3,7 +3,6 @@
 #include "dice/eval/basecalcclass.h"
 #include "core/xmlpreferences.h"
 #include "dice/eval/dicemodule.h"
-#include "platform/dictionary.h"
 #include "platform/text.h"
 #include "tables/tableclass.h"
 
@@ -46,25 +45,14 @@ bool prefsKeepable()
     return stamp.has_value();
 }
 
-// Whether reading key tells the user nothing: it is absent, or holds a
-// value of the default's type.
-bool readsQuietly(const QString &key, Variant::Type type)
-{
-    const DictionaryPtr bag = XMLPreferences::prefs();
-    const int at = bag ? bag->indexOf(key) : -1;
-    if (at < 0)
-        return true;
-    const Variant held = bag->valueAt(at);
-    return held.isNil() || held.type() == type;
-}
-
 int runSizeNow()
 {
     if (!prefsKeepable())
         return DICE::DefaultDiceRollTextSize();
     if (!gPrefs.runSize) {
         const int size = DICE::DefaultDiceRollTextSize();
-        if (!readsQuietly(DICE::kDiceRollTextSizeKey, Variant::TypeInteger))
+        // What is read with a report is read (and reported) again next time.
+        if (!XMLPreferences::TypeFits(DICE::kDiceRollTextSizeKey, Variant(qint32(size))))
             return size;
         gPrefs.runSize = size;
     }
@@ -79,7 +67,7 @@ bool separateLinesNow()
         return read();
     if (!gPrefs.separateLines) {
         const bool separate = read();
-        if (!readsQuietly(key, Variant::TypeBoolean))
+        if (!XMLPreferences::TypeFits(key, Variant(separate)))
             return separate;
         gPrefs.separateLines = separate;
     }
