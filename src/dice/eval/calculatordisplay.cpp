@@ -16,9 +16,9 @@ template<class Term, class Op, class Light>
 void Calculator::forEachInOrder(bool backwards, Term term, Op op, Light light) const
 {
     if (mOrderPending) {
-        const qsizetype n = mOrder.size();
+        const qsizetype n = mCore->order.size();
         for (qsizetype k = 0; k < n; ++k) {
-            OrderItem &item = mOrder[backwards ? n - 1 - k : k];
+            OrderItem &item = mCore->order[backwards ? n - 1 - k : k];
             if (item.code != 0) {
                 op(item.code);
             } else if (item.light >= 0) {
@@ -56,7 +56,7 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
     }
     const bool dropped = Dropped();
     const bool underline = DoUnderline();
-    const int n = mOrderPending ? int(mOrder.size()) : [&] {
+    const int n = mOrderPending ? int(mCore->order.size()) : [&] {
         const VariantListPtr order = list(CalcKeys::PrintOrder);
         return order ? order->Count() : 0;
     }();
@@ -81,16 +81,16 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
     };
     if (mOrderPending) {
         for (int i = 0; i < n; ++i) {
-            OrderItem &item = mOrder[i];
-            if (item.light >= 0 && mLight->Computed(item.light)) {
+            OrderItem &item = mCore->order[i];
+            if (item.light >= 0 && mCore->light->Computed(item.light)) {
                 // A light term holds no die record of its own and no condition.
-                showTerm(i, false, [&] { mLight->Show(item.light, styled, showResult && n == 1); });
+                showTerm(i, false, [&] { mCore->light->Show(item.light, styled, showResult && n == 1); });
             } else if (item.code == 0) {
                 showNode(termNode(item), i);
             } else {
                 // An operator kept as a code shows as its node would.
                 AppendRun(*styled, ArithClass::SymbolOf(item.code),
-                          WorkingColour(mPlainOps.dropped, mPlainOps.underline));
+                          WorkingColour(mCore->plainOps.dropped, mCore->plainOps.underline));
                 hasText = true;
             }
         }
@@ -133,21 +133,21 @@ void Calculator::forEachNodeToSet(Fn fn, Op op, Light light)
 void Calculator::Drop_Override(bool dropped)
 {
     forEachNodeToSet([dropped](BaseCalcClass &node) { node.Drop(dropped); },
-                     [this, dropped](int) { mPlainOps.dropped = dropped; },
-                     [this, dropped](int term) { mLight->Drop(term, dropped); });
+                     [this, dropped](int) { mCore->plainOps.dropped = dropped; },
+                     [this, dropped](int term) { mCore->light->Drop(term, dropped); });
 }
 
 void Calculator::SetUnderline_Override(bool underline)
 {
     forEachNodeToSet([underline](BaseCalcClass &node) { node.SetUnderline(underline); },
-                     [this, underline](int) { mPlainOps.underline = underline; },
-                     [this, underline](int term) { mLight->SetUnderline(term, underline); });
+                     [this, underline](int) { mCore->plainOps.underline = underline; },
+                     [this, underline](int term) { mCore->light->SetUnderline(term, underline); });
 }
 
 void Calculator::SetDiceSet_Override(const QString &name)
 {
     forEachNodeToSet([&name](BaseCalcClass &node) { node.SetDiceSet(name); },
-                     [this, &name](int) { mPlainOps.diceSet = name; }, nullptr);
+                     [this, &name](int) { mCore->plainOps.diceSet = name; }, nullptr);
 }
 
 void Calculator::ClearTemplates_Nested_Override(bool flag)
