@@ -49,14 +49,12 @@ const QList<int> &baseFreshPositions()
 }
 constexpr size_t kBaseFreshCount = 2; // the size of baseFreshPositions
 
-// A table with at least one row and one column; any other is replaced by the
-// default directives.
-bool usableDirectives(const TablePtr &table)
+} // namespace
+
+bool BaseCalcClass::UsableDirectives(const TablePtr &table)
 {
     return table && table->NumColumns() != 0 && table->NumRows() != 0;
 }
-
-} // namespace
 
 BaseCalcClass::BaseCalcClass(const TablePtr &directives, const Variant &parent)
     : BaseXMLObj(parent, BagMadeLater{})
@@ -150,7 +148,7 @@ void BaseCalcClass::startFrom(const Dictionary &prototype, std::span<const int> 
     // places), made in place; then the class's own lists.
     std::construct_at(&mSlots[kDiceSetAt], EvalServices::CurrentDiceSetName());
     std::construct_at(&mSlots[kDirectivesAt],
-                      usableDirectives(directives) ? Variant(directives) : Variant(EvalServices::DefaultDirectives()));
+                      UsableDirectives(directives) ? Variant(directives) : Variant(EvalServices::DefaultDirectives()));
     mWritten |= (quint64(1) << kDiceSetAt) | (quint64(1) << kDirectivesAt);
     for (const int at : ownLists)
         writableSlot(at) = std::make_shared<VariantListClass>();
@@ -370,7 +368,7 @@ QString BaseCalcClass::RollTexts() const { return OwnValue(CalcKeys::RollTexts).
 
 TablePtr BaseCalcClass::CheckDirectives(const TablePtr &table)
 {
-    if (!usableDirectives(table))
+    if (!UsableDirectives(table))
         return EvalServices::DefaultDirectives();
     return table;
 }
@@ -379,7 +377,7 @@ TablePtr BaseCalcClass::mDirectives()
 {
     TablePtr held = OwnValue(CalcKeys::Directives).as<TableClass>();
     // Nearly always the node holds a usable table: nothing to replace.
-    if (usableDirectives(held))
+    if (UsableDirectives(held))
         return held;
     const TablePtr checked = CheckDirectives(held);
     if (checked != held)

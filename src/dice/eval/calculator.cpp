@@ -221,6 +221,22 @@ double Calculator::CalculateNew(const QString &diceSet, const QString &text, boo
     return value;
 }
 
+void Calculator::adoptCore(std::unique_ptr<PlainExpression> core, const QString &diceSet)
+{
+    StoreDiceSet(diceSet);
+    mAdoptedCore = std::move(core);
+    mCore = mAdoptedCore.get();
+    mCore->host = this;
+}
+
+void Calculator::adoptScan() { mOrderPending = !mCore->order.isEmpty(); }
+
+void Calculator::adoptValue(double value)
+{
+    endCalculation(value);
+    UnloadTemplates();
+}
+
 void Calculator::SetResult(double value) { StoreValue(CalcKeys::Result, value); }
 
 bool Calculator::IsA_Sound() const { return Value(CalcKeys::IsASound).toBoolean(); }
@@ -243,6 +259,12 @@ double Calculator::DoCalculation()
         mCore->FoldLeftToRight();
     }
     const double value = mCore->Value();
+    endCalculation(value);
+    return value;
+}
+
+void Calculator::endCalculation(double value)
+{
     // Until someone reads the order, what is left of the stacks stays here.
     if (mOrderPending)
         mStacksPending = true;
@@ -250,7 +272,6 @@ double Calculator::DoCalculation()
         storeStacks();
     StoreValue(CalcKeys::Result, value);
     SetVariableSetting();
-    return value;
 }
 
 ArithPtr Calculator::opNode(const StackOp &op) const

@@ -119,6 +119,16 @@ private:
     void storeStacks() const;
     ArithPtr opNode(const StackOp &op) const;
 
+    // A roll keeps an expression of plain terms without its node; the node,
+    // made later, takes the order and working over, step by step as far as
+    // the roll has computed them, and ends as CalculateNew would have left it.
+    friend class RollClass;
+    void adoptCore(std::unique_ptr<PlainExpression> core, const QString &diceSet);
+    void adoptScan();
+    void adoptValue(double value);
+    // Stores the value and what is left of the working; the assignment.
+    void endCalculation(double value);
+
     mutable quint8 mUnmadeLists = 0;
     // The text order is kept in mOrder; "PrintOrder" is unmade meanwhile.
     mutable bool mOrderPending = false;

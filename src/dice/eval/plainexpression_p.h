@@ -6,6 +6,7 @@
 // node is made around it when anything asks for the expression.
 #include "dice/eval/arithclass.h"
 #include "dice/eval/termnode.h"
+#include "platform/memory.h"
 
 #include <QVarLengthArray>
 
@@ -18,7 +19,7 @@ public:
     virtual Variant TermParent() = 0;
 };
 
-class PlainExpression
+class PlainExpression : public Memory::Recycled<PlainExpression>
 {
 public:
     // One item of the text order: a term node, or an operator as its code,
