@@ -54,64 +54,11 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
             StringManipulation::AppendStyledText(styled, item.as<StyledText>());
         return;
     }
-    const bool dropped = Dropped();
-    const bool underline = DoUnderline();
-    const int n = mOrderPending ? int(mCore->order.size()) : [&] {
-        const VariantListPtr order = list(CalcKeys::PrintOrder);
-        return order ? order->Count() : 0;
-    }();
-    if (n == 0)
+    const VariantListPtr order = mOrderPending ? nullptr : list(CalcKeys::PrintOrder);
+    if (!mOrderPending && !order)
         return;
-    const QString separator = n > 1 && SeparateLines() ? Text::EndOfLine() : QStringLiteral(" ");
-    // Runs are only ever appended, so once the text holds something it stays so.
-    bool hasText = styled->HasText();
-    BaseCalcClass *first = nullptr;
-    const auto showTerm = [&](int i, bool isOperator, auto show) {
-        const int before = styled->StyleRunCount();
-        show();
-        hasText = hasText || styled->HasText(before);
-        if (i < n - 1 && !isOperator && hasText)
-            AppendRun(*styled, separator, underline ? kGreen : kBlack);
-    };
-    const auto showNode = [&](BaseCalcClass &node, int i) {
-        if (i == 0)
-            first = &node;
-        showTerm(i, ObjectCasts::cast<ArithClass>(&node) != nullptr,
-                 [&] { node.Show(styled, showResult && n == 1, ignoreTemplates); });
-    };
-    if (mOrderPending) {
-        for (int i = 0; i < n; ++i) {
-            OrderItem &item = mCore->order[i];
-            if (item.light >= 0 && mCore->light->Computed(item.light)) {
-                // A light term holds no die record of its own and no condition.
-                showTerm(i, false, [&] { mCore->light->Show(item.light, styled, showResult && n == 1); });
-            } else if (item.code == 0) {
-                showNode(termNode(item), i);
-            } else {
-                // An operator kept as a code shows as its node would.
-                AppendRun(*styled, ArithClass::SymbolOf(item.code),
-                          WorkingColour(mCore->plainOps.dropped, mCore->plainOps.underline));
-                hasText = true;
-            }
-        }
-    } else {
-        const VariantListPtr order = list(CalcKeys::PrintOrder);
-        for (int i = 0; i < n; ++i)
-            if (const auto node = order->ListData.at(i).as<BaseCalcClass>())
-                showNode(*node, i);
-    }
-    if (!showResult || !hasText)
-        return;
-    bool showTotal = n > 1 || (first && ObjectCasts::cast<DieRecordNode>(first) != nullptr);
-    if (!showTotal && n == 1 && first) {
-        DiceTermNode *term = ObjectCasts::cast<DiceTermNode>(first);
-        showTotal = term && term->HasConditional();
-    }
-    if (!showTotal)
-        return;
-    AppendRun(*styled, u"=", underline ? kGreen : dropped ? kGrey : kBlack);
-    AppendRun(*styled, StringManipulation::FormatRollResult(orderValue()), underline ? kGreen : dropped ? kGrey : kRed,
-              !dropped);
+    mCore->Show(styled, {showResult, ignoreTemplates, Dropped(), DoUnderline(), orderValue()},
+                order ? &order->ListData : nullptr);
 }
 
 template<class Fn, class Op, class Light>

@@ -4,7 +4,10 @@
 
 #include "dice/eval/dicemodule.h"
 #include "dice/eval/evalservices_p.h"
+#include "dice/eval/termstyle_p.h"
 #include "dice/sets/rollvalues.h"
+#include "model/numberformatting.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <utility>
@@ -289,4 +292,63 @@ void PlainExpression::FoldLeftToRight()
     ops.remove(0, steps);
     vals.remove(1, steps);
     vals[0] = value;
+}
+
+void PlainExpression::Show(StyledTextPtr &styled, const Look &look, const QList<Variant> *nodes)
+{
+    using namespace TermStyle;
+    const int n = nodes ? int(nodes->size()) : int(order.size());
+    if (n == 0)
+        return;
+    const bool underline = look.underline;
+    const QString separator = n > 1 && SeparateLines() ? Text::EndOfLine() : QStringLiteral(" ");
+    // Runs are only ever appended, so once the text holds something it stays so.
+    bool hasText = styled->HasText();
+    BaseCalcClass *first = nullptr;
+    const bool termResult = look.showResult && n == 1;
+    const auto showTerm = [&](int i, bool isOperator, auto show) {
+        const int before = styled->StyleRunCount();
+        show();
+        hasText = hasText || styled->HasText(before);
+        if (i < n - 1 && !isOperator && hasText)
+            AppendRun(*styled, separator, underline ? kGreen : kBlack);
+    };
+    const auto showNode = [&](BaseCalcClass &node, int i) {
+        if (i == 0)
+            first = &node;
+        showTerm(i, ObjectCasts::cast<ArithClass>(&node) != nullptr,
+                 [&] { node.Show(styled, termResult, look.ignoreTemplates); });
+    };
+    if (!nodes) {
+        for (int i = 0; i < n; ++i) {
+            OrderItem &item = order[i];
+            if (item.light >= 0 && light->Computed(item.light)) {
+                // A light term holds no die record of its own and no condition.
+                showTerm(i, false, [&] { light->Show(item.light, styled, termResult); });
+            } else if (item.code == 0) {
+                showNode(TermNode(item), i);
+            } else {
+                // An operator kept as a code shows as its node would.
+                AppendRun(*styled, ArithClass::SymbolOf(item.code), WorkingColour(plainOps.dropped, plainOps.underline));
+                hasText = true;
+            }
+        }
+    } else {
+        for (int i = 0; i < n; ++i)
+            if (const auto node = nodes->at(i).as<BaseCalcClass>())
+                showNode(*node, i);
+    }
+    if (!look.showResult || !hasText)
+        return;
+    bool showTotal = n > 1 || (first && ObjectCasts::cast<DieRecordNode>(first) != nullptr);
+    if (!showTotal && n == 1 && first) {
+        DiceTermNode *term = ObjectCasts::cast<DiceTermNode>(first);
+        showTotal = term && term->HasConditional();
+    }
+    if (!showTotal)
+        return;
+    const bool dropped = look.dropped;
+    AppendRun(*styled, u"=", underline ? kGreen : dropped ? kGrey : kBlack);
+    AppendRun(*styled, StringManipulation::FormatRollResult(look.value), underline ? kGreen : dropped ? kGrey : kRed,
+              !dropped);
 }

@@ -63,6 +63,19 @@ public:
     double Apply(const StackOp &op, double left, double right) const;
     double Value() const { return vals.isEmpty() ? 0.0 : vals.first(); }
 
+    // What the expression's node holds that its display shows.
+    struct Look {
+        bool showResult = false;
+        bool ignoreTemplates = false;
+        bool dropped = false;
+        bool underline = false;
+        double value = 0; // its "Result"
+    };
+    // Shows the working: every term and operator in text order, with
+    // separators and, when asked, "=" and the value. With nodes, those are
+    // shown (the order as read from outside) in place of the order.
+    void Show(StyledTextPtr &styled, const Look &look, const QList<Variant> *nodes = nullptr);
+
     PlainExpressionHost *host = nullptr;
     QVarLengthArray<OrderItem, 4> order;
     std::unique_ptr<LightTerms> light;

@@ -7,6 +7,7 @@
 #include "dice/eval/dicemodule.h"
 #include "dice/eval/evalservices_p.h"
 #include "dice/eval/plainexpression_p.h"
+#include "dice/eval/termstyle_p.h"
 #include "dice/sets/rollvalues.h"
 #include "platform/memory.h"
 
@@ -157,6 +158,20 @@ bool RollClass::computeLight(const QString &text)
 }
 
 bool RollClass::lightKept() const { return mLight && mLight->phase == LightExpression::Done; }
+
+void RollClass::showLight(StyledTextPtr &styled, bool showResult)
+{
+    LightExpression &light = *mLight;
+    // A term shown may have made the node in an earlier display: it holds the order now.
+    if (light.node) {
+        light.node->Show(styled, showResult, false);
+        return;
+    }
+    const TermStyle::DisplayScope scope;
+    if (!styled)
+        styled = StyledText::create();
+    light.core->Show(styled, {showResult, false, false, false, light.value});
+}
 
 void RollClass::makeLightNode() const
 {

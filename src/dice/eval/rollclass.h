@@ -117,6 +117,8 @@ private:
     bool lightKept() const;
     // The node of the expression kept light, made now.
     void makeLightNode() const;
+    // Shows the expression kept light as its node would show itself.
+    void showLight(StyledTextPtr &styled, bool showResult);
     // mPlain, the expression kept light made a node first.
     QVarLengthArray<CalculatorPtr, 1> &plainList() const
     {
