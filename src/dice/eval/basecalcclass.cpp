@@ -49,12 +49,15 @@ const QList<int> &baseFreshPositions()
 }
 constexpr size_t kBaseFreshCount = 2; // the size of baseFreshPositions
 
-} // namespace
-
-bool BaseCalcClass::UsableDirectives(const TablePtr &table)
+// Asked of every node made and every table read: kept inline here.
+bool usableDirectives(const TablePtr &table)
 {
     return table && table->NumColumns() != 0 && table->NumRows() != 0;
 }
+
+} // namespace
+
+bool BaseCalcClass::UsableDirectives(const TablePtr &table) { return usableDirectives(table); }
 
 BaseCalcClass::BaseCalcClass(const TablePtr &directives, const Variant &parent)
     : BaseXMLObj(parent, BagMadeLater{})
@@ -148,7 +151,7 @@ void BaseCalcClass::startFrom(const Dictionary &prototype, std::span<const int> 
     // places), made in place; then the class's own lists.
     std::construct_at(&mSlots[kDiceSetAt], EvalServices::CurrentDiceSetName());
     std::construct_at(&mSlots[kDirectivesAt],
-                      UsableDirectives(directives) ? Variant(directives) : Variant(EvalServices::DefaultDirectives()));
+                      usableDirectives(directives) ? Variant(directives) : Variant(EvalServices::DefaultDirectives()));
     mWritten |= (quint64(1) << kDiceSetAt) | (quint64(1) << kDirectivesAt);
     for (const int at : ownLists)
         writableSlot(at) = std::make_shared<VariantListClass>();
@@ -368,7 +371,7 @@ QString BaseCalcClass::RollTexts() const { return OwnValue(CalcKeys::RollTexts).
 
 TablePtr BaseCalcClass::CheckDirectives(const TablePtr &table)
 {
-    if (!UsableDirectives(table))
+    if (!usableDirectives(table))
         return EvalServices::DefaultDirectives();
     return table;
 }
@@ -377,7 +380,7 @@ TablePtr BaseCalcClass::mDirectives()
 {
     TablePtr held = OwnValue(CalcKeys::Directives).as<TableClass>();
     // Nearly always the node holds a usable table: nothing to replace.
-    if (UsableDirectives(held))
+    if (usableDirectives(held))
         return held;
     const TablePtr checked = CheckDirectives(held);
     if (checked != held)
