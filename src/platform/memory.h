@@ -60,6 +60,24 @@ private:
     }
 };
 
+// A base for a class made with new and freed one object after another: its
+// objects are allocated through KeepSpare (a derived class of another size
+// goes to the heap).
+template<class T>
+struct Recycled {
+    static void *operator new(std::size_t size)
+    {
+        return size == sizeof(T) ? KeepSpare<T>().allocate(1) : ::operator new(size);
+    }
+    static void operator delete(void *block, std::size_t size)
+    {
+        if (size == sizeof(T))
+            KeepSpare<T>().deallocate(static_cast<T *>(block), 1);
+        else
+            ::operator delete(block);
+    }
+};
+
 // std::make_shared through KeepSpare.
 template<class T, class... Args>
 std::shared_ptr<T> MakeShared(Args &&...args)

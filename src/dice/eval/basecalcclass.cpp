@@ -49,14 +49,15 @@ const QList<int> &baseFreshPositions()
 }
 constexpr size_t kBaseFreshCount = 2; // the size of baseFreshPositions
 
-// A table with at least one row and one column; any other is replaced by the
-// default directives.
+// Asked of every node made and every table read: kept inline here.
 bool usableDirectives(const TablePtr &table)
 {
     return table && table->NumColumns() != 0 && table->NumRows() != 0;
 }
 
 } // namespace
+
+bool BaseCalcClass::UsableDirectives(const TablePtr &table) { return usableDirectives(table); }
 
 BaseCalcClass::BaseCalcClass(const TablePtr &directives, const Variant &parent)
     : BaseXMLObj(parent, BagMadeLater{})

@@ -86,6 +86,9 @@ public:
     // The node's table, never nil (the default directives when it has none
     // usable). Read only: it may be shared with other nodes.
     TablePtr mDirectives();
+    // A table with at least one row and one column; a node made with any
+    // other holds the default directives instead.
+    static bool UsableDirectives(const TablePtr &table);
     void setMDirectives(const TablePtr &table);
     // The node's own table, copied first when it is still shared.
     TablePtr mDirectivesForWrite();

@@ -37,6 +37,7 @@ constexpr quint8 kAllLazyLists = 0b11111;
 Calculator::Calculator(const TablePtr &directives, const Variant &parent)
     : BaseCalcClass(directives, parent, calculatorBag()), mUnmadeLists(kAllLazyLists)
 {
+    mOwnCore.host = this;
 }
 
 quint8 Calculator::lazyBit(const QString &key)
@@ -74,33 +75,17 @@ void Calculator::fillOrder(const VariantListPtr &order) const
     // The operators are made here, once; the order keeps them from now on.
     const Variant owner(order);
     QList<Variant> &items = order->ListData;
-    items.reserve(items.size() + mOrder.size());
-    for (OrderItem &item : mOrder) {
+    items.reserve(items.size() + mCore->order.size());
+    for (OrderItem &item : mCore->order) {
         if (item.code != 0 && !item.node)
-            item.node = ArithClass::FromPlain(item.code, mPlainOps, owner);
+            item.node = ArithClass::FromPlain(item.code, mCore->plainOps, owner);
         else if (item.code == 0)
             termNode(item).setMParent(owner);
         items.append(Variant(item.node));
     }
 }
 
-BaseCalcClass &Calculator::termNode(OrderItem &item) const
-{
-    if (item.light >= 0) {
-        const int light = std::exchange(item.light, -1);
-        item.node = mLight->MakeNode(light, Variant(const_cast<Calculator *>(this)->selfPointer()));
-    }
-    return *item.node;
-}
-
-double Calculator::termValue(qsizetype at)
-{
-    if (const int light = mOrder[at].light; light >= 0)
-        if (const std::optional<double> value = mLight->Compute(light))
-            return *value;
-    // The order keeps the term while it computes.
-    return termNode(mOrder[at]).GetValue();
-}
+Variant Calculator::TermParent() { return Variant(selfPointer()); }
 
 void Calculator::fillWorking() const
 {
@@ -116,17 +101,17 @@ void Calculator::storeStacks() const
 {
     mStacksPending = false;
     // An empty list left unmade is made empty when it is asked for.
-    if (const VariantListPtr vals = mVals.isEmpty() ? madeList(ValsList) : lazyList(ValsList)) {
+    if (const VariantListPtr vals = mCore->vals.isEmpty() ? madeList(ValsList) : lazyList(ValsList)) {
         vals->ListData.clear();
-        vals->ListData.reserve(mVals.size());
-        for (double value : std::as_const(mVals))
+        vals->ListData.reserve(mCore->vals.size());
+        for (double value : std::as_const(mCore->vals))
             vals->ListData.append(Variant(value));
     }
     // An expression with operators holds the list, empty or not: walks that
     // weigh a tree count it.
-    if (const VariantListPtr ops = mAnyOperator ? lazyList(OpsList) : madeList(OpsList)) {
+    if (const VariantListPtr ops = mCore->anyOperator ? lazyList(OpsList) : madeList(OpsList)) {
         ops->ListData.clear();
-        for (const StackOp &op : std::as_const(mOps))
+        for (const StackOp &op : std::as_const(mCore->ops))
             ops->ListData.append(Variant(opNode(op)));
     }
 }
@@ -178,10 +163,10 @@ BaseCalcPtr Calculator::NewBlank(const TablePtr &directives, const Variant &pare
 
 void Calculator::Reset()
 {
-    mOps.clear();
-    mVals.clear();
-    mOrder.clear();
-    mLight.reset();
+    mCore->ops.clear();
+    mCore->vals.clear();
+    mCore->order.clear();
+    mCore->light.reset();
     mOrderPending = false;
     mStacksPending = false;
     mUnmadeLists &= quint8(~(1 << OpsList) & ~(1 << ValuesList) & ~(1 << ValsList) & ~(1 << OrderList));
@@ -236,39 +221,50 @@ double Calculator::CalculateNew(const QString &diceSet, const QString &text, boo
     return value;
 }
 
+void Calculator::adoptCore(std::unique_ptr<PlainExpression> core, const QString &diceSet)
+{
+    StoreDiceSet(diceSet);
+    mAdoptedCore = std::move(core);
+    mCore = mAdoptedCore.get();
+    mCore->host = this;
+}
+
+void Calculator::adoptScan() { mOrderPending = !mCore->order.isEmpty(); }
+
+void Calculator::adoptValue(double value)
+{
+    endCalculation(value);
+    UnloadTemplates();
+}
+
 void Calculator::SetResult(double value) { StoreValue(CalcKeys::Result, value); }
 
 bool Calculator::IsA_Sound() const { return Value(CalcKeys::IsASound).toBoolean(); }
 
 double Calculator::DoCalculation()
 {
-    // Every calculation starts from empty stacks, also one run again. (Clearing
-    // an array of this kind reallocates it even when it is empty.)
-    if (!mOps.isEmpty())
-        mOps.clear();
-    if (!mVals.isEmpty())
-        mVals.clear();
-    mAnyOperator = false;
-    // Terms are asked for their values in text order, whatever the
-    // precedence: dice roll, variables are read and scripts run left to right.
+    // Every calculation starts from empty stacks, also one run again.
+    mCore->ClearStacks();
     if (mOrderPending) {
-        // By place, not by reference: a term may have the order read as nodes meanwhile.
-        for (qsizetype at = 0; at < mOrder.size(); ++at) {
-            if (const int code = mOrder.at(at).code)
-                pushOp({nullptr, code, at});
-            else
-                AddValue(termValue(at));
+        mCore->Evaluate();
+    } else {
+        if (const VariantListPtr order = list(CalcKeys::PrintOrder)) {
+            for (const Variant &item : std::as_const(order->ListData)) {
+                if (auto op = item.as<ArithClass>())
+                    AddOp(op);
+                else if (const auto node = item.as<BaseCalcClass>())
+                    AddValue(node->GetValue());
+            }
         }
-    } else if (const VariantListPtr order = list(CalcKeys::PrintOrder)) {
-        for (const Variant &item : std::as_const(order->ListData)) {
-            if (auto op = item.as<ArithClass>())
-                AddOp(op);
-            else if (const auto node = item.as<BaseCalcClass>())
-                AddValue(node->GetValue());
-        }
+        mCore->FoldLeftToRight();
     }
-    foldLeftToRight();
-    const double value = mVals.isEmpty() ? 0.0 : mVals.first();
+    const double value = mCore->Value();
+    endCalculation(value);
+    return value;
+}
+
+void Calculator::endCalculation(double value)
+{
     // Until someone reads the order, what is left of the stacks stays here.
     if (mOrderPending)
         mStacksPending = true;
@@ -276,7 +272,6 @@ double Calculator::DoCalculation()
         storeStacks();
     StoreValue(CalcKeys::Result, value);
     SetVariableSetting();
-    return value;
 }
 
 ArithPtr Calculator::opNode(const StackOp &op) const
@@ -284,31 +279,10 @@ ArithPtr Calculator::opNode(const StackOp &op) const
     if (op.node || op.at < 0)
         return op.node;
     fillWorking(); // an operator is made together with the order it stands in
-    return std::static_pointer_cast<ArithClass>(mOrder.at(op.at).node);
+    return std::static_pointer_cast<ArithClass>(mCore->order.at(op.at).node);
 }
 
-double Calculator::apply(const StackOp &op, double left, double right) const
-{
-    // An operator made a node meanwhile is asked itself: a script may have changed it.
-    if (op.node)
-        return op.node->HandleArith(left, right);
-    if (op.at >= 0)
-        if (const BaseCalcPtr &made = mOrder.at(op.at).node)
-            return static_cast<ArithClass &>(*made).HandleArith(left, right);
-    // No operator at all (an empty stack) stands for its code alone.
-    return ArithClass::Arith(op.code, left, right);
-}
-
-void Calculator::AddValue(double value)
-{
-    mVals.append(value);
-    if (!mOps.isEmpty()) {
-        const StackOp &last = mOps.last();
-        const int code = last.node ? ArithClass::CodeOfSymbol(last.node->Symbol()) : last.code;
-        if (code == ArithClass::Multiply || code == ArithClass::Divide)
-            DoOp();
-    }
-}
+void Calculator::AddValue(double value) { mCore->AddValue(value); }
 
 void Calculator::AddOp(const ArithPtr &op)
 {
@@ -318,71 +292,13 @@ void Calculator::AddOp(const ArithPtr &op)
     }
     // The operator itself, not a fresh one of the same code: the stack is used
     // up by the evaluation, and an operator is never changed by being applied.
-    pushOp({op, 0, -1});
+    mCore->PushOp({op, 0, -1});
 }
 
-void Calculator::pushOp(StackOp op)
-{
-    mAnyOperator = true;
-    mOps.append(std::move(op));
-}
+void Calculator::DoOp() { mCore->DoOp(); }
 
-void Calculator::DoOp()
-{
-    StackOp op{nullptr, ArithClass::NoSymbol, -1};
-    if (!mOps.isEmpty()) {
-        op = std::move(mOps.last());
-        mOps.removeLast();
-    }
-    double left = 0;
-    double right = 0;
-    if (mVals.size() >= 2) {
-        left = mVals.at(mVals.size() - 2);
-        mVals.remove(mVals.size() - 2);
-    }
-    if (!mVals.isEmpty()) {
-        right = mVals.last();
-        mVals.removeLast();
-    }
-    mVals.append(apply(op, left, right));
-}
+void Calculator::DoReverseOp() { mCore->DoReverseOp(); }
 
-void Calculator::DoReverseOp()
-{
-    // An addition in place of a missing operator.
-    StackOp op{nullptr, ArithClass::Add, -1};
-    if (!mOps.isEmpty()) {
-        op = mOps.first();
-        mOps.remove(0);
-    }
-    double left = 0;
-    double right = 0;
-    if (mVals.size() >= 2) {
-        right = mVals.at(1);
-        mVals.remove(1);
-    }
-    if (!mVals.isEmpty()) {
-        left = mVals.first();
-        mVals.remove(0);
-    }
-    mVals.insert(mVals.cbegin(), apply(op, left, right));
-}
-
-// What DoReverseOp does until the operators or the values run out, in one
-// pass: taking items off the front of the stacks one at a time would move
-// the rest of them each time.
-void Calculator::foldLeftToRight()
-{
-    const qsizetype steps = qMin(mOps.size(), mVals.size() - 1);
-    if (steps <= 0)
-        return;
-    double value = mVals.at(0);
-    for (qsizetype i = 0; i < steps; ++i)
-        value = apply(mOps.at(i), value, mVals.at(i + 1));
-    mOps.remove(0, steps);
-    mVals.remove(1, steps);
-    mVals[0] = value;
-}
 void Calculator::SetVariableSetting()
 {
     // Most expressions assign nothing: their name is the empty text they were made with.

@@ -9,6 +9,7 @@
 // Class tag "Calculator".
 #include "dice/eval/arithclass.h"
 #include "dice/eval/basecalcclass.h"
+#include "dice/eval/plainexpression_p.h"
 #include "dice/eval/termnode.h"
 
 #include <QVarLengthArray>
@@ -16,7 +17,7 @@
 class Calculator;
 using CalculatorPtr = std::shared_ptr<Calculator>;
 
-class Calculator : public BaseCalcClass
+class Calculator : public BaseCalcClass, private PlainExpressionHost
 {
 public:
     Calculator(const TablePtr &directives, const Variant &parent);
@@ -81,24 +82,8 @@ protected:
     VariantListPtr RollScripts_Override(bool flag) override;
 
 private:
-    // One item of the text order while the expression keeps it plain: a term
-    // node, or an operator as its code, made a node only when the order is
-    // read from outside.
-    struct OrderItem {
-        BaseCalcPtr node;
-        int code = 0; // 0 for a term
-        // A number or dice term kept light (its number in mLight): node is
-        // nil until it is made.
-        int light = -1;
-    };
-    // An operator on the working stack: its node when the order was read as
-    // nodes, else its place in the plain order.
-    struct StackOp {
-        ArithPtr node;
-        int code = 0;
-        qsizetype at = -1;
-    };
-
+    using OrderItem = PlainExpression::OrderItem;
+    using StackOp = PlainExpression::StackOp;
     // Calls term for each term node and op for each operator kept as a code,
     // in text order (from the last item to the first when backwards); with
     // the order filled, every node of "PrintOrder" goes to term. A term kept
@@ -112,9 +97,8 @@ private:
     template<class Fn, class Op, class Light>
     void forEachNodeToSet(Fn fn, Op op, Light light);
     // The node of a term of the order, made now when it was kept light.
-    BaseCalcClass &termNode(OrderItem &item) const;
-    // The value of the term at that place of the order, computed.
-    double termValue(qsizetype at);
+    BaseCalcClass &termNode(OrderItem &item) const { return mCore->TermNode(item); }
+    Variant TermParent() override;
     VariantListPtr collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask);
     void scanTerms(const QString &text);
     VariantListPtr list(const NodeKey &key) const;
@@ -133,24 +117,25 @@ private:
     // What the working stacks hold into "Vals" and "Ops", once, at the end of
     // the evaluation or when they are read.
     void storeStacks() const;
-    void pushOp(StackOp op);
-    double apply(const StackOp &op, double left, double right) const;
     ArithPtr opNode(const StackOp &op) const;
-    void foldLeftToRight();
+
+    // A roll keeps an expression of plain terms without its node; the node,
+    // made later, takes the order and working over, step by step as far as
+    // the roll has computed them, and ends as CalculateNew would have left it.
+    friend class RollClass;
+    void adoptCore(std::unique_ptr<PlainExpression> core, const QString &diceSet);
+    void adoptScan();
+    void adoptValue(double value);
+    // Stores the value and what is left of the working; the assignment.
+    void endCalculation(double value);
 
     mutable quint8 mUnmadeLists = 0;
     // The text order is kept in mOrder; "PrintOrder" is unmade meanwhile.
     mutable bool mOrderPending = false;
     // The ends of the stacks are kept in mOps and mVals, not yet in "Vals" and "Ops".
     mutable bool mStacksPending = false;
-    // The last evaluation met an operator.
-    bool mAnyOperator = false;
-    mutable QVarLengthArray<OrderItem, 4> mOrder;
-    // The terms of the order kept light.
-    mutable std::unique_ptr<LightTerms> mLight;
-    mutable PlainOperators mPlainOps;
-    // The evaluation's working stacks, plain: the bag's "Ops" and "Vals" only
-    // show what is left of them when the evaluation ends.
-    QVarLengthArray<StackOp, 4> mOps;
-    QVarLengthArray<double, 4> mVals;
+    // The order and working: the node's own, or one it was made around.
+    PlainExpression mOwnCore;
+    std::unique_ptr<PlainExpression> mAdoptedCore;
+    PlainExpression *mCore = &mOwnCore;
 };

@@ -16,9 +16,9 @@ template<class Term, class Op, class Light>
 void Calculator::forEachInOrder(bool backwards, Term term, Op op, Light light) const
 {
     if (mOrderPending) {
-        const qsizetype n = mOrder.size();
+        const qsizetype n = mCore->order.size();
         for (qsizetype k = 0; k < n; ++k) {
-            OrderItem &item = mOrder[backwards ? n - 1 - k : k];
+            OrderItem &item = mCore->order[backwards ? n - 1 - k : k];
             if (item.code != 0) {
                 op(item.code);
             } else if (item.light >= 0) {
@@ -54,64 +54,11 @@ void Calculator::Show_Override(StyledTextPtr &styled, bool showResult, bool igno
             StringManipulation::AppendStyledText(styled, item.as<StyledText>());
         return;
     }
-    const bool dropped = Dropped();
-    const bool underline = DoUnderline();
-    const int n = mOrderPending ? int(mOrder.size()) : [&] {
-        const VariantListPtr order = list(CalcKeys::PrintOrder);
-        return order ? order->Count() : 0;
-    }();
-    if (n == 0)
+    const VariantListPtr order = mOrderPending ? nullptr : list(CalcKeys::PrintOrder);
+    if (!mOrderPending && !order)
         return;
-    const QString separator = n > 1 && SeparateLines() ? Text::EndOfLine() : QStringLiteral(" ");
-    // Runs are only ever appended, so once the text holds something it stays so.
-    bool hasText = styled->HasText();
-    BaseCalcClass *first = nullptr;
-    const auto showTerm = [&](int i, bool isOperator, auto show) {
-        const int before = styled->StyleRunCount();
-        show();
-        hasText = hasText || styled->HasText(before);
-        if (i < n - 1 && !isOperator && hasText)
-            AppendRun(*styled, separator, underline ? kGreen : kBlack);
-    };
-    const auto showNode = [&](BaseCalcClass &node, int i) {
-        if (i == 0)
-            first = &node;
-        showTerm(i, ObjectCasts::cast<ArithClass>(&node) != nullptr,
-                 [&] { node.Show(styled, showResult && n == 1, ignoreTemplates); });
-    };
-    if (mOrderPending) {
-        for (int i = 0; i < n; ++i) {
-            OrderItem &item = mOrder[i];
-            if (item.light >= 0 && mLight->Computed(item.light)) {
-                // A light term holds no die record of its own and no condition.
-                showTerm(i, false, [&] { mLight->Show(item.light, styled, showResult && n == 1); });
-            } else if (item.code == 0) {
-                showNode(termNode(item), i);
-            } else {
-                // An operator kept as a code shows as its node would.
-                AppendRun(*styled, ArithClass::SymbolOf(item.code),
-                          WorkingColour(mPlainOps.dropped, mPlainOps.underline));
-                hasText = true;
-            }
-        }
-    } else {
-        const VariantListPtr order = list(CalcKeys::PrintOrder);
-        for (int i = 0; i < n; ++i)
-            if (const auto node = order->ListData.at(i).as<BaseCalcClass>())
-                showNode(*node, i);
-    }
-    if (!showResult || !hasText)
-        return;
-    bool showTotal = n > 1 || (first && ObjectCasts::cast<DieRecordNode>(first) != nullptr);
-    if (!showTotal && n == 1 && first) {
-        DiceTermNode *term = ObjectCasts::cast<DiceTermNode>(first);
-        showTotal = term && term->HasConditional();
-    }
-    if (!showTotal)
-        return;
-    AppendRun(*styled, u"=", underline ? kGreen : dropped ? kGrey : kBlack);
-    AppendRun(*styled, StringManipulation::FormatRollResult(orderValue()), underline ? kGreen : dropped ? kGrey : kRed,
-              !dropped);
+    mCore->Show(styled, {showResult, ignoreTemplates, Dropped(), DoUnderline(), orderValue()},
+                order ? &order->ListData : nullptr);
 }
 
 template<class Fn, class Op, class Light>
@@ -133,21 +80,21 @@ void Calculator::forEachNodeToSet(Fn fn, Op op, Light light)
 void Calculator::Drop_Override(bool dropped)
 {
     forEachNodeToSet([dropped](BaseCalcClass &node) { node.Drop(dropped); },
-                     [this, dropped](int) { mPlainOps.dropped = dropped; },
-                     [this, dropped](int term) { mLight->Drop(term, dropped); });
+                     [this, dropped](int) { mCore->plainOps.dropped = dropped; },
+                     [this, dropped](int term) { mCore->light->Drop(term, dropped); });
 }
 
 void Calculator::SetUnderline_Override(bool underline)
 {
     forEachNodeToSet([underline](BaseCalcClass &node) { node.SetUnderline(underline); },
-                     [this, underline](int) { mPlainOps.underline = underline; },
-                     [this, underline](int term) { mLight->SetUnderline(term, underline); });
+                     [this, underline](int) { mCore->plainOps.underline = underline; },
+                     [this, underline](int term) { mCore->light->SetUnderline(term, underline); });
 }
 
 void Calculator::SetDiceSet_Override(const QString &name)
 {
     forEachNodeToSet([&name](BaseCalcClass &node) { node.SetDiceSet(name); },
-                     [this, &name](int) { mPlainOps.diceSet = name; }, nullptr);
+                     [this, &name](int) { mCore->plainOps.diceSet = name; }, nullptr);
 }
 
 void Calculator::ClearTemplates_Nested_Override(bool flag)

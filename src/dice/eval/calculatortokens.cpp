@@ -1,6 +1,6 @@
-// The tokeniser of one expression: parentheses become brackets, single
-// quotes double quotes, an assignment at the front is taken off, and the text
-// is cut into term nodes and operator nodes in print order.
+// The rewrites of one expression's text before it is cut into terms:
+// parentheses become brackets, single quotes double quotes, and an
+// assignment at the front is taken off.
 #include "dice/eval/arithclass.h"
 #include "dice/eval/calculator.h"
 #include "dice/eval/dicemodule.h"
@@ -14,59 +14,6 @@
 
 
 namespace {
-
-bool isOperatorChar(QChar c)
-{
-    return c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'%' || c == u'^';
-}
-
-// The code of an operator character.
-int operatorCode(QChar c)
-{
-    switch (c.unicode()) {
-    case '+': return ArithClass::Add;
-    case '-': return ArithClass::Subtract;
-    case '*': return ArithClass::Multiply;
-    case '/': return ArithClass::Divide;
-    case '%': return ArithClass::Remainder;
-    default: return ArithClass::Power;
-    }
-}
-
-bool opensIf(const QString &text, qsizetype i)
-{
-    return (text.at(i) == u'i' || text.at(i) == u'I') && i + 1 < text.size()
-           && (text.at(i + 1) == u'f' || text.at(i + 1) == u'F');
-}
-
-bool opensRun(const QString &text, qsizetype i)
-{
-    switch (text.at(i).unicode()) {
-    case '$': case '_': case '"': case '#': case '?': case '@': case ':': case '|': case '[': return true;
-    default: return opensIf(text, i);
-    }
-}
-
-// The 0-based index of the last character of the run that opens at i.
-qsizetype runEnd(const QString &text, qsizetype i)
-{
-    const QChar c = text.at(i);
-    const qsizetype last = text.size() - 1;
-    qsizetype end = -1;
-    if (c == u'?' || c == u'|') {
-        static const QString question = QStringLiteral("?");
-        static const QString bar = QStringLiteral("|");
-        end = DICE::FindStr(text, c == u'?' ? question : bar, int(i) + 2) - 1;
-    } else if (c == u'[') {
-        end = DICE::FindStr(text, QStringLiteral("]"), int(i) + 1) - 1;
-    } else if (opensIf(text, i)) {
-        const int found = DICE::FindStr(text, QStringLiteral("end"), int(i) + 1);
-        end = found > 0 ? found + 1 : -1; // the "d" of "end"
-    } else {
-        end = text.indexOf(c, i + 1);
-    }
-    return end < i || end > last ? last : end;
-}
 
 // Script calls: "(" after "Script" and its first ")" become "[" and "]".
 void rewriteScriptCalls(QString &text)
@@ -157,104 +104,8 @@ void Calculator::scanTerms(const QString &text)
     const bool orderUnmade = mUnmadeLists & (1 << OrderList);
     if (!orderUnmade && !list(CalcKeys::PrintOrder))
         return;
-    const TablePtr directives = mDirectives();
-    const QString diceSet = DiceSet();
-    // A term of ordinary characters only is kept light when it may be; any
-    // other becomes a node at once. Operators are kept as their codes;
-    // fillWorking makes their nodes when someone reads the order.
-    if (!mOrder.isEmpty())
-        mOrder.clear();
-    mLight.reset();
-    bool anyOperator = false;
-    OrderItem term;
-    bool termOpen = false;
-    DiceTermNode *termText = nullptr;
-    bool termBlank = false; // the open term holds only blanks so far
-    // Ordinary characters not yet handed to the term: they always stand
-    // together, so they are kept as a stretch of the text and cut out once.
-    qsizetype pendingFrom = 0;
-    qsizetype pendingLength = 0;
-    const auto pendingText = [&] {
-        return pendingLength == text.size() ? text : text.mid(pendingFrom, pendingLength);
-    };
-
-    const auto openTerm = [&] {
-        if (termOpen)
-            return;
-        termOpen = true;
-        termBlank = true;
-    };
-    const auto makeNode = [&] {
-        if (term.node)
-            return;
-        term.node = DICE::NewTerm(diceSet, directives, Variant(selfPointer()));
-        termText = DICE::AsTerm(term.node);
-    };
-    const auto flush = [&] {
-        if (pendingLength > 0 && termText)
-            termText->AddSymbol(pendingText());
-        pendingLength = 0;
-    };
-    const auto closeTerm = [&] {
-        if (!term.node) {
-            // Only ordinary characters: kept light when the term may be.
-            if (!mLight)
-                mLight = DICE::NewLightTerms(LightContext{diceSet, directives, EvalServices::CurrentDiceSetName(), text});
-            term.light = mLight ? mLight->Add(pendingFrom, pendingLength) : -1;
-            if (term.light < 0) {
-                makeNode();
-                flush();
-            }
-            pendingLength = 0;
-        } else {
-            flush();
-        }
-        mOrder.append(std::move(term));
-        term = OrderItem();
-        termText = nullptr;
-        termOpen = false;
-    };
-
-    const qsizetype length = text.size();
-    // Room for every operator and the terms between them, made once.
-    const qsizetype operators = std::count_if(text.cbegin(), text.cend(), isOperatorChar);
-    mOrder.reserve(2 * operators + 1);
-    for (qsizetype i = 0; i < length; ++i) {
-        const QChar c = text.at(i);
-        if (opensRun(text, i)) {
-            openTerm();
-            makeNode();
-            const qsizetype end = runEnd(text, i);
-            flush();
-            if (termText)
-                termText->AddSymbol(text.mid(i, end - i + 1));
-            termBlank = false;
-            i = end;
-        } else if (isOperatorChar(c) && termOpen && !(termBlank && (c == u'-' || c == u'+'))) {
-            closeTerm();
-            if (!anyOperator) {
-                anyOperator = true;
-                mPlainOps.directives = directives;
-                mPlainOps.diceSet = EvalServices::CurrentDiceSetName();
-                mPlainOps.dropped = false;
-                mPlainOps.underline = false;
-            }
-            // The operator counts against the roll's work as its node would.
-            RollValues::SpendRollWork(RollValues::kRollNodeWork);
-            mOrder.append({nullptr, operatorCode(c)});
-        } else {
-            // Digits, letters, blanks and the rest; an operator character with
-            // no term before it (or only blanks) is the sign of the next term.
-            openTerm();
-            if (pendingLength++ == 0)
-                pendingFrom = i;
-            if (!c.isSpace())
-                termBlank = false;
-        }
-    }
-    if (termOpen)
-        closeTerm();
-    if (mOrder.isEmpty())
+    mCore->Scan(text, mDirectives(), DiceSet());
+    if (mCore->order.isEmpty())
         return;
     mOrderPending = true;
     // An order made already may be held by someone: it gets its items at once.

@@ -11,6 +11,7 @@ list(APPEND VL_DICE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/evalclasstags.cpp ${CMAKE_CURRENT_LIST_DIR}/evalclasstags_p.h
     ${CMAKE_CURRENT_LIST_DIR}/evalservices.cpp ${CMAKE_CURRENT_LIST_DIR}/evalservices_p.h
     ${CMAKE_CURRENT_LIST_DIR}/evalhooks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/plainexpression.cpp ${CMAKE_CURRENT_LIST_DIR}/plainexpression_p.h
     ${CMAKE_CURRENT_LIST_DIR}/plainterm.cpp ${CMAKE_CURRENT_LIST_DIR}/plainterm_p.h
     ${CMAKE_CURRENT_LIST_DIR}/randomizer.cpp ${CMAKE_CURRENT_LIST_DIR}/randomizer.h
     ${CMAKE_CURRENT_LIST_DIR}/rollclass.cpp ${CMAKE_CURRENT_LIST_DIR}/rollclass.h

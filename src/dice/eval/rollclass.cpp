@@ -6,10 +6,14 @@
 #include "dice/eval/calculator.h"
 #include "dice/eval/dicemodule.h"
 #include "dice/eval/evalservices_p.h"
+#include "dice/eval/plainexpression_p.h"
+#include "dice/eval/termstyle_p.h"
 #include "dice/sets/rollvalues.h"
 #include "platform/memory.h"
 
+#include <array>
 #include <optional>
+#include <string_view>
 
 
 namespace {
@@ -58,13 +62,130 @@ const BaseCalcClass::NodeBag &rollBag()
 }
 } // namespace
 
+namespace {
+// Whether text is one expression of plain terms, computed exactly as its
+// node would compute it: digits, dice letters, blanks, operators and the
+// signs of bounds and drops only (no marker, section, bracket, quote or
+// assignment, nothing the expression would rewrite).
+bool plainExpressionText(const QString &text)
+{
+    static constexpr auto kPlain = [] {
+        std::array<bool, 128> plain{};
+        for (const char c : std::string_view("0123456789 dDmMnN+-*/%^.~<>"))
+            plain[uchar(c)] = true;
+        return plain;
+    }();
+    for (const QChar c : text)
+        if (c.unicode() >= 128 || !kPlain[c.unicode()])
+            return false;
+    return true;
+}
+} // namespace
+
+struct RollClass::LightExpression final : PlainExpressionHost, Memory::Recycled<LightExpression> {
+    enum Phase { Scanning, Evaluating, Done };
+    explicit LightExpression(RollClass &owner) : roll(owner), core(std::make_unique<PlainExpression>())
+    {
+        core->host = this;
+    }
+    // The expression's node, made now as it would have been made with the
+    // roll, taking over as much as has been computed.
+    const CalculatorPtr &Node()
+    {
+        if (node)
+            return node;
+        {
+            // Paid for when the expression was begun, and made in the set current then.
+            const RollValues::WorkPaidFor paid;
+            const EvalServices::CurrentSetAsItWas currentSet(createdSet);
+            node = Memory::MakeShared<Calculator>(directives, Variant(roll.selfPointer()));
+        }
+        node->adoptCore(std::move(core), diceSet);
+        if (phase != Scanning)
+            node->adoptScan();
+        if (phase == Done)
+            node->adoptValue(value);
+        return node;
+    }
+    Variant TermParent() override { return Variant(Node()->selfPointer()); }
+
+    RollClass &roll;
+    std::unique_ptr<PlainExpression> core; // handed to the node when it is made
+    CalculatorPtr node;
+    TablePtr directives;
+    QString diceSet;
+    QString createdSet;
+    double value = 0;
+    Phase phase = Scanning;
+};
+
 RollClass::RollClass(const TablePtr &directives, const Variant &parent)
     : BaseCalcClass(directives, parent, rollBag()), mExpressionsPlain(true)
 {
 }
 
+RollClass::~RollClass() = default;
+
+bool RollClass::computeLight(const QString &text)
+{
+    if (!mPlain.isEmpty() || mLight || !DICE::KeepsTermsLight() || !plainExpressionText(text))
+        return false;
+    const TablePtr directives = mDirectives();
+    if (!UsableDirectives(directives))
+        return false;
+    // What the expression's node costs the roll, paid when it would be made.
+    RollValues::SpendRollWork(RollValues::kRollNodeWork);
+    mLight = std::make_unique<LightExpression>(*this);
+    LightExpression &light = *mLight;
+    light.directives = directives;
+    light.diceSet = DiceSet();
+    light.createdSet = EvalServices::CurrentDiceSetName();
+    // A term that needs its node after all makes the expression's node first,
+    // which then holds the order: it is told of each step as it ends.
+    PlainExpression *core = light.core.get();
+    core->Scan(text, light.directives, light.diceSet);
+    if (light.node)
+        light.node->adoptScan();
+    light.phase = LightExpression::Evaluating;
+    light.value = core->Evaluate();
+    light.phase = LightExpression::Done;
+    if (light.node) {
+        light.node->adoptValue(light.value);
+        mPlain.append(light.node);
+        mLight.reset();
+    }
+    return true;
+}
+
+bool RollClass::lightKept() const { return mLight && mLight->phase == LightExpression::Done; }
+
+void RollClass::showLight(StyledTextPtr &styled, bool showResult)
+{
+    LightExpression &light = *mLight;
+    // A term shown may have made the node in an earlier display: it holds the order now.
+    if (light.node) {
+        light.node->Show(styled, showResult, false);
+        return;
+    }
+    const TermStyle::DisplayScope scope;
+    if (!styled)
+        styled = StyledText::create();
+    light.core->Show(styled, {showResult, false, false, false, light.value});
+}
+
+void RollClass::makeLightNode() const
+{
+    // While it is being computed the expression is not in the list yet.
+    if (!lightKept())
+        return;
+    const CalculatorPtr node = mLight->Node();
+    mLight.reset();
+    mPlain.append(node);
+}
+
 Variant RollClass::takeExpressionList() const
 {
+    plainList();
     mExpressionsPlain = false;
     auto list = std::make_shared<VariantListClass>();
     list->ListData.reserve(mPlain.size());
@@ -114,7 +235,7 @@ DictionaryPtr RollClass::MakeBag() const
 void RollClass::appendExpression(const CalculatorPtr &calculator)
 {
     if (expressionsPlain())
-        mPlain.append(calculator);
+        plainList().append(calculator);
     else if (const VariantListPtr calculators = Calculators())
         calculators->Append(Variant(calculator));
 }
@@ -123,6 +244,7 @@ void RollClass::forEachExpression(const std::function<void(BaseCalcClass &)> &fn
 {
     if (expressionsPlain()) {
         // The list is walked by index: an expression may add to it meanwhile.
+        plainList();
         for (qsizetype i = 0; i < mPlain.size(); ++i) {
             const CalculatorPtr calculator = mPlain[i];
             fn(*calculator);
@@ -141,7 +263,7 @@ QVarLengthArray<BaseCalcPtr, 1> RollClass::expressions() const
 {
     QVarLengthArray<BaseCalcPtr, 1> all;
     if (expressionsPlain()) {
-        for (const CalculatorPtr &calculator : std::as_const(mPlain))
+        for (const CalculatorPtr &calculator : std::as_const(plainList()))
             all.append(calculator);
     } else if (const VariantListPtr calculators = Calculators()) {
         for (const Variant &item : std::as_const(calculators->ListData))
@@ -153,7 +275,7 @@ QVarLengthArray<BaseCalcPtr, 1> RollClass::expressions() const
 CalculatorPtr RollClass::firstExpression() const
 {
     if (expressionsPlain())
-        return mPlain.isEmpty() ? nullptr : mPlain.first();
+        return plainList().isEmpty() ? nullptr : mPlain.first();
     const VariantListPtr calculators = Calculators();
     return calculators && !calculators->IsEmpty() ? calculators->First().as<Calculator>() : nullptr;
 }
@@ -161,7 +283,7 @@ CalculatorPtr RollClass::firstExpression() const
 int RollClass::expressionCount() const
 {
     if (expressionsPlain())
-        return int(mPlain.size());
+        return int(mPlain.size()) + (lightKept() ? 1 : 0);
     const VariantListPtr calculators = Calculators();
     return calculators ? calculators->Count() : 0;
 }
@@ -225,7 +347,7 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
     const bool plain = expressionsPlain();
     const VariantListPtr calculators = plain ? nullptr : Calculators();
     // A new roll has no expression yet to tell its set: only the key is stored.
-    if (plain ? mPlain.isEmpty() : calculators && calculators->IsEmpty())
+    if (plain ? plainList().isEmpty() : calculators && calculators->IsEmpty())
         StoreDiceSet(diceSet);
     else
         SetDiceSet(diceSet);
@@ -265,6 +387,8 @@ void RollClass::cutAndCompute(const QString &text, bool topLevel)
         while (end > start && text.at(end - 1).isSpace())
             --end;
         if (end > start) {
+            if (start == 0 && end == length && computeLight(text))
+                return;
             const QString piece = start == 0 && end == length ? text : text.mid(start, end - start);
             const auto calculator = Memory::MakeShared<Calculator>(mDirectives(), Variant(selfPointer()));
             calculator->CalculateNew(DiceSet(), piece, topLevel);
@@ -280,7 +404,9 @@ double RollClass::GetValue_Override()
         return stored.toDouble();
     double value = 0;
     if (expressionsPlain()) {
-        if (!mPlain.isEmpty())
+        if (lightKept())
+            value = mLight->value;
+        else if (!mPlain.isEmpty())
             value = mPlain.first()->GetValue();
     } else if (const VariantListPtr calculators = Calculators(); calculators && !calculators->IsEmpty()) {
         if (const auto first = calculators->First().as<BaseCalcClass>())
@@ -317,6 +443,7 @@ void RollClass::SetResult(double value) { StoreValue(CalcKeys::Result, value); }
 
 void RollClass::Clear()
 {
+    mLight.reset();
     if (!mPlain.isEmpty())
         mPlain.clear();
     if (properties.unmade()) {

@@ -17,6 +17,7 @@
 #include "dice/eval/basecalcclass.h"
 
 class Calculator;
+class PlainExpression;
 class RollClass;
 using CalculatorPtr = std::shared_ptr<Calculator>;
 using RollPtr = std::shared_ptr<RollClass>;
@@ -26,6 +27,7 @@ class RollClass : public BaseCalcClass
 public:
     RollClass(const TablePtr &directives, const Variant &parent);
     static RollPtr New(const TablePtr &directives, const Variant &parent = Variant());
+    ~RollClass() override;
 
     QString className() const override { return QStringLiteral("RollClass"); }
 
@@ -102,4 +104,26 @@ private:
     // without anyone asking for their list of expressions.
     mutable bool mExpressionsPlain = false;
     mutable QVarLengthArray<CalculatorPtr, 1> mPlain;
+
+    // A roll of one expression of plain terms keeps it without its node
+    // until anyone asks for the expression (then it is made, at the end of
+    // mPlain, which is empty meanwhile).
+    struct LightExpression;
+    mutable std::unique_ptr<LightExpression> mLight;
+    // Computes text as such an expression; False, with nothing done, when
+    // it is not one.
+    bool computeLight(const QString &text);
+    // Whether an expression computed light is kept (the list is empty then).
+    bool lightKept() const;
+    // The node of the expression kept light, made now.
+    void makeLightNode() const;
+    // Shows the expression kept light as its node would show itself.
+    void showLight(StyledTextPtr &styled, bool showResult);
+    // mPlain, the expression kept light made a node first.
+    QVarLengthArray<CalculatorPtr, 1> &plainList() const
+    {
+        if (mLight)
+            makeLightNode();
+        return mPlain;
+    }
 };

@@ -34,25 +34,21 @@ void RollClass::Show_Override(StyledTextPtr &styled, bool showResult, bool ignor
         SortRolls(calculators, GetDirective(QStringLiteral("SortMulti"), 0));
     else
         mDirectives();
-    const QVarLengthArray<BaseCalcPtr, 1> shown = expressions();
     bool styledHasText = styled->HasText();
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const BaseCalcPtr &calculator = shown[i];
-        if (!calculator)
-            continue;
+    const auto showExpression = [&](qsizetype i, auto show) {
         if (!styledHasText) {
             // Before any text an expression shows as it would on its own and
             // needs no divider, so it writes straight into the text.
             const int before = styled->StyleRunCount();
-            calculator->Show(styled, showResult, false);
+            show(styled);
             styled->RemoveEmptyRuns(before);
             styledHasText = styled->StyleRunCount() > before;
-            continue;
+            return;
         }
         StyledTextPtr block = StyledText::create();
-        calculator->Show(block, showResult, false);
+        show(block);
         if (!block->HasText())
-            continue;
+            return;
         if (i > 0) {
             StyleRun divider(Text::EndOfLine()
                              + XMLPreferences::GetPrefString(QStringLiteral("MultipleDivider"), QStringLiteral("------"))
@@ -63,7 +59,15 @@ void RollClass::Show_Override(StyledTextPtr &styled, bool showResult, bool ignor
         }
         block->RemoveEmptyRuns();
         styled->AppendRuns(*block);
+    };
+    if (lightKept()) {
+        showExpression(0, [&](StyledTextPtr &into) { showLight(into, showResult); });
+        return;
     }
+    const QVarLengthArray<BaseCalcPtr, 1> shown = expressions();
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        if (const BaseCalcPtr &calculator = shown[i])
+            showExpression(i, [&](StyledTextPtr &into) { calculator->Show(into, showResult, false); });
 }
 
 void RollClass::ShowForBracketCalculation(StyledTextPtr &styled, bool showResult)

@@ -23,6 +23,7 @@ LightTermsFactory gLightFactory = nullptr;
 } // namespace
 
 void SetLightTermsFactory(LightTermsFactory factory) { gLightFactory = factory; }
+bool KeepsTermsLight() { return gLightFactory != nullptr; }
 
 std::unique_ptr<LightTerms> NewLightTerms(LightContext &&context)
 {

@@ -84,6 +84,8 @@ namespace DICE {
 using LightTermsFactory = std::unique_ptr<LightTerms> (*)(LightContext &&context);
 void SetLightTermsFactory(LightTermsFactory factory);
 std::unique_ptr<LightTerms> NewLightTerms(LightContext &&context);
+// Whether terms are kept light at all.
+bool KeepsTermsLight();
 
 // DiceValueClass (diceSet, directives, parent).
 using TermFactory = std::function<BaseCalcPtr(const QString &diceSet, const TablePtr &directives,

@@ -15,23 +15,11 @@
 using namespace TermKeys;
 using namespace TermStyle;
 
-class LightDiceTerms final : public LightTerms
+// One expression's terms after another's: the block is kept for the next.
+class LightDiceTerms final : public LightTerms, public Memory::Recycled<LightDiceTerms>
 {
 public:
     explicit LightDiceTerms(LightContext &&context) : mContext(std::move(context)) {}
-
-    // One expression's terms after another's: the block is kept for the next.
-    static void *operator new(std::size_t size)
-    {
-        return size == sizeof(LightDiceTerms) ? Memory::KeepSpare<LightDiceTerms>().allocate(1) : ::operator new(size);
-    }
-    static void operator delete(void *block, std::size_t size)
-    {
-        if (size == sizeof(LightDiceTerms))
-            Memory::KeepSpare<LightDiceTerms>().deallocate(static_cast<LightDiceTerms *>(block), 1);
-        else
-            ::operator delete(block);
-    }
 
     int Add(qsizetype from, qsizetype length) override;
     std::optional<double> Compute(int term) override;

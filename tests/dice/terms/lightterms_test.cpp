@@ -1,6 +1,7 @@
-// Number and dice terms an expression keeps light must be the very terms the
-// term nodes are: whatever is asked of a roll, in whatever order, gives the
-// same values, displays, lists, messages and XML as with every term a node.
+// Number and dice terms an expression keeps light, and an expression a roll
+// keeps without its node, must be the very nodes they stand for: whatever is
+// asked of a roll, in whatever order, gives the same values, displays,
+// lists, messages and XML as with every term and expression a node.
 #include "termtestsupport.h"
 
 #include "dice/eval/calculator.h"
@@ -70,7 +71,9 @@ TEST_F(LightTermsTest, EveryStepSeesWhatTermNodesShow)
 {
     const QStringList texts{"3d6+2",      "4d6~1",      "10m10",          "2d20~1+5",     " -2d6 + 3",
                             "0d0*n6",     "3d6>9<15~1", "7 / 2 - 5 ^ 2",  "1d4;2d8+1",    "3 d6 + ~2",
-                            "5d6~9",      "d>1",        "99999999999999999999999+1", "1d6>5<2", "2d6 - -1"};
+                            "5d6~9",      "d>1",        "99999999999999999999999+1", "1d6>5<2", "2d6 - -1",
+                            // a term that needs its node while the expression is cut or computed
+                            "3d6~d2+1",   "2 * 4d6>1d3", "1d1000000000000"};
     const std::vector<std::vector<Step>> scripts{
         {kShow, kXml},
         {kXml, kShow, kValue},
@@ -80,6 +83,7 @@ TEST_F(LightTermsTest, EveryStepSeesWhatTermNodesShow)
         {kLists, kStrip, kShow, kXml},
         {kOrder, kShow, kXml},
         {kShow, kDrop, kOrder, kXml},
+        {kValue, kShow, kXml},
     };
     for (const QString &text : texts)
         for (size_t s = 0; s < scripts.size(); ++s) {

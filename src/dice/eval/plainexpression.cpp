@@ -1,0 +1,354 @@
+// The cutting of an expression into terms and operators, and its
+// evaluation with two levels of precedence, on plain data.
+#include "dice/eval/plainexpression_p.h"
+
+#include "dice/eval/dicemodule.h"
+#include "dice/eval/evalservices_p.h"
+#include "dice/eval/termstyle_p.h"
+#include "dice/sets/rollvalues.h"
+#include "model/numberformatting.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+bool isOperatorChar(QChar c)
+{
+    return c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'%' || c == u'^';
+}
+
+// The code of an operator character.
+int operatorCode(QChar c)
+{
+    switch (c.unicode()) {
+    case '+': return ArithClass::Add;
+    case '-': return ArithClass::Subtract;
+    case '*': return ArithClass::Multiply;
+    case '/': return ArithClass::Divide;
+    case '%': return ArithClass::Remainder;
+    default: return ArithClass::Power;
+    }
+}
+
+bool opensIf(const QString &text, qsizetype i)
+{
+    return (text.at(i) == u'i' || text.at(i) == u'I') && i + 1 < text.size()
+           && (text.at(i + 1) == u'f' || text.at(i + 1) == u'F');
+}
+
+bool opensRun(const QString &text, qsizetype i)
+{
+    switch (text.at(i).unicode()) {
+    case '$': case '_': case '"': case '#': case '?': case '@': case ':': case '|': case '[': return true;
+    default: return opensIf(text, i);
+    }
+}
+
+// The 0-based index of the last character of the run that opens at i.
+qsizetype runEnd(const QString &text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    const qsizetype last = text.size() - 1;
+    qsizetype end = -1;
+    if (c == u'?' || c == u'|') {
+        static const QString question = QStringLiteral("?");
+        static const QString bar = QStringLiteral("|");
+        end = DICE::FindStr(text, c == u'?' ? question : bar, int(i) + 2) - 1;
+    } else if (c == u'[') {
+        end = DICE::FindStr(text, QStringLiteral("]"), int(i) + 1) - 1;
+    } else if (opensIf(text, i)) {
+        const int found = DICE::FindStr(text, QStringLiteral("end"), int(i) + 1);
+        end = found > 0 ? found + 1 : -1; // the "d" of "end"
+    } else {
+        end = text.indexOf(c, i + 1);
+    }
+    return end < i || end > last ? last : end;
+}
+
+} // namespace
+
+void PlainExpression::Scan(const QString &text, const TablePtr &directives, const QString &diceSet)
+{
+    // A term of ordinary characters only is kept light when it may be; any
+    // other becomes a node at once. Operators are kept as their codes; the
+    // expression makes their nodes when someone reads the order.
+    if (!order.isEmpty())
+        order.clear();
+    light.reset();
+    bool anyOp = false;
+    OrderItem term;
+    bool termOpen = false;
+    DiceTermNode *termText = nullptr;
+    bool termBlank = false; // the open term holds only blanks so far
+    // Ordinary characters not yet handed to the term: they always stand
+    // together, so they are kept as a stretch of the text and cut out once.
+    qsizetype pendingFrom = 0;
+    qsizetype pendingLength = 0;
+    const auto pendingText = [&] {
+        return pendingLength == text.size() ? text : text.mid(pendingFrom, pendingLength);
+    };
+
+    const auto openTerm = [&] {
+        if (termOpen)
+            return;
+        termOpen = true;
+        termBlank = true;
+    };
+    const auto makeNode = [&] {
+        if (term.node)
+            return;
+        term.node = DICE::NewTerm(diceSet, directives, host->TermParent());
+        termText = DICE::AsTerm(term.node);
+    };
+    const auto flush = [&] {
+        if (pendingLength > 0 && termText)
+            termText->AddSymbol(pendingText());
+        pendingLength = 0;
+    };
+    const auto closeTerm = [&] {
+        if (!term.node) {
+            // Only ordinary characters: kept light when the term may be.
+            if (!light)
+                light = DICE::NewLightTerms(LightContext{diceSet, directives, EvalServices::CurrentDiceSetName(), text});
+            term.light = light ? light->Add(pendingFrom, pendingLength) : -1;
+            if (term.light < 0) {
+                makeNode();
+                flush();
+            }
+            pendingLength = 0;
+        } else {
+            flush();
+        }
+        order.append(std::move(term));
+        term = OrderItem();
+        termText = nullptr;
+        termOpen = false;
+    };
+
+    const qsizetype length = text.size();
+    // Room for every operator and the terms between them, made once.
+    const qsizetype operators = std::count_if(text.cbegin(), text.cend(), isOperatorChar);
+    order.reserve(2 * operators + 1);
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar c = text.at(i);
+        if (opensRun(text, i)) {
+            openTerm();
+            makeNode();
+            const qsizetype end = runEnd(text, i);
+            flush();
+            if (termText)
+                termText->AddSymbol(text.mid(i, end - i + 1));
+            termBlank = false;
+            i = end;
+        } else if (isOperatorChar(c) && termOpen && !(termBlank && (c == u'-' || c == u'+'))) {
+            closeTerm();
+            if (!anyOp) {
+                anyOp = true;
+                plainOps.directives = directives;
+                plainOps.diceSet = EvalServices::CurrentDiceSetName();
+                plainOps.dropped = false;
+                plainOps.underline = false;
+            }
+            // The operator counts against the roll's work as its node would.
+            RollValues::SpendRollWork(RollValues::kRollNodeWork);
+            order.append({nullptr, operatorCode(c)});
+        } else {
+            // Digits, letters, blanks and the rest; an operator character with
+            // no term before it (or only blanks) is the sign of the next term.
+            openTerm();
+            if (pendingLength++ == 0)
+                pendingFrom = i;
+            if (!c.isSpace())
+                termBlank = false;
+        }
+    }
+    if (termOpen)
+        closeTerm();
+}
+
+void PlainExpression::ClearStacks()
+{
+    // (Clearing an array of this kind reallocates it even when it is empty.)
+    if (!ops.isEmpty())
+        ops.clear();
+    if (!vals.isEmpty())
+        vals.clear();
+    anyOperator = false;
+}
+
+double PlainExpression::Evaluate()
+{
+    // By place, not by reference: a term may have the order read as nodes meanwhile.
+    for (qsizetype at = 0; at < order.size(); ++at) {
+        if (const int code = order.at(at).code)
+            PushOp({nullptr, code, at});
+        else
+            AddValue(TermValue(at));
+    }
+    FoldLeftToRight();
+    return Value();
+}
+
+BaseCalcClass &PlainExpression::TermNode(OrderItem &item)
+{
+    if (item.light >= 0) {
+        const int number = std::exchange(item.light, -1);
+        item.node = light->MakeNode(number, host->TermParent());
+    }
+    return *item.node;
+}
+
+double PlainExpression::TermValue(qsizetype at)
+{
+    if (const int number = order[at].light; number >= 0)
+        if (const std::optional<double> value = light->Compute(number))
+            return *value;
+    // The order keeps the term while it computes.
+    return TermNode(order[at]).GetValue();
+}
+
+double PlainExpression::Apply(const StackOp &op, double left, double right) const
+{
+    // An operator made a node meanwhile is asked itself: a script may have changed it.
+    if (op.node)
+        return op.node->HandleArith(left, right);
+    if (op.at >= 0)
+        if (const BaseCalcPtr &made = order.at(op.at).node)
+            return static_cast<ArithClass &>(*made).HandleArith(left, right);
+    // No operator at all (an empty stack) stands for its code alone.
+    return ArithClass::Arith(op.code, left, right);
+}
+
+void PlainExpression::AddValue(double value)
+{
+    vals.append(value);
+    if (!ops.isEmpty()) {
+        const StackOp &last = ops.last();
+        const int code = last.node ? ArithClass::CodeOfSymbol(last.node->Symbol()) : last.code;
+        if (code == ArithClass::Multiply || code == ArithClass::Divide)
+            DoOp();
+    }
+}
+
+void PlainExpression::PushOp(StackOp op)
+{
+    anyOperator = true;
+    ops.append(std::move(op));
+}
+
+void PlainExpression::DoOp()
+{
+    StackOp op{nullptr, ArithClass::NoSymbol, -1};
+    if (!ops.isEmpty()) {
+        op = std::move(ops.last());
+        ops.removeLast();
+    }
+    double left = 0;
+    double right = 0;
+    if (vals.size() >= 2) {
+        left = vals.at(vals.size() - 2);
+        vals.remove(vals.size() - 2);
+    }
+    if (!vals.isEmpty()) {
+        right = vals.last();
+        vals.removeLast();
+    }
+    vals.append(Apply(op, left, right));
+}
+
+void PlainExpression::DoReverseOp()
+{
+    // An addition in place of a missing operator.
+    StackOp op{nullptr, ArithClass::Add, -1};
+    if (!ops.isEmpty()) {
+        op = ops.first();
+        ops.remove(0);
+    }
+    double left = 0;
+    double right = 0;
+    if (vals.size() >= 2) {
+        right = vals.at(1);
+        vals.remove(1);
+    }
+    if (!vals.isEmpty()) {
+        left = vals.first();
+        vals.remove(0);
+    }
+    vals.insert(vals.cbegin(), Apply(op, left, right));
+}
+
+// In one pass: taking items off the front of the stacks one at a time would
+// move the rest of them each time.
+void PlainExpression::FoldLeftToRight()
+{
+    const qsizetype steps = qMin(ops.size(), vals.size() - 1);
+    if (steps <= 0)
+        return;
+    double value = vals.at(0);
+    for (qsizetype i = 0; i < steps; ++i)
+        value = Apply(ops.at(i), value, vals.at(i + 1));
+    ops.remove(0, steps);
+    vals.remove(1, steps);
+    vals[0] = value;
+}
+
+void PlainExpression::Show(StyledTextPtr &styled, const Look &look, const QList<Variant> *nodes)
+{
+    using namespace TermStyle;
+    const int n = nodes ? int(nodes->size()) : int(order.size());
+    if (n == 0)
+        return;
+    const bool underline = look.underline;
+    const QString separator = n > 1 && SeparateLines() ? Text::EndOfLine() : QStringLiteral(" ");
+    // Runs are only ever appended, so once the text holds something it stays so.
+    bool hasText = styled->HasText();
+    BaseCalcClass *first = nullptr;
+    const bool termResult = look.showResult && n == 1;
+    const auto showTerm = [&](int i, bool isOperator, auto show) {
+        const int before = styled->StyleRunCount();
+        show();
+        hasText = hasText || styled->HasText(before);
+        if (i < n - 1 && !isOperator && hasText)
+            AppendRun(*styled, separator, underline ? kGreen : kBlack);
+    };
+    const auto showNode = [&](BaseCalcClass &node, int i) {
+        if (i == 0)
+            first = &node;
+        showTerm(i, ObjectCasts::cast<ArithClass>(&node) != nullptr,
+                 [&] { node.Show(styled, termResult, look.ignoreTemplates); });
+    };
+    if (!nodes) {
+        for (int i = 0; i < n; ++i) {
+            OrderItem &item = order[i];
+            if (item.light >= 0 && light->Computed(item.light)) {
+                // A light term holds no die record of its own and no condition.
+                showTerm(i, false, [&] { light->Show(item.light, styled, termResult); });
+            } else if (item.code == 0) {
+                showNode(TermNode(item), i);
+            } else {
+                // An operator kept as a code shows as its node would.
+                AppendRun(*styled, ArithClass::SymbolOf(item.code), WorkingColour(plainOps.dropped, plainOps.underline));
+                hasText = true;
+            }
+        }
+    } else {
+        for (int i = 0; i < n; ++i)
+            if (const auto node = nodes->at(i).as<BaseCalcClass>())
+                showNode(*node, i);
+    }
+    if (!look.showResult || !hasText)
+        return;
+    bool showTotal = n > 1 || (first && ObjectCasts::cast<DieRecordNode>(first) != nullptr);
+    if (!showTotal && n == 1 && first) {
+        DiceTermNode *term = ObjectCasts::cast<DiceTermNode>(first);
+        showTotal = term && term->HasConditional();
+    }
+    if (!showTotal)
+        return;
+    const bool dropped = look.dropped;
+    AppendRun(*styled, u"=", underline ? kGreen : dropped ? kGrey : kBlack);
+    AppendRun(*styled, StringManipulation::FormatRollResult(look.value), underline ? kGreen : dropped ? kGrey : kRed,
+              !dropped);
+}

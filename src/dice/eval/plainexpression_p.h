@@ -1,0 +1,89 @@
+#pragma once
+// What one expression computes with, as plain data: its terms in text order
+// (kept light where they may be, else nodes), its operators as codes, and the
+// working stacks of its evaluation. The expression node (Calculator) holds
+// one; a roll of one plain expression holds one without the node, and the
+// node is made around it when anything asks for the expression.
+#include "dice/eval/arithclass.h"
+#include "dice/eval/termnode.h"
+#include "platform/memory.h"
+
+#include <QVarLengthArray>
+
+// Where the term nodes of an expression belong: its node, which an
+// expression kept without one makes first.
+class PlainExpressionHost
+{
+public:
+    virtual ~PlainExpressionHost() = default;
+    virtual Variant TermParent() = 0;
+};
+
+class PlainExpression : public Memory::Recycled<PlainExpression>
+{
+public:
+    // One item of the text order: a term node, or an operator as its code,
+    // made a node only when the order is read from outside.
+    struct OrderItem {
+        BaseCalcPtr node;
+        int code = 0; // 0 for a term
+        // A number or dice term kept light (its number in light): node is
+        // nil until it is made.
+        int light = -1;
+    };
+    // An operator on the working stack: its node when the order was read as
+    // nodes, else its place in the plain order.
+    struct StackOp {
+        ArithPtr node;
+        int code = 0;
+        qsizetype at = -1;
+    };
+
+    // Cuts text into terms and operators in text order; the terms are made
+    // in set diceSet under those directives.
+    void Scan(const QString &text, const TablePtr &directives, const QString &diceSet);
+    // Asks the terms of the order for their values in text order (dice roll,
+    // variables are read and scripts run left to right, whatever the
+    // precedence) and folds what is left; the expression's value.
+    double Evaluate();
+    // Empty stacks, as every evaluation starts.
+    void ClearStacks();
+
+    // The node of a term of the order, made now when it was kept light.
+    BaseCalcClass &TermNode(OrderItem &item);
+    // The value of the term at that place of the order, computed.
+    double TermValue(qsizetype at);
+
+    void PushOp(StackOp op);
+    void AddValue(double value);
+    void DoOp();
+    void DoReverseOp();
+    // What DoReverseOp does until the operators or the values run out.
+    void FoldLeftToRight();
+    double Apply(const StackOp &op, double left, double right) const;
+    double Value() const { return vals.isEmpty() ? 0.0 : vals.first(); }
+
+    // What the expression's node holds that its display shows.
+    struct Look {
+        bool showResult = false;
+        bool ignoreTemplates = false;
+        bool dropped = false;
+        bool underline = false;
+        double value = 0; // its "Result"
+    };
+    // Shows the working: every term and operator in text order, with
+    // separators and, when asked, "=" and the value. With nodes, those are
+    // shown (the order as read from outside) in place of the order.
+    void Show(StyledTextPtr &styled, const Look &look, const QList<Variant> *nodes = nullptr);
+
+    PlainExpressionHost *host = nullptr;
+    QVarLengthArray<OrderItem, 4> order;
+    std::unique_ptr<LightTerms> light;
+    PlainOperators plainOps;
+    // The evaluation's working stacks: the node's "Ops" and "Vals" only show
+    // what is left of them when the evaluation ends.
+    QVarLengthArray<StackOp, 4> ops;
+    QVarLengthArray<double, 4> vals;
+    // The last evaluation met an operator.
+    bool anyOperator = false;
+};
