@@ -43,6 +43,11 @@ void rewriteScriptCalls(QString &text)
 // rest of the walk: one pass finds what repeated searches from the start find.
 void rewriteParentheses(QString &text)
 {
+    // With no section or block in the text, every parenthesis is outside them.
+    if (DICE::OpensNoSection(text)) {
+        text.replace(u')', u']').replace(u'(', u'[');
+        return;
+    }
     for (int pos = 1; (pos = DICE::FindStr(text, QStringLiteral(")"), pos)) > 0; ++pos)
         text[pos - 1] = u']';
     QList<int> opens;

@@ -127,6 +127,9 @@ const QStringList &AllSymbols();
 // none. Nil symbols: AllSymbols(). Started at an opener it finds its closer.
 int FindStr(const QString &source, const QString &find, const VariantListPtr &symbols, int start);
 int FindStr(const QString &source, const QString &find, int start = 1);
+// Whether text is plain ASCII that opens no section or block (no symbol,
+// "[", "?", "|" or "if"): FindStr finds in it what a plain search finds.
+bool OpensNoSection(QStringView text);
 // The smallest position of any of the characters, by FindStr; 0 when none.
 int FindFirstOf(const QString &source, const QString &characters, int start);
 // The names of the scripts the text calls ("script(name, ...)"), in order.

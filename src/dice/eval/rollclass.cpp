@@ -126,19 +126,19 @@ RollClass::RollClass(const TablePtr &directives, const Variant &parent)
 
 RollClass::~RollClass() = default;
 
-bool RollClass::computeLight(const QString &text)
+std::optional<double> RollClass::computeLight(const QString &diceSet, const QString &text)
 {
-    if (!mPlain.isEmpty() || mLight || !DICE::KeepsTermsLight() || !plainExpressionText(text))
-        return false;
+    if (!mPlain.isEmpty() || mLight || text.isEmpty() || !DICE::KeepsTermsLight() || !plainExpressionText(text))
+        return std::nullopt;
     const TablePtr directives = mDirectives();
     if (!UsableDirectives(directives))
-        return false;
+        return std::nullopt;
     // What the expression's node costs the roll, paid when it would be made.
     RollValues::SpendRollWork(RollValues::kRollNodeWork);
     mLight = std::make_unique<LightExpression>(*this);
     LightExpression &light = *mLight;
     light.directives = directives;
-    light.diceSet = DiceSet();
+    light.diceSet = diceSet;
     light.createdSet = EvalServices::CurrentDiceSetName();
     // A term that needs its node after all makes the expression's node first,
     // which then holds the order: it is told of each step as it ends.
@@ -149,12 +149,13 @@ bool RollClass::computeLight(const QString &text)
     light.phase = LightExpression::Evaluating;
     light.value = core->Evaluate();
     light.phase = LightExpression::Done;
+    const double value = light.value;
     if (light.node) {
-        light.node->adoptValue(light.value);
+        light.node->adoptValue(value);
         mPlain.append(light.node);
         mLight.reset();
     }
-    return true;
+    return value;
 }
 
 bool RollClass::lightKept() const { return mLight && mLight->phase == LightExpression::Done; }
@@ -387,7 +388,7 @@ void RollClass::cutAndCompute(const QString &text, bool topLevel)
         while (end > start && text.at(end - 1).isSpace())
             --end;
         if (end > start) {
-            if (start == 0 && end == length && computeLight(text))
+            if (start == 0 && end == length && computeLight(DiceSet(), text))
                 return;
             const QString piece = start == 0 && end == length ? text : text.mid(start, end - start);
             const auto calculator = Memory::MakeShared<Calculator>(mDirectives(), Variant(selfPointer()));
@@ -418,6 +419,8 @@ double RollClass::GetValue_Override()
 
 double RollClass::AddRoll(const QString &diceSet, const QString &text, bool topLevel)
 {
+    if (const std::optional<double> value = computeLight(diceSet, text))
+        return *value;
     const auto calculator = Memory::MakeShared<Calculator>(mDirectives(), Variant(selfPointer()));
     const double value = calculator->CalculateNew(diceSet, text, topLevel);
     appendExpression(calculator);

@@ -110,9 +110,9 @@ private:
     // mPlain, which is empty meanwhile).
     struct LightExpression;
     mutable std::unique_ptr<LightExpression> mLight;
-    // Computes text as such an expression; False, with nothing done, when
-    // it is not one.
-    bool computeLight(const QString &text);
+    // Computes text as such an expression in set diceSet: its value; nil,
+    // with nothing done, when it is not one.
+    std::optional<double> computeLight(const QString &diceSet, const QString &text);
     // Whether an expression computed light is kept (the list is empty then).
     bool lightKept() const;
     // The node of the expression kept light, made now.

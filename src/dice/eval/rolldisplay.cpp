@@ -60,7 +60,7 @@ void RollClass::Show_Override(StyledTextPtr &styled, bool showResult, bool ignor
         block->RemoveEmptyRuns();
         styled->AppendRuns(*block);
     };
-    if (lightKept()) {
+    if (expressionsPlain() && lightKept()) {
         showExpression(0, [&](StyledTextPtr &into) { showLight(into, showResult); });
         return;
     }

@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include <array>
+#include <string_view>
 
 namespace DICE {
 
@@ -86,6 +87,16 @@ bool closesTop(QStringView source, qsizetype i, Closer top)
     return false;
 }
 
+// The ASCII characters that may open or close a block ("if" and "end" by
+// their letters); most characters of a roll text are none of these and no
+// symbol, and only the target is looked for at them.
+constexpr auto kBlock = [] {
+    std::array<bool, 128> block{};
+    for (const char c : std::string_view("[]?|iIeE"))
+        block[uchar(c)] = true;
+    return block;
+}();
+
 // The walk every search shares: matchSymbol(c) is asked at a symbol outside
 // every block, matchAt(i) at any other position outside every block; both
 // answer whether the search stops there. The walk itself does not depend on
@@ -97,6 +108,11 @@ int walk(QStringView source, const SymbolSet &symbols, int start, SymbolMatch ma
     const qsizetype length = source.size();
     for (qsizetype i = qMax(start, 1) - 1; i < length; ++i) {
         const QChar c = source.at(i);
+        if (const char16_t u = c.unicode(); u < 128 && !kBlock[u] && !symbols.ascii[u]) {
+            if (closers.isEmpty() && matchAt(i))
+                return int(i + 1);
+            continue;
+        }
         if (symbols.contains(c)) {
             if (closers.isEmpty() && matchSymbol(c))
                 return int(i + 1);
@@ -163,12 +179,17 @@ int findWith(QStringView source, QStringView find, const SymbolSet &symbols, int
     const char16_t first = lead.unicode();
     const bool asciiFirst = first < 128;
     const char16_t firstLower = Text::AsciiLower(first);
+    const bool single = find.size() == 1;
     return walk(
-        source, symbols, start, [&](QChar c) { return find.size() == 1 && Text::SameLetter(lead, c); },
+        source, symbols, start, [&](QChar c) { return single && Text::SameLetter(lead, c); },
         [&](qsizetype i) {
             const char16_t u = source.at(i).unicode();
-            if (asciiFirst && u < 128 && Text::AsciiLower(u) != firstLower)
-                return false;
+            if (asciiFirst && u < 128) {
+                if (Text::AsciiLower(u) != firstLower)
+                    return false;
+                if (single) // a single ASCII character matches where its lower case does
+                    return !refusedAngle(source, i, find);
+            }
             return beginsWithAt(source, i, find) && !refusedAngle(source, i, find);
         });
 }
@@ -196,6 +217,20 @@ int FindStr(const QString &source, const QString &find, const VariantListPtr &sy
 int FindStr(const QString &source, const QString &find, int start)
 {
     return findWith(source, find, defaultSymbols(), start);
+}
+
+bool OpensNoSection(QStringView text)
+{
+    const SymbolSet &symbols = defaultSymbols();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u >= 128 || symbols.ascii[u])
+            return false;
+        if ((u == u'[' || u == u'?' || u == u'|')
+            || ((u == u'i' || u == u'I') && i + 1 < text.size() && (text.at(i + 1) == u'f' || text.at(i + 1) == u'F')))
+            return false;
+    }
+    return true;
 }
 
 int FindFirstOf(const QString &source, const QString &characters, int start)

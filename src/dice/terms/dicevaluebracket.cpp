@@ -10,6 +10,7 @@
 #include "dice/eval/dicemodule.h"
 #include "dice/eval/evalservices_p.h"
 #include "dice/eval/rollclass.h"
+#include "dice/eval/termstyle_p.h"
 #include "dice/sets/rollvalues.h"
 #include "dice/terms/rollcondition.h"
 #include "dice/terms/rollresult.h"
@@ -191,9 +192,11 @@ void DiceValueClass::DoCalcBracket()
     StoreValue(GaveUp, !holds);
     if (rollOrder)
         repeats->SetValue(CalcKeys::Calculators, rollOrder);
-    else
+    else if (last > 0)
         rollOrder = repeats->Calculators(); // in the order rolled already
-    TermHelpers::SortByValue(rollOrder, repeats->GetDirective(QStringLiteral("Sort"), 0));
+    // One repetition is in order whichever the order: its list stays unmade,
+    // but the order is checked all the same.
+    TermHelpers::SortByValue(rollOrder, TermStyle::SortDirective(*repeats));
     total = rounded(total, OwnValue(Round).toString(), QStringLiteral("DiceValueClass.DoCalcBracket : Unkonwn rounding type"));
     keepResult(total);
     storeNested(Rolls, repeats);
