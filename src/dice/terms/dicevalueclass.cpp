@@ -356,19 +356,18 @@ void DiceValueClass::makeRecord() const
         const_cast<DiceValueClass *>(this)->StoreValue(CalcKeys::Result, record);
 }
 
-DieRecordData DiceValueClass::plainNumberRecord(double value, const TablePtr &directives)
+void DiceValueClass::plainNumberRecord(DieRecordData &record, double value)
 {
     // What making the record's node would cost the roll.
     RollValues::SpendRollWork(RollValues::kRollNodeWork);
-    DieRecordData record;
     record.total = value;
-    record.directives = directives;
-    return record;
 }
 
 DieRecordData DiceValueClass::numberRecord(double value)
 {
-    DieRecordData record = plainNumberRecord(value, mDirectives());
+    DieRecordData record;
+    plainNumberRecord(record, value);
+    record.directives = mDirectives();
     record.diceSet = EvalServices::CurrentDiceSet();
     return record;
 }

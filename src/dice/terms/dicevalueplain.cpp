@@ -15,6 +15,8 @@
 #include "storage/plainfilename.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 using namespace TermKeys;
 
@@ -50,6 +52,51 @@ DiceLetter diceLetter(QStringView text)
     return {};
 }
 
+// What an ASCII character is to the pass over a text without marks: a mark
+// (the text needs its node), a character the pass skips, a dice letter or
+// one of the specials' signs. The characters other than marks are those
+// TermHelpers::HoldsNoMarks lets through.
+enum CharClass : quint8 { Mark, Skipped, LetterD, LetterM, LetterN, Greater, Less, Tilde };
+
+constexpr std::array<quint8, 128> kCharClasses = [] {
+    std::array<quint8, 128> classes{};
+    for (const char c : std::string_view("0123456789. =+-"))
+        classes[size_t(c)] = Skipped;
+    for (const auto &[c, kind] : {std::pair{'d', LetterD}, {'D', LetterD}, {'m', LetterM}, {'M', LetterM},
+                                  {'n', LetterN}, {'N', LetterN}, {'>', Greater}, {'<', Less}, {'~', Tilde}})
+        classes[size_t(c)] = kind;
+    return classes;
+}();
+
+// A bound sign that is not half of a doubled "<<" or ">>".
+bool standsAlone(QStringView text, qsizetype i)
+{
+    const QChar sign = text[i];
+    return !(i > 0 && text[i - 1] == sign) && !(i + 1 < text.size() && text[i + 1] == sign);
+}
+
+// A count, sides or number of a few digits alone, as they mostly are: read
+// here at once, to the value the roll text's own reading gives.
+std::optional<double> fewDigits(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < u'0' || u > u'9')
+            return std::nullopt;
+        value = value * 10 + (u - u'0');
+    }
+    return double(value);
+}
+
+double countOrSides(QStringView text)
+{
+    const std::optional<double> digits = fewDigits(text);
+    return digits ? *digits : Numbers::val(text, nullptr);
+}
+
 // The "NormalType" of a dice letter's kind.
 const QString &normalType(int kind)
 {
@@ -57,48 +104,99 @@ const QString &normalType(int kind)
     return kinds[kind];
 }
 
-} // namespace
-
-bool DiceValueClass::MayComputePlain(QStringView text, SpecialTexts *found)
+DICE::DiceKind diceKind(const QString &type)
 {
-    if (!TermHelpers::HoldsNoMarks(text))
-        return false;
-    if (Text::SignsIn(text, "><~") == 0 || diceLetter(text).pos == 0)
-        return true;
-    const SpecialTexts specials = findSpecials(text);
-    if (found)
-        *found = specials;
-    return allPlainNumbers(specials);
+    for (int kind = 1; kind < 3; ++kind)
+        if (Text::Equals(type, normalType(kind)))
+            return DICE::DiceKind(kind);
+    return DICE::DiceKind::Dice;
 }
 
-bool DiceValueClass::ComputePlain(QStringView text, const QString &diceSet, const TablePtr &directives,
-                                  PlainOutcome &outcome, const SpecialTexts *known)
+} // namespace
+
+bool DiceValueClass::scanPlain(QStringView text, PlainScan &scan)
+{
+    // Where the first of each stands, from 1.
+    int letters[3] = {}; // "d", "m", "n"
+    int signsAt[3] = {}; // ">" and "<" standing alone, "~"
+    quint8 signs = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 128)
+            return false;
+        const quint8 kind = kCharClasses[c];
+        if (kind == Skipped)
+            continue;
+        if (kind == Mark)
+            return false;
+        if (kind <= LetterN) {
+            if (letters[kind - LetterD] == 0)
+                letters[kind - LetterD] = int(i) + 1;
+            continue;
+        }
+        const int sign = kind - Greater;
+        signs |= quint8(1 << sign);
+        if (signsAt[sign] == 0 && (kind == Tilde || standsAlone(text, i)))
+            signsAt[sign] = int(i) + 1;
+    }
+    scan.letterKind = -1;
+    scan.letterPos = 0;
+    for (int kind = 0; kind < 3; ++kind)
+        if (letters[kind] != 0) {
+            scan.letterKind = kind;
+            scan.letterPos = letters[kind];
+            break;
+        }
+    scan.signs = signs;
+    // ">=" and "<=" are no bounds.
+    for (int bound = 0; bound < 2; ++bound)
+        if (const int at = signsAt[bound]; at != 0 && at < text.size() && text[at] == u'=')
+            signsAt[bound] = 0;
+    if (scan.letterPos != 0 && signs != 0)
+        specialsAt(text, signsAt[0], signsAt[1], signsAt[2], scan.specials);
+    return true;
+}
+
+bool DiceValueClass::MayComputePlain(QStringView text, PlainScan &scan)
+{
+    if (!scanPlain(text, scan))
+        return false;
+    return scan.signs == 0 || scan.letterPos == 0 || allPlainNumbers(scan.specials);
+}
+
+bool DiceValueClass::ComputePlain(QStringView text, PlainOutcome &outcome)
+{
+    PlainScan scan;
+    return MayComputePlain(text, scan) && ComputePlain(text, outcome, scan);
+}
+
+bool DiceValueClass::ComputePlain(QStringView text, PlainOutcome &outcome, const PlainScan &scan)
 {
     outcome.stringOnly = text.isEmpty();
     outcome.calcLength = text.size();
-    const DiceLetter found = diceLetter(text);
-    if (found.pos == 0) {
-        outcome.record = plainNumberRecord(DICE::NumberInRollText(text.startsWith(u'~') ? text.mid(1) : text),
-                                           directives);
+    if (scan.letterPos == 0) {
+        const QStringView number = text.startsWith(u'~') ? text.mid(1) : text;
+        const std::optional<double> digits = fewDigits(number);
+        plainNumberRecord(outcome.record, digits ? *digits : DICE::NumberInRollText(number));
         outcome.dice = false;
     } else {
-        const int letterPos = found.pos;
+        const int letterPos = scan.letterPos;
         outcome.dice = true;
-        outcome.normalKind = std::max(found.kind, 0);
-        if (Text::SignsIn(text, "><~") != 0) {
-            const SpecialTexts specials = known ? *known : findSpecials(text);
+        outcome.normalKind = std::max(scan.letterKind, 0);
+        if (scan.signs != 0) {
+            const SpecialTexts &specials = scan.specials;
             if (!takePlainSpecials(text, specials, outcome))
                 return false;
             if (specials.cut != 0)
                 text.truncate(specials.cut - 1);
             outcome.calcLength = text.size();
         }
-        double numDice = Numbers::val(text.left(letterPos - 1), nullptr);
+        double numDice = countOrSides(text.left(letterPos - 1));
         if (TermHelpers::ToCount(numDice) == 0) {
             numDice = 1;
             outcome.filledCount = true;
         }
-        double sides = Numbers::val(text.mid(letterPos), nullptr);
+        double sides = countOrSides(text.mid(letterPos));
         if (TermHelpers::ToCount(sides) == 0) {
             sides = 20;
             outcome.filledSides = true;
@@ -109,16 +207,14 @@ bool DiceValueClass::ComputePlain(QStringView text, const QString &diceSet, cons
         outcome.specialValues[2] = std::max(outcome.specialValues[2], 0.0);
         const DICE::SetSpecial greater = outcome.special(0);
         const DICE::SetSpecial less = outcome.special(1);
-        DICE::RolledDice rolled = DICE::RollDiceSet(TermHelpers::ToCount(numDice), TermHelpers::ToCount(sides),
-                                                    greater, less, outcome.special(2), normalType(outcome.normalKind));
-        outcome.record.directives = directives;
-        RollResult::TotalInto(outcome.record, std::move(rolled.dice), rolled.drop);
+        const DICE::RolledSet rolled =
+            DICE::RollDiceSet(outcome.record.dice, TermHelpers::ToCount(numDice), TermHelpers::ToCount(sides), greater,
+                              less, outcome.special(2), DICE::DiceKind(outcome.normalKind));
+        RollResult::TotalInto(outcome.record, rolled.drop);
         const double total = outcome.record.total;
         const bool holds = (!greater || greater.Value() < total) && (!less || total < less.Value());
         outcome.gaveUp = TermHelpers::GaveUpMark(holds, rolled.sets, DICE::kMaxBoundRerolls);
     }
-    // So it reaches the record.
-    outcome.record.diceSet = diceSet;
     return true;
 }
 
@@ -192,7 +288,9 @@ void DiceValueClass::DoCalcNormal()
     const bool plain = TermHelpers::HoldsNoMarks(text);
     if (plain) {
         PlainOutcome outcome;
-        if (ComputePlain(text, DiceSet(), mDirectives(), outcome)) {
+        if (ComputePlain(text, outcome)) {
+            outcome.record.diceSet = DiceSet();
+            outcome.record.directives = mDirectives();
             adoptOutcome(text, std::move(outcome));
             return;
         }
@@ -291,12 +389,12 @@ bool DiceValueClass::calcDiceTerm(QString &text, int letterPos, const QString &n
     const DICE::SetSpecial less = special(LessThan);
     const DICE::SetSpecial drop = special(NumDrop);
 
-    DICE::RolledDice rolled = DICE::RollDiceSet(TermHelpers::ToCount(numDice), TermHelpers::ToCount(sides), greater,
-                                                less, drop, normalType);
     DieRecordData record;
+    const DICE::RolledSet rolled = DICE::RollDiceSet(record.dice, TermHelpers::ToCount(numDice),
+                                                     TermHelpers::ToCount(sides), greater, less, drop, diceKind(normalType));
     record.directives = mDirectives();
     record.diceSet = EvalServices::CurrentDiceSet();
-    RollResult::TotalInto(record, std::move(rolled.dice), rolled.drop);
+    RollResult::TotalInto(record, rolled.drop);
     const double total = record.total;
     keepRecord(std::move(record));
     const bool holds = (!greater || greater.Value() < total) && (!less || total < less.Value());

@@ -88,13 +88,20 @@ const NodeKey *const DiceValueClass::kSpecialKeys[3] = {&GreaterThan, &LessThan,
 
 DiceValueClass::SpecialTexts DiceValueClass::findSpecials(QStringView text)
 {
-    SpecialTexts found;
     const bool plain = TermHelpers::HoldsNoMarks(text);
     // Most texts hold none of the three, or only a "~": one plain pass tells.
     const quint32 signs = Text::SignsIn(text, "><~");
     const int g = (signs & 1) ? findBound(text, u'>', plain) : 0;
     const int l = (signs & 2) ? findBound(text, u'<', plain) : 0;
     const int d = (signs & 4) ? findMark(text, u'~', plain) : 0;
+    SpecialTexts found;
+    specialsAt(text, g, l, d, found);
+    return found;
+}
+
+void DiceValueClass::specialsAt(QStringView text, int g, int l, int d, SpecialTexts &found)
+{
+    found = {};
     const int length = int(text.size());
     const Range ranges[3] = {rangeOf(g, l, d, length), rangeOf(l, g, d, length), rangeOf(d, l, g, length)};
     for (int i = 0; i < 3; ++i) {
@@ -104,7 +111,6 @@ DiceValueClass::SpecialTexts DiceValueClass::findSpecials(QStringView text)
         if (range.x != 0 && (found.cut == 0 || range.x < found.cut))
             found.cut = range.x;
     }
-    return found;
 }
 
 int DiceValueClass::GetSpecials(QString &text)
@@ -153,8 +159,6 @@ bool mayKeepPlainNow(int count)
 
 bool DiceValueClass::takePlainSpecials(QStringView text, const SpecialTexts &found, PlainOutcome &outcome)
 {
-    if (!allPlainNumbers(found))
-        return false;
     const int count = int(std::count_if(std::begin(found.texts), std::end(found.texts),
                                         [](const std::optional<QStringView> &text) { return text.has_value(); }));
     // Each one in turn would find the work left for it: so all of them together.
