@@ -26,6 +26,23 @@ constexpr qint64 kMaxDicePerCall = 1000000;
 
 enum class SetOutcome { Rolled, Refused, OutOfWork };
 
+// The refusals of a set, told to the user: kept out of the rolling itself,
+// which runs for every set.
+Q_DECL_COLD_FUNCTION SetOutcome refuseSides(int numDice, int sides)
+{
+    Prompts::MsgBox_vl(QStringLiteral("Dice must have at least one side: a roll of ") + QString::number(numDice)
+                       + QStringLiteral(" dice of ") + QString::number(sides) + QStringLiteral(" sides was not made."));
+    return SetOutcome::Refused;
+}
+
+Q_DECL_COLD_FUNCTION SetOutcome refuseCount(int numDice, int sides)
+{
+    Prompts::MsgBox_vl(QStringLiteral("Too many dice: one dice term may roll at most ") + QString::number(kMaxDiceInSet)
+                       + QStringLiteral(" dice (") + QString::number(numDice) + QStringLiteral(" dice of ")
+                       + QString::number(sides) + QStringLiteral(" sides asked for). The roll was not made."));
+    return SetOutcome::Refused;
+}
+
 // Rolls one set into dice: a set that the bounds send back is only
 // totalled, so each rerolled die costs its draw and no node. The set rolled
 // before stays in dice when the roll's budget ends before this one.
@@ -35,23 +52,12 @@ SetOutcome rollOneSet(DiceList &dice, int numDice, int sides, bool addOnMax, boo
         dice.clear();
         return SetOutcome::Rolled;
     }
-    if (sides < 1) {
-        Prompts::MsgBox_vl(QStringLiteral("Dice must have at least one side: a roll of ") + QString::number(numDice)
-                           + QStringLiteral(" dice of ") + QString::number(sides)
-                           + QStringLiteral(" sides was not made."));
-        return SetOutcome::Refused;
-    }
-    const auto refuse = [&] {
-        Prompts::MsgBox_vl(QStringLiteral("Too many dice: one dice term may roll at most ")
-                           + QString::number(kMaxDiceInSet) + QStringLiteral(" dice (") + QString::number(numDice)
-                           + QStringLiteral(" dice of ") + QString::number(sides)
-                           + QStringLiteral(" sides asked for). The roll was not made."));
-        return SetOutcome::Refused;
-    };
+    if (sides < 1)
+        return refuseSides(numDice, sides);
     // Refused before any die: the dice that "m" and "n" add count on top of
     // this, and never wrap the count around.
     if (numDice > kMaxDiceInSet)
-        return refuse();
+        return refuseCount(numDice, sides);
     if (!RollValues::SpendRollWork(numDice))
         return SetOutcome::OutOfWork;
     // The dice asked for are drawn as one batch; the dice "m" and "n" add
@@ -59,13 +65,17 @@ SetOutcome rollOneSet(DiceList &dice, int numDice, int sides, bool addOnMax, boo
     dice.resize(numDice);
     GetRandomizer().FillInRange(1, sides, dice.data(), numDice);
     rolledInCall += numDice;
-    const auto addsDie = [&](int value) { return (addOnMax && value == sides) || (addOnMin && value == 1); };
+    if (!addOnMax && !addOnMin)
+        return SetOutcome::Rolled;
+    // The face that adds a die: the highest for "m", 1 for "n".
+    const int addingFace = addOnMax ? sides : 1;
+    const auto addsDie = [addingFace](int value) { return value == addingFace; };
     qint64 target = numDice;
-    if (addOnMax || addOnMin)
-        target += std::count_if(dice.begin(), dice.end(), addsDie);
+    for (const int value : dice)
+        target += value == addingFace;
     for (qint64 count = numDice; count < target; ++count) {
         if (count >= kMaxDiceInSet)
-            return refuse();
+            return refuseCount(numDice, sides);
         if (!RollValues::SpendRollWork(1))
             break; // an added die past the roll's budget
         const int value = GetRandomDiceValue(sides);

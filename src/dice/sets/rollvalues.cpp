@@ -398,10 +398,4 @@ bool RollWorkSpent()
     return work.scopes > 0 && paidForDepth() == 0 && FlatWork::depth() == 0 && work.spent >= kRollWorkBudget;
 }
 
-bool RollWorkLeftFor(qint64 units)
-{
-    const RollWork &work = rollWork();
-    return work.scopes == 0 || paidForDepth() > 0 || FlatWork::depth() > 0 || work.spent + units < kRollWorkBudget;
-}
-
 } // namespace RollValues

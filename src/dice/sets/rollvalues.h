@@ -106,7 +106,11 @@ inline bool SpendRollWork(qint64 units)
 bool RollWorkSpent();
 // Whether spending units now, in any steps, would neither fail nor spend the
 // budget: work kept to be done later may be charged at once.
-bool RollWorkLeftFor(qint64 units);
+inline bool RollWorkLeftFor(qint64 units)
+{
+    const RollWorkDetail::State &work = RollWorkDetail::gState;
+    return work.scopes == 0 || work.paidFor > 0 || work.flat > 0 || work.spent + units < kRollWorkBudget;
+}
 // While it lives, nothing is counted and the budget is not spent: a node
 // made late from plain data the roll has already paid for (a term's die
 // record) costs it nothing again.

@@ -129,11 +129,6 @@ void SortByValue(const VariantListPtr &list, const QString &order)
     }
 }
 
-int &TermNestingDepth()
-{
-    static int depth = 0;
-    return depth;
-}
 int &ReferenceDepth()
 {
     static int depth = 0;
@@ -143,16 +138,6 @@ int &ReferenceRefusals()
 {
     static int refusals = 0;
     return refusals;
-}
-qint64 &RepetitionsInTerm()
-{
-    static qint64 count = 0;
-    return count;
-}
-bool &RepetitionCapReported()
-{
-    static bool reported = false;
-    return reported;
 }
 namespace {
 qint64 gRepetitionCap = 0;

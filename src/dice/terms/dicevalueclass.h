@@ -118,6 +118,7 @@ public:
         int letterPos = 0;   // from 1; 0: none
         quint8 signs = 0;    // ">", "<", "~" held: bits 1, 2, 4
         SpecialTexts specials;
+        int specialValues[3] = {}; // each special's number, once MayComputePlain let it through
     };
     // Whether a term of this text (its leading minus cut) is one that
     // ComputePlain may compute: no marks, and plain numbers as its specials.
@@ -170,12 +171,13 @@ private:
     // (scan is fresh).
     static bool scanPlain(QStringView text, PlainScan &scan);
     // The specials of text from where its ">", "<" and "~" stand (from 1; 0: none).
+    // found is fresh.
     static void specialsAt(QStringView text, int greater, int less, int drop, SpecialTexts &found);
-    // Whether every special found is a plain number.
-    static bool allPlainNumbers(const SpecialTexts &found);
-    // The specials of text, all plain numbers, kept as such when they may be
-    // kept plain now; nothing is done when not.
-    static bool takePlainSpecials(QStringView text, const SpecialTexts &found, PlainOutcome &outcome);
+    // Whether every special found is a plain number, each read into values.
+    static bool readPlainNumbers(const SpecialTexts &found, int (&values)[3]);
+    // The specials MayComputePlain read in text, kept as plain numbers when
+    // they may be kept plain now; nothing is done when not.
+    static bool takePlainSpecials(QStringView text, const PlainScan &scan, PlainOutcome &outcome);
     // Takes over what ComputePlain left of text, as DoCalcNormal would have
     // left it.
     void adoptOutcome(const QString &text, PlainOutcome &&outcome);

@@ -68,33 +68,27 @@ constexpr std::array<quint8, 128> kCharClasses = [] {
     return classes;
 }();
 
-// A bound sign that is not half of a doubled "<<" or ">>".
-bool standsAlone(QStringView text, qsizetype i)
-{
-    const QChar sign = text[i];
-    return !(i > 0 && text[i - 1] == sign) && !(i + 1 < text.size() && text[i + 1] == sign);
-}
-
 // A count, sides or number of a few digits alone, as they mostly are: read
 // here at once, to the value the roll text's own reading gives.
-std::optional<double> fewDigits(QStringView text)
+bool fewDigits(QStringView text, double &value)
 {
     if (text.isEmpty() || text.size() > 9)
-        return std::nullopt;
-    int value = 0;
+        return false;
+    int read = 0;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u < u'0' || u > u'9')
-            return std::nullopt;
-        value = value * 10 + (u - u'0');
+            return false;
+        read = read * 10 + (u - u'0');
     }
-    return double(value);
+    value = read;
+    return true;
 }
 
 double countOrSides(QStringView text)
 {
-    const std::optional<double> digits = fewDigits(text);
-    return digits ? *digits : Numbers::val(text, nullptr);
+    double value;
+    return fewDigits(text, value) ? value : Numbers::val(text, nullptr);
 }
 
 // The "NormalType" of a dice letter's kind.
@@ -116,44 +110,40 @@ DICE::DiceKind diceKind(const QString &type)
 
 bool DiceValueClass::scanPlain(QStringView text, PlainScan &scan)
 {
-    // Where the first of each stands, from 1.
-    int letters[3] = {}; // "d", "m", "n"
-    int signsAt[3] = {}; // ">" and "<" standing alone, "~"
+    // Where the first of each stands, from 1: "d", "m", "n", then ">" and
+    // "<" standing alone, and "~".
+    int at[6] = {};
     quint8 signs = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 128)
-            return false;
-        const quint8 kind = kCharClasses[c];
+    const char16_t *const chars = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i];
+        const quint8 kind = c < 128 ? kCharClasses[c] : quint8(Mark);
         if (kind == Skipped)
             continue;
         if (kind == Mark)
             return false;
-        if (kind <= LetterN) {
-            if (letters[kind - LetterD] == 0)
-                letters[kind - LetterD] = int(i) + 1;
-            continue;
+        const int first = kind - LetterD;
+        if (kind >= Greater) {
+            signs |= quint8(1 << (kind - Greater));
+            // A bound sign doubled («>>») is none.
+            if (kind != Tilde && ((i > 0 && chars[i - 1] == c) || (i + 1 < size && chars[i + 1] == c)))
+                continue;
         }
-        const int sign = kind - Greater;
-        signs |= quint8(1 << sign);
-        if (signsAt[sign] == 0 && (kind == Tilde || standsAlone(text, i)))
-            signsAt[sign] = int(i) + 1;
+        if (at[first] == 0)
+            at[first] = int(i) + 1;
     }
-    scan.letterKind = -1;
-    scan.letterPos = 0;
-    for (int kind = 0; kind < 3; ++kind)
-        if (letters[kind] != 0) {
-            scan.letterKind = kind;
-            scan.letterPos = letters[kind];
-            break;
-        }
+    const int kind = at[0] != 0 ? 0 : at[1] != 0 ? 1 : at[2] != 0 ? 2 : -1;
+    scan.letterKind = kind;
+    scan.letterPos = kind < 0 ? 0 : at[kind];
     scan.signs = signs;
+    if (scan.letterPos == 0 || signs == 0)
+        return true;
     // ">=" and "<=" are no bounds.
-    for (int bound = 0; bound < 2; ++bound)
-        if (const int at = signsAt[bound]; at != 0 && at < text.size() && text[at] == u'=')
-            signsAt[bound] = 0;
-    if (scan.letterPos != 0 && signs != 0)
-        specialsAt(text, signsAt[0], signsAt[1], signsAt[2], scan.specials);
+    for (int bound = 3; bound < 5; ++bound)
+        if (at[bound] != 0 && at[bound] < size && chars[at[bound]] == u'=')
+            at[bound] = 0;
+    specialsAt(text, at[3], at[4], at[5], scan.specials);
     return true;
 }
 
@@ -161,7 +151,7 @@ bool DiceValueClass::MayComputePlain(QStringView text, PlainScan &scan)
 {
     if (!scanPlain(text, scan))
         return false;
-    return scan.signs == 0 || scan.letterPos == 0 || allPlainNumbers(scan.specials);
+    return scan.signs == 0 || scan.letterPos == 0 || readPlainNumbers(scan.specials, scan.specialValues);
 }
 
 bool DiceValueClass::ComputePlain(QStringView text, PlainOutcome &outcome)
@@ -176,19 +166,18 @@ bool DiceValueClass::ComputePlain(QStringView text, PlainOutcome &outcome, const
     outcome.calcLength = text.size();
     if (scan.letterPos == 0) {
         const QStringView number = text.startsWith(u'~') ? text.mid(1) : text;
-        const std::optional<double> digits = fewDigits(number);
-        plainNumberRecord(outcome.record, digits ? *digits : DICE::NumberInRollText(number));
+        double value;
+        plainNumberRecord(outcome.record, fewDigits(number, value) ? value : DICE::NumberInRollText(number));
         outcome.dice = false;
     } else {
         const int letterPos = scan.letterPos;
         outcome.dice = true;
         outcome.normalKind = std::max(scan.letterKind, 0);
         if (scan.signs != 0) {
-            const SpecialTexts &specials = scan.specials;
-            if (!takePlainSpecials(text, specials, outcome))
+            if (!takePlainSpecials(text, scan, outcome))
                 return false;
-            if (specials.cut != 0)
-                text.truncate(specials.cut - 1);
+            if (scan.specials.cut != 0)
+                text.truncate(scan.specials.cut - 1);
             outcome.calcLength = text.size();
         }
         double numDice = countOrSides(text.left(letterPos - 1));

@@ -428,6 +428,14 @@ void RollResult::TotalInto(DieRecordData &data, int numDrop)
         data.total = double(sum);
         return;
     }
+    if (numDrop == 1) {
+        // The lowest die alone, as «4d6~1» mostly asks.
+        const int lowest = *std::min_element(dice.begin(), dice.end());
+        data.left.push_back(lowest);
+        data.numDrop = 1;
+        data.total = double(sum - lowest);
+        return;
+    }
     // The lowest dice, highest first, and the sum of the others; a handful
     // is sorted without a heap block.
     constexpr qsizetype kOnStack = 32;
