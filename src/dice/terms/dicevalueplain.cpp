@@ -276,10 +276,11 @@ void DiceValueClass::DoCalcNormal()
     QString text = calc();
     const bool plain = TermHelpers::HoldsNoMarks(text);
     if (plain) {
+        // The record's set and directives as they stand before the term rolls.
         PlainOutcome outcome;
+        outcome.record.diceSet = DiceSet();
+        outcome.record.directives = mDirectives();
         if (ComputePlain(text, outcome)) {
-            outcome.record.diceSet = DiceSet();
-            outcome.record.directives = mDirectives();
             adoptOutcome(text, std::move(outcome));
             return;
         }
