@@ -26,45 +26,56 @@ constexpr qint64 kMaxDicePerCall = 1000000;
 
 enum class SetOutcome { Rolled, Refused, OutOfWork };
 
-// Rolls one set into dice (emptied first): a set that the bounds send back
-// is only totalled, so each rerolled die costs its draw and no node.
-SetOutcome rollOneSet(std::vector<int> &dice, int numDice, int sides, bool addOnMax, bool addOnMin,
-                      qint64 &rolledInCall)
+// The refusals of a set, told to the user: kept out of the rolling itself,
+// which runs for every set.
+Q_DECL_COLD_FUNCTION SetOutcome refuseSides(int numDice, int sides)
 {
-    dice.clear();
-    if (numDice <= 0)
+    Prompts::MsgBox_vl(QStringLiteral("Dice must have at least one side: a roll of ") + QString::number(numDice)
+                       + QStringLiteral(" dice of ") + QString::number(sides) + QStringLiteral(" sides was not made."));
+    return SetOutcome::Refused;
+}
+
+Q_DECL_COLD_FUNCTION SetOutcome refuseCount(int numDice, int sides)
+{
+    Prompts::MsgBox_vl(QStringLiteral("Too many dice: one dice term may roll at most ") + QString::number(kMaxDiceInSet)
+                       + QStringLiteral(" dice (") + QString::number(numDice) + QStringLiteral(" dice of ")
+                       + QString::number(sides) + QStringLiteral(" sides asked for). The roll was not made."));
+    return SetOutcome::Refused;
+}
+
+// Rolls one set into dice: a set that the bounds send back is only
+// totalled, so each rerolled die costs its draw and no node. The set rolled
+// before stays in dice when the roll's budget ends before this one.
+SetOutcome rollOneSet(DiceList &dice, int numDice, int sides, bool addOnMax, bool addOnMin, qint64 &rolledInCall)
+{
+    if (numDice <= 0) {
+        dice.clear();
         return SetOutcome::Rolled;
-    if (sides < 1) {
-        Prompts::MsgBox_vl(QStringLiteral("Dice must have at least one side: a roll of ") + QString::number(numDice)
-                           + QStringLiteral(" dice of ") + QString::number(sides)
-                           + QStringLiteral(" sides was not made."));
-        return SetOutcome::Refused;
     }
-    const auto refuse = [&] {
-        Prompts::MsgBox_vl(QStringLiteral("Too many dice: one dice term may roll at most ")
-                           + QString::number(kMaxDiceInSet) + QStringLiteral(" dice (") + QString::number(numDice)
-                           + QStringLiteral(" dice of ") + QString::number(sides)
-                           + QStringLiteral(" sides asked for). The roll was not made."));
-        return SetOutcome::Refused;
-    };
+    if (sides < 1)
+        return refuseSides(numDice, sides);
     // Refused before any die: the dice that "m" and "n" add count on top of
     // this, and never wrap the count around.
     if (numDice > kMaxDiceInSet)
-        return refuse();
+        return refuseCount(numDice, sides);
     if (!RollValues::SpendRollWork(numDice))
         return SetOutcome::OutOfWork;
     // The dice asked for are drawn as one batch; the dice "m" and "n" add
     // follow one by one, in the order the batch asks for them.
-    dice.resize(size_t(numDice));
+    dice.resize(numDice);
     GetRandomizer().FillInRange(1, sides, dice.data(), numDice);
     rolledInCall += numDice;
-    const auto addsDie = [&](int value) { return (addOnMax && value == sides) || (addOnMin && value == 1); };
+    if (!addOnMax && !addOnMin)
+        return SetOutcome::Rolled;
+    // The face that adds a die: the highest for "m", 1 for "n".
+    const int addingFace = addOnMax ? sides : 1;
+    const auto addsDie = [addingFace](int value) { return value == addingFace; };
     qint64 target = numDice;
-    if (addOnMax || addOnMin)
-        target += std::count_if(dice.begin(), dice.end(), addsDie);
+    for (const int value : dice)
+        target += value == addingFace;
     for (qint64 count = numDice; count < target; ++count) {
         if (count >= kMaxDiceInSet)
-            return refuse();
+            return refuseCount(numDice, sides);
         if (!RollValues::SpendRollWork(1))
             break; // an added die past the roll's budget
         const int value = GetRandomDiceValue(sides);
@@ -77,7 +88,7 @@ SetOutcome rollOneSet(std::vector<int> &dice, int numDice, int sides, bool addOn
 }
 
 // The total of a set without its drop lowest dice, as its record totals it.
-double setTotal(const std::vector<int> &dice, int drop, std::vector<int> &sorted)
+double setTotal(const DiceList &dice, int drop, std::vector<int> &sorted)
 {
     const auto sum = [](auto begin, auto end) {
         double total = 0;
@@ -132,17 +143,23 @@ int GetRandomDiceValue(int sides)
 
 namespace {
 
-// Rolls the sets up to the one that stands; the record is left to the caller.
-RolledDice rollSets(int numDice, int sides, const SetSpecial &greaterThan, const SetSpecial &lessThan,
-                    const SetSpecial &numDrop, const QString &kind)
+DiceKind diceKind(const QString &kind)
 {
-    const bool addOnMax = Text::Equals(kind, QStringLiteral("Maximum"));
-    const bool addOnMin = Text::Equals(kind, QStringLiteral("Minimum"));
-    RolledDice rolled;
+    if (Text::Equals(kind, QStringLiteral("Maximum")))
+        return DiceKind::Maximum;
+    return Text::Equals(kind, QStringLiteral("Minimum")) ? DiceKind::Minimum : DiceKind::Dice;
+}
+
+// Rolls the sets up to the one that stands into dice; the record is left to
+// the caller.
+RolledSet rollSets(DiceList &dice, int numDice, int sides, const SetSpecial &greaterThan, const SetSpecial &lessThan,
+                   const SetSpecial &numDrop, DiceKind kind)
+{
+    const bool addOnMax = kind == DiceKind::Maximum;
+    const bool addOnMin = kind == DiceKind::Minimum;
+    RolledSet rolled;
     rolled.drop = dropCount(numDrop);
     qint64 rolledInCall = 0;
-    std::vector<int> dice; // the set being rolled
-    std::vector<int> &kept = rolled.dice; // the last set rolled whole
     std::vector<int> sorted;
     bool haveSet = false;
     int sets = 0;
@@ -153,15 +170,14 @@ RolledDice rollSets(int numDice, int sides, const SetSpecial &greaterThan, const
             break;
         }
         if (outcome != SetOutcome::Rolled) {
-            kept.clear(); // a refused set leaves an empty record
+            dice.clear(); // a refused set leaves an empty record
             sets = -1;
             break;
         }
-        kept.swap(dice);
         haveSet = true;
         if (!greaterThan && !lessThan)
             break;
-        if (accepted(setTotal(kept, rolled.drop, sorted), greaterThan, lessThan) || sets >= kMaxBoundRerolls
+        if (accepted(setTotal(dice, rolled.drop, sorted), greaterThan, lessThan) || sets >= kMaxBoundRerolls
             || rolledInCall >= kMaxDicePerCall || RollValues::RollWorkSpent())
             break;
     }
@@ -192,17 +208,19 @@ double SetSpecial::Value() const { return roll ? roll->GetValue() : number.value
 RolledDice RollDiceSet(int numDice, int sides, const RollPtr &greaterThan, const RollPtr &lessThan,
                        const RollPtr &numDrop, const QString &kind)
 {
-    return RollDiceSet(numDice, sides, SetSpecial{greaterThan, {}}, SetSpecial{lessThan, {}}, SetSpecial{numDrop, {}},
-                       kind);
+    RolledDice rolled;
+    static_cast<RolledSet &>(rolled) = RollDiceSet(rolled.dice, numDice, sides, SetSpecial{greaterThan, {}},
+                                                   SetSpecial{lessThan, {}}, SetSpecial{numDrop, {}}, diceKind(kind));
+    return rolled;
 }
 
-RolledDice RollDiceSet(int numDice, int sides, const SetSpecial &greaterThan, const SetSpecial &lessThan,
-                       const SetSpecial &numDrop, const QString &kind)
+RolledSet RollDiceSet(DiceList &dice, int numDice, int sides, const SetSpecial &greaterThan,
+                      const SetSpecial &lessThan, const SetSpecial &numDrop, DiceKind kind)
 {
-    RolledDice rolled = rollSets(numDice, sides, greaterThan, lessThan, numDrop, kind);
+    const RolledSet rolled = rollSets(dice, numDice, sides, greaterThan, lessThan, numDrop, kind);
     RollValues::SpendRollWork(RollValues::kRollNodeWork); // the record the set goes into
-    traceManyDice(rolled.dice.size());
-    spendKeptDice(rolled.dice.size());
+    traceManyDice(size_t(dice.size()));
+    spendKeptDice(size_t(dice.size()));
     return rolled;
 }
 
@@ -210,20 +228,21 @@ BaseCalcPtr RollDiceValue(int numDice, int sides, const RollPtr &greaterThan, co
                           const RollPtr &numDrop, const TablePtr &directives, const QString &kind,
                           int *setsRolled)
 {
-    const RolledDice rolled =
-        rollSets(numDice, sides, SetSpecial{greaterThan, {}}, SetSpecial{lessThan, {}}, SetSpecial{numDrop, {}}, kind);
+    DiceList dice;
+    const RolledSet rolled = rollSets(dice, numDice, sides, SetSpecial{greaterThan, {}}, SetSpecial{lessThan, {}},
+                                      SetSpecial{numDrop, {}}, diceKind(kind));
     BaseCalcPtr record = NewDieRecord(directives);
     DieRecordNode *held = AsDieRecord(record);
     if (!held) {
         GlobalModule::xERROR(QStringLiteral("DICE.RollDiceValue : the die record cannot hold dice"));
         return record;
     }
-    held->AppendDice(rolled.dice);
+    held->AppendDice(std::span<const int>(dice.data(), size_t(dice.size())));
     if (setsRolled)
         *setsRolled = rolled.sets;
-    traceManyDice(rolled.dice.size());
+    traceManyDice(size_t(dice.size()));
     held->DoTotal(rolled.drop, directives);
-    spendKeptDice(rolled.dice.size());
+    spendKeptDice(size_t(dice.size()));
     return record;
 }
 

@@ -7,6 +7,8 @@
 // bracketed sub-rolls stands in, so that expressions evaluate.
 #include "dice/eval/basecalcclass.h"
 
+#include <QVarLengthArray>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -105,12 +107,17 @@ BaseCalcPtr NewDieRecord(const TablePtr &directives);
 DiceTermNode *AsTerm(const BaseCalcPtr &node);
 DieRecordNode *AsDieRecord(const BaseCalcPtr &node);
 
+// A set of dice: the handful a term mostly rolls is held without a heap block.
+using DiceList = QVarLengthArray<int, 16>;
+// How a set of dice was rolled, beside the dice.
+struct RolledSet {
+    int drop = 0; // how many of the lowest dice the total leaves out
+    int sets = 0; // as RollDiceValue's setsRolled
+};
 // A set of dice as RollDiceValue rolls it, without the die record: a term
 // keeps it as plain data and makes its record only when one is asked for.
-struct RolledDice {
-    std::vector<int> dice; // the set kept, in the order rolled
-    int drop = 0;          // how many of the lowest dice the total leaves out
-    int sets = 0;          // as RollDiceValue's setsRolled
+struct RolledDice : RolledSet {
+    DiceList dice; // the set kept, in the order rolled
 };
 // The same draws, messages and work as RollDiceValue, the record's own
 // included.
@@ -125,7 +132,12 @@ struct SetSpecial {
     explicit operator bool() const { return roll || number; }
     double Value() const;
 };
-RolledDice RollDiceSet(int numDice, int sides, const SetSpecial &greaterThan, const SetSpecial &lessThan,
-                       const SetSpecial &numDrop, const QString &kind);
+// The dice a term's kind adds: "Maximum" one more for each highest face
+// rolled, "Minimum" one more for each 1.
+enum class DiceKind { Dice, Maximum, Minimum };
+// The same, rolled into dice: a term's record holds them where they were
+// rolled.
+RolledSet RollDiceSet(DiceList &dice, int numDice, int sides, const SetSpecial &greaterThan,
+                      const SetSpecial &lessThan, const SetSpecial &numDrop, DiceKind kind);
 
 } // namespace DICE

@@ -165,17 +165,9 @@ ReferenceDepth::~ReferenceDepth()
 
 namespace {
 
-struct RollWork {
-    int scopes = 0;
-    qint64 spent = 0;
-    bool reported = false;
-};
+using RollWork = RollWorkDetail::State;
 
-RollWork &rollWork()
-{
-    static RollWork work;
-    return work;
-}
+RollWork &rollWork() { return RollWorkDetail::gState; }
 
 // Object levels a stored roll may hold: a few dozen references to other
 // variables, far more than any roll a user writes.
@@ -281,11 +273,7 @@ bool holdsStoredRoll(const Variant &value, std::unordered_set<const void *> &see
 // While it lives, the roll's spent budget does not stop the little work of
 // making a roll of one number.
 struct FlatWork {
-    static int &depth()
-    {
-        static int d = 0;
-        return d;
-    }
+    static int &depth() { return RollWorkDetail::gState.flat; }
     FlatWork() { ++depth(); }
     ~FlatWork() { --depth(); }
     FlatWork(const FlatWork &) = delete;
@@ -371,17 +359,15 @@ RollWorkScope::RollWorkScope()
 RollWorkScope::~RollWorkScope() { --rollWork().scopes; }
 
 namespace {
-int &paidForDepth()
-{
-    static int depth = 0;
-    return depth;
-}
+int &paidForDepth() { return RollWorkDetail::gState.paidFor; }
 } // namespace
 
 WorkPaidFor::WorkPaidFor() { ++paidForDepth(); }
 WorkPaidFor::~WorkPaidFor() { --paidForDepth(); }
 
-bool SpendRollWork(qint64 units)
+RollWorkDetail::State RollWorkDetail::gState;
+
+bool RollWorkDetail::spendRollWorkSlowly(qint64 units)
 {
     RollWork &work = rollWork();
     if (work.scopes == 0 || paidForDepth() > 0)
@@ -410,12 +396,6 @@ bool RollWorkSpent()
 {
     const RollWork &work = rollWork();
     return work.scopes > 0 && paidForDepth() == 0 && FlatWork::depth() == 0 && work.spent >= kRollWorkBudget;
-}
-
-bool RollWorkLeftFor(qint64 units)
-{
-    const RollWork &work = rollWork();
-    return work.scopes == 0 || paidForDepth() > 0 || FlatWork::depth() > 0 || work.spent + units < kRollWorkBudget;
 }
 
 } // namespace RollValues

@@ -76,13 +76,41 @@ public:
     RollWorkScope(const RollWorkScope &) = delete;
     RollWorkScope &operator=(const RollWorkScope &) = delete;
 };
+namespace RollWorkDetail {
+// The budget of the roll in progress. It lives in rollvalues.cpp; it shows
+// here only for the inline part of SpendRollWork, which a roll calls for
+// every term and set.
+struct State {
+    int scopes = 0;  // RollWorkScope nesting
+    int paidFor = 0; // WorkPaidFor nesting
+    int flat = 0;    // rolls of one number being made
+    qint64 spent = 0;
+    bool reported = false;
+};
+extern State gState;
+bool spendRollWorkSlowly(qint64 units);
+} // namespace RollWorkDetail
 // Spends units of the running roll's budget; False once it is spent. Outside
 // any roll nothing is counted.
-bool SpendRollWork(qint64 units);
+inline bool SpendRollWork(qint64 units)
+{
+    RollWorkDetail::State &work = RollWorkDetail::gState;
+    if (work.scopes == 0 || work.paidFor > 0)
+        return true;
+    if (work.flat == 0 && work.spent + units <= kRollWorkBudget) {
+        work.spent += units;
+        return true;
+    }
+    return RollWorkDetail::spendRollWorkSlowly(units);
+}
 bool RollWorkSpent();
 // Whether spending units now, in any steps, would neither fail nor spend the
 // budget: work kept to be done later may be charged at once.
-bool RollWorkLeftFor(qint64 units);
+inline bool RollWorkLeftFor(qint64 units)
+{
+    const RollWorkDetail::State &work = RollWorkDetail::gState;
+    return work.scopes == 0 || work.paidFor > 0 || work.flat > 0 || work.spent + units < kRollWorkBudget;
+}
 // While it lives, nothing is counted and the budget is not spent: a node
 // made late from plain data the roll has already paid for (a term's die
 // record) costs it nothing again.

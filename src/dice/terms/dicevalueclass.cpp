@@ -129,11 +129,6 @@ void SortByValue(const VariantListPtr &list, const QString &order)
     }
 }
 
-int &TermNestingDepth()
-{
-    static int depth = 0;
-    return depth;
-}
 int &ReferenceDepth()
 {
     static int depth = 0;
@@ -143,16 +138,6 @@ int &ReferenceRefusals()
 {
     static int refusals = 0;
     return refusals;
-}
-qint64 &RepetitionsInTerm()
-{
-    static qint64 count = 0;
-    return count;
-}
-bool &RepetitionCapReported()
-{
-    static bool reported = false;
-    return reported;
 }
 namespace {
 qint64 gRepetitionCap = 0;
@@ -356,19 +341,18 @@ void DiceValueClass::makeRecord() const
         const_cast<DiceValueClass *>(this)->StoreValue(CalcKeys::Result, record);
 }
 
-DieRecordData DiceValueClass::plainNumberRecord(double value, const TablePtr &directives)
+void DiceValueClass::plainNumberRecord(DieRecordData &record, double value)
 {
     // What making the record's node would cost the roll.
     RollValues::SpendRollWork(RollValues::kRollNodeWork);
-    DieRecordData record;
     record.total = value;
-    record.directives = directives;
-    return record;
 }
 
 DieRecordData DiceValueClass::numberRecord(double value)
 {
-    DieRecordData record = plainNumberRecord(value, mDirectives());
+    DieRecordData record;
+    plainNumberRecord(record, value);
+    record.directives = mDirectives();
     record.diceSet = EvalServices::CurrentDiceSet();
     return record;
 }

@@ -105,23 +105,33 @@ public:
         DieRecordData record;        // "Result"
         Variant gaveUp = false;      // "GaveUp"
     };
-    // Whether a term of this text (its leading minus cut) is one that
-    // ComputePlain may compute: no marks, and plain numbers as its specials.
     // Where the specials stand: each one's text (nil when absent) and the
     // position of the first (from 1; 0: none).
     struct SpecialTexts {
         std::optional<QStringView> texts[3]; // inside the text searched
         int cut = 0;
     };
-    // found, when given, gets where its specials stand.
-    static bool MayComputePlain(QStringView text, SpecialTexts *found = nullptr);
-    // Computes text (its leading minus cut) into outcome as a term of set
-    // diceSet under those directives: the draws, messages and work of the
-    // node's own computing. False, with nothing done, when the term needs
-    // its node.
-    // specials, when given, is what MayComputePlain found in this very text.
-    static bool ComputePlain(QStringView text, const QString &diceSet, const TablePtr &directives,
-                             PlainOutcome &outcome, const SpecialTexts *specials = nullptr);
+    // What one pass over a text without marks finds: its dice letter, the
+    // signs it holds and, in a dice term, where its specials stand.
+    struct PlainScan {
+        int letterKind = -1; // the first "d", else "m", else "n": 0, 1, 2
+        int letterPos = 0;   // from 1; 0: none
+        quint8 signs = 0;    // ">", "<", "~" held: bits 1, 2, 4
+        SpecialTexts specials;
+        int specialValues[3] = {}; // each special's number, once MayComputePlain let it through
+    };
+    // Whether a term of this text (its leading minus cut) is one that
+    // ComputePlain may compute: no marks, and plain numbers as its specials.
+    // scan (fresh) gets what the pass over the text found.
+    static bool MayComputePlain(QStringView text, PlainScan &scan);
+    // Computes text (its leading minus cut) into outcome: the draws,
+    // messages and work of the node's own computing; the record's set and
+    // directives are the caller's to fill. False, with nothing done, when the
+    // term needs its node.
+    static bool ComputePlain(QStringView text, PlainOutcome &outcome);
+    // The same, scan being what MayComputePlain found in this very text when
+    // it let the text through.
+    static bool ComputePlain(QStringView text, PlainOutcome &outcome, const PlainScan &scan);
     // A term of text (the whole text of one term) kept light until its node
     // is asked for; nil when the text may need the node.
     static std::unique_ptr<LightTerms> NewLightTerms(LightContext &&context);
@@ -157,11 +167,17 @@ private:
     // text before the first of them and returns its position (0: none).
     int GetSpecials(QString &text);
     static SpecialTexts findSpecials(QStringView text);
-    // Whether every special found is a plain number.
-    static bool allPlainNumbers(const SpecialTexts &found);
-    // The specials of text as plain numbers, when every one of them is one
-    // and may be kept plain now; nothing is done when not.
-    static bool takePlainSpecials(QStringView text, const SpecialTexts &found, PlainOutcome &outcome);
+    // One pass over text: False when it holds a mark, else what it found
+    // (scan is fresh).
+    static bool scanPlain(QStringView text, PlainScan &scan);
+    // The specials of text from where its ">", "<" and "~" stand (from 1; 0: none).
+    // found is fresh.
+    static void specialsAt(QStringView text, int greater, int less, int drop, SpecialTexts &found);
+    // Whether every special found is a plain number, each read into values.
+    static bool readPlainNumbers(const SpecialTexts &found, int (&values)[3]);
+    // The specials MayComputePlain read in text, kept as plain numbers when
+    // they may be kept plain now; nothing is done when not.
+    static bool takePlainSpecials(QStringView text, const PlainScan &scan, PlainOutcome &outcome);
     // Takes over what ComputePlain left of text, as DoCalcNormal would have
     // left it.
     void adoptOutcome(const QString &text, PlainOutcome &&outcome);
@@ -239,7 +255,8 @@ private:
     // then made from the data, once. The engine reads the record through these.
     // A record of value alone, as newResult would make it.
     DieRecordData numberRecord(double value);
-    static DieRecordData plainNumberRecord(double value, const TablePtr &directives);
+    // Makes record (fresh) a record of value alone, charged as its node would be.
+    static void plainNumberRecord(DieRecordData &record, double value);
     void keepRecord(DieRecordData &&record);
     void keepResult(double value) { keepRecord(numberRecord(value)); }
     // Whether the term has a record, plain or made.

@@ -31,10 +31,12 @@ public:
 
 private:
     struct Term {
-        qsizetype from = 0;
-        qsizetype length = 0;
+        // Member by member: a term is large, and its buffers need no zeroing.
+        Term(qsizetype from = 0, qsizetype length = 0) : from(from), length(length) {}
+        qsizetype from;
+        qsizetype length;
         QString cut; // the text without its leading minus, when it had one
-        DiceValueClass::SpecialTexts specials; // where they stand in the text, as Add found them
+        DiceValueClass::PlainScan scan; // what Add found in the text
         DiceValueClass::LightMarks marks;
         DiceValueClass::PlainOutcome outcome; // once computed
     };
@@ -48,15 +50,13 @@ private:
 
 int LightDiceTerms::Add(qsizetype from, qsizetype length)
 {
-    DiceValueClass::SpecialTexts specials;
-    if (!DiceValueClass::MayComputePlain(QStringView(mContext.text).mid(from, length), &specials))
+    Term &term = mTerms.emplace_back(from, length);
+    if (!DiceValueClass::MayComputePlain(textOf(term), term.scan)) {
+        mTerms.removeLast();
         return -1;
+    }
     // What its node would have cost the roll.
     RollValues::SpendRollWork(RollValues::kRollNodeWork);
-    Term &term = mTerms.emplace_back();
-    term.from = from;
-    term.length = length;
-    term.specials = specials;
     return int(mTerms.size() - 1);
 }
 
@@ -80,8 +80,8 @@ std::optional<double> LightDiceTerms::Compute(int index)
     if (negate)
         term.cut = text.left(minus).toString().append(text.mid(minus + 1));
     // The specials found in the text stand elsewhere once its minus is cut.
-    if (!DiceValueClass::ComputePlain(negate ? QStringView(term.cut) : text, mContext.diceSet, mContext.directives,
-                                      term.outcome, negate ? nullptr : &term.specials))
+    if (negate ? !DiceValueClass::ComputePlain(term.cut, term.outcome)
+               : !DiceValueClass::ComputePlain(text, term.outcome, term.scan))
         return std::nullopt;
     term.marks.computed = true;
     term.marks.negated = negate;
@@ -135,7 +135,7 @@ void LightDiceTerms::Show(int index, StyledTextPtr &styled, bool showResult)
     DieRecordData &record = outcome.record;
     record.dropped = dropped;
     RollResult::ShowData(styled, record, nullptr, showResult,
-                         record.dice.empty() ? QString() : SortDirective(record.directives));
+                         record.dice.empty() ? QString() : SortDirective(mContext.directives));
     if (outcome.gaveUp.toBoolean())
         AppendRun(*styled, DiceValueClass::GaveUpNotice(outcome.gaveUp), kRed, true);
 }
@@ -152,6 +152,9 @@ BaseCalcPtr LightDiceTerms::MakeNode(int index, const Variant &parent)
     }
     const QString text = textOf(term).toString();
     node->AddSymbol(text);
+    // The record is in the term's set under its directives, as its node's would be.
+    term.outcome.record.diceSet = mContext.diceSet;
+    term.outcome.record.directives = mContext.directives;
     node->adoptLight(term.marks, term.marks.negated ? term.cut : text, std::move(term.outcome));
     return node;
 }

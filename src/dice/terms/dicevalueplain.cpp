@@ -15,6 +15,8 @@
 #include "storage/plainfilename.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 using namespace TermKeys;
 
@@ -50,6 +52,45 @@ DiceLetter diceLetter(QStringView text)
     return {};
 }
 
+// What an ASCII character is to the pass over a text without marks: a mark
+// (the text needs its node), a character the pass skips, a dice letter or
+// one of the specials' signs. The characters other than marks are those
+// TermHelpers::HoldsNoMarks lets through.
+enum CharClass : quint8 { Mark, Skipped, LetterD, LetterM, LetterN, Greater, Less, Tilde };
+
+constexpr std::array<quint8, 128> kCharClasses = [] {
+    std::array<quint8, 128> classes{};
+    for (const char c : std::string_view("0123456789. =+-"))
+        classes[size_t(c)] = Skipped;
+    for (const auto &[c, kind] : {std::pair{'d', LetterD}, {'D', LetterD}, {'m', LetterM}, {'M', LetterM},
+                                  {'n', LetterN}, {'N', LetterN}, {'>', Greater}, {'<', Less}, {'~', Tilde}})
+        classes[size_t(c)] = kind;
+    return classes;
+}();
+
+// A count, sides or number of a few digits alone, as they mostly are: read
+// here at once, to the value the roll text's own reading gives.
+bool fewDigits(QStringView text, double &value)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return false;
+    int read = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < u'0' || u > u'9')
+            return false;
+        read = read * 10 + (u - u'0');
+    }
+    value = read;
+    return true;
+}
+
+double countOrSides(QStringView text)
+{
+    double value;
+    return fewDigits(text, value) ? value : Numbers::val(text, nullptr);
+}
+
 // The "NormalType" of a dice letter's kind.
 const QString &normalType(int kind)
 {
@@ -57,48 +98,94 @@ const QString &normalType(int kind)
     return kinds[kind];
 }
 
-} // namespace
-
-bool DiceValueClass::MayComputePlain(QStringView text, SpecialTexts *found)
+DICE::DiceKind diceKind(const QString &type)
 {
-    if (!TermHelpers::HoldsNoMarks(text))
-        return false;
-    if (Text::SignsIn(text, "><~") == 0 || diceLetter(text).pos == 0)
-        return true;
-    const SpecialTexts specials = findSpecials(text);
-    if (found)
-        *found = specials;
-    return allPlainNumbers(specials);
+    for (int kind = 1; kind < 3; ++kind)
+        if (Text::Equals(type, normalType(kind)))
+            return DICE::DiceKind(kind);
+    return DICE::DiceKind::Dice;
 }
 
-bool DiceValueClass::ComputePlain(QStringView text, const QString &diceSet, const TablePtr &directives,
-                                  PlainOutcome &outcome, const SpecialTexts *known)
+} // namespace
+
+bool DiceValueClass::scanPlain(QStringView text, PlainScan &scan)
+{
+    // Where the first of each stands, from 1: "d", "m", "n", then ">" and
+    // "<" standing alone, and "~".
+    int at[6] = {};
+    quint8 signs = 0;
+    const char16_t *const chars = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i];
+        const quint8 kind = c < 128 ? kCharClasses[c] : quint8(Mark);
+        if (kind == Skipped)
+            continue;
+        if (kind == Mark)
+            return false;
+        const int first = kind - LetterD;
+        if (kind >= Greater) {
+            signs |= quint8(1 << (kind - Greater));
+            // A bound sign doubled («>>») is none.
+            if (kind != Tilde && ((i > 0 && chars[i - 1] == c) || (i + 1 < size && chars[i + 1] == c)))
+                continue;
+        }
+        if (at[first] == 0)
+            at[first] = int(i) + 1;
+    }
+    const int kind = at[0] != 0 ? 0 : at[1] != 0 ? 1 : at[2] != 0 ? 2 : -1;
+    scan.letterKind = kind;
+    scan.letterPos = kind < 0 ? 0 : at[kind];
+    scan.signs = signs;
+    if (scan.letterPos == 0 || signs == 0)
+        return true;
+    // ">=" and "<=" are no bounds.
+    for (int bound = 3; bound < 5; ++bound)
+        if (at[bound] != 0 && at[bound] < size && chars[at[bound]] == u'=')
+            at[bound] = 0;
+    specialsAt(text, at[3], at[4], at[5], scan.specials);
+    return true;
+}
+
+bool DiceValueClass::MayComputePlain(QStringView text, PlainScan &scan)
+{
+    if (!scanPlain(text, scan))
+        return false;
+    return scan.signs == 0 || scan.letterPos == 0 || readPlainNumbers(scan.specials, scan.specialValues);
+}
+
+bool DiceValueClass::ComputePlain(QStringView text, PlainOutcome &outcome)
+{
+    PlainScan scan;
+    return MayComputePlain(text, scan) && ComputePlain(text, outcome, scan);
+}
+
+bool DiceValueClass::ComputePlain(QStringView text, PlainOutcome &outcome, const PlainScan &scan)
 {
     outcome.stringOnly = text.isEmpty();
     outcome.calcLength = text.size();
-    const DiceLetter found = diceLetter(text);
-    if (found.pos == 0) {
-        outcome.record = plainNumberRecord(DICE::NumberInRollText(text.startsWith(u'~') ? text.mid(1) : text),
-                                           directives);
+    if (scan.letterPos == 0) {
+        const QStringView number = text.startsWith(u'~') ? text.mid(1) : text;
+        double value;
+        plainNumberRecord(outcome.record, fewDigits(number, value) ? value : DICE::NumberInRollText(number));
         outcome.dice = false;
     } else {
-        const int letterPos = found.pos;
+        const int letterPos = scan.letterPos;
         outcome.dice = true;
-        outcome.normalKind = std::max(found.kind, 0);
-        if (Text::SignsIn(text, "><~") != 0) {
-            const SpecialTexts specials = known ? *known : findSpecials(text);
-            if (!takePlainSpecials(text, specials, outcome))
+        outcome.normalKind = std::max(scan.letterKind, 0);
+        if (scan.signs != 0) {
+            if (!takePlainSpecials(text, scan, outcome))
                 return false;
-            if (specials.cut != 0)
-                text.truncate(specials.cut - 1);
+            if (scan.specials.cut != 0)
+                text.truncate(scan.specials.cut - 1);
             outcome.calcLength = text.size();
         }
-        double numDice = Numbers::val(text.left(letterPos - 1), nullptr);
+        double numDice = countOrSides(text.left(letterPos - 1));
         if (TermHelpers::ToCount(numDice) == 0) {
             numDice = 1;
             outcome.filledCount = true;
         }
-        double sides = Numbers::val(text.mid(letterPos), nullptr);
+        double sides = countOrSides(text.mid(letterPos));
         if (TermHelpers::ToCount(sides) == 0) {
             sides = 20;
             outcome.filledSides = true;
@@ -109,16 +196,14 @@ bool DiceValueClass::ComputePlain(QStringView text, const QString &diceSet, cons
         outcome.specialValues[2] = std::max(outcome.specialValues[2], 0.0);
         const DICE::SetSpecial greater = outcome.special(0);
         const DICE::SetSpecial less = outcome.special(1);
-        DICE::RolledDice rolled = DICE::RollDiceSet(TermHelpers::ToCount(numDice), TermHelpers::ToCount(sides),
-                                                    greater, less, outcome.special(2), normalType(outcome.normalKind));
-        outcome.record.directives = directives;
-        RollResult::TotalInto(outcome.record, std::move(rolled.dice), rolled.drop);
+        const DICE::RolledSet rolled =
+            DICE::RollDiceSet(outcome.record.dice, TermHelpers::ToCount(numDice), TermHelpers::ToCount(sides), greater,
+                              less, outcome.special(2), DICE::DiceKind(outcome.normalKind));
+        RollResult::TotalInto(outcome.record, rolled.drop);
         const double total = outcome.record.total;
         const bool holds = (!greater || greater.Value() < total) && (!less || total < less.Value());
         outcome.gaveUp = TermHelpers::GaveUpMark(holds, rolled.sets, DICE::kMaxBoundRerolls);
     }
-    // So it reaches the record.
-    outcome.record.diceSet = diceSet;
     return true;
 }
 
@@ -191,8 +276,11 @@ void DiceValueClass::DoCalcNormal()
     QString text = calc();
     const bool plain = TermHelpers::HoldsNoMarks(text);
     if (plain) {
+        // The record's set and directives as they stand before the term rolls.
         PlainOutcome outcome;
-        if (ComputePlain(text, DiceSet(), mDirectives(), outcome)) {
+        outcome.record.diceSet = DiceSet();
+        outcome.record.directives = mDirectives();
+        if (ComputePlain(text, outcome)) {
             adoptOutcome(text, std::move(outcome));
             return;
         }
@@ -291,12 +379,12 @@ bool DiceValueClass::calcDiceTerm(QString &text, int letterPos, const QString &n
     const DICE::SetSpecial less = special(LessThan);
     const DICE::SetSpecial drop = special(NumDrop);
 
-    DICE::RolledDice rolled = DICE::RollDiceSet(TermHelpers::ToCount(numDice), TermHelpers::ToCount(sides), greater,
-                                                less, drop, normalType);
     DieRecordData record;
+    const DICE::RolledSet rolled = DICE::RollDiceSet(record.dice, TermHelpers::ToCount(numDice),
+                                                     TermHelpers::ToCount(sides), greater, less, drop, diceKind(normalType));
     record.directives = mDirectives();
     record.diceSet = EvalServices::CurrentDiceSet();
-    RollResult::TotalInto(record, std::move(rolled.dice), rolled.drop);
+    RollResult::TotalInto(record, rolled.drop);
     const double total = record.total;
     keepRecord(std::move(record));
     const bool holds = (!greater || greater.Value() < total) && (!less || total < less.Value());

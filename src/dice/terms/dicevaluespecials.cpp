@@ -19,13 +19,6 @@ using namespace TermKeys;
 
 namespace {
 
-// Where a special stands in the text: x the position of its character (from
-// 1, 0 when absent), y the length from it up to the next special or the end.
-struct Range {
-    int x = 0;
-    int y = 0;
-};
-
 // Where the roll text search finds a one-character mark (from 1, 0 when
 // absent): in a text without marks or sections, the first one that is not
 // half of a doubled "<<" or ">>".
@@ -68,43 +61,38 @@ bool isPlainNumber(QStringView text)
 // expression, its term and the term's record.
 constexpr qint64 kNumberRollWork = 4 * RollValues::kRollNodeWork;
 
-Range rangeOf(int pos, int other1, int other2, int length)
-{
-    Range range;
-    if (pos == 0)
-        return range;
-    range.x = pos;
-    int next = 0;
-    for (int other : {other1, other2})
-        if (other > pos && (next == 0 || other < next))
-            next = other;
-    range.y = next != 0 ? next - pos : length - pos + 1;
-    return range;
-}
-
 } // namespace
 
 const NodeKey *const DiceValueClass::kSpecialKeys[3] = {&GreaterThan, &LessThan, &NumDrop};
 
 DiceValueClass::SpecialTexts DiceValueClass::findSpecials(QStringView text)
 {
-    SpecialTexts found;
     const bool plain = TermHelpers::HoldsNoMarks(text);
     // Most texts hold none of the three, or only a "~": one plain pass tells.
     const quint32 signs = Text::SignsIn(text, "><~");
     const int g = (signs & 1) ? findBound(text, u'>', plain) : 0;
     const int l = (signs & 2) ? findBound(text, u'<', plain) : 0;
     const int d = (signs & 4) ? findMark(text, u'~', plain) : 0;
-    const int length = int(text.size());
-    const Range ranges[3] = {rangeOf(g, l, d, length), rangeOf(l, g, d, length), rangeOf(d, l, g, length)};
-    for (int i = 0; i < 3; ++i) {
-        const Range &range = ranges[i];
-        if (range.x != 0 && range.y != 0)
-            found.texts[i] = text.mid(range.x, range.y - 1);
-        if (range.x != 0 && (found.cut == 0 || range.x < found.cut))
-            found.cut = range.x;
-    }
+    SpecialTexts found;
+    specialsAt(text, g, l, d, found);
     return found;
+}
+
+void DiceValueClass::specialsAt(QStringView text, int g, int l, int d, SpecialTexts &found)
+{
+    // Each special runs from its sign up to the next special's sign or the end.
+    const int at[3] = {g, l, d};
+    for (int i = 0; i < 3; ++i) {
+        if (at[i] == 0)
+            continue;
+        int next = int(text.size()) + 1;
+        for (const int other : at)
+            if (other > at[i] && other < next)
+                next = other;
+        found.texts[i] = text.mid(at[i], next - at[i] - 1);
+        if (found.cut == 0 || at[i] < found.cut)
+            found.cut = at[i];
+    }
 }
 
 int DiceValueClass::GetSpecials(QString &text)
@@ -133,11 +121,19 @@ int DiceValueClass::GetSpecials(QString &text)
     return found.cut;
 }
 
-bool DiceValueClass::allPlainNumbers(const SpecialTexts &found)
+bool DiceValueClass::readPlainNumbers(const SpecialTexts &found, int (&values)[3])
 {
-    for (const std::optional<QStringView> &text : found.texts)
-        if (text && !isPlainNumber(*text))
+    for (int i = 0; i < 3; ++i) {
+        if (!found.texts[i])
+            continue;
+        const QStringView text = *found.texts[i];
+        if (!isPlainNumber(text))
             return false;
+        int value = 0;
+        for (const QChar c : text)
+            value = value * 10 + (c.unicode() - u'0');
+        values[i] = value;
+    }
     return true;
 }
 
@@ -151,12 +147,10 @@ bool mayKeepPlainNow(int count)
 
 } // namespace
 
-bool DiceValueClass::takePlainSpecials(QStringView text, const SpecialTexts &found, PlainOutcome &outcome)
+bool DiceValueClass::takePlainSpecials(QStringView text, const PlainScan &scan, PlainOutcome &outcome)
 {
-    if (!allPlainNumbers(found))
-        return false;
-    const int count = int(std::count_if(std::begin(found.texts), std::end(found.texts),
-                                        [](const std::optional<QStringView> &text) { return text.has_value(); }));
+    const SpecialTexts &found = scan.specials;
+    const int count = int(found.texts[0].has_value()) + found.texts[1].has_value() + found.texts[2].has_value();
     // Each one in turn would find the work left for it: so all of them together.
     if (!mayKeepPlainNow(count))
         return false;
@@ -166,11 +160,7 @@ bool DiceValueClass::takePlainSpecials(QStringView text, const SpecialTexts &fou
             continue;
         RollValues::SpendRollWork(kNumberRollWork);
         outcome.specials |= quint8(1 << i);
-        // A plain number: a few digits.
-        int value = 0;
-        for (const QChar c : *found.texts[i])
-            value = value * 10 + (c.unicode() - u'0');
-        outcome.specialValues[i] = double(value);
+        outcome.specialValues[i] = double(scan.specialValues[i]);
         outcome.specialFrom[i] = found.texts[i]->data() - text.data();
         outcome.specialLength[i] = found.texts[i]->size();
     }

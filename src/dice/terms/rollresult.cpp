@@ -152,7 +152,7 @@ double RollResult::dieAt(int index) const
 namespace {
 // Dice span few faces: a big set is sorted by counting each face, a small
 // one by comparison.
-void sortWholeNumbers(std::vector<int> &dice, bool descending)
+void sortWholeNumbers(std::span<int> dice, bool descending)
 {
     constexpr size_t kCountingFrom = 64;
     constexpr int kMaxFaces = 4096;
@@ -194,14 +194,15 @@ void sortWholeNumbers(std::vector<int> &dice, bool descending)
 namespace {
 // Plain whole numbers: equal dice cannot be told apart, so any sort gives
 // the order the stable sort of the list would.
-void sortPlainDice(std::vector<int> &dice, const QString &order)
+template <class Dice>
+void sortPlainDice(Dice &dice, const QString &order)
 {
     // The directive is mostly written as the word itself: an exact match is quickest.
     static const QString descending = QStringLiteral("Descending");
     if (order == descending || Text::Equals(order, descending))
-        sortWholeNumbers(dice, true);
+        sortWholeNumbers(std::span<int>(dice.data(), size_t(dice.size())), true);
     else if (Text::Equals(order, QStringLiteral("Ascending")))
-        sortWholeNumbers(dice, false);
+        sortWholeNumbers(std::span<int>(dice.data(), size_t(dice.size())), false);
     else
         TermHelpers::SortByValue(nullptr, order); // "None", or the report of an unknown order
 }
@@ -414,28 +415,49 @@ void RollResult::showDice(StyledText &styled, bool dropped, bool underline)
 
 // --- Plain records ---------------------------------------------------------------------
 
-void RollResult::TotalInto(DieRecordData &data, std::vector<int> dice, int numDrop)
+void RollResult::TotalInto(DieRecordData &data, int numDrop)
 {
+    const DICE::DiceList &dice = data.dice;
     data.rolled = true;
-    data.left.clear();
-    if (numDrop <= 0 && dice.size() < kMaxPlainDice) {
-        // Whole numbers: any order of adding gives the same sum.
-        data.numDrop = 0;
-        data.total = double(std::reduce(dice.begin(), dice.end(), qint64(0)));
-    } else {
-        QVarLengthArray<int, 32> sorted(dice.begin(), dice.end());
-        const auto [kept, total] = keepHighest(sorted, numDrop);
-        data.left.assign(sorted.begin() + kept, sorted.end());
-        data.numDrop = int(sorted.size()) - kept;
-        data.total = total;
+    if (!data.left.isEmpty())
+        data.left.clear();
+    data.numDrop = 0;
+    // Whole numbers: any order of adding gives the same sum.
+    const qint64 sum = std::reduce(dice.begin(), dice.end(), qint64(0));
+    if (numDrop <= 0 || dice.isEmpty()) {
+        data.total = double(sum);
+        return;
     }
-    data.dice = std::move(dice);
+    if (numDrop == 1) {
+        // The lowest die alone, as «4d6~1» mostly asks.
+        const int lowest = *std::min_element(dice.begin(), dice.end());
+        data.left.push_back(lowest);
+        data.numDrop = 1;
+        data.total = double(sum - lowest);
+        return;
+    }
+    // The lowest dice, highest first, and the sum of the others; a handful
+    // is sorted without a heap block.
+    constexpr qsizetype kOnStack = 32;
+    std::array<int, kOnStack> few;
+    std::vector<int> many;
+    if (dice.size() > kOnStack)
+        many.assign(dice.begin(), dice.end());
+    else
+        std::copy(dice.begin(), dice.end(), few.begin());
+    const std::span<int> sorted(many.empty() ? few.data() : many.data(), size_t(dice.size()));
+    sortWholeNumbers(sorted, true);
+    const size_t kept = sorted.size() - size_t(std::min<qsizetype>(numDrop, dice.size()));
+    for (size_t i = kept; i < sorted.size(); ++i)
+        data.left.push_back(sorted[i]);
+    data.numDrop = qint32(data.left.size());
+    data.total = double(sum - std::reduce(data.left.begin(), data.left.end(), qint64(0)));
 }
 
 RollResultPtr RollResult::FromData(DieRecordData &&data, const Variant &parent)
 {
     const RollResultPtr record = New(data.directives, parent);
-    record->mDice = std::move(data.dice);
+    record->mDice.assign(data.dice.begin(), data.dice.end());
     record->mRolledInto = data.rolled;
     if (data.rolled)
         record->StoreValue(kNumDrop, data.numDrop);
@@ -486,7 +508,7 @@ void RollResult::ShowData(const StyledTextPtr &styled, DieRecordData &data, cons
                 }
             return false;
         };
-        appendDiceList(*styled, styles, n, [&data](int i) { return data.dice[size_t(i)]; },
+        appendDiceList(*styled, styles, n, [&data](int i) { return data.dice[i]; },
                        leftOut, data.dropped);
     }
     appendRecordTail(styled, condition, hasDice, showTotal, data.dropped, data.underline, data.total);

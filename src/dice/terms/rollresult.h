@@ -22,8 +22,8 @@ using RollResultPtr = std::shared_ptr<RollResult>;
 // asks for the record itself: the RollResult made from it then holds the
 // same keys and values, in the same order, as one made at once.
 struct DieRecordData {
-    std::vector<int> dice;    // "Rolls", in the order rolled or as a display last sorted them
-    std::vector<int> left;    // the dice left out of the total ("DropThese"), highest first
+    DICE::DiceList dice;      // "Rolls", in the order rolled or as a display last sorted them
+    QVarLengthArray<int, 4> left; // the dice left out of the total ("DropThese"), highest first
     double total = 0;         // "Result"
     qint32 numDrop = 0;       // "NumDrop"
     bool rolled = false;      // filled by dice rolling: it holds "DropThese" and its "Rolls"
@@ -67,8 +67,8 @@ public:
     // The key under which "DropThese" counts dice of that value.
     static QString DropKey(double value);
 
-    // A plain record of a set of dice, totalled as DoTotal totals it.
-    static void TotalInto(DieRecordData &data, std::vector<int> dice, int numDrop);
+    // Totals the dice a plain record holds as DoTotal totals a record's.
+    static void TotalInto(DieRecordData &data, int numDrop);
     // The node of a plain record, its parent given.
     static RollResultPtr FromData(DieRecordData &&data, const Variant &parent);
     // ShowRollResult of a plain record, its dice sorted by sortOrder as the

@@ -107,15 +107,28 @@ void SortByValue(const VariantListPtr &list, const QString &order);
 
 // The module's depth counters: terms being computed inside one another, and
 // button links, variables, tables and scripts being rolled inside one another.
-int &TermNestingDepth();
+// Inline: a roll asks for these around every term it computes.
+inline int &TermNestingDepth()
+{
+    static int depth = 0;
+    return depth;
+}
 int &ReferenceDepth();
 // How many references were refused at the depth limit so far.
 int &ReferenceRefusals();
 // Bracket repetitions rolled since the outermost term being computed began,
 // so that nested counts («1000[1000[1000[d6]]]») cannot multiply past the
 // cap of one term; and whether the user has been told that it was reached.
-qint64 &RepetitionsInTerm();
-bool &RepetitionCapReported();
+inline qint64 &RepetitionsInTerm()
+{
+    static qint64 count = 0;
+    return count;
+}
+inline bool &RepetitionCapReported()
+{
+    static bool reported = false;
+    return reported;
+}
 // That cap: DICE::kMaxDiceInSet, the cap of the dice one term may roll.
 // Tests lower it so that reaching it stays quick; 0 restores it.
 qint64 RepetitionCap();

@@ -290,6 +290,31 @@ TEST_F(RollResultTest, DiceKeptAsideReadAsTheListAppendingWouldHaveMade)
     EXPECT_TRUE(console.errors().isEmpty()) << console.errors().join(u'|').toStdString();
 }
 
+// A term keeps its record as plain data, totalled in place: that record
+// totals, shows and writes as the node that totals its dice itself, whatever
+// the drop count and ties among the lowest dice.
+TEST_F(RollResultTest, PlainRecordTotalsShowsAndWritesAsTheNode)
+{
+    const QList<double> dice{3, 1, 4, 1, 5, 1};
+    for (const int drop : {-1, 0, 1, 2, 3, 4, 6, 9}) {
+        SCOPED_TRACE(drop);
+        const RollResultPtr node = record(dice, drop, QStringLiteral("Descending"));
+        DieRecordData data;
+        for (const double die : dice)
+            data.dice.append(int(die));
+        RollResult::TotalInto(data, drop);
+        EXPECT_EQ(data.total, node->GetValue());
+        EXPECT_EQ(data.numDrop, node->Value(QStringLiteral("NumDrop")).toInteger());
+        // Shown, both sort their dice.
+        auto shown = StyledText::create();
+        RollResult::ShowData(shown, data, nullptr, true, QStringLiteral("Descending"));
+        EXPECT_EQ(TermTest::notation(shown), show(node));
+        data.directives = node->mDirectives();
+        data.diceSet = node->Value(QStringLiteral("DiceSet")).toString();
+        EXPECT_EQ(RollResult::FromData(std::move(data), Variant())->ToXMLString(), node->ToXMLString());
+    }
+}
+
 // Once "Rolls" is made it holds the record's dice: what a script writes into
 // it is what the record shows and totals.
 TEST_F(RollResultTest, WritesToTheDiceListAreWhatTheRecordHolds)
