@@ -75,6 +75,10 @@ void RollClass::ShowForBracketCalculation(StyledTextPtr &styled, bool showResult
     if (!expressionsPlain() && !Calculators())
         return;
     const DisplayScope scope;
+    if (expressionsPlain() && lightKept()) {
+        showLight(styled, showResult);
+        return;
+    }
     const QVarLengthArray<BaseCalcPtr, 1> shown = expressions();
     const qsizetype n = shown.size();
     const bool separate = SeparateLines();

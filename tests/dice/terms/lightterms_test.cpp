@@ -73,7 +73,9 @@ TEST_F(LightTermsTest, EveryStepSeesWhatTermNodesShow)
                             "0d0*n6",     "3d6>9<15~1", "7 / 2 - 5 ^ 2",  "1d4;2d8+1",    "3 d6 + ~2",
                             "5d6~9",      "d>1",        "99999999999999999999999+1", "1d6>5<2", "2d6 - -1",
                             // a term that needs its node while the expression is cut or computed
-                            "3d6~d2+1",   "2 * 4d6>1d3", "1d1000000000000"};
+                            "3d6~d2+1",   "2 * 4d6>1d3", "1d1000000000000",
+                            // the inside of parentheses, kept without its node too
+                            "(1d8+3)*2",  "((2d6))+1",  "(3d6~d2)",       "2(d6+1)"};
     const std::vector<std::vector<Step>> scripts{
         {kShow, kXml},
         {kXml, kShow, kValue},
