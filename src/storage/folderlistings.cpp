@@ -55,7 +55,7 @@ bool stampOf(const QByteArray &path, Stamp &stamp)
 
 bool settled(const Stamp &stamp)
 {
-    const qint64 now = Clock::currentDateTime().toSecsSinceEpoch();
+    const qint64 now = Clock::currentMSecsSinceEpoch() / 1000;
     const qint64 last = std::max(stamp.modified.tv_sec, stamp.changed.tv_sec);
     return now - last > kSettleSeconds;
 }

@@ -2,6 +2,8 @@
 
 #include "storage/folderlistings.h"
 
+#include "platform/folderitem.h"
+
 #include <QDir>
 
 #include <algorithm>
@@ -48,7 +50,7 @@ std::optional<Folder> enter(const Folder &parent, const QString &name, bool isLi
     // Resolving a path costs a system call per component: only links need it.
     QString canonical = parent.canonicalPath + u'/' + name;
     if (isLink) {
-        canonical = QFileInfo(path).canonicalFilePath();
+        canonical = FolderItem::CanonicalPath(path);
         if (leadsBackUp(canonical, parent.canonicalPath) || (parent.walked && parent.walked->contains(canonical)))
             return std::nullopt;
     }
@@ -59,7 +61,7 @@ std::optional<Folder> enter(const Folder &parent, const QString &name, bool isLi
 
 Folder start(const QString &path)
 {
-    Folder folder{path, QFileInfo(path).canonicalFilePath(), 0, std::make_shared<QSet<QString>>()};
+    Folder folder{path, FolderItem::CanonicalPath(path), 0, std::make_shared<QSet<QString>>()};
     folder.walked->insert(folder.canonicalPath);
     return folder;
 }
