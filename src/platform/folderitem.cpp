@@ -1,5 +1,6 @@
 #include "platform/folderitem.h"
 
+#include "platform/folderentries.h"
 #include "platform/savefile.h"
 #include "platform/text.h"
 
@@ -254,15 +255,9 @@ QStringList FolderItem::listing() const
     // Straight from the system: the file engine's iterator would build an
     // entry and its status holder for every name only to hand the name on.
     QStringList names;
-    if (DIR *dir = ::opendir(QFile::encodeName(mPath).constData())) {
-        while (const dirent *entry = ::readdir(dir)) {
-            const char *name = entry->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-                continue;
-            names.append(QFile::decodeName(name));
-        }
-        ::closedir(dir);
-    }
+    FolderEntries::ForEach(QFile::encodeName(mPath), [&names](const char *name, unsigned char) {
+        names.append(QFile::decodeName(name));
+    });
     // Letter case ignored first, then exact, so the order never depends on the disk.
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int folded = Text::Compare(a, b);
@@ -426,10 +421,12 @@ std::optional<QByteArray> FolderItem::ReadAllBytes() const
     }
     // The size the file tells is read in one call; a file that tells none,
     // or gives less at once, is read on until its end.
-    QByteArray data;
-    qsizetype used = 0;
+    // The first block is taken at its exact size: growing rounds it up to a
+    // power of two, a larger block the heap must find fresh pages for.
     const qsizetype told = S_ISREG(status.st_mode) ? qsizetype(status.st_size) : 0;
-    for (qsizetype want = told > 0 ? told : 16384;;) {
+    QByteArray data(told > 0 ? told : 16384, Qt::Uninitialized);
+    qsizetype used = 0;
+    for (qsizetype want = data.size();;) {
         data.resize(used + want);
         const ssize_t got = ::read(fd, data.data() + used, size_t(want));
         if (got < 0) {

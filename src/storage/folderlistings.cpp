@@ -1,6 +1,7 @@
 #include "storage/folderlistings.h"
 
 #include "platform/clock.h"
+#include "platform/folderentries.h"
 #include "platform/text.h"
 
 #include <QFile>
@@ -60,29 +61,20 @@ bool settled(const Stamp &stamp)
     return now - last > kSettleSeconds;
 }
 
-bool isDotName(const char *name)
-{
-    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
-}
-
 Listing readFolder(const QByteArray &path)
 {
     Listing listing;
-    DIR *dir = ::opendir(path.constData());
-    if (!dir)
-        return listing;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (isDotName(entry->d_name))
-            continue;
-        const QString name = QFile::decodeName(entry->d_name);
-        if (entry->d_type == DT_DIR)
+    const bool opened = FolderEntries::ForEach(path, [&listing](const char *entryName, unsigned char kind) {
+        const QString name = QFile::decodeName(entryName);
+        if (kind == DT_DIR)
             listing.folders.append(name);
-        else if (entry->d_type == DT_REG)
+        else if (kind == DT_REG)
             listing.files.insert(name);
         else
             listing.others.append(name);
-    }
-    ::closedir(dir);
+    });
+    if (!opened)
+        return listing;
     for (const QString &name : std::as_const(listing.files)) {
         QString &first = listing.foldedFiles[Text::Fold(name)];
         if (first.isEmpty() || listedBefore(name, first))

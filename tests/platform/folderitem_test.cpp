@@ -416,3 +416,15 @@ TEST_F(FolderItemTest, OnlyALeadingDotHidesAnItem)
         EXPECT_EQ(FolderItem::fromPath(path)->Visible(), !QFileInfo(path).isHidden());
     }
 }
+
+TEST_F(FolderItemTest, AListingOfManyLongNamesHoldsThemAll)
+{
+    // More names than one batch of the system's listing holds.
+    const QString stem(120, u'n');
+    for (int i = 0; i < 300; ++i)
+        makeFile(stem + QString::number(1000 + i));
+    auto folder = root();
+    ASSERT_EQ(folder->Count(), 300);
+    EXPECT_EQ(folder->Item(1)->Name(), stem + "1000");
+    EXPECT_EQ(folder->Item(300)->Name(), stem + "1299");
+}
