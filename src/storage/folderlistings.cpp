@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <memory>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -39,9 +40,11 @@ struct Kept {
     Listing listing;
 };
 
-QHash<QString, Kept> &kept()
+// Held through pointers: the table's first block of entries stays small
+// (a start-up lists a handful of folders).
+QHash<QString, std::shared_ptr<const Kept>> &kept()
 {
-    static QHash<QString, Kept> listings;
+    static QHash<QString, std::shared_ptr<const Kept>> listings;
     return listings;
 }
 
@@ -149,13 +152,13 @@ Listing read(const QString &folderPath)
     if (!stampOf(path, stamp))
         return Listing();
     const auto found = kept().constFind(folderPath);
-    if (found != kept().constEnd() && found->stamp == stamp)
-        return found->listing;
+    if (found != kept().constEnd() && (*found)->stamp == stamp)
+        return (*found)->listing;
     Listing listing = readFolder(path);
     if (settled(stamp)) {
         if (kept().size() >= kMaxKept)
             kept().clear();
-        kept().insert(folderPath, Kept{stamp, listing});
+        kept().insert(folderPath, std::make_shared<const Kept>(Kept{stamp, listing}));
     } else {
         kept().remove(folderPath);
     }
