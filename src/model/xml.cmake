@@ -28,6 +28,7 @@ list(APPEND VL_MODEL_SOURCES
     xmldomsink.cpp
     xmlmodule.h
     xmlnames.cpp
+    blockarray_p.h
     xmlnodetree.cpp xmlnodetree_p.h
     xmlparse.cpp
     xmlreaders_p.h

@@ -1,9 +1,10 @@
 #pragma once
 // A parsed document in compact form: the same nodes that ParseXml puts into
 // a QDomDocument (elements, their attributes, the texts kept and comments),
-// held in two arrays. Reading a large document this way takes a fraction of
+// held in two arrays of small blocks. Reading a large document this way takes a fraction of
 // the memory and time of the DOM; objects that read themselves through the
 // DOM get a DOM copy of their own element only.
+#include "model/blockarray_p.h"
 #include "model/xmldocuments.h"
 
 #include <QDomDocument>
@@ -61,8 +62,8 @@ public:
     void reserveFor(qsizetype markupStarts, qsizetype attributeMarks = -1);
 
 private:
-    std::vector<Node> mNodes;
-    std::vector<Attribute> mAttributes;
+    BlockArray<Node> mNodes;
+    BlockArray<Attribute> mAttributes;
     int mLastTopNode = -1;
     int mFirstTopNode = -1;
 };

@@ -29,6 +29,9 @@ QString applicationFolder()
 QString installFolder()
 {
     const QString app = applicationFolder();
+    // Only a bundle's folder needs the file information class.
+    if (!app.endsWith(QLatin1String(".app"), Qt::CaseInsensitive))
+        return app;
     const QFileInfo info(app);
     return info.fileName().endsWith(QLatin1String(".app"), Qt::CaseInsensitive) ? info.absolutePath() : app;
 }

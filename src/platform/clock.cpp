@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 
+#include <ctime>
+
 namespace {
 
 QElapsedTimer &startTimer()
@@ -38,6 +40,18 @@ QDateTime currentDateTime()
         return dateSource()();
     return QDateTime::currentDateTime();
 }
+
+qint64 currentMSecsSinceEpoch()
+{
+    if (dateSource())
+        return dateSource()().toMSecsSinceEpoch();
+    // Straight from the system: a date class's first use costs more than the answer.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+bool hasDateTimeSource() { return bool(dateSource()); }
 
 void setTicksSource(std::function<qint64()> source) { ticksSource() = std::move(source); }
 void setMicrosecondsSource(std::function<double()> source) { microsSource() = std::move(source); }

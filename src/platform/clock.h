@@ -9,6 +9,9 @@ namespace Clock {
 qint64 ticks();
 double microseconds();
 QDateTime currentDateTime();
+// The current instant in milliseconds since 1970 UTC, the test source's when one is set.
+qint64 currentMSecsSinceEpoch();
+bool hasDateTimeSource();
 
 // Test seams: an empty function restores the real clock.
 void setTicksSource(std::function<qint64()> source);

@@ -4,8 +4,12 @@
 
 #include <QLocale>
 #include <cmath>
+#include <ctime>
 
 namespace {
+
+// From 1 January 1904 to 1 January 1970: 24,107 days.
+constexpr qint64 kMSecs1904To1970 = 24107LL * 86400 * 1000;
 
 const QDateTime &epoch()
 {
@@ -30,9 +34,24 @@ Date Date::fromQDateTime(const QDateTime &dt)
     return Date(double(epoch().msecsTo(wall)) / 1000.0);
 }
 
+Date Date::fromMSecsSinceEpoch(qint64 msecs)
+{
+    // The C library's local time, which the date classes use underneath, asked
+    // directly: their first use costs a start-up more than the answer. tzset
+    // follows a changed time zone, as they do.
+    ::tzset();
+    const time_t seconds = time_t(msecs >= 0 ? msecs / 1000 : -((999 - msecs) / 1000));
+    tm local{};
+    if (!::localtime_r(&seconds, &local))
+        return fromQDateTime(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC));
+    return Date(double(msecs + qint64(local.tm_gmtoff) * 1000 + kMSecs1904To1970) / 1000.0);
+}
+
 Date Date::now()
 {
-    return fromQDateTime(Clock::currentDateTime());
+    if (Clock::hasDateTimeSource())
+        return fromQDateTime(Clock::currentDateTime());
+    return fromMSecsSinceEpoch(Clock::currentMSecsSinceEpoch());
 }
 
 QDateTime Date::wallClock() const

@@ -12,6 +12,8 @@ public:
     Date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
     static Date fromQDateTime(const QDateTime &dt);
+    // The local wall-clock time of an instant given in milliseconds since 1970 UTC.
+    static Date fromMSecsSinceEpoch(qint64 msecs);
     static Date now();
 
     double totalSeconds() const { return mTotalSeconds; }

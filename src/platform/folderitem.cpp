@@ -1,5 +1,6 @@
 #include "platform/folderitem.h"
 
+#include "platform/folderentries.h"
 #include "platform/savefile.h"
 #include "platform/text.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,8 +33,37 @@ bool statusOf(const QString &path, struct stat &status)
     return ::stat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
+// Whether cleaning leaves the path as it is: from the root, with no empty,
+// "." or ".." part and no separator at its end.
+bool alreadyClean(const QString &path)
+{
+    const qsizetype size = path.size();
+    if (size == 0 || path.front() != u'/')
+        return false;
+    if (size == 1)
+        return true;
+    if (path.back() == u'/')
+        return false;
+    const QChar *const text = path.constData();
+    qsizetype partStart = 1;
+    for (qsizetype at = 1; at <= size; ++at) {
+        if (at < size && text[at] != u'/')
+            continue;
+        const qsizetype length = at - partStart;
+        if (length == 0 || (text[partStart] == u'.' && (length == 1 || (length == 2 && text[partStart + 1] == u'.'))))
+            return false;
+        partStart = at + 1;
+    }
+    return true;
+}
+
 QString absoluteClean(const QString &path)
 {
+#ifndef Q_OS_WIN
+    // Most paths are built clean; the framework's cleaning is only needed for the rest.
+    if (alreadyClean(path))
+        return path;
+#endif
     // Only a relative path needs the current folder (a system call to find);
     // a path from the root, or one of Qt's resources, is taken as it is.
     const bool absolute = path.startsWith(u'/') || !onDisk(path);
@@ -65,6 +96,22 @@ FolderItemPtr FolderItem::fromPath(const QString &path)
     return std::make_shared<FolderItem>(path);
 }
 
+QString FolderItem::CanonicalPath(const QString &path)
+{
+    if (onDisk(path)) {
+        // The system's resolution, which the file information classes use
+        // underneath, without their set-up around it.
+        if (char *resolved = ::realpath(QFile::encodeName(path).constData(), nullptr)) {
+            const QString canonical = QFile::decodeName(resolved);
+            ::free(resolved);
+            return canonical;
+        }
+        if (errno == ENOENT)
+            return QString();
+    }
+    return QFileInfo(path).canonicalFilePath();
+}
+
 bool FolderItem::fail(int code) const
 {
     mLastError = code;
@@ -90,7 +137,11 @@ QString FolderItem::Name() const
 
 QString FolderItem::NativePath() const
 {
+#ifdef Q_OS_WIN
     return QDir::toNativeSeparators(mPath);
+#else
+    return mPath;
+#endif
 }
 
 // The questions below go straight to the system where they can: each costs
@@ -113,7 +164,14 @@ bool FolderItem::Directory() const
 
 bool FolderItem::Visible() const
 {
-    return !Name().startsWith(u'.') && !QFileInfo(mPath).isHidden();
+    if (Name().startsWith(u'.'))
+        return false;
+#ifndef Q_OS_DARWIN
+    // Elsewhere a name with a leading dot is all that hides a file on disk.
+    if (onDisk(mPath))
+        return true;
+#endif
+    return !QFileInfo(mPath).isHidden();
 }
 
 bool FolderItem::IsReadable() const
@@ -150,6 +208,16 @@ qint64 FolderItem::Length() const
 
 Date FolderItem::ModificationDate() const
 {
+    if (onDisk(mPath)) {
+        struct stat status;
+        if (!statusOf(mPath, status)) {
+            fail(FileError::FileNotFound);
+            return Date();
+        }
+        succeed();
+        // Whole milliseconds, as the file information classes give them.
+        return Date::fromMSecsSinceEpoch(qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000);
+    }
     const QFileInfo info(mPath);
     if (!info.exists()) {
         fail(FileError::FileNotFound);
@@ -187,15 +255,9 @@ QStringList FolderItem::listing() const
     // Straight from the system: the file engine's iterator would build an
     // entry and its status holder for every name only to hand the name on.
     QStringList names;
-    if (DIR *dir = ::opendir(QFile::encodeName(mPath).constData())) {
-        while (const dirent *entry = ::readdir(dir)) {
-            const char *name = entry->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-                continue;
-            names.append(QFile::decodeName(name));
-        }
-        ::closedir(dir);
-    }
+    FolderEntries::ForEach(QFile::encodeName(mPath), [&names](const char *name, unsigned char) {
+        names.append(QFile::decodeName(name));
+    });
     // Letter case ignored first, then exact, so the order never depends on the disk.
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int folded = Text::Compare(a, b);
@@ -359,10 +421,12 @@ std::optional<QByteArray> FolderItem::ReadAllBytes() const
     }
     // The size the file tells is read in one call; a file that tells none,
     // or gives less at once, is read on until its end.
-    QByteArray data;
-    qsizetype used = 0;
+    // The first block is taken at its exact size: growing rounds it up to a
+    // power of two, a larger block the heap must find fresh pages for.
     const qsizetype told = S_ISREG(status.st_mode) ? qsizetype(status.st_size) : 0;
-    for (qsizetype want = told > 0 ? told : 16384;;) {
+    QByteArray data(told > 0 ? told : 16384, Qt::Uninitialized);
+    qsizetype used = 0;
+    for (qsizetype want = data.size();;) {
         data.resize(used + want);
         const ssize_t got = ::read(fd, data.data() + used, size_t(want));
         if (got < 0) {

@@ -23,6 +23,8 @@ public:
     // The item at a path; a relative path is taken from the current folder.
     explicit FolderItem(const QString &path);
     static FolderItemPtr fromPath(const QString &path);
+    // The path with every link resolved; empty when nothing is there.
+    static QString CanonicalPath(const QString &path);
 
     QString className() const override { return QStringLiteral("FolderItem"); }
 

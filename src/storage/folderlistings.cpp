@@ -1,12 +1,14 @@
 #include "storage/folderlistings.h"
 
 #include "platform/clock.h"
+#include "platform/folderentries.h"
 #include "platform/text.h"
 
 #include <QFile>
 #include <QHash>
 
 #include <algorithm>
+#include <memory>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -38,9 +40,11 @@ struct Kept {
     Listing listing;
 };
 
-QHash<QString, Kept> &kept()
+// Held through pointers: the table's first block of entries stays small
+// (a start-up lists a handful of folders).
+QHash<QString, std::shared_ptr<const Kept>> &kept()
 {
-    static QHash<QString, Kept> listings;
+    static QHash<QString, std::shared_ptr<const Kept>> listings;
     return listings;
 }
 
@@ -55,34 +59,25 @@ bool stampOf(const QByteArray &path, Stamp &stamp)
 
 bool settled(const Stamp &stamp)
 {
-    const qint64 now = Clock::currentDateTime().toSecsSinceEpoch();
+    const qint64 now = Clock::currentMSecsSinceEpoch() / 1000;
     const qint64 last = std::max(stamp.modified.tv_sec, stamp.changed.tv_sec);
     return now - last > kSettleSeconds;
-}
-
-bool isDotName(const char *name)
-{
-    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
 
 Listing readFolder(const QByteArray &path)
 {
     Listing listing;
-    DIR *dir = ::opendir(path.constData());
-    if (!dir)
-        return listing;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (isDotName(entry->d_name))
-            continue;
-        const QString name = QFile::decodeName(entry->d_name);
-        if (entry->d_type == DT_DIR)
+    const bool opened = FolderEntries::ForEach(path, [&listing](const char *entryName, unsigned char kind) {
+        const QString name = QFile::decodeName(entryName);
+        if (kind == DT_DIR)
             listing.folders.append(name);
-        else if (entry->d_type == DT_REG)
+        else if (kind == DT_REG)
             listing.files.insert(name);
         else
             listing.others.append(name);
-    }
-    ::closedir(dir);
+    });
+    if (!opened)
+        return listing;
     for (const QString &name : std::as_const(listing.files)) {
         QString &first = listing.foldedFiles[Text::Fold(name)];
         if (first.isEmpty() || listedBefore(name, first))
@@ -157,13 +152,13 @@ Listing read(const QString &folderPath)
     if (!stampOf(path, stamp))
         return Listing();
     const auto found = kept().constFind(folderPath);
-    if (found != kept().constEnd() && found->stamp == stamp)
-        return found->listing;
+    if (found != kept().constEnd() && (*found)->stamp == stamp)
+        return (*found)->listing;
     Listing listing = readFolder(path);
     if (settled(stamp)) {
         if (kept().size() >= kMaxKept)
             kept().clear();
-        kept().insert(folderPath, Kept{stamp, listing});
+        kept().insert(folderPath, std::make_shared<const Kept>(Kept{stamp, listing}));
     } else {
         kept().remove(folderPath);
     }

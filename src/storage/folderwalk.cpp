@@ -2,6 +2,8 @@
 
 #include "storage/folderlistings.h"
 
+#include "platform/folderitem.h"
+
 #include <QDir>
 
 #include <algorithm>
@@ -38,6 +40,18 @@ bool findBelow(const Folder &folder, const QStringList &names, QStringList &foun
     return false;
 }
 
+const QString &canonicalOf(const Folder &folder)
+{
+    if (folder.depth > 0 || !folder.walk)
+        return folder.canonicalPath;
+    WalkState &walk = *folder.walk;
+    if (!walk.startCanonical) {
+        walk.startCanonical = FolderItem::CanonicalPath(folder.path);
+        walk.walked.insert(*walk.startCanonical);
+    }
+    return *walk.startCanonical;
+}
+
 } // namespace
 
 std::optional<Folder> enter(const Folder &parent, const QString &name, bool isLink)
@@ -45,23 +59,22 @@ std::optional<Folder> enter(const Folder &parent, const QString &name, bool isLi
     if (parent.depth >= kMaxDepth)
         return std::nullopt;
     const QString path = parent.path + u'/' + name;
+    const QString &parentCanonical = canonicalOf(parent);
     // Resolving a path costs a system call per component: only links need it.
-    QString canonical = parent.canonicalPath + u'/' + name;
+    QString canonical = parentCanonical + u'/' + name;
     if (isLink) {
-        canonical = QFileInfo(path).canonicalFilePath();
-        if (leadsBackUp(canonical, parent.canonicalPath) || (parent.walked && parent.walked->contains(canonical)))
+        canonical = FolderItem::CanonicalPath(path);
+        if (leadsBackUp(canonical, parentCanonical) || (parent.walk && parent.walk->walked.contains(canonical)))
             return std::nullopt;
     }
-    if (parent.walked)
-        parent.walked->insert(canonical);
-    return Folder{path, canonical, parent.depth + 1, parent.walked};
+    if (parent.walk)
+        parent.walk->walked.insert(canonical);
+    return Folder{path, canonical, parent.depth + 1, parent.walk};
 }
 
 Folder start(const QString &path)
 {
-    Folder folder{path, QFileInfo(path).canonicalFilePath(), 0, std::make_shared<QSet<QString>>()};
-    folder.walked->insert(folder.canonicalPath);
-    return folder;
+    return Folder{path, QString(), 0, std::make_shared<WalkState>()};
 }
 
 std::optional<Folder> enter(const Folder &parent, const QFileInfo &entry)

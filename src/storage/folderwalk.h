@@ -21,13 +21,21 @@ namespace FileNames_PathsModule::FolderWalk {
 // Deeper than any data folder is nested.
 constexpr int kMaxDepth = 64;
 
-// A folder on a walk: its path and its path with every link resolved, and the
-// resolved paths of every folder the walk has entered, shared along it.
+// What a walk shares along it: the resolved paths of every folder it has
+// entered, and its start folder's, resolved when first needed (a walk that
+// enters no folder never asks: resolving costs a system call per part).
+struct WalkState {
+    QSet<QString> walked;
+    std::optional<QString> startCanonical;
+};
+
+// A folder on a walk: its path and its path with every link resolved (for
+// the start folder, in the walk's state).
 struct Folder {
     QString path;
     QString canonicalPath;
     int depth = 0;
-    std::shared_ptr<QSet<QString>> walked;
+    std::shared_ptr<WalkState> walk;
 };
 
 Folder start(const QString &path);

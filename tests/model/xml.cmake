@@ -2,6 +2,7 @@
 list(APPEND VL_MODEL_TEST_SOURCES
     base64stringobj_test.cpp
     basexmlobj_test.cpp
+    blockarray_test.cpp
     classtags_test.cpp
     datanotifier_test.cpp
     unknownclassobj_test.cpp

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -359,4 +360,71 @@ TEST_F(FolderItemTest, AListingHoldsLinksThatLeadNowhere)
     ASSERT_EQ(folder->Count(), 2);
     EXPECT_EQ(folder->Item(1)->Name(), "dangling");
     EXPECT_EQ(folder->Item(2)->Name(), "file.xml");
+}
+
+TEST_F(FolderItemTest, AModifiedDateIsTheFilesTimeInLocalTime)
+{
+    auto file = makeFile("dated.xml");
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1700000000123LL, Qt::UTC);
+    {
+        QFile handle(file->AbsolutePath());
+        ASSERT_TRUE(handle.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(handle.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(file->ModificationDate(), Date::fromQDateTime(QFileInfo(file->AbsolutePath()).lastModified()));
+    EXPECT_EQ(file->ModificationDate(), Date::fromQDateTime(when));
+    EXPECT_EQ(file->LastErrorCode(), 0);
+
+    auto missing = root()->Child("missing.xml");
+    EXPECT_EQ(missing->ModificationDate(), Date());
+    EXPECT_EQ(missing->LastErrorCode(), FileError::FileNotFound);
+}
+
+TEST_F(FolderItemTest, PathsAreCleanedAsTheFrameworkCleansThem)
+{
+    for (const char *path : {"/", "/a", "/a/b", "/a//b", "/a/./b", "/a/../b", "/a/b/", "/a/b/.", "/a/b/..", "/..",
+                             "/.hidden/x", "/a/..b", "/a/b.", "/...", "/a/.b/c", "//a", "/a/b//", "/./a"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(FolderItem(QString::fromLatin1(path)).AbsolutePath(), QDir::cleanPath(QString::fromLatin1(path)));
+    }
+}
+
+TEST_F(FolderItemTest, ALinkResolvesAsTheFrameworkResolvesIt)
+{
+    makeFolder("real");
+    makeFile("real/file.xml");
+    const QDir dir(mDir.path());
+    ASSERT_TRUE(QFile::link(dir.filePath("real"), dir.filePath("link")));
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), dir.filePath("dangling")));
+    for (const QString &name : {QStringLiteral("real"), QStringLiteral("link"), QStringLiteral("link/file.xml"),
+                                QStringLiteral("dangling"), QStringLiteral("missing"), QStringLiteral("real/file.xml/x")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(FolderItem::CanonicalPath(dir.filePath(name)), QFileInfo(dir.filePath(name)).canonicalFilePath());
+    }
+    EXPECT_EQ(FolderItem::CanonicalPath(dir.filePath("link")), QFileInfo(dir.filePath("real")).canonicalFilePath());
+    EXPECT_EQ(FolderItem::CanonicalPath(QStringLiteral("/")), QStringLiteral("/"));
+}
+
+TEST_F(FolderItemTest, OnlyALeadingDotHidesAnItem)
+{
+    makeFile(".dot.xml");
+    makeFile("plain.xml");
+    for (const QString &name : {QStringLiteral(".dot.xml"), QStringLiteral("plain.xml"), QStringLiteral(".missing"),
+                                QStringLiteral("missing")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = QDir(mDir.path()).filePath(name);
+        EXPECT_EQ(FolderItem::fromPath(path)->Visible(), !QFileInfo(path).isHidden());
+    }
+}
+
+TEST_F(FolderItemTest, AListingOfManyLongNamesHoldsThemAll)
+{
+    // More names than one batch of the system's listing holds.
+    const QString stem(120, u'n');
+    for (int i = 0; i < 300; ++i)
+        makeFile(stem + QString::number(1000 + i));
+    auto folder = root();
+    ASSERT_EQ(folder->Count(), 300);
+    EXPECT_EQ(folder->Item(1)->Name(), stem + "1000");
+    EXPECT_EQ(folder->Item(300)->Name(), stem + "1299");
 }

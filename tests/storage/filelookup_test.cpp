@@ -82,6 +82,19 @@ TEST_F(FileLookupTest, LinkBackToAnAncestorEndsTheSearch)
     EXPECT_TRUE(vl_FileExists(item("T"), "x.txt"));
 }
 
+TEST_F(FileLookupTest, ASearchStartedThroughALinkKnowsWhereItStands)
+{
+    // The start folder's own path hides where it is: a link inside leading
+    // back to it is still seen as a loop.
+    makeFile("Real/A/x.txt");
+    ASSERT_TRUE(QFile::link(path("Real"), path("Through")));
+    ASSERT_TRUE(QFile::link(path("Real"), path("Real/A/loop")));
+    EXPECT_FALSE(vl_GetFile(item("Through"), "missing.xml"));
+    const FolderItemPtr found = vl_GetFile(item("Through"), "x.txt");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->AbsolutePath(), path("Through/A/x.txt"));
+}
+
 TEST_F(FileLookupTest, ASearchGoesSixtyFourFoldersDeepAndNoFurther)
 {
     const QString deep = QStringLiteral("T") + QStringLiteral("/d").repeated(64);

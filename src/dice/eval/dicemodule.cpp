@@ -48,7 +48,7 @@ void Init_Dice()
     int y = 0;
     if (s.roller.mousePosition)
         s.roller.mousePosition(x, y);
-    const double seconds = Date::fromQDateTime(Clock::currentDateTime()).totalSeconds();
+    const double seconds = Date::now().totalSeconds();
     s.randomizer->SetSeed(ComputeSeed(seconds, double(Clock::ticks()), x, y));
     s.didSetVariable.ClearUpdating();
     s.doNotSend.ClearUpdating();
