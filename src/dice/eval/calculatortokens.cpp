@@ -43,9 +43,15 @@ void rewriteScriptCalls(QString &text)
 // rest of the walk: one pass finds what repeated searches from the start find.
 void rewriteParentheses(QString &text)
 {
-    // With no section or block in the text, every parenthesis is outside them.
+    // With no section or block in the text, every parenthesis is outside
+    // them: all turn round in one pass.
     if (DICE::OpensNoSection(text)) {
-        text.replace(u')', u']').replace(u'(', u'[');
+        for (QChar &c : text) {
+            if (c == u')')
+                c = u']';
+            else if (c == u'(')
+                c = u'[';
+        }
         return;
     }
     for (int pos = 1; (pos = DICE::FindStr(text, QStringLiteral(")"), pos)) > 0; ++pos)
