@@ -127,6 +127,12 @@ const QStringList &AllSymbols();
 // none. Nil symbols: AllSymbols(). Started at an opener it finds its closer.
 int FindStr(const QString &source, const QString &find, const VariantListPtr &symbols, int start);
 int FindStr(const QString &source, const QString &find, int start = 1);
+// Whether an "if" block opens at i (0-based): "if" in any letter case.
+inline bool OpensIfAt(QStringView text, qsizetype i)
+{
+    return (text.at(i) == u'i' || text.at(i) == u'I') && i + 1 < text.size()
+           && (text.at(i + 1) == u'f' || text.at(i + 1) == u'F');
+}
 // Whether text is plain ASCII that opens no section or block (no symbol,
 // "[", "?", "|" or "if"): FindStr finds in it what a plain search finds.
 bool OpensNoSection(QStringView text);

@@ -32,17 +32,11 @@ int operatorCode(QChar c)
     }
 }
 
-bool opensIf(const QString &text, qsizetype i)
-{
-    return (text.at(i) == u'i' || text.at(i) == u'I') && i + 1 < text.size()
-           && (text.at(i + 1) == u'f' || text.at(i + 1) == u'F');
-}
-
 bool opensRun(const QString &text, qsizetype i)
 {
     switch (text.at(i).unicode()) {
     case '$': case '_': case '"': case '#': case '?': case '@': case ':': case '|': case '[': return true;
-    default: return opensIf(text, i);
+    default: return DICE::OpensIfAt(text, i);
     }
 }
 
@@ -58,7 +52,7 @@ qsizetype runEnd(const QString &text, qsizetype i)
         end = DICE::FindStr(text, c == u'?' ? question : bar, int(i) + 2) - 1;
     } else if (c == u'[') {
         end = DICE::FindStr(text, QStringLiteral("]"), int(i) + 1) - 1;
-    } else if (opensIf(text, i)) {
+    } else if (DICE::OpensIfAt(text, i)) {
         const int found = DICE::FindStr(text, QStringLiteral("end"), int(i) + 1);
         end = found > 0 ? found + 1 : -1; // the "d" of "end"
     } else {

@@ -138,7 +138,7 @@ int walk(QStringView source, const SymbolSet &symbols, int start, SymbolMatch ma
             closers.append(CloseQuestion);
         else if (c == u'|')
             closers.append(CloseBar);
-        else if ((c == u'i' || c == u'I') && i + 1 < length && (source.at(i + 1) == u'f' || source.at(i + 1) == u'F'))
+        else if (OpensIfAt(source, i))
             closers.append(CloseEnd);
     }
     return 0;
@@ -226,8 +226,7 @@ bool OpensNoSection(QStringView text)
         const char16_t u = text.at(i).unicode();
         if (u >= 128 || symbols.ascii[u])
             return false;
-        if ((u == u'[' || u == u'?' || u == u'|')
-            || ((u == u'i' || u == u'I') && i + 1 < text.size() && (text.at(i + 1) == u'f' || text.at(i + 1) == u'F')))
+        if (u == u'[' || u == u'?' || u == u'|' || OpensIfAt(text, i))
             return false;
     }
     return true;
