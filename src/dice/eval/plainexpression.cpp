@@ -65,12 +65,32 @@ qsizetype runEnd(const QString &text, qsizetype i)
 
 void PlainExpression::Scan(const QString &text, const TablePtr &directives, const QString &diceSet)
 {
-    // A term of ordinary characters only is kept light when it may be; any
-    // other becomes a node at once. Operators are kept as their codes; the
-    // expression makes their nodes when someone reads the order.
+    scan(text, 0, text.size(), directives, diceSet, nullptr);
+}
+
+bool PlainExpression::ScanLight(const QString &text, qsizetype from, qsizetype to, const TablePtr &directives,
+                                const QString &diceSet, qsizetype &owedNodes)
+{
+    return scan(text, from, to, directives, diceSet, &owedNodes);
+}
+
+bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, const TablePtr &directives,
+                           const QString &diceSet, qsizetype *owedNodes)
+{
+    // A term of ordinary characters only, or a bracket alone, is kept light
+    // when it may be; any other becomes a node at once. Operators are kept as
+    // their codes; the expression makes their nodes when someone reads the order.
     if (!order.isEmpty())
         order.clear();
     light.reset();
+    bool refused = false;
+    // What the nodes of the order cost the roll: spent now, or owed.
+    const auto spendNode = [&] {
+        if (owedNodes)
+            ++*owedNodes;
+        else
+            RollValues::SpendRollWork(RollValues::kRollNodeWork);
+    };
     bool anyOp = false;
     OrderItem term;
     bool termOpen = false;
@@ -93,6 +113,10 @@ void PlainExpression::Scan(const QString &text, const TablePtr &directives, cons
     const auto makeNode = [&] {
         if (term.node)
             return;
+        if (owedNodes) {
+            refused = true;
+            return;
+        }
         term.node = DICE::NewTerm(diceSet, directives, host->TermParent());
         termText = DICE::AsTerm(term.node);
     };
@@ -107,7 +131,9 @@ void PlainExpression::Scan(const QString &text, const TablePtr &directives, cons
             if (!light)
                 light = DICE::NewLightTerms(LightContext{diceSet, directives, EvalServices::CurrentDiceSetName(), text});
             term.light = light ? light->Add(pendingFrom, pendingLength) : -1;
-            if (term.light < 0) {
+            if (term.light >= 0) {
+                spendNode(); // what its node would have cost
+            } else {
                 makeNode();
                 flush();
             }
@@ -121,23 +147,34 @@ void PlainExpression::Scan(const QString &text, const TablePtr &directives, cons
         termOpen = false;
     };
 
-    const qsizetype length = text.size();
-    // Room for every operator and the terms between them, made once.
-    const qsizetype operators = std::count_if(text.cbegin(), text.cend(), isOperatorChar);
-    order.reserve(2 * operators + 1);
-    for (qsizetype i = 0; i < length; ++i) {
+    // Room for every operator and the terms between them, made once; a short
+    // text has room enough already.
+    if (to - from > order.capacity())
+        order.reserve(2 * std::count_if(text.cbegin() + from, text.cbegin() + to, isOperatorChar) + 1);
+    for (qsizetype i = from; i < to; ++i) {
         const QChar c = text.at(i);
         if (opensRun(text, i)) {
-            openTerm();
-            makeNode();
+            if (owedNodes)
+                return false; // a run is a node, or a bracket the part scanned may cut
             const qsizetype end = runEnd(text, i);
-            flush();
-            if (termText)
-                termText->AddSymbol(text.mid(i, end - i + 1));
+            openTerm();
+            if (c == u'[' && !term.node && pendingLength == 0) {
+                // A bracket opening its term: the term may be that bracket
+                // alone, kept light. Its text goes with what follows it.
+                pendingFrom = i;
+                pendingLength = end - i + 1;
+            } else {
+                makeNode();
+                flush();
+                if (termText)
+                    termText->AddSymbol(text.mid(i, end - i + 1));
+            }
             termBlank = false;
             i = end;
         } else if (isOperatorChar(c) && termOpen && !(termBlank && (c == u'-' || c == u'+'))) {
             closeTerm();
+            if (refused)
+                return false;
             if (!anyOp) {
                 anyOp = true;
                 plainOps.directives = directives;
@@ -146,7 +183,7 @@ void PlainExpression::Scan(const QString &text, const TablePtr &directives, cons
                 plainOps.underline = false;
             }
             // The operator counts against the roll's work as its node would.
-            RollValues::SpendRollWork(RollValues::kRollNodeWork);
+            spendNode();
             order.append({nullptr, operatorCode(c)});
         } else {
             // Digits, letters, blanks and the rest; an operator character with
@@ -160,6 +197,7 @@ void PlainExpression::Scan(const QString &text, const TablePtr &directives, cons
     }
     if (termOpen)
         closeTerm();
+    return !refused;
 }
 
 void PlainExpression::ClearStacks()

@@ -64,30 +64,53 @@ const BaseCalcClass::NodeBag &rollBag()
 
 namespace {
 // Whether text is one expression of plain terms, computed exactly as its
-// node would compute it: digits, dice letters, blanks, operators and the
-// signs of bounds and drops only (no marker, section, bracket, quote or
-// assignment, nothing the expression would rewrite).
-bool plainExpressionText(const QString &text)
+// node would compute it: digits, dice letters, blanks, operators, the signs
+// of bounds and drops, and parentheses only (no marker, section, bracket,
+// quote or assignment, nothing else the expression would rewrite). Parentheses
+// hold when it has them.
+bool plainExpressionText(const QString &text, bool &parentheses)
 {
     static constexpr auto kPlain = [] {
-        std::array<bool, 128> plain{};
+        std::array<quint8, 128> plain{};
         for (const char c : std::string_view("0123456789 dDmMnN+-*/%^.~<>"))
-            plain[uchar(c)] = true;
+            plain[uchar(c)] = 1;
+        plain['('] = plain[')'] = 2;
         return plain;
     }();
-    for (const QChar c : text)
-        if (c.unicode() >= 128 || !kPlain[c.unicode()])
+    quint8 all = 0;
+    for (const QChar c : text) {
+        const quint8 kind = c.unicode() < 128 ? kPlain[c.unicode()] : 0;
+        if (kind == 0)
             return false;
+        all |= kind;
+    }
+    parentheses = all & 2;
     return true;
+}
+
+// Parentheses become brackets, as the expression's node turns them round
+// (no section can hold one in a plain text).
+QString withBrackets(const QString &text)
+{
+    QString turned = text;
+    for (QChar &c : turned) {
+        if (c == u')')
+            c = u']';
+        else if (c == u'(')
+            c = u'[';
+    }
+    return turned;
 }
 } // namespace
 
 struct RollClass::LightExpression final : PlainExpressionHost, Memory::Recycled<LightExpression> {
     enum Phase { Scanning, Evaluating, Done };
-    explicit LightExpression(RollClass &owner) : roll(owner), core(std::make_unique<PlainExpression>())
+    LightExpression(RollClass &owner, std::unique_ptr<PlainExpression> expression)
+        : roll(owner), core(std::move(expression))
     {
         core->host = this;
     }
+    explicit LightExpression(RollClass &owner) : LightExpression(owner, std::make_unique<PlainExpression>()) {}
     // The expression's node, made now as it would have been made with the
     // roll, taking over as much as has been computed.
     const CalculatorPtr &Node()
@@ -128,7 +151,9 @@ RollClass::~RollClass() = default;
 
 std::optional<double> RollClass::computeLight(const QString &diceSet, const QString &text)
 {
-    if (!mPlain.isEmpty() || mLight || text.isEmpty() || !DICE::KeepsTermsLight() || !plainExpressionText(text))
+    bool parentheses = false;
+    if (!mPlain.isEmpty() || mLight || text.isEmpty() || !DICE::KeepsTermsLight()
+        || !plainExpressionText(text, parentheses))
         return std::nullopt;
     const TablePtr directives = mDirectives();
     if (!UsableDirectives(directives))
@@ -143,7 +168,7 @@ std::optional<double> RollClass::computeLight(const QString &diceSet, const QStr
     // A term that needs its node after all makes the expression's node first,
     // which then holds the order: it is told of each step as it ends.
     PlainExpression *core = light.core.get();
-    core->Scan(text, light.directives, light.diceSet);
+    core->Scan(parentheses ? withBrackets(text) : text, light.directives, light.diceSet);
     if (light.node)
         light.node->adoptScan();
     light.phase = LightExpression::Evaluating;
@@ -156,6 +181,17 @@ std::optional<double> RollClass::computeLight(const QString &diceSet, const QStr
         mLight.reset();
     }
     return value;
+}
+
+void RollClass::AdoptLight(std::unique_ptr<PlainExpression> expression, const QString &diceSet, double value)
+{
+    mLight = std::make_unique<LightExpression>(*this, std::move(expression));
+    LightExpression &light = *mLight;
+    light.directives = mDirectives();
+    light.diceSet = diceSet;
+    light.createdSet = EvalServices::CurrentDiceSetName();
+    light.value = value;
+    light.phase = LightExpression::Done;
 }
 
 bool RollClass::lightKept() const { return mLight && mLight->phase == LightExpression::Done; }
