@@ -10,6 +10,8 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -40,6 +42,26 @@ bool opensRun(const QString &text, qsizetype i)
     }
 }
 
+// Where the bracket opening at i closes when nothing before its first "]"
+// may open a section or block (as mostly): that "]". Else -1.
+qsizetype plainBracketEnd(const QString &text, qsizetype i)
+{
+    static constexpr auto kPlain = [] {
+        std::array<bool, 128> plain{};
+        for (const char c : std::string_view("0123456789 .+-*/%^dDmMnN<>~=,()"))
+            plain[uchar(c)] = true;
+        return plain;
+    }();
+    for (qsizetype j = i + 1; j < text.size(); ++j) {
+        const char16_t u = text.at(j).unicode();
+        if (u == u']')
+            return j;
+        if (u >= 128 || !kPlain[u])
+            return -1;
+    }
+    return -1;
+}
+
 // The 0-based index of the last character of the run that opens at i.
 qsizetype runEnd(const QString &text, qsizetype i)
 {
@@ -51,7 +73,9 @@ qsizetype runEnd(const QString &text, qsizetype i)
         static const QString bar = QStringLiteral("|");
         end = DICE::FindStr(text, c == u'?' ? question : bar, int(i) + 2) - 1;
     } else if (c == u'[') {
-        end = DICE::FindStr(text, QStringLiteral("]"), int(i) + 1) - 1;
+        end = plainBracketEnd(text, i);
+        if (end < 0)
+            end = DICE::FindStr(text, QStringLiteral("]"), int(i) + 1) - 1;
     } else if (DICE::OpensIfAt(text, i)) {
         const int found = DICE::FindStr(text, QStringLiteral("end"), int(i) + 1);
         end = found > 0 ? found + 1 : -1; // the "d" of "end"
@@ -148,8 +172,8 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
     };
 
     // Room for every operator and the terms between them, made once; a short
-    // text has room enough already.
-    if (to - from > order.capacity())
+    // text has room enough, or grows once.
+    if (to - from > 2 * order.capacity())
         order.reserve(2 * std::count_if(text.cbegin() + from, text.cbegin() + to, isOperatorChar) + 1);
     for (qsizetype i = from; i < to; ++i) {
         const QChar c = text.at(i);

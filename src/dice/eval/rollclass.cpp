@@ -394,7 +394,9 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
         else if (!mPlain.isEmpty())
             mPlain.clear();
         static const QStringList sortMulti{QStringLiteral("SortMulti")};
-        SetNonCalcItems(text, QStringLiteral(":"), &sortMulti); // only the directive matters here
+        // Only the directive matters here, and only a ":" opens its block.
+        if (text.contains(u':'))
+            SetNonCalcItems(text, QStringLiteral(":"), &sortMulti);
         cutAndCompute(text, topLevel);
     }
     if (outermost) {

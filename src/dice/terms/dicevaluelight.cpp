@@ -43,19 +43,10 @@ bool plainBracket(QStringView text)
     return !blank;
 }
 
-// The inside of a bracket kept light: the expression its nested roll would
-// hold, and its value.
-struct LightBracket final : PlainExpressionHost, Memory::Recycled<LightBracket> {
-    // Every term of the inside is light: none asks where its node belongs.
-    Variant TermParent() override { return Variant(); }
-    std::unique_ptr<PlainExpression> inside = std::make_unique<PlainExpression>();
-    double value = 0;
-};
-
 } // namespace
 
 // One expression's terms after another's: the block is kept for the next.
-class LightDiceTerms final : public LightTerms, public Memory::Recycled<LightDiceTerms>
+class LightDiceTerms final : public LightTerms, public PlainExpressionHost, public Memory::Recycled<LightDiceTerms>
 {
 public:
     explicit LightDiceTerms(LightContext &&context) : mContext(std::move(context)) {}
@@ -71,6 +62,9 @@ public:
     void Drop(int term, bool dropped) override;
     void SetUnderline(int term, bool underline) override;
     BaseCalcPtr MakeNode(int term, const Variant &parent) override;
+    // The host of the insides of brackets: every term of those is light, so
+    // none asks where its node belongs.
+    Variant TermParent() override { return Variant(); }
 
 private:
     struct Term {
@@ -83,7 +77,10 @@ private:
         DiceValueClass::LightMarks marks;
         DiceValueClass::PlainOutcome outcome; // once computed
         bool isBracket = false;
-        std::unique_ptr<LightBracket> bracket; // a bracket alone: its inside, once computed
+        // A bracket alone, once computed: its inside, as the nested roll
+        // would hold it, and the inside's value.
+        std::unique_ptr<PlainExpression> inside;
+        double insideValue = 0;
     };
     QStringView textOf(const Term &term) const { return QStringView(mContext.text).mid(term.from, term.length); }
     // The text computed: without the leading minus.
@@ -161,9 +158,9 @@ std::optional<double> LightDiceTerms::computeBracket(Term &term)
         || (depth > 0 ? TermHelpers::RepetitionsInTerm() : 0) >= TermHelpers::RepetitionCap()
         || EvalServices::CurrentDiceSetName() != mContext.createdSet)
         return std::nullopt;
-    auto bracket = std::make_unique<LightBracket>();
-    PlainExpression &inside = *bracket->inside;
-    inside.host = bracket.get();
+    auto held = std::make_unique<PlainExpression>();
+    PlainExpression &inside = *held;
+    inside.host = this;
     qsizetype insideNodes = 0;
     if (!inside.ScanLight(mContext.text, term.from + 1, term.from + term.length - 1, directives, mContext.diceSet,
                           insideNodes))
@@ -181,13 +178,13 @@ std::optional<double> LightDiceTerms::computeBracket(Term &term)
     const TermHelpers::NestingGuard nesting(depth, DiceTerms::kMaxTermNesting);
     RollValues::SpendRollWork(work);
     ++TermHelpers::RepetitionsInTerm();
-    bracket->value = inside.Evaluate();
+    term.insideValue = inside.Evaluate();
     // The order of the repetitions is checked even for one.
     TermHelpers::SortByValue(nullptr, SortDirective(directives));
     RollValues::SpendRollWork(RollValues::kRollNodeWork); // the record of the total
     term.marks.computed = true;
-    term.outcome.record.total = 0.0 + bracket->value;
-    term.bracket = std::move(bracket);
+    term.outcome.record.total = 0.0 + term.insideValue;
+    term.inside = std::move(held);
     return term.outcome.record.total;
 }
 
@@ -195,9 +192,8 @@ void LightDiceTerms::showBracket(Term &term, StyledTextPtr &styled, bool showRes
 {
     // As the node shows itself unmarked: the inside between brackets as its
     // nested roll shows it, then the total.
-    const LightBracket &bracket = *term.bracket;
     AppendRun(*styled, u"[", kBlack);
-    bracket.inside->Show(styled, {showResult, false, false, false, bracket.value});
+    term.inside->Show(styled, {showResult, false, false, false, term.insideValue});
     AppendRun(*styled, u"]", kBlack);
     if (showResult) {
         AppendRun(*styled, u"=", kBlack);
@@ -214,8 +210,7 @@ BaseCalcPtr LightDiceTerms::makeBracketNode(Term &term, const Variant &parent)
     const DiceValuePtr node = DiceValueClass::New(mContext.diceSet, mContext.directives, parent);
     node->AddSymbol(textOf(term).toString());
     if (term.marks.computed) {
-        LightBracket &bracket = *term.bracket;
-        node->adoptPlainBracket(std::move(bracket.inside), bracket.value);
+        node->adoptPlainBracket(std::move(term.inside), term.insideValue);
     }
     if (term.marks.rollsDropped)
         node->Drop(*term.marks.rollsDropped);
