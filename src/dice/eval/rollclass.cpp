@@ -10,6 +10,7 @@
 #include "dice/eval/termstyle_p.h"
 #include "dice/sets/rollvalues.h"
 #include "platform/memory.h"
+#include "platform/text.h"
 
 #include <array>
 #include <optional>
@@ -394,10 +395,12 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
         else if (!mPlain.isEmpty())
             mPlain.clear();
         static const QStringList sortMulti{QStringLiteral("SortMulti")};
-        // Only the directive matters here, and only a ":" opens its block.
-        if (text.contains(u':'))
+        // Only the directive matters here, and only a ":" opens its block;
+        // most texts hold neither that nor a ";" to cut at.
+        const quint32 signs = Text::SignsIn(text, ":;");
+        if (signs & 1)
             SetNonCalcItems(text, QStringLiteral(":"), &sortMulti);
-        cutAndCompute(text, topLevel);
+        cutAndCompute(text, topLevel, signs & 2);
     }
     if (outermost) {
         heldWrites.reset(); // each changed set's file once
@@ -408,7 +411,7 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
     return expressionsPlain() || holdsList(OwnValue(CalcKeys::Calculators)) ? GetValue() : 0;
 }
 
-void RollClass::cutAndCompute(const QString &text, bool topLevel)
+void RollClass::cutAndCompute(const QString &text, bool topLevel, bool anyCut)
 {
     // Each piece is trimmed by its bounds; a text of one piece without
     // blanks around it is computed as it is, uncopied.
@@ -419,8 +422,10 @@ void RollClass::cutAndCompute(const QString &text, bool topLevel)
             ++start;
         if (start >= length)
             return;
-        // Most texts hold a single expression: no ";" at all is found at once.
-        const int cut = text.indexOf(u';', start) < 0 ? 0 : DICE::FindStr(text, QStringLiteral(";"), int(start) + 1);
+        // Most texts hold a single expression: no ";" at all is known at once.
+        const int cut = !anyCut || text.indexOf(u';', start) < 0
+                            ? 0
+                            : DICE::FindStr(text, QStringLiteral(";"), int(start) + 1);
         qsizetype end = cut < 1 ? length : cut - 1;
         const qsizetype next = cut < 1 ? length : cut;
         while (end > start && text.at(end - 1).isSpace())
