@@ -12,9 +12,9 @@ namespace Memory {
 void KeepFreedMemory();
 
 // An allocator for objects made and freed one after another, again and
-// again (the nodes of a roll): the block freed last is kept for the next
-// object of its type instead of going back to the heap, which serves that
-// pattern slowly. Each thread keeps its own block.
+// again (the nodes of a roll): the last few blocks freed are kept for the
+// next objects of their type instead of going back to the heap, which serves
+// that pattern slowly. Each thread keeps its own blocks.
 template<class T>
 struct KeepSpare {
     using value_type = T;
@@ -25,15 +25,14 @@ struct KeepSpare {
     }
     T *allocate(std::size_t n)
     {
-        if (n == 1)
-            if (T *kept = std::exchange(spare().block, nullptr))
-                return kept;
+        if (Spare &kept = spare(); n == 1 && kept.count > 0)
+            return kept.blocks[--kept.count];
         return std::allocator<T>().allocate(n);
     }
     void deallocate(T *block, std::size_t n) noexcept
     {
-        if (n == 1 && !spare().block) {
-            spare().block = block;
+        if (Spare &kept = spare(); n == 1 && kept.count < kKept) {
+            kept.blocks[kept.count++] = block;
             return;
         }
         std::allocator<T>().deallocate(block, n);
@@ -45,12 +44,15 @@ struct KeepSpare {
     }
 
 private:
+    // A few objects of a type live at once (a roll nested in another).
+    static constexpr int kKept = 4;
     struct Spare {
-        T *block = nullptr;
+        T *blocks[kKept] = {};
+        int count = 0;
         ~Spare()
         {
-            if (block)
-                std::allocator<T>().deallocate(block, 1);
+            for (int i = 0; i < count; ++i)
+                std::allocator<T>().deallocate(blocks[i], 1);
         }
     };
     static Spare &spare()

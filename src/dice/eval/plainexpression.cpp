@@ -10,6 +10,8 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -40,6 +42,26 @@ bool opensRun(const QString &text, qsizetype i)
     }
 }
 
+// Where the bracket opening at i closes when nothing before its first "]"
+// may open a section or block (as mostly): that "]". Else -1.
+qsizetype plainBracketEnd(const QString &text, qsizetype i)
+{
+    static constexpr auto kPlain = [] {
+        std::array<bool, 128> plain{};
+        for (const char c : std::string_view("0123456789 .+-*/%^dDmMnN<>~=,()"))
+            plain[uchar(c)] = true;
+        return plain;
+    }();
+    for (qsizetype j = i + 1; j < text.size(); ++j) {
+        const char16_t u = text.at(j).unicode();
+        if (u == u']')
+            return j;
+        if (u >= 128 || !kPlain[u])
+            return -1;
+    }
+    return -1;
+}
+
 // The 0-based index of the last character of the run that opens at i.
 qsizetype runEnd(const QString &text, qsizetype i)
 {
@@ -51,7 +73,9 @@ qsizetype runEnd(const QString &text, qsizetype i)
         static const QString bar = QStringLiteral("|");
         end = DICE::FindStr(text, c == u'?' ? question : bar, int(i) + 2) - 1;
     } else if (c == u'[') {
-        end = DICE::FindStr(text, QStringLiteral("]"), int(i) + 1) - 1;
+        end = plainBracketEnd(text, i);
+        if (end < 0)
+            end = DICE::FindStr(text, QStringLiteral("]"), int(i) + 1) - 1;
     } else if (DICE::OpensIfAt(text, i)) {
         const int found = DICE::FindStr(text, QStringLiteral("end"), int(i) + 1);
         end = found > 0 ? found + 1 : -1; // the "d" of "end"
@@ -65,12 +89,32 @@ qsizetype runEnd(const QString &text, qsizetype i)
 
 void PlainExpression::Scan(const QString &text, const TablePtr &directives, const QString &diceSet)
 {
-    // A term of ordinary characters only is kept light when it may be; any
-    // other becomes a node at once. Operators are kept as their codes; the
-    // expression makes their nodes when someone reads the order.
+    scan(text, 0, text.size(), directives, diceSet, nullptr);
+}
+
+bool PlainExpression::ScanLight(const QString &text, qsizetype from, qsizetype to, const TablePtr &directives,
+                                const QString &diceSet, qsizetype &owedNodes)
+{
+    return scan(text, from, to, directives, diceSet, &owedNodes);
+}
+
+bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, const TablePtr &directives,
+                           const QString &diceSet, qsizetype *owedNodes)
+{
+    // A term of ordinary characters only, or a bracket alone, is kept light
+    // when it may be; any other becomes a node at once. Operators are kept as
+    // their codes; the expression makes their nodes when someone reads the order.
     if (!order.isEmpty())
         order.clear();
     light.reset();
+    bool refused = false;
+    // What the nodes of the order cost the roll: spent now, or owed.
+    const auto spendNode = [&] {
+        if (owedNodes)
+            ++*owedNodes;
+        else
+            RollValues::SpendRollWork(RollValues::kRollNodeWork);
+    };
     bool anyOp = false;
     OrderItem term;
     bool termOpen = false;
@@ -93,6 +137,10 @@ void PlainExpression::Scan(const QString &text, const TablePtr &directives, cons
     const auto makeNode = [&] {
         if (term.node)
             return;
+        if (owedNodes) {
+            refused = true;
+            return;
+        }
         term.node = DICE::NewTerm(diceSet, directives, host->TermParent());
         termText = DICE::AsTerm(term.node);
     };
@@ -107,7 +155,9 @@ void PlainExpression::Scan(const QString &text, const TablePtr &directives, cons
             if (!light)
                 light = DICE::NewLightTerms(LightContext{diceSet, directives, EvalServices::CurrentDiceSetName(), text});
             term.light = light ? light->Add(pendingFrom, pendingLength) : -1;
-            if (term.light < 0) {
+            if (term.light >= 0) {
+                spendNode(); // what its node would have cost
+            } else {
                 makeNode();
                 flush();
             }
@@ -121,23 +171,34 @@ void PlainExpression::Scan(const QString &text, const TablePtr &directives, cons
         termOpen = false;
     };
 
-    const qsizetype length = text.size();
-    // Room for every operator and the terms between them, made once.
-    const qsizetype operators = std::count_if(text.cbegin(), text.cend(), isOperatorChar);
-    order.reserve(2 * operators + 1);
-    for (qsizetype i = 0; i < length; ++i) {
+    // Room for every operator and the terms between them, made once; a short
+    // text has room enough, or grows once.
+    if (to - from > 2 * order.capacity())
+        order.reserve(2 * std::count_if(text.cbegin() + from, text.cbegin() + to, isOperatorChar) + 1);
+    for (qsizetype i = from; i < to; ++i) {
         const QChar c = text.at(i);
         if (opensRun(text, i)) {
-            openTerm();
-            makeNode();
+            if (owedNodes)
+                return false; // a run is a node, or a bracket the part scanned may cut
             const qsizetype end = runEnd(text, i);
-            flush();
-            if (termText)
-                termText->AddSymbol(text.mid(i, end - i + 1));
+            openTerm();
+            if (c == u'[' && !term.node && pendingLength == 0) {
+                // A bracket opening its term: the term may be that bracket
+                // alone, kept light. Its text goes with what follows it.
+                pendingFrom = i;
+                pendingLength = end - i + 1;
+            } else {
+                makeNode();
+                flush();
+                if (termText)
+                    termText->AddSymbol(text.mid(i, end - i + 1));
+            }
             termBlank = false;
             i = end;
         } else if (isOperatorChar(c) && termOpen && !(termBlank && (c == u'-' || c == u'+'))) {
             closeTerm();
+            if (refused)
+                return false;
             if (!anyOp) {
                 anyOp = true;
                 plainOps.directives = directives;
@@ -146,7 +207,7 @@ void PlainExpression::Scan(const QString &text, const TablePtr &directives, cons
                 plainOps.underline = false;
             }
             // The operator counts against the roll's work as its node would.
-            RollValues::SpendRollWork(RollValues::kRollNodeWork);
+            spendNode();
             order.append({nullptr, operatorCode(c)});
         } else {
             // Digits, letters, blanks and the rest; an operator character with
@@ -160,6 +221,7 @@ void PlainExpression::Scan(const QString &text, const TablePtr &directives, cons
     }
     if (termOpen)
         closeTerm();
+    return !refused;
 }
 
 void PlainExpression::ClearStacks()

@@ -42,6 +42,12 @@ public:
     // Cuts text into terms and operators in text order; the terms are made
     // in set diceSet under those directives.
     void Scan(const QString &text, const TablePtr &directives, const QString &diceSet);
+    // The same for the part of text from from to to, as if it stood alone,
+    // taking light terms only: False, the scan given up, where a term would
+    // need its node (or a section or bracket opens). What the nodes of the
+    // order would cost the roll is added to owedNodes, not spent.
+    bool ScanLight(const QString &text, qsizetype from, qsizetype to, const TablePtr &directives,
+                   const QString &diceSet, qsizetype &owedNodes);
     // Asks the terms of the order for their values in text order (dice roll,
     // variables are read and scripts run left to right, whatever the
     // precedence) and folds what is left; the expression's value.
@@ -77,7 +83,7 @@ public:
     void Show(StyledTextPtr &styled, const Look &look, const QList<Variant> *nodes = nullptr);
 
     PlainExpressionHost *host = nullptr;
-    QVarLengthArray<OrderItem, 4> order;
+    QVarLengthArray<OrderItem, 8> order;
     std::unique_ptr<LightTerms> light;
     PlainOperators plainOps;
     // The evaluation's working stacks: the node's "Ops" and "Vals" only show
@@ -86,4 +92,8 @@ public:
     QVarLengthArray<double, 4> vals;
     // The last evaluation met an operator.
     bool anyOperator = false;
+
+private:
+    bool scan(const QString &text, qsizetype from, qsizetype to, const TablePtr &directives, const QString &diceSet,
+              qsizetype *owedNodes);
 };

@@ -10,6 +10,7 @@
 #include "dice/eval/termstyle_p.h"
 #include "dice/sets/rollvalues.h"
 #include "platform/memory.h"
+#include "platform/text.h"
 
 #include <array>
 #include <optional>
@@ -64,30 +65,53 @@ const BaseCalcClass::NodeBag &rollBag()
 
 namespace {
 // Whether text is one expression of plain terms, computed exactly as its
-// node would compute it: digits, dice letters, blanks, operators and the
-// signs of bounds and drops only (no marker, section, bracket, quote or
-// assignment, nothing the expression would rewrite).
-bool plainExpressionText(const QString &text)
+// node would compute it: digits, dice letters, blanks, operators, the signs
+// of bounds and drops, and parentheses only (no marker, section, bracket,
+// quote or assignment, nothing else the expression would rewrite). Parentheses
+// hold when it has them.
+bool plainExpressionText(const QString &text, bool &parentheses)
 {
     static constexpr auto kPlain = [] {
-        std::array<bool, 128> plain{};
+        std::array<quint8, 128> plain{};
         for (const char c : std::string_view("0123456789 dDmMnN+-*/%^.~<>"))
-            plain[uchar(c)] = true;
+            plain[uchar(c)] = 1;
+        plain['('] = plain[')'] = 2;
         return plain;
     }();
-    for (const QChar c : text)
-        if (c.unicode() >= 128 || !kPlain[c.unicode()])
+    quint8 all = 0;
+    for (const QChar c : text) {
+        const quint8 kind = c.unicode() < 128 ? kPlain[c.unicode()] : 0;
+        if (kind == 0)
             return false;
+        all |= kind;
+    }
+    parentheses = all & 2;
     return true;
+}
+
+// Parentheses become brackets, as the expression's node turns them round
+// (no section can hold one in a plain text).
+QString withBrackets(const QString &text)
+{
+    QString turned = text;
+    for (QChar &c : turned) {
+        if (c == u')')
+            c = u']';
+        else if (c == u'(')
+            c = u'[';
+    }
+    return turned;
 }
 } // namespace
 
 struct RollClass::LightExpression final : PlainExpressionHost, Memory::Recycled<LightExpression> {
     enum Phase { Scanning, Evaluating, Done };
-    explicit LightExpression(RollClass &owner) : roll(owner), core(std::make_unique<PlainExpression>())
+    LightExpression(RollClass &owner, std::unique_ptr<PlainExpression> expression)
+        : roll(owner), core(std::move(expression))
     {
         core->host = this;
     }
+    explicit LightExpression(RollClass &owner) : LightExpression(owner, std::make_unique<PlainExpression>()) {}
     // The expression's node, made now as it would have been made with the
     // roll, taking over as much as has been computed.
     const CalculatorPtr &Node()
@@ -128,7 +152,9 @@ RollClass::~RollClass() = default;
 
 std::optional<double> RollClass::computeLight(const QString &diceSet, const QString &text)
 {
-    if (!mPlain.isEmpty() || mLight || text.isEmpty() || !DICE::KeepsTermsLight() || !plainExpressionText(text))
+    bool parentheses = false;
+    if (!mPlain.isEmpty() || mLight || text.isEmpty() || !DICE::KeepsTermsLight()
+        || !plainExpressionText(text, parentheses))
         return std::nullopt;
     const TablePtr directives = mDirectives();
     if (!UsableDirectives(directives))
@@ -143,7 +169,7 @@ std::optional<double> RollClass::computeLight(const QString &diceSet, const QStr
     // A term that needs its node after all makes the expression's node first,
     // which then holds the order: it is told of each step as it ends.
     PlainExpression *core = light.core.get();
-    core->Scan(text, light.directives, light.diceSet);
+    core->Scan(parentheses ? withBrackets(text) : text, light.directives, light.diceSet);
     if (light.node)
         light.node->adoptScan();
     light.phase = LightExpression::Evaluating;
@@ -156,6 +182,17 @@ std::optional<double> RollClass::computeLight(const QString &diceSet, const QStr
         mLight.reset();
     }
     return value;
+}
+
+void RollClass::AdoptLight(std::unique_ptr<PlainExpression> expression, const QString &diceSet, double value)
+{
+    mLight = std::make_unique<LightExpression>(*this, std::move(expression));
+    LightExpression &light = *mLight;
+    light.directives = mDirectives();
+    light.diceSet = diceSet;
+    light.createdSet = EvalServices::CurrentDiceSetName();
+    light.value = value;
+    light.phase = LightExpression::Done;
 }
 
 bool RollClass::lightKept() const { return mLight && mLight->phase == LightExpression::Done; }
@@ -358,8 +395,12 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
         else if (!mPlain.isEmpty())
             mPlain.clear();
         static const QStringList sortMulti{QStringLiteral("SortMulti")};
-        SetNonCalcItems(text, QStringLiteral(":"), &sortMulti); // only the directive matters here
-        cutAndCompute(text, topLevel);
+        // Only the directive matters here, and only a ":" opens its block;
+        // most texts hold neither that nor a ";" to cut at.
+        const quint32 signs = Text::SignsIn(text, ":;");
+        if (signs & 1)
+            SetNonCalcItems(text, QStringLiteral(":"), &sortMulti);
+        cutAndCompute(text, topLevel, signs & 2);
     }
     if (outermost) {
         heldWrites.reset(); // each changed set's file once
@@ -370,7 +411,7 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
     return expressionsPlain() || holdsList(OwnValue(CalcKeys::Calculators)) ? GetValue() : 0;
 }
 
-void RollClass::cutAndCompute(const QString &text, bool topLevel)
+void RollClass::cutAndCompute(const QString &text, bool topLevel, bool anyCut)
 {
     // Each piece is trimmed by its bounds; a text of one piece without
     // blanks around it is computed as it is, uncopied.
@@ -381,8 +422,10 @@ void RollClass::cutAndCompute(const QString &text, bool topLevel)
             ++start;
         if (start >= length)
             return;
-        // Most texts hold a single expression: no ";" at all is found at once.
-        const int cut = text.indexOf(u';', start) < 0 ? 0 : DICE::FindStr(text, QStringLiteral(";"), int(start) + 1);
+        // Most texts hold a single expression: no ";" at all is known at once.
+        const int cut = !anyCut || text.indexOf(u';', start) < 0
+                            ? 0
+                            : DICE::FindStr(text, QStringLiteral(";"), int(start) + 1);
         qsizetype end = cut < 1 ? length : cut - 1;
         const qsizetype next = cut < 1 ? length : cut;
         while (end > start && text.at(end - 1).isSpace())

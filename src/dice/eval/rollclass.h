@@ -34,6 +34,9 @@ public:
     double Calculate(const QString &diceSet, const QString &text, bool topLevel);
     // One more expression of the whole text (not cut at ";"); its value.
     double AddRoll(const QString &diceSet, const QString &text, bool topLevel);
+    // Makes the roll hold expression, computed light in set diceSet to value
+    // (in the set current now), as AddRoll would have left it.
+    void AdoptLight(std::unique_ptr<PlainExpression> expression, const QString &diceSet, double value);
     // Drops the last n expressions of the list; the sum of their values.
     double DropLowCalcs(int n);
     void SetResult(double value);
@@ -81,7 +84,8 @@ protected:
     DictionaryPtr MakeBag() const override;
 
 private:
-    void cutAndCompute(const QString &text, bool topLevel);
+    // anyCut: the text holds a ";".
+    void cutAndCompute(const QString &text, bool topLevel, bool anyCut);
     VariantListPtr collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask);
     // Whether the expressions are kept plain in mPlain, "Calculators" unmade.
     // Only while the bag is: a bag made or replaced holds the list itself.

@@ -180,6 +180,21 @@ int findWith(QStringView source, QStringView find, const SymbolSet &symbols, int
     const bool asciiFirst = first < 128;
     const char16_t firstLower = Text::AsciiLower(first);
     const bool single = find.size() == 1;
+    if (single && asciiFirst && Text::FoldsOnlyToItself(lead) && first != u'<' && first != u'>') {
+        // Up to the first character that opens a block or a section the walk
+        // stops at the first occurrence; from there on it walks as ever.
+        qsizetype i = qMax(start, 1) - 1;
+        for (; i < source.size(); ++i) {
+            const char16_t u = source.at(i).unicode();
+            if (u == first)
+                return int(i + 1);
+            if (u >= 128 || kBlock[u] || symbols.ascii[u])
+                break;
+        }
+        if (i >= source.size())
+            return 0;
+        start = int(i + 1);
+    }
     return walk(
         source, symbols, start, [&](QChar c) { return single && Text::SameLetter(lead, c); },
         [&](qsizetype i) {

@@ -9,6 +9,7 @@
 #include "core/prompts.h"
 #include "dice/eval/dicemodule.h"
 #include "dice/eval/evalservices_p.h"
+#include "dice/eval/plainexpression_p.h"
 #include "dice/eval/rollclass.h"
 #include "dice/eval/termstyle_p.h"
 #include "dice/sets/rollvalues.h"
@@ -103,7 +104,8 @@ void DiceValueClass::DoCalcBracket()
     // Plain parentheses: their count roll, of the empty text, is kept plain.
     // A roll that would be refused for its depth, or be the outermost one,
     // is made as it always was.
-    const bool plainCount = before.isEmpty() && RollClass::TopLevelDepth() > 0 && RollClass::MayNestDeeper();
+    const bool plainCount =
+        mAdoptedBracket || (before.isEmpty() && RollClass::TopLevelDepth() > 0 && RollClass::MayNestDeeper());
     const RollPtr count = plainCount ? nullptr : newNestedRoll();
     if (plainCount)
         RollValues::SpendRollWork(RollValues::kRollNodeWork); // what making it would cost
@@ -117,7 +119,8 @@ void DiceValueClass::DoCalcBracket()
     if (plainCount) {
         // The empty text computes to nothing, so the count is raised to one;
         // a roll out of work is not computed at all and keeps the set it was made in.
-        keepPlainCount(RollValues::RollWorkSpent() ? EvalServices::CurrentDiceSetName() : DiceSet());
+        keepPlainCount(!mAdoptedBracket && RollValues::RollWorkSpent() ? EvalServices::CurrentDiceSetName()
+                                                                        : DiceSet());
         StoreValue(MethodName, QString());
     } else if (method == Method::Count) {
         count->Calculate(DiceSet(), before, true);
@@ -160,6 +163,12 @@ void DiceValueClass::DoCalcBracket()
         again = true;
         total = 0;
         for (int i = 0; i <= last; ++i) {
+            if (mAdoptedBracket) { // rolled already, and counted
+                ++repetitions;
+                repeats->AdoptLight(std::move(mAdoptedBracket->inside), DiceSet(), mAdoptedBracket->value);
+                total += mAdoptedBracket->value;
+                continue;
+            }
             if (!takeRepetition())
                 break;
             ++repetitions;
@@ -196,7 +205,8 @@ void DiceValueClass::DoCalcBracket()
         rollOrder = repeats->Calculators(); // in the order rolled already
     // One repetition is in order whichever the order: its list stays unmade,
     // but the order is checked all the same.
-    TermHelpers::SortByValue(rollOrder, TermStyle::SortDirective(*repeats));
+    if (!mAdoptedBracket) // told already
+        TermHelpers::SortByValue(rollOrder, TermStyle::SortDirective(*repeats));
     total = rounded(total, OwnValue(Round).toString(), QStringLiteral("DiceValueClass.DoCalcBracket : Unkonwn rounding type"));
     keepResult(total);
     storeNested(Rolls, repeats);
@@ -208,4 +218,13 @@ void DiceValueClass::DoCalcBracket()
         StripSounds();
     else if (Text::Equals(methodName, QStringLiteral("StripComments")))
         StripComments();
+}
+
+void DiceValueClass::adoptPlainBracket(std::unique_ptr<PlainExpression> inside, double value)
+{
+    PlainBracket adopted{std::move(inside), value};
+    mAdoptedBracket = &adopted;
+    StoreValue(Calculated, true);
+    DoCalcBracket();
+    mAdoptedBracket = nullptr;
 }

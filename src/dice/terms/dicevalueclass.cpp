@@ -72,11 +72,35 @@ double sortKey(const Variant &item)
 
 } // namespace
 
+namespace {
+
+enum class SortOrder { Ascending, Descending, None, Unknown };
+
+SortOrder sortOrder(const QString &order)
+{
+    // The order is nearly always the very text read last (the directive's
+    // cell, or a word of the program's): its word is known then.
+    thread_local QString known;
+    thread_local SortOrder knownOrder = SortOrder::Unknown;
+    if (!order.isEmpty() && order.constData() == known.constData() && order.size() == known.size())
+        return knownOrder;
+    const SortOrder read = Text::Equals(order, QStringLiteral("Descending")) ? SortOrder::Descending
+                           : Text::Equals(order, QStringLiteral("Ascending")) ? SortOrder::Ascending
+                           : Text::Equals(order, QStringLiteral("None"))      ? SortOrder::None
+                                                                               : SortOrder::Unknown;
+    known = order;
+    knownOrder = read;
+    return read;
+}
+
+} // namespace
+
 void SortByValue(const VariantListPtr &list, const QString &order)
 {
-    const bool descending = Text::Equals(order, QStringLiteral("Descending"));
-    if (!descending && !Text::Equals(order, QStringLiteral("Ascending"))) {
-        if (!Text::Equals(order, QStringLiteral("None")))
+    const SortOrder word = sortOrder(order);
+    const bool descending = word == SortOrder::Descending;
+    if (!descending && word != SortOrder::Ascending) {
+        if (word != SortOrder::None)
             Prompts::MsgBox_vl(QStringLiteral("Unknown sort order in BaseCalcClass.SortRolls()"));
         return;
     }

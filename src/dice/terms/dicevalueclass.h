@@ -24,6 +24,7 @@
 #include <type_traits>
 
 class DiceValueClass;
+class PlainExpression;
 class RollClass;
 class RollCondition;
 class RollResult;
@@ -196,6 +197,14 @@ private:
         std::optional<bool> rollsUnderline;
     };
     void adoptLight(const LightMarks &marks, const QString &computed, PlainOutcome &&outcome);
+    // A bracket alone computed light («[1d8+3]»): its inside and value, taken
+    // over as DoCalcBracket would have left the term, without rolling again.
+    struct PlainBracket {
+        std::unique_ptr<PlainExpression> inside;
+        double value;
+    };
+    void adoptPlainBracket(std::unique_ptr<PlainExpression> inside, double value);
+    PlainBracket *mAdoptedBracket = nullptr; // while it is taken over
     friend class LightDiceTerms;
 
     // Whether the term holds a bound or drop roll.

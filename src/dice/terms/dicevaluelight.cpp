@@ -4,10 +4,14 @@
 #include "dice/terms/dicevalueclass.h"
 
 #include "dice/eval/evalservices_p.h"
+#include "dice/eval/plainexpression_p.h"
+#include "dice/eval/rollclass.h"
 #include "dice/eval/termstyle_p.h"
 #include "dice/sets/rollvalues.h"
 #include "dice/terms/termhelpers_p.h"
 #include "dice/terms/termhooks.h"
+#include "model/numberformatting.h"
+#include "model/stringmanipulation.h"
 #include "platform/memory.h"
 
 #include <QVarLengthArray>
@@ -15,19 +19,52 @@
 using namespace TermKeys;
 using namespace TermStyle;
 
+namespace {
+
+// Whether text is a bracket alone whose inside is one expression of plain
+// number and dice terms without bounds or drops: «[1d8+3]», as parentheses
+// reach a term. Such an inside never needs a node of its own.
+bool plainBracket(QStringView text)
+{
+    if (text.size() < 3 || text.front() != u'[' || text.back() != u']')
+        return false;
+    constexpr auto bit = [](char16_t c) { return quint64(1) << (c & 63); };
+    constexpr quint64 low = bit(u'0') | bit(u'1') | bit(u'2') | bit(u'3') | bit(u'4') | bit(u'5') | bit(u'6')
+                          | bit(u'7') | bit(u'8') | bit(u'9') | bit(u'.') | bit(u' ') | bit(u'+') | bit(u'-')
+                          | bit(u'*') | bit(u'/') | bit(u'%');
+    constexpr quint64 high = bit(u'd') | bit(u'D') | bit(u'm') | bit(u'M') | bit(u'n') | bit(u'N') | bit(u'^');
+    bool blank = true;
+    for (const QChar c : text.mid(1, text.size() - 2)) {
+        const char16_t u = c.unicode();
+        if (u >= 128 || !(((u < 64 ? low : high) >> (u & 63)) & 1))
+            return false;
+        blank = blank && u == u' ';
+    }
+    return !blank;
+}
+
+} // namespace
+
 // One expression's terms after another's: the block is kept for the next.
-class LightDiceTerms final : public LightTerms, public Memory::Recycled<LightDiceTerms>
+class LightDiceTerms final : public LightTerms, public PlainExpressionHost, public Memory::Recycled<LightDiceTerms>
 {
 public:
     explicit LightDiceTerms(LightContext &&context) : mContext(std::move(context)) {}
 
     int Add(qsizetype from, qsizetype length) override;
     std::optional<double> Compute(int term) override;
-    bool Computed(int term) const override { return mTerms.at(term).marks.computed; }
+    bool Computed(int term) const override
+    {
+        const Term &held = mTerms.at(term);
+        return held.marks.computed && !(held.isBracket && marked(held));
+    }
     void Show(int term, StyledTextPtr &styled, bool showResult) override;
     void Drop(int term, bool dropped) override;
     void SetUnderline(int term, bool underline) override;
     BaseCalcPtr MakeNode(int term, const Variant &parent) override;
+    // The host of the insides of brackets: every term of those is light, so
+    // none asks where its node belongs.
+    Variant TermParent() override { return Variant(); }
 
 private:
     struct Term {
@@ -39,10 +76,22 @@ private:
         DiceValueClass::PlainScan scan; // what Add found in the text
         DiceValueClass::LightMarks marks;
         DiceValueClass::PlainOutcome outcome; // once computed
+        bool isBracket = false;
+        // A bracket alone, once computed: its inside, as the nested roll
+        // would hold it, and the inside's value.
+        std::unique_ptr<PlainExpression> inside;
+        double insideValue = 0;
     };
     QStringView textOf(const Term &term) const { return QStringView(mContext.text).mid(term.from, term.length); }
     // The text computed: without the leading minus.
     QStringView computedText(const Term &term) const { return term.marks.negated ? QStringView(term.cut) : textOf(term); }
+
+    std::optional<double> computeBracket(Term &term);
+    void showBracket(Term &term, StyledTextPtr &styled, bool showResult);
+    BaseCalcPtr makeBracketNode(Term &term, const Variant &parent);
+    // A bracket's marks go to its node and its nested roll: a marked one is
+    // shown by its node.
+    static bool marked(const Term &term) { return term.marks.rollsDropped || term.marks.rollsUnderline; }
 
     LightContext mContext;
     QVarLengthArray<Term, 2> mTerms;
@@ -51,12 +100,16 @@ private:
 int LightDiceTerms::Add(qsizetype from, qsizetype length)
 {
     Term &term = mTerms.emplace_back(from, length);
-    if (!DiceValueClass::MayComputePlain(textOf(term), term.scan)) {
+    if (mContext.text.at(from) == u'[') {
+        term.isBracket = plainBracket(textOf(term));
+        if (!term.isBracket) {
+            mTerms.removeLast();
+            return -1;
+        }
+    } else if (!DiceValueClass::MayComputePlain(textOf(term), term.scan)) {
         mTerms.removeLast();
         return -1;
     }
-    // What its node would have cost the roll.
-    RollValues::SpendRollWork(RollValues::kRollNodeWork);
     return int(mTerms.size() - 1);
 }
 
@@ -65,6 +118,8 @@ std::optional<double> LightDiceTerms::Compute(int index)
     Term &term = mTerms[index];
     if (term.marks.computed)
         return term.outcome.record.total;
+    if (term.isBracket)
+        return computeBracket(term);
     // What the node's computing does around the plain evaluator.
     if (TermHelpers::TermNestingDepth() == 0) {
         TermHelpers::RepetitionsInTerm() = 0;
@@ -90,9 +145,87 @@ std::optional<double> LightDiceTerms::Compute(int index)
     return term.outcome.record.total;
 }
 
+std::optional<double> LightDiceTerms::computeBracket(Term &term)
+{
+    // The bracket node rolls its count of one plainly and its inside once,
+    // into a nested roll holding the inside light. Wherever its computing
+    // could go another way, or the inside needs a node, the node computes
+    // the term instead; nothing has been done here then.
+    int &depth = TermHelpers::TermNestingDepth();
+    const TablePtr &directives = mContext.directives;
+    if (RollClass::TopLevelDepth() <= 0 || !RollClass::MayNestDeeper() || depth + 1 >= DiceTerms::kMaxTermNesting
+        || !BaseCalcClass::UsableDirectives(directives)
+        || (depth > 0 ? TermHelpers::RepetitionsInTerm() : 0) >= TermHelpers::RepetitionCap()
+        || EvalServices::CurrentDiceSetName() != mContext.createdSet)
+        return std::nullopt;
+    auto held = std::make_unique<PlainExpression>();
+    PlainExpression &inside = *held;
+    inside.host = this;
+    qsizetype insideNodes = 0;
+    if (!inside.ScanLight(mContext.text, term.from + 1, term.from + term.length - 1, directives, mContext.diceSet,
+                          insideNodes))
+        return std::nullopt;
+    // The count, the nested roll, the repetition and the inside's expression
+    // and terms, charged at once: all of it fits.
+    const qint64 work = 3 * RollValues::kRollNodeWork + 1 + insideNodes * RollValues::kRollNodeWork;
+    if (!RollValues::RollWorkLeftFor(work))
+        return std::nullopt;
+
+    if (depth == 0) {
+        TermHelpers::RepetitionsInTerm() = 0;
+        TermHelpers::RepetitionCapReported() = false;
+    }
+    const TermHelpers::NestingGuard nesting(depth, DiceTerms::kMaxTermNesting);
+    RollValues::SpendRollWork(work);
+    ++TermHelpers::RepetitionsInTerm();
+    term.insideValue = inside.Evaluate();
+    // The order of the repetitions is checked even for one.
+    TermHelpers::SortByValue(nullptr, SortDirective(directives));
+    RollValues::SpendRollWork(RollValues::kRollNodeWork); // the record of the total
+    term.marks.computed = true;
+    term.outcome.record.total = 0.0 + term.insideValue;
+    term.inside = std::move(held);
+    return term.outcome.record.total;
+}
+
+void LightDiceTerms::showBracket(Term &term, StyledTextPtr &styled, bool showResult)
+{
+    // As the node shows itself unmarked: the inside between brackets as its
+    // nested roll shows it, then the total.
+    AppendRun(*styled, u"[", kBlack);
+    term.inside->Show(styled, {showResult, false, false, false, term.insideValue});
+    AppendRun(*styled, u"]", kBlack);
+    if (showResult) {
+        AppendRun(*styled, u"=", kBlack);
+        AppendTotal(*styled, StringManipulation::FormatRollResult(term.outcome.record.total), false, false);
+    }
+}
+
+BaseCalcPtr LightDiceTerms::makeBracketNode(Term &term, const Variant &parent)
+{
+    // Paid for when it was computed, and made in the set current then (the
+    // same as when the term was made).
+    const RollValues::WorkPaidFor paid;
+    const EvalServices::CurrentSetAsItWas currentSet(mContext.createdSet);
+    const DiceValuePtr node = DiceValueClass::New(mContext.diceSet, mContext.directives, parent);
+    node->AddSymbol(textOf(term).toString());
+    if (term.marks.computed) {
+        node->adoptPlainBracket(std::move(term.inside), term.insideValue);
+    }
+    if (term.marks.rollsDropped)
+        node->Drop(*term.marks.rollsDropped);
+    if (term.marks.rollsUnderline)
+        node->SetUnderline(*term.marks.rollsUnderline);
+    return node;
+}
+
 void LightDiceTerms::Drop(int index, bool dropped)
 {
     Term &term = mTerms[index];
+    if (term.isBracket) {
+        term.marks.rollsDropped = dropped;
+        return;
+    }
     term.marks.dropped = dropped;
     term.marks.rollsDropped = dropped;
     if (term.marks.computed)
@@ -102,6 +235,10 @@ void LightDiceTerms::Drop(int index, bool dropped)
 void LightDiceTerms::SetUnderline(int index, bool underline)
 {
     Term &term = mTerms[index];
+    if (term.isBracket) {
+        term.marks.rollsUnderline = underline;
+        return;
+    }
     term.marks.underline = underline;
     term.marks.rollsUnderline = underline;
     if (term.marks.computed)
@@ -114,6 +251,10 @@ void LightDiceTerms::Show(int index, StyledTextPtr &styled, bool showResult)
     if (!term.marks.computed)
         return; // only computed terms are shown light
     const DisplayScope scope;
+    if (term.isBracket) {
+        showBracket(term, styled, showResult);
+        return;
+    }
     DiceValueClass::PlainOutcome &outcome = term.outcome;
     const QStringView calc = computedText(term).left(outcome.calcLength);
     if (calc.isEmpty())
@@ -143,6 +284,8 @@ void LightDiceTerms::Show(int index, StyledTextPtr &styled, bool showResult)
 BaseCalcPtr LightDiceTerms::MakeNode(int index, const Variant &parent)
 {
     Term &term = mTerms[index];
+    if (term.isBracket)
+        return makeBracketNode(term, parent);
     // Paid for when the term was made, and made as it was made then.
     const RollValues::WorkPaidFor paid;
     DiceValuePtr node;

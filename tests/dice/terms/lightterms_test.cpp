@@ -75,7 +75,10 @@ TEST_F(LightTermsTest, EveryStepSeesWhatTermNodesShow)
                             // a term that needs its node while the expression is cut or computed
                             "3d6~d2+1",   "2 * 4d6>1d3", "1d1000000000000",
                             // the inside of parentheses, kept without its node too
-                            "(1d8+3)*2",  "((2d6))+1",  "(3d6~d2)",       "2(d6+1)"};
+                            "(1d8+3)*2",  "((2d6))+1",  "(3d6~d2)",       "2(d6+1)",
+                            // a bracket alone computed without its nodes, and its near misses
+                            "(1d6+2)",    "(1d6)*(2d4-1)", "4[(1d6)*2]~1", "-(1d6)",      "(1d6)>3",
+                            "(*3)",       "(1d6",       "(2d6>3)+1",      "(1d6) \"note\"", "[d20]+[2.5*2]"};
     const std::vector<std::vector<Step>> scripts{
         {kShow, kXml},
         {kXml, kShow, kValue},
@@ -104,4 +107,15 @@ TEST_F(LightTermsTest, ALightRollKeepsItsValueAndWorking)
     roll->Show(shown, true, false);
     // The dice highest first, the expressions' separator a line end.
     EXPECT_EQ(TermTest::notation(shown), QStringLiteral("k:3d6|K:(|G:6|k:, |G:4|k:, |G:2|K:)|k:\n|k:+|k:2|k:=|R:14"));
+}
+
+TEST_F(LightTermsTest, BracketsKeptLightSpendTheRollsWorkAsTheirNodes)
+{
+    // Enough brackets to spend the roll's budget part of the way through:
+    // it runs out at the same bracket, with the same message.
+    const QString text = QStringLiteral("(1d6+1)+").repeated(6000) + QStringLiteral("1");
+    const std::vector<Step> steps{kValue, kShow};
+    const QStringList nodes = run(text, steps, false);
+    ASSERT_FALSE(nodes.mid(2).isEmpty()); // the budget was spent
+    EXPECT_EQ(run(text, steps, true), nodes);
 }
