@@ -16,6 +16,7 @@ StyledTextPtr StyledText::Clone() const
     if (heldAsSpans()) {
         copy->mBuffer = mBuffer;
         copy->mSpans = mSpans;
+        copy->mEmptySpans = mEmptySpans;
         copy->mStyles = mStyles;
         copy->mPlainKeys = mPlainKeys;
     } else {
@@ -71,6 +72,7 @@ void StyledText::SetText(const QString &text)
     mMadeRuns = false;
     mBuffer.release();
     mSpans.release();
+    mEmptySpans = 0;
     if (!text.isEmpty())
         AppendRun(text, StyleIndex(style));
 }
@@ -240,9 +242,12 @@ bool StyledText::RemoveStyleRun(int index)
 void StyledText::RemoveEmptyRuns(int first)
 {
     if (heldAsSpans()) {
-        const auto empty = std::remove_if(mSpans.begin() + std::clamp(first, 0, mSpans.size()), mSpans.end(),
-                                          [](const Span &span) { return span.length == 0; });
+        if (mEmptySpans == 0)
+            return;
+        const auto isEmpty = [](const Span &span) { return span.length == 0; };
+        const auto empty = std::remove_if(mSpans.begin() + std::clamp(first, 0, mSpans.size()), mSpans.end(), isEmpty);
         mSpans.truncate(int(empty - mSpans.begin()));
+        mEmptySpans = int(std::count_if(mSpans.begin(), mSpans.end(), isEmpty));
         return;
     }
     const auto empty = std::remove_if(mRuns.begin() + std::clamp(first, 0, int(mRuns.size())), mRuns.end(),

@@ -136,6 +136,7 @@ public:
             return;
         }
         *mSpans.extend(1) = Span{mBuffer.size(), int(text.size()), styleIndex};
+        mEmptySpans += text.isEmpty();
         appendChars(text);
     }
     // Room for runs more runs of chars characters in all: a builder that
@@ -282,6 +283,8 @@ private:
     mutable bool mMadeRuns = false;
     mutable PlainArray<char16_t, 64> mBuffer;
     mutable PlainArray<Span, 16> mSpans;
+    // Spans appended without text, at most: most texts never get one.
+    int mEmptySpans = 0;
     // A roll's working uses half a dozen styles: held in place, no allocation.
     QVarLengthArray<RunStyle, 8> mStyles;
     // Each style of mStyles packed when it is a plain one (default font, not

@@ -34,9 +34,20 @@ int operatorCode(QChar c)
     }
 }
 
-bool opensRun(const QString &text, qsizetype i)
+// Parentheses read as the brackets they stand for.
+QChar asBracket(QChar c) { return c == u'(' ? QChar(u'[') : c == u')' ? QChar(u']') : c; }
+
+QString withBrackets(QString text)
 {
-    switch (text.at(i).unicode()) {
+    for (QChar &c : text)
+        c = asBracket(c);
+    return text;
+}
+
+// c is the character at i, as read.
+bool opensRun(QChar c, const QString &text, qsizetype i)
+{
+    switch (c.unicode()) {
     case '$': case '_': case '"': case '#': case '?': case '@': case ':': case '|': case '[': return true;
     default: return DICE::OpensIfAt(text, i);
     }
@@ -87,19 +98,20 @@ qsizetype runEnd(const QString &text, qsizetype i)
 
 } // namespace
 
-void PlainExpression::Scan(const QString &text, const TablePtr &directives, const QString &diceSet)
+void PlainExpression::Scan(const QString &text, const TablePtr &directives, const QString &diceSet,
+                           bool parentheses)
 {
-    scan(text, 0, text.size(), directives, diceSet, nullptr);
+    scan(text, 0, text.size(), directives, diceSet, nullptr, parentheses);
 }
 
 bool PlainExpression::ScanLight(const QString &text, qsizetype from, qsizetype to, const TablePtr &directives,
                                 const QString &diceSet, qsizetype &owedNodes)
 {
-    return scan(text, from, to, directives, diceSet, &owedNodes);
+    return scan(text, from, to, directives, diceSet, &owedNodes, false);
 }
 
 bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, const TablePtr &directives,
-                           const QString &diceSet, qsizetype *owedNodes)
+                           const QString &diceSet, qsizetype *owedNodes, bool parentheses)
 {
     // A term of ordinary characters only, or a bracket alone, is kept light
     // when it may be; any other becomes a node at once. Operators are kept as
@@ -124,9 +136,12 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
     // together, so they are kept as a stretch of the text and cut out once.
     qsizetype pendingFrom = 0;
     qsizetype pendingLength = 0;
-    const auto pendingText = [&] {
-        return pendingLength == text.size() ? text : text.mid(pendingFrom, pendingLength);
+    // A stretch of the text as a term's node reads it.
+    const auto piece = [&](qsizetype at, qsizetype length) {
+        const QString cut = length == text.size() ? text : text.mid(at, length);
+        return parentheses ? withBrackets(cut) : cut;
     };
+    const auto pendingText = [&] { return piece(pendingFrom, pendingLength); };
 
     const auto openTerm = [&] {
         if (termOpen)
@@ -153,7 +168,8 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
         if (!term.node) {
             // Only ordinary characters: kept light when the term may be.
             if (!light)
-                light = DICE::NewLightTerms(LightContext{diceSet, directives, EvalServices::CurrentDiceSetName(), text});
+                light = DICE::NewLightTerms(
+                    LightContext{diceSet, directives, EvalServices::CurrentDiceSetName(), text, parentheses});
             term.light = light ? light->Add(pendingFrom, pendingLength) : -1;
             if (term.light >= 0) {
                 spendNode(); // what its node would have cost
@@ -176,11 +192,16 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
     if (to - from > 2 * order.capacity())
         order.reserve(2 * std::count_if(text.cbegin() + from, text.cbegin() + to, isOperatorChar) + 1);
     for (qsizetype i = from; i < to; ++i) {
-        const QChar c = text.at(i);
-        if (opensRun(text, i)) {
+        const QChar c = parentheses ? asBracket(text.at(i)) : text.at(i);
+        if (opensRun(c, text, i)) {
             if (owedNodes)
                 return false; // a run is a node, or a bracket the part scanned may cut
-            const qsizetype end = runEnd(text, i);
+            // Parentheses do not nest here: each closes at the next ")".
+            qsizetype close = -1;
+            if (parentheses && c == u'[')
+                for (qsizetype j = i + 1; j < to && close < 0; ++j)
+                    close = text.at(j) == u')' ? j : -1;
+            const qsizetype end = close >= 0 ? close : runEnd(text, i);
             openTerm();
             if (c == u'[' && !term.node && pendingLength == 0) {
                 // A bracket opening its term: the term may be that bracket
@@ -191,7 +212,7 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
                 makeNode();
                 flush();
                 if (termText)
-                    termText->AddSymbol(text.mid(i, end - i + 1));
+                    termText->AddSymbol(piece(i, end - i + 1));
             }
             termBlank = false;
             i = end;
@@ -301,17 +322,20 @@ void PlainExpression::DoOp()
         op = std::move(ops.last());
         ops.removeLast();
     }
-    double left = 0;
-    double right = 0;
     if (vals.size() >= 2) {
-        left = vals.at(vals.size() - 2);
-        vals.remove(vals.size() - 2);
+        // The result takes the left value's place.
+        const double left = vals.at(vals.size() - 2);
+        const double right = vals.last();
+        vals.removeLast();
+        vals.last() = Apply(op, left, right);
+        return;
     }
+    double right = 0;
     if (!vals.isEmpty()) {
         right = vals.last();
         vals.removeLast();
     }
-    vals.append(Apply(op, left, right));
+    vals.append(Apply(op, 0, right));
 }
 
 void PlainExpression::DoReverseOp()
@@ -345,8 +369,16 @@ void PlainExpression::FoldLeftToRight()
     double value = vals.at(0);
     for (qsizetype i = 0; i < steps; ++i)
         value = Apply(ops.at(i), value, vals.at(i + 1));
-    ops.remove(0, steps);
-    vals.remove(1, steps);
+    if (steps == ops.size() && steps == vals.size() - 1) {
+        // Everything folded, as mostly: nothing is left to move up.
+        for (qsizetype i = 0; i < steps; ++i) {
+            ops.removeLast();
+            vals.removeLast();
+        }
+    } else {
+        ops.remove(0, steps);
+        vals.remove(1, steps);
+    }
     vals[0] = value;
 }
 

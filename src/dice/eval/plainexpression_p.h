@@ -40,8 +40,9 @@ public:
     };
 
     // Cuts text into terms and operators in text order; the terms are made
-    // in set diceSet under those directives.
-    void Scan(const QString &text, const TablePtr &directives, const QString &diceSet);
+    // in set diceSet under those directives. With parentheses, text's
+    // parentheses are read as brackets; none may nest in another.
+    void Scan(const QString &text, const TablePtr &directives, const QString &diceSet, bool parentheses = false);
     // The same for the part of text from from to to, as if it stood alone,
     // taking light terms only: False, the scan given up, where a term would
     // need its node (or a section or bracket opens). What the nodes of the
@@ -95,5 +96,5 @@ public:
 
 private:
     bool scan(const QString &text, qsizetype from, qsizetype to, const TablePtr &directives, const QString &diceSet,
-              qsizetype *owedNodes);
+              qsizetype *owedNodes, bool parentheses);
 };

@@ -10,7 +10,6 @@
 #include "dice/eval/termstyle_p.h"
 #include "dice/sets/rollvalues.h"
 #include "platform/memory.h"
-#include "platform/text.h"
 
 #include <array>
 #include <optional>
@@ -68,8 +67,8 @@ namespace {
 // node would compute it: digits, dice letters, blanks, operators, the signs
 // of bounds and drops, and parentheses only (no marker, section, bracket,
 // quote or assignment, nothing else the expression would rewrite). Parentheses
-// hold when it has them.
-bool plainExpressionText(const QString &text, bool &parentheses)
+// holds when it has them, nested holds whether they may nest (or not close).
+bool plainExpressionText(const QString &text, bool &parentheses, bool &nested)
 {
     static constexpr auto kPlain = [] {
         std::array<quint8, 128> plain{};
@@ -79,13 +78,21 @@ bool plainExpressionText(const QString &text, bool &parentheses)
         return plain;
     }();
     quint8 all = 0;
+    bool open = false;
+    nested = false;
     for (const QChar c : text) {
         const quint8 kind = c.unicode() < 128 ? kPlain[c.unicode()] : 0;
         if (kind == 0)
             return false;
         all |= kind;
+        if (kind == 2) {
+            const bool opens = c == u'(';
+            nested = nested || opens == open;
+            open = opens;
+        }
     }
     parentheses = all & 2;
+    nested = nested || open;
     return true;
 }
 
@@ -153,8 +160,9 @@ RollClass::~RollClass() = default;
 std::optional<double> RollClass::computeLight(const QString &diceSet, const QString &text)
 {
     bool parentheses = false;
+    bool nested = false;
     if (!mPlain.isEmpty() || mLight || text.isEmpty() || !DICE::KeepsTermsLight()
-        || !plainExpressionText(text, parentheses))
+        || !plainExpressionText(text, parentheses, nested))
         return std::nullopt;
     const TablePtr directives = mDirectives();
     if (!UsableDirectives(directives))
@@ -169,7 +177,11 @@ std::optional<double> RollClass::computeLight(const QString &diceSet, const QStr
     // A term that needs its node after all makes the expression's node first,
     // which then holds the order: it is told of each step as it ends.
     PlainExpression *core = light.core.get();
-    core->Scan(parentheses ? withBrackets(text) : text, light.directives, light.diceSet);
+    // Parentheses that do not nest are read as brackets where they stand.
+    if (parentheses && nested)
+        core->Scan(withBrackets(text), light.directives, light.diceSet);
+    else
+        core->Scan(text, light.directives, light.diceSet, parentheses);
     if (light.node)
         light.node->adoptScan();
     light.phase = LightExpression::Evaluating;
@@ -397,10 +409,15 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
         static const QStringList sortMulti{QStringLiteral("SortMulti")};
         // Only the directive matters here, and only a ":" opens its block;
         // most texts hold neither that nor a ";" to cut at.
-        const quint32 signs = Text::SignsIn(text, ":;");
-        if (signs & 1)
+        bool colon = false;
+        bool semicolon = false;
+        for (const QChar c : text) {
+            colon = colon || c == u':';
+            semicolon = semicolon || c == u';';
+        }
+        if (colon)
             SetNonCalcItems(text, QStringLiteral(":"), &sortMulti);
-        cutAndCompute(text, topLevel, signs & 2);
+        cutAndCompute(diceSet, text, topLevel, semicolon);
     }
     if (outermost) {
         heldWrites.reset(); // each changed set's file once
@@ -411,7 +428,7 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
     return expressionsPlain() || holdsList(OwnValue(CalcKeys::Calculators)) ? GetValue() : 0;
 }
 
-void RollClass::cutAndCompute(const QString &text, bool topLevel, bool anyCut)
+void RollClass::cutAndCompute(const QString &diceSet, const QString &text, bool topLevel, bool anyCut)
 {
     // Each piece is trimmed by its bounds; a text of one piece without
     // blanks around it is computed as it is, uncopied.
@@ -431,11 +448,11 @@ void RollClass::cutAndCompute(const QString &text, bool topLevel, bool anyCut)
         while (end > start && text.at(end - 1).isSpace())
             --end;
         if (end > start) {
-            if (start == 0 && end == length && computeLight(DiceSet(), text))
+            if (start == 0 && end == length && computeLight(diceSet, text))
                 return;
             const QString piece = start == 0 && end == length ? text : text.mid(start, end - start);
             const auto calculator = Memory::MakeShared<Calculator>(mDirectives(), Variant(selfPointer()));
-            calculator->CalculateNew(DiceSet(), piece, topLevel);
+            calculator->CalculateNew(diceSet, piece, topLevel);
             appendExpression(calculator);
         }
         start = next;

@@ -84,8 +84,8 @@ protected:
     DictionaryPtr MakeBag() const override;
 
 private:
-    // anyCut: the text holds a ";".
-    void cutAndCompute(const QString &text, bool topLevel, bool anyCut);
+    // diceSet: the set the roll holds; anyCut: the text holds a ";".
+    void cutAndCompute(const QString &diceSet, const QString &text, bool topLevel, bool anyCut);
     VariantListPtr collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask);
     // Whether the expressions are kept plain in mPlain, "Calculators" unmade.
     // Only while the bag is: a bag made or replaced holds the list itself.

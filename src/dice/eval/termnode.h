@@ -53,6 +53,7 @@ struct LightContext {
     TablePtr directives;
     QString createdSet;
     QString text;
+    bool parentheses = false; // the text's parentheses stand for brackets
 };
 
 // The number and dice terms an expression keeps as plain data instead of

@@ -156,15 +156,6 @@ QString SortDirective(const TablePtr &table)
     return gKept.sortOrder;
 }
 
-int StyleOf(StyledText &styled, Color colour, bool bold, bool italic)
-{
-    return styled.PlainStyleIndex(RunSize(), colour, bold, italic);
-}
-
-void AppendRun(StyledText &styled, QStringView text, Color colour, bool bold, bool italic)
-{
-    styled.AppendRun(text, StyleOf(styled, colour, bold, italic));
-}
 
 Color WorkingColour(bool dropped, bool underline)
 {

@@ -52,9 +52,16 @@ QString SortOrderIn(BaseCalcClass &node, const std::shared_ptr<TableClass> &tabl
 
 // The index in styled of the style of a run at the roll text size; a
 // display that appends many runs of one style looks it up once.
-int StyleOf(StyledText &styled, Color colour, bool bold = false, bool italic = false);
+// (Inline, as a display styles every run it appends.)
+inline int StyleOf(StyledText &styled, Color colour, bool bold = false, bool italic = false)
+{
+    return styled.PlainStyleIndex(RunSize(), colour, bold, italic);
+}
 // Appends one run of text at the roll text size.
-void AppendRun(StyledText &styled, QStringView text, Color colour, bool bold = false, bool italic = false);
+inline void AppendRun(StyledText &styled, QStringView text, Color colour, bool bold = false, bool italic = false)
+{
+    styled.AppendRun(text, StyleOf(styled, colour, bold, italic));
+}
 
 // The text of a whole number as FormatInteger gives it, written on the stack:
 // a die record shows one per die.

@@ -26,7 +26,7 @@ namespace {
 // reach a term. Such an inside never needs a node of its own.
 bool plainBracket(QStringView text)
 {
-    if (text.size() < 3 || text.front() != u'[' || text.back() != u']')
+    if (text.size() < 3 || !((text.front() == u'[' && text.back() == u']') || (text.front() == u'(' && text.back() == u')')))
         return false;
     constexpr auto bit = [](char16_t c) { return quint64(1) << (c & 63); };
     constexpr quint64 low = bit(u'0') | bit(u'1') | bit(u'2') | bit(u'3') | bit(u'4') | bit(u'5') | bit(u'6')
@@ -100,7 +100,7 @@ private:
 int LightDiceTerms::Add(qsizetype from, qsizetype length)
 {
     Term &term = mTerms.emplace_back(from, length);
-    if (mContext.text.at(from) == u'[') {
+    if (const QChar first = mContext.text.at(from); first == u'[' || (mContext.parentheses && first == u'(')) {
         term.isBracket = plainBracket(textOf(term));
         if (!term.isBracket) {
             mTerms.removeLast();
@@ -208,7 +208,12 @@ BaseCalcPtr LightDiceTerms::makeBracketNode(Term &term, const Variant &parent)
     const RollValues::WorkPaidFor paid;
     const EvalServices::CurrentSetAsItWas currentSet(mContext.createdSet);
     const DiceValuePtr node = DiceValueClass::New(mContext.diceSet, mContext.directives, parent);
-    node->AddSymbol(textOf(term).toString());
+    QString text = textOf(term).toString();
+    if (mContext.parentheses) { // as the node reads it
+        text.front() = u'[';
+        text.back() = u']';
+    }
+    node->AddSymbol(text);
     if (term.marks.computed) {
         node->adoptPlainBracket(std::move(term.inside), term.insideValue);
     }
