@@ -412,8 +412,10 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
         bool colon = false;
         bool semicolon = false;
         for (const QChar c : text) {
-            colon = colon || c == u':';
-            semicolon = semicolon || c == u';';
+            if (const char16_t u = c.unicode(); (u | 1) == u';') { // ":" or ";"
+                colon = colon || u == u':';
+                semicolon = semicolon || u == u';';
+            }
         }
         if (colon)
             SetNonCalcItems(text, QStringLiteral(":"), &sortMulti);
