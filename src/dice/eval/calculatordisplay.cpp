@@ -94,7 +94,7 @@ void Calculator::SetUnderline_Override(bool underline)
 void Calculator::SetDiceSet_Override(const QString &name)
 {
     forEachNodeToSet([&name](BaseCalcClass &node) { node.SetDiceSet(name); },
-                     [this, &name](int) { mCore->plainOps.diceSet = name; }, nullptr);
+                     [this, &name](int) { mCore->operators().diceSet = name; }, nullptr);
 }
 
 void Calculator::ClearTemplates_Nested_Override(bool flag)

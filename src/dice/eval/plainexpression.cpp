@@ -118,6 +118,7 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
     // their codes; the expression makes their nodes when someone reads the order.
     if (!order.isEmpty())
         order.clear();
+    operators(); // what the terms' context holds stays
     light.reset();
     bool refused = false;
     // What the nodes of the order cost the roll: spent now, or owed.
@@ -222,8 +223,12 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
                 return false;
             if (!anyOp) {
                 anyOp = true;
-                plainOps.directives = directives;
-                plainOps.diceSet = EvalServices::CurrentDiceSetName();
+                // Mostly the light terms' context holds both already.
+                plainOpsFromLight = light != nullptr;
+                if (!plainOpsFromLight) {
+                    plainOps.directives = directives;
+                    plainOps.diceSet = EvalServices::CurrentDiceSetName();
+                }
                 plainOps.dropped = false;
                 plainOps.underline = false;
             }
@@ -243,6 +248,16 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
     if (termOpen)
         closeTerm();
     return !refused;
+}
+
+PlainOperators &PlainExpression::operators()
+{
+    if (std::exchange(plainOpsFromLight, false) && light) {
+        const LightContext &context = light->Context();
+        plainOps.directives = context.directives;
+        plainOps.diceSet = context.createdSet;
+    }
+    return plainOps;
 }
 
 void PlainExpression::ClearStacks()

@@ -86,7 +86,11 @@ public:
     PlainExpressionHost *host = nullptr;
     QVarLengthArray<OrderItem, 8> order;
     std::unique_ptr<LightTerms> light;
+    // What operators kept as codes are made with. Their directives and set
+    // are those of the light terms' context until anyone asks: read them here.
+    PlainOperators &operators();
     PlainOperators plainOps;
+    bool plainOpsFromLight = false;
     // The evaluation's working stacks: the node's "Ops" and "Vals" only show
     // what is left of them when the evaluation ends.
     QVarLengthArray<StackOp, 4> ops;

@@ -62,6 +62,7 @@ public:
     void Drop(int term, bool dropped) override;
     void SetUnderline(int term, bool underline) override;
     BaseCalcPtr MakeNode(int term, const Variant &parent) override;
+    const LightContext &Context() const override { return mContext; }
     // The host of the insides of brackets: every term of those is light, so
     // none asks where its node belongs.
     Variant TermParent() override { return Variant(); }
