@@ -168,10 +168,10 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
     const auto closeTerm = [&] {
         if (!term.node) {
             // Only ordinary characters: kept light when the term may be.
-            if (!light)
+            if (!terms())
                 light = DICE::NewLightTerms(
                     LightContext{diceSet, directives, EvalServices::CurrentDiceSetName(), text, parentheses});
-            term.light = light ? light->Add(pendingFrom, pendingLength) : -1;
+            term.light = terms() ? terms()->Add(pendingFrom, pendingLength) : -1;
             if (term.light >= 0) {
                 spendNode(); // what its node would have cost
             } else {
@@ -224,7 +224,7 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
             if (!anyOp) {
                 anyOp = true;
                 // Mostly the light terms' context holds both already.
-                plainOpsFromLight = light != nullptr;
+                plainOpsFromLight = terms() != nullptr;
                 if (!plainOpsFromLight) {
                     plainOps.directives = directives;
                     plainOps.diceSet = EvalServices::CurrentDiceSetName();
@@ -252,8 +252,8 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
 
 PlainOperators &PlainExpression::operators()
 {
-    if (std::exchange(plainOpsFromLight, false) && light) {
-        const LightContext &context = light->Context();
+    if (std::exchange(plainOpsFromLight, false) && terms()) {
+        const LightContext &context = terms()->Context();
         plainOps.directives = context.directives;
         plainOps.diceSet = context.createdSet;
     }
@@ -287,7 +287,7 @@ BaseCalcClass &PlainExpression::TermNode(OrderItem &item)
 {
     if (item.light >= 0) {
         const int number = std::exchange(item.light, -1);
-        item.node = light->MakeNode(number, host->TermParent());
+        item.node = terms()->MakeNode(number, host->TermParent());
     }
     return *item.node;
 }
@@ -295,7 +295,7 @@ BaseCalcClass &PlainExpression::TermNode(OrderItem &item)
 double PlainExpression::TermValue(qsizetype at)
 {
     if (const int number = order[at].light; number >= 0)
-        if (const std::optional<double> value = light->Compute(number))
+        if (const std::optional<double> value = terms()->Compute(number))
             return *value;
     // The order keeps the term while it computes.
     return TermNode(order[at]).GetValue();
@@ -425,9 +425,9 @@ void PlainExpression::Show(StyledTextPtr &styled, const Look &look, const QList<
     if (!nodes) {
         for (int i = 0; i < n; ++i) {
             OrderItem &item = order[i];
-            if (item.light >= 0 && light->Computed(item.light)) {
+            if (item.light >= 0 && terms()->Computed(item.light)) {
                 // A light term holds no die record of its own and no condition.
-                showTerm(i, false, [&] { light->Show(item.light, styled, termResult); });
+                showTerm(i, false, [&] { terms()->Show(item.light, styled, termResult); });
             } else if (item.code == 0) {
                 showNode(TermNode(item), i);
             } else {

@@ -86,6 +86,10 @@ public:
     PlainExpressionHost *host = nullptr;
     QVarLengthArray<OrderItem, 8> order;
     std::unique_ptr<LightTerms> light;
+    // The light terms of another expression this one's are kept among
+    // (a bracket's inside among its expression's), while light is nil.
+    LightTerms *borrowed = nullptr;
+    LightTerms *terms() const { return light ? light.get() : borrowed; }
     // What operators kept as codes are made with. Their directives and set
     // are those of the light terms' context until anyone asks: read them here.
     PlainOperators &operators();

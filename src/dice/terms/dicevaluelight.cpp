@@ -87,7 +87,10 @@ private:
     // The text computed: without the leading minus.
     QStringView computedText(const Term &term) const { return term.marks.negated ? QStringView(term.cut) : textOf(term); }
 
-    std::optional<double> computeBracket(Term &term);
+    // index: the bracket's term, which the inside's terms follow in mTerms.
+    std::optional<double> computeBracket(int index);
+    // The inside's own light terms, its terms moved there, before it goes.
+    void giveInsideItsTerms(PlainExpression &inside);
     void showBracket(Term &term, StyledTextPtr &styled, bool showResult);
     BaseCalcPtr makeBracketNode(Term &term, const Variant &parent);
     // A bracket's marks go to its node and its nested roll: a marked one is
@@ -95,7 +98,8 @@ private:
     static bool marked(const Term &term) { return term.marks.rollsDropped || term.marks.rollsUnderline; }
 
     LightContext mContext;
-    QVarLengthArray<Term, 2> mTerms;
+    // A bracket's inside keeps its terms here too while it is light.
+    QVarLengthArray<Term, 4> mTerms;
 };
 
 int LightDiceTerms::Add(qsizetype from, qsizetype length)
@@ -120,7 +124,7 @@ std::optional<double> LightDiceTerms::Compute(int index)
     if (term.marks.computed)
         return term.outcome.record.total;
     if (term.isBracket)
-        return computeBracket(term);
+        return computeBracket(index);
     // What the node's computing does around the plain evaluator.
     if (TermHelpers::TermNestingDepth() == 0) {
         TermHelpers::RepetitionsInTerm() = 0;
@@ -146,7 +150,7 @@ std::optional<double> LightDiceTerms::Compute(int index)
     return term.outcome.record.total;
 }
 
-std::optional<double> LightDiceTerms::computeBracket(Term &term)
+std::optional<double> LightDiceTerms::computeBracket(int index)
 {
     // The bracket node rolls its count of one plainly and its inside once,
     // into a nested roll holding the inside light. Wherever its computing
@@ -162,15 +166,21 @@ std::optional<double> LightDiceTerms::computeBracket(Term &term)
     auto held = std::make_unique<PlainExpression>();
     PlainExpression &inside = *held;
     inside.host = this;
+    inside.borrowed = this; // its terms follow ours, in the same context
+    const qsizetype termsBefore = mTerms.size();
+    const qsizetype from = mTerms.at(index).from + 1;
+    const qsizetype to = from + mTerms.at(index).length - 2;
     qsizetype insideNodes = 0;
-    if (!inside.ScanLight(mContext.text, term.from + 1, term.from + term.length - 1, directives, mContext.diceSet,
-                          insideNodes))
-        return std::nullopt;
+    bool light = inside.ScanLight(mContext.text, from, to, directives, mContext.diceSet, insideNodes);
     // The count, the nested roll, the repetition and the inside's expression
     // and terms, charged at once: all of it fits.
     const qint64 work = 3 * RollValues::kRollNodeWork + 1 + insideNodes * RollValues::kRollNodeWork;
-    if (!RollValues::RollWorkLeftFor(work))
+    light = light && RollValues::RollWorkLeftFor(work);
+    if (!light) {
+        while (mTerms.size() > termsBefore)
+            mTerms.removeLast();
         return std::nullopt;
+    }
 
     if (depth == 0) {
         TermHelpers::RepetitionsInTerm() = 0;
@@ -179,14 +189,32 @@ std::optional<double> LightDiceTerms::computeBracket(Term &term)
     const TermHelpers::NestingGuard nesting(depth, DiceTerms::kMaxTermNesting);
     RollValues::SpendRollWork(work);
     ++TermHelpers::RepetitionsInTerm();
-    term.insideValue = inside.Evaluate();
+    const double value = inside.Evaluate();
     // The order of the repetitions is checked even for one.
     TermHelpers::SortByValue(nullptr, SortDirective(directives));
     RollValues::SpendRollWork(RollValues::kRollNodeWork); // the record of the total
+    Term &term = mTerms[index]; // the scan of the inside may have moved it
+    term.insideValue = value;
     term.marks.computed = true;
-    term.outcome.record.total = 0.0 + term.insideValue;
+    term.outcome.record.total = 0.0 + value;
     term.inside = std::move(held);
     return term.outcome.record.total;
+}
+
+void LightDiceTerms::giveInsideItsTerms(PlainExpression &inside)
+{
+    if (!inside.borrowed)
+        return;
+    auto own = std::make_unique<LightDiceTerms>(LightContext(mContext));
+    for (PlainExpression::OrderItem &item : inside.order) {
+        if (item.light < 0)
+            continue;
+        own->mTerms.append(std::move(mTerms[item.light]));
+        item.light = int(own->mTerms.size() - 1);
+    }
+    inside.host = own.get();
+    inside.light = std::move(own);
+    inside.borrowed = nullptr;
 }
 
 void LightDiceTerms::showBracket(Term &term, StyledTextPtr &styled, bool showResult)
@@ -216,6 +244,7 @@ BaseCalcPtr LightDiceTerms::makeBracketNode(Term &term, const Variant &parent)
     }
     node->AddSymbol(text);
     if (term.marks.computed) {
+        giveInsideItsTerms(*term.inside);
         node->adoptPlainBracket(std::move(term.inside), term.insideValue);
     }
     if (term.marks.rollsDropped)
