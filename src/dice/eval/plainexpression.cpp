@@ -118,7 +118,8 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
     // their codes; the expression makes their nodes when someone reads the order.
     if (!order.isEmpty())
         order.clear();
-    operators(); // what the terms' context holds stays
+    if (plainOpsFromLight)
+        operators(); // what the terms' context holds stays
     light.reset();
     bool refused = false;
     // What the nodes of the order cost the roll: spent now, or owed.
@@ -192,9 +193,12 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
     // text has room enough, or grows once.
     if (to - from > 2 * order.capacity())
         order.reserve(2 * std::count_if(text.cbegin() + from, text.cbegin() + to, isOperatorChar) + 1);
-    for (qsizetype i = from; i < to; ++i) {
-        const QChar c = parentheses ? asBracket(text.at(i)) : text.at(i);
-        if (opensRun(c, text, i)) {
+    // The end of the text closes the open term as an operator does: one
+    // place closes terms.
+    for (qsizetype i = from;; ++i) {
+        const bool atEnd = i >= to;
+        const QChar c = atEnd ? QChar(u' ') : parentheses ? asBracket(text.at(i)) : text.at(i);
+        if (!atEnd && opensRun(c, text, i)) {
             if (owedNodes)
                 return false; // a run is a node, or a bracket the part scanned may cut
             // Parentheses do not nest here: each closes at the next ")".
@@ -217,10 +221,14 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
             }
             termBlank = false;
             i = end;
-        } else if (isOperatorChar(c) && termOpen && !(termBlank && (c == u'-' || c == u'+'))) {
-            closeTerm();
-            if (refused)
-                return false;
+        } else if (atEnd || (isOperatorChar(c) && termOpen && !(termBlank && (c == u'-' || c == u'+')))) {
+            if (termOpen) {
+                closeTerm();
+                if (refused)
+                    return false;
+            }
+            if (atEnd)
+                break;
             if (!anyOp) {
                 anyOp = true;
                 // Mostly the light terms' context holds both already.
@@ -245,9 +253,7 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
                 termBlank = false;
         }
     }
-    if (termOpen)
-        closeTerm();
-    return !refused;
+    return true;
 }
 
 PlainOperators &PlainExpression::operators()
