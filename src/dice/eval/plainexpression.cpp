@@ -319,23 +319,6 @@ double PlainExpression::Apply(const StackOp &op, double left, double right) cons
     return ArithClass::Arith(op.code, left, right);
 }
 
-void PlainExpression::AddValue(double value)
-{
-    vals.append(value);
-    if (!ops.isEmpty()) {
-        const StackOp &last = ops.last();
-        const int code = last.node ? ArithClass::CodeOfSymbol(last.node->Symbol()) : last.code;
-        if (code == ArithClass::Multiply || code == ArithClass::Divide)
-            DoOp();
-    }
-}
-
-void PlainExpression::PushOp(StackOp op)
-{
-    anyOperator = true;
-    ops.append(std::move(op));
-}
-
 void PlainExpression::DoOp()
 {
     StackOp op{nullptr, ArithClass::NoSymbol, -1};

@@ -61,8 +61,23 @@ public:
     // The value of the term at that place of the order, computed.
     double TermValue(qsizetype at);
 
-    void PushOp(StackOp op);
-    void AddValue(double value);
+    // (Inline: an evaluation does these for every term and operator.)
+    void PushOp(StackOp op)
+    {
+        anyOperator = true;
+        ops.append(std::move(op));
+    }
+    // A value on the stack; one after "*" or "/" is taken at once.
+    void AddValue(double value)
+    {
+        vals.append(value);
+        if (!ops.isEmpty()) {
+            const StackOp &last = ops.last();
+            const int code = last.node ? ArithClass::CodeOfSymbol(last.node->Symbol()) : last.code;
+            if (code == ArithClass::Multiply || code == ArithClass::Divide)
+                DoOp();
+        }
+    }
     void DoOp();
     void DoReverseOp();
     // What DoReverseOp does until the operators or the values run out.
