@@ -43,6 +43,12 @@ bool plainBracket(QStringView text)
     return !blank;
 }
 
+// Mostly the very same text.
+bool sameText(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 } // namespace
 
 // One expression's terms after another's: the block is kept for the next.
@@ -161,7 +167,7 @@ std::optional<double> LightDiceTerms::computeBracket(int index)
     if (RollClass::TopLevelDepth() <= 0 || !RollClass::MayNestDeeper() || depth + 1 >= DiceTerms::kMaxTermNesting
         || !BaseCalcClass::UsableDirectives(directives)
         || (depth > 0 ? TermHelpers::RepetitionsInTerm() : 0) >= TermHelpers::RepetitionCap()
-        || EvalServices::CurrentDiceSetName() != mContext.createdSet)
+        || !sameText(EvalServices::CurrentDiceSetName(), mContext.createdSet))
         return std::nullopt;
     auto held = std::make_unique<PlainExpression>();
     PlainExpression &inside = *held;
@@ -191,7 +197,7 @@ std::optional<double> LightDiceTerms::computeBracket(int index)
     ++TermHelpers::RepetitionsInTerm();
     const double value = inside.Evaluate();
     // The order of the repetitions is checked even for one.
-    TermHelpers::SortByValue(nullptr, SortDirective(directives));
+    TermHelpers::CheckSortDirective(directives);
     RollValues::SpendRollWork(RollValues::kRollNodeWork); // the record of the total
     Term &term = mTerms[index]; // the scan of the inside may have moved it
     term.insideValue = value;
