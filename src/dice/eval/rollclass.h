@@ -84,6 +84,7 @@ protected:
     DictionaryPtr MakeBag() const override;
 
 private:
+    // What one pass over a roll text tells (rollclass.cpp).
     struct TextSigns;
     static TextSigns readSigns(const QString &text);
     // diceSet: the set the roll holds; signs: text's.
@@ -116,8 +117,9 @@ private:
     // mPlain, which is empty meanwhile).
     struct LightExpression;
     mutable std::unique_ptr<LightExpression> mLight;
-    // Computes text as such an expression in set diceSet: its value; nil,
-    // with nothing done, when it is not one.
+    // Computes text (signs: what readSigns tells of it) as such an
+    // expression in set diceSet: its value; nil, with nothing done, when it
+    // is not one.
     std::optional<double> computeLight(const QString &diceSet, const QString &text, const TextSigns &signs);
     // Whether an expression computed light is kept (the list is empty then).
     bool lightKept() const;

@@ -26,7 +26,10 @@ namespace {
 // reach a term. Such an inside never needs a node of its own.
 bool plainBracket(QStringView text)
 {
-    if (text.size() < 3 || !((text.front() == u'[' && text.back() == u']') || (text.front() == u'(' && text.back() == u')')))
+    if (text.size() < 3)
+        return false;
+    const QChar first = text.front();
+    if (!((first == u'[' && text.back() == u']') || (first == u'(' && text.back() == u')')))
         return false;
     constexpr auto bit = [](char16_t c) { return quint64(1) << (c & 63); };
     constexpr quint64 low = bit(u'0') | bit(u'1') | bit(u'2') | bit(u'3') | bit(u'4') | bit(u'5') | bit(u'6')
