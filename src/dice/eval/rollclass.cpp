@@ -91,7 +91,7 @@ RollClass::TextSigns RollClass::readSigns(const QString &text)
     TextSigns signs;
     bool open = false;
     for (const QChar c : text) {
-        const quint8 kind = c.unicode() < 128 ? kKinds[c.unicode()] : Other;
+        const quint8 kind = c.unicode() < 128 ? kKinds[c.unicode()] : quint8(Other);
         if (kind == Plain)
             continue;
         if (kind == Parenthesis) {
