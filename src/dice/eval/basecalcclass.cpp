@@ -332,7 +332,9 @@ VariantListPtr BaseCalcClass::RollScripts(bool flag) { return RollScripts_Overri
 void BaseCalcClass::StoreDiceSet(const QString &name)
 {
     // Mostly it is the one the node holds, and reading is cheaper than writing.
-    if (const QString *held = OwnValue(CalcKeys::DiceSet).stringIf(); !held || *held != name)
+    // The name is mostly the very text the node was made with.
+    if (const QString *held = OwnValue(CalcKeys::DiceSet).stringIf();
+        !held || !((held->constData() == name.constData() && held->size() == name.size()) || *held == name))
         StoreValue(CalcKeys::DiceSet, name);
 }
 

@@ -78,7 +78,7 @@ void Calculator::fillOrder(const VariantListPtr &order) const
     items.reserve(items.size() + mCore->order.size());
     for (OrderItem &item : mCore->order) {
         if (item.code != 0 && !item.node)
-            item.node = ArithClass::FromPlain(item.code, mCore->plainOps, owner);
+            item.node = ArithClass::FromPlain(item.code, mCore->operators(), owner);
         else if (item.code == 0)
             termNode(item).setMParent(owner);
         items.append(Variant(item.node));
@@ -166,6 +166,7 @@ void Calculator::Reset()
     mCore->ops.clear();
     mCore->vals.clear();
     mCore->order.clear();
+    mCore->operators();
     mCore->light.reset();
     mOrderPending = false;
     mStacksPending = false;

@@ -81,20 +81,20 @@ void Calculator::Drop_Override(bool dropped)
 {
     forEachNodeToSet([dropped](BaseCalcClass &node) { node.Drop(dropped); },
                      [this, dropped](int) { mCore->plainOps.dropped = dropped; },
-                     [this, dropped](int term) { mCore->light->Drop(term, dropped); });
+                     [this, dropped](int term) { mCore->terms()->Drop(term, dropped); });
 }
 
 void Calculator::SetUnderline_Override(bool underline)
 {
     forEachNodeToSet([underline](BaseCalcClass &node) { node.SetUnderline(underline); },
                      [this, underline](int) { mCore->plainOps.underline = underline; },
-                     [this, underline](int term) { mCore->light->SetUnderline(term, underline); });
+                     [this, underline](int term) { mCore->terms()->SetUnderline(term, underline); });
 }
 
 void Calculator::SetDiceSet_Override(const QString &name)
 {
     forEachNodeToSet([&name](BaseCalcClass &node) { node.SetDiceSet(name); },
-                     [this, &name](int) { mCore->plainOps.diceSet = name; }, nullptr);
+                     [this, &name](int) { mCore->operators().diceSet = name; }, nullptr);
 }
 
 void Calculator::ClearTemplates_Nested_Override(bool flag)

@@ -118,6 +118,8 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
     // their codes; the expression makes their nodes when someone reads the order.
     if (!order.isEmpty())
         order.clear();
+    if (plainOpsFromLight)
+        operators(); // what the terms' context holds stays
     light.reset();
     bool refused = false;
     // What the nodes of the order cost the roll: spent now, or owed.
@@ -167,10 +169,10 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
     const auto closeTerm = [&] {
         if (!term.node) {
             // Only ordinary characters: kept light when the term may be.
-            if (!light)
+            if (!terms())
                 light = DICE::NewLightTerms(
                     LightContext{diceSet, directives, EvalServices::CurrentDiceSetName(), text, parentheses});
-            term.light = light ? light->Add(pendingFrom, pendingLength) : -1;
+            term.light = terms() ? terms()->Add(pendingFrom, pendingLength) : -1;
             if (term.light >= 0) {
                 spendNode(); // what its node would have cost
             } else {
@@ -191,9 +193,12 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
     // text has room enough, or grows once.
     if (to - from > 2 * order.capacity())
         order.reserve(2 * std::count_if(text.cbegin() + from, text.cbegin() + to, isOperatorChar) + 1);
-    for (qsizetype i = from; i < to; ++i) {
-        const QChar c = parentheses ? asBracket(text.at(i)) : text.at(i);
-        if (opensRun(c, text, i)) {
+    // The end of the text closes the open term as an operator does: one
+    // place closes terms.
+    for (qsizetype i = from;; ++i) {
+        const bool atEnd = i >= to;
+        const QChar c = atEnd ? QChar(u' ') : parentheses ? asBracket(text.at(i)) : text.at(i);
+        if (!atEnd && opensRun(c, text, i)) {
             if (owedNodes)
                 return false; // a run is a node, or a bracket the part scanned may cut
             // Parentheses do not nest here: each closes at the next ")".
@@ -216,14 +221,22 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
             }
             termBlank = false;
             i = end;
-        } else if (isOperatorChar(c) && termOpen && !(termBlank && (c == u'-' || c == u'+'))) {
-            closeTerm();
-            if (refused)
-                return false;
+        } else if (atEnd || (isOperatorChar(c) && termOpen && !(termBlank && (c == u'-' || c == u'+')))) {
+            if (termOpen) {
+                closeTerm();
+                if (refused)
+                    return false;
+            }
+            if (atEnd)
+                break;
             if (!anyOp) {
                 anyOp = true;
-                plainOps.directives = directives;
-                plainOps.diceSet = EvalServices::CurrentDiceSetName();
+                // Mostly the light terms' context holds both already.
+                plainOpsFromLight = terms() != nullptr;
+                if (!plainOpsFromLight) {
+                    plainOps.directives = directives;
+                    plainOps.diceSet = EvalServices::CurrentDiceSetName();
+                }
                 plainOps.dropped = false;
                 plainOps.underline = false;
             }
@@ -240,9 +253,17 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
                 termBlank = false;
         }
     }
-    if (termOpen)
-        closeTerm();
-    return !refused;
+    return true;
+}
+
+PlainOperators &PlainExpression::operators()
+{
+    if (std::exchange(plainOpsFromLight, false) && terms()) {
+        const LightContext &context = terms()->Context();
+        plainOps.directives = context.directives;
+        plainOps.diceSet = context.createdSet;
+    }
+    return plainOps;
 }
 
 void PlainExpression::ClearStacks()
@@ -272,7 +293,7 @@ BaseCalcClass &PlainExpression::TermNode(OrderItem &item)
 {
     if (item.light >= 0) {
         const int number = std::exchange(item.light, -1);
-        item.node = light->MakeNode(number, host->TermParent());
+        item.node = terms()->MakeNode(number, host->TermParent());
     }
     return *item.node;
 }
@@ -280,7 +301,7 @@ BaseCalcClass &PlainExpression::TermNode(OrderItem &item)
 double PlainExpression::TermValue(qsizetype at)
 {
     if (const int number = order[at].light; number >= 0)
-        if (const std::optional<double> value = light->Compute(number))
+        if (const std::optional<double> value = terms()->Compute(number))
             return *value;
     // The order keeps the term while it computes.
     return TermNode(order[at]).GetValue();
@@ -296,23 +317,6 @@ double PlainExpression::Apply(const StackOp &op, double left, double right) cons
             return static_cast<ArithClass &>(*made).HandleArith(left, right);
     // No operator at all (an empty stack) stands for its code alone.
     return ArithClass::Arith(op.code, left, right);
-}
-
-void PlainExpression::AddValue(double value)
-{
-    vals.append(value);
-    if (!ops.isEmpty()) {
-        const StackOp &last = ops.last();
-        const int code = last.node ? ArithClass::CodeOfSymbol(last.node->Symbol()) : last.code;
-        if (code == ArithClass::Multiply || code == ArithClass::Divide)
-            DoOp();
-    }
-}
-
-void PlainExpression::PushOp(StackOp op)
-{
-    anyOperator = true;
-    ops.append(std::move(op));
 }
 
 void PlainExpression::DoOp()
@@ -410,9 +414,9 @@ void PlainExpression::Show(StyledTextPtr &styled, const Look &look, const QList<
     if (!nodes) {
         for (int i = 0; i < n; ++i) {
             OrderItem &item = order[i];
-            if (item.light >= 0 && light->Computed(item.light)) {
+            if (item.light >= 0 && terms()->Computed(item.light)) {
                 // A light term holds no die record of its own and no condition.
-                showTerm(i, false, [&] { light->Show(item.light, styled, termResult); });
+                showTerm(i, false, [&] { terms()->Show(item.light, styled, termResult); });
             } else if (item.code == 0) {
                 showNode(TermNode(item), i);
             } else {

@@ -61,8 +61,23 @@ public:
     // The value of the term at that place of the order, computed.
     double TermValue(qsizetype at);
 
-    void PushOp(StackOp op);
-    void AddValue(double value);
+    // (Inline: an evaluation does these for every term and operator.)
+    void PushOp(StackOp op)
+    {
+        anyOperator = true;
+        ops.append(std::move(op));
+    }
+    // A value on the stack; one after "*" or "/" is taken at once.
+    void AddValue(double value)
+    {
+        vals.append(value);
+        if (!ops.isEmpty()) {
+            const StackOp &last = ops.last();
+            const int code = last.node ? ArithClass::CodeOfSymbol(last.node->Symbol()) : last.code;
+            if (code == ArithClass::Multiply || code == ArithClass::Divide)
+                DoOp();
+        }
+    }
     void DoOp();
     void DoReverseOp();
     // What DoReverseOp does until the operators or the values run out.
@@ -86,7 +101,15 @@ public:
     PlainExpressionHost *host = nullptr;
     QVarLengthArray<OrderItem, 8> order;
     std::unique_ptr<LightTerms> light;
+    // The light terms of another expression this one's are kept among
+    // (a bracket's inside among its expression's), while light is nil.
+    LightTerms *borrowed = nullptr;
+    LightTerms *terms() const { return light ? light.get() : borrowed; }
+    // What operators kept as codes are made with. Their directives and set
+    // are those of the light terms' context until anyone asks: read them here.
+    PlainOperators &operators();
     PlainOperators plainOps;
+    bool plainOpsFromLight = false;
     // The evaluation's working stacks: the node's "Ops" and "Vals" only show
     // what is left of them when the evaluation ends.
     QVarLengthArray<StackOp, 4> ops;

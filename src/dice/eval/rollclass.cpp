@@ -62,40 +62,54 @@ const BaseCalcClass::NodeBag &rollBag()
 }
 } // namespace
 
-namespace {
-// Whether text is one expression of plain terms, computed exactly as its
-// node would compute it: digits, dice letters, blanks, operators, the signs
-// of bounds and drops, and parentheses only (no marker, section, bracket,
-// quote or assignment, nothing else the expression would rewrite). Parentheses
-// holds when it has them, nested holds whether they may nest (or not close).
-bool plainExpressionText(const QString &text, bool &parentheses, bool &nested)
+// What one pass over a roll text tells: whether it is one expression of
+// plain terms, computed exactly as its node would compute it (digits, dice
+// letters, blanks, operators, the signs of bounds and drops, and parentheses
+// only: no marker, section, bracket, quote or assignment, nothing else the
+// expression would rewrite), whether it has parentheses and whether they may
+// nest (or not close), and whether it holds a ":" or a ";".
+struct RollClass::TextSigns {
+    bool plain = true;
+    bool parentheses = false;
+    bool nested = false;
+    bool colon = false;
+    bool semicolon = false;
+};
+
+RollClass::TextSigns RollClass::readSigns(const QString &text)
 {
-    static constexpr auto kPlain = [] {
-        std::array<quint8, 128> plain{};
+    enum : quint8 { Other, Plain, Parenthesis, Colon, Semicolon };
+    static constexpr auto kKinds = [] {
+        std::array<quint8, 128> kinds{};
         for (const char c : std::string_view("0123456789 dDmMnN+-*/%^.~<>"))
-            plain[uchar(c)] = 1;
-        plain['('] = plain[')'] = 2;
-        return plain;
+            kinds[uchar(c)] = Plain;
+        kinds['('] = kinds[')'] = Parenthesis;
+        kinds[':'] = Colon;
+        kinds[';'] = Semicolon;
+        return kinds;
     }();
-    quint8 all = 0;
+    TextSigns signs;
     bool open = false;
-    nested = false;
     for (const QChar c : text) {
-        const quint8 kind = c.unicode() < 128 ? kPlain[c.unicode()] : 0;
-        if (kind == 0)
-            return false;
-        all |= kind;
-        if (kind == 2) {
+        const quint8 kind = c.unicode() < 128 ? kKinds[c.unicode()] : quint8(Other);
+        if (kind == Plain)
+            continue;
+        if (kind == Parenthesis) {
             const bool opens = c == u'(';
-            nested = nested || opens == open;
+            signs.parentheses = true;
+            signs.nested = signs.nested || opens == open;
             open = opens;
+            continue;
         }
+        signs.plain = false;
+        signs.colon = signs.colon || kind == Colon;
+        signs.semicolon = signs.semicolon || kind == Semicolon;
     }
-    parentheses = all & 2;
-    nested = nested || open;
-    return true;
+    signs.nested = signs.nested || open;
+    return signs;
 }
 
+namespace {
 // Parentheses become brackets, as the expression's node turns them round
 // (no section can hold one in a plain text).
 QString withBrackets(const QString &text)
@@ -113,12 +127,13 @@ QString withBrackets(const QString &text)
 
 struct RollClass::LightExpression final : PlainExpressionHost, Memory::Recycled<LightExpression> {
     enum Phase { Scanning, Evaluating, Done };
-    LightExpression(RollClass &owner, std::unique_ptr<PlainExpression> expression)
-        : roll(owner), core(std::move(expression))
+    LightExpression(RollClass &owner, std::unique_ptr<PlainExpression> expression, TablePtr directives,
+                    const QString &diceSet)
+        : roll(owner), core(std::move(expression)), directives(std::move(directives)), diceSet(diceSet),
+          createdSet(EvalServices::CurrentDiceSetName())
     {
         core->host = this;
     }
-    explicit LightExpression(RollClass &owner) : LightExpression(owner, std::make_unique<PlainExpression>()) {}
     // The expression's node, made now as it would have been made with the
     // roll, taking over as much as has been computed.
     const CalculatorPtr &Node()
@@ -157,23 +172,20 @@ RollClass::RollClass(const TablePtr &directives, const Variant &parent)
 
 RollClass::~RollClass() = default;
 
-std::optional<double> RollClass::computeLight(const QString &diceSet, const QString &text)
+std::optional<double> RollClass::computeLight(const QString &diceSet, const QString &text, const TextSigns &signs)
 {
-    bool parentheses = false;
-    bool nested = false;
-    if (!mPlain.isEmpty() || mLight || text.isEmpty() || !DICE::KeepsTermsLight()
-        || !plainExpressionText(text, parentheses, nested))
+    if (!signs.plain || !mPlain.isEmpty() || mLight || text.isEmpty() || !DICE::KeepsTermsLight())
         return std::nullopt;
-    const TablePtr directives = mDirectives();
+    const bool parentheses = signs.parentheses;
+    const bool nested = signs.nested;
+    TablePtr directives = mDirectives();
     if (!UsableDirectives(directives))
         return std::nullopt;
     // What the expression's node costs the roll, paid when it would be made.
     RollValues::SpendRollWork(RollValues::kRollNodeWork);
-    mLight = std::make_unique<LightExpression>(*this);
+    mLight = std::make_unique<LightExpression>(*this, std::make_unique<PlainExpression>(), std::move(directives),
+                                               diceSet);
     LightExpression &light = *mLight;
-    light.directives = directives;
-    light.diceSet = diceSet;
-    light.createdSet = EvalServices::CurrentDiceSetName();
     // A term that needs its node after all makes the expression's node first,
     // which then holds the order: it is told of each step as it ends.
     PlainExpression *core = light.core.get();
@@ -198,11 +210,8 @@ std::optional<double> RollClass::computeLight(const QString &diceSet, const QStr
 
 void RollClass::AdoptLight(std::unique_ptr<PlainExpression> expression, const QString &diceSet, double value)
 {
-    mLight = std::make_unique<LightExpression>(*this, std::move(expression));
+    mLight = std::make_unique<LightExpression>(*this, std::move(expression), mDirectives(), diceSet);
     LightExpression &light = *mLight;
-    light.directives = mDirectives();
-    light.diceSet = diceSet;
-    light.createdSet = EvalServices::CurrentDiceSetName();
     light.value = value;
     light.phase = LightExpression::Done;
 }
@@ -409,15 +418,10 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
         static const QStringList sortMulti{QStringLiteral("SortMulti")};
         // Only the directive matters here, and only a ":" opens its block;
         // most texts hold neither that nor a ";" to cut at.
-        bool colon = false;
-        bool semicolon = false;
-        for (const QChar c : text) {
-            colon = colon || c == u':';
-            semicolon = semicolon || c == u';';
-        }
-        if (colon)
+        const TextSigns signs = readSigns(text);
+        if (signs.colon)
             SetNonCalcItems(text, QStringLiteral(":"), &sortMulti);
-        cutAndCompute(diceSet, text, topLevel, semicolon);
+        cutAndCompute(diceSet, text, topLevel, signs);
     }
     if (outermost) {
         heldWrites.reset(); // each changed set's file once
@@ -428,7 +432,7 @@ double RollClass::Calculate(const QString &diceSet, const QString &text, bool to
     return expressionsPlain() || holdsList(OwnValue(CalcKeys::Calculators)) ? GetValue() : 0;
 }
 
-void RollClass::cutAndCompute(const QString &diceSet, const QString &text, bool topLevel, bool anyCut)
+void RollClass::cutAndCompute(const QString &diceSet, const QString &text, bool topLevel, const TextSigns &signs)
 {
     // Each piece is trimmed by its bounds; a text of one piece without
     // blanks around it is computed as it is, uncopied.
@@ -440,7 +444,7 @@ void RollClass::cutAndCompute(const QString &diceSet, const QString &text, bool 
         if (start >= length)
             return;
         // Most texts hold a single expression: no ";" at all is known at once.
-        const int cut = !anyCut || text.indexOf(u';', start) < 0
+        const int cut = !signs.semicolon || text.indexOf(u';', start) < 0
                             ? 0
                             : DICE::FindStr(text, QStringLiteral(";"), int(start) + 1);
         qsizetype end = cut < 1 ? length : cut - 1;
@@ -448,7 +452,7 @@ void RollClass::cutAndCompute(const QString &diceSet, const QString &text, bool 
         while (end > start && text.at(end - 1).isSpace())
             --end;
         if (end > start) {
-            if (start == 0 && end == length && computeLight(diceSet, text))
+            if (start == 0 && end == length && computeLight(diceSet, text, signs))
                 return;
             const QString piece = start == 0 && end == length ? text : text.mid(start, end - start);
             const auto calculator = Memory::MakeShared<Calculator>(mDirectives(), Variant(selfPointer()));
@@ -479,7 +483,7 @@ double RollClass::GetValue_Override()
 
 double RollClass::AddRoll(const QString &diceSet, const QString &text, bool topLevel)
 {
-    if (const std::optional<double> value = computeLight(diceSet, text))
+    if (const std::optional<double> value = computeLight(diceSet, text, readSigns(text)))
         return *value;
     const auto calculator = Memory::MakeShared<Calculator>(mDirectives(), Variant(selfPointer()));
     const double value = calculator->CalculateNew(diceSet, text, topLevel);

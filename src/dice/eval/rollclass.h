@@ -84,8 +84,11 @@ protected:
     DictionaryPtr MakeBag() const override;
 
 private:
-    // diceSet: the set the roll holds; anyCut: the text holds a ";".
-    void cutAndCompute(const QString &diceSet, const QString &text, bool topLevel, bool anyCut);
+    // What one pass over a roll text tells (rollclass.cpp).
+    struct TextSigns;
+    static TextSigns readSigns(const QString &text);
+    // diceSet: the set the roll holds; signs: text's.
+    void cutAndCompute(const QString &diceSet, const QString &text, bool topLevel, const TextSigns &signs);
     VariantListPtr collect(const std::function<VariantListPtr(BaseCalcClass &)> &ask);
     // Whether the expressions are kept plain in mPlain, "Calculators" unmade.
     // Only while the bag is: a bag made or replaced holds the list itself.
@@ -114,9 +117,10 @@ private:
     // mPlain, which is empty meanwhile).
     struct LightExpression;
     mutable std::unique_ptr<LightExpression> mLight;
-    // Computes text as such an expression in set diceSet: its value; nil,
-    // with nothing done, when it is not one.
-    std::optional<double> computeLight(const QString &diceSet, const QString &text);
+    // Computes text (signs: what readSigns tells of it) as such an
+    // expression in set diceSet: its value; nil, with nothing done, when it
+    // is not one.
+    std::optional<double> computeLight(const QString &diceSet, const QString &text, const TextSigns &signs);
     // Whether an expression computed light is kept (the list is empty then).
     bool lightKept() const;
     // The node of the expression kept light, made now.

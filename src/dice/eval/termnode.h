@@ -78,6 +78,8 @@ public:
     // The node of the term as it stands now, with parent; made once, after
     // which the term is spent.
     virtual BaseCalcPtr MakeNode(int term, const Variant &parent) = 0;
+    // What the terms share.
+    virtual const LightContext &Context() const = 0;
 };
 
 namespace DICE {

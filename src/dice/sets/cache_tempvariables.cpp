@@ -13,7 +13,7 @@ namespace {
 // One set on the stack. A roll's own set starts empty and mostly stays so:
 // its two dictionaries are made when first needed.
 struct TempSet {
-    int id;
+    int id = 0;
     DictionaryPtr values; // may be nil
     DictionaryPtr types;  // nil for sets added without types
     bool templateSet = false;
@@ -79,11 +79,24 @@ int push(TempSet set)
 
 int AddSet(const DictionaryPtr &values, const DictionaryPtr &types) { return push(TempSet{0, values, types}); }
 
-int AddEmptySet() { return push(TempSet{0, nullptr, nullptr, false, true}); }
+int AddEmptySet()
+{
+    // Made in place: a roll adds one, mostly to leave it empty.
+    Stack &s = stack();
+    TempSet &set = s.sets.emplace_back();
+    set.id = s.nextUniqueID++;
+    set.madeWhenUsed = true;
+    return set.id;
+}
 
 void RemoveSet(int id)
 {
     Stack &s = stack();
+    // Mostly the set a roll removes is the one it added, on top.
+    if (!s.sets.empty() && s.sets.back().id == id) {
+        s.sets.pop_back();
+        return;
+    }
     const qsizetype index = s.find(id);
     if (index < 0)
         return;

@@ -92,7 +92,8 @@ bool spendRollWorkSlowly(qint64 units);
 } // namespace RollWorkDetail
 // Spends units of the running roll's budget; False once it is spent. Outside
 // any roll nothing is counted.
-inline bool SpendRollWork(qint64 units)
+// (Always inline: a roll calls it for every term, set and node.)
+Q_ALWAYS_INLINE bool SpendRollWork(qint64 units)
 {
     RollWorkDetail::State &work = RollWorkDetail::gState;
     if (work.scopes == 0 || work.paidFor > 0)

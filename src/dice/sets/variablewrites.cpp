@@ -46,6 +46,9 @@ void WriteAfterVariableChange(const DiceSetPtr &set)
 
 void WriteHeldSets()
 {
+    // Mostly the roll changed no variable.
+    if (held().sets.isEmpty())
+        return;
     // Each write drops its set from the list: walk a copy.
     const QList<DiceSetPtr> sets = std::exchange(held().sets, {});
     for (const DiceSetPtr &set : sets)

@@ -14,6 +14,7 @@
 #include "platform/dictionary.h"
 #include "platform/memory.h"
 #include "platform/text.h"
+#include "tables/tableclass.h"
 
 #include <QVarLengthArray>
 
@@ -94,6 +95,22 @@ SortOrder sortOrder(const QString &order)
 }
 
 } // namespace
+
+void CheckSortDirective(const TablePtr &directives)
+{
+    // Cells unchanged since their order was read as a known one hold it
+    // still; revisions are never reused. A cell holding an object is read
+    // anew each time, as its text may change while the cells do not.
+    thread_local quint64 knownRevision = 0;
+    const quint64 revision = directives->CellsRevision();
+    if (revision != 0 && revision == knownRevision)
+        return;
+    const QString order = TermStyle::SortDirective(directives);
+    SortByValue(nullptr, order);
+    static const QString kSort = QStringLiteral("Sort");
+    const Variant cell = directives->ValueForKey(kSort, QString());
+    knownRevision = sortOrder(order) != SortOrder::Unknown && (cell.isString() || cell.isNil()) ? revision : 0;
+}
 
 void SortByValue(const VariantListPtr &list, const QString &order)
 {

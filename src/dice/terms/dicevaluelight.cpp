@@ -26,7 +26,10 @@ namespace {
 // reach a term. Such an inside never needs a node of its own.
 bool plainBracket(QStringView text)
 {
-    if (text.size() < 3 || !((text.front() == u'[' && text.back() == u']') || (text.front() == u'(' && text.back() == u')')))
+    if (text.size() < 3)
+        return false;
+    const QChar first = text.front();
+    if (!((first == u'[' && text.back() == u']') || (first == u'(' && text.back() == u')')))
         return false;
     constexpr auto bit = [](char16_t c) { return quint64(1) << (c & 63); };
     constexpr quint64 low = bit(u'0') | bit(u'1') | bit(u'2') | bit(u'3') | bit(u'4') | bit(u'5') | bit(u'6')
@@ -41,6 +44,12 @@ bool plainBracket(QStringView text)
         blank = blank && u == u' ';
     }
     return !blank;
+}
+
+// Mostly the very same text.
+bool sameText(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
 } // namespace
@@ -62,6 +71,7 @@ public:
     void Drop(int term, bool dropped) override;
     void SetUnderline(int term, bool underline) override;
     BaseCalcPtr MakeNode(int term, const Variant &parent) override;
+    const LightContext &Context() const override { return mContext; }
     // The host of the insides of brackets: every term of those is light, so
     // none asks where its node belongs.
     Variant TermParent() override { return Variant(); }
@@ -86,7 +96,10 @@ private:
     // The text computed: without the leading minus.
     QStringView computedText(const Term &term) const { return term.marks.negated ? QStringView(term.cut) : textOf(term); }
 
-    std::optional<double> computeBracket(Term &term);
+    // index: the bracket's term, which the inside's terms follow in mTerms.
+    std::optional<double> computeBracket(int index);
+    // The inside's own light terms, its terms moved there, before it goes.
+    void giveInsideItsTerms(PlainExpression &inside);
     void showBracket(Term &term, StyledTextPtr &styled, bool showResult);
     BaseCalcPtr makeBracketNode(Term &term, const Variant &parent);
     // A bracket's marks go to its node and its nested roll: a marked one is
@@ -94,7 +107,8 @@ private:
     static bool marked(const Term &term) { return term.marks.rollsDropped || term.marks.rollsUnderline; }
 
     LightContext mContext;
-    QVarLengthArray<Term, 2> mTerms;
+    // A bracket's inside keeps its terms here too while it is light.
+    QVarLengthArray<Term, 4> mTerms;
 };
 
 int LightDiceTerms::Add(qsizetype from, qsizetype length)
@@ -119,7 +133,7 @@ std::optional<double> LightDiceTerms::Compute(int index)
     if (term.marks.computed)
         return term.outcome.record.total;
     if (term.isBracket)
-        return computeBracket(term);
+        return computeBracket(index);
     // What the node's computing does around the plain evaluator.
     if (TermHelpers::TermNestingDepth() == 0) {
         TermHelpers::RepetitionsInTerm() = 0;
@@ -145,7 +159,7 @@ std::optional<double> LightDiceTerms::Compute(int index)
     return term.outcome.record.total;
 }
 
-std::optional<double> LightDiceTerms::computeBracket(Term &term)
+std::optional<double> LightDiceTerms::computeBracket(int index)
 {
     // The bracket node rolls its count of one plainly and its inside once,
     // into a nested roll holding the inside light. Wherever its computing
@@ -156,20 +170,26 @@ std::optional<double> LightDiceTerms::computeBracket(Term &term)
     if (RollClass::TopLevelDepth() <= 0 || !RollClass::MayNestDeeper() || depth + 1 >= DiceTerms::kMaxTermNesting
         || !BaseCalcClass::UsableDirectives(directives)
         || (depth > 0 ? TermHelpers::RepetitionsInTerm() : 0) >= TermHelpers::RepetitionCap()
-        || EvalServices::CurrentDiceSetName() != mContext.createdSet)
+        || !sameText(EvalServices::CurrentDiceSetName(), mContext.createdSet))
         return std::nullopt;
     auto held = std::make_unique<PlainExpression>();
     PlainExpression &inside = *held;
     inside.host = this;
+    inside.borrowed = this; // its terms follow ours, in the same context
+    const qsizetype termsBefore = mTerms.size();
+    const qsizetype from = mTerms.at(index).from + 1;
+    const qsizetype to = from + mTerms.at(index).length - 2;
     qsizetype insideNodes = 0;
-    if (!inside.ScanLight(mContext.text, term.from + 1, term.from + term.length - 1, directives, mContext.diceSet,
-                          insideNodes))
-        return std::nullopt;
+    bool light = inside.ScanLight(mContext.text, from, to, directives, mContext.diceSet, insideNodes);
     // The count, the nested roll, the repetition and the inside's expression
     // and terms, charged at once: all of it fits.
     const qint64 work = 3 * RollValues::kRollNodeWork + 1 + insideNodes * RollValues::kRollNodeWork;
-    if (!RollValues::RollWorkLeftFor(work))
+    light = light && RollValues::RollWorkLeftFor(work);
+    if (!light) {
+        while (mTerms.size() > termsBefore)
+            mTerms.removeLast();
         return std::nullopt;
+    }
 
     if (depth == 0) {
         TermHelpers::RepetitionsInTerm() = 0;
@@ -178,14 +198,32 @@ std::optional<double> LightDiceTerms::computeBracket(Term &term)
     const TermHelpers::NestingGuard nesting(depth, DiceTerms::kMaxTermNesting);
     RollValues::SpendRollWork(work);
     ++TermHelpers::RepetitionsInTerm();
-    term.insideValue = inside.Evaluate();
+    const double value = inside.Evaluate();
     // The order of the repetitions is checked even for one.
-    TermHelpers::SortByValue(nullptr, SortDirective(directives));
+    TermHelpers::CheckSortDirective(directives);
     RollValues::SpendRollWork(RollValues::kRollNodeWork); // the record of the total
+    Term &term = mTerms[index]; // the scan of the inside may have moved it
+    term.insideValue = value;
     term.marks.computed = true;
-    term.outcome.record.total = 0.0 + term.insideValue;
+    term.outcome.record.total = 0.0 + value;
     term.inside = std::move(held);
     return term.outcome.record.total;
+}
+
+void LightDiceTerms::giveInsideItsTerms(PlainExpression &inside)
+{
+    if (!inside.borrowed)
+        return;
+    auto own = std::make_unique<LightDiceTerms>(LightContext(mContext));
+    for (PlainExpression::OrderItem &item : inside.order) {
+        if (item.light < 0)
+            continue;
+        own->mTerms.append(std::move(mTerms[item.light]));
+        item.light = int(own->mTerms.size() - 1);
+    }
+    inside.host = own.get();
+    inside.light = std::move(own);
+    inside.borrowed = nullptr;
 }
 
 void LightDiceTerms::showBracket(Term &term, StyledTextPtr &styled, bool showResult)
@@ -215,6 +253,7 @@ BaseCalcPtr LightDiceTerms::makeBracketNode(Term &term, const Variant &parent)
     }
     node->AddSymbol(text);
     if (term.marks.computed) {
+        giveInsideItsTerms(*term.inside);
         node->adoptPlainBracket(std::move(term.inside), term.insideValue);
     }
     if (term.marks.rollsDropped)

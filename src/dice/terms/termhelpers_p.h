@@ -104,6 +104,9 @@ inline bool TakeLeadingMinus(QString &text)
 // bracket of 100,000 repetitions or a term of 100,000 dice sorts at once;
 // equal values keep the order they were rolled in.
 void SortByValue(const VariantListPtr &list, const QString &order);
+// What SortByValue tells of the "Sort" directive of directives (never nil)
+// for a list that needs no sorting: an unknown order is reported.
+void CheckSortDirective(const std::shared_ptr<TableClass> &directives);
 
 // The module's depth counters: terms being computed inside one another, and
 // button links, variables, tables and scripts being rolled inside one another.

@@ -6,6 +6,7 @@
 
 #include "dice/eval/calculator.h"
 #include "model/variantlistclass.h"
+#include "tables/tableclass.h"
 
 #include <functional>
 
@@ -118,4 +119,28 @@ TEST_F(LightTermsTest, BracketsKeptLightSpendTheRollsWorkAsTheirNodes)
     const QStringList nodes = run(text, steps, false);
     ASSERT_FALSE(nodes.mid(2).isEmpty()); // the budget was spent
     EXPECT_EQ(run(text, steps, true), nodes);
+}
+
+TEST_F(LightTermsTest, AnUnknownSortOrderIsToldForEveryBracketAsByItsNode)
+{
+    // Told for each roll while the directive stays unknown, and again once
+    // it changes after a known one.
+    const TablePtr directives = EvalServices::DefaultDirectives();
+    const QString kept = directives->ValueForKey(QStringLiteral("Sort"), QString()).toString();
+    const auto rolls = [&](bool light) {
+        QStringList seen;
+        QString last;
+        for (const QString order : {"Ascending", "Ascending", "Sideways", "Sideways", "None", "Sideways"}) {
+            if (order != last)
+                directives->SetValueForKey(QStringLiteral("Sort"), order, QString());
+            last = order;
+            seen += run(QStringLiteral("(1d6+1)*2"), {kValue}, light);
+        }
+        return seen;
+    };
+    const QStringList nodes = rolls(false);
+    const QStringList light = rolls(true);
+    directives->SetValueForKey(QStringLiteral("Sort"), kept, QString());
+    EXPECT_EQ(nodes.count(QStringLiteral("Unknown sort order in BaseCalcClass.SortRolls()")), 3);
+    EXPECT_EQ(light, nodes);
 }
