@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -270,7 +271,9 @@ double runChild(const char *flag)
 
 // A process started, set up as the program does, one «3d6+2», exit; beside
 // it ("bare_ms") a bare QCoreApplication child doing one roll, timed in the
-// same iterations so that both see the same machine.
+// same iterations so that both see the same machine. "gap_ms" is the median
+// of the pairs' differences: a child slowed by the machine moves a mean of
+// twenty runs by more than the gap itself.
 void BM_ProcessStartAndOneRoll(benchmark::State &state)
 {
     QTemporaryDir appDir;
@@ -283,6 +286,7 @@ void BM_ProcessStartAndOneRoll(benchmark::State &state)
         return;
     }
     double bare = 0;
+    std::vector<double> gaps;
     for (auto _ : state) {
         const double ms = runChild(kChildRoll);
         state.PauseTiming();
@@ -292,9 +296,15 @@ void BM_ProcessStartAndOneRoll(benchmark::State &state)
             break;
         }
         bare += bareMs;
+        gaps.push_back(ms - bareMs);
         state.ResumeTiming();
     }
     state.counters["bare_ms"] = benchmark::Counter(bare, benchmark::Counter::kAvgIterations);
+    if (!gaps.empty()) {
+        std::sort(gaps.begin(), gaps.end());
+        const size_t n = gaps.size();
+        state.counters["gap_ms"] = n % 2 ? gaps[n / 2] : (gaps[n / 2 - 1] + gaps[n / 2]) / 2;
+    }
 }
 BENCHMARK(BM_ProcessStartAndOneRoll)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
