@@ -14,6 +14,13 @@ namespace Text {
 // The platform's one line end.
 QString EndOfLine();
 
+// Whether a and b hold the same characters; mostly they are the very same
+// text, which is told without comparing.
+inline bool SameText(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 // --- Comparison ignoring letter case -----------------------------------
 
 bool Equals(const QString &a, const QString &b);

@@ -333,8 +333,7 @@ void BaseCalcClass::StoreDiceSet(const QString &name)
 {
     // Mostly it is the one the node holds, and reading is cheaper than writing.
     // The name is mostly the very text the node was made with.
-    if (const QString *held = OwnValue(CalcKeys::DiceSet).stringIf();
-        !held || !((held->constData() == name.constData() && held->size() == name.size()) || *held == name))
+    if (const QString *held = OwnValue(CalcKeys::DiceSet).stringIf(); !held || !Text::SameText(*held, name))
         StoreValue(CalcKeys::DiceSet, name);
 }
 

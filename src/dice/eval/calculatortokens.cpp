@@ -5,6 +5,7 @@
 #include "dice/eval/calculator.h"
 #include "dice/eval/dicemodule.h"
 #include "dice/eval/evalservices_p.h"
+#include "dice/eval/plainexpression_p.h"
 #include "dice/sets/rollvalues.h"
 #include "dice/eval/termnode.h"
 #include "model/stringmanipulation.h"
@@ -46,12 +47,7 @@ void rewriteParentheses(QString &text)
     // With no section or block in the text, every parenthesis is outside
     // them: all turn round in one pass.
     if (DICE::OpensNoSection(text)) {
-        for (QChar &c : text) {
-            if (c == u')')
-                c = u']';
-            else if (c == u'(')
-                c = u'[';
-        }
+        text = PlainExpression::WithBrackets(std::move(text));
         return;
     }
     for (int pos = 1; (pos = DICE::FindStr(text, QStringLiteral(")"), pos)) > 0; ++pos)

@@ -37,13 +37,6 @@ int operatorCode(QChar c)
 // Parentheses read as the brackets they stand for.
 QChar asBracket(QChar c) { return c == u'(' ? QChar(u'[') : c == u')' ? QChar(u']') : c; }
 
-QString withBrackets(QString text)
-{
-    for (QChar &c : text)
-        c = asBracket(c);
-    return text;
-}
-
 // c is the character at i, as read.
 bool opensRun(QChar c, const QString &text, qsizetype i)
 {
@@ -98,6 +91,13 @@ qsizetype runEnd(const QString &text, qsizetype i)
 
 } // namespace
 
+QString PlainExpression::WithBrackets(QString text)
+{
+    for (QChar &c : text)
+        c = asBracket(c);
+    return text;
+}
+
 void PlainExpression::Scan(const QString &text, const TablePtr &directives, const QString &diceSet,
                            bool parentheses)
 {
@@ -141,7 +141,7 @@ bool PlainExpression::scan(const QString &text, qsizetype from, qsizetype to, co
     // A stretch of the text as a term's node reads it.
     const auto piece = [&](qsizetype at, qsizetype length) {
         const QString cut = length == text.size() ? text : text.mid(at, length);
-        return parentheses ? withBrackets(cut) : cut;
+        return parentheses ? WithBrackets(cut) : cut;
     };
     const auto pendingText = [&] { return piece(pendingFrom, pendingLength); };
 

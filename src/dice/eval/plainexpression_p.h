@@ -39,6 +39,9 @@ public:
         qsizetype at = -1;
     };
 
+    // Text with its parentheses turned into brackets, as an expression's
+    // node turns them round where no section holds them.
+    static QString WithBrackets(QString text);
     // Cuts text into terms and operators in text order; the terms are made
     // in set diceSet under those directives. With parentheses, text's
     // parentheses are read as brackets; none may nest in another.

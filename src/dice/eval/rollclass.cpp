@@ -109,22 +109,6 @@ RollClass::TextSigns RollClass::readSigns(const QString &text)
     return signs;
 }
 
-namespace {
-// Parentheses become brackets, as the expression's node turns them round
-// (no section can hold one in a plain text).
-QString withBrackets(const QString &text)
-{
-    QString turned = text;
-    for (QChar &c : turned) {
-        if (c == u')')
-            c = u']';
-        else if (c == u'(')
-            c = u'[';
-    }
-    return turned;
-}
-} // namespace
-
 struct RollClass::LightExpression final : PlainExpressionHost, Memory::Recycled<LightExpression> {
     enum Phase { Scanning, Evaluating, Done };
     LightExpression(RollClass &owner, std::unique_ptr<PlainExpression> expression, TablePtr directives,
@@ -191,7 +175,7 @@ std::optional<double> RollClass::computeLight(const QString &diceSet, const QStr
     PlainExpression *core = light.core.get();
     // Parentheses that do not nest are read as brackets where they stand.
     if (parentheses && nested)
-        core->Scan(withBrackets(text), light.directives, light.diceSet);
+        core->Scan(PlainExpression::WithBrackets(text), light.directives, light.diceSet);
     else
         core->Scan(text, light.directives, light.diceSet, parentheses);
     if (light.node)

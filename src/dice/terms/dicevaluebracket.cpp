@@ -195,7 +195,7 @@ void DiceValueClass::DoCalcBracket()
         }
         StoreValue(Conditional, condition ? Variant(condition) : Variant());
         holds = boundsHold(total, special(GreaterThan), special(LessThan));
-    } while (!holds && repetitions <= DICE::kMaxBoundRerolls && !repetitionCapReached()
+    } while (!holds && !mAdoptedBracket && repetitions <= DICE::kMaxBoundRerolls && !repetitionCapReached()
              && !RollValues::RollWorkSpent());
 
     StoreValue(GaveUp, !holds);

@@ -13,6 +13,7 @@
 #include "model/numberformatting.h"
 #include "model/stringmanipulation.h"
 #include "platform/memory.h"
+#include "platform/text.h"
 
 #include <QVarLengthArray>
 
@@ -44,12 +45,6 @@ bool plainBracket(QStringView text)
         blank = blank && u == u' ';
     }
     return !blank;
-}
-
-// Mostly the very same text.
-bool sameText(const QString &a, const QString &b)
-{
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
 } // namespace
@@ -170,7 +165,7 @@ std::optional<double> LightDiceTerms::computeBracket(int index)
     if (RollClass::TopLevelDepth() <= 0 || !RollClass::MayNestDeeper() || depth + 1 >= DiceTerms::kMaxTermNesting
         || !BaseCalcClass::UsableDirectives(directives)
         || (depth > 0 ? TermHelpers::RepetitionsInTerm() : 0) >= TermHelpers::RepetitionCap()
-        || !sameText(EvalServices::CurrentDiceSetName(), mContext.createdSet))
+        || !Text::SameText(EvalServices::CurrentDiceSetName(), mContext.createdSet))
         return std::nullopt;
     auto held = std::make_unique<PlainExpression>();
     PlainExpression &inside = *held;
@@ -221,7 +216,6 @@ void LightDiceTerms::giveInsideItsTerms(PlainExpression &inside)
         own->mTerms.append(std::move(mTerms[item.light]));
         item.light = int(own->mTerms.size() - 1);
     }
-    inside.host = own.get();
     inside.light = std::move(own);
     inside.borrowed = nullptr;
 }
