@@ -141,14 +141,14 @@ int GetRandomDiceValue(int sides)
     return GetRandomizer().InRange(1, sides);
 }
 
-namespace {
-
-DiceKind diceKind(const QString &kind)
+DiceKind DiceKindNamed(const QString &word)
 {
-    if (Text::Equals(kind, QStringLiteral("Maximum")))
+    if (Text::Equals(word, QStringLiteral("Maximum")))
         return DiceKind::Maximum;
-    return Text::Equals(kind, QStringLiteral("Minimum")) ? DiceKind::Minimum : DiceKind::Dice;
+    return Text::Equals(word, QStringLiteral("Minimum")) ? DiceKind::Minimum : DiceKind::Dice;
 }
+
+namespace {
 
 // Rolls the sets up to the one that stands into dice; the record is left to
 // the caller.
@@ -209,8 +209,9 @@ RolledDice RollDiceSet(int numDice, int sides, const RollPtr &greaterThan, const
                        const RollPtr &numDrop, const QString &kind)
 {
     RolledDice rolled;
-    static_cast<RolledSet &>(rolled) = RollDiceSet(rolled.dice, numDice, sides, SetSpecial{greaterThan, {}},
-                                                   SetSpecial{lessThan, {}}, SetSpecial{numDrop, {}}, diceKind(kind));
+    static_cast<RolledSet &>(rolled) =
+        RollDiceSet(rolled.dice, numDice, sides, SetSpecial{greaterThan, {}}, SetSpecial{lessThan, {}},
+                    SetSpecial{numDrop, {}}, DiceKindNamed(kind));
     return rolled;
 }
 
@@ -230,7 +231,7 @@ BaseCalcPtr RollDiceValue(int numDice, int sides, const RollPtr &greaterThan, co
 {
     DiceList dice;
     const RolledSet rolled = rollSets(dice, numDice, sides, SetSpecial{greaterThan, {}}, SetSpecial{lessThan, {}},
-                                      SetSpecial{numDrop, {}}, diceKind(kind));
+                                      SetSpecial{numDrop, {}}, DiceKindNamed(kind));
     BaseCalcPtr record = NewDieRecord(directives);
     DieRecordNode *held = AsDieRecord(record);
     if (!held) {

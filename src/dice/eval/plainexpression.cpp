@@ -10,8 +10,6 @@
 #include "platform/text.h"
 
 #include <algorithm>
-#include <array>
-#include <string_view>
 #include <utility>
 
 namespace {
@@ -46,26 +44,6 @@ bool opensRun(QChar c, const QString &text, qsizetype i)
     }
 }
 
-// Where the bracket opening at i closes when nothing before its first "]"
-// may open a section or block (as mostly): that "]". Else -1.
-qsizetype plainBracketEnd(const QString &text, qsizetype i)
-{
-    static constexpr auto kPlain = [] {
-        std::array<bool, 128> plain{};
-        for (const char c : std::string_view("0123456789 .+-*/%^dDmMnN<>~=,()"))
-            plain[uchar(c)] = true;
-        return plain;
-    }();
-    for (qsizetype j = i + 1; j < text.size(); ++j) {
-        const char16_t u = text.at(j).unicode();
-        if (u == u']')
-            return j;
-        if (u >= 128 || !kPlain[u])
-            return -1;
-    }
-    return -1;
-}
-
 // The 0-based index of the last character of the run that opens at i.
 qsizetype runEnd(const QString &text, qsizetype i)
 {
@@ -77,8 +55,10 @@ qsizetype runEnd(const QString &text, qsizetype i)
         static const QString bar = QStringLiteral("|");
         end = DICE::FindStr(text, c == u'?' ? question : bar, int(i) + 2) - 1;
     } else if (c == u'[') {
-        end = plainBracketEnd(text, i);
-        if (end < 0)
+        // Mostly nothing before the first "]" opens a section or block: that
+        // one closes the bracket, as the search that skips them finds.
+        end = text.indexOf(u']', i + 1);
+        if (end < 0 || !DICE::OpensNoSection(QStringView(text).mid(i + 1, end - i - 1)))
             end = DICE::FindStr(text, QStringLiteral("]"), int(i) + 1) - 1;
     } else if (DICE::OpensIfAt(text, i)) {
         const int found = DICE::FindStr(text, QStringLiteral("end"), int(i) + 1);

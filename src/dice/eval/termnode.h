@@ -138,6 +138,9 @@ struct SetSpecial {
 // The dice a term's kind adds: "Maximum" one more for each highest face
 // rolled, "Minimum" one more for each 1.
 enum class DiceKind { Dice, Maximum, Minimum };
+// The kind a "NormalType" word names ("Maximum", "Minimum", letter case
+// ignored); any other is Dice.
+DiceKind DiceKindNamed(const QString &word);
 // The same, rolled into dice: a term's record holds them where they were
 // rolled.
 RolledSet RollDiceSet(DiceList &dice, int numDice, int sides, const SetSpecial &greaterThan,

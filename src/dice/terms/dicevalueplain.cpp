@@ -98,14 +98,6 @@ const QString &normalType(int kind)
     return kinds[kind];
 }
 
-DICE::DiceKind diceKind(const QString &type)
-{
-    for (int kind = 1; kind < 3; ++kind)
-        if (Text::Equals(type, normalType(kind)))
-            return DICE::DiceKind(kind);
-    return DICE::DiceKind::Dice;
-}
-
 } // namespace
 
 bool DiceValueClass::scanPlain(QStringView text, PlainScan &scan)
@@ -380,8 +372,9 @@ bool DiceValueClass::calcDiceTerm(QString &text, int letterPos, const QString &n
     const DICE::SetSpecial drop = special(NumDrop);
 
     DieRecordData record;
-    const DICE::RolledSet rolled = DICE::RollDiceSet(record.dice, TermHelpers::ToCount(numDice),
-                                                     TermHelpers::ToCount(sides), greater, less, drop, diceKind(normalType));
+    const DICE::RolledSet rolled =
+        DICE::RollDiceSet(record.dice, TermHelpers::ToCount(numDice), TermHelpers::ToCount(sides), greater, less,
+                          drop, DICE::DiceKindNamed(normalType));
     record.directives = mDirectives();
     record.diceSet = EvalServices::CurrentDiceSet();
     RollResult::TotalInto(record, rolled.drop);
