@@ -13,7 +13,11 @@ QWidget *Of(const DataNotifierPtr &token)
         if (auto *requester = qobject_cast<QWidget *>(RequesterQObject(token->myControl)))
             return requester->window();
     }
-    return QApplication::activeWindow();
+    // Only a document window owns a prompt it did not ask by name: a tool
+    // window (the message console) or another prompt may be gone before the
+    // answer, and would take the prompt with it.
+    QWidget *front = QApplication::activeWindow();
+    return front && front->windowType() == Qt::Window ? front : nullptr;
 }
 
 void ShowInFront(QWidget *prompt, QWidget *owner)

@@ -11,7 +11,7 @@ class QWidget;
 namespace PromptOwner {
 
 // The window that asked: the window of the token's requester, else the
-// active window; null when there is neither.
+// active window when it is a document window; null otherwise.
 QWidget *Of(const DataNotifierPtr &token);
 
 // Shows prompt as a window of owner, in front of it. A prompt that already
