@@ -16,7 +16,10 @@
 #include "notes/widgets/notes_container.h"
 #include "notes/widgets/notew.h"
 #include "roller/dicerollerw.h"
+#include "ui/controls/dwsearchfield.h"
 #include "ui/controls/expandingstatictext.h"
+#include "ui/controls/selectalleditfield.h"
+#include "ui/controls/vl_listbox.h"
 #include "ui/shell/filetypes.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/menubardispatch.h"
@@ -28,6 +31,7 @@
 #include "ui/windows/multiprompter.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -271,6 +275,22 @@ TEST_F(ProgramWindows, CommandsThatNothingInFrontActsOnAreDisabled)
     EXPECT_FALSE(enabled("FindFind")) << "Edit > Find > Find";
     EXPECT_FALSE(enabled("FindReplace"));
     EXPECT_FALSE(MenuDispatch::Run(QStringLiteral("FindFind"), note));
+    EXPECT_FALSE(enabled("FindFindNext")) << "no search yet";
+
+    // Once its search has found something, Find Next steps through it.
+    Notes_Container &pane = *note->myContainer;
+    pane.AddNoteToList(false, false);
+    if (QLineEdit *cell = pane.NoteListLB->ActiveCell())
+        QTest::keyClick(cell, Qt::Key_Escape);
+    pane.NoteEF->setFocus();
+    QTest::keyClicks(pane.NoteEF, QStringLiteral("A dragon and another dragon."));
+    pane.SearchField->setFocus();
+    QTest::keyClicks(pane.SearchField, QStringLiteral("dragon"));
+    QTest::keyClick(pane.SearchField, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    MenuDispatch::Refresh();
+    EXPECT_TRUE(enabled("FindFindNext"));
+    EXPECT_TRUE(MenuDispatch::Run(QStringLiteral("FindFindNext"), note));
 }
 
 // A note file that cannot be read opens "Untitled" with no tree: New Note

@@ -160,8 +160,8 @@ void MsgConsoleW::keepAnswerable(const QWidget *leaving)
     const QScreen *screen = modal->screen() ? modal->screen() : QGuiApplication::primaryScreen();
     if (screen)
         move(PlaceClear::Of(modal->frameGeometry(), frameGeometry().size(), screen->availableGeometry()));
+    // Raised, not made active: typing in the dialog goes on where it was.
     raise();
-    activateWindow();
 }
 
 void MsgConsoleW::standAlone()
