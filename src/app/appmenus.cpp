@@ -14,12 +14,12 @@
 #include "ui/shell/filetypes.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/menumodule.h"
+#include "ui/shell/pagelauncher.h"
 #include "ui/shell/shellhooks.h"
 #include "ui/shell/shellmenuitem.h"
 #include "ui/shell/splashw.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QUrl>
@@ -239,7 +239,7 @@ void App::openUrl(const QString &url)
     if (mUrlOpener)
         mUrlOpener(url);
     else
-        QDesktopServices::openUrl(QUrl(url));
+        PageLauncher::Open(QUrl(url));
 }
 
 bool App::_HelpVERozeMessageboards_Action()

@@ -20,6 +20,12 @@ void MsgBox_vl(const QString &text)
         consoleHook()();
 }
 
+void MsgBoxOnce_vl(const QString &text)
+{
+    if (!ConsoleMessages().contains(text))
+        MsgBox_vl(text);
+}
+
 void setConsoleHook(std::function<void()> show) { consoleHook() = std::move(show); }
 
 void Beep()

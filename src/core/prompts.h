@@ -21,6 +21,9 @@ namespace Prompts {
 // --- The message queue --------------------------------------------------
 
 void MsgBox_vl(const QString &text);
+// The same, unless that very text already waits in the queue: a failure that
+// repeats on a timer (a relay out of reach) is told once until answered.
+void MsgBoxOnce_vl(const QString &text);
 // The queued messages, newest first. Only the console takes messages off.
 QStringList &ConsoleMessages();
 // The console window installs this to be told that a message arrived; it

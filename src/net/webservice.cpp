@@ -134,7 +134,7 @@ bool WebService_Chat::Succeeded(const DictionaryClassPtr &reply)
     if (reply->HasKey(QStringLiteral("success")))
         return true;
     if (reply->HasKey(QStringLiteral("errors")))
-        Prompts::MsgBox_vl(Variants::VariantToString(reply->properties->value(QStringLiteral("errors"))));
+        Prompts::MsgBoxOnce_vl(Variants::VariantToString(reply->properties->value(QStringLiteral("errors"))));
     else
         GlobalModule::xERROR(QStringLiteral("Result has neither success nor error"));
     return false;

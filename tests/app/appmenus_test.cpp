@@ -77,13 +77,15 @@ TEST_F(AppMenus, CommandsOfSubsystemsNotYetThereStayDisabled)
 {
     app->Open();
     MenuDispatch::Refresh();
-    for (const char *name : {"ConnectConnectMenu", "DiceDiceRoller", "FilePreferences",
-                             "ConnectOpenVLChat", "FileSave", "FileSaveAs", "ConnectConnectToCloud"}) {
+    // The note windows are not installed here: New Note has nothing to open,
+    // though it shows in the File and the Notes menu under one key.
+    for (const char *name : {"ConnectConnectMenu", "DiceDiceRoller", "FilePreferences", "ConnectOpenVLChat",
+                             "FileSave", "FileSaveAs", "ConnectConnectToCloud", "FileNewNote"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(enabled(name));
     }
     for (const char *name : {"FileAboutVellomar", "FileOpen", "DiceDiceSets", "FileQuit", "HelpVERozeWebsite",
-                             "LootAddLoot", "FileNewNote", "FileCheckforaNewVersion"}) {
+                             "LootAddLoot", "FileCheckforaNewVersion"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(enabled(name));
     }

@@ -11,6 +11,7 @@
 #include "dice/eval/rollclass.h"
 #include "ui/shell/datafilemenuitems.h"
 #include "ui/shell/menubar.h"
+#include "ui/shell/pagelauncher.h"
 #include "ui/windows/htmlviewerw.h"
 
 #include <QDirIterator>
@@ -136,6 +137,75 @@ TEST_F(HelpPages, PageWithItsPictureShowsInTheHelpViewer)
     const QVariant image = document->resource(QTextDocument::ImageResource, picture);
     EXPECT_TRUE(image.isValid() && !image.value<QImage>().isNull()) << "the picture is loaded";
     ShellTest::saveScreenshot(&viewer, QStringLiteral("help_getting_started"));
+}
+
+// A desktop without a browser: the launcher refuses every page, as the
+// desktop's own call does when it finds no program.
+class NoBrowser
+{
+public:
+    NoBrowser()
+    {
+        PageLauncher::SetLauncher([this](const QUrl &url) {
+            asked.append(url.toString());
+            return false;
+        });
+    }
+    ~NoBrowser() { PageLauncher::SetLauncher({}); }
+    QStringList asked;
+};
+
+TEST_F(HelpPages, WelcomePageOpensInTheProgramsOwnViewerWithoutABrowser)
+{
+    useShippedDocumentation();
+    NoBrowser desktop;
+    app->Open();
+    QMenu *help = Menu1::instance()->Menu(QStringLiteral("HelpMenu"));
+    ASSERT_TRUE(help);
+    auto *item = dynamic_cast<DataFileMenuItemClass *>(ShellTest::findItem(help, QStringLiteral("Welcome to Vellomar Vado")));
+    ASSERT_TRUE(item);
+    item->trigger();
+    HtmlViewerW *viewer = HtmlViewerW::ShowingFile(item->myFile);
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->windowTitle().remove(QStringLiteral("[*]")), QStringLiteral("Welcome to Vellomar Vado.html"));
+    EXPECT_FALSE(viewer->HTMLViewer1->document()->toPlainText().trimmed().isEmpty());
+    EXPECT_TRUE(desktop.asked.isEmpty()) << desktop.asked.join(u'|').toStdString();
+    EXPECT_TRUE(Prompts::ConsoleMessages().isEmpty()) << Prompts::ConsoleMessages().join(u'|').toStdString();
+    // Chosen again, the same viewer comes forward.
+    item->trigger();
+    EXPECT_EQ(HtmlViewerW::ShowingFile(item->myFile), viewer);
+    int viewers = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        viewers += qobject_cast<HtmlViewerW *>(w) && w->isVisible() ? 1 : 0;
+    EXPECT_EQ(viewers, 1);
+    viewer->close();
+}
+
+TEST_F(HelpPages, WebLinkWithoutABrowserTellsItsAddressInTheConsole)
+{
+    NoBrowser desktop;
+    app->Open();
+    // Help > VERoze Website... and a page's link to the web.
+    app->_HelpVERozeWebsite_Action();
+    ASSERT_EQ(desktop.asked.size(), 1);
+    ASSERT_EQ(Prompts::ConsoleMessages().size(), 1);
+    EXPECT_TRUE(Prompts::ConsoleMessages().first().startsWith(QStringLiteral("The page could not be opened")));
+    EXPECT_TRUE(Prompts::ConsoleMessages().first().endsWith(desktop.asked.first()))
+        << Prompts::ConsoleMessages().first().toStdString();
+
+    HtmlViewerW viewer;
+    viewer.LoadPage(FolderItem::fromPath(kShippedDocs + QStringLiteral("/Dice Roller/Getting Started.html")));
+    emit viewer.HTMLViewer1->anchorClicked(QUrl(QStringLiteral("https://example.org/dice")));
+    ASSERT_EQ(Prompts::ConsoleMessages().size(), 2);
+    EXPECT_TRUE(Prompts::ConsoleMessages().first().endsWith(QStringLiteral("https://example.org/dice")));
+
+    // A local page the desktop cannot open is named by its path.
+    Prompts::ConsoleMessages().clear();
+    PageLauncher::Open(QUrl::fromLocalFile(kShippedDocs + QStringLiteral("/ScriptsFAQ.html")));
+    ASSERT_EQ(Prompts::ConsoleMessages().size(), 1);
+    EXPECT_TRUE(Prompts::ConsoleMessages().first().endsWith(
+        QDir::toNativeSeparators(kShippedDocs + QStringLiteral("/ScriptsFAQ.html"))));
 }
 
 // Every roll shown as an example on the dice-language page, with the dice the

@@ -291,7 +291,8 @@ TEST_F(ProgramMenus, NoKeyIsSharedByTwoEnabledItemsInAnyStateTheProgramReaches)
             expectOneEnabledItemPerKey(name + QStringLiteral(", the %1 menu open").arg(menu->objectName()));
         }
     }
-    // In a styled field the key enlarges the text; elsewhere it replaces.
+    // In a styled field the key enlarges the text; in a plain one of a window
+    // that has no Find, nothing acts on it.
     document.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&document));
     styled->setFocus();
@@ -302,7 +303,7 @@ TEST_F(ProgramMenus, NoKeyIsSharedByTwoEnabledItemsInAnyStateTheProgramReaches)
     QCoreApplication::processEvents();
     MenuDispatch::Refresh();
     EXPECT_FALSE(MenuBarItems::TextLargerText()->isEnabled());
-    EXPECT_TRUE(Menu1::instance()->Item(QStringLiteral("FindReplace"))->isEnabled());
+    EXPECT_FALSE(Menu1::instance()->Item(QStringLiteral("FindReplace"))->isEnabled());
     EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(u'|').toStdString();
 }
 

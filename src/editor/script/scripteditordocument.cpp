@@ -189,6 +189,9 @@ void ScriptEditor_Container::changeEvent(QEvent *event)
 
 void ScriptEditor_Container::MenuEnable()
 {
+    for (const char *name : {"FindFind", "FindFindNext", "FindReplace", "FindReplaceFindNext"})
+        if (QAction *item = Menu1::instance()->Item(QString::fromLatin1(name)))
+            item->setEnabled(true);
     QAction *save = Menu1::instance()->Item(QStringLiteral("FileSave"));
     QAction *saveAs = Menu1::instance()->Item(QStringLiteral("FileSaveAs"));
     if (!save || !saveAs)

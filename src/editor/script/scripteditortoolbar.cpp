@@ -9,9 +9,9 @@
 #include "platform/text.h"
 #include "storage/datafolders.h"
 #include "ui/controls/controlhooks.h"
+#include "ui/shell/pagelauncher.h"
 
 #include <QCursor>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QToolBar>
 #include <QUrl>
@@ -231,5 +231,5 @@ void ScriptEditor_Container::openHelpPage(const QString &fileName)
     const FolderItemPtr folder = FileNames_PathsModule::DocumentationFolder(QStringLiteral("Main_Data"));
     const FolderItemPtr page = folder ? folder->Child(fileName) : nullptr;
     if (page && page->Exists() && !page->Directory())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(page->AbsolutePath()));
+        PageLauncher::Open(QUrl::fromLocalFile(page->AbsolutePath()));
 }

@@ -366,6 +366,7 @@ void Notes_Container::MenuEnable()
     };
     enable("FilePrintAllItems", bool(mNoteData));
     enable("FilePrint", mNoteData && NoteListLB->ListIndex() >= 0);
+    enable("FindFindNext", SearchField->CancelVisible && mSearch.Found());
     if (NoteListLB->hasFocus()) {
         enable("FileNewNoteItem", bool(mNoteData));
         const QClipboard *system = QGuiApplication::clipboard();

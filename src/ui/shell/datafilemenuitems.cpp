@@ -9,9 +9,9 @@
 #include "ui/shell/declares_module.h"
 #include "ui/shell/filetypes.h"
 #include "ui/shell/keymodifierinfoclass.h"
+#include "ui/shell/pagelauncher.h"
 #include "ui/shell/shellhooks.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 namespace {
@@ -94,8 +94,10 @@ bool DataFileMenuItemClass::Action()
     } else if (Text::Equals(myFileType, QStringLiteral("NoteFile"))) {
         openWith(hooks.documents.OpenNote, myFile);
     } else if (Text::Equals(myFileType, QStringLiteral("HTMLfile"))) {
-        if (myFile)
-            QDesktopServices::openUrl(QUrl::fromLocalFile(myFile->AbsolutePath()));
+        if (myFile && hooks.documents.ShowHtmlPage)
+            hooks.documents.ShowHtmlPage(myFile);
+        else if (myFile)
+            PageLauncher::Open(QUrl::fromLocalFile(myFile->AbsolutePath()));
     } else {
         GlobalModule::xERROR(kNoHandler);
     }

@@ -2,6 +2,7 @@
 
 #include "ui/shell/menubar.h"
 #include "ui/shell/sharedshortcuts.h"
+#include "ui/shell/windowcommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,8 +55,8 @@ void Refresh(QWidget *front)
     if (!front)
         front = FrontWindow();
     for (QAction *item : Menu1::instance()->CommandItems())
-        item->setEnabled(Menu1::AutoEnable(item));
-    SharedShortcuts shared(Menu1::instance()->CommandItems());
+        item->setEnabled(Menu1::AutoEnable(item) && !WindowCommands::OnlyThroughHandler(item));
+    const SharedShortcuts shared(Menu1::instance()->CommandItems());
     for (MenuHandler *handler : chainOf(front))
         handler->MenuEnable();
     if (gApplicationHandler)

@@ -2,8 +2,9 @@
 // How menu commands reach the program. A command item is handled by name:
 // first by the focused control of the front window and the widgets that hold
 // it, then by the front window, then by the application's handler. Menu
-// enabling runs the same chain: every item first takes its auto-enable state,
-// then each handler enables what it offers.
+// enabling runs the same chain: every item first takes its auto-enable state
+// (the items only a window acts on start off), then each handler enables
+// what it offers; an item no handler will act on stays disabled.
 #include <QString>
 
 class QWidget;

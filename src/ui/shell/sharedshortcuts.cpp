@@ -1,56 +1,46 @@
 #include "ui/shell/sharedshortcuts.h"
 
-#include <QHash>
 #include <QKeySequence>
+#include <vector>
 
 SharedShortcuts::SharedShortcuts(const QList<QAction *> &items)
 {
-    QHash<QKeySequence, std::size_t> groupOf;
-    for (QAction *item : items) {
-        const QKeySequence key = item->shortcut();
-        if (key.isEmpty())
-            continue;
-        auto found = groupOf.constFind(key);
-        if (found == groupOf.constEnd()) {
-            found = groupOf.insert(key, mGroups.size());
-            mGroups.emplace_back();
-        }
-        mGroups[*found].push_back({item, item->isEnabled()});
-    }
-    std::erase_if(mGroups, [](const std::vector<Member> &group) { return group.size() < 2; });
-    for (const std::vector<Member> &group : mGroups)
-        for (const Member &member : group)
-            member.item->setEnabled(false);
+    for (QAction *item : items)
+        if (!item->shortcut().isEmpty())
+            mStartedEnabled.insert(item, item->isEnabled());
 }
 
-void SharedShortcuts::Settle(const QList<QAction *> &items)
+void SharedShortcuts::Settle(const QList<QAction *> &items) const
 {
-    for (const std::vector<Member> &group : mGroups) {
-        bool claimed = false;
-        for (const Member &member : group)
-            claimed = claimed || (member.item && member.item->isEnabled());
-        if (claimed)
-            continue;
-        for (const Member &member : group) {
-            if (member.item && member.autoEnabled) {
-                member.item->setEnabled(true);
-                break;
-            }
-        }
-    }
-    // Whatever the handlers enabled or added, the first enabled item of a
-    // key keeps it.
-    QHash<QKeySequence, QAction *> holder;
+    // The enabled items of each key, in the bar's order. An item shown in two
+    // menus (File > New Note Item, again in the Notes menu) is listed twice
+    // and is one item.
+    QHash<QKeySequence, std::size_t> groupOf;
+    std::vector<QList<QAction *>> groups;
     for (QAction *item : items) {
         const QKeySequence key = item->shortcut();
         if (key.isEmpty() || !item->isEnabled())
             continue;
-        // An item shown in two menus (File > New Note, again in the Notes
-        // menu) is listed twice and must not take its own key from itself.
-        const auto held = holder.constFind(key);
-        if (held == holder.constEnd())
-            holder.insert(key, item);
-        else if (held.value() != item)
-            item->setEnabled(false);
+        auto found = groupOf.constFind(key);
+        if (found == groupOf.constEnd()) {
+            found = groupOf.insert(key, groups.size());
+            groups.emplace_back();
+        }
+        if (!groups[*found].contains(item))
+            groups[*found].append(item);
+    }
+    for (const QList<QAction *> &group : groups) {
+        if (group.size() < 2)
+            continue;
+        QAction *keeper = group.first();
+        for (QAction *item : group) {
+            if (!mStartedEnabled.value(item, true)) {
+                keeper = item; // a handler enabled it
+                break;
+            }
+        }
+        for (QAction *item : group)
+            if (item != keeper)
+                item->setEnabled(false);
     }
 }

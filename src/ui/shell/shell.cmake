@@ -32,6 +32,8 @@ list(APPEND VL_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/modifierkeys.h
     ${CMAKE_CURRENT_LIST_DIR}/oraclesayings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/oraclesayings.h
+    ${CMAKE_CURRENT_LIST_DIR}/pagelauncher.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pagelauncher.h
     ${CMAKE_CURRENT_LIST_DIR}/pagesetup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pagesetup.h
     ${CMAKE_CURRENT_LIST_DIR}/pictures.cpp
@@ -58,6 +60,8 @@ list(APPEND VL_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/thevellomarw.h
     ${CMAKE_CURRENT_LIST_DIR}/versionstuff.cpp
     ${CMAKE_CURRENT_LIST_DIR}/versionstuff.h
+    ${CMAKE_CURRENT_LIST_DIR}/windowcommands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/windowcommands.h
     ${CMAKE_CURRENT_LIST_DIR}/windowmenuitemclass.cpp
     ${CMAKE_CURRENT_LIST_DIR}/windowmenuitemclass.h
 )

@@ -42,6 +42,7 @@ struct Documents {
     std::function<void()> NewGeneralScript;                          // a new, unsaved "Menu" script
     std::function<void(const FolderItemPtr &file)> EditScript;       // the script in its document window
     std::function<bool(const FolderItemPtr &file, const QString &name)> RunScript;
+    std::function<void(const FolderItemPtr &file)> ShowHtmlPage;     // a shipped help page in the program's viewer
 };
 
 struct DiceRoller {

@@ -2,6 +2,7 @@
 
 #include "core/prompts.h"
 #include "core/xmlpreferences.h"
+#include "ui/shell/pagelauncher.h"
 #include "ui/windows/windowstuffmodule.h"
 
 #include <QTextBrowser>
@@ -27,6 +28,8 @@ HtmlViewerW::HtmlViewerW(QWidget *parent)
     connect(HTMLViewer1, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
         if (url.isLocalFile() || url.isRelative())
             HTMLViewer1->setSource(HTMLViewer1->source().resolved(url));
+        else
+            PageLauncher::Open(url);
     });
     HTMLViewer1->setGeometry(0, 0, 486, 317);
 }
@@ -62,6 +65,22 @@ HtmlViewerW *HtmlViewerW::ShowingFile(const FolderItemPtr &file)
             return viewer;
     }
     return nullptr;
+}
+
+void HtmlViewerW::ShowPage(const FolderItemPtr &file)
+{
+    HtmlViewerW *viewer = ShowingFile(file);
+    if (!viewer) {
+        viewer = new HtmlViewerW;
+        viewer->LoadPage(file);
+        if (!viewer->myFile) {
+            viewer->deleteLater(); // the reason is in the console
+            return;
+        }
+    }
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
 }
 
 void HtmlViewerW::Open()

@@ -1,7 +1,7 @@
 #pragma once
 // A document window that shows one local HTML file, titled with the file's
 // name, and keeps its bounds between uses. Only local files are shown: links
-// to other places open nothing inside the window.
+// to other places go to the desktop's browser.
 #include "platform/folderitem.h"
 #include "ui/windows/modifieddotwindowclass.h"
 
@@ -22,6 +22,9 @@ public:
 
     // The open viewer that shows the file (same absolute path), or null.
     static HtmlViewerW *ShowingFile(const FolderItemPtr &file);
+    // Brings forward the viewer that shows the file, or opens one on it; a
+    // nil or missing file is reported and opens nothing.
+    static void ShowPage(const FolderItemPtr &file);
 
     // The user sizes this window: its stored size comes back with it.
     bool placementResizable() const override { return true; }

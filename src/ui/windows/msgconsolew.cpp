@@ -5,10 +5,12 @@
 #include "platform/text.h"
 #include "ui/shell/pictures.h"
 #include "ui/windows/optionkey.h"
+#include "ui/windows/placeclear.h"
 #include "ui/windows/windowgeometry.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -71,6 +73,7 @@ MsgConsoleW *MsgConsoleW::Console()
         gConsole = new MsgConsoleW;
         gConsole->show();
     }
+    gConsole->keepAnswerable();
     return gConsole;
 }
 
@@ -140,6 +143,46 @@ void MsgConsoleW::Close()
 {
     if (XMLPreferences::prefs())
         XMLPreferences::SetPrefWindow(kPrefKey, this, true);
+}
+
+void MsgConsoleW::keepAnswerable(const QWidget *leaving)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == leaving || !modal->isVisible() || modal == this || modal == mOverDialog
+        || modal->isAncestorOf(this))
+        return;
+    if (mOverDialog)
+        mOverDialog->removeEventFilter(this);
+    mOverDialog = modal;
+    modal->installEventFilter(this);
+    setParent(modal, windowFlags());
+    show();
+    const QScreen *screen = modal->screen() ? modal->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(PlaceClear::Of(modal->frameGeometry(), frameGeometry().size(), screen->availableGeometry()));
+    // Raised, not made active: typing in the dialog goes on where it was.
+    raise();
+}
+
+void MsgConsoleW::standAlone()
+{
+    QWidget *leaving = mOverDialog;
+    if (leaving)
+        leaving->removeEventFilter(this);
+    mOverDialog = nullptr;
+    const QPoint at = pos();
+    setParent(nullptr, windowFlags());
+    move(at);
+    show();
+    // A dialog that opened the one leaving may still be open.
+    keepAnswerable(leaving);
+}
+
+bool MsgConsoleW::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mOverDialog && event->type() == QEvent::Hide)
+        standAlone();
+    return ModifiedDotWindowClass::eventFilter(watched, event);
 }
 
 void MsgConsoleW::ShowWindow()

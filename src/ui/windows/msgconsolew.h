@@ -5,6 +5,10 @@
 // dismisses one message with OK, or all of them with OK All (OK while the
 // Option key is held). The console keeps no copy of the queue, only the
 // index of the message on show.
+//
+// A modal dialog blocks every window but its own: while one is open, the
+// console is made a window of that dialog, so that its buttons answer, and
+// is placed clear of the dialog; it stands alone again when the dialog goes.
 #include "ui/windows/modifieddotwindowclass.h"
 
 #include <QPointer>
@@ -30,6 +34,8 @@ public:
     void ShowWindow();
 
     int MessagePointer() const { return myMessagePointer; }
+    // The modal dialog the console is a window of, or null.
+    QWidget *OverDialog() const { return mOverDialog; }
 
     QTextEdit *MessageEF = nullptr;
     QWidget *Canvas1 = nullptr;
@@ -45,6 +51,7 @@ protected:
     void ShowMessage(const QString &message);
     void Open() override;
     void Close() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void NextPressed();
@@ -52,7 +59,10 @@ private:
     void OkayPressed();
     void InterfaceTimerAction();
     void showAt(int index);
+    void keepAnswerable(const QWidget *leaving = nullptr);
+    void standAlone();
 
     int myMessagePointer = 0;
     bool mShowPending = false;
+    QPointer<QWidget> mOverDialog;
 };

@@ -4,6 +4,7 @@
 #include "model/variantsconvert.h"
 #include "ui/controls/expandingeditfield.h"
 #include "ui/controls/expandingstatictext.h"
+#include "ui/windows/promptowner.h"
 #include "ui/windows/promptrows.h"
 
 #include <QCheckBox>
@@ -157,6 +158,7 @@ void MultiPrompter::Show(const VariantListPtr &vPrompts, const VariantListPtr &v
     }
     setFixedSize(width(), height() + y - OkayB->y());
     myDataNotifier = token;
+    PromptOwner::ShowInFront(this, PromptOwner::Of(token));
 }
 
 void MultiPrompter::OkayB_Action()

@@ -1,6 +1,7 @@
 #include "ui/windows/textpromptw.h"
 
 #include "ui/controls/selectalleditfield.h"
+#include "ui/windows/promptowner.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -163,7 +164,7 @@ void TextPromptW::Show(const DataNotifierPtr &notifier, const QString &defaultTe
     tp = std::make_shared<TextPromptClass>();
     tp->theText = defaultText;
     returnData = notifier;
-    show();
+    PromptOwner::ShowInFront(this, PromptOwner::Of(notifier));
 }
 
 void TextPromptW::OkayB_Action()

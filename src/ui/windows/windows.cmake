@@ -13,6 +13,8 @@ list(APPEND VL_UI_SOURCES
     windows/multiprompter.cpp windows/multiprompter.h
     windows/optionkey.cpp windows/optionkey.h
     windows/progressw.cpp windows/progressw.h
+    windows/placeclear.cpp windows/placeclear.h
+    windows/promptowner.cpp windows/promptowner.h
     windows/promptrows.cpp windows/promptrows.h
     windows/superchatwindow.cpp windows/superchatwindow.h
     windows/qtpromptbackend.cpp windows/qtpromptbackend.h

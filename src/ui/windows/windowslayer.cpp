@@ -5,6 +5,7 @@
 #include "model/editinghooks.h"
 #include "ui/windows/basecontainerclass.h"
 #include "ui/shell/shellhooks.h"
+#include "ui/windows/htmlviewerw.h"
 #include "ui/windows/msgconsolew.h"
 #include "ui/windows/multiprompter.h"
 #include "ui/windows/windowinfoclass.h"
@@ -24,6 +25,8 @@ void Install()
     // The menus' name prompts (new, renamed and duplicated dice sets, new
     // loot): a new prompt window each time, gone once answered.
     ShellHooks::Get().prompter.ShowMultiPrompter = &MultiPrompter::ShowNew;
+    // The shipped help pages need no browser: they show in the program's viewer.
+    ShellHooks::Get().documents.ShowHtmlPage = &HtmlViewerW::ShowPage;
 }
 
 } // namespace WindowsLayer

@@ -161,7 +161,8 @@ TEST(MenuBar, CommandsGoToTheFocusedControlThenTheWindow)
 }
 
 namespace {
-// A window that enables the given items, as a focused text field does.
+// A window that enables the given items, as a focused text field does, and
+// disables others, as a pane with nothing to act on does.
 class EnablingWindow : public QWidget, public MenuHandler
 {
 public:
@@ -169,8 +170,11 @@ public:
     {
         for (const char *name : enables)
             Menu1::instance()->Item(QString::fromLatin1(name))->setEnabled(true);
+        for (const char *name : disables)
+            Menu1::instance()->Item(QString::fromLatin1(name))->setEnabled(false);
     }
     std::vector<const char *> enables;
+    std::vector<const char *> disables;
 };
 } // namespace
 
@@ -181,7 +185,7 @@ TEST(MenuBar, AKeyTwoItemsShareGoesToTheOneAHandlerEnablesElseToTheFirst)
         std::vector<const char *> enables;
         bool replace, larger;
     } cases[] = {
-        {"nothing claims the key", {}, true, false},
+        {"nothing claims the key: nothing acts on either", {}, false, false},
         {"a styled field enables Larger Text", {"TextLargerText"}, false, true},
         {"a handler enables both", {"FindReplace", "TextLargerText"}, true, false},
     };
@@ -202,11 +206,43 @@ TEST(MenuBar, AnItemShownInTwoMenusKeepsItsOwnKey)
     QMenu *notes = Menu1::instance()->Menu("NotesMenu");
     ASSERT_TRUE(newNote && notes);
     notes->addAction(newNote);
-    EnablingWindow window;
-    window.enables = {"FileNewNote"};
-    MenuDispatch::Refresh(&window);
-    EXPECT_TRUE(newNote->isEnabled());
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "a handler enables it" : "a handler's disable stands");
+        EnablingWindow window;
+        (on ? window.enables : window.disables) = {"FileNewNote"};
+        MenuDispatch::Refresh(&window);
+        EXPECT_EQ(newNote->isEnabled(), on);
+    }
     notes->removeAction(newNote);
+}
+
+TEST(MenuBar, SettlingASharedKeyNeverEnablesWhatAHandlerDisabled)
+{
+    // Two items the bar starts enabled, given one key for this test.
+    QAction *first = Menu1::instance()->Item("FileNewNote");
+    QAction *second = Menu1::instance()->Item("FileOpen");
+    ASSERT_TRUE(first && second);
+    const QKeySequence firstKey = first->shortcut();
+    const QKeySequence secondKey = second->shortcut();
+    second->setShortcut(firstKey);
+    const struct {
+        const char *state;
+        std::vector<const char *> disables;
+        bool first, second;
+    } cases[] = {
+        {"both on: the first keeps the key", {}, true, false},
+        {"the first disabled: the second keeps it", {"FileNewNote"}, false, true},
+        {"both disabled: neither comes back", {"FileNewNote", "FileOpen"}, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.state);
+        EnablingWindow window;
+        window.disables = c.disables;
+        MenuDispatch::Refresh(&window);
+        EXPECT_EQ(first->isEnabled(), c.first);
+        EXPECT_EQ(second->isEnabled(), c.second);
+    }
+    second->setShortcut(secondKey);
 }
 
 TEST(MenuBar, WindowEntryBringsItsWindowForward)

@@ -3,17 +3,22 @@
 #include "core/globalmodule.h"
 #include "core/prompts.h"
 #include "core/xmlpreferences.h"
+#include "model/variantlistclass.h"
 #include "ui/windows/msgconsolew.h"
+#include "ui/windows/multiprompter.h"
 #include "ui/windows/optionkey.h"
 #include "ui/windows/windowslayer.h"
 #include "ui/windows/windowstestsupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QWindow>
 
 namespace {
 
@@ -186,4 +191,39 @@ TEST_F(Console, ReportBeforeThePreferencesOpenAddsNoPreferencesReport)
     EXPECT_EQ(queue(), QStringList({"Error!\n\nearly"}));
     console()->close();
     EXPECT_EQ(queue(), QStringList({"Error!\n\nearly"}));
+}
+
+// The size prompt of a new table is modal and refuses a size with a message:
+// the console becomes a window of the prompt, so its OK answers, and stands
+// alone again once the prompt is answered.
+TEST_F(Console, MessageDuringAModalPromptAnswersAboveItAndOutlivesIt)
+{
+    auto *prompt = new MultiPrompter();
+    prompt->setAttribute(Qt::WA_DeleteOnClose);
+    auto labels = std::make_shared<VariantListClass>();
+    labels->Append(QStringLiteral("Number of Rows"));
+    auto values = std::make_shared<VariantListClass>();
+    values->Append(QStringLiteral("5"));
+    prompt->Show(labels, values, nullptr, QStringLiteral("Enter the Size of the Table"));
+    ASSERT_EQ(QApplication::activeModalWidget(), prompt);
+
+    Prompts::MsgBox_vl(QStringLiteral("A table must have atleast one row and one column."));
+    ASSERT_NE(console(), nullptr);
+    EXPECT_EQ(console()->OverDialog(), prompt);
+    EXPECT_EQ(console()->parentWidget(), prompt);
+    EXPECT_FALSE(console()->frameGeometry().intersects(prompt->frameGeometry()));
+    Prompts::MsgBox_vl(QStringLiteral("Second"));
+    QTest::mouseClick(console()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      console()->OkayB->geometry().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Prompts::ConsoleMessages(), QStringList{"A table must have atleast one row and one column."})
+        << "OK took the newest message off";
+
+    QPointer<MsgConsoleW> guard(console());
+    prompt->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(guard);
+    EXPECT_EQ(guard->parentWidget(), nullptr);
+    EXPECT_TRUE(guard->isVisible());
+    EXPECT_EQ(shown(), "A table must have atleast one row and one column.");
 }

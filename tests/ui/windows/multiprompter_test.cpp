@@ -167,3 +167,38 @@ TEST_F(MultiPrompt, ReturnPressesOkShiftReturnAddsALineAndCancelAnswersNothing)
     EXPECT_FALSE(second.isVisible());
     EXPECT_EQ(requester.answers.size(), 1u);
 }
+
+// A prompt belongs in front of the window that asks it: the requester's
+// window, else the document window in front; never a tool window such as the
+// message console, which may close and take the prompt with it.
+TEST_F(MultiPrompt, PromptIsAWindowOfTheWindowThatAsksIt)
+{
+    prompter->Show(list({"Rows"}), list({"5"}), token, "Enter the Size of the Table");
+    EXPECT_TRUE(prompter->isWindow());
+    EXPECT_EQ(prompter->parentWidget(), &requester);
+    prompter->hide(); // modal, it would keep the windows below from the front
+
+    ModifiedDotWindowClass document;
+    QWidget tool(nullptr, Qt::Tool);
+    const auto anonymous = [] { return std::make_shared<vl_DataNotifier>(Variant(), Variant(), "Name", 0, 0); };
+    const struct {
+        const char *state;
+        QWidget *front;
+        QWidget *owner;
+    } cases[] = {
+        {"a document window in front", &document, &document},
+        {"a tool window in front", &tool, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.state);
+        c.front->show();
+        c.front->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.front));
+        auto *asked = new MultiPrompter;
+        asked->Show(list({"Name"}), list({""}), anonymous(), "Please enter the Name");
+        EXPECT_EQ(asked->parentWidget(), c.owner);
+        EXPECT_TRUE(asked->isVisible());
+        delete asked;
+        c.front->hide();
+    }
+}
