@@ -171,6 +171,7 @@ static void megabyteLine(benchmark::State &state, const QString &unit)
     state.counters["next_short_line_ms"] = nextMs;
     if (ChatW *chat = ChatW::IfOpen())
         chat->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 static void BM_ChatTranscriptAppendUnbrokenMegabyte(benchmark::State &state)

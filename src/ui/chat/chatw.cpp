@@ -216,6 +216,10 @@ void ChatW::finishOpening()
 
 void ChatW::Close()
 {
+    // Deleted only later: until then a closed window must not count as open,
+    // or the next opening would show it again just before it goes.
+    if (gChatWindow == this)
+        gChatWindow = nullptr;
     XMLPreferences::SetPrefWindow(PreferenceKeys::ChatWindowSetup, this, true);
     if (MenuModule::FontTargetField() == MessageEntryEF)
         MenuModule::FontTargetField() = nullptr;

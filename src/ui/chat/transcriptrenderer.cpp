@@ -4,6 +4,7 @@
 #include "net/communications.h"
 #include "platform/clock.h"
 #include "ui/chat/chatentry.h"
+#include "ui/chat/chattextfield.h"
 #include "ui/chat/displaypieces.h"
 #include "ui/shell/sounds.h"
 
@@ -90,10 +91,14 @@ void playSounds(const MessageClass &message, const ChatEntry::Built &built)
         Sounds::PlaySounds(file, volume);
 }
 
-// The entry at the end of the field, its very long paragraphs in pieces,
-// laid out once as one change.
+// The entry at the end of the field; in a chat field, whose copies join
+// them again, its very long paragraphs in pieces, laid out once as one change.
 void putEntry(QTextEdit *field, const StyledTextPtr &entry)
 {
+    if (!qobject_cast<ChatTextField *>(field)) {
+        GlobalModule::QuickPutStyleText(field, entry, true);
+        return;
+    }
     QTextDocument &document = *field->document();
     const int from = document.characterCount() - 1;
     QTextCursor edit(&document);
