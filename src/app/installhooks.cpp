@@ -31,6 +31,7 @@
 #include "ui/chat/transcriptrenderer.h"
 #include "ui/controls/controlroutes.h"
 #include "ui/controls/globalgraphics.h"
+#include "ui/controls/soundvolumeclass.h"
 #include "ui/shell/declares_module.h"
 #include "ui/shell/filetypes.h"
 #include "ui/shell/menubar.h"
@@ -133,11 +134,28 @@ void installNetworkServices()
     };
 }
 
+// What the preferences window's OK asks of an open chat window.
+void installPreferencesChat()
+{
+    PreferencesW::ChatWindowHooks chat;
+    chat.isOpen = [] { return ChatW::IfOpen() != nullptr; };
+    chat.clearEntryField = [] {
+        if (ChatW *window = ChatW::IfOpen())
+            window->ClearAndSetEditFieldStyledText();
+    };
+    chat.showVolume = [](double volume) {
+        if (ChatW *window = ChatW::IfOpen())
+            window->SoundVolumeClass1->ChangeVolume(volume, false);
+    };
+    PreferencesW::ChatWindow() = std::move(chat);
+}
+
 // The chat windows, the connection dialogs and the file transfers: what the
 // Connect menu opens and what the session asks of the windows.
 void installChat()
 {
     ChatInstall::InstallSessionWindows(Communications::Current());
+    installPreferencesChat();
     AppServices::Windows &windows = AppServices::Get().windows;
     windows.ShowChat = [] { ChatW::ChatW_()->raise(); };
     windows.ShowChatConsole = [] { ChatConsoleW::ChatConsoleW_()->raise(); };

@@ -560,6 +560,24 @@ TEST_F(PreferencesWTest, AnOpenChatWindowIsClearedAndShowsTheIncomingVolume)
     EXPECT_EQ(calls, QStringList({"clear", "volume 70", "clear", "volume 0"}));
 }
 
+TEST_F(PreferencesWTest, TheSoundNamesShowWholeInTheirPlaces)
+{
+    // The default private sound is the longest name of the shipped ones.
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->TabPanel1->setCurrentIndex(2);
+    for (QLabel *name : {w->ReceiveMsgSoundST, w->ReceivePvtMsgSoundST}) {
+        SCOPED_TRACE(name->text().toStdString());
+        EXPECT_LE(name->sizeHint().width(), name->width());
+        EXPECT_EQ(name->width(), 148);
+    }
+    EXPECT_EQ(w->ReceivePvtMsgSoundST->text(), QStringLiteral("ReceivePvtMessage.mp3"));
+    // A short name keeps the designed size.
+    EXPECT_EQ(w->ReceiveMsgSoundST->font().pointSizeF(), 10);
+    QDir().mkpath(QStringLiteral(VL_SCREENS_DIR));
+    w->grab().save(QStringLiteral(VL_SCREENS_DIR "/preferences_sound_names.png"));
+}
+
 TEST_F(PreferencesWTest, PressesAndClosesWhileOkRunsAreIgnored)
 {
     // The chat window's refresh runs in the middle of OK; the user's events could too.

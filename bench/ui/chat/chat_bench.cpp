@@ -4,6 +4,7 @@
 #include "core/xmlpreferences.h"
 #include "net/communications.h"
 #include "platform/memory.h"
+#include "ui/chat/chattextfield.h"
 #include "ui/chat/chatw.h"
 #include "ui/chat/transcriptrenderer.h"
 #include "ui/controls/vl_listbox.h"
@@ -122,6 +123,68 @@ static void BM_ChatTranscriptAppend10000(benchmark::State &state)
     state.counters["transcript_memory_kB"] = memoryKB;
 }
 BENCHMARK(BM_ChatTranscriptAppend10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A chat line of a megabyte from Ann into a transcript of the chat window's
+// size, laid out to its end as the window scrolls to it; then the next short
+// line. The argument says whether the line has blanks.
+static MessageClassPtr lineOf(const QString &text)
+{
+    auto m = std::make_shared<MessageClass>();
+    auto fields = std::make_shared<VariantListClass>();
+    fields->Append(Variant(runs({text})));
+    fields->Append(true);
+    m->SetValue(QStringLiteral("Type"), 0);
+    m->SetValue(QStringLiteral("Sender"), QStringLiteral("Ann"));
+    m->SetValue(QStringLiteral("Recipients"), Variant(std::make_shared<VariantListClass>()));
+    m->SetValue(QStringLiteral("Message"), Variant(fields));
+    return m;
+}
+
+static void megabyteLine(benchmark::State &state, const QString &unit)
+{
+    Communications::Session s;
+    Communications::SessionScope scope(&s);
+    session(s, 3);
+    QString text;
+    text.reserve(1 << 20);
+    while (text.size() < (1 << 20))
+        text += unit;
+    text.truncate(1 << 20);
+    const MessageClassPtr longLine = lineOf(text);
+    const MessageClassPtr shortLine = lineOf(QStringLiteral("and one more thing"));
+    double nextMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ChatW *chat = ChatW::ChatW_();
+        chat->MessagesEF->clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        Communications::AddTextMessageToEditField(chat->MessagesEF, longLine, chat);
+        QCoreApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        Communications::AddTextMessageToEditField(chat->MessagesEF, shortLine, chat);
+        QCoreApplication::processEvents();
+        nextMs = double(clock.nsecsElapsed()) / 1e6;
+        benchmark::DoNotOptimize(chat->MessagesEF->document()->blockCount());
+    }
+    state.counters["next_short_line_ms"] = nextMs;
+    if (ChatW *chat = ChatW::IfOpen())
+        chat->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+static void BM_ChatTranscriptAppendUnbrokenMegabyte(benchmark::State &state)
+{
+    megabyteLine(state, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+}
+BENCHMARK(BM_ChatTranscriptAppendUnbrokenMegabyte)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_ChatTranscriptAppendMegabyteOfWords(benchmark::State &state)
+{
+    megabyteLine(state, QStringLiteral("roll for initiative "));
+}
+BENCHMARK(BM_ChatTranscriptAppendMegabyteOfWords)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 static void BM_ChatParticipantsRefresh10(benchmark::State &state)
 {

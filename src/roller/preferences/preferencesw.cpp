@@ -4,6 +4,7 @@
 #include "roller/button_vl.h"
 #include "roller/preferences/preferencesnumbers.h"
 #include "ui/controls/editfieldrelatives.h"
+#include "ui/controls/fittingfont.h"
 #include "ui/controls/selectcolorbutton.h"
 #include "ui/shell/sounds.h"
 
@@ -24,6 +25,8 @@ QPointer<PreferencesW> &theWindow()
 }
 
 constexpr int kMostDecimalPlaces = 34;
+// The sound names' size where they fit (see the layout).
+constexpr double kSoundNamePoints = 10;
 constexpr int kDecimalPlacesDigits = 3;
 
 // The decimal places field's mask: digits only, at most three. Editing and
@@ -90,6 +93,7 @@ void PreferencesW::showEvent(QShowEvent *event)
 {
     // The tab panel has laid out its pages by now.
     PlaceOnPages();
+    FitSoundNames();
     UndoWindowClass::showEvent(event);
 }
 
@@ -175,7 +179,14 @@ void PreferencesW::ChooseSound(QLabel *name)
         return;
     }
     name->setText(chosen);
+    FitSoundNames();
     Sounds::PlaySounds(chosen, 100);
+}
+
+void PreferencesW::FitSoundNames()
+{
+    for (QLabel *name : {ReceiveMsgSoundST, ReceivePvtMsgSoundST})
+        FittingFont::Fit(name, kSoundNamePoints);
 }
 
 void PreferencesW::PlaySoundOf(const QLabel *name)

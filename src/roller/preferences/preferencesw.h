@@ -155,6 +155,8 @@ private:
     void ConnectHandlers();
     void SoundRule(QCheckBox *box, QLabel *name, QPushButton *choose);
     void ChooseSound(QLabel *name);
+    // The sound names shown whole in their places, smaller where they must be.
+    void FitSoundNames();
     void PlaySoundOf(const QLabel *name);
 
     // OK's refresh of the dice roller (preferencesw_ok.cpp).

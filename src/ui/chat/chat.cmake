@@ -8,8 +8,10 @@ list(APPEND VL_UI_SOURCES
     chat/chatentry.cpp chat/chatentry.h
     chat/chatinstall.cpp chat/chatinstall.h
     chat/chatrules.cpp chat/chatrules.h
+    chat/chattextfield.cpp chat/chattextfield.h
     chat/chatw.cpp chat/chatw_participants.cpp chat/chatw.h
     chat/connectionw.cpp chat/connectionw.h
+    chat/displaypieces.cpp chat/displaypieces.h
     chat/edgelocks.cpp chat/edgelocks.h
     chat/filetransferqueue.cpp chat/filetransferqueue.h
     chat/filetransferw.cpp chat/filetransferw.h

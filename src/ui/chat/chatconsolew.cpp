@@ -3,6 +3,7 @@
 #include "core/preferencekeys.h"
 #include "core/xmlpreferences.h"
 #include "net/communications.h"
+#include "ui/chat/chattextfield.h"
 #include "ui/chat/transcriptrenderer.h"
 #include "ui/controls/editfieldrelatives.h"
 #include "ui/shell/menubar.h"
@@ -35,7 +36,7 @@ ChatConsoleW::ChatConsoleW(QWidget *parent) : SuperChatWindow(parent)
     mContentTop = InstallMenuBar();
     setMinimumSize(64, 64);
     resize(446, 300 + mContentTop);
-    MessagesEF = new SelectAllEditField_Generic(this);
+    MessagesEF = new ChatTextField(this);
     MessagesEF->setObjectName(QStringLiteral("MessagesEF"));
     MessagesEF->setReadOnly(true);
     MessagesEF->setUndoRedoEnabled(false);

@@ -4,7 +4,7 @@
 // window; private messages never appear in it.
 #include "ui/windows/superchatwindow.h"
 
-class SelectAllEditField_Generic;
+class ChatTextField;
 
 class ChatConsoleW : public SuperChatWindow
 {
@@ -14,7 +14,7 @@ public:
     static ChatConsoleW *ChatConsoleW_();
     static ChatConsoleW *IfOpen();
 
-    SelectAllEditField_Generic *MessagesEF = nullptr;
+    ChatTextField *MessagesEF = nullptr;
 
     void MenuEnable() override;
     bool MenuAction(const QString &itemName) override;

@@ -6,6 +6,8 @@
 #include "net/communications.h"
 #include "platform/styledtextdocument.h"
 #include "ui/chat/chatrules.h"
+#include "ui/chat/chattextfield.h"
+#include "ui/chat/displaypieces.h"
 #include "ui/chat/edgelocks.h"
 #include "ui/chat/transcriptrenderer.h"
 #include "ui/controls/controlhooks.h"
@@ -58,7 +60,7 @@ ChatW::~ChatW() = default;
 void ChatW::createControls()
 {
     const int top = mContentTop;
-    MessageEntryEF = new SelectAllEditField_Generic(this);
+    MessageEntryEF = new ChatTextField(this);
     MessageEntryEF->setObjectName(QStringLiteral("MessageEntryEF"));
     MessageEntryEF->setGeometry(20, top + 241, 426, 39);
     MessageEntryEF->setToolTip(QStringLiteral("Return/Enter Key Modifiers:\nShift: Insert Return in Message\nNone: "
@@ -66,7 +68,7 @@ void ChatW::createControls()
     MessageEntryEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MessageEntryEF->installEventFilter(this);
 
-    MessagesEF = new SelectAllEditField_Generic(this);
+    MessagesEF = new ChatTextField(this);
     MessagesEF->setObjectName(QStringLiteral("MessagesEF"));
     MessagesEF->setGeometry(304, top + 14, 261, 215);
     MessagesEF->setReadOnly(true);
@@ -214,6 +216,10 @@ void ChatW::finishOpening()
 
 void ChatW::Close()
 {
+    // Deleted only later: until then a closed window must not count as open,
+    // or the next opening would show it again just before it goes.
+    if (gChatWindow == this)
+        gChatWindow = nullptr;
     XMLPreferences::SetPrefWindow(PreferenceKeys::ChatWindowSetup, this, true);
     if (MenuModule::FontTargetField() == MessageEntryEF)
         MenuModule::FontTargetField() = nullptr;
@@ -246,8 +252,10 @@ bool ChatW::MessageEntryEF_KeyDown(QKeyEvent *event)
     switch (ChatRules::OnReturn(isReturn, MessageEntryEF->toPlainText(), event->modifiers() & Qt::ShiftModifier,
                                 event->modifiers() & Qt::AltModifier)) {
     case ChatRules::ReturnAction::NotReturn:
-    case ChatRules::ReturnAction::LineBreak:
         return false;
+    case ChatRules::ReturnAction::LineBreak:
+        MessageEntryEF->InsertLineEnd();
+        return true;
     case ChatRules::ReturnAction::Swallow:
         return true;
     case ChatRules::ReturnAction::PrivatePrompt:
@@ -265,7 +273,7 @@ void ChatW::SendTextAsMessageTo(bool privately)
     auto message = std::make_shared<MessageClass>();
     const std::optional<VariantListPtr> recipients = GetParticipantsList(privately);
     if (recipients && !StringManipulation::IsWhiteSpace(MessageEntryEF->toPlainText())) {
-        const StyledTextPtr copy = StyledTextDocument::Read(*MessageEntryEF->document());
+        const StyledTextPtr copy = StyledTextDocument::Read(*DisplayPieces::Joined(*MessageEntryEF->document()));
         message->CreateAs_SendText(copy, *recipients, true);
         // Text that did not go out stays in the entry.
         if (Communications::SendMessage(message, true, nullptr, true))

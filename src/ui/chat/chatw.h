@@ -16,7 +16,7 @@ class QMenu;
 class QPushButton;
 class QTextCharFormat;
 class QTextEdit;
-class SelectAllEditField_Generic;
+class ChatTextField;
 class SmartSplitterWidget;
 class SoundVolumeClass;
 class VL_ListBox;
@@ -47,8 +47,8 @@ public:
     QList<ParticipantPtr> RowParticipants() const;
     QList<ParticipantPtr> SelectedParticipants() const;
 
-    SelectAllEditField_Generic *MessageEntryEF = nullptr;
-    SelectAllEditField_Generic *MessagesEF = nullptr;
+    ChatTextField *MessageEntryEF = nullptr;
+    ChatTextField *MessagesEF = nullptr;
     VL_ListBox *ParticipantsLB = nullptr;
     SmartSplitterWidget *SmartSplitter1 = nullptr;
     QPushButton *SendPvtB = nullptr;

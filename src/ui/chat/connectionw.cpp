@@ -60,12 +60,30 @@ ConnectionW *ConnectionW::Open(QWidget *parent)
     auto *dialog = new ConnectionW(parent);
     gConnectionWindow = dialog;
     dialog->Setup();
-    if (parent)
-        dialog->move(parent->geometry().center() - dialog->rect().center());
+    const bool placed = XMLPreferences::prefs() && XMLPreferences::prefs()->hasKey(PreferenceKeys::ConnectionWindow);
+    dialog->centreOn(parent);
     XMLPreferences::GetPrefWindow(PreferenceKeys::ConnectionWindow, *dialog);
     dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->show();
+    // The chat window opens the dialog while it is itself being shown: it is
+    // placed only then, and would come up over the dialog. Once it is up,
+    // the dialog is centred on its real place and comes forward.
+    QTimer::singleShot(0, dialog, [dialog, placed, opener = QPointer<QWidget>(parent)] {
+        if (!placed)
+            dialog->centreOn(opener);
+        dialog->raise();
+        dialog->activateWindow();
+    });
     return dialog;
+}
+
+void ConnectionW::centreOn(const QWidget *opener)
+{
+    if (opener)
+        move(opener->frameGeometry().center() - frameGeometry().center() + pos());
+    // An opener not yet shown stands at the screen's corner, and the dialog
+    // centred on it would start above the screen.
+    StayOnScreen();
 }
 
 ConnectionW *ConnectionW::IfOpen()

@@ -58,6 +58,8 @@ protected:
     void Close() override;
 
 private:
+    // The first placement: centred on the window that asked, on the screen.
+    void centreOn(const QWidget *opener);
     void createControls();
     QWidget *clientPage();
     QWidget *serverPage();

@@ -4,9 +4,13 @@
 #include "net/communications.h"
 #include "platform/clock.h"
 #include "ui/chat/chatentry.h"
+#include "ui/chat/chattextfield.h"
+#include "ui/chat/displaypieces.h"
 #include "ui/shell/sounds.h"
 
 #include <QPointer>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <vector>
 
@@ -87,6 +91,23 @@ void playSounds(const MessageClass &message, const ChatEntry::Built &built)
         Sounds::PlaySounds(file, volume);
 }
 
+// The entry at the end of the field; in a chat field, whose copies join
+// them again, its very long paragraphs in pieces, laid out once as one change.
+void putEntry(QTextEdit *field, const StyledTextPtr &entry)
+{
+    if (!qobject_cast<ChatTextField *>(field)) {
+        GlobalModule::QuickPutStyleText(field, entry, true);
+        return;
+    }
+    QTextDocument &document = *field->document();
+    const int from = document.characterCount() - 1;
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
+    GlobalModule::QuickPutStyleText(field, entry, true);
+    DisplayPieces::Cut(document, from, document.characterCount() - 1);
+    edit.endEditBlock();
+}
+
 } // namespace
 
 QDateTime LastDatePosted(const QObject *window)
@@ -120,7 +141,7 @@ void AddTextMessageToEditField(QTextEdit *field, const MessageClassPtr &message,
     if (message->MessageType() == NetMessageTypes::kMessageType_Disconnect
         && !noticeIsNew(window, built.entry->Text()))
         return;
-    GlobalModule::QuickPutStyleText(field, built.entry, true);
+    putEntry(field, built.entry);
     GlobalModule::ScrollToBottom(field);
 }
 

@@ -18,6 +18,7 @@ list(APPEND VL_UI_SOURCES
     controls/expandingeditfield.cpp controls/expandingeditfield.h
     controls/fieldmenus.cpp controls/fieldmenus.h
     controls/fieldstyledata.cpp controls/fieldstyledata.h
+    controls/fittingfont.cpp controls/fittingfont.h
     controls/expandingstatictext.cpp controls/expandingstatictext.h
     controls/globalgraphics.cpp controls/globalgraphics.h
     controls/hovertimer.cpp controls/hovertimer.h

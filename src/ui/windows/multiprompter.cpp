@@ -4,6 +4,7 @@
 #include "model/variantsconvert.h"
 #include "ui/controls/expandingeditfield.h"
 #include "ui/controls/expandingstatictext.h"
+#include "ui/controls/fittingfont.h"
 #include "ui/windows/promptowner.h"
 #include "ui/windows/promptrows.h"
 
@@ -139,6 +140,7 @@ void MultiPrompter::Show(const VariantListPtr &vPrompts, const VariantListPtr &v
         } else if (initial.type() == Variant::TypeBoolean) {
             QCheckBox *box = newPromptCB(y);
             box->setText(prompt);
+            FittingFont::Fit(box, 12);
             box->setChecked(Variants::VariantToBoolean(initial, Variant(qint32(0)), Variant(qint32(1))));
             box->show();
             if (i == 0)

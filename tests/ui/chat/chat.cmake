@@ -4,5 +4,6 @@ list(APPEND VL_UI_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/chatrules_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/chatwindows_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/connectionfiles_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/displaypieces_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/transcript_test.cpp
 )

@@ -9,6 +9,8 @@
 #include "ui/chat/chatentry.h"
 #include "ui/chat/chatinstall.h"
 #include "ui/chat/chatrules.h"
+#include "ui/chat/chattextfield.h"
+#include "ui/chat/displaypieces.h"
 #include "ui/chat/chatw.h"
 #include "ui/chat/participantdot.h"
 #include "ui/controls/controlhooks.h"
@@ -22,6 +24,7 @@
 #include "ui/windows/multiprompter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QMenu>
@@ -400,6 +403,66 @@ TEST_F(ChatWindowTest, ScreenshotOfEveryEntryKindAndDot)
     QTest::qWait(50);
     ShellTest::saveScreenshot(w, QStringLiteral("chat_window"));
     EXPECT_GE(paragraphs(w->MessagesEF).size(), 14);
+}
+
+TEST_F(ChatWindowTest, ALongLineIsShownInPiecesCopiedWholeAndTheNextLineFollowsIt)
+{
+    ChatW *w = open();
+    const QString unbroken(200000, u'x');
+    QString words;
+    while (words.size() < 200000)
+        words += QStringLiteral("many words ");
+    for (const QString &text : {unbroken, words}) {
+        SCOPED_TRACE(text.left(10).toStdString());
+        w->MessagesEF->clear();
+        session.SendMessageToWindows(chatText(QStringLiteral("Ann"), text));
+        session.SendMessageToWindows(chatText(QStringLiteral("Ann"), QStringLiteral("short")));
+        for (QTextBlock b = w->MessagesEF->document()->begin(); b.isValid(); b = b.next())
+            ASSERT_LE(b.length() - 1, DisplayPieces::kLongestPiece);
+        EXPECT_EQ(paragraphs(w->MessagesEF).last(), QStringLiteral("[Annie] short"));
+        w->MessagesEF->selectAll();
+        w->MessagesEF->copy();
+        EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QStringLiteral("[Annie] ") + text
+                                                               + QStringLiteral("\n\n[Annie] short")));
+    }
+}
+
+TEST_F(ChatWindowTest, ALongLinePastedIntoTheEntryGoesOutUnchanged)
+{
+    ChatW *w = open();
+    QString text;
+    for (int i = 0; text.size() < 50000; ++i)
+        text += QString::number(i);
+    QApplication::clipboard()->setText(text);
+    w->MessageEntryEF->setFocus();
+    w->MessageEntryEF->paste();
+    EXPECT_GT(w->MessageEntryEF->document()->blockCount(), 1); // shown in pieces
+    QTest::keyClick(w->MessageEntryEF, Qt::Key_Return);
+    EXPECT_EQ(w->MessageEntryEF->toPlainText(), QString());
+    w->MessagesEF->selectAll();
+    w->MessagesEF->copy();
+    EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QStringLiteral("[Myself] ") + text));
+    for (QTextBlock b = w->MessagesEF->document()->begin(); b.isValid(); b = b.next())
+        EXPECT_LE(b.length() - 1, DisplayPieces::kLongestPiece);
+}
+
+TEST_F(ChatWindowTest, ThePrivatePromptShowsItsWholeCheckBoxText)
+{
+    ChatW *w = open();
+    selectRows(w, {0, 1});
+    w->DoPrivateMessagePrompt();
+    MultiPrompter *prompt = openPrompter();
+    ASSERT_TRUE(prompt);
+    QCheckBox *box = prompt->findChild<QCheckBox *>();
+    for (QCheckBox *candidate : prompt->findChildren<QCheckBox *>())
+        if (candidate->isVisible())
+            box = candidate;
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QStringLiteral("Show all recipients to each recipient?"));
+    EXPECT_LE(box->sizeHint().width(), box->width());
+    EXPECT_EQ(box->geometry().left(), 20);
+    EXPECT_EQ(box->width(), 310);
+    ShellTest::saveScreenshot(prompt, QStringLiteral("private_message_prompt_whole"));
 }
 
 TEST_F(ChatWindowTest, HiddenParticipantsComeBackAtTheShareTheyHad)

@@ -5,14 +5,19 @@
 
 #include "../shell/screenshots.h"
 #include "core/preferencekeys.h"
+#include "core/xmlpreferences.h"
 #include "net/chatsockets.h"
 #include "net/filesockets.h"
 #include "ui/chat/chatinstall.h"
 #include "ui/chat/chatw.h"
 #include "ui/chat/connectionw.h"
 #include "ui/chat/filetransferw.h"
+#include "ui/windows/modifieddotwindowclass.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -107,6 +112,25 @@ TEST_F(ConnectionTest, TheDialogShowsTheStoredSettingsAndFollowsTheFields)
     EXPECT_EQ(ConnectionW::IfOpen(), d);
 }
 
+TEST_F(ConnectionTest, TheDialogThatTheChatWindowOpensStaysOnScreenInFrontOfIt)
+{
+    // No placement stored: the dialog is centred on a chat window not yet placed.
+    ChatW *chat = ChatW::ChatW_();
+    ConnectionW *d = ConnectionW::IfOpen();
+    ASSERT_TRUE(d);
+    VL_TRY_VERIFY(QApplication::activeWindow() == d);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(screen.contains(d->frameGeometry())) << d->frameGeometry().top();
+    const QPixmap shown = QGuiApplication::primaryScreen()->grabWindow(0);
+    QDir().mkpath(QStringLiteral(VL_SCREENS_DIR));
+    shown.save(QDir(QStringLiteral(VL_SCREENS_DIR)).filePath(QStringLiteral("connection_dialog_placement.png")));
+    // What closing stores is a placement on the screen too.
+    d->close();
+    const QRect stored = d->geometry();
+    EXPECT_TRUE(screen.contains(stored));
+    chat->close();
+}
+
 TEST_F(ConnectionTest, AClosedDialogNotYetDeletedDoesNotKeepTheNextOneFromShowing)
 {
     ConnectionW *first = dialog();
@@ -123,11 +147,20 @@ TEST_F(ConnectionTest, AClosedDialogNotYetDeletedDoesNotKeepTheNextOneFromShowin
 
 TEST_F(ConnectionTest, WithNoStoredPlaceTheDialogOpensCentredOnTheChatWindow)
 {
+    {
+        // A chat window placed with room around it: at the screen's corner,
+        // centring would put the dialog above the screen.
+        ModifiedDotWindowClass placed;
+        placed.setGeometry(100, 150, 585, 330);
+        XMLPreferences::SetPrefWindow(PreferenceKeys::ChatWindowSetup, &placed, false);
+    }
     ChatW *chat = ChatW::ChatW_(); // with no session it asks for the dialog itself
     ConnectionW *d = ConnectionW::IfOpen();
     ASSERT_TRUE(d);
-    const QPoint offset = d->geometry().center() - chat->geometry().center();
-    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+    // The windows as they stand on the screen, frames included, once the
+    // chat window has been placed.
+    const auto offset = [&] { return d->frameGeometry().center() - chat->frameGeometry().center(); };
+    VL_TRY_VERIFY(offset().manhattanLength() <= 2);
     d->close();
     chat->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

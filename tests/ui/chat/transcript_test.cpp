@@ -4,6 +4,8 @@
 #include "chatfixture.h"
 
 #include "core/preferencekeys.h"
+#include "ui/chat/chattextfield.h"
+#include "ui/chat/displaypieces.h"
 #include "ui/chat/chatentry.h"
 #include "ui/chat/transcriptrenderer.h"
 
@@ -259,6 +261,18 @@ TEST_F(TranscriptTest, EntriesAreSeparatedByOneBlankLineAndAMegabyteLineIsShownW
     Communications::AddTextMessageToEditField(&field, chatText(QStringLiteral("Ann"), QStringLiteral("one")), nullptr);
     Communications::AddTextMessageToEditField(&field, chatText(QStringLiteral("Ann"), big), nullptr);
     EXPECT_EQ(field.toPlainText(), QStringLiteral("[Annie] one\n\n[Annie] ") + big);
+}
+
+TEST_F(TranscriptTest, AChatFieldShowsAMegabyteLineInPiecesAndGivesItBackWhole)
+{
+    ChatTextField field;
+    const QString big(1024 * 1024, u'y');
+    Communications::AddTextMessageToEditField(&field, chatText(QStringLiteral("Ann"), QStringLiteral("one")), nullptr);
+    Communications::AddTextMessageToEditField(&field, chatText(QStringLiteral("Ann"), big), nullptr);
+    Communications::AddTextMessageToEditField(&field, chatText(QStringLiteral("Ann"), QStringLiteral("two")), nullptr);
+    EXPECT_GT(field.document()->blockCount(), 1024);
+    EXPECT_EQ(DisplayPieces::Joined(*field.document())->toPlainText(),
+              QStringLiteral("[Annie] one\n\n[Annie] ") + big + QStringLiteral("\n\n[Annie] two"));
 }
 
 TEST_F(TranscriptTest, DateStampsComeFirstThenAfterMoreThan900Seconds)

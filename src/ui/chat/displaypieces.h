@@ -1,0 +1,39 @@
+#pragma once
+// Very long paragraphs shown in pieces. Qt lays a paragraph out as a whole,
+// and a paragraph of hundreds of thousands of characters (above all one
+// without blanks) takes it seconds to minutes, again at every change of the
+// paragraph. A chat field therefore shows such a paragraph as a row of
+// paragraphs of at most kLongestPiece characters, cut after a blank where
+// one is near; every piece but the first carries a mark in its block format.
+// The text itself never changes: what is copied, sent or read back from the
+// field joins the pieces again.
+#include <QString>
+#include <QTextFormat>
+#include <memory>
+
+class QMimeData;
+class QTextBlockFormat;
+class QTextCursor;
+class QTextDocument;
+
+namespace DisplayPieces {
+
+constexpr int kLongestPiece = 1000;
+// The mark of a piece that continues the paragraph before it.
+constexpr int kContinuesProperty = QTextFormat::UserProperty + 0x5C1;
+
+bool Continues(const QTextBlockFormat &format);
+
+// Cuts the paragraphs that lie between the positions from and to (both
+// included) into pieces. The paragraph that holds from keeps its own mark;
+// every later one starts as a paragraph of its own, as a new line end that
+// inherited a mark from the paragraph it split must.
+void Cut(QTextDocument &document, int from, int to);
+
+// A copy of the document with its pieces joined again.
+std::unique_ptr<QTextDocument> Joined(const QTextDocument &document);
+
+// The selection as plain and rich text, its pieces joined again.
+QMimeData *SelectionMimeData(const QTextCursor &selection);
+
+} // namespace DisplayPieces

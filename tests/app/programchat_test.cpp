@@ -1,0 +1,103 @@
+// The chat window in the program as main sets it up, with its real hooks:
+// the Connect menu's chat item and the preferences window's OK.
+#include "appfixture.h"
+
+#include "support/waitfor.h"
+#include "core/preferencekeys.h"
+#include "net/communications.h"
+#include "roller/dicerollerw.h"
+#include "roller/preferences/preferencesw.h"
+#include "ui/chat/chattextfield.h"
+#include "ui/chat/chatw.h"
+#include "ui/chat/connectionw.h"
+#include "ui/controls/editfieldrelatives.h"
+#include "ui/controls/selectalleditfield.h"
+#include "ui/controls/soundvolumeclass.h"
+#include "ui/shell/filetypes.h"
+#include "ui/shell/menubar.h"
+#include "ui/shell/menubardispatch.h"
+#include "ui/shell/shellhooks.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+class ProgramChat : public ShellTest::DataFixture
+{
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        FileTypes::InitFileTypes();
+        app = AppTest::StartProgram();
+    }
+    void TearDown() override
+    {
+        if (ConnectionW *dialog = ConnectionW::IfOpen())
+            dialog->close();
+        if (ChatW *chat = ChatW::IfOpen())
+            chat->close();
+        if (DiceRollerW *roller = DiceRollerW::IfOpen())
+            roller->close();
+        delete PreferencesW::IfOpen();
+        AppTest::ReleaseApp(app);
+        ShellHooks::Reset();
+        DataFixture::TearDown();
+    }
+    static void run(const char *item)
+    {
+        QAction *action = Menu1::instance()->Item(QString::fromLatin1(item));
+        ASSERT_TRUE(action) << item;
+        MenuDispatch::Refresh();
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+    }
+
+    std::unique_ptr<App> app;
+};
+
+TEST_F(ProgramChat, OpenVLChatWithoutAConnectionShowsTheConnectionDialogInFrontOnScreen)
+{
+    ASSERT_FALSE(Communications::HasConnection());
+    run("ConnectOpenVLChat");
+    ASSERT_TRUE(ChatW::IfOpen());
+    ConnectionW *dialog = ConnectionW::IfOpen();
+    ASSERT_TRUE(dialog);
+    VL_TRY_VERIFY(QApplication::activeWindow() == dialog);
+    QTest::qWait(50); // nothing that comes later puts the chat window over it
+    EXPECT_EQ(QApplication::activeWindow(), dialog);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(dialog->frameGeometry()))
+        << dialog->frameGeometry().top();
+}
+
+TEST_F(ProgramChat, PreferencesOkEmptiesTheChatEntryAtTheNewSizeAndShowsTheIncomingVolume)
+{
+    PreferenceKeys::VolumeIncomingSounds.set(70, false);
+    PreferenceKeys::PlayIncomingDiceSounds.set(true, false);
+    run("ConnectOpenVLChat");
+    ChatW *chat = ChatW::IfOpen();
+    ASSERT_TRUE(chat);
+    if (ConnectionW *dialog = ConnectionW::IfOpen())
+        dialog->PB_Client_Cancel->click();
+    EXPECT_EQ(chat->SoundVolumeClass1->Icon(), SoundVolume::VolumeIcon(70));
+    chat->MessageEntryEF->setFocus();
+    chat->MessageEntryEF->setPlainText(QStringLiteral("half a thought"));
+
+    run("FilePreferences");
+    PreferencesW *preferences = PreferencesW::IfOpen();
+    ASSERT_TRUE(preferences);
+    preferences->ChatTextSizeEF->setPlainText(QStringLiteral("19"));
+    preferences->PlayIncomingDiceSoundsCB->setChecked(false);
+    preferences->OkayB->click();
+
+    EXPECT_EQ(chat->MessageEntryEF->toPlainText(), QString());
+    EXPECT_EQ(chat->MessageEntryEF->currentCharFormat().fontPointSize(), 19);
+    EXPECT_EQ(chat->SoundVolumeClass1->Icon(), SoundVolume::VolumeIcon(0));
+    EXPECT_NE(SoundVolume::VolumeIcon(0), SoundVolume::VolumeIcon(70));
+}
+
+} // namespace
