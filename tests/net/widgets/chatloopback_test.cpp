@@ -7,6 +7,7 @@
 #include "core/xmlpreferences.h"
 #include "support/tempdatafolder.h"
 #include "ui/chat/chatinstall.h"
+#include "ui/chat/chattextfield.h"
 #include "ui/chat/chatw.h"
 #include "ui/chat/connectionw.h"
 #include "ui/controls/controlroutes.h"
