@@ -2,8 +2,11 @@
 
 #include "core/prompts.h"
 #include "model/variantsconvert.h"
+#include "platform/apppaths.h"
+#include "storage/datafolders.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QTcpServer>
 #include <QTest>
 
@@ -31,6 +34,13 @@ QStringList RecordingWindow::Lines() const
         lines << QString::number(message->MessageType()) + u':' + message->Sender() + u':' + text;
     }
     return lines;
+}
+
+VariantListPtr NameList(const QStringList &names)
+{
+    auto list = std::make_shared<VariantListClass>();
+    list->AppendArray(names);
+    return list;
 }
 
 quint16 FreePortPair()
@@ -70,6 +80,15 @@ void NetTest::EndSessions()
     copies.clear();
     WaitFor([] { return false; }, 20); // lets closed sockets go
     port = FreePortPair();
+}
+
+void NetTest::FreshDataFolders()
+{
+    QDir(AppPaths::applicationFolder()).removeRecursively();
+    const QString data = AppPaths::applicationFolder() + QStringLiteral("/VellomarData/");
+    QDir().mkpath(data + QStringLiteral("Main_Data"));
+    QDir().mkpath(data + QStringLiteral("User_Data"));
+    FileNames_PathsModule::VellomarDataFolder_SETUP();
 }
 
 void NetTest::TearDown()
@@ -113,10 +132,8 @@ void NetTest::Say(Copy &from, const QString &text, const QStringList &to)
     Communications::SessionScope scope(from.session.get());
     auto styled = std::make_shared<StyledText>();
     styled->AppendStyleRun(StyleRun(text));
-    auto recipients = std::make_shared<VariantListClass>();
-    recipients->AppendArray(to);
     auto message = std::make_shared<MessageClass>();
-    message->CreateAs_SendText(styled, recipients, false);
+    message->CreateAs_SendText(styled, NameList(to), false);
     from.session->SendMessage(message, true, nullptr, true);
 }
 
@@ -191,6 +208,16 @@ void RawPeer::Verify(const QString &name, const QString &version)
 }
 
 bool RawPeer::Connected() const { return mSocket->state() == QAbstractSocket::ConnectedState; }
+
+std::unique_ptr<RawPeer> RawPeer::Stray(quint16 filePort, const QString &names)
+{
+    auto stray = std::make_unique<RawPeer>(filePort);
+    EXPECT_TRUE(stray->Connected());
+    if (!names.isEmpty())
+        stray->Announce(names);
+    WaitFor([] { return false; }, 100);
+    return stray;
+}
 
 QList<qint32> RawPeer::Types()
 {
