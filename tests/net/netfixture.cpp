@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTest>
 
@@ -45,13 +46,16 @@ VariantListPtr NameList(const QStringList &names)
 
 quint16 FreePortPair()
 {
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    // Below the system's range for outgoing connections, which would
+    // otherwise take a pair's port between this check and the listening,
+    // in this process or in another test run at the same time.
+    constexpr int kLowest = 20000;
+    constexpr int kPairs = 6000;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const auto port = quint16(kLowest + 2 * QRandomGenerator::global()->bounded(kPairs));
         QTcpServer first;
         QTcpServer second;
-        if (!first.listen(QHostAddress::LocalHost, 0))
-            continue;
-        const quint16 port = first.serverPort();
-        if (port < 65535 && second.listen(QHostAddress::LocalHost, quint16(port + 1)))
+        if (first.listen(QHostAddress::Any, port) && second.listen(QHostAddress::Any, quint16(port + 1)))
             return port;
     }
     return 0;
