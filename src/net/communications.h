@@ -159,6 +159,12 @@ private:
     void acceptFileOffer(const MessageClassPtr &message, EasyClientSocketClass *socket);
     void writeToConnections(const MessageClassPtr &message, EasyClientSocketClass *origin);
     void expectFileFrom(const VariantListPtr &holders);
+    // On the host: asks a joined copy for a ping answer, which it writes on
+    // its file connection too, where the answer names it.
+    void askForFileProof(EasyClientSocketClass *chatSocket);
+    // On the host: the file connection paired with a chat connection's
+    // participant from its address; none when there is none.
+    FileClientSocketClass *pairedFileConnection(EasyClientSocketClass *chatSocket) const;
     bool sendOnClient(const MessageClassPtr &message);
     void tooBigToSend(const MessageClassPtr &message);
     void storeReceivedFile(const MessageClassPtr &message);

@@ -292,6 +292,30 @@ void Session::SetMatchingFileSocketParticipant(EasyClientSocketClass *chatSocket
     chosen->participant = participant->Copy();
 }
 
+void Session::askForFileProof(EasyClientSocketClass *chatSocket)
+{
+    if (connectionType != 1 || !chatSocket->verified || !chatSocket->participant)
+        return;
+    // A joined copy answers on its chat connection and on its file
+    // connection; the answer there names it (FileConnectionAnnounced), also
+    // when another connection from its address named it first.
+    auto ping = std::make_shared<MessageClass>();
+    ping->CreateAs_Ping(chatSocket->participant->GetName(false), true);
+    server->SendTo({chatSocket}, *ping);
+}
+
+FileClientSocketClass *Session::pairedFileConnection(EasyClientSocketClass *chatSocket) const
+{
+    if (!chatSocket->participant)
+        return nullptr;
+    const QString name = chatSocket->participant->GetName(false);
+    const QString address = chatSocket->RemoteAddress();
+    for (FileClientSocketClass *file : fileServer->ActiveConnections())
+        if (file->participant && file->participant->MatchesName(name) && Text::Equals(file->RemoteAddress(), address))
+            return file;
+    return nullptr;
+}
+
 void Session::FileConnectionAnnounced(FileClientSocketClass *file)
 {
     if (connectionType != 1)
@@ -324,13 +348,8 @@ FileClientSocketClass *Session::GetMatchingFileSocket(EasyClientSocketClass *cha
         return fileClient.get();
     }
     // Only the connection paired with the chat connection's participant.
-    const QString address = chatSocket->RemoteAddress();
-    for (FileClientSocketClass *file : fileServer->ActiveConnections()) {
-        if (!Text::Equals(file->RemoteAddress(), address) || !file->participant || !chatSocket->participant)
-            continue;
-        if (file->participant->MatchesName(chatSocket->participant->GetName(false)))
-            return file;
-    }
+    if (FileClientSocketClass *file = pairedFileConnection(chatSocket))
+        return file;
     GlobalModule::xERROR(QStringLiteral("Matching filesocket not found."));
     return nullptr;
 }

@@ -116,6 +116,7 @@ void Session::hostVerify(const MessageClassPtr &message, EasyClientSocketClass *
     // Only an accepted joiner gets a file connection, one that named it.
     socket->verified = code == kVerifyAccepted;
     SetMatchingFileSocketParticipant(socket, joiner);
+    askForFileProof(socket);
 }
 
 QString Session::VerifyFailureText(qint32 code)

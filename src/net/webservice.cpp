@@ -10,11 +10,11 @@
 #include "model/xmlmodule.h"
 #include "net/communications.h"
 
-#include <QPointer>
-
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QUrl>
 
 namespace CloudPreferences {
@@ -51,7 +51,12 @@ void WebService_Chat::SetTransferTimeoutMs(int ms) { gTransferTimeoutMs = ms; }
 
 QNetworkAccessManager &WebService_Chat::Network()
 {
-    static QNetworkAccessManager *manager = new QNetworkAccessManager();
+    // Owned by the application: it goes while the application ends, with
+    // its worker thread and any call still under way, rather than live on
+    // into the end of the process.
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager)
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
     return *manager;
 }
 

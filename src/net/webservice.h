@@ -61,7 +61,8 @@ public:
     static void SetTransferTimeoutMs(int ms);
     static constexpr qint64 kMaxReplyBytes = 16 * 1024 * 1024;
 
-    // The network access of every call (replaceable by tests).
+    // The network access of every call, a child of the application (made
+    // again when it is gone).
     static QNetworkAccessManager &Network();
 
 private:

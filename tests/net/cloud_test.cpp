@@ -11,6 +11,12 @@
 #include "net/tools/relayserver.h"
 #include "net/webservice.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+
 using namespace NetMessageTypes;
 
 namespace {
@@ -240,4 +246,45 @@ TEST(CloudText, RelayTextComesBackExactly)
     MessageClass back;
     ASSERT_TRUE(back.ReadMessage(CloudModuleClass::UnformatString(up), MessageClass::RelayTags()));
     EXPECT_EQ(back.SendText_Text()->Text(), tricky);
+}
+
+namespace {
+
+// Threads of this process whose name is the network access's worker's.
+int networkWorkers()
+{
+    int count = 0;
+    for (const QFileInfo &task : QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(task.filePath() + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("QNetworkAccess"))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+TEST_F(CloudTest, TheRelaysNetworkAccessEndsWithTheApplicationEvenWithACallUnderWay)
+{
+    QNetworkAccessManager &network = WebService_Chat::Network();
+    // The application deletes its children as it ends, before the process
+    // does: the network access goes then, not after everything else.
+    ASSERT_EQ(network.parent(), QCoreApplication::instance());
+    Copy &gm = Host(QStringLiteral("Gm"));
+    Communications::SessionScope scope(gm.session.get());
+    relay.SetMode(RelayServer::Mode::Stall);
+    gm.session->cloud->Connect(tavern, -1); // a poll the relay never answers
+    ASSERT_TRUE(WaitFor([&] { return relay.Stalled() == 1; }));
+    const bool countsThreads = QDir(QStringLiteral("/proc/self/task")).exists();
+    if (countsThreads)
+        EXPECT_EQ(networkWorkers(), 1);
+    delete &network; // as the application does with its children
+    if (countsThreads) // its worker ends with it (the system may take a moment to let the thread go)
+        EXPECT_TRUE(WaitFor([] { return networkWorkers() == 0; }, 3000));
+    // A later call gets a network access of its own.
+    relay.SetMode(RelayServer::Mode::Normal);
+    gm.session->cloud->Disconnect();
+    ASSERT_TRUE(WaitFor([&] { return relay.calls.size() == 1; }));
+    EXPECT_EQ(relay.calls.last().first, QStringLiteral("disconnect"));
+    EXPECT_EQ(WebService_Chat::Network().parent(), QCoreApplication::instance());
 }

@@ -5,11 +5,9 @@
 #include "core/prompts.h"
 #include "net/chatsockets.h"
 #include "net/filesockets.h"
-#include "platform/apppaths.h"
 #include "platform/folderitem.h"
 #include "storage/datafolders.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -29,13 +27,6 @@ QByteArray randomBytes(int size, quint32 seed)
     return bytes;
 }
 
-VariantListPtr to(const QStringList &names)
-{
-    auto list = std::make_shared<VariantListClass>();
-    list->AppendArray(names);
-    return list;
-}
-
 } // namespace
 
 class FilesTest : public NetTest
@@ -45,11 +36,7 @@ protected:
     {
         NetTest::SetUp();
         ASSERT_TRUE(source.isValid());
-        QDir(AppPaths::applicationFolder()).removeRecursively();
-        const QString data = AppPaths::applicationFolder() + QStringLiteral("/VellomarData/");
-        QDir().mkpath(data + QStringLiteral("Main_Data"));
-        QDir().mkpath(data + QStringLiteral("User_Data"));
-        FileNames_PathsModule::VellomarDataFolder_SETUP();
+        FreshDataFolders();
     }
 
     FolderItemPtr WriteSource(const QString &name, const QByteArray &bytes)
@@ -64,7 +51,7 @@ protected:
     void Offer(Copy &from, const FolderItemPtr &file, const QStringList &recipients)
     {
         Communications::SessionScope scope(from.session.get());
-        from.session->SendFileInfoMessage(file, to(recipients), QStringLiteral("PlainFile"));
+        from.session->SendFileInfoMessage(file, NameList(recipients), QStringLiteral("PlainFile"));
     }
 
     QTemporaryDir source;
@@ -161,7 +148,7 @@ TEST_F(FilesTest, AFileThatWasNotAskedForIsNotStored)
     const FolderItemPtr file = WriteSource(QStringLiteral("gift.txt"), "surprise");
     {
         Communications::SessionScope scope(ann.session.get());
-        ann.session->SendFileMessage(file, to({QStringLiteral("Bob")}), QStringLiteral("PlainFile"), nullptr);
+        ann.session->SendFileMessage(file, NameList({QStringLiteral("Bob")}), QStringLiteral("PlainFile"), nullptr);
     }
     Say(ann, QStringLiteral("marker"));
     ASSERT_TRUE(WaitFor([&] { return Saw(bob, QStringLiteral("0:Ann:marker")); }));
@@ -210,20 +197,12 @@ TEST_F(FilesTest, AStraySocketOnTheFilePortGetsNothingAndTheJoinerGetsItsFile)
 {
     // A socket from the joiner's own address, opened before the joiner: one
     // that says nothing, and one that names the joiner before it comes.
-    const struct {
-        const char *what;
-        QString names;
-    } cases[] = {{"silent", QString()}, {"naming the joiner", QStringLiteral("Bob")}};
     const QByteArray bytes = randomBytes(64 * 1024, 5);
     const FolderItemPtr file = WriteSource(QStringLiteral("handout.bin"), bytes);
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const QString &names : {QString(), QStringLiteral("Bob")}) {
+        SCOPED_TRACE(names.isEmpty() ? "silent" : "naming the joiner");
         Copy &gm = Host(QStringLiteral("Gm"));
-        RawPeer stray(port + 1);
-        ASSERT_TRUE(stray.Connected());
-        if (!c.names.isEmpty())
-            stray.Announce(c.names);
-        WaitFor([] { return false; }, 100);
+        const std::unique_ptr<RawPeer> stray = RawPeer::Stray(port + 1, names);
         Copy &bob = Joiner(QStringLiteral("Bob"));
         prompts->alertAnswers = {PromptBackend::Button::Action};
         Offer(gm, file, {QStringLiteral("Bob")});
@@ -232,9 +211,9 @@ TEST_F(FilesTest, AStraySocketOnTheFilePortGetsNothingAndTheJoinerGetsItsFile)
         ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
         EXPECT_EQ(stored.readAll(), bytes);
         WaitFor([] { return false; }, 100);
-        EXPECT_EQ(stray.BytesReceived(), 0);
-        if (!c.names.isEmpty())
-            EXPECT_TRUE(WaitFor([&] { return !stray.Connected(); })); // an older namer is not the joiner
+        EXPECT_EQ(stray->BytesReceived(), 0);
+        if (!names.isEmpty())
+            EXPECT_TRUE(WaitFor([&] { return !stray->Connected(); })); // an older namer is not the joiner
         EndSessions();
     }
 }

@@ -2,8 +2,12 @@
 
 #include "core/prompts.h"
 #include "model/variantsconvert.h"
+#include "platform/apppaths.h"
+#include "storage/datafolders.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTest>
 
@@ -33,15 +37,25 @@ QStringList RecordingWindow::Lines() const
     return lines;
 }
 
+VariantListPtr NameList(const QStringList &names)
+{
+    auto list = std::make_shared<VariantListClass>();
+    list->AppendArray(names);
+    return list;
+}
+
 quint16 FreePortPair()
 {
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    // Below the system's range for outgoing connections, which would
+    // otherwise take a pair's port between this check and the listening,
+    // in this process or in another test run at the same time.
+    constexpr int kLowest = 20000;
+    constexpr int kPairs = 6000;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const auto port = quint16(kLowest + 2 * QRandomGenerator::global()->bounded(kPairs));
         QTcpServer first;
         QTcpServer second;
-        if (!first.listen(QHostAddress::LocalHost, 0))
-            continue;
-        const quint16 port = first.serverPort();
-        if (port < 65535 && second.listen(QHostAddress::LocalHost, quint16(port + 1)))
+        if (first.listen(QHostAddress::Any, port) && second.listen(QHostAddress::Any, quint16(port + 1)))
             return port;
     }
     return 0;
@@ -70,6 +84,15 @@ void NetTest::EndSessions()
     copies.clear();
     WaitFor([] { return false; }, 20); // lets closed sockets go
     port = FreePortPair();
+}
+
+void NetTest::FreshDataFolders()
+{
+    QDir(AppPaths::applicationFolder()).removeRecursively();
+    const QString data = AppPaths::applicationFolder() + QStringLiteral("/VellomarData/");
+    QDir().mkpath(data + QStringLiteral("Main_Data"));
+    QDir().mkpath(data + QStringLiteral("User_Data"));
+    FileNames_PathsModule::VellomarDataFolder_SETUP();
 }
 
 void NetTest::TearDown()
@@ -113,10 +136,8 @@ void NetTest::Say(Copy &from, const QString &text, const QStringList &to)
     Communications::SessionScope scope(from.session.get());
     auto styled = std::make_shared<StyledText>();
     styled->AppendStyleRun(StyleRun(text));
-    auto recipients = std::make_shared<VariantListClass>();
-    recipients->AppendArray(to);
     auto message = std::make_shared<MessageClass>();
-    message->CreateAs_SendText(styled, recipients, false);
+    message->CreateAs_SendText(styled, NameList(to), false);
     from.session->SendMessage(message, true, nullptr, true);
 }
 
@@ -191,6 +212,16 @@ void RawPeer::Verify(const QString &name, const QString &version)
 }
 
 bool RawPeer::Connected() const { return mSocket->state() == QAbstractSocket::ConnectedState; }
+
+std::unique_ptr<RawPeer> RawPeer::Stray(quint16 filePort, const QString &names)
+{
+    auto stray = std::make_unique<RawPeer>(filePort);
+    EXPECT_TRUE(stray->Connected());
+    if (!names.isEmpty())
+        stray->Announce(names);
+    WaitFor([] { return false; }, 100);
+    return stray;
+}
 
 QList<qint32> RawPeer::Types()
 {

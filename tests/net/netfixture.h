@@ -3,6 +3,7 @@
 // pair of ports (chat port and chat port + 1), with recording windows.
 #include "../core/scriptedpromptbackend.h"
 #include "net/communications.h"
+#include "platform/clock.h"
 
 #include <QStringList>
 #include <functional>
@@ -32,8 +33,18 @@ struct Copy {
     QString name;
 };
 
+// The program clock held still, moved on only by the test.
+struct HeldClock {
+    HeldClock() { Clock::setMicrosecondsSource([this] { return now; }); }
+    ~HeldClock() { Clock::setMicrosecondsSource(nullptr); }
+    double now = 1e9;
+};
+
 // A chat port whose next port is free as well.
 quint16 FreePortPair();
+
+// A recipient list of the names.
+VariantListPtr NameList(const QStringList &names);
 
 // Whether a message queued for the console holds the text.
 bool ConsoleHas(const QString &text);
@@ -52,6 +63,8 @@ protected:
     // Ends every copy's session and takes a fresh pair of ports, for a
     // test that plays several sessions one after another.
     void EndSessions();
+    // Empty data folders (Main_Data and User_Data) beside the application.
+    void FreshDataFolders();
 
     Copy &Host(const QString &name, bool dedicated = false);
     // Joins the host and waits until the host has announced the joiner.
@@ -83,6 +96,9 @@ public:
     // connection sends first.
     void Announce(const QString &name);
     bool Connected() const;
+    // A socket on the file port that is silent (no name) or names a joiner
+    // first, accepted by the host before the test goes on.
+    static std::unique_ptr<RawPeer> Stray(quint16 filePort, const QString &names);
     // Types of the messages received so far.
     QList<qint32> Types();
     qsizetype BytesReceived() const { return mReceived.size(); }

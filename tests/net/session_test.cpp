@@ -237,10 +237,11 @@ TEST_F(SessionTest, ASilentParticipantIsPingedElevenTimesThenAnnouncedOnceAndDro
     ASSERT_TRUE(WaitFor([&] { return mute.Types().contains(kMessageType_ParticipantVerified); }));
     mute.Send([](MessageClass &m) { m.CreateAs_UpdateParticipantMessage(); }, QStringLiteral("Mute"));
     ASSERT_TRUE(WaitFor([&] { return ann.session->participants.size() == 3; }));
+    ASSERT_TRUE(WaitFor([&] { return mute.Types().count(kMessageType_Ping) == 1; })); // asked once when accepted
     Communications::SessionScope scope(gm.session.get());
     for (int pass = 1; pass <= 11; ++pass) {
         gm.session->PingConnections();
-        ASSERT_TRUE(WaitFor([&] { return mute.Types().count(kMessageType_Ping) == pass; })) << pass;
+        ASSERT_TRUE(WaitFor([&] { return mute.Types().count(kMessageType_Ping) == 1 + pass; })) << pass;
         ASSERT_TRUE(WaitFor([&] { return gm.session->GetParticipant(QStringLiteral("Ann"))->mMissedPings() == 0; }));
     }
     EXPECT_EQ(gm.session->GetParticipant(QStringLiteral("Mute"))->mMissedPings(), 11);
@@ -262,11 +263,12 @@ TEST_F(SessionTest, ThePingTimerRunsOnThePeriodOfItsClock)
     peer.Verify(QStringLiteral("Pip"));
     peer.Send([](MessageClass &m) { m.CreateAs_UpdateParticipantMessage(); }, QStringLiteral("Pip"));
     ASSERT_TRUE(WaitFor([&] { return gm.session->participants.size() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return peer.Types().count(kMessageType_Ping) == 1; })); // asked once when accepted
     now += 100e6;
     WaitFor([] { return false; }, 600);
-    EXPECT_FALSE(peer.Types().contains(kMessageType_Ping));
+    EXPECT_EQ(peer.Types().count(kMessageType_Ping), 1);
     now += 3e6;
-    EXPECT_TRUE(WaitFor([&] { return peer.Types().contains(kMessageType_Ping); }));
+    EXPECT_TRUE(WaitFor([&] { return peer.Types().count(kMessageType_Ping) == 2; }));
     Clock::setMicrosecondsSource(nullptr);
 }
 

@@ -6,7 +6,6 @@
 #include "net/chatframes.h"
 #include "net/chatsockets.h"
 #include "net/latin1.h"
-#include "platform/clock.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,13 +14,6 @@
 using namespace NetMessageTypes;
 
 namespace {
-
-// The program clock held still, moved on only by the test.
-struct HeldClock {
-    HeldClock() { Clock::setMicrosecondsSource([this] { return now; }); }
-    ~HeldClock() { Clock::setMicrosecondsSource(nullptr); }
-    double now = 1e9;
-};
 
 qint64 residentKiB()
 {

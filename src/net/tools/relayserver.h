@@ -24,6 +24,8 @@ public:
     // The port listened on (0 when it could not listen).
     quint16 Listen(quint16 port = 0);
     void SetMode(Mode mode) { mMode = mode; }
+    // Calls held unanswered in the stalling mode.
+    int Stalled() const { return int(mStalled.size()); }
     // The login it accepts (the relay's public account by default).
     void SetLogin(const QString &user, const QString &password, const QString &app);
 

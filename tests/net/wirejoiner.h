@@ -1,0 +1,71 @@
+#pragma once
+// A joining copy written from the wire formats alone, not from the
+// program's session: raw sockets, chat frames and file-port messages built
+// and read by hand, message XML as text. It does what a joined copy must
+// and nothing more: it joins (file connection first, then chat, a verify
+// request, and an update of its record once accepted) and answers a ping
+// that asks for a reply on its chat connection and on its file connection.
+// Everything else it sends only when a test tells it to.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QTcpSocket;
+
+class WireJoiner
+{
+public:
+    // One message as read off the wire.
+    struct Message {
+        int type = -1;
+        QString sender;
+        QStringList recipients;
+        QStringList fields; // the payload list's texts, in order
+        QByteArray content; // a file message's content, decoded
+    };
+
+    explicit WireJoiner(const QString &name);
+    ~WireJoiner();
+
+    // Connects both connections to the host and asks to join; true once
+    // the host's verdict accepted it.
+    bool Join(quint16 chatPort);
+    // Runs the event loop until the predicate holds or the time is up.
+    bool WaitFor(const std::function<bool()> &done, int timeoutMs = 5000);
+
+    // An offer of a plain file (path on this machine) to the named ones.
+    void Offer(const QString &fileName, const QString &path, const QStringList &to);
+    // A request to holder for a file: a path or a sound's plain name.
+    void Request(const QString &holder, const QString &wanted, const QString &fileType);
+    // A file message to one participant, on the file connection.
+    void SendFile(const QString &to, const QString &fileName, const QString &path, const QString &fileType,
+                  const QByteArray &content);
+
+    const QString &Name() const { return mName; }
+    // The last message of a type that arrived on the chat connection.
+    const Message *Last(int type) const;
+
+    // What arrived on the chat connection and on the file connection.
+    QList<Message> chat;
+    QList<Message> files;
+    int pingsAnswered = 0;
+    bool FileConnected() const;
+
+private:
+    void onChat();
+    void onFile();
+    void handleChat(const Message &message);
+    void sendChat(const QByteArray &xml);
+    QByteArray messageXml(int type, const QStringList &recipients, const QByteArray &payload) const;
+    QByteArray participantXml(const QString &name) const;
+
+    QString mName;
+    std::unique_ptr<QTcpSocket> mChat;
+    std::unique_ptr<QTcpSocket> mFile;
+    QByteArray mChatIn;
+    QByteArray mFileIn;
+    int mVerdict = -1;
+};

@@ -1,0 +1,172 @@
+// Files with a joiner that knows only the wire formats: it announces
+// nothing on its file connection by itself, and still gets and gives files,
+// because the host asks it for a ping answer when it joins.
+#include "netfixture.h"
+#include "wirejoiner.h"
+
+#include "platform/folderitem.h"
+#include "storage/datafolders.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray wireSample(int size, char seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(seed + i * 7 + (i >> 8));
+    return bytes;
+}
+
+QByteArray storedBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class WireJoinerTest : public NetTest
+{
+protected:
+    void SetUp() override
+    {
+        NetTest::SetUp();
+        ASSERT_TRUE(source.isValid());
+        FreshDataFolders();
+    }
+
+    FolderItemPtr WriteSource(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(source.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return FolderItem::fromPath(source.filePath(name));
+    }
+
+    // The host offers a file to the wire joiner, which asks for it as an
+    // offer's recipient does; true once the file message came.
+    bool OfferAndFetch(Copy &host, WireJoiner &joiner, const FolderItemPtr &file)
+    {
+        const qsizetype before = joiner.files.size();
+        {
+            Communications::SessionScope scope(host.session.get());
+            host.session->SendFileInfoMessage(file, NameList({joiner.Name()}), QStringLiteral("PlainFile"));
+        }
+        if (!joiner.WaitFor([&] { return joiner.Last(11) != nullptr; }))
+            return false;
+        const WireJoiner::Message offer = *joiner.Last(11);
+        joiner.chat.clear();
+        joiner.Request(offer.sender, offer.fields.value(5), offer.fields.value(4));
+        return joiner.WaitFor([&] { return joiner.files.size() > before; });
+    }
+
+    QTemporaryDir source;
+};
+
+TEST_F(WireJoinerTest, ReceivesAnOfferedFileAndKeepsItsFileConnectionPastTheJoinTimeOut)
+{
+    HeldClock clock;
+    Copy &gm = Host(QStringLiteral("Gm"));
+    WireJoiner zed(QStringLiteral("Zed"));
+    ASSERT_TRUE(zed.Join(port));
+    ASSERT_TRUE(WaitFor([&] { return gm.session->GetParticipant(QStringLiteral("Zed")) != nullptr; }));
+    EXPECT_TRUE(zed.WaitFor([&] { return zed.pingsAnswered == 1; })); // asked once it was accepted
+    const QByteArray bytes = wireSample(70 * 1024, 3);
+    ASSERT_TRUE(OfferAndFetch(gm, zed, WriteSource(QStringLiteral("map.bin"), bytes)));
+    const WireJoiner::Message &file = zed.files.last();
+    EXPECT_EQ(file.type, 10);
+    EXPECT_EQ(file.sender, QStringLiteral("Gm"));
+    EXPECT_EQ(file.recipients, QStringList{QStringLiteral("Zed")});
+    EXPECT_EQ(file.fields.value(5), QStringLiteral("map.bin"));
+    EXPECT_EQ(file.content, bytes);
+    // Joined and paired: the host's watch leaves both connections open.
+    clock.now += (Communications::kJoinTimeoutSeconds + 1) * 1e6;
+    WaitFor([] { return false; }, 600);
+    EXPECT_TRUE(zed.FileConnected());
+    ASSERT_TRUE(OfferAndFetch(gm, zed, WriteSource(QStringLiteral("later.txt"), "still here")));
+    EXPECT_EQ(zed.files.last().content, QByteArray("still here"));
+}
+
+TEST_F(WireJoinerTest, ItsOfferIsFetchedByAJoinedCopy)
+{
+    Host(QStringLiteral("Gm"));
+    Copy &ann = Joiner(QStringLiteral("Ann"));
+    WireJoiner zed(QStringLiteral("Zed"));
+    ASSERT_TRUE(zed.Join(port));
+    ASSERT_TRUE(WaitFor([&] { return ann.session->GetParticipant(QStringLiteral("Zed")) != nullptr; }));
+    prompts->alertAnswers = {PromptBackend::Button::Action};
+    zed.Offer(QStringLiteral("notes.txt"), QStringLiteral("/far/away/notes.txt"), {QStringLiteral("Ann")});
+    ASSERT_TRUE(zed.WaitFor([&] { return zed.Last(9) != nullptr; }));
+    const WireJoiner::Message request = *zed.Last(9);
+    EXPECT_EQ(request.sender, QStringLiteral("Ann"));
+    EXPECT_EQ(request.fields.value(0), QStringLiteral("/far/away/notes.txt"));
+    EXPECT_EQ(request.fields.value(1), QStringLiteral("PlainFile"));
+    const QByteArray bytes = wireSample(5000, 9);
+    zed.SendFile(QStringLiteral("Ann"), QStringLiteral("notes.txt"), QStringLiteral("/far/away/notes.txt"),
+                 QStringLiteral("PlainFile"), bytes);
+    ASSERT_TRUE(WaitFor([&] { return ann.session->receivedFiles.size() == 1; }));
+    EXPECT_EQ(ann.session->receivedFiles.first(),
+              FileNames_PathsModule::GetFileFolder()->AbsolutePath() + QStringLiteral("/notes.txt"));
+    EXPECT_EQ(storedBytes(ann.session->receivedFiles.first()), bytes);
+}
+
+TEST_F(WireJoinerTest, ADedicatedHostRequestsWhatItOffers)
+{
+    Copy &gm = Host(QStringLiteral("Gm"), true);
+    WireJoiner zed(QStringLiteral("Zed"));
+    ASSERT_TRUE(zed.Join(port));
+    ASSERT_TRUE(WaitFor([&] { return gm.session->GetParticipant(QStringLiteral("Zed")) != nullptr; }));
+    zed.Offer(QStringLiteral("rules.txt"), QStringLiteral("/far/rules.txt"), {});
+    ASSERT_TRUE(zed.WaitFor([&] { return zed.Last(9) != nullptr; }));
+    EXPECT_EQ(zed.Last(9)->sender, QStringLiteral("Gm"));
+    EXPECT_EQ(zed.Last(9)->fields.value(0), QStringLiteral("/far/rules.txt"));
+    zed.SendFile(QStringLiteral("Gm"), QStringLiteral("rules.txt"), QStringLiteral("/far/rules.txt"),
+                 QStringLiteral("PlainFile"), "house rules");
+    ASSERT_TRUE(WaitFor([&] { return gm.session->receivedFiles.size() == 1; }));
+    EXPECT_EQ(storedBytes(gm.session->receivedFiles.first()), QByteArray("house rules"));
+    EXPECT_TRUE(prompts->alerts.empty());
+}
+
+TEST_F(WireJoinerTest, ASoundAskedForByItsPlainNameIsServed)
+{
+    Host(QStringLiteral("Gm"));
+    const FolderItemPtr sounds = FileNames_PathsModule::SoundsFolder(QStringLiteral("Main_Data"));
+    ASSERT_TRUE(sounds);
+    const QByteArray bytes = wireSample(4096, 1);
+    QFile sound(sounds->AbsolutePath() + QStringLiteral("/roar.wav"));
+    ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
+    sound.write(bytes);
+    sound.close();
+    WireJoiner zed(QStringLiteral("Zed"));
+    ASSERT_TRUE(zed.Join(port));
+    zed.Request(QStringLiteral("Gm"), QStringLiteral("roar.wav"), QStringLiteral("SoundFile"));
+    ASSERT_TRUE(zed.WaitFor([&] { return !zed.files.isEmpty(); }));
+    EXPECT_EQ(zed.files.first().fields.value(0), QStringLiteral("SoundFile"));
+    EXPECT_EQ(zed.files.first().fields.value(5), QStringLiteral("roar.wav"));
+    EXPECT_EQ(zed.files.first().content, bytes);
+}
+
+TEST_F(WireJoinerTest, ARawSocketOnTheFilePortGetsNothingOfItsFiles)
+{
+    // A socket from the joiner's address, opened before the joiner: one that
+    // says nothing, and one that names the joiner first.
+    const QByteArray bytes = wireSample(20 * 1024, 5);
+    const FolderItemPtr handout = WriteSource(QStringLiteral("handout.bin"), bytes);
+    for (const QString &names : {QString(), QStringLiteral("Zed")}) {
+        SCOPED_TRACE(names.isEmpty() ? "silent" : "naming the joiner");
+        Copy &gm = Host(QStringLiteral("Gm"));
+        const std::unique_ptr<RawPeer> stray = RawPeer::Stray(port + 1, names);
+        WireJoiner zed(QStringLiteral("Zed"));
+        ASSERT_TRUE(zed.Join(port));
+        ASSERT_TRUE(zed.WaitFor([&] { return zed.pingsAnswered == 1; }));
+        WaitFor([] { return false; }, 100);
+        ASSERT_TRUE(OfferAndFetch(gm, zed, handout));
+        EXPECT_EQ(zed.files.last().content, bytes);
+        WaitFor([] { return false; }, 100);
+        EXPECT_EQ(stray->BytesReceived(), 0);
+        EndSessions();
+    }
+}
