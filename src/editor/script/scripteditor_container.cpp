@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -76,12 +77,19 @@ ScriptEditor_Container::ScriptEditor_Container(QWidget *parent) : BaseContainerC
 {
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
+    mEditorChangesTimer = new QTimer(this);
+    mEditorChangesTimer->setSingleShot(true);
+    mEditorChangesTimer->setInterval(0);
+    connect(mEditorChangesTimer, &QTimer::timeout, this, &ScriptEditor_Container::ApplyEditorChanges);
     CreateControls();
     ConnectControls();
 }
 
 ScriptEditor_Container::~ScriptEditor_Container()
 {
+    // The script outlives the pane: it keeps the last edit.
+    if (mTextChanged && mScriptData)
+        mScriptData->setMScriptText(ScriptEF->Text());
     plainSaveTexts();
 }
 

@@ -114,7 +114,8 @@ BaseXMLObjPtr ScriptEditor_Container::GetBaseXMLObj()
 {
     if (!mScriptData)
         return nullptr;
-    mScriptData->setMScriptText(ScriptEF->Text());
+    mTextChanged = true;
+    ApplyEditorChanges();
     GeneralinfoPtr header = mScriptData->mGeneralInfo();
     if (!header)
         header = std::make_shared<GeneralinfoClass>();

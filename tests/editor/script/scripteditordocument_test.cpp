@@ -57,6 +57,8 @@ TEST_F(ScriptDocument, EditingMarksTheWindowModified)
     pane->ScriptEF->setFocus();
     pane->ScriptEF->HandleKeyDown(QStringLiteral("a"));
     EXPECT_TRUE(documentOf(pane)->Modified());
+    // The script takes the text at the next turn of the event loop.
+    QApplication::processEvents();
     EXPECT_EQ(pane->mScriptData->mScriptText(), pane->ScriptEF->Text());
     // An edit that restores the text marks it all the same.
     documentOf(pane)->setModified(false);
