@@ -139,6 +139,7 @@ private:
     void VertSplitter_Open();
     void HorizSplitter_Open();
     void applyWindowInfo();
+    void takeText(const QString &text);
     void makeRunner(bool diceRoll);
     bool runOrCheck(const QString &mode, const QString &passed, const QString &failed, const QString &who);
     void emptyErrorList();

@@ -53,6 +53,16 @@ void ScriptEditor_Container::applyWindowInfo()
         info->SetupWindow(mWindow);
 }
 
+void ScriptEditor_Container::takeText(const QString &text)
+{
+    // A window sets its pane up before it shows it. Opened first, the editor
+    // has its settings and syntax definition when the text arrives, and
+    // colours the lines in its idle job instead of drawing every line plain
+    // first, which made a long script slow to open.
+    ScriptEF->OpenControl();
+    ScriptEF->setText(text);
+}
+
 void ScriptEditor_Container::Setup_FromFolderItem(const FolderItemPtr &file, const BaseXMLObjPtr &obj)
 {
     if (!file && !obj) {
@@ -75,7 +85,7 @@ void ScriptEditor_Container::Setup_FromFolderItem(const FolderItemPtr &file, con
     script->setMContextData(ScriptDataClass::kContextMenu);
     mScriptData = script;
     makeRunner(false);
-    ScriptEF->setText(script->mScriptText());
+    takeText(script->mScriptText());
     if (auto *window = qobject_cast<BaseDocumentWindow *>(this->window())) {
         const FolderItemPtr own = script->mFile();
         window->SetTitle(own ? kTitlePrefix + FileNames_PathsModule::GetFileNameWOExtension(own)
@@ -101,7 +111,7 @@ void ScriptEditor_Container::Setup_FromDataNotifier(const DataNotifierPtr &token
     }
     mScriptData = script;
     makeRunner(true);
-    ScriptEF->setText(script->mScriptText());
+    takeText(script->mScriptText());
     if (mWindow)
         mWindow->SetTitle(GetWindowTitle());
     ScriptEF->ClearDirtyLines();
