@@ -83,6 +83,8 @@ void ScriptEditor_Container::Setup_FromFolderItem(const FolderItemPtr &file, con
     }
     script->setMContextRun(ScriptDataClass::kContextMenu);
     script->setMContextData(ScriptDataClass::kContextMenu);
+    // An edit still on its way belongs to the script the pane held so far.
+    ApplyEditorChanges();
     mScriptData = script;
     makeRunner(false);
     takeText(script->mScriptText());
@@ -109,6 +111,7 @@ void ScriptEditor_Container::Setup_FromDataNotifier(const DataNotifierPtr &token
         GlobalModule::xERROR(QStringLiteral("ScriptEditor_Container.Setup_FromDataNotifier: obj = Nil"));
         return;
     }
+    ApplyEditorChanges();
     mScriptData = script;
     makeRunner(true);
     takeText(script->mScriptText());
