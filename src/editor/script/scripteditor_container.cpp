@@ -87,9 +87,13 @@ ScriptEditor_Container::ScriptEditor_Container(QWidget *parent) : BaseContainerC
 
 ScriptEditor_Container::~ScriptEditor_Container()
 {
-    // The script outlives the pane: it keeps the last edit.
+    // The script outlives the pane: it keeps the last edit. The controls go
+    // after this part of the pane: what they raise then reaches it no more.
     if (mTextChanged && mScriptData)
         mScriptData->setMScriptText(ScriptEF->Text());
+    ScriptEF->SelChanged = nullptr;
+    ScriptEF->TextChanged = nullptr;
+    ScriptEF->HighlightingComplete = nullptr;
     plainSaveTexts();
 }
 

@@ -42,7 +42,9 @@ void ScriptEditor_Container::ScriptEF_TextChanged()
     if (!mScriptData)
         return;
     mTextChanged = true;
-    setModified(true);
+    // Marking tells the window anew each time: once is enough.
+    if (!Modified())
+        setModified(true);
     mEditorChangesTimer->start();
 }
 
