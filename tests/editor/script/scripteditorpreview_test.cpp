@@ -47,6 +47,8 @@ TEST_F(ScriptPreview, HundredThousandLinesShowWhatTheirFirstLinesShow)
         SCOPED_TRACE(lineEnd.size());
         const QImage whole = preview(numbered(100000, lineEnd));
         EXPECT_EQ(whole, preview(numbered(40, lineEnd)));
+        if (lineEnd == QStringLiteral("\r") && QDir().mkpath(QStringLiteral(VL_SCREENS_DIR)))
+            whole.save(QStringLiteral(VL_SCREENS_DIR "/script_preview_100000_lines.png"));
         EXPECT_TRUE(hasBlue(whole));
     }
     // A picture with room to spare shows a short script whole.
@@ -60,7 +62,10 @@ TEST_F(ScriptPreview, LongLineIsCutAtTheRightEdgeNotWrapped)
         longLine += QStringLiteral("abcdefghij");
     const QString next = QStringLiteral("\rDim x As Integer = 5");
     // Wrapped, the longer line would push the next one further down.
-    EXPECT_EQ(preview(longLine + next), preview(longLine.left(400) + next));
+    const QImage cut = preview(longLine + next);
+    if (QDir().mkpath(QStringLiteral(VL_SCREENS_DIR)))
+        cut.save(QStringLiteral(VL_SCREENS_DIR "/script_preview_long_line.png"));
+    EXPECT_EQ(cut, preview(longLine.left(400) + next));
     EXPECT_NE(preview(longLine + next), preview(longLine.left(20) + next));
 }
 
