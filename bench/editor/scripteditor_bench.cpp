@@ -1,8 +1,11 @@
 // Timings of the script editor pane on a private data folder holding the
-// shipped syntax definition and word lists: opening a 5000-line script file
-// to its first coloured frame, a Check that lists 100 faulty lines, the
-// pane's own work per keystroke (text copy, completion look-up, caret
-// status) and an Options choice with the preference file written.
+// shipped syntax definition and word lists: opening a 5000-line and a
+// 100,000-line script file to its first coloured frame, a Check that lists
+// 100 faulty lines and one of 20,000 declarations, the pane's own work per
+// keystroke (text copy, completion look-up, caret status) and a typed key in
+// a 100,000-line script, a Replace All of 30,000 hits, an Options choice
+// with the preference file written, and the preview picture of a
+// 100,000-line script.
 #include "core/prompts.h"
 #include "core/xmlpreferences.h"
 #include "dice/eval/dicemodule.h"
@@ -11,6 +14,7 @@
 #include "editor/script/scripteditor_container.h"
 #include "editor/script/scripteditorinstall.h"
 #include "editor/widgets/codeeditfield.h"
+#include "editor/widgets/findwindow.h"
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptinginstall.h"
 #include "scripting/scriptrunner.h"
@@ -25,7 +29,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -69,9 +75,19 @@ ScriptEditor_Container *paneOf(BaseDocumentWindow *window)
     return qobject_cast<ScriptEditor_Container *>(window->mContainer());
 }
 
-void BM_ScriptEditorOpen5000Lines(benchmark::State &state)
+// One declaration a line, each line ending in a comment.
+QString dimLines(int count)
 {
-    const FolderItemPtr file = writeScript(QStringLiteral("Open5000.xml"), scriptLines(5000, false));
+    QString text;
+    text.reserve(count * 36);
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("Dim n%1 As Integer = %1 // note\r").arg(i);
+    text.chop(1);
+    return text;
+}
+
+void openToFirstFrame(benchmark::State &state, const FolderItemPtr &file)
+{
     for (auto _ : state) {
         BaseDocumentWindow *window = open(file);
         paneOf(window)->ScriptEF->grab();
@@ -80,7 +96,18 @@ void BM_ScriptEditorOpen5000Lines(benchmark::State &state)
         state.ResumeTiming();
     }
 }
+
+void BM_ScriptEditorOpen5000Lines(benchmark::State &state)
+{
+    openToFirstFrame(state, writeScript(QStringLiteral("Open5000.xml"), scriptLines(5000, false)));
+}
 BENCHMARK(BM_ScriptEditorOpen5000Lines)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ScriptEditorOpen100000Lines(benchmark::State &state)
+{
+    openToFirstFrame(state, writeScript(QStringLiteral("Open100000.xml"), scriptLines(100000, false)));
+}
+BENCHMARK(BM_ScriptEditorOpen100000Lines)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ScriptEditorCheck100Errors(benchmark::State &state)
 {
@@ -109,10 +136,81 @@ void BM_ScriptEditorKeystroke5000Lines(benchmark::State &state)
         pane->ScriptEF_TextChanged();
         pane->ScriptEF_SelChanged(2501, 7, 0);
         benchmark::DoNotOptimize(pane->ScriptEF_ShouldTriggerAutocomplete(QStringLiteral("a"), true));
+        // The turn of the event loop that follows the key.
+        pane->ApplyEditorChanges();
     }
     delete window;
 }
 BENCHMARK(BM_ScriptEditorKeystroke5000Lines)->Unit(benchmark::kMicrosecond);
+
+void BM_ScriptEditorKeystroke100000Lines(benchmark::State &state)
+{
+    BaseDocumentWindow *window = open(writeScript(QStringLiteral("Keys100000.xml"), scriptLines(100000, false)));
+    ScriptEditor_Container *pane = paneOf(window);
+    CodeEditField *field = pane->ScriptEF;
+    field->setFocus();
+    QApplication::processEvents();
+    field->setSelStart(field->CharPosAtLineNum(50000) + 6);
+    bool typed = false;
+    for (auto _ : state) {
+        // A typed key, then a backspace, each with the turn of the event
+        // loop that follows it: the text keeps its size.
+        field->HandleKeyDown(typed ? QString(QChar(8)) : QStringLiteral("a"));
+        QApplication::processEvents();
+        typed = !typed;
+    }
+    delete window;
+}
+BENCHMARK(BM_ScriptEditorKeystroke100000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_ScriptEditorReplaceAll30000Hits(benchmark::State &state)
+{
+    BaseDocumentWindow *window = open(writeScript(QStringLiteral("Replace30000.xml"), dimLines(30000)));
+    ScriptEditor_Container *pane = paneOf(window);
+    pane->ScriptEF->setFocus();
+    QApplication::processEvents();
+    FindWindow::resetShared();
+    bool back = false;
+    int replaced = 0;
+    for (auto _ : state) {
+        // Each round turns the words back, so every round has all its hits.
+        FindWindow::shared().lastSearchTerm = back ? QStringLiteral("memo") : QStringLiteral("note");
+        FindWindow::shared().lastReplaceTerm = back ? QStringLiteral("note") : QStringLiteral("memo");
+        pane->ScriptEF->setSelStart(0);
+        replaced = FindWindow::replaceAll();
+        QApplication::processEvents();
+        back = !back;
+    }
+    state.counters["hits"] = replaced;
+    delete window;
+}
+BENCHMARK(BM_ScriptEditorReplaceAll30000Hits)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ScriptCheck20000Dims(benchmark::State &state)
+{
+    BaseDocumentWindow *window = open(writeScript(QStringLiteral("Check20000.xml"), dimLines(20000)));
+    ScriptEditor_Container *pane = paneOf(window);
+    for (auto _ : state) {
+        // A compiled script is kept by its text: each Check compiles anew.
+        ScriptClass_Master::ClearCompiledPrograms();
+        pane->CheckForErrors();
+    }
+    if (pane->MessageST->text() != QLatin1String("Check Passed: No Errors!"))
+        state.SkipWithError("the declarations do not check");
+    delete window;
+}
+BENCHMARK(BM_ScriptCheck20000Dims)->Unit(benchmark::kMillisecond);
+
+void BM_ScriptPreview100000Lines(benchmark::State &state)
+{
+    const QString text = scriptLines(100000, false);
+    QImage picture(200, 200, QImage::Format_ARGB32);
+    for (auto _ : state) {
+        QPainter painter(&picture);
+        ScriptEditorInstall::DrawHighlightedText(painter, text, QRect(5, 5, 190, 190));
+    }
+}
+BENCHMARK(BM_ScriptPreview100000Lines)->Unit(benchmark::kMillisecond);
 
 void BM_ScriptEditorOptionChoice(benchmark::State &state)
 {

@@ -189,12 +189,29 @@ int GapBuffer::clampCount(int offset, int count) const
 
 namespace {
 
-// The code points of two runs as UTF-16 in one pass. QString::fromUcs4 goes
-// through the general decoder, several times slower on the whole texts that
-// hosts copy per keystroke; a run holding a surrogate or a value beyond
-// Unicode is left to it, so such text converts exactly as before.
+// The code points of two runs as UTF-16. QString::fromUcs4 goes through the
+// general decoder, several times slower on the whole texts that hosts copy
+// per keystroke. Text within the Basic Multilingual Plane, by far the usual
+// case, is narrowed in one branch-free pass; a run holding a code point
+// beyond it, a surrogate or a value beyond Unicode takes the careful way, so
+// such text converts exactly as before.
 QString utf16Of(const char32_t *a, qsizetype n, const char32_t *b, qsizetype m)
 {
+    QString out(n + m, Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    char32_t wide = 0;
+    bool surrogate = false;
+    for (const auto &[run, length] : {std::pair{a, n}, std::pair{b, m}}) {
+        for (qsizetype i = 0; i < length; ++i) {
+            const char32_t c = run[i];
+            wide |= c;
+            surrogate |= c - 0xD800u < 0x800u;
+            to[i] = char16_t(c);
+        }
+        to += length;
+    }
+    if (wide <= 0xFFFF && !surrogate)
+        return out;
     qsizetype astral = 0;
     for (const auto &[run, length] : {std::pair{a, n}, std::pair{b, m}})
         for (qsizetype i = 0; i < length; ++i) {
@@ -206,8 +223,8 @@ QString utf16Of(const char32_t *a, qsizetype n, const char32_t *b, qsizetype m)
             }
             astral += c > 0xFFFF;
         }
-    QString out(n + m + astral, Qt::Uninitialized);
-    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    out = QString(n + m + astral, Qt::Uninitialized);
+    to = reinterpret_cast<char16_t *>(out.data());
     for (const auto &[run, length] : {std::pair{a, n}, std::pair{b, m}})
         for (qsizetype i = 0; i < length; ++i) {
             const char32_t c = run[i];

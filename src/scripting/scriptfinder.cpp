@@ -4,6 +4,7 @@
 
 #include "core/globalmodule.h"
 #include "dice/sets/cache_dicesets.h"
+#include "model/variantlistclass.h"
 #include "platform/folderitem.h"
 #include "platform/text.h"
 #include "scripting/scriptdataclass.h"
@@ -50,6 +51,23 @@ QString resourceText()
     return text;
 }
 
+// The first file of that name in the folder path of a data set, data sets in
+// their search order. A data set without the folder holds no such script:
+// that is no fault, and a list of many library names must not flood the
+// console with one message per data set and name.
+FolderItemPtr findInDataSets(const QString &fileName, const QStringList &path)
+{
+    const std::shared_ptr<VariantListClass> sets = FileNames_PathsModule::GetDataSets_VariantList();
+    for (const Variant &setName : sets->ListData) {
+        FolderItemPtr folder = FileNames_PathsModule::DataSetFolder(setName.toString());
+        for (const QString &name : path)
+            folder = folder ? folder->Child(name) : nullptr;
+        if (FolderItemPtr found = FileNames_PathsModule::vl_GetFile(folder, fileName))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 ScriptDataPtr GetScript_FromFile(const QString &name, bool library, const Variant &parent)
@@ -57,9 +75,10 @@ ScriptDataPtr GetScript_FromFile(const QString &name, bool library, const Varian
     const QString fileName = scriptFileName(name);
     if (fileName.isEmpty())
         return nullptr;
-    const QString folder = library ? QStringLiteral("Scripts:Libraries") : QStringLiteral("Scripts");
-    const FolderItemPtr file =
-        FileNames_PathsModule::vl_GetFileFromDataSets(FileNames_PathsModule::GetDataSets_VariantList(), fileName, folder);
+    QStringList folder{QStringLiteral("Scripts")};
+    if (library)
+        folder.append(QStringLiteral("Libraries"));
+    const FolderItemPtr file = findInDataSets(fileName, folder);
     if (!file || !file->Exists() || file->Directory())
         return nullptr;
     const ScriptDataPtr script = ScriptDataClass::New(ScriptDataClass::kContextMenu, parent);

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -76,12 +77,23 @@ ScriptEditor_Container::ScriptEditor_Container(QWidget *parent) : BaseContainerC
 {
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
+    mEditorChangesTimer = new QTimer(this);
+    mEditorChangesTimer->setSingleShot(true);
+    mEditorChangesTimer->setInterval(0);
+    connect(mEditorChangesTimer, &QTimer::timeout, this, &ScriptEditor_Container::ApplyEditorChanges);
     CreateControls();
     ConnectControls();
 }
 
 ScriptEditor_Container::~ScriptEditor_Container()
 {
+    // The script outlives the pane: it keeps the last edit. The controls go
+    // after this part of the pane: what they raise then reaches it no more.
+    if (mTextChanged && mScriptData)
+        mScriptData->setMScriptText(ScriptEF->Text());
+    ScriptEF->SelChanged = nullptr;
+    ScriptEF->TextChanged = nullptr;
+    ScriptEF->HighlightingComplete = nullptr;
     plainSaveTexts();
 }
 

@@ -21,6 +21,7 @@ class PaTrie;
 class QLabel;
 class QMenu;
 class QScrollBar;
+class QTimer;
 class QToolBar;
 class ScriptClass_Master;
 class ScriptDataClass;
@@ -66,6 +67,11 @@ public:
     std::map<QString, DocumentSymbolPtr> EditFieldControls1_GetSymbols();
     void EditFieldControls1_SymbolSelected(const DocumentSymbolPtr &symbol);
     void ErrorListLB_Change();
+    // The editor raises its events once per edit, and a Replace All makes
+    // thousands: the handlers only note what changed, and this mirrors it
+    // into the script and the strip once per turn of the event loop. Whatever
+    // reads the script first calls it, so it never sees a stale text.
+    void ApplyEditorChanges();
 
     // --- Toolbar and its pop-ups -----------------------------------------------
     // A press of the toolbar item of that name.
@@ -133,6 +139,7 @@ private:
     void VertSplitter_Open();
     void HorizSplitter_Open();
     void applyWindowInfo();
+    void takeText(const QString &text);
     void makeRunner(bool diceRoll);
     bool runOrCheck(const QString &mode, const QString &passed, const QString &failed, const QString &who);
     void emptyErrorList();
@@ -142,6 +149,14 @@ private:
     void toggleLibrary(const QString &name, bool checked);
     void openHelpPage(const QString &fileName);
 
+    void showSelection(int line, int column, int length);
+
+    QTimer *mEditorChangesTimer = nullptr;
+    bool mTextChanged = false;
+    bool mSelectionChanged = false;
+    int mSelLine = 0;
+    int mSelColumn = 0;
+    int mSelLength = 0;
     QSize mLaidOutSize;
     // A file set-up whose file could not be read: the host must not take it.
     bool mFileUnread = false;

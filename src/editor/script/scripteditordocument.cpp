@@ -53,6 +53,16 @@ void ScriptEditor_Container::applyWindowInfo()
         info->SetupWindow(mWindow);
 }
 
+void ScriptEditor_Container::takeText(const QString &text)
+{
+    // A window sets its pane up before it shows it. Opened first, the editor
+    // has its settings and syntax definition when the text arrives, and
+    // colours the lines in its idle job instead of drawing every line plain
+    // first, which made a long script slow to open.
+    ScriptEF->OpenControl();
+    ScriptEF->setText(text);
+}
+
 void ScriptEditor_Container::Setup_FromFolderItem(const FolderItemPtr &file, const BaseXMLObjPtr &obj)
 {
     if (!file && !obj) {
@@ -73,9 +83,11 @@ void ScriptEditor_Container::Setup_FromFolderItem(const FolderItemPtr &file, con
     }
     script->setMContextRun(ScriptDataClass::kContextMenu);
     script->setMContextData(ScriptDataClass::kContextMenu);
+    // An edit still on its way belongs to the script the pane held so far.
+    ApplyEditorChanges();
     mScriptData = script;
     makeRunner(false);
-    ScriptEF->setText(script->mScriptText());
+    takeText(script->mScriptText());
     if (auto *window = qobject_cast<BaseDocumentWindow *>(this->window())) {
         const FolderItemPtr own = script->mFile();
         window->SetTitle(own ? kTitlePrefix + FileNames_PathsModule::GetFileNameWOExtension(own)
@@ -99,9 +111,10 @@ void ScriptEditor_Container::Setup_FromDataNotifier(const DataNotifierPtr &token
         GlobalModule::xERROR(QStringLiteral("ScriptEditor_Container.Setup_FromDataNotifier: obj = Nil"));
         return;
     }
+    ApplyEditorChanges();
     mScriptData = script;
     makeRunner(true);
-    ScriptEF->setText(script->mScriptText());
+    takeText(script->mScriptText());
     if (mWindow)
         mWindow->SetTitle(GetWindowTitle());
     ScriptEF->ClearDirtyLines();
@@ -114,7 +127,8 @@ BaseXMLObjPtr ScriptEditor_Container::GetBaseXMLObj()
 {
     if (!mScriptData)
         return nullptr;
-    mScriptData->setMScriptText(ScriptEF->Text());
+    mTextChanged = true;
+    ApplyEditorChanges();
     GeneralinfoPtr header = mScriptData->mGeneralInfo();
     if (!header)
         header = std::make_shared<GeneralinfoClass>();

@@ -59,6 +59,7 @@ bool ScriptEditor_Container::runOrCheck(const QString &mode, const QString &pass
         GlobalModule::xERROR(QStringLiteral("ScriptEditor_Container.") + who + QStringLiteral(": mScriptData is nil!"));
         return false;
     }
+    ApplyEditorChanges();
     const bool ok = mScriptRunner->RunScript(mode, mScriptData);
     if (ok) {
         emptyErrorList();

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 
 namespace ScriptEditorInstall {
 
@@ -40,6 +41,32 @@ HighlightDefinitionPtr shippedDefinition()
         readStamp = info.lastModified();
     }
     return definition;
+}
+
+struct TextStart {
+    QString text;
+    bool cut = false; // lines were left out
+};
+
+// The first rows lines of text, each cut to at most columns characters,
+// joined by the editor's own line end.
+TextStart textStart(const QString &text, int rows, int columns)
+{
+    TextStart start;
+    qsizetype from = 0;
+    for (int row = 0; row < rows; ++row) {
+        qsizetype end = from;
+        while (end < text.size() && text.at(end) != u'\r' && text.at(end) != u'\n')
+            ++end;
+        if (row > 0)
+            start.text += u'\r';
+        start.text += QStringView(text).mid(from, std::min<qsizetype>(end - from, columns));
+        if (end >= text.size())
+            return start;
+        from = end + (text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n' ? 2 : 1);
+    }
+    start.cut = true;
+    return start;
 }
 
 } // namespace
@@ -111,18 +138,32 @@ void DrawHighlightedText(QPainter &painter, const QString &text, const QRect &ar
     field.setTextSize(9);
     field.OpenControl();
     field.setSyntaxDefinition(shippedDefinition());
-    field.setText(text);
-    // The highlighter is an idle job: colour every line before drawing.
-    if (field.hasHighlighter()) {
-        const std::shared_ptr<LineHighlighter> highlighter = field.highlighter();
-        while (highlighter->isRunning())
-            highlighter->runSlice();
-    }
+    // Only the lines the picture shows are set and coloured, so a long script
+    // costs no more than a short one; a line is cut well past the right edge.
+    // Colours run forward through the text, so the lines kept look as they
+    // would in the whole script.
+    const int columns = 2 * area.width() + 16;
+    int rows = area.height() / std::max(1, field.TextHeight() - 2) + 2;
     QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    {
-        const std::unique_ptr<CodeEditFieldPrinter> printer = field.CodeEditFieldPrinter(picture);
-        printer->DrawBlock(0, 0, area.width(), area.height(), std::nullopt, true, false);
+    for (;;) {
+        const TextStart start = textStart(text, rows, columns);
+        field.setText(start.text);
+        // The highlighter is an idle job: colour every line before drawing.
+        if (field.hasHighlighter()) {
+            const std::shared_ptr<LineHighlighter> highlighter = field.highlighter();
+            while (highlighter->isRunning())
+                highlighter->runSlice();
+        }
+        picture.fill(Qt::transparent);
+        int last = 0;
+        {
+            const std::unique_ptr<CodeEditFieldPrinter> printer = field.CodeEditFieldPrinter(picture);
+            last = printer->DrawBlock(0, 0, area.width(), area.height(), std::nullopt, false, false);
+        }
+        // Room left below the last line kept: take more lines.
+        if (!start.cut || last < field.LineCount() - 1)
+            break;
+        rows *= 2;
     }
     painter.drawImage(area.topLeft(), picture);
 }

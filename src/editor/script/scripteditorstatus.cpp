@@ -1,13 +1,24 @@
 // The symbol strip kept in step with the editor: the caret text, the
 // current symbol, the symbol menu's jumps; and every edit mirrored into the
-// script document.
+// script document, once per turn of the event loop.
 #include "editor/script/scripteditor_container.h"
 
 #include "editor/widgets/codeeditfield.h"
 #include "editor/widgets/editfieldcontrols.h"
 #include "scripting/scriptdataclass.h"
 
+#include <QTimer>
+
 void ScriptEditor_Container::ScriptEF_SelChanged(int line, int column, int length)
+{
+    mSelLine = line;
+    mSelColumn = column;
+    mSelLength = length;
+    mSelectionChanged = true;
+    mEditorChangesTimer->start();
+}
+
+void ScriptEditor_Container::showSelection(int line, int column, int length)
 {
     QString status = QString::number(line) + u':' + QString::number(column);
     if (length > 0)
@@ -30,8 +41,25 @@ void ScriptEditor_Container::ScriptEF_TextChanged()
     // A pane whose set-up failed has nothing to copy into and nothing to mark.
     if (!mScriptData)
         return;
-    mScriptData->setMScriptText(ScriptEF->Text());
-    setModified(true);
+    mTextChanged = true;
+    // Marking tells the window anew each time: once is enough.
+    if (!Modified())
+        setModified(true);
+    mEditorChangesTimer->start();
+}
+
+void ScriptEditor_Container::ApplyEditorChanges()
+{
+    mEditorChangesTimer->stop();
+    if (mSelectionChanged) {
+        mSelectionChanged = false;
+        showSelection(mSelLine, mSelColumn, mSelLength);
+    }
+    if (mTextChanged) {
+        mTextChanged = false;
+        if (mScriptData)
+            mScriptData->setMScriptText(ScriptEF->Text());
+    }
 }
 
 std::map<QString, DocumentSymbolPtr> ScriptEditor_Container::EditFieldControls1_GetSymbols()

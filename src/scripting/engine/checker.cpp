@@ -342,8 +342,7 @@ void Checker::checkFieldDefaults(ClassSym *cls)
     // Default values run with Me set to the new object and no local variables.
     mFunction = nullptr;
     mClass = cls;
-    mLocals.clear();
-    mScopeStarts.clear();
+    clearLocals();
     mNextSlot = 0;
     for (const PropertyDecl &p : cls->decl->properties) {
         const Stmt &dim = *p.dim;
@@ -382,8 +381,7 @@ void Checker::checkFunctionBody(FunctionSym *fn, const Block &body)
 {
     mFunction = fn;
     mClass = fn->owner;
-    mLocals.clear();
-    mScopeStarts.clear();
+    clearLocals();
     mLoops.clear();
     mNextSlot = 0;
     pushScope();
@@ -402,34 +400,45 @@ void Checker::checkFunctionBody(FunctionSym *fn, const Block &body)
 
 void Checker::popScope()
 {
-    mLocals.resize(mScopeStarts.back());
+    const size_t start = mScopeStarts.back();
+    for (size_t i = mLocals.size(); i > start; --i) {
+        const auto it = mLocalIndex.find(mLocals[i - 1].key);
+        it->pop_back();
+        if (it->empty())
+            mLocalIndex.erase(it);
+    }
+    mLocals.resize(start);
     mScopeStarts.pop_back();
+}
+
+void Checker::clearLocals()
+{
+    mLocals.clear();
+    mLocalIndex.clear();
+    mScopeStarts.clear();
 }
 
 Checker::Local *Checker::findLocal(const QString &name)
 {
-    const QString key = foldName(name);
-    for (auto it = mLocals.rbegin(); it != mLocals.rend(); ++it) {
-        if (it->key == key)
-            return &*it;
-    }
-    return nullptr;
+    const auto it = mLocalIndex.constFind(foldName(name));
+    return it == mLocalIndex.cend() ? nullptr : &mLocals[it->back()];
 }
 
 Checker::Local *Checker::declareLocal(const QString &name, const SType &type, int line)
 {
     const QString key = foldName(name);
-    for (size_t i = mScopeStarts.empty() ? 0 : mScopeStarts.back(); i < mLocals.size(); ++i) {
-        if (mLocals[i].key == key) {
-            error(line, ErrDuplicate, QStringLiteral("\"%1\" is already defined here.").arg(name));
-            return &mLocals[i];
-        }
+    std::vector<size_t> &declared = mLocalIndex[key];
+    const size_t scopeStart = mScopeStarts.empty() ? 0 : mScopeStarts.back();
+    if (!declared.empty() && declared.back() >= scopeStart) {
+        error(line, ErrDuplicate, QStringLiteral("\"%1\" is already defined here.").arg(name));
+        return &mLocals[declared.back()];
     }
+    declared.push_back(mLocals.size());
     Local l;
     l.key = key;
     l.type = type;
     l.slot = newSlot();
-    mLocals.push_back(l);
+    mLocals.push_back(std::move(l));
     return &mLocals.back();
 }
 

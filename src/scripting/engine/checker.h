@@ -61,6 +61,7 @@ private:
     };
     void pushScope() { mScopeStarts.push_back(mLocals.size()); }
     void popScope();
+    void clearLocals();
     Local *findLocal(const QString &name);
     Local *declareLocal(const QString &name, const SType &type, int line);
     int newSlot() { return mNextSlot++; }
@@ -149,6 +150,9 @@ private:
     FunctionSym *mFunction = nullptr;
     const ClassSym *mClass = nullptr;
     std::vector<Local> mLocals;
+    // Folded name to the positions in mLocals of its declarations, innermost
+    // last: a look-up costs the same however many names a scope holds.
+    QHash<QString, std::vector<size_t>> mLocalIndex;
     std::vector<size_t> mScopeStarts;
     std::vector<Tok> mLoops;
     int mNextSlot = 0;

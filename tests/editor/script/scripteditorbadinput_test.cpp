@@ -62,6 +62,23 @@ TEST_F(ScriptBadInput, LibraryListsNamingPathsItselfOrMissingFilesStillCheckAndF
     EXPECT_TRUE(flat.contains("Print 1"));
 }
 
+TEST_F(ScriptBadInput, ThousandLibrariesFoundNowhereCheckWithoutAMessageOrBeep)
+{
+    // No data set has a Scripts/Libraries folder.
+    QStringList libraries;
+    for (int i = 0; i <= 1000; ++i)
+        libraries.append(QStringLiteral("Nowhere%1").arg(i));
+    const FolderItemPtr file = writeScript(QStringLiteral("Lonely"), QStringLiteral("Print \"alone\""), libraries);
+    ASSERT_FALSE(exists(QStringLiteral("VellomarData/User_Data/Scripts/Libraries")));
+    ScriptEditor_Container *pane = openDocument(file);
+    TestConsole::Clear();
+    beeps = 0;
+    pane->CheckForErrors();
+    EXPECT_EQ(pane->MessageST->text(), QStringLiteral("Check Passed: No Errors!"));
+    EXPECT_EQ(TestConsole::All(), QStringList());
+    EXPECT_EQ(beeps, 0);
+}
+
 TEST_F(ScriptBadInput, HundredThousandWordsLoad)
 {
     QString cells;

@@ -3,6 +3,7 @@
 // keys and the Edit menu.
 #include "scripteditortestsupport.h"
 
+#include "core/xmlpreferences.h"
 #include "model/generalinfoclass.h"
 #include "model/vl_datanotifier.h"
 #include "ui/shell/menubar.h"
@@ -57,6 +58,8 @@ TEST_F(ScriptDocument, EditingMarksTheWindowModified)
     pane->ScriptEF->setFocus();
     pane->ScriptEF->HandleKeyDown(QStringLiteral("a"));
     EXPECT_TRUE(documentOf(pane)->Modified());
+    // The script takes the text at the next turn of the event loop.
+    QApplication::processEvents();
     EXPECT_EQ(pane->mScriptData->mScriptText(), pane->ScriptEF->Text());
     // An edit that restores the text marks it all the same.
     documentOf(pane)->setModified(false);
@@ -128,6 +131,40 @@ TEST_F(ScriptDocument, ReplyTokenKeepsTheContextsAndGivesADiceRollRunner)
     EXPECT_EQ(pane->mScriptData->mContextData(), ScriptDataClass::kContextDiceRoll);
     EXPECT_TRUE(dynamic_cast<ScriptClass_DiceRoll *>(pane->mScriptRunner.get()));
     EXPECT_EQ(pane->ScriptEF->Text(), QStringLiteral("ReturnValue 1"));
+}
+
+TEST_F(ScriptDocument, EditorHasItsSettingsBeforeTheScriptArrivesInAWindowNotYetShown)
+{
+    XMLPreferences::SetPrefBoolean(QStringLiteral("ScriptEditorShowInvisibleChar"), true, false);
+    const FolderItemPtr file = writeScript(QStringLiteral("Early"), QStringLiteral("Print \"hi\""));
+    auto *window = new BaseDocumentWindow;
+    windows.append(window);
+    auto *pane = new ScriptEditor_Container;
+    window->EmbedContainer(pane);
+    int lengthAtOpen = -1;
+    const auto open = pane->ScriptEF->Open;
+    pane->ScriptEF->Open = [&lengthAtOpen, pane, open] {
+        lengthAtOpen = pane->ScriptEF->TextLength();
+        open();
+    };
+    ASSERT_FALSE(window->isVisible());
+    window->Setup_FromFolderItem(file, nullptr);
+    EXPECT_EQ(lengthAtOpen, 0);
+    EXPECT_TRUE(pane->ScriptEF->SyntaxDefinition());
+    EXPECT_TRUE(pane->ScriptEF->DisplayInvisibleCharacters());
+    EXPECT_EQ(pane->ScriptEF->Text(), QStringLiteral("Print \"hi\""));
+    EXPECT_FALSE(window->Modified());
+
+    // A dialog for a reply token is set up the same way.
+    const ScriptDataPtr script = ScriptDataClass::New(ScriptDataClass::kContextDiceRoll);
+    script->setMScriptText(QStringLiteral("ReturnValue 2"));
+    auto *dialog = new BaseDialogWindow;
+    windows.append(dialog);
+    auto *inDialog = new ScriptEditor_Container;
+    dialog->EmbedContainer(inDialog);
+    inDialog->Call_Setup_FromDataNotifier(nullptr, script);
+    EXPECT_TRUE(inDialog->ScriptEF->SyntaxDefinition());
+    EXPECT_EQ(inDialog->ScriptEF->Text(), QStringLiteral("ReturnValue 2"));
 }
 
 TEST_F(ScriptDocument, CommandKeysReachTheirCommands)

@@ -200,6 +200,8 @@ TEST_F(ScriptPane, StatusTextsFollowTheSelection)
         SCOPED_TRACE(c.status);
         pane->ScriptEF->setSelStart(c.start);
         pane->ScriptEF->setSelLength(c.length);
+        // The strip follows at the next turn of the event loop.
+        QApplication::processEvents();
         EXPECT_EQ(pane->EditFieldControls1->TextSelectionInfo(), QString::fromLatin1(c.status));
     }
 }
@@ -211,22 +213,71 @@ TEST_F(ScriptPane, SymbolIsLookedUpOnlyWhenTheCaretChangesLines)
     settle(pane);
     ASSERT_GT(pane->ScriptEF->SymbolCount(), 0);
     pane->ScriptEF->setSelStart(pane->ScriptEF->CharPosAtLineNum(4) + 2);
+    QApplication::processEvents();
     ASSERT_TRUE(pane->EditFieldControls1->currentSymbol());
     EXPECT_EQ(pane->EditFieldControls1->Text(), QStringLiteral("Beta"));
     // A move along the line keeps whatever the strip shows.
     pane->EditFieldControls1->setCurrentSymbol(nullptr);
     pane->ScriptEF->setSelStart(pane->ScriptEF->CharPosAtLineNum(4) + 4);
+    QApplication::processEvents();
     EXPECT_EQ(pane->EditFieldControls1->currentSymbol(), nullptr);
     pane->ScriptEF->setSelStart(pane->ScriptEF->CharPosAtLineNum(1) + 1);
+    QApplication::processEvents();
     EXPECT_EQ(pane->EditFieldControls1->Text(), QStringLiteral("Alpha"));
     // The strip's menu jumps to a symbol's line.
     pane->EditFieldControls1_SymbolSelected(pane->ScriptEF->DocumentSymbols().at(QStringLiteral("Beta")));
+    QApplication::processEvents();
     EXPECT_EQ(pane->ScriptEF->SelText(), QStringLiteral("Sub Beta()"));
     EXPECT_EQ(pane->EditFieldControls1->TextSelectionInfo(), QStringLiteral("4:0 (10)"));
     // With the last declaration gone, the next pass clears the symbol.
     pane->ScriptEF->setText(QStringLiteral("Dim x As Integer"));
     settle(pane);
     EXPECT_EQ(pane->EditFieldControls1->currentSymbol(), nullptr);
+}
+
+TEST_F(ScriptPane, ReplaceAllOfThousandsOfHitsReachesTheScriptStripCheckAndSave)
+{
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("Dim n%1 As Integer = %1 // note\r").arg(i);
+    text += QStringLiteral("Dim last As Integer = 1");
+    ScriptEditor_Container *pane = openScript(text);
+    QApplication::processEvents();
+    pane->ScriptEF->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(CodeEditField::CurrentFocusedField(), pane->ScriptEF);
+    FindWindow::shared().lastSearchTerm = QStringLiteral("note");
+    FindWindow::shared().lastReplaceTerm = QStringLiteral("memo");
+    ASSERT_EQ(FindWindow::replaceAll(), 3000);
+    EXPECT_TRUE(documentOf(pane)->Modified());
+    // The strip shows where the last replacement left the caret once the
+    // loop turns.
+    QApplication::processEvents();
+    EXPECT_EQ(pane->EditFieldControls1->TextSelectionInfo(),
+              QStringLiteral("3000:%1").arg(QStringLiteral("Dim n2999 As Integer = 2999 // memo").size()));
+    // A Check straight after the edit compiles the edited text: the last
+    // line's fault is found on its line.
+    pane->ScriptEF->setSelStart(pane->ScriptEF->TextLength());
+    pane->ScriptEF->setSelText(QStringLiteral(" + \"x\""));
+    pane->CheckForErrors();
+    EXPECT_EQ(pane->MessageST->text(), QStringLiteral("Check Failed: There are Errors in the Script!"));
+    ASSERT_EQ(pane->ErrorListLB->ListCount(), 1);
+    EXPECT_EQ(pane->ErrorListLB->Cell(0, 0), QStringLiteral("Error on line [3001]"));
+    EXPECT_EQ(pane->mScriptData->mScriptText(), pane->ScriptEF->Text());
+    EXPECT_FALSE(pane->mScriptData->mScriptText().contains(QStringLiteral("note")));
+    // The faulty line is selected and the strip says so.
+    QApplication::processEvents();
+    EXPECT_EQ(pane->EditFieldControls1->TextSelectionInfo(),
+              QStringLiteral("3001:0 (%1)").arg(QStringLiteral("Dim last As Integer = 1 + \"x\"").size()));
+    // Saving right after an edit writes the edited text.
+    pane->ScriptEF->setSelStart(0);
+    pane->ScriptEF->setSelText(QStringLiteral("// saved\r"));
+    prompts->textAnswers.push_back({QStringLiteral("Replaced"), QStringLiteral("Okay")});
+    ASSERT_TRUE(documentOf(pane)->WriteFile());
+    const QByteArray saved = readFile(QStringLiteral("VellomarData/User_Data/Scripts/Replaced.xml"));
+    EXPECT_TRUE(saved.contains("// saved"));
+    EXPECT_TRUE(saved.contains("n2999 As Integer = 2999 // memo"));
+    EXPECT_FALSE(saved.contains("// note"));
 }
 
 TEST_F(ScriptPane, ScrollBarsDriveTheEditorAndItClampsThem)

@@ -183,3 +183,24 @@ TEST_F(ScriptingTest, PaintCheckFindsButtonRoutinesAnywhereInTheText)
                                             + QStringLiteral(". Remove this method from the paint event.")});
     }
 }
+
+TEST_F(ScriptingTest, LibrariesFoundNowhereAddNothingAndSayNothing)
+{
+    // User_Data has a Scripts folder without Libraries, Main_Data none at
+    // all, and one more data set holds the only library there is.
+    writeScriptFile(QStringLiteral("Plain"), QStringLiteral("'plain"));
+    writeScriptFile(QStringLiteral("Real"), QStringLiteral("'real"), {}, true, QStringLiteral("Campaign"));
+    ASSERT_FALSE(exists(QStringLiteral("Main_Data/Scripts")));
+    QStringList libraries;
+    for (int i = 0; i < 1001; ++i)
+        libraries.append(QStringLiteral("Missing%1").arg(i));
+    libraries.insert(500, QStringLiteral("Real"));
+    const ScriptDataPtr script = ScriptDataClass::New(ScriptDataClass::kContextMenu);
+    script->setMScriptText(QStringLiteral("'own"));
+    script->setMLibraries(libraries);
+    clearConsole();
+    EXPECT_EQ(script->GetScriptWithLibraries(), QStringLiteral("'real\n'own"));
+    EXPECT_EQ(console(), QStringList());
+    EXPECT_FALSE(exists(QStringLiteral("User_Data/Scripts/Libraries")));
+    EXPECT_FALSE(exists(QStringLiteral("Main_Data/Scripts")));
+}
