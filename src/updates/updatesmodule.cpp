@@ -49,6 +49,21 @@ void showCheckError(const QString &title, int code, const QString &url)
     gWindow->setWheelVisible(false);
 }
 
+void showNoKey()
+{
+    if (!gWindow && !OpenUpdateWindow())
+        return;
+    if (gWindow->pane())
+        return; // a window showing its file list keeps it
+    gWindow->setTitle(QStringLiteral("Unable to check for a new version"));
+    gWindow->setExplanation(QStringLiteral(
+        "This copy of Vellomar Vado carries no key to check updates with, so nothing was downloaded."));
+    gWindow->setButtonCaption(QStringLiteral("OK"));
+    gWindow->setButtonVisible(true);
+    gWindow->setButtonEnabled(true);
+    gWindow->setWheelVisible(false);
+}
+
 void openCheckingWindow()
 {
     OpenUpdateWindow();
@@ -116,8 +131,10 @@ void Version_CheckAppVersion_Get(int caller)
         return;
     }
     if (PublicKey().isEmpty()) {
-        GlobalModule::xERROR(QStringLiteral("Updates.Version_CheckAppVersion_Get : This copy of Vellomar Vado carries no "
-                                            "key to check updates with, so nothing was downloaded."));
+        // The automatic check says nothing when it cannot check; the user who
+        // asked is told in the update window.
+        if (caller != 1)
+            showNoKey();
         return;
     }
     if (caller != 1) {

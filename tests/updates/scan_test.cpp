@@ -3,6 +3,7 @@
 #include "updates/updatesfixture.h"
 
 #include "core/preferencekeys.h"
+#include "updates/installedversions.h"
 #include "updates/updatescan.h"
 
 using namespace UpdatesTest;
@@ -206,4 +207,85 @@ TEST_F(ScanAndCompare, LinksCountOnlyWhileTheyStayInTheDataFolder)
         SCOPED_TRACE(std::get<0>(cases[i]));
         EXPECT_EQ(database->itemAt(i)->Status, std::get<2>(cases[i]));
     }
+}
+
+TEST_F(ScanAndCompare, LocalDatabaseIsReadAsTheRecordReaderReadsIt)
+{
+    // The program's own record reader and the sliced reading of the
+    // comparison see the same versions under the same paths.
+    const FolderItemPtr golden = FolderItem::fromPath(QStringLiteral(VL_TEST_DATA_DIR "/updates/FilesVersionDatabase.xml"));
+    const FilesVersionDataPtr record = Updates::ReadFilesVersionDataXML(golden);
+    ASSERT_TRUE(record);
+    Updates::InstalledVersionsReader reader(golden);
+    Updates::InstalledVersionsReader::Outcome outcome;
+    while ((outcome = reader.step()) == Updates::InstalledVersionsReader::Outcome::Reading) {
+    }
+    ASSERT_EQ(outcome, Updates::InstalledVersionsReader::Outcome::Done);
+    ASSERT_EQ(reader.versions().count(), record->myFilesList->Count());
+    for (int i = 0; i < record->myFilesList->Count(); ++i) {
+        const UpdateItemPtr item = record->itemAt(i);
+        const Variant version = reader.versions().value(Updates::BelowDataFolder(item->Path_From()));
+        EXPECT_EQ(version.toInteger(), item->FileVersion) << item->Path_From().toStdString();
+    }
+    EXPECT_EQ(reader.versions().value(QStringLiteral("main_data:documentation:HELP.html")).toInteger(), -1)
+        << "paths with \\ and in any case";
+}
+
+TEST_F(ScanAndCompare, LocalDatabaseTheReaderRefusesIsReportedAndTheFolderScanned)
+{
+    struct Case {
+        const char *name;
+        QByteArray text;
+        QString report;
+    };
+    const QByteArray item = "<ListData Type=\"UpdateItem\"><Path_From Type=\"String\">VellomarData:Main_Data:a.xml</Path_From>"
+                            "<FileVersion Type=\"Integer\">1</FileVersion></ListData>";
+    const std::vector<Case> cases = {
+        {"not xml", "not xml at all", QStringLiteral("not valid XML")},
+        {"document type", "<?xml version=\"1.0\"?><!DOCTYPE Root [<!ENTITY e \"x\">]><Root><FilesVersionData Type=\"FilesVersionData\">"
+                          "<VersionFilesList Type=\"VariantList\">" + item + "</VersionFilesList></FilesVersionData></Root>",
+         QStringLiteral("document type declaration")},
+        {"cut off", "<Root><FilesVersionData Type=\"FilesVersionData\"><VersionFilesList Type=\"VariantList\">" + item,
+         QStringLiteral("not valid XML")},
+        {"no files record", "<Root><Other Type=\"String\">x</Other></Root>", QStringLiteral("scanned instead")},
+    };
+    makeFile(QStringLiteral("VellomarData/Main_Data/a.xml"), header(3));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestConsole::Clear();
+        makeFile(QStringLiteral("VellomarData/Main_Data/FilesLibrary/FilesVersionDatabase.xml"), c.text);
+        auto database = std::make_shared<FilesVersionDataClass>();
+        database->myFilesList->Append(Variant(offered(QStringLiteral("VellomarData:Main_Data:a.xml"), 3)));
+        Updates::Version_DoFilesComparison(database);
+        // The scan found version 3, not the database's 1.
+        EXPECT_EQ(database->itemAt(0)->Status, QStringLiteral("File is Current"));
+        const QString errors = TestConsole::Errors().join(QLatin1Char('\n'));
+        EXPECT_TRUE(errors.contains(c.report)) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(QStringLiteral("scanned instead"))) << errors.toStdString();
+    }
+}
+
+TEST_F(ScanAndCompare, ComparisonOfManyItemsRunsInSlices)
+{
+    auto local = std::make_shared<FilesVersionDataClass>();
+    auto database = std::make_shared<FilesVersionDataClass>();
+    for (int i = 0; i < 10000; ++i) {
+        const QString path = QStringLiteral("VellomarData:Main_Data:Many:f%1.xml").arg(i);
+        local->myFilesList->Append(Variant(offered(path, 1)));
+        database->myFilesList->Append(Variant(offered(path, 1 + i % 2)));
+    }
+    ASSERT_TRUE(Updates::WriteFilesVersionDataXML(local, false));
+    Updates::FilesComparison comparison(database);
+    int steps = 1;
+    int lastDone = 0;
+    while (!comparison.step()) {
+        ++steps;
+        EXPECT_GE(comparison.itemsDone(), lastDone);
+        lastDone = comparison.itemsDone();
+    }
+    EXPECT_EQ(comparison.itemsDone(), 10000);
+    EXPECT_EQ(comparison.itemCount(), 10000);
+    EXPECT_GT(steps, 2) << "the work came in slices";
+    // None is on disk: every one is missing, whatever its version.
+    EXPECT_EQ(database->itemAt(9999)->Status, QStringLiteral("File is Missing!"));
 }
