@@ -4,7 +4,7 @@
 #include "core/prompts.h"
 #include "platform/dictionary.h"
 #include "storage/datafolders.h"
-#include "updates/installedversions.h"
+#include "updates/filesdatabaseread.h"
 #include "updates/slicedwork.h"
 #include "updates/updatepaths.h"
 #include "updates/updatescan.h"
@@ -41,9 +41,9 @@ void mark(UpdateItemClass &item, const Dictionary &installed, const PathLookup &
 struct FilesComparison::State {
     enum class Phase { Start, Read, Index, Compare, Ended };
     FilesVersionDataPtr newData;
-    // The local database streamed, or, while it is missing, a scan of the data folder.
-    std::unique_ptr<InstalledVersionsReader> reader;
-    FilesVersionDataPtr scanned;
+    // The local database being read, or, while it is missing, a scan of the data folder.
+    std::unique_ptr<FilesDatabaseRead> reader;
+    FilesVersionDataPtr local;
     // Installed versions keyed below the data folder: its own name may differ from the site's.
     Dictionary installed;
     std::unique_ptr<PathLookup> targets;
@@ -65,10 +65,10 @@ struct FilesComparison::State {
             Prompts::NilFileWarning(QStringLiteral("Updates.OpenCurrentVersionDatabase"));
             scanInstead();
         } else if (file->Exists()) {
-            reader = std::make_unique<InstalledVersionsReader>(file);
+            reader = std::make_unique<FilesDatabaseRead>(file);
             phase = Phase::Read;
         } else {
-            scanned = ScanDataFolder();
+            local = ScanDataFolder();
             phase = Phase::Index;
         }
     }
@@ -76,32 +76,27 @@ struct FilesComparison::State {
     {
         GlobalModule::xERROR(QStringLiteral("Updates.Version_DoFilesComparison : the local files version database "
                                             "could not be read, so the data folder is scanned instead."));
-        scanned = ScanDataFolder();
+        local = ScanDataFolder();
         phase = Phase::Index;
     }
     void read()
     {
-        switch (reader->step()) {
-        case InstalledVersionsReader::Outcome::Reading:
+        if (!reader->step())
             return;
-        case InstalledVersionsReader::Outcome::Done:
-            installed = reader->versions();
-            reader.reset();
-            phase = Phase::Compare;
-            return;
-        case InstalledVersionsReader::Outcome::Failed:
-            reader.reset();
+        local = reader->record();
+        reader.reset();
+        if (local)
+            phase = Phase::Index;
+        else
             scanInstead();
-            return;
-        }
     }
-    // The scanned items as the record's own dictionary reads them: a later item of a path wins.
+    // The read or scanned items as the record's own dictionary reads them: a later item of a path wins.
     void index(const SliceBudget &budget)
     {
-        const int last = scanned->myFilesList->UBound();
+        const int last = local->myFilesList->UBound();
         QString path;
         for (; next <= last && budget.left(); ++next)
-            if (const UpdateItemPtr item = scanned->keyedItemAt(next, path))
+            if (const UpdateItemPtr item = local->keyedItemAt(next, path))
                 installed.setValue(BelowDataFolder(path), Variant(item->FileVersion));
         if (next > last) {
             next = 0;

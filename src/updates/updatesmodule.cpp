@@ -1,6 +1,8 @@
 #include "updates/updatesmodule.h"
 
 #include "core/globalmodule.h"
+#include "updates/filesdatabaseread.h"
+#include "updates/slicedwork.h"
 #include "updates/updatesite.h"
 #include "updates/updateverify.h"
 #include "updates/versiondatabases.h"
@@ -14,6 +16,11 @@ namespace {
 WindowFactory gWindowFactory;
 std::shared_ptr<UpdateWindowHooks> gWindow;
 SocketHolder gSocket;
+// The files version database that arrived, being read.
+std::unique_ptr<FilesDatabaseRead> gFilesRead;
+std::unique_ptr<SlicedWork> gFilesReadRun;
+
+void filesDatabaseRead();
 
 UpdateHttpSocket &socket()
 {
@@ -111,6 +118,8 @@ void ReleaseSocket()
 
 void ClearState()
 {
+    gFilesReadRun.reset();
+    gFilesRead.reset();
     gSocket.reset();
     gWindow.reset();
 }
@@ -209,7 +218,18 @@ void Version_CheckFileDatabase_Get()
 
 void Version_CheckFileDatabase_Receive(const FolderItemPtr &file)
 {
-    const FilesVersionDataPtr record = ReadFilesVersionDataXML(file);
+    // A database of many items is read in slices; the slot stays taken meanwhile.
+    gFilesRead = std::make_unique<FilesDatabaseRead>(file);
+    gFilesReadRun = std::make_unique<SlicedWork>([] { return gFilesRead->step(); }, [] { filesDatabaseRead(); });
+    gFilesReadRun->start();
+}
+
+namespace {
+
+void filesDatabaseRead()
+{
+    const FilesVersionDataPtr record = gFilesRead->record();
+    gFilesRead.reset();
     if (!record) {
         Version_CheckFileDatabase_Error(2, gSocket ? gSocket->myURL : QString());
         return;
@@ -221,6 +241,8 @@ void Version_CheckFileDatabase_Receive(const FolderItemPtr &file)
     }
     gWindow->NewVersionDetected_SetupContainer(record);
 }
+
+} // namespace
 
 void Version_CheckFileDatabase_Error(int code, const QString &url)
 {

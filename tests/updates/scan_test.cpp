@@ -3,7 +3,7 @@
 #include "updates/updatesfixture.h"
 
 #include "core/preferencekeys.h"
-#include "updates/installedversions.h"
+#include "updates/filesdatabaseread.h"
 #include "updates/updatescan.h"
 
 using namespace UpdatesTest;
@@ -209,45 +209,51 @@ TEST_F(ScanAndCompare, LinksCountOnlyWhileTheyStayInTheDataFolder)
     }
 }
 
-TEST_F(ScanAndCompare, LocalDatabaseIsReadAsTheRecordReaderReadsIt)
+TEST_F(ScanAndCompare, LargeDatabaseIsStreamedToTheRecordTheRecordReaderReads)
 {
-    // The program's own record reader and the sliced reading of the
-    // comparison see the same versions under the same paths.
-    const FolderItemPtr golden = FolderItem::fromPath(QStringLiteral(VL_TEST_DATA_DIR "/updates/FilesVersionDatabase.xml"));
-    const FilesVersionDataPtr record = Updates::ReadFilesVersionDataXML(golden);
-    ASSERT_TRUE(record);
-    Updates::InstalledVersionsReader reader(golden);
-    Updates::InstalledVersionsReader::Outcome outcome;
-    while ((outcome = reader.step()) == Updates::InstalledVersionsReader::Outcome::Reading) {
+    // Past 8 MB a database is streamed; a long comment makes it so.
+    QByteArray text = TempDataFolder::readFileAt(QStringLiteral(VL_TEST_DATA_DIR "/updates/FilesVersionDatabase.xml"));
+    text.replace("<Root>", "<Root><!--" + QByteArray(9 * 1024 * 1024, 'p') + "-->");
+    makeFile(QStringLiteral("big.xml"), text);
+    const FilesVersionDataPtr whole = Updates::ReadFilesVersionDataXML(item(QStringLiteral("big.xml")));
+    ASSERT_TRUE(whole);
+    Updates::FilesDatabaseRead read(item(QStringLiteral("big.xml")));
+    int steps = 1;
+    while (!read.step())
+        ++steps;
+    EXPECT_GT(steps, 1) << "streamed, not read whole in its first step";
+    const FilesVersionDataPtr streamed = read.record();
+    ASSERT_TRUE(streamed);
+    EXPECT_EQ(streamed->myFilesVersion, whole->myFilesVersion);
+    ASSERT_EQ(streamed->myFilesList->Count(), whole->myFilesList->Count());
+    for (int i = 0; i < whole->myFilesList->Count(); ++i) {
+        const UpdateItemPtr a = whole->itemAt(i), b = streamed->itemAt(i);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(Updates::DatabaseText(b, QStringLiteral("UpdateItem")), Updates::DatabaseText(a, QStringLiteral("UpdateItem")))
+            << "item " << i;
     }
-    ASSERT_EQ(outcome, Updates::InstalledVersionsReader::Outcome::Done);
-    ASSERT_EQ(reader.versions().count(), record->myFilesList->Count());
-    for (int i = 0; i < record->myFilesList->Count(); ++i) {
-        const UpdateItemPtr item = record->itemAt(i);
-        const Variant version = reader.versions().value(Updates::BelowDataFolder(item->Path_From()));
-        EXPECT_EQ(version.toInteger(), item->FileVersion) << item->Path_From().toStdString();
-    }
-    EXPECT_EQ(reader.versions().value(QStringLiteral("main_data:documentation:HELP.html")).toInteger(), -1)
-        << "paths with \\ and in any case";
+    EXPECT_TRUE(TestConsole::Errors().isEmpty());
 }
 
-TEST_F(ScanAndCompare, LocalDatabaseTheReaderRefusesIsReportedAndTheFolderScanned)
+TEST_F(ScanAndCompare, LargeLocalDatabaseTheReaderRefusesIsReportedAndTheFolderScanned)
 {
+    // Past 8 MB the local database is streamed; a long comment makes it so.
+    const QByteArray pad = "<!--" + QByteArray(9 * 1024 * 1024, 'p') + "-->";
+    const QByteArray item = "<ListData Type=\"UpdateItem\"><Path_From Type=\"String\">VellomarData:Main_Data:a.xml</Path_From>"
+                            "<FileVersion Type=\"Integer\">1</FileVersion></ListData>";
+    const QByteArray list = "<FilesVersionData Type=\"FilesVersionData\"><VersionFilesList Type=\"VariantList\">" + item
+        + "</VersionFilesList></FilesVersionData>";
     struct Case {
         const char *name;
         QByteArray text;
         QString report;
     };
-    const QByteArray item = "<ListData Type=\"UpdateItem\"><Path_From Type=\"String\">VellomarData:Main_Data:a.xml</Path_From>"
-                            "<FileVersion Type=\"Integer\">1</FileVersion></ListData>";
     const std::vector<Case> cases = {
-        {"not xml", "not xml at all", QStringLiteral("not valid XML")},
-        {"document type", "<?xml version=\"1.0\"?><!DOCTYPE Root [<!ENTITY e \"x\">]><Root><FilesVersionData Type=\"FilesVersionData\">"
-                          "<VersionFilesList Type=\"VariantList\">" + item + "</VersionFilesList></FilesVersionData></Root>",
+        {"not xml", QByteArray(9 * 1024 * 1024, ' ') + "not xml at all", QStringLiteral("not valid XML")},
+        {"document type", "<?xml version=\"1.0\"?><!DOCTYPE Root [<!ENTITY e \"x\">]><Root>" + pad + list + "</Root>",
          QStringLiteral("document type declaration")},
-        {"cut off", "<Root><FilesVersionData Type=\"FilesVersionData\"><VersionFilesList Type=\"VariantList\">" + item,
-         QStringLiteral("not valid XML")},
-        {"no files record", "<Root><Other Type=\"String\">x</Other></Root>", QStringLiteral("scanned instead")},
+        {"cut off", "<Root>" + pad + list.left(list.size() - 30), QStringLiteral("not valid XML")},
+        {"no files record", "<Root>" + pad + "<Other Type=\"String\">x</Other></Root>", QStringLiteral("scanned instead")},
     };
     makeFile(QStringLiteral("VellomarData/Main_Data/a.xml"), header(3));
     for (const Case &c : cases) {
@@ -263,6 +269,14 @@ TEST_F(ScanAndCompare, LocalDatabaseTheReaderRefusesIsReportedAndTheFolderScanne
         EXPECT_TRUE(errors.contains(c.report)) << errors.toStdString();
         EXPECT_TRUE(errors.contains(QStringLiteral("scanned instead"))) << errors.toStdString();
     }
+    // Well formed, the same large file is read, not scanned.
+    TestConsole::Clear();
+    makeFile(QStringLiteral("VellomarData/Main_Data/FilesLibrary/FilesVersionDatabase.xml"), "<Root>" + pad + list + "</Root>");
+    auto database = std::make_shared<FilesVersionDataClass>();
+    database->myFilesList->Append(Variant(offered(QStringLiteral("VellomarData:Main_Data:a.xml"), 3)));
+    Updates::Version_DoFilesComparison(database);
+    EXPECT_EQ(database->itemAt(0)->Status, QStringLiteral("File Needs Update")) << "the database's version 1 counts";
+    EXPECT_TRUE(TestConsole::Errors().isEmpty());
 }
 
 TEST_F(ScanAndCompare, ComparisonOfManyItemsRunsInSlices)
