@@ -7,6 +7,7 @@
 #include "updates/updatehttpsocket.h"
 
 #include <QFile>
+#include <QTimer>
 
 using namespace UpdatesTest;
 
@@ -68,6 +69,29 @@ TEST_F(VersionCheck, AutomaticCheckShowsNothingUnlessNewer)
     ASSERT_TRUE(window());
     EXPECT_EQ(window()->title, QStringLiteral("A newer version has been found!"));
     EXPECT_EQ(window()->button, QStringLiteral("Cancel"));
+}
+
+TEST_F(VersionCheck, LargeFilesDatabaseIsReadWhileTheEventLoopRuns)
+{
+    // Past 8 MB the database is streamed; a long comment makes it so.
+    // Its two items repeated make a database of many items.
+    QByteArray text = TempDataFolder::readFileAt(QStringLiteral(VL_TEST_DATA_DIR "/updates/FilesVersionDatabase.xml"));
+    const qsizetype first = text.indexOf("<ListData"), end = text.lastIndexOf("</ListData>") + 11;
+    text = text.left(first) + text.mid(first, end - first).repeated(2000) + text.mid(end);
+    text.replace("<Root>", "<Root><!--" + QByteArray(9 * 1024 * 1024, 'p') + "-->");
+    makeFile(QStringLiteral("FilesVersionDatabase.xml.vldownload"), text);
+    Updates::OpenUpdateWindow();
+    int turns = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { turns += window()->filesDatabase ? 0 : 1; });
+    probe.start(0);
+    Updates::Version_CheckFileDatabase_Receive(item(QStringLiteral("FilesVersionDatabase.xml.vldownload")));
+    EXPECT_FALSE(window()->filesDatabase) << "it returns at once and reads on from the event loop";
+    VL_TRY_VERIFY(window()->filesDatabase);
+    probe.stop();
+    EXPECT_GT(turns, 1) << "the event loop ran while the database was read";
+    EXPECT_EQ(window()->filesDatabase->myFilesList->Count(), 4000);
+    EXPECT_EQ(window()->filesDatabase->myFilesVersion, 13);
 }
 
 TEST_F(VersionCheck, BetaNamesAfterTheOracleAsked)
