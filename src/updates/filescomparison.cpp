@@ -148,6 +148,11 @@ int FilesComparison::itemsDone() const
     return d->marked;
 }
 
+bool FilesComparison::readingInstalled() const
+{
+    return d->phase == State::Phase::Read || d->phase == State::Phase::Index;
+}
+
 int FilesComparison::itemCount() const
 {
     return d->newData ? d->newData->myFilesList->Count() : 0;

@@ -18,9 +18,11 @@ public:
     FilesComparison &operator=(const FilesComparison &) = delete;
     // Does the next slice; true once every item is marked.
     bool step();
-    // The downloaded items marked so far, of all.
+    // The downloaded items marked so far, of all; none while the installed
+    // files are still being read (readingInstalled).
     int itemsDone() const;
     int itemCount() const;
+    bool readingInstalled() const;
 
 private:
     struct State;

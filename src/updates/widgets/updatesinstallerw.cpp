@@ -238,7 +238,11 @@ void UpdatesInstallerW::NewVersionDetected_SetupContainer(const FilesVersionData
     mComparisonRun = std::make_unique<Updates::SlicedWork>(
         [this] {
             const bool done = mComparison->step();
-            if (!done && mComparison->itemCount() > 0)
+            if (done || mComparison->itemCount() == 0)
+                return done;
+            if (mComparison->readingInstalled())
+                setExplanation(QStringLiteral("Reading the list of your installed files..."));
+            else
                 setExplanation(QStringLiteral("Comparing the updated files with yours... (%1 of %2)")
                                    .arg(mComparison->itemsDone())
                                    .arg(mComparison->itemCount()));

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -183,9 +184,12 @@ TEST_F(UpdateWindow, ManyItemsAreComparedAndListedWhileTheWindowAnswers)
     EXPECT_LT(pane->FileListLB()->ListCount(), 3000);
     int turns = 0;
     bool buttonsOffWhileBusy = true;
+    QStringList progress;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         ++turns;
+        if (window->isPreparingList() && !progress.contains(window->ExplainationST->text()))
+            progress.append(window->ExplainationST->text());
         if (window->isPreparingList())
             buttonsOffWhileBusy = buttonsOffWhileBusy && !pane->UpdateB()->isEnabled() && !pane->CancelB()->isEnabled()
                 && !pane->ShowAllFilesCB()->isEnabled();
@@ -194,6 +198,15 @@ TEST_F(UpdateWindow, ManyItemsAreComparedAndListedWhileTheWindowAnswers)
     VL_TRY_VERIFY_WITH_TIMEOUT(!window->isPreparingList(), 30000);
     probe.stop();
     EXPECT_GT(turns, 2) << "the event loop ran while the list was prepared";
+    // Progress shows while the list is prepared: the reading, then the count
+    // of the comparison, then, while the rows go in, the list's own text.
+    progress.removeAll(QStringLiteral("The following files have been updated.  Please place a checkmark next to files you "
+                                      "wish to update."));
+    const QRegularExpression shown(QStringLiteral("^(Reading the list of your installed files\\.\\.\\.|Comparing the "
+                                                  "updated files with yours\\.\\.\\. \\(\\d+ of 3000\\))$"));
+    EXPECT_FALSE(progress.isEmpty());
+    for (const QString &text : progress)
+        EXPECT_TRUE(shown.match(text).hasMatch() || text.isEmpty()) << text.toStdString();
     EXPECT_TRUE(buttonsOffWhileBusy);
     EXPECT_EQ(pane->FileListLB()->ListCount(), 3000);
     EXPECT_EQ(pane->FileListLB()->topLevelItem(2999)->text(3), QStringLiteral("File is Missing!"));
