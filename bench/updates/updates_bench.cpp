@@ -4,10 +4,16 @@
 // 2,000 entries. The download's peak memory over idle is reported as the
 // counter PeakOverIdleMB (VmHWM after the transfer minus VmRSS before it,
 // with the peak reset first), the way bench/net reports its transfers.
+// Installing a 50 MB file over a 50 MB one and comparing 50,000 items run
+// from the event loop as the window runs them; the longest wait of the
+// event loop meanwhile is the counter MaxGapMs.
 #include "core/xmlpreferences.h"
 #include "platform/apppaths.h"
 #include "storage/datafolders.h"
 #include "updates/tools/updatesiteserver.h"
+#include "updates/filescomparison.h"
+#include "updates/installitems.h"
+#include "updates/slicedwork.h"
 #include "updates/updatehttpsocket.h"
 #include "updates/updatescan.h"
 #include "updates/updatesmodule.h"
@@ -17,8 +23,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <zip.h>
@@ -95,13 +103,15 @@ void BM_UpdatesScan10000Files(benchmark::State &state)
 }
 BENCHMARK(BM_UpdatesScan10000Files)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_UpdatesCompare10000Items(benchmark::State &state)
+// count items below Main_Data/folder, perFolder to a subfolder, every tenth
+// on disk: the local database is written, the offered record returned, with
+// every other item a version newer.
+FilesVersionDataPtr compareRecords(int count, const QString &folder, int perFolder)
 {
-    prepareData();
     auto local = std::make_shared<FilesVersionDataClass>();
     auto offered = std::make_shared<FilesVersionDataClass>();
-    for (int i = 0; i < 10000; ++i) {
-        const QString path = QStringLiteral("VellomarData:Main_Data:Compare:F%1:item%2.xml").arg(i / 100).arg(i);
+    for (int i = 0; i < count; ++i) {
+        const QString path = QStringLiteral("VellomarData:Main_Data:%1:F%2:item%3.xml").arg(folder).arg(i / perFolder).arg(i);
         for (const auto &record : {local, offered}) {
             auto item = std::make_shared<UpdateItemClass>();
             item->FileName = QStringLiteral("item%1.xml").arg(i);
@@ -112,15 +122,91 @@ void BM_UpdatesCompare10000Items(benchmark::State &state)
             record->myFilesList->Append(Variant(item));
         }
         if (i % 10 == 0)
-            writeFile(dataFolder() + QStringLiteral("/Main_Data/Compare/F%1/item%2.xml").arg(i / 100).arg(i), "x");
+            writeFile(dataFolder() + QStringLiteral("/Main_Data/%1/F%2/item%3.xml").arg(folder).arg(i / perFolder).arg(i), "x");
     }
     Updates::WriteFilesVersionDataXML(local, false);
+    return offered;
+}
+
+void BM_UpdatesCompare10000Items(benchmark::State &state)
+{
+    prepareData();
+    const FilesVersionDataPtr offered = compareRecords(10000, QStringLiteral("Compare"), 100);
     for (auto _ : state) {
         Updates::Version_DoFilesComparison(offered);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_UpdatesCompare10000Items)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Runs a sliced job to its end from the event loop; the longest time
+// between two turns of the loop, in milliseconds.
+double runSliced(const std::function<bool()> &step)
+{
+    bool done = false;
+    Updates::SlicedWork work(step, [&done] { done = true; });
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer probe; // a turn of the event loop each time it fires
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    clock.start();
+    probe.start();
+    work.start();
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const qint64 now = clock.nsecsElapsed();
+    longest = std::max(longest, now - last);
+    return longest / 1e6;
+}
+
+// A 50 MB download installed over a 50 MB file, which goes to the backups first.
+void BM_UpdatesInstall50MB(benchmark::State &state)
+{
+    prepareData();
+    const QString target = dataFolder() + QStringLiteral("/Main_Data/Big/big.bin");
+    const QString downloaded = UpdateHttpSocket::DownloadFolder() + QStringLiteral("/big.bin.vldownload");
+    const QByteArray body(50 * 1024 * 1024, 'n');
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        writeFile(target, QByteArray(50 * 1024 * 1024, 'o'));
+        writeFile(downloaded, body);
+        QDir(QDir(dataFolder()).filePath(QStringLiteral("../InstallerBackups"))).removeRecursively();
+        auto item = std::make_shared<UpdateItemClass>();
+        item->setPath_From(QStringLiteral("VellomarData:Main_Data:Big:big.bin"));
+        item->setPath_Target(QStringLiteral("VellomarData:Main_Data:Big:big.bin"));
+        item->Action = QStringLiteral("Add - Replace");
+        Updates::InstallItemJob job(item, FolderItem::fromPath(downloaded));
+        state.ResumeTiming();
+        longest = std::max(longest, runSliced([&job] { return job.step(); }));
+        if (!job.ok() || QFileInfo(target).size() != body.size())
+            state.SkipWithError("the install failed");
+    }
+    state.counters["MaxGapMs"] = longest;
+}
+BENCHMARK(BM_UpdatesInstall50MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// 50,000 offered items against a local database of 50,000, reading it included.
+void BM_UpdatesCompare50000Items(benchmark::State &state)
+{
+    prepareData();
+    const FilesVersionDataPtr offered = compareRecords(50000, QStringLiteral("Compare50"), 500);
+    double longest = 0;
+    for (auto _ : state) {
+        Updates::FilesComparison comparison(offered);
+        longest = std::max(longest, runSliced([&comparison] { return comparison.step(); }));
+        if (comparison.itemsDone() != 50000)
+            state.SkipWithError("the comparison missed items");
+    }
+    state.counters["MaxGapMs"] = longest;
+}
+BENCHMARK(BM_UpdatesCompare50000Items)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_UpdatesDownload50MB(benchmark::State &state)
 {

@@ -104,18 +104,32 @@ void DownloadSequence::Download_Receive(const FolderItemPtr &file)
              || Text::Equals(item->Status, QStringLiteral("File is Current")))
             && !Text::Equals(item->Status, QStringLiteral("Update File is Older!")))
             item->Action = QStringLiteral("Add - Replace");
-        if (Version_HandleUpdateItem(item, file)) {
-            Version_SyncUpdateItem(item);
-            Download_NEXT(false);
-        } else {
-            // A file that did not install counts as skipped: the files version is not recorded.
-            HadErrorWithFile = true;
-            Download_NEXT(true);
-        }
+        // A large file is written in slices; the pane's buttons stay off meanwhile.
+        mInstall = std::make_unique<InstallItemJob>(item, file);
+        mInstallRun = std::make_unique<SlicedWork>([this] { return mInstall->step(); },
+                                                   [this, item] { installed(item, mInstall->ok()); });
+        mInstallRun->start();
         return;
     }
     myAppUpdateFile = file;
     Download_NEXT(false);
+}
+
+bool DownloadSequence::installing() const
+{
+    return mInstallRun && mInstallRun->running();
+}
+
+void DownloadSequence::installed(const UpdateItemPtr &item, bool ok)
+{
+    if (ok) {
+        Version_SyncUpdateItem(item);
+        Download_NEXT(false);
+    } else {
+        // A file that did not install counts as skipped: the files version is not recorded.
+        HadErrorWithFile = true;
+        Download_NEXT(true);
+    }
 }
 
 void DownloadSequence::Download_NEXT(bool hadError)

@@ -7,7 +7,11 @@
 #include "platform/folderitem.h"
 #include "platform/variant.h"
 #include "updates/filesversiondataclass.h"
+#include "updates/installitems.h"
+#include "updates/slicedwork.h"
 #include "updates/updatewindowhooks.h"
+
+#include <memory>
 
 namespace Updates {
 
@@ -54,12 +58,19 @@ public:
     FolderItemPtr myAppUpdateFile;
     bool HadErrorWithFile = false;
 
+    // Whether a downloaded file is being installed.
+    bool installing() const;
+
 private:
     // The next checked row from row on, or -1.
     int nextChecked(int row) const;
     qint64 currentRecordSize() const;
+    void installed(const UpdateItemPtr &item, bool ok);
 
     DownloadView &mView;
+    // The install of the file that came in, a slice per turn of the event loop.
+    std::unique_ptr<InstallItemJob> mInstall;
+    std::unique_ptr<SlicedWork> mInstallRun;
 };
 
 } // namespace Updates

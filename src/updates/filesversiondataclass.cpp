@@ -42,22 +42,28 @@ UpdateItemPtr FilesVersionDataClass::itemAt(int index) const
     return Variants::CastToUpdateItemClass(myFilesList->ListData.value(index));
 }
 
+UpdateItemPtr FilesVersionDataClass::keyedItemAt(int index, QString &path) const
+{
+    const UpdateItemPtr item = itemAt(index);
+    if (!item) {
+        GlobalModule::xERROR(QStringLiteral("FilesVersionDataClass.ToDict : UpdateItemClass was Nil!"));
+        return nullptr;
+    }
+    path = item->Path_From();
+    if (path.isEmpty()) {
+        GlobalModule::xERROR(QStringLiteral("FilesVersionDataClass.ToDict : UpdateItemClass.Path_From was Blank!"));
+        return nullptr;
+    }
+    return item;
+}
+
 DictionaryPtr FilesVersionDataClass::ToNewDict() const
 {
     auto dict = std::make_shared<Dictionary>();
-    for (int i = 0; i <= myFilesList->UBound(); ++i) {
-        const UpdateItemPtr item = itemAt(i);
-        if (!item) {
-            GlobalModule::xERROR(QStringLiteral("FilesVersionDataClass.ToDict : UpdateItemClass was Nil!"));
-            continue;
-        }
-        const QString path = item->Path_From();
-        if (path.isEmpty()) {
-            GlobalModule::xERROR(QStringLiteral("FilesVersionDataClass.ToDict : UpdateItemClass.Path_From was Blank!"));
-            continue;
-        }
-        dict->setValue(path, Variant(item));
-    }
+    QString path;
+    for (int i = 0; i <= myFilesList->UBound(); ++i)
+        if (const UpdateItemPtr item = keyedItemAt(i, path))
+            dict->setValue(path, Variant(item));
     return dict;
 }
 

@@ -31,6 +31,9 @@ public:
     void DeleteFromList(const UpdateItemPtr &item);
     // The entry at index as an update item, or nil (reported).
     UpdateItemPtr itemAt(int index) const;
+    // The entry at index with its Path_From in path, as ToNewDict keys it;
+    // nil, reported, for an entry that is no item or has no path.
+    UpdateItemPtr keyedItemAt(int index, QString &path) const;
 
     qint32 myFilesVersion = 0;
     VariantListPtr myFilesList;

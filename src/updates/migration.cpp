@@ -168,9 +168,11 @@ bool MoveToNewFileStructure(bool merged)
                     return !InvisibleFile(entry) && !Text::ListContains(shippedSounds, entry->Name());
                 });
 
+    // The tables the program ships and reads from Main_Data stay there.
+    const QStringList shippedTables = {QStringLiteral("The_Wise_VL.xml"), QStringLiteral("ScriptsAutoCompleteList.xml")};
     const FolderItemPtr userTables = TableDataFolder(QStringLiteral("User_Data"));
     moveEntries(TableDataFolder(QStringLiteral("Main_Data")), userTables, [&](const FolderItemPtr &entry) {
-        if (InvisibleFile(entry) || Text::Equals(entry->Name(), QStringLiteral("The_Wise_VL.xml")))
+        if (InvisibleFile(entry) || Text::ListContains(shippedTables, entry->Name()))
             return false;
         if (Text::Equals(entry->Name(), QStringLiteral("DiceSets"))) {
             moveEntries(entry, DiceSetsFolder(), [](const FolderItemPtr &set) { return !InvisibleFile(set); });

@@ -12,10 +12,16 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <limits>
 
 namespace {
 
-int gTransferTimeoutMs = 30000;
+UpdateHttpSocket::Limits gLimits;
+// A failure's body says nothing the program shows; a little is read so that
+// a short answer ends normally, and then the connection is closed.
+constexpr qint64 kMaxFailureBodyBytes = 16 * 1024;
 constexpr int kCodeNoFile = 1;
 constexpr int kCodeVerification = 2;
 constexpr int kCodeTransport = 102;
@@ -23,16 +29,31 @@ constexpr int kCodeHostNotFound = 103;
 
 } // namespace
 
-UpdateHttpSocket::UpdateHttpSocket() : mManager(std::make_unique<QNetworkAccessManager>()) {}
+UpdateHttpSocket::UpdateHttpSocket() : mManager(std::make_unique<QNetworkAccessManager>()), mDeadline(new QTimer(this))
+{
+    mDeadline->setSingleShot(true);
+    connect(mDeadline, &QTimer::timeout, this, [this] { onDeadline(); });
+}
 
 UpdateHttpSocket::~UpdateHttpSocket()
 {
     dropReply();
 }
 
-void UpdateHttpSocket::setTransferTimeout(int milliseconds)
+void UpdateHttpSocket::setLimits(const Limits &limits)
 {
-    gTransferTimeoutMs = milliseconds;
+    gLimits = limits;
+}
+
+UpdateHttpSocket::Limits UpdateHttpSocket::limits()
+{
+    return gLimits;
+}
+
+qint64 UpdateHttpSocket::DeadlineMs(qint64 announcedSize)
+{
+    const qint64 rate = std::max<qint64>(gLimits.bytesPerSecond, 1);
+    return gLimits.deadlineMs + std::max<qint64>(announcedSize, 0) * 1000 / rate;
 }
 
 QString UpdateHttpSocket::DownloadFolder()
@@ -53,6 +74,7 @@ void UpdateHttpSocket::GetFile(const QString &fileName, const QString &url, int 
                              + tail);
         myCaller = caller;
         myURL = url;
+        mRequestURL = url;
         SendErrorBack(kCodeNoFile);
         return;
     }
@@ -63,6 +85,7 @@ void UpdateHttpSocket::GetFile(const QString &fileName, const QString &url, int 
             + tail);
         myCaller = caller;
         myURL = url;
+        mRequestURL = url;
         SendErrorBack(kCodeNoFile);
         return;
     }
@@ -78,12 +101,18 @@ void UpdateHttpSocket::GetFile(const QString &fileName, const QString &url, int 
 
 void UpdateHttpSocket::start(const QString &url, qint64 cap)
 {
+    mRequestURL = url;
     mReceived = 0;
+    mFailureBytes = 0;
     mCap = cap;
     mOverCap = false;
+    mPastDeadline = false;
     QNetworkRequest request{QUrl(url)};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(gTransferTimeoutMs);
+    // Silence ends a transfer early; the deadline ends one that trickles.
+    request.setTransferTimeout(gLimits.silenceMs);
+    const qint64 deadline = DeadlineMs(mStage == Stage::Body && !mExpect.signedDatabase ? mExpect.size : 0);
+    mDeadline->start(int(std::min<qint64>(deadline, std::numeric_limits<int>::max())));
     QNetworkReply *reply = mManager->get(request);
     reply->setReadBufferSize(1024 * 1024);
     mReply = reply;
@@ -100,8 +129,10 @@ void UpdateHttpSocket::start(const QString &url, qint64 cap)
 void UpdateHttpSocket::onReadyRead()
 {
     const int status = mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 300) { // the body of a failure is never kept
-        mReply->readAll();
+    if (status >= 300) { // the body of a failure is never kept, and read only a little way
+        mFailureBytes += mReply->skip(mReply->bytesAvailable());
+        if (mFailureBytes > kMaxFailureBodyBytes)
+            mReply->abort(); // finished follows and reports the status
         return;
     }
     // One buffer serves every chunk: a fresh one per read costs an allocation
@@ -144,10 +175,18 @@ void UpdateHttpSocket::onFinished()
     QNetworkReply *reply = mReply;
     if (!mOverCap && reply->error() == QNetworkReply::NoError)
         onReadyRead();
+    if (!mReply)
+        return; // reading it ended it
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError error = reply->error();
     mReply = nullptr;
+    mDeadline->stop();
     reply->deleteLater();
+    if (mPastDeadline) {
+        mFile.close();
+        Error(kCodeTransport);
+        return;
+    }
     if (mOverCap) {
         failVerification();
         return;
@@ -188,6 +227,7 @@ void UpdateHttpSocket::finishBody()
 void UpdateHttpSocket::finishSignature()
 {
     mStage = Stage::Idle;
+    mRequestURL = myURL; // what fails from here on is the database
     QFile body(mFile.fileName());
     // Checked on the very bytes that will be read next.
     if (!body.open(QIODevice::ReadOnly) || body.size() > Updates::kMaxDatabaseBytes
@@ -206,8 +246,17 @@ void UpdateHttpSocket::failVerification()
     SendErrorBack(kCodeVerification);
 }
 
+void UpdateHttpSocket::onDeadline()
+{
+    if (!mReply)
+        return;
+    mPastDeadline = true;
+    mReply->abort(); // finished follows and reports a transfer failure
+}
+
 void UpdateHttpSocket::dropReply()
 {
+    mDeadline->stop();
     if (QNetworkReply *reply = mReply) {
         mReply = nullptr;
         reply->disconnect(this);
@@ -261,19 +310,21 @@ void UpdateHttpSocket::Error(int code)
 
 void UpdateHttpSocket::SendErrorBack(int code)
 {
+    // The address that failed: a database's signature is a request of its own.
+    const QString url = mRequestURL.isEmpty() ? myURL : mRequestURL;
     switch (myCaller) {
     case 0:
     case 2:
-        Updates::Version_CheckAppVersion_Error(code, myURL);
+        Updates::Version_CheckAppVersion_Error(code, url);
         break;
     case 1:
         Updates::ReleaseSocket();
         break;
     case 3:
-        Updates::Version_DownloadFile_Error(code, myURL);
+        Updates::Version_DownloadFile_Error(code, url);
         break;
     case 4:
-        Updates::Version_CheckFileDatabase_Error(code, myURL);
+        Updates::Version_CheckFileDatabase_Error(code, url);
         break;
     default:
         break;

@@ -4,7 +4,9 @@
 // hashed as it arrives and cut off past its cap; a redirect is a failure. A
 // version database is answered only after its detached signature (the
 // address + ".sig") verified; a data file or archive only when its size and
-// SHA-256 equal the signed record. Events are routed by the caller code.
+// SHA-256 equal the signed record. Every request has an overall deadline, and
+// the body of a failure is read only a little way. Events are routed by the
+// caller code; a failure names the address that failed.
 #include "platform/folderitem.h"
 #include "updates/updateverify.h"
 
@@ -15,6 +17,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 // What a downloaded body must satisfy before it is handed on.
 struct UpdateDownloadCheck {
@@ -42,8 +45,18 @@ public:
 
     // The folder that holds the download files.
     static QString DownloadFolder();
-    // A transfer with no data for this long fails (30 s; tests shorten it).
-    static void setTransferTimeout(int milliseconds);
+
+    // How long a transfer may take; tests shorten these.
+    struct Limits {
+        int silenceMs = 30000;         // no data for this long fails
+        qint64 deadlineMs = 60000;     // a database or its signature must be in by then
+        qint64 bytesPerSecond = 32768; // a download of n bytes gets the deadline plus n at this rate
+    };
+    static void setLimits(const Limits &limits);
+    static Limits limits();
+    // The overall deadline of a request for a body of announcedSize bytes
+    // (-1 or 0: a database).
+    static qint64 DeadlineMs(qint64 announcedSize);
 
 protected:
     virtual void DownloadComplete(const QString &url, int httpStatus, const FolderItemPtr &file);
@@ -59,9 +72,12 @@ private:
     void finishSignature();
     void failVerification();
     void dropReply();
+    void onDeadline();
 
     std::unique_ptr<QNetworkAccessManager> mManager;
     QPointer<QNetworkReply> mReply;
+    QTimer *mDeadline = nullptr;
+    QString mRequestURL; // the address of the request that runs: the body's or its signature's
     QFile mFile;
     Updates::Sha256 mHash;
     QByteArray mSignature;
@@ -70,7 +86,9 @@ private:
     Stage mStage = Stage::Idle;
     qint64 mReceived = 0;
     qint64 mCap = 0;
+    qint64 mFailureBytes = 0; // of a failure's body, which is read only this far
     bool mOverCap = false;
+    bool mPastDeadline = false;
 };
 
 namespace Updates {

@@ -7,7 +7,6 @@
 #include "storage/datafolders.h"
 #include "storage/filenames.h"
 #include "storage/folderwalk.h"
-#include "updates/updatepaths.h"
 #include "updates/versiondatabases.h"
 
 #include <QFileInfo>
@@ -78,12 +77,6 @@ void scanFolder(Dictionary &dict, const FileNames_PathsModule::FolderWalk::Folde
     }
     for (const FolderWalk::Folder &sub : subFolders)
         scanFolder(dict, sub, installed, base, progress);
-}
-
-QString belowDataFolder(const QString &path)
-{
-    const qsizetype colon = path.indexOf(QLatin1Char(':'));
-    return colon < 0 ? QString() : path.mid(colon + 1);
 }
 
 } // namespace
@@ -157,49 +150,6 @@ FilesVersionDataPtr OpenCurrentVersionDatabase(bool allowScan)
     if (file->Exists())
         return ReadFilesVersionDataXML(file);
     return allowScan ? ScanDataFolder() : nullptr;
-}
-
-void Version_DoFilesComparison(const FilesVersionDataPtr &newData)
-{
-    if (!newData) {
-        GlobalModule::xERROR(QStringLiteral("Updates.Version_DoFilesComparison : newData was Nil!"));
-        return;
-    }
-    FilesVersionDataPtr local = OpenCurrentVersionDatabase(true);
-    if (!local) {
-        GlobalModule::xERROR(QStringLiteral("Updates.Version_DoFilesComparison : the local files version database "
-                                            "could not be read, so the data folder is scanned instead."));
-        local = ScanDataFolder();
-    }
-    // Keyed below the data folder: its own name may differ from the site's.
-    const DictionaryPtr byPath = local->ToNewDict();
-    Dictionary installed;
-    for (int i = 0; i < byPath->count(); ++i)
-        installed.setValue(belowDataFolder(byPath->key(i)), byPath->valueAt(i));
-    const PathLookup targets(FileNames_PathsModule::VellomarDataFolder(), true);
-    for (int n = 0; n <= newData->myFilesList->UBound(); ++n) {
-        const UpdateItemPtr item = newData->itemAt(n);
-        if (!item)
-            continue;
-        const auto have = installed.value(belowDataFolder(item->Path_From())).as<UpdateItemClass>();
-        if (!have) {
-            item->Status = QStringLiteral("File is Missing!");
-            item->Checked = true;
-            continue;
-        }
-        if (have->FileVersion < item->FileVersion) {
-            item->Status = QStringLiteral("File Needs Update");
-            item->Checked = true;
-        } else if (have->FileVersion == item->FileVersion) {
-            item->Status = QStringLiteral("File is Current");
-        } else {
-            item->Status = QStringLiteral("Update File is Older!");
-        }
-        if (!targets.exists(item->Path_Target())) {
-            item->Status = QStringLiteral("File is Missing!");
-            item->Checked = true;
-        }
-    }
 }
 
 } // namespace Updates

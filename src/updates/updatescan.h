@@ -1,10 +1,11 @@
 #pragma once
 // The record of what is installed: the local files version database, or,
 // while that file is missing, a scan of the data folder that reads each
-// file's own version; and the comparison that marks every item of a
-// downloaded database against it.
+// file's own version (filescomparison.h marks a downloaded database
+// against it).
 #include "model/generalinfoclass.h"
 #include "platform/dictionary.h"
+#include "updates/filescomparison.h"
 #include "updates/filesversiondataclass.h"
 
 #include <functional>
@@ -30,6 +31,5 @@ std::shared_ptr<GeneralinfoClass> ReadVersionDataFromHTML(const FolderItemPtr &f
 // A record built by scanning the data folder.
 FilesVersionDataPtr ScanDataFolder();
 FilesVersionDataPtr OpenCurrentVersionDatabase(bool allowScan);
-void Version_DoFilesComparison(const FilesVersionDataPtr &newData);
 
 } // namespace Updates

@@ -1,6 +1,8 @@
 #include "updates/updatesmodule.h"
 
 #include "core/globalmodule.h"
+#include "updates/filesdatabaseread.h"
+#include "updates/slicedwork.h"
 #include "updates/updatesite.h"
 #include "updates/updateverify.h"
 #include "updates/versiondatabases.h"
@@ -14,6 +16,11 @@ namespace {
 WindowFactory gWindowFactory;
 std::shared_ptr<UpdateWindowHooks> gWindow;
 SocketHolder gSocket;
+// The files version database that arrived, being read.
+std::unique_ptr<FilesDatabaseRead> gFilesRead;
+std::unique_ptr<SlicedWork> gFilesReadRun;
+
+void filesDatabaseRead();
 
 UpdateHttpSocket &socket()
 {
@@ -46,6 +53,21 @@ void showCheckError(const QString &title, int code, const QString &url)
                                            "version.  Error Code: ")
                             + detail);
     gWindow->setButtonCaption(QStringLiteral("OK"));
+    gWindow->setWheelVisible(false);
+}
+
+void showNoKey()
+{
+    if (!gWindow && !OpenUpdateWindow())
+        return;
+    if (gWindow->pane())
+        return; // a window showing its file list keeps it
+    gWindow->setTitle(QStringLiteral("Unable to check for a new version"));
+    gWindow->setExplanation(QStringLiteral(
+        "This copy of Vellomar Vado carries no key to check updates with, so nothing was downloaded."));
+    gWindow->setButtonCaption(QStringLiteral("OK"));
+    gWindow->setButtonVisible(true);
+    gWindow->setButtonEnabled(true);
     gWindow->setWheelVisible(false);
 }
 
@@ -96,6 +118,8 @@ void ReleaseSocket()
 
 void ClearState()
 {
+    gFilesReadRun.reset();
+    gFilesRead.reset();
     gSocket.reset();
     gWindow.reset();
 }
@@ -116,8 +140,10 @@ void Version_CheckAppVersion_Get(int caller)
         return;
     }
     if (PublicKey().isEmpty()) {
-        GlobalModule::xERROR(QStringLiteral("Updates.Version_CheckAppVersion_Get : This copy of Vellomar Vado carries no "
-                                            "key to check updates with, so nothing was downloaded."));
+        // The automatic check says nothing when it cannot check; the user who
+        // asked is told in the update window.
+        if (caller != 1)
+            showNoKey();
         return;
     }
     if (caller != 1) {
@@ -192,7 +218,18 @@ void Version_CheckFileDatabase_Get()
 
 void Version_CheckFileDatabase_Receive(const FolderItemPtr &file)
 {
-    const FilesVersionDataPtr record = ReadFilesVersionDataXML(file);
+    // A database of many items is read in slices; the slot stays taken meanwhile.
+    gFilesRead = std::make_unique<FilesDatabaseRead>(file);
+    gFilesReadRun = std::make_unique<SlicedWork>([] { return gFilesRead->step(); }, [] { filesDatabaseRead(); });
+    gFilesReadRun->start();
+}
+
+namespace {
+
+void filesDatabaseRead()
+{
+    const FilesVersionDataPtr record = gFilesRead->record();
+    gFilesRead.reset();
     if (!record) {
         Version_CheckFileDatabase_Error(2, gSocket ? gSocket->myURL : QString());
         return;
@@ -204,6 +241,8 @@ void Version_CheckFileDatabase_Receive(const FolderItemPtr &file)
     }
     gWindow->NewVersionDetected_SetupContainer(record);
 }
+
+} // namespace
 
 void Version_CheckFileDatabase_Error(int code, const QString &url)
 {

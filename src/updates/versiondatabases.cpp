@@ -21,19 +21,8 @@ const QString kItemTag = QStringLiteral("UpdateItem");
 // The last record of the tag among the document element's children.
 ObjectPtr readRecord(const FolderItemPtr &file, const QString &tag, const QString &caller)
 {
-    if (!file) {
-        Prompts::NilFileWarning(caller);
+    if (!UsableDatabaseFile(file, caller))
         return nullptr;
-    }
-    if (!file->Exists()) {
-        Prompts::FileDoesNotExistWarning(file, caller);
-        return nullptr;
-    }
-    if (file->Length() > kMaxDatabaseBytes) {
-        GlobalModule::xERROR(caller + QStringLiteral(" : the file is too large to be a version database! (")
-                             + file->AbsolutePath() + QStringLiteral(")"));
-        return nullptr;
-    }
     const std::optional<QByteArray> bytes = file->ReadAllBytes();
     if (!bytes) {
         Prompts::FileNotReadableWarning(file, caller);
@@ -92,6 +81,24 @@ bool writeLocal(const std::shared_ptr<Object> &record, const QString &tag, const
 }
 
 } // namespace
+
+bool UsableDatabaseFile(const FolderItemPtr &file, const QString &caller)
+{
+    if (!file) {
+        Prompts::NilFileWarning(caller);
+        return false;
+    }
+    if (!file->Exists()) {
+        Prompts::FileDoesNotExistWarning(file, caller);
+        return false;
+    }
+    if (file->Length() > kMaxDatabaseBytes) {
+        GlobalModule::xERROR(caller + QStringLiteral(" : the file is too large to be a version database! (")
+                             + file->AbsolutePath() + QStringLiteral(")"));
+        return false;
+    }
+    return true;
+}
 
 void RegisterClassTags()
 {

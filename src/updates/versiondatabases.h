@@ -15,6 +15,10 @@ constexpr qint64 kMaxDatabaseBytes = 64 * 1024 * 1024;
 // Most update items a files database may list; far more than any data folder holds.
 constexpr int kMaxUpdateItems = 100000;
 
+// Whether the file is there and small enough to be read as a version
+// database; what keeps it from being read is reported for caller.
+bool UsableDatabaseFile(const FolderItemPtr &file, const QString &caller);
+
 // Registers "UpdateItem", "FilesVersionData" and "AppVersionData" (once).
 void RegisterClassTags();
 

@@ -3,6 +3,7 @@
 // update site, installs what it lists and replaces the program itself.
 #include "appfixture.h"
 
+#include "support/testconsole.h"
 #include "support/waitfor.h"
 #include "app/app.h"
 #include "app/appservices.h"
@@ -16,11 +17,13 @@
 #include "updates/downloadsequence.h"
 #include "updates/testsite.h"
 #include "updates/updatesite.h"
+#include "updates/updateverify.h"
 #include "updates/updatesmodule.h"
 #include "updates/versiondatabases.h"
 #include "updates/widgets/updateinstallercontainer.h"
 #include "updates/ziptestarchive.h"
 #include "ui/controls/vl_listbox.h"
+#include "updates/widgets/explanationtext.h"
 #include "updates/widgets/updatesinstallerw.h"
 
 #include <QAction>
@@ -83,7 +86,7 @@ protected:
     void listFiles()
     {
         Menu1::instance()->Item(QStringLiteral("FileCheckforaNewVersion"))->trigger();
-        VL_TRY_VERIFY(pane());
+        VL_TRY_VERIFY(pane() && !window()->isPreparingList());
     }
     // A click where the user sees the button: through its window, at its
     // place, once the growing window holds it.
@@ -255,4 +258,55 @@ TEST_F(ProgramUpdates, SelfUpdateReplacesTheProgramAndStartsIt)
     EXPECT_EQ(Updates::OpenCurrentAppVersionDatabase()->myAppVersion, Updates::kAppBuild);
     VL_TRY_COMPARE(startedPrograms(), (QStringList{updater, path(QStringLiteral("Vellomar Vado.app/vellomar"))}));
     EXPECT_EQ(quits, 2);
+}
+
+TEST_F(ProgramUpdates, AutomaticCheckWithoutAKeyStaysQuiet)
+{
+    Updates::setPublicKey(QByteArray());
+    int beeps = 0;
+    Prompts::setBeepHook([&beeps] { ++beeps; });
+    app->Open();
+    ASSERT_TRUE(app->myVersionCheckTimer()) << "a normal start-up checks after five seconds";
+    TestConsole::Clear();
+    app->myVersionCheckTimer()->start(0); // its five seconds are up
+    VL_TRY_VERIFY(!app->myVersionCheckTimer());
+    QTest::qWait(20);
+    Prompts::setBeepHook({});
+    EXPECT_FALSE(Updates::myUpdateWindow());
+    EXPECT_TRUE(TestConsole::All().isEmpty()) << TestConsole::All().join(u'\n').toStdString();
+    EXPECT_EQ(beeps, 0);
+    EXPECT_FALSE(exists(QStringLiteral("vl_ErrorLog.txt")));
+    EXPECT_TRUE(site->requests.isEmpty());
+}
+
+TEST_F(ProgramUpdates, MenuCheckWithoutAKeySaysSoInTheUpdateWindow)
+{
+    Updates::setPublicKey(QByteArray());
+    app->Open();
+    TestConsole::Clear();
+    Menu1::instance()->Item(QStringLiteral("FileCheckforaNewVersion"))->trigger();
+    ASSERT_TRUE(window());
+    EXPECT_EQ(window()->TitleST->text(), QStringLiteral("Unable to check for a new version"));
+    EXPECT_EQ(window()->ExplainationST->text(),
+              QStringLiteral("This copy of Vellomar Vado carries no key to check updates with, so nothing was downloaded."));
+    EXPECT_EQ(window()->AlternateB->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(TestConsole::All().isEmpty());
+    EXPECT_TRUE(site->requests.isEmpty());
+    window()->AlternateB->click();
+    EXPECT_FALSE(Updates::myUpdateWindow());
+}
+
+TEST_F(ProgramUpdates, StartUpMigrationKeepsTheShippedCompletionList)
+{
+    // A data folder of the old layout: the help pages at its top, no User_Data.
+    QDir(dataPath(QStringLiteral("User_Data"))).removeRecursively();
+    makeDataFile(QStringLiteral("DiceFAQ.html"), "faq");
+    const QByteArray list = readFileAt(QStringLiteral(VL_SHIPPED_DATA_DIR "/Main_Data/TableData/ScriptsAutoCompleteList.xml"));
+    makeDataFile(QStringLiteral("Main_Data/TableData/ScriptsAutoCompleteList.xml"), list);
+    makeDataFile(QStringLiteral("Main_Data/TableData/My Table.xml"), "<Root/>");
+    app->Open();
+    EXPECT_EQ(readFile(QStringLiteral("VellomarData/Main_Data/TableData/ScriptsAutoCompleteList.xml")), list);
+    EXPECT_FALSE(exists(QStringLiteral("VellomarData/User_Data/TableData/ScriptsAutoCompleteList.xml")));
+    EXPECT_TRUE(exists(QStringLiteral("VellomarData/User_Data/TableData/My Table.xml")));
+    EXPECT_TRUE(exists(QStringLiteral("VellomarData/Main_Data/Documentation/DiceFAQ.html")));
 }

@@ -9,6 +9,8 @@
 #include "updates/updatescan.h"
 #include "updates/ziptestarchive.h"
 
+#include <QTimer>
+
 using namespace UpdatesTest;
 
 namespace {
@@ -120,6 +122,35 @@ TEST_F(DownloadSequence, CheckedFilesInstallAndTheFilesVersionIsRecorded)
     EXPECT_TRUE(seqWindow->rows.hidden);
     EXPECT_FALSE(seqWindow->rows.installing);
     EXPECT_GT(seqWindow->rows.refreshes, 0);
+}
+
+TEST_F(DownloadSequence, LargeFileInstallsWhileTheEventLoopRuns)
+{
+    QByteArray big(8 * 1024 * 1024, 'b');
+    big[100] = 'c';
+    siteFile(QStringLiteral("Main_Data/Big.bin"), big);
+    makeFile(QStringLiteral("VellomarData/Main_Data/Big.bin"), QByteArray(8 * 1024 * 1024, 'a'));
+    publish(1140, 2);
+    ASSERT_NO_FATAL_FAILURE(listFiles());
+    ASSERT_EQ(seqWindow->rows.rows.size(), 1u);
+    seqWindow->rows.rows[0].checked = true;
+    int turnsWhileInstalling = 0;
+    bool controlsOffWhileInstalling = true;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (seqWindow->sequence.installing()) {
+            ++turnsWhileInstalling;
+            controlsOffWhileInstalling = controlsOffWhileInstalling && !seqWindow->rows.controlsEnabled;
+        }
+    });
+    probe.start(0);
+    ASSERT_NO_FATAL_FAILURE(runToEnd());
+    probe.stop();
+    EXPECT_GT(turnsWhileInstalling, 1) << "the event loop ran between the pieces";
+    EXPECT_TRUE(controlsOffWhileInstalling);
+    EXPECT_EQ(states(), std::vector<int>{2});
+    EXPECT_EQ(readFile(QStringLiteral("VellomarData/Main_Data/Big.bin")), big);
+    EXPECT_EQ(readFile(QStringLiteral("InstallerBackups/Big.bin")), QByteArray(8 * 1024 * 1024, 'a'));
 }
 
 TEST_F(DownloadSequence, CorruptedFileShowsErrorAndInstallsNothing)

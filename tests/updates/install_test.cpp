@@ -160,3 +160,39 @@ TEST_F(InstallItems, RecordingUpdatesTheMatchingEntryOrAppends)
     EXPECT_EQ(back->itemAt(0)->Action, QStringLiteral("Do Not Update"));
     EXPECT_EQ(back->itemAt(1)->Path_From(), QStringLiteral("VellomarData:Main_Data:b.xml"));
 }
+
+TEST_F(InstallItems, LargeFileIsBackedUpAndWrittenInPieces)
+{
+    QByteArray old(5 * 1024 * 1024 + 17, 'o');
+    QByteArray fresh(6 * 1024 * 1024 + 3, 'n');
+    old[12345] = 'x';
+    fresh[4 * 1024 * 1024] = 'y';
+    makeFile(QStringLiteral("VellomarData/Main_Data/Big.bin"), old);
+    Updates::InstallItemJob job(itemFor(QStringLiteral("VellomarData:Main_Data:Big.bin"), QStringLiteral("Add - Replace")),
+                                download(fresh));
+    int steps = 1;
+    while (!job.step()) {
+        ++steps;
+        // Between pieces the old file is still whole where it was.
+        EXPECT_EQ(QFileInfo(dataPath(QStringLiteral("Main_Data/Big.bin"))).size(), old.size());
+    }
+    EXPECT_GT(steps, 6) << "one piece per step";
+    EXPECT_TRUE(job.ok());
+    EXPECT_EQ(readFile(QStringLiteral("VellomarData/Main_Data/Big.bin")), fresh);
+    EXPECT_EQ(readFile(QStringLiteral("InstallerBackups/Big.bin")), old);
+    EXPECT_FALSE(exists(QStringLiteral("download.vldownload")));
+}
+
+TEST_F(InstallItems, InstallStoppedHalfwayLeavesTheOldFile)
+{
+    makeFile(QStringLiteral("VellomarData/Main_Data/Big.bin"), QByteArray(3 * 1024 * 1024, 'o'));
+    {
+        Updates::InstallItemJob job(itemFor(QStringLiteral("VellomarData:Main_Data:Big.bin"), QStringLiteral("Add - Replace")),
+                                    download(QByteArray(6 * 1024 * 1024, 'n')));
+        for (int i = 0; i < 4; ++i)
+            ASSERT_FALSE(job.step());
+    }
+    EXPECT_EQ(readFile(QStringLiteral("VellomarData/Main_Data/Big.bin")), QByteArray(3 * 1024 * 1024, 'o'));
+    EXPECT_EQ(QDir(dataPath(QStringLiteral("Main_Data"))).entryList(QDir::Files), QStringList{QStringLiteral("Big.bin")})
+        << "no half-written file is left beside it";
+}

@@ -74,6 +74,22 @@ TEST_F(Migration, OldLayoutMovesTheUsersFiles)
     EXPECT_FALSE(exists(QStringLiteral("VellomarData/Main_Data/Notes")));
 }
 
+TEST_F(Migration, ShippedTablesTheProgramReadsStayInMainData)
+{
+    QDir(dataPath(QStringLiteral("User_Data"))).removeRecursively();
+    const QByteArray list = TempDataFolder::readFileAt(QStringLiteral(VL_SHIPPED_DATA_DIR "/Main_Data/TableData/ScriptsAutoCompleteList.xml"));
+    ASSERT_FALSE(list.isEmpty());
+    makeFile(QStringLiteral("VellomarData/Main_Data/TableData/ScriptsAutoCompleteList.xml"), list);
+    makeFile(QStringLiteral("VellomarData/Main_Data/TableData/The_Wise_VL.xml"), "sayings");
+    makeFile(QStringLiteral("VellomarData/Main_Data/TableData/Mine.xml"), "mine");
+    makeFile(QStringLiteral("VellomarData/DiceFAQ.html"), "faq");
+    ASSERT_TRUE(Updates::MoveToNewFileStructure(false));
+    EXPECT_EQ(readFile(QStringLiteral("VellomarData/Main_Data/TableData/ScriptsAutoCompleteList.xml")), list);
+    EXPECT_FALSE(exists(QStringLiteral("VellomarData/User_Data/TableData/ScriptsAutoCompleteList.xml")));
+    EXPECT_EQ(readFile(QStringLiteral("VellomarData/Main_Data/TableData/The_Wise_VL.xml")), QByteArray("sayings"));
+    EXPECT_EQ(readFile(QStringLiteral("VellomarData/User_Data/TableData/Mine.xml")), QByteArray("mine"));
+}
+
 TEST_F(Migration, MovesNeverReplaceAndFullFoldersStay)
 {
     QDir(dataPath(QStringLiteral("User_Data"))).removeRecursively();

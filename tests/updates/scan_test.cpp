@@ -3,6 +3,7 @@
 #include "updates/updatesfixture.h"
 
 #include "core/preferencekeys.h"
+#include "updates/filesdatabaseread.h"
 #include "updates/updatescan.h"
 
 using namespace UpdatesTest;
@@ -206,4 +207,99 @@ TEST_F(ScanAndCompare, LinksCountOnlyWhileTheyStayInTheDataFolder)
         SCOPED_TRACE(std::get<0>(cases[i]));
         EXPECT_EQ(database->itemAt(i)->Status, std::get<2>(cases[i]));
     }
+}
+
+TEST_F(ScanAndCompare, LargeDatabaseIsStreamedToTheRecordTheRecordReaderReads)
+{
+    // Past 8 MB a database is streamed; a long comment makes it so.
+    QByteArray text = TempDataFolder::readFileAt(QStringLiteral(VL_TEST_DATA_DIR "/updates/FilesVersionDatabase.xml"));
+    text.replace("<Root>", "<Root><!--" + QByteArray(9 * 1024 * 1024, 'p') + "-->");
+    makeFile(QStringLiteral("big.xml"), text);
+    const FilesVersionDataPtr whole = Updates::ReadFilesVersionDataXML(item(QStringLiteral("big.xml")));
+    ASSERT_TRUE(whole);
+    Updates::FilesDatabaseRead read(item(QStringLiteral("big.xml")));
+    int steps = 1;
+    while (!read.step())
+        ++steps;
+    EXPECT_GT(steps, 1) << "streamed, not read whole in its first step";
+    const FilesVersionDataPtr streamed = read.record();
+    ASSERT_TRUE(streamed);
+    EXPECT_EQ(streamed->myFilesVersion, whole->myFilesVersion);
+    ASSERT_EQ(streamed->myFilesList->Count(), whole->myFilesList->Count());
+    for (int i = 0; i < whole->myFilesList->Count(); ++i) {
+        const UpdateItemPtr a = whole->itemAt(i), b = streamed->itemAt(i);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(Updates::DatabaseText(b, QStringLiteral("UpdateItem")), Updates::DatabaseText(a, QStringLiteral("UpdateItem")))
+            << "item " << i;
+    }
+    EXPECT_TRUE(TestConsole::Errors().isEmpty());
+}
+
+TEST_F(ScanAndCompare, LargeLocalDatabaseTheReaderRefusesIsReportedAndTheFolderScanned)
+{
+    // Past 8 MB the local database is streamed; a long comment makes it so.
+    const QByteArray pad = "<!--" + QByteArray(9 * 1024 * 1024, 'p') + "-->";
+    const QByteArray item = "<ListData Type=\"UpdateItem\"><Path_From Type=\"String\">VellomarData:Main_Data:a.xml</Path_From>"
+                            "<FileVersion Type=\"Integer\">1</FileVersion></ListData>";
+    const QByteArray list = "<FilesVersionData Type=\"FilesVersionData\"><VersionFilesList Type=\"VariantList\">" + item
+        + "</VersionFilesList></FilesVersionData>";
+    struct Case {
+        const char *name;
+        QByteArray text;
+        QString report;
+    };
+    const std::vector<Case> cases = {
+        {"not xml", QByteArray(9 * 1024 * 1024, ' ') + "not xml at all", QStringLiteral("not valid XML")},
+        {"document type", "<?xml version=\"1.0\"?><!DOCTYPE Root [<!ENTITY e \"x\">]><Root>" + pad + list + "</Root>",
+         QStringLiteral("document type declaration")},
+        {"cut off", "<Root>" + pad + list.left(list.size() - 30), QStringLiteral("not valid XML")},
+        {"no files record", "<Root>" + pad + "<Other Type=\"String\">x</Other></Root>", QStringLiteral("scanned instead")},
+    };
+    makeFile(QStringLiteral("VellomarData/Main_Data/a.xml"), header(3));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestConsole::Clear();
+        makeFile(QStringLiteral("VellomarData/Main_Data/FilesLibrary/FilesVersionDatabase.xml"), c.text);
+        auto database = std::make_shared<FilesVersionDataClass>();
+        database->myFilesList->Append(Variant(offered(QStringLiteral("VellomarData:Main_Data:a.xml"), 3)));
+        Updates::Version_DoFilesComparison(database);
+        // The scan found version 3, not the database's 1.
+        EXPECT_EQ(database->itemAt(0)->Status, QStringLiteral("File is Current"));
+        const QString errors = TestConsole::Errors().join(QLatin1Char('\n'));
+        EXPECT_TRUE(errors.contains(c.report)) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(QStringLiteral("scanned instead"))) << errors.toStdString();
+    }
+    // Well formed, the same large file is read, not scanned.
+    TestConsole::Clear();
+    makeFile(QStringLiteral("VellomarData/Main_Data/FilesLibrary/FilesVersionDatabase.xml"), "<Root>" + pad + list + "</Root>");
+    auto database = std::make_shared<FilesVersionDataClass>();
+    database->myFilesList->Append(Variant(offered(QStringLiteral("VellomarData:Main_Data:a.xml"), 3)));
+    Updates::Version_DoFilesComparison(database);
+    EXPECT_EQ(database->itemAt(0)->Status, QStringLiteral("File Needs Update")) << "the database's version 1 counts";
+    EXPECT_TRUE(TestConsole::Errors().isEmpty());
+}
+
+TEST_F(ScanAndCompare, ComparisonOfManyItemsRunsInSlices)
+{
+    auto local = std::make_shared<FilesVersionDataClass>();
+    auto database = std::make_shared<FilesVersionDataClass>();
+    for (int i = 0; i < 10000; ++i) {
+        const QString path = QStringLiteral("VellomarData:Main_Data:Many:f%1.xml").arg(i);
+        local->myFilesList->Append(Variant(offered(path, 1)));
+        database->myFilesList->Append(Variant(offered(path, 1 + i % 2)));
+    }
+    ASSERT_TRUE(Updates::WriteFilesVersionDataXML(local, false));
+    Updates::FilesComparison comparison(database);
+    int steps = 1;
+    int lastDone = 0;
+    while (!comparison.step()) {
+        ++steps;
+        EXPECT_GE(comparison.itemsDone(), lastDone);
+        lastDone = comparison.itemsDone();
+    }
+    EXPECT_EQ(comparison.itemsDone(), 10000);
+    EXPECT_EQ(comparison.itemCount(), 10000);
+    EXPECT_GT(steps, 2) << "the work came in slices";
+    // None is on disk: every one is missing, whatever its version.
+    EXPECT_EQ(database->itemAt(9999)->Status, QStringLiteral("File is Missing!"));
 }

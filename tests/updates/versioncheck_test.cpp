@@ -7,6 +7,7 @@
 #include "updates/updatehttpsocket.h"
 
 #include <QFile>
+#include <QTimer>
 
 using namespace UpdatesTest;
 
@@ -70,6 +71,29 @@ TEST_F(VersionCheck, AutomaticCheckShowsNothingUnlessNewer)
     EXPECT_EQ(window()->button, QStringLiteral("Cancel"));
 }
 
+TEST_F(VersionCheck, LargeFilesDatabaseIsReadWhileTheEventLoopRuns)
+{
+    // Past 8 MB the database is streamed; a long comment makes it so.
+    // Its two items repeated make a database of many items.
+    QByteArray text = TempDataFolder::readFileAt(QStringLiteral(VL_TEST_DATA_DIR "/updates/FilesVersionDatabase.xml"));
+    const qsizetype first = text.indexOf("<ListData"), end = text.lastIndexOf("</ListData>") + 11;
+    text = text.left(first) + text.mid(first, end - first).repeated(2000) + text.mid(end);
+    text.replace("<Root>", "<Root><!--" + QByteArray(9 * 1024 * 1024, 'p') + "-->");
+    makeFile(QStringLiteral("FilesVersionDatabase.xml.vldownload"), text);
+    Updates::OpenUpdateWindow();
+    int turns = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { turns += window()->filesDatabase ? 0 : 1; });
+    probe.start(0);
+    Updates::Version_CheckFileDatabase_Receive(item(QStringLiteral("FilesVersionDatabase.xml.vldownload")));
+    EXPECT_FALSE(window()->filesDatabase) << "it returns at once and reads on from the event loop";
+    VL_TRY_VERIFY(window()->filesDatabase);
+    probe.stop();
+    EXPECT_GT(turns, 1) << "the event loop ran while the database was read";
+    EXPECT_EQ(window()->filesDatabase->myFilesList->Count(), 4000);
+    EXPECT_EQ(window()->filesDatabase->myFilesVersion, 13);
+}
+
 TEST_F(VersionCheck, BetaNamesAfterTheOracleAsked)
 {
     publish(1140, 0);
@@ -118,14 +142,71 @@ TEST_F(VersionCheck, UnverifiedDatabaseShowsServerErrorAndFreesTheSlot)
     }
 }
 
-TEST_F(VersionCheck, NoKeyDownloadsNothing)
+TEST_F(VersionCheck, NoKeyMenuCheckSaysSoInTheWindow)
 {
     publish(1141, 1);
     Updates::setPublicKey(QByteArray());
-    Updates::Version_CheckAppVersion_Get(0);
+    for (int caller : {0, 2}) {
+        SCOPED_TRACE(caller);
+        Updates::ClearState();
+        Updates::Version_CheckAppVersion_Get(caller);
+        ASSERT_TRUE(window());
+        EXPECT_EQ(window()->title, QStringLiteral("Unable to check for a new version"));
+        EXPECT_EQ(window()->explanationText, QStringLiteral("This copy of Vellomar Vado carries no key to check updates "
+                                                           "with, so nothing was downloaded."));
+        EXPECT_EQ(window()->button, QStringLiteral("OK"));
+        EXPECT_TRUE(window()->buttonVisible);
+        EXPECT_FALSE(window()->wheel);
+    }
     EXPECT_FALSE(Updates::myUpdateSocket());
     EXPECT_TRUE(site->requests.isEmpty());
-    EXPECT_EQ(TestConsole::Errors().size(), 1);
+    EXPECT_TRUE(TestConsole::All().isEmpty()) << "told in the window, not in the console";
+}
+
+TEST_F(VersionCheck, NoKeyAutomaticCheckStaysSilent)
+{
+    publish(1141, 1);
+    Updates::setPublicKey(QByteArray());
+    int beeps = 0;
+    Prompts::setBeepHook([&beeps] { ++beeps; });
+    Updates::Version_CheckAppVersion_Get(1);
+    QTest::qWait(20);
+    Prompts::setBeepHook({});
+    EXPECT_TRUE(windows.empty());
+    EXPECT_TRUE(TestConsole::All().isEmpty());
+    EXPECT_EQ(beeps, 0);
+    EXPECT_FALSE(exists(QStringLiteral("vl_ErrorLog.txt")));
+    EXPECT_FALSE(Updates::myUpdateSocket());
+    EXPECT_TRUE(site->requests.isEmpty());
+}
+
+TEST_F(VersionCheck, MissingSignatureNamesTheSignaturesAddress)
+{
+    publish(1141, 1);
+    struct Case {
+        const char *name;
+        QString database;
+        QString title;
+    };
+    const std::vector<Case> cases = {
+        {"application database", QStringLiteral("AppVersionDatabase.xml"), QStringLiteral("Server Error!")},
+        {"files database", QStringLiteral("FilesVersionDatabase.xml"),
+         QStringLiteral("While attempting to download the Files Database: Server Error!")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        publish(1141, 1);
+        QFile::remove(sitePath(c.database + QStringLiteral(".sig")));
+        Updates::ClearState();
+        ASSERT_NO_FATAL_FAILURE(check(0));
+        ASSERT_TRUE(window());
+        EXPECT_EQ(window()->title, c.title);
+        EXPECT_EQ(window()->explanationText,
+                  QStringLiteral("There was an error when attempting to contact the server to check for a new version.  "
+                                 "Error Code: URL Not found!  The file is missing on the server. Please relay this "
+                                 "information to the developer! (URL= ")
+                      + site->BaseUrl() + c.database + QStringLiteral(".sig )"));
+    }
 }
 
 TEST_F(VersionCheck, HttpFailuresShowTheirCodes)
@@ -198,13 +279,103 @@ TEST_F(VersionCheck, StalledTransferEndsAsATransportFailure)
 {
     publish(1141, 1);
     site->SetFault(QStringLiteral("AppVersionDatabase.xml"), UpdateSiteServer::Fault::Stall);
-    UpdateHttpSocket::setTransferTimeout(300);
+    const UpdateHttpSocket::Limits usual = UpdateHttpSocket::limits();
+    UpdateHttpSocket::Limits quick = usual;
+    quick.silenceMs = 300;
+    UpdateHttpSocket::setLimits(quick);
     check(0);
-    UpdateHttpSocket::setTransferTimeout(30000);
+    UpdateHttpSocket::setLimits(usual);
     ASSERT_TRUE(window());
     EXPECT_EQ(window()->title, QStringLiteral("Server Error!"));
     EXPECT_TRUE(window()->explanationText.contains(QStringLiteral("(Code: 102)")));
     EXPECT_FALSE(Updates::myUpdateSocket());
+}
+
+TEST_F(VersionCheck, FailureBodyIsCutOffAndTheConnectionClosed)
+{
+    publish(1141, 1);
+    site->streamLimit = qint64(256) << 20;
+    site->SetFault(QStringLiteral("AppVersionDatabase.xml"), UpdateSiteServer::Fault::EndlessFailure);
+    ASSERT_NO_FATAL_FAILURE(check(0));
+    ASSERT_TRUE(window());
+    EXPECT_EQ(window()->title, QStringLiteral("Server Error!"));
+    EXPECT_TRUE(window()->explanationText.contains(QStringLiteral("(Code: 500)")));
+    // The program hung up long before the server ran out of body to send.
+    VL_TRY_VERIFY(site->hungUpStreams == 1);
+    EXPECT_LT(site->streamedBytes, site->streamLimit / 4);
+}
+
+// A server that sends a byte now and then never falls silent long enough;
+// the overall deadline ends the check.
+class TricklingSite : public VersionCheck
+{
+protected:
+    void SetUp() override
+    {
+        VersionCheck::SetUp();
+        usual = UpdateHttpSocket::limits();
+        UpdateHttpSocket::Limits quick = usual;
+        quick.deadlineMs = 400;
+        quick.bytesPerSecond = 1024 * 1024;
+        UpdateHttpSocket::setLimits(quick);
+        site->trickleIntervalMs = 50;
+    }
+    void TearDown() override
+    {
+        UpdateHttpSocket::setLimits(usual);
+        VersionCheck::TearDown();
+    }
+    UpdateHttpSocket::Limits usual;
+};
+
+TEST_F(TricklingSite, MenuCheckPastItsDeadlineShowsATransferFailure)
+{
+    publish(1141, 1);
+    site->SetFault(QStringLiteral("AppVersionDatabase.xml"), UpdateSiteServer::Fault::Trickle);
+    ASSERT_NO_FATAL_FAILURE(check(0));
+    ASSERT_TRUE(window());
+    EXPECT_EQ(window()->title, QStringLiteral("Server Error!"));
+    EXPECT_TRUE(window()->explanationText.contains(QStringLiteral("(Code: 102)")));
+    EXPECT_TRUE(window()->explanationText.endsWith(QStringLiteral("AppVersionDatabase.xml )")));
+    EXPECT_FALSE(Updates::myUpdateSocket());
+}
+
+TEST_F(TricklingSite, AutomaticCheckPastItsDeadlineFreesTheSlotUnseen)
+{
+    publish(1141, 1);
+    site->SetFault(QStringLiteral("AppVersionDatabase.xml"), UpdateSiteServer::Fault::Trickle);
+    ASSERT_NO_FATAL_FAILURE(check(1));
+    EXPECT_TRUE(windows.empty());
+    EXPECT_FALSE(Updates::myUpdateSocket());
+    EXPECT_TRUE(TestConsole::All().isEmpty());
+}
+
+TEST_F(TricklingSite, DownloadPastItsDeadlineIsATransferFailure)
+{
+    siteFile(QStringLiteral("Main_Data/Slow.xml"), QByteArray(4096, 's'));
+    publish(1140, 2);
+    Updates::OpenUpdateWindow();
+    window()->hasPane = true;
+    site->SetFault(QStringLiteral("Slow.xml"), UpdateSiteServer::Fault::Trickle);
+    Updates::Version_DownloadFile_Get(QStringLiteral("Slow.xml"), QStringLiteral("VellomarData/Main_Data/Slow.xml"), 4096,
+                                      Updates::Sha256Hex(QByteArray(4096, 's')));
+    VL_TRY_VERIFY(!window()->paneRecorder.errors.empty());
+    EXPECT_EQ(window()->paneRecorder.errors.front().first, 102);
+    EXPECT_TRUE(window()->paneRecorder.received.empty());
+}
+
+TEST(UpdateTransferDeadline, GrowsWithTheAnnouncedSize)
+{
+    struct Case {
+        qint64 size;
+        qint64 deadline;
+    };
+    // A database gets a minute; a download a minute plus its size at 32 KB/s.
+    const Case cases[] = {{-1, 60000}, {0, 60000}, {32768, 61000}, {qint64(50) << 20, 60000 + 1600000}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(UpdateHttpSocket::DeadlineMs(c.size), c.deadline);
+    }
 }
 
 TEST_F(VersionCheck, OversizedDatabaseIsCutOff)

@@ -64,8 +64,11 @@ HighlightDefinitionPtr ScriptEditor_Container::LoadSyntaxDefinition()
 
 void ScriptEditor_Container::SetupAutoComplete()
 {
-    const FolderItemPtr f = FileNames_PathsModule::vl_GetFile(FileNames_PathsModule::TableDataFolder(kMainData),
-                                                              QStringLiteral("ScriptsAutoCompleteList.xml"));
+    // Shipped in Main_Data; an earlier start-up migration of the data folder
+    // may have moved it into User_Data.
+    const FolderItemPtr f = FileNames_PathsModule::vl_GetFileFromDataSets(
+        FileNames_PathsModule::MainAndUserDataSetNames(), QStringLiteral("ScriptsAutoCompleteList.xml"),
+        QStringLiteral("TableData"));
     if (!f) {
         GlobalModule::xERROR(QStringLiteral("ScriptEditor_Container.SetupAutoComplete: f was nil!"));
         return;

@@ -10,7 +10,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHttpServerRequest>
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <sodium.h>
 
@@ -70,6 +72,11 @@ bool UpdateSiteServer::handleRequest(const QHttpServerRequest &request, QTcpSock
         mStalled.push_back(std::make_unique<QHttpServerResponder>(std::move(responder)));
         return true;
     }
+    if (fault == Fault::EndlessFailure) {
+        mStalled.push_back(std::make_unique<QHttpServerResponder>(std::move(responder)));
+        streamEndlessFailure(*mStalled.back(), socket);
+        return true;
+    }
     if (fault == Fault::Redirect) {
         responder.write({{"Location", "http://127.0.0.1:1/elsewhere"}}, QHttpServerResponder::StatusCode::Found);
         return true;
@@ -95,8 +102,64 @@ bool UpdateSiteServer::handleRequest(const QHttpServerRequest &request, QTcpSock
         socket->disconnectFromHost();
         return true;
     }
+    if (fault == Fault::Trickle) {
+        mStalled.push_back(std::make_unique<QHttpServerResponder>(std::move(responder)));
+        trickle(*mStalled.back(), socket, body);
+        return true;
+    }
     responder.write(body, "application/octet-stream");
     return true;
+}
+
+void UpdateSiteServer::streamEndlessFailure(QHttpServerResponder &responder, QTcpSocket *socket)
+{
+    responder.writeStatusLine(QHttpServerResponder::StatusCode::InternalServerError);
+    responder.writeHeader("Content-Type", "text/html");
+    responder.writeHeader("Connection", "close");
+    // Without a length the body runs until the connection closes.
+    const QByteArray chunk(64 * 1024, 'e');
+    responder.writeBody(chunk);
+    streamedBytes += chunk.size();
+    const QPointer<QTcpSocket> guard(socket);
+    auto feed = [this, guard, chunk] {
+        if (!guard)
+            return;
+        while (guard->bytesToWrite() < 4 * chunk.size() && streamedBytes < streamLimit) {
+            guard->write(chunk);
+            streamedBytes += chunk.size();
+        }
+        if (streamedBytes >= streamLimit)
+            guard->disconnectFromHost();
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, feed);
+    connect(socket, &QTcpSocket::disconnected, this, [this] {
+        if (streamedBytes < streamLimit)
+            ++hungUpStreams;
+    });
+    feed();
+}
+
+void UpdateSiteServer::trickle(QHttpServerResponder &responder, QTcpSocket *socket, const QByteArray &body)
+{
+    responder.writeStatusLine(QHttpServerResponder::StatusCode::Ok);
+    responder.writeHeader("Content-Type", "application/octet-stream");
+    responder.writeHeader("Content-Length", QByteArray::number(body.size()));
+    if (body.isEmpty()) {
+        responder.writeBody(QByteArray());
+        return;
+    }
+    responder.writeBody(body.left(1));
+    auto *timer = new QTimer(socket); // goes with the connection
+    auto sent = std::make_shared<qsizetype>(1);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent] {
+        if (*sent >= body.size()) {
+            timer->stop();
+            return;
+        }
+        socket->write(body.mid(*sent, 1));
+        ++*sent;
+    });
+    timer->start(trickleIntervalMs);
 }
 
 void UpdateSiteServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)

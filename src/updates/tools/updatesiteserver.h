@@ -3,7 +3,7 @@
 // folder over HTTP on the loopback address, publishes a site in it (the two
 // version databases with every file's size and SHA-256, each database signed
 // with a given key), and on request answers 302, 404 or 500, stalls,
-// truncates or corrupts.
+// truncates or corrupts, answers 500 with a body without end, or trickles.
 #include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QHttpServerResponder>
@@ -15,7 +15,7 @@
 class UpdateSiteServer : public QAbstractHttpServer
 {
 public:
-    enum class Fault { None, Redirect, NotFound, ServerError, Stall, Truncate, Corrupt };
+    enum class Fault { None, Redirect, NotFound, ServerError, Stall, Truncate, Corrupt, EndlessFailure, Trickle };
 
     // Serves root: a request for "/a/b" answers the file root/a/b.
     explicit UpdateSiteServer(const QString &root);
@@ -32,6 +32,15 @@ public:
     void ClearFaults() { mFaults.clear(); }
     // Every path requested, in order.
     QStringList requests;
+
+    // EndlessFailure sends a 500 whose body runs until the client hangs up
+    // or streamLimit bytes went out; Trickle sends the file one byte every
+    // trickleIntervalMs.
+    qint64 streamLimit = qint64(1) << 30;
+    int trickleIntervalMs = 20000;
+    // Body bytes EndlessFailure sent, and its answers the client hung up on.
+    qint64 streamedBytes = 0;
+    int hungUpStreams = 0;
 
     // What Publish puts on the site.
     struct Publication {
@@ -54,6 +63,8 @@ protected:
 
 private:
     Fault faultFor(const QString &path) const;
+    void streamEndlessFailure(QHttpServerResponder &responder, QTcpSocket *socket);
+    void trickle(QHttpServerResponder &responder, QTcpSocket *socket, const QByteArray &body);
 
     QString mRoot;
     quint16 mPort = 0;

@@ -3,7 +3,8 @@
 //                 [--app-version N] [--files-version N] [--archive NAME.zip]]
 // FOLDER/apps/veroze/versions/data_files/VellomarData holds the data files; --publish
 // writes and signs the two databases first. --fault SUFFIX=KIND (redirect,
-// notfound, error, stall, truncate, corrupt) makes requests ending in SUFFIX fail.
+// notfound, error, stall, truncate, corrupt, endless: a 500 whose body never
+// ends, trickle: a byte every 20 s) makes requests ending in SUFFIX fail.
 #include "updates/tools/updatesiteserver.h"
 
 #include <QCommandLineParser>
@@ -49,7 +50,8 @@ int main(int argc, char **argv)
     const QHash<QString, UpdateSiteServer::Fault> kinds = {
         {QStringLiteral("redirect"), UpdateSiteServer::Fault::Redirect}, {QStringLiteral("notfound"), UpdateSiteServer::Fault::NotFound},
         {QStringLiteral("error"), UpdateSiteServer::Fault::ServerError}, {QStringLiteral("stall"), UpdateSiteServer::Fault::Stall},
-        {QStringLiteral("truncate"), UpdateSiteServer::Fault::Truncate}, {QStringLiteral("corrupt"), UpdateSiteServer::Fault::Corrupt}};
+        {QStringLiteral("truncate"), UpdateSiteServer::Fault::Truncate}, {QStringLiteral("corrupt"), UpdateSiteServer::Fault::Corrupt},
+        {QStringLiteral("endless"), UpdateSiteServer::Fault::EndlessFailure}, {QStringLiteral("trickle"), UpdateSiteServer::Fault::Trickle}};
     for (const QString &fault : parser.values(QStringLiteral("fault")))
         server.SetFault(fault.section(QLatin1Char('='), 0, 0), kinds.value(fault.section(QLatin1Char('='), 1)));
     std::printf("VELLOMAR_UPDATE_URL=%s\n", qPrintable(server.BaseUrl()));

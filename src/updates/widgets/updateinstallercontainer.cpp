@@ -11,6 +11,7 @@
 #include "ui/controls/vl_listbox.h"
 #include "ui/splitter/smartsplitterwidget.h"
 #include "updates/updatesite.h"
+#include "updates/slicedwork.h"
 #include "updates/updatesmodule.h"
 #include "updates/widgets/updatesinstallerw.h"
 
@@ -202,10 +203,30 @@ void UpdateInstaller_Container::PutFilesVersionDataToListbox()
         mList->SetCellCheck(row, 0, true);
         mList->SetCellTag(row, kProgressColumn, Variant(qint32(0)));
     }
+    // A refill replaces a fill still running, which lowers its count first.
+    if (isFilling() && myParentWindow)
+        myParentWindow->EndUpdating();
     if (myParentWindow)
         myParentWindow->StartUpdating();
-    for (int i = 0; i <= database->myFilesList->UBound(); ++i) {
-        const UpdateItemPtr item = database->itemAt(i);
+    // Many rows are added a slice at a time, with the buttons off meanwhile.
+    setControlsEnabled(false);
+    mFillNext = 0;
+    mFill = std::make_unique<Updates::SlicedWork>([this, database] { return fillSlice(database); },
+                                                  [this] { filled(); });
+    mFill->start();
+}
+
+bool UpdateInstaller_Container::isFilling() const
+{
+    return mFill && mFill->running();
+}
+
+bool UpdateInstaller_Container::fillSlice(const FilesVersionDataPtr &database)
+{
+    const Updates::SliceBudget budget;
+    const int last = database->myFilesList->UBound();
+    for (; mFillNext <= last && budget.left(); ++mFillNext) {
+        const UpdateItemPtr item = database->itemAt(mFillNext);
         if (!item)
             continue;
         const bool quiet = Text::Equals(item->Status, QStringLiteral("File is Current"))
@@ -218,11 +239,17 @@ void UpdateInstaller_Container::PutFilesVersionDataToListbox()
         mList->SetCellTag(row, 0, Variant(item));
         mList->SetCellTag(row, kProgressColumn, Variant(qint32(0)));
     }
+    return mFillNext > last;
+}
+
+void UpdateInstaller_Container::filled()
+{
     if (mList->ListCount() > 0)
         mList->SetListIndex(0);
     else
         mDetails->clear();
     FileListLB_Change();
+    setControlsEnabled(true);
     if (myParentWindow)
         myParentWindow->EndUpdating();
 }

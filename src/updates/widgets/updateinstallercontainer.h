@@ -29,7 +29,9 @@ public:
     FilesVersionDataPtr filesVersionDatabase() const { return mSequence.myFilesVersionDatabase; }
     Updates::DownloadSequence &sequence() { return mSequence; }
 
+    // Refills the list, a slice of rows per turn of the event loop.
     void PutFilesVersionDataToListbox();
+    bool isFilling() const;
     void PutUpdateItemToField(const UpdateItemPtr &item);
     void PutUpdateAppToField(const AppVersionDataPtr &app);
     // Draws the completion mark of a row: "Done" on green or "Error" on red.
@@ -67,8 +69,12 @@ private:
     void FileListLB_Change();
     bool FileListLB_CellTextPaint(QPainter &g, int row, int column, const QRect &cell);
     void CancelB_Action();
+    bool fillSlice(const FilesVersionDataPtr &database);
+    void filled();
 
     Updates::DownloadSequence mSequence{*this};
+    std::unique_ptr<Updates::SlicedWork> mFill;
+    int mFillNext = 0;
     QSize mLaidOut{578, 480}; // the size the controls are placed for
     QCheckBox *mShowAll = nullptr;
     QLabel *mBeta = nullptr;

@@ -6,10 +6,12 @@
 #include "ui/shell/menubar.h"
 #include "ui/shell/pictures.h"
 #include "ui/windows/windowstuffmodule.h"
-#include "updates/updatescan.h"
+#include "updates/filescomparison.h"
+#include "updates/slicedwork.h"
 #include "updates/updatesite.h"
 #include "updates/updatesmodule.h"
 #include "updates/versiondatabases.h"
+#include "updates/widgets/explanationtext.h"
 #include "updates/widgets/progresswheel.h"
 #include "updates/widgets/updateinstallercontainer.h"
 
@@ -53,16 +55,20 @@ QPixmap iconPicture(int side)
                                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
+QFont textFont(QFont font, bool bold)
+{
+    font.setPointSize(12);
+    font.setBold(bold);
+    return font;
+}
+
 QLabel *textLabel(QWidget *parent, const QString &name, bool bold)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont font = label->font();
-    font.setPointSize(12);
-    font.setBold(bold);
-    label->setFont(font);
+    label->setFont(textFont(label->font(), bold));
     return label;
 }
 
@@ -79,7 +85,9 @@ UpdatesInstallerW::UpdatesInstallerW() : ModifiedDotWindowClass(nullptr, Qt::Win
     Canvas1->setPixmap(iconPicture(100));
     TitleST = textLabel(this, QStringLiteral("TitleST"), true);
     TitleST->setGeometry(132, 14, 380, 37);
-    ExplainationST = textLabel(this, QStringLiteral("ExplainationST"), false);
+    ExplainationST = new ExplanationText(this);
+    ExplainationST->setObjectName(QStringLiteral("ExplainationST"));
+    ExplainationST->setFont(textFont(ExplainationST->font(), false));
     ExplainationST->setGeometry(132, 55, 380, 93);
     AlternateB = new QPushButton(this);
     AlternateB->setObjectName(QStringLiteral("AlternateB"));
@@ -223,7 +231,36 @@ void UpdatesInstallerW::NewVersionDetected_SetupContainer(const FilesVersionData
         GlobalModule::xERROR(QStringLiteral("UpdatesInstallerW.NewVersionDetected_SetupContainer : myUpdateContainer is Nil!!!"));
         return;
     }
-    Updates::Version_DoFilesComparison(database);
+    // A database of many items is compared in slices, with the pane's
+    // buttons off until its list is filled.
+    myUpdateContainer->setControlsEnabled(false);
+    mComparison = std::make_unique<Updates::FilesComparison>(database);
+    mComparisonRun = std::make_unique<Updates::SlicedWork>(
+        [this] {
+            const bool done = mComparison->step();
+            if (done || mComparison->itemCount() == 0)
+                return done;
+            if (mComparison->readingInstalled())
+                setExplanation(QStringLiteral("Reading the list of your installed files..."));
+            else
+                setExplanation(QStringLiteral("Comparing the updated files with yours... (%1 of %2)")
+                                   .arg(mComparison->itemsDone())
+                                   .arg(mComparison->itemCount()));
+            return done;
+        },
+        [this, database] { showFileList(database); });
+    mComparisonRun->start();
+}
+
+bool UpdatesInstallerW::isPreparingList() const
+{
+    return (mComparisonRun && mComparisonRun->running()) || (myUpdateContainer && myUpdateContainer->isFilling());
+}
+
+void UpdatesInstallerW::showFileList(const FilesVersionDataPtr &database)
+{
+    if (!myUpdateContainer)
+        return;
     myUpdateContainer->setFilesVersionDatabase(database);
     myUpdateContainer->PutFilesVersionDataToListbox();
     setExplanation(QStringLiteral("The following files have been updated.  Please place a checkmark next to files you wish to update."));

@@ -8,6 +8,14 @@
 
 #include <QPointer>
 
+#include <memory>
+
+namespace Updates {
+class FilesComparison;
+class SlicedWork;
+}
+
+class ExplanationText;
 class QLabel;
 class QPushButton;
 class ProgressWheel;
@@ -36,13 +44,16 @@ public:
     void ShrinkWindow() override;
     void closeWindow() override;
 
+    // The downloaded database is being compared or its list filled.
+    bool isPreparingList() const;
+
     void Embedd_UpdaterContainer();
     void SetWindow_Resize(bool resizable);
     void AlternateB_Action();
 
     QLabel *Canvas1 = nullptr;
     QLabel *TitleST = nullptr;
-    QLabel *ExplainationST = nullptr;
+    ExplanationText *ExplainationST = nullptr;
     QPushButton *AlternateB = nullptr;
     ProgressWheel *ProgressWheel1 = nullptr;
 
@@ -63,6 +74,10 @@ protected:
 private:
     // Redraws now and lets the event loop run one pass before an animation.
     void settle();
+    // Hands the compared database to the pane, which lists it.
+    void showFileList(const FilesVersionDataPtr &database);
 
     bool mGrowing = false;
+    std::unique_ptr<Updates::FilesComparison> mComparison;
+    std::unique_ptr<Updates::SlicedWork> mComparisonRun;
 };

@@ -148,6 +148,20 @@ TEST_F(ScriptPane, MissingWordFileReportsOnceAndTabAlwaysInsertsATab)
     EXPECT_EQ(pane->ScriptEF->Text(), QStringLiteral("Di\t"));
 }
 
+TEST_F(ScriptPane, WordFileAnEarlierMigrationMovedIntoUserDataStillCompletes)
+{
+    // Older start-up migrations moved the shipped list along with the user's tables.
+    makeFolder(QStringLiteral("VellomarData/User_Data/TableData"));
+    ASSERT_TRUE(QFile::rename(dataPath(QStringLiteral("Main_Data/TableData/ScriptsAutoCompleteList.xml")),
+                              dataPath(QStringLiteral("User_Data/TableData/ScriptsAutoCompleteList.xml"))));
+    ScriptEditor_Container *pane = openScript(QStringLiteral("Pri"));
+    EXPECT_TRUE(TestConsole::Errors().isEmpty()) << TestConsole::Errors().join(u'\n').toStdString();
+    pane->ScriptEF->setFocus();
+    pane->ScriptEF->setSelStart(3);
+    pane->ScriptEF->HandleKeyDown(QStringLiteral("\t"));
+    EXPECT_EQ(pane->ScriptEF->Text(), QStringLiteral("Print"));
+}
+
 TEST_F(ScriptPane, NonTableItemsAreSkippedAndTheRestRead)
 {
     writeWordFile(QStringLiteral("<subtable Type=\"String\">odd</subtable>")

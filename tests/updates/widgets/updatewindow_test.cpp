@@ -6,6 +6,7 @@
 #include "support/waitfor.h"
 #include "ui/controls/vl_listbox.h"
 #include "updates/updatescan.h"
+#include "updates/widgets/explanationtext.h"
 #include "updates/widgets/progresswheel.h"
 #include "updates/widgets/updateinstallercontainer.h"
 #include "updates/widgets/updatesinstallerw.h"
@@ -16,8 +17,13 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QTimer>
 
 using namespace UpdatesTest;
 
@@ -52,7 +58,13 @@ protected:
     void check(int caller)
     {
         Updates::Version_CheckAppVersion_Get(caller);
-        VL_TRY_VERIFY(!Updates::myUpdateSocket() || (shown() && shown()->myUpdateContainer));
+        VL_TRY_VERIFY(!Updates::myUpdateSocket() || (shown() && shown()->myUpdateContainer && !shown()->isPreparingList()));
+    }
+    // Fills the pane's list and waits until every row is in.
+    static void fill(UpdateInstaller_Container *pane)
+    {
+        pane->PutFilesVersionDataToListbox();
+        VL_TRY_VERIFY(!pane->isFilling());
     }
     // The window grown to hold the file list pane.
     void openGrown()
@@ -118,6 +130,93 @@ TEST_F(UpdateWindow, ServerErrorAndTheButtonClosesTheWindow)
     VL_TRY_VERIFY(!window);
 }
 
+TEST_F(UpdateWindow, ServerErrorShowsTheWholeAddress)
+{
+    publish(1141, 1);
+    QFile::remove(sitePath(QStringLiteral("AppVersionDatabase.xml.sig")));
+    ASSERT_NO_FATAL_FAILURE(check(0));
+    UpdatesInstallerW *window = shown();
+    ASSERT_TRUE(window);
+    ExplanationText *text = window->ExplainationST;
+    const QString address = site->BaseUrl() + QStringLiteral("AppVersionDatabase.xml.sig");
+    EXPECT_TRUE(text->text().endsWith(QStringLiteral("(URL= ") + address + QStringLiteral(" )")));
+    EXPECT_EQ(text->geometry(), QRect(132, 55, 380, 93));
+    // Every line of the text fits the width (the address wraps), and what
+    // is below the field's height can be scrolled to.
+    const int width = text->viewport()->width();
+    int lines = 0;
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i, ++lines)
+            EXPECT_LE(layout->lineAt(i).naturalTextWidth(), width) << "line " << lines;
+    }
+    EXPECT_GT(lines, 1);
+    QScrollBar *bar = text->verticalScrollBar();
+    const int lineHeight = QFontMetrics(text->font()).lineSpacing();
+    if (lines * lineHeight > text->viewport()->height()) {
+        // The field shows its scroll bar once it has laid itself out.
+        VL_TRY_VERIFY(bar->isVisible());
+        EXPECT_GT(bar->maximum(), 0) << "the rest can be scrolled to";
+    }
+    screenshot(window, "update_window_missing_signature.png");
+    bar->setValue(bar->maximum());
+    screenshot(window, "update_window_missing_signature_scrolled.png");
+}
+
+TEST_F(UpdateWindow, ManyItemsAreComparedAndListedWhileTheWindowAnswers)
+{
+    // Items the data folder lacks: every one is listed.
+    auto database = std::make_shared<FilesVersionDataClass>();
+    for (int i = 0; i < 3000; ++i) {
+        auto entry = item(QStringLiteral("f%1.xml").arg(i), QString(), false);
+        entry->setPath_From(QStringLiteral("VellomarData:Main_Data:Many:f%1.xml").arg(i));
+        entry->setPath_Target(entry->Path_From());
+        database->myFilesList->Append(Variant(entry));
+    }
+    Updates::OpenUpdateWindow();
+    UpdatesInstallerW *window = shown();
+    window->myDownloadedAppVersionData = std::make_shared<AppVersionDataClass>();
+    window->NewVersionDetected_SetupContainer(database);
+    UpdateInstaller_Container *pane = window->myUpdateContainer;
+    ASSERT_TRUE(pane);
+    // It returns at once; the buttons stay off until the list is full.
+    EXPECT_TRUE(window->isPreparingList());
+    EXPECT_LT(pane->FileListLB()->ListCount(), 3000);
+    int turns = 0;
+    bool buttonsOffWhileBusy = true;
+    QStringList progress;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        ++turns;
+        if (window->isPreparingList() && !progress.contains(window->ExplainationST->text()))
+            progress.append(window->ExplainationST->text());
+        if (window->isPreparingList())
+            buttonsOffWhileBusy = buttonsOffWhileBusy && !pane->UpdateB()->isEnabled() && !pane->CancelB()->isEnabled()
+                && !pane->ShowAllFilesCB()->isEnabled();
+    });
+    probe.start(0);
+    VL_TRY_VERIFY_WITH_TIMEOUT(!window->isPreparingList(), 30000);
+    probe.stop();
+    EXPECT_GT(turns, 2) << "the event loop ran while the list was prepared";
+    // Progress shows while the list is prepared: the reading, then the count
+    // of the comparison, then, while the rows go in, the list's own text.
+    progress.removeAll(QStringLiteral("The following files have been updated.  Please place a checkmark next to files you "
+                                      "wish to update."));
+    const QRegularExpression shown(QStringLiteral("^(Reading the list of your installed files\\.\\.\\.|Comparing the "
+                                                  "updated files with yours\\.\\.\\. \\(\\d+ of 3000\\))$"));
+    EXPECT_FALSE(progress.isEmpty());
+    for (const QString &text : progress)
+        EXPECT_TRUE(shown.match(text).hasMatch() || text.isEmpty()) << text.toStdString();
+    EXPECT_TRUE(buttonsOffWhileBusy);
+    EXPECT_EQ(pane->FileListLB()->ListCount(), 3000);
+    EXPECT_EQ(pane->FileListLB()->topLevelItem(2999)->text(3), QStringLiteral("File is Missing!"));
+    EXPECT_TRUE(pane->UpdateB()->isEnabled());
+    EXPECT_TRUE(pane->CancelB()->isEnabled());
+    EXPECT_EQ(window->ExplainationST->text(),
+              QStringLiteral("The following files have been updated.  Please place a checkmark next to files you wish to update."));
+    EXPECT_FALSE(window->IsUpdating()) << "the window may close again";
+}
+
 TEST_F(UpdateWindow, FileListShowsWhatNeedsAttention)
 {
     siteFile(QStringLiteral("Main_Data/New.xml"), "<Root/>");
@@ -149,14 +248,16 @@ TEST_F(UpdateWindow, ShowAllFilesKeepsTheUsersChoices)
     database->myFilesList->Append(Variant(item(QStringLiteral("b.xml"), QStringLiteral("file is current"), false)));
     database->myFilesList->Append(Variant(item(QStringLiteral("c.xml"), QStringLiteral("Update File is Older!"), false)));
     pane->setFilesVersionDatabase(database);
-    pane->PutFilesVersionDataToListbox();
+    ASSERT_NO_FATAL_FAILURE(fill(pane));
     EXPECT_EQ(names(pane->FileListLB()), QStringList{QStringLiteral("a.xml")});
     pane->FileListLB()->SetCellCheck(0, 0, false);
     pane->FileListLB()->CellAction(0, 0);
     pane->ShowAllFilesCB()->setChecked(true);
+    VL_TRY_VERIFY(!pane->isFilling());
     EXPECT_EQ(names(pane->FileListLB()), (QStringList{QStringLiteral("a.xml"), QStringLiteral("b.xml"), QStringLiteral("c.xml")}));
     EXPECT_FALSE(pane->FileListLB()->CellCheck(0, 0));
     pane->ShowAllFilesCB()->setChecked(false);
+    VL_TRY_VERIFY(!pane->isFilling());
     EXPECT_FALSE(pane->FileListLB()->CellCheck(0, 0));
     EXPECT_EQ(pane->FileListLB()->ListIndex(), 0);
     EXPECT_TRUE(pane->InstallMessageEF()->toPlainText().startsWith(QStringLiteral("File Version: ")));
@@ -178,7 +279,7 @@ TEST_F(UpdateWindow, ProgressColumnShowsEachDownloadState)
     for (const char *name : {"Weapons.xml", "Armour.xml", "Spells.xml"})
         database->myFilesList->Append(Variant(item(QString::fromLatin1(name), QStringLiteral("File Needs Update"), true)));
     pane->setFilesVersionDatabase(database);
-    pane->PutFilesVersionDataToListbox();
+    ASSERT_NO_FATAL_FAILURE(fill(pane));
     window->setExplanation(QStringLiteral("The following files have been updated.  Please place a checkmark next to files you wish to update."));
     ASSERT_EQ(pane->FileListLB()->ListCount(), 4);
     pane->sequence().myCurrentDownloadIndex = 1;
@@ -212,7 +313,7 @@ TEST_F(UpdateWindow, ApplicationRowCannotBeUnchecked)
     window->Embedd_UpdaterContainer();
     UpdateInstaller_Container *pane = window->myUpdateContainer;
     pane->setFilesVersionDatabase(std::make_shared<FilesVersionDataClass>());
-    pane->PutFilesVersionDataToListbox();
+    ASSERT_NO_FATAL_FAILURE(fill(pane));
     EXPECT_TRUE(pane->FileListLB()->CellClick(0, 0, 5, 5));
     EXPECT_FALSE(pane->FileListLB()->CellClick(0, 1, 5, 5));
     EXPECT_TRUE(pane->FileListLB()->MouseDown(40, 16));
