@@ -41,6 +41,7 @@ void TextLine::addWord(const TextSegment &segment)
 void TextLine::ParseLine(const GapBuffer &buffer, Color color)
 {
     mWords.clear();
+    mRunWidths.reset();
     const int n = length();
     int p = 0;
     auto make = [&](int at, int len, int type) { return TextSegment(at, len, type, color, Color(), false, false, false); };
@@ -104,6 +105,7 @@ HighlightContextPtr TextLine::Highlight(const HighlightDefinition *definition, c
                                         const HighlightContextPtr &startContext, Color defaultColor)
 {
     mWords.clear();
+    mRunWidths.reset();
     LineSymbols.reset();
     mHighlighted = false;
     if (length() == 0)
@@ -121,6 +123,71 @@ HighlightContextPtr TextLine::Highlight(const HighlightDefinition *definition, c
     LineSymbols = definition->ScanSymbols(text);
     mHighlighted = true;
     return Context;
+}
+
+bool TextLine::HighlightPiece(const HighlightDefinition *definition, const GapBuffer &buffer, Colouring &colouring,
+                              int pieceLength)
+{
+    const int start = colouring.position;
+    const int rest = length() - start;
+    const bool last = rest <= pieceLength;
+    const int count = last ? rest : pieceLength;
+    const size_t before = colouring.words.size();
+    HighlightContextPtr open;
+    if (last) {
+        open = definition->highlight(buffer.getText(offset + start, count) + u'\r', colouring.words, colouring.context);
+        if (colouring.words.size() > before)
+            colouring.words.pop_back();
+    } else {
+        open = definition->highlight(buffer.getText(offset + start, count), colouring.words, colouring.context);
+    }
+    int next = start + count;
+    for (size_t k = before; k < colouring.words.size(); ++k)
+        colouring.words[k].offset += start;
+    // Outside any block, the last token may be cut short by the piece's end:
+    // the next piece starts again at it.
+    if (!last && !open && colouring.words.size() > before + 1) {
+        next = colouring.words.back().offset;
+        colouring.words.pop_back();
+    }
+    colouring.position = next;
+    colouring.context = open;
+    if (!last)
+        return false;
+    mWords = std::move(colouring.words);
+    colouring.words.clear();
+    mRunWidths.reset();
+    const QString text = buffer.getText(offset, length());
+    Context = open;
+    isBlockStart = definition->isBlockStart(text) != 0;
+    isBlockEnd = definition->isBlockEnd(text);
+    LineSymbols = definition->ScanSymbols(text);
+    mHighlighted = true;
+    return true;
+}
+
+void TextLine::shiftWords(int column, int delta)
+{
+    if (mWords.empty() || delta == 0)
+        return;
+    size_t k = 0;
+    while (k < mWords.size() && mWords[k].EndOffset() <= column)
+        ++k;
+    if (k == mWords.size()) {
+        // Typed at the end of the line: the last segment takes it.
+        if (delta > 0) {
+            mWords.back().setLength(mWords.back().length() + delta);
+            mWords.back().width = -1;
+        }
+        return;
+    }
+    TextSegment &hit = mWords[k];
+    hit.setLength(std::max(hit.length() + delta, 0));
+    hit.width = -1;
+    for (size_t j = k + 1; j < mWords.size(); ++j)
+        mWords[j].offset += delta;
+    if (hit.length() == 0)
+        mWords.erase(mWords.begin() + std::ptrdiff_t(k));
 }
 
 const TextSegment *TextLine::LocalSegmentForXPos(double x) const
@@ -183,6 +250,86 @@ QString TextLine::measuredText(const GapBuffer &buffer, const TextSegment &s, bo
     }
 }
 
+TextLine::RunWidths &TextLine::runWidths(TextMeasure &g, const TextSegment &s, bool bold, bool italic)
+{
+    if (!mRunWidths)
+        mRunWidths = std::make_unique<std::vector<RunWidths>>();
+    const QString font = g.fontName();
+    const int size = g.fontSize();
+    for (RunWidths &r : *mRunWidths)
+        if (r.offset == s.offset && r.length == s.length() && r.bold == bold && r.italic == italic) {
+            if (r.font != font || r.size != size) {
+                r.font = font;
+                r.size = size;
+                r.ends.clear();
+            }
+            return r;
+        }
+    RunWidths made;
+    made.offset = s.offset;
+    made.length = s.length();
+    made.font = font;
+    made.size = size;
+    made.bold = bold;
+    made.italic = italic;
+    mRunWidths->push_back(std::move(made));
+    return mRunWidths->back();
+}
+
+double TextLine::prefixWidth(const GapBuffer &buffer, TextMeasure &g, const TextSegment &s, int n, bool bold,
+                             bool italic)
+{
+    n = std::clamp(n, 0, s.length());
+    if (n == 0)
+        return 0;
+    const int start = offset + s.offset;
+    if (s.length() <= kLongRun)
+        return g.stringWidth(buffer.getText(start, n), bold, italic, false);
+    RunWidths &r = runWidths(g, s, bold, italic);
+    const int blocks = n / RunWidths::kBlock;
+    while (int(r.ends.size()) < blocks) {
+        const int from = int(r.ends.size()) * RunWidths::kBlock;
+        double w = r.ends.empty() ? 0 : r.ends.back();
+        for (int c = from; c < from + RunWidths::kBlock; ++c)
+            w += g.charWidth(buffer.charAt(start + c), bold, italic);
+        r.ends.push_back(w);
+    }
+    double w = blocks > 0 ? r.ends[size_t(blocks - 1)] : 0;
+    for (int c = blocks * RunWidths::kBlock; c < n; ++c)
+        w += g.charWidth(buffer.charAt(start + c), bold, italic);
+    return w;
+}
+
+int TextLine::columnReaching(const GapBuffer &buffer, TextMeasure &g, const TextSegment &s, double target, bool bold,
+                             bool italic)
+{
+    int lo = 0;
+    int hi = s.length();
+    if (prefixWidth(buffer, g, s, hi, bold, italic) < target)
+        return hi;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (prefixWidth(buffer, g, s, mid, bold, italic) >= target)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+double TextLine::wholeWidth(const GapBuffer &buffer, TextMeasure &g, TextSegment &s, bool lineEndAsSpace)
+{
+    if (s.lastFont != g.fontName() || s.lastSize != g.fontSize())
+        s.width = -1;
+    if (s.width >= 0)
+        return s.width;
+    if (s.Type == LineEnd)
+        return g.stringWidth(lineEndAsSpace ? QStringLiteral(" ") : QString(), s.bold, s.italic, s.underline);
+    if (s.Type == Text)
+        return prefixWidth(buffer, g, s, s.length(), s.bold, s.italic);
+    return g.stringWidth(measuredText(buffer, s, false), s.bold, s.italic, s.underline);
+}
+
 double TextLine::TextWidth(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int count)
 {
     if (count == 0)
@@ -197,30 +344,39 @@ double TextLine::TextWidth(const GapBuffer &buffer, TextMeasure &g, bool lineEnd
     if (mWords.empty())
         return 0;
     double total = 0;
-    const QString font = g.fontName();
-    const int size = g.fontSize();
     for (TextSegment &s : mWords) {
-        if (s.lastFont != font || s.lastSize != size)
-            s.width = -1;
         const bool whole = s.EndOffset() <= count;
-        if (s.width >= 0 && whole) {
-            total += s.width;
-        } else {
-            QString text;
-            if (s.Type == LineEnd)
-                text = lineEndAsSpace ? QStringLiteral(" ") : QString();
-            else if (s.Type == Text && !whole)
-                text = buffer.getText(offset + s.offset, count - s.offset);
-            else
-                text = measuredText(buffer, s, false);
-            total += g.stringWidth(text, s.bold, s.italic, s.underline);
-        }
-        s.lastFont = font;
-        s.lastSize = size;
+        if (whole)
+            total += wholeWidth(buffer, g, s, lineEndAsSpace);
+        else if (s.Type == Text)
+            total += prefixWidth(buffer, g, s, count - s.offset, s.bold, s.italic);
+        else
+            total += wholeWidth(buffer, g, s, lineEndAsSpace);
         if (s.EndOffset() >= count)
             break;
     }
     return total;
+}
+
+int TextLine::ColumnAtX(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, double x)
+{
+    if (mWords.empty())
+        ParseLine(buffer, Color());
+    double e = 0;
+    for (TextSegment &s : mWords) {
+        const double w = wholeWidth(buffer, g, s, lineEndAsSpace);
+        if (x < e + w) {
+            if (s.Type != Text || s.length() == 1)
+                return x < e + w / 2 ? s.offset : s.EndOffset();
+            // The first column past x; the nearer edge of its character wins.
+            const int c = std::max(columnReaching(buffer, g, s, x - e, s.bold, s.italic), 1);
+            const double left = prefixWidth(buffer, g, s, c - 1, s.bold, s.italic);
+            const double right = prefixWidth(buffer, g, s, c, s.bold, s.italic);
+            return s.offset + (x - e < (left + right) / 2 ? c - 1 : c);
+        }
+        e += w;
+    }
+    return length();
 }
 
 void TextLine::AppendHighlightedWords(std::vector<CharSelectionPtr> &list, int lineIndex) const

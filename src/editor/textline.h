@@ -34,11 +34,35 @@ public:
     // returns the context open at its end.
     HighlightContextPtr Highlight(const HighlightDefinition *definition, const GapBuffer &buffer,
                                   const HighlightContextPtr &startContext, Color defaultColor);
+    // Colouring in pieces, for a line too long to colour within one slice
+    // of the idle highlighter: the state carried from piece to piece.
+    struct Colouring {
+        int position = 0;
+        HighlightContextPtr context;
+        std::vector<TextSegment> words;
+    };
+    // Colours about pieceLength characters from colouring.position on;
+    // true when the line is done, its segments, context and markers then set
+    // as Highlight sets them. A token cut at the piece's end is coloured
+    // again from its start with the next piece.
+    bool HighlightPiece(const HighlightDefinition *definition, const GapBuffer &buffer, Colouring &colouring,
+                        int pieceLength);
+    // Keeps the segments in step with delta characters typed (delta > 0) or
+    // deleted at column, until the line is coloured again.
+    void shiftWords(int column, int delta);
     const TextSegment *LocalSegmentForXPos(double x) const;
     void setTabWidth(int tabWidth);
     int TotalWidth() const { return int(width); }
     int ScreenWidth() const { return int(width); }
     double TextWidth(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int count);
+    // The column whose left edge is nearest to x (pixels from the line's
+    // start), found by bisecting the cumulative widths: no column is
+    // measured one by one.
+    int ColumnAtX(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, double x);
+
+    // Runs of text longer than this are measured a character at a time in
+    // blocks whose widths are kept, and drawn only where they are in view.
+    static constexpr int kLongRun = 1024;
 
     // Draws the line from x on the baseline y; foldTrail is drawn after a
     // folded line's text when given.
@@ -66,7 +90,11 @@ public:
     bool isDirty = true;
 
 protected:
-    void lengthChanged() override { isDirty = true; }
+    void lengthChanged() override
+    {
+        isDirty = true;
+        mRunWidths.reset();
+    }
 
 private:
     void addWord(const TextSegment &segment);
@@ -75,6 +103,33 @@ private:
     // The segment's width, measured again when font, size or the invisibles
     // setting changed since its last paint.
     double measureSegment(TextSegment &segment, const QString &measured, LineCanvas &g, bool showInvisibles) const;
+    // The width of the first n characters of a text segment.
+    double prefixWidth(const GapBuffer &buffer, TextMeasure &g, const TextSegment &segment, int n, bool bold,
+                       bool italic);
+    // The first column c of a text segment whose prefix is at least target
+    // wide; its length when none is.
+    int columnReaching(const GapBuffer &buffer, TextMeasure &g, const TextSegment &segment, double target, bool bold,
+                       bool italic);
+    // A segment's whole width as TextWidth counts it.
+    double wholeWidth(const GapBuffer &buffer, TextMeasure &g, TextSegment &segment, bool lineEndAsSpace);
+    // Draws the part of a long run between the canvas's edges.
+    void paintLongRun(const GapBuffer &buffer, LineCanvas &g, const TextSegment &segment, double x, double y,
+                      Color color, bool bold, bool italic, bool underline);
+
+    // The widths of a long run, summed block by block as far as asked.
+    struct RunWidths {
+        static constexpr int kBlock = 256;
+        int offset = 0;
+        int length = 0;
+        QString font;
+        int size = 0;
+        bool bold = false;
+        bool italic = false;
+        // Width from the run's start to the end of each measured block.
+        std::vector<double> ends;
+    };
+    RunWidths &runWidths(TextMeasure &g, const TextSegment &segment, bool bold, bool italic);
+    std::unique_ptr<std::vector<RunWidths>> mRunWidths;
 
     std::vector<TextSegment> mWords;
     // The tab width; its text is shared by every line (tabChars()).

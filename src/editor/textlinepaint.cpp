@@ -55,13 +55,23 @@ void TextLine::Paint(const GapBuffer &buffer, LineCanvas &g, double x, double y,
             seenText = true;
             color = mHighlighted ? s.textColor : textColor;
         }
-        const QString measured = measuredText(buffer, s, showInvisibles);
         const bool b = s.bold || bold;
         const bool i = s.italic || italic;
         const bool u = s.underline || underline;
-        measureSegment(s, measured, g, showInvisibles);
-        if (drawable(s, showInvisibles, x, y, g))
-            g.drawText(drawnText(s, measured), int(x), int(y), color, b, i, u);
+        if (s.Type == Text && s.length() > kLongRun) {
+            s.width = prefixWidth(buffer, g, s, s.length(), b, i);
+            if (drawable(s, showInvisibles, x, y, g))
+                paintLongRun(buffer, g, s, x, y, color, b, i, u);
+        } else {
+            const bool known = s.width >= 0 && s.lastFont == font && s.lastSize == size && showInvisibles == mShowInvisible;
+            // A segment out of view with its width known costs no text.
+            if (!(known && !drawable(s, showInvisibles, x, y, g))) {
+                const QString measured = measuredText(buffer, s, showInvisibles);
+                measureSegment(s, measured, g, showInvisibles);
+                if (drawable(s, showInvisibles, x, y, g))
+                    g.drawText(drawnText(s, measured), int(x), int(y), color, b, i, u);
+            }
+        }
         width += s.width;
         s.lastFont = font;
         s.lastSize = size;
@@ -70,6 +80,20 @@ void TextLine::Paint(const GapBuffer &buffer, LineCanvas &g, double x, double y,
     if (folded && foldTrail && !foldTrail->isNull())
         g.drawImage(int(x + 3), int(y - g.textAscent() + (g.textHeight() - foldTrail->height()) / 2 + 1), *foldTrail);
     mShowInvisible = showInvisibles;
+}
+
+void TextLine::paintLongRun(const GapBuffer &buffer, LineCanvas &g, const TextSegment &s, double x, double y,
+                            Color color, bool bold, bool italic, bool underline)
+{
+    // From the last character that starts left of the canvas to the first
+    // one past its right edge.
+    const int first = std::max(columnReaching(buffer, g, s, -x, bold, italic) - 1, 0);
+    const int last = std::min(columnReaching(buffer, g, s, g.width() - x, bold, italic) + 1, s.length());
+    if (last <= first)
+        return;
+    const double left = x + prefixWidth(buffer, g, s, first, bold, italic);
+    g.drawText(buffer.getText(offset + s.offset + first, last - first), int(left), int(y), color, bold, italic,
+               underline);
 }
 
 int TextLine::PrinterPaint(const GapBuffer &buffer, LineCanvas &g, double x, double y, int availableWidth,
