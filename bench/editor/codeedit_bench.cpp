@@ -242,6 +242,12 @@ MEASURED void measuredClick(CodeEditField &field, int y)
     field.handleMouseUp(900, y);
 }
 
+MEASURED void measuredClickAt(CodeEditField &field, int x, int y)
+{
+    field.handleMouseDown(x, y, false);
+    field.handleMouseUp(x, y);
+}
+
 void BM_CodeEditClickLongWord20000(benchmark::State &state)
 {
     Editor editor(QString(20000, QLatin1Char('w')) + QStringLiteral(" end"));
@@ -277,6 +283,108 @@ void BM_CodeEditFoldAll10000Blocks(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CodeEditFoldAll10000Blocks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One line of script text of about a megabyte, with no line end.
+QString megabyteLine()
+{
+    const QString piece = QStringLiteral("Dim n As Integer = 12345 : Print \"hi there\" : n = n + 1 ");
+    QString text;
+    text.reserve(1024 * 1024 + piece.size());
+    while (text.size() < 1024 * 1024)
+        text += piece;
+    return text;
+}
+
+void BM_CodeEditClickInMillionLetterWord(benchmark::State &state)
+{
+    Editor editor(QString(1000000, QLatin1Char('w')));
+    // Cmd+Right: the caret and the view at the end of the word.
+    editor.field.setSelStart(editor.field.TextLength());
+    editor.field.grab();
+    qint64 ticks = 0;
+    Clock::setTicksSource([&] { return ticks; });
+    int x = 300;
+    for (auto _ : state) {
+        measuredClickAt(editor.field, x, editor.field.TextHeight() / 2);
+        ticks += 100;
+        x = x == 300 ? 700 : 300;
+    }
+    Clock::setTicksSource({});
+    state.counters["caret"] = editor.field.CaretPos();
+}
+BENCHMARK(BM_CodeEditClickInMillionLetterWord)->Unit(benchmark::kMillisecond);
+
+void BM_CodeEditOpenOneMegabyteLine(benchmark::State &state)
+{
+    const QString text = megabyteLine();
+    CodeEditField field;
+    field.resize(1000, 700);
+    field.setTextFont(QStringLiteral("DejaVu Sans Mono"));
+    field.setDisplayLineNumbers(true);
+    field.show();
+    QApplication::processEvents();
+    field.setSyntaxDefinition(shippedDefinition());
+    double longestSlice = 0;
+    for (auto _ : state) {
+        measuredOpen(field, text);
+        state.PauseTiming();
+        const std::shared_ptr<LineHighlighter> h = field.highlighter();
+        for (int i = 0; i < 20 && h->isRunning(); ++i) {
+            const double cpuStart = threadCpuMs();
+            measuredSlice(*h);
+            longestSlice = std::max(longestSlice, threadCpuMs() - cpuStart);
+        }
+        h->Kill();
+        field.setText(QString());
+        state.ResumeTiming();
+    }
+    state.counters["longestSliceCpuMs"] = longestSlice;
+}
+BENCHMARK(BM_CodeEditOpenOneMegabyteLine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A key typed in the middle of the line, its row painted, and the
+// highlighter's next slice.
+MEASURED void measuredTypeInLine(CodeEditField &field, LineHighlighter &highlighter)
+{
+    field.HandleKeyDown(QStringLiteral("x"));
+    field.grab();
+    highlighter.runSlice();
+}
+
+void BM_CodeEditTypeInOneMegabyteLine(benchmark::State &state)
+{
+    Editor editor(megabyteLine());
+    editor.field.setSelStart(editor.field.TextLength() / 2);
+    editor.field.grab();
+    const std::shared_ptr<LineHighlighter> h = editor.field.highlighter();
+    for (auto _ : state)
+        measuredTypeInLine(editor.field, *h);
+}
+BENCHMARK(BM_CodeEditTypeInOneMegabyteLine)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+MEASURED void measuredReplaceAllAndUndo(CodeEditField &field, int &count)
+{
+    count = FindWindow::replaceAll();
+    field.Undo();
+}
+
+void BM_CodeEditReplaceAllOneLine5000Hits(benchmark::State &state)
+{
+    QString line;
+    for (int i = 0; i < 5000; ++i)
+        line += QStringLiteral("xa");
+    Editor editor(line);
+    editor.field.setFocus();
+    QApplication::processEvents();
+    FindWindow::useTextForFind(QStringLiteral("a"));
+    FindWindow::shared().lastReplaceTerm = QStringLiteral("bb");
+    int count = 0;
+    for (auto _ : state)
+        measuredReplaceAllAndUndo(editor.field, count);
+    state.counters["hits"] = count;
+    state.counters["restored"] = editor.field.Text() == line ? 1 : 0;
+}
+BENCHMARK(BM_CodeEditReplaceAllOneLine5000Hits)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "editor/highlightdefinition.h"
 #include "editor/linecanvas.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -41,7 +42,7 @@ void TextLine::addWord(const TextSegment &segment)
 void TextLine::ParseLine(const GapBuffer &buffer, Color color)
 {
     mWords.clear();
-    mRunWidths.reset();
+    forgetWidths();
     const int n = length();
     int p = 0;
     auto make = [&](int at, int len, int type) { return TextSegment(at, len, type, color, Color(), false, false, false); };
@@ -105,7 +106,7 @@ HighlightContextPtr TextLine::Highlight(const HighlightDefinition *definition, c
                                         const HighlightContextPtr &startContext, Color defaultColor)
 {
     mWords.clear();
-    mRunWidths.reset();
+    forgetWidths();
     LineSymbols.reset();
     mHighlighted = false;
     if (length() == 0)
@@ -156,7 +157,7 @@ bool TextLine::HighlightPiece(const HighlightDefinition *definition, const GapBu
         return false;
     mWords = std::move(colouring.words);
     colouring.words.clear();
-    mRunWidths.reset();
+    forgetWidths();
     const QString text = buffer.getText(offset, length());
     Context = open;
     isBlockStart = definition->isBlockStart(text) != 0;
@@ -168,26 +169,42 @@ bool TextLine::HighlightPiece(const HighlightDefinition *definition, const GapBu
 
 void TextLine::shiftWords(int column, int delta)
 {
-    if (mWords.empty() || delta == 0)
+    if (mWords.empty() || delta == 0) {
+        mSegmentEnds.reset();
         return;
-    size_t k = 0;
-    while (k < mWords.size() && mWords[k].EndOffset() <= column)
-        ++k;
+    }
+    size_t k = segmentEndingPast(column);
     if (k == mWords.size()) {
         // Typed at the end of the line: the last segment takes it.
-        if (delta > 0) {
-            mWords.back().setLength(mWords.back().length() + delta);
-            mWords.back().width = -1;
+        if (delta < 0) {
+            mSegmentEnds.reset();
+            return;
         }
-        return;
+        k = mWords.size() - 1;
     }
     TextSegment &hit = mWords[k];
     hit.setLength(std::max(hit.length() + delta, 0));
     hit.width = -1;
     for (size_t j = k + 1; j < mWords.size(); ++j)
         mWords[j].offset += delta;
-    if (hit.length() == 0)
+    const bool emptied = hit.length() == 0;
+    if (emptied)
         mWords.erase(mWords.begin() + std::ptrdiff_t(k));
+    // The ends after the segment move by its change of width alone.
+    SegmentEnds *ends = mSegmentEnds.get();
+    if (!ends || ends->stale >= 0 || ends->ends.size() != mWords.size() + (emptied ? 1 : 0)) {
+        mSegmentEnds.reset();
+        return;
+    }
+    const double old = ends->ends[k] - (k > 0 ? ends->ends[k - 1] : 0);
+    if (emptied) {
+        ends->ends.erase(ends->ends.begin() + std::ptrdiff_t(k));
+        for (size_t j = k; j < ends->ends.size(); ++j)
+            ends->ends[j] -= old;
+        return;
+    }
+    ends->stale = int(k);
+    ends->staleWidth = old;
 }
 
 const TextSegment *TextLine::LocalSegmentForXPos(double x) const
@@ -236,6 +253,7 @@ const QString &TextLine::tabChars() const
 void TextLine::setTabWidth(int tabWidth)
 {
     mTabWidth = tabWidth;
+    forgetWidths();
     for (TextSegment &s : mWords)
         s.width = -1;
 }
@@ -283,8 +301,14 @@ double TextLine::prefixWidth(const GapBuffer &buffer, TextMeasure &g, const Text
     if (n == 0)
         return 0;
     const int start = offset + s.offset;
-    if (s.length() <= kLongRun)
-        return g.stringWidth(buffer.getText(start, n), bold, italic, false);
+    if (s.length() <= kLongRun) {
+        if (!byCharacters())
+            return g.stringWidth(buffer.getText(start, n), bold, italic, false);
+        double w = 0;
+        for (int c = 0; c < n; ++c)
+            w += g.charWidth(buffer.charAt(start + c), bold, italic);
+        return w;
+    }
     RunWidths &r = runWidths(g, s, bold, italic);
     const int blocks = n / RunWidths::kBlock;
     while (int(r.ends.size()) < blocks) {
@@ -319,15 +343,75 @@ int TextLine::columnReaching(const GapBuffer &buffer, TextMeasure &g, const Text
 
 double TextLine::wholeWidth(const GapBuffer &buffer, TextMeasure &g, TextSegment &s, bool lineEndAsSpace)
 {
-    if (s.lastFont != g.fontName() || s.lastSize != g.fontSize())
+    return wholeWidth(buffer, g, s, lineEndAsSpace, g.fontName(), g.fontSize());
+}
+
+double TextLine::wholeWidth(const GapBuffer &buffer, TextMeasure &g, TextSegment &s, bool lineEndAsSpace,
+                            const QString &font, int size)
+{
+    // Names taken from one font share their characters: most checks end at
+    // the pointer.
+    const bool sameFont = s.lastFont.constData() == font.constData() ? s.lastFont.size() == font.size()
+                                                                     : s.lastFont == font;
+    if (!sameFont || s.lastSize != size)
         s.width = -1;
     if (s.width >= 0)
         return s.width;
-    if (s.Type == LineEnd)
-        return g.stringWidth(lineEndAsSpace ? QStringLiteral(" ") : QString(), s.bold, s.italic, s.underline);
+    return plainWidth(buffer, g, s, s.bold, s.italic, lineEndAsSpace ? U' ' : 0);
+}
+
+double TextLine::plainWidth(const GapBuffer &buffer, TextMeasure &g, const TextSegment &s, bool bold, bool italic,
+                            char32_t lineEnd)
+{
     if (s.Type == Text)
-        return prefixWidth(buffer, g, s, s.length(), s.bold, s.italic);
-    return g.stringWidth(measuredText(buffer, s, false), s.bold, s.italic, s.underline);
+        return prefixWidth(buffer, g, s, s.length(), bold, italic);
+    if (byCharacters()) {
+        if (s.Type == Space)
+            return g.charWidth(U' ', bold, italic);
+        if (s.Type == Tab)
+            return mTabWidth * g.charWidth(U' ', bold, italic);
+        return lineEnd ? g.charWidth(lineEnd, bold, italic) : 0;
+    }
+    if (s.Type == LineEnd)
+        return g.stringWidth(lineEnd ? QString::fromUcs4(&lineEnd, 1) : QString(), bold, italic, false);
+    return g.stringWidth(measuredText(buffer, s, false), bold, italic, false);
+}
+
+const std::vector<double> &TextLine::segmentEnds(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace)
+{
+    const QString font = g.fontName();
+    const int size = g.fontSize();
+    if (mSegmentEnds && mSegmentEnds->size == size && mSegmentEnds->lineEndAsSpace == lineEndAsSpace
+        && mSegmentEnds->font == font) {
+        SegmentEnds &kept = *mSegmentEnds;
+        if (kept.stale >= 0) {
+            const size_t k = size_t(kept.stale);
+            const double change = wholeWidth(buffer, g, mWords[k], lineEndAsSpace, font, size) - kept.staleWidth;
+            for (size_t j = k; j < kept.ends.size(); ++j)
+                kept.ends[j] += change;
+            kept.stale = -1;
+        }
+        return kept.ends;
+    }
+    auto made = std::make_unique<SegmentEnds>();
+    made->font = font;
+    made->size = size;
+    made->lineEndAsSpace = lineEndAsSpace;
+    made->ends.reserve(mWords.size());
+    double total = 0;
+    for (TextSegment &s : mWords) {
+        total += wholeWidth(buffer, g, s, lineEndAsSpace, font, size);
+        made->ends.push_back(total);
+    }
+    mSegmentEnds = std::move(made);
+    return mSegmentEnds->ends;
+}
+
+size_t TextLine::segmentEndingPast(int column) const
+{
+    const auto it = std::upper_bound(mWords.begin(), mWords.end(), column,
+                                     [](int c, const TextSegment &s) { return c < s.EndOffset(); });
+    return size_t(it - mWords.begin());
 }
 
 double TextLine::TextWidth(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int count)
@@ -343,6 +427,16 @@ double TextLine::TextWidth(const GapBuffer &buffer, TextMeasure &g, bool lineEnd
         ParseLine(buffer, Color());
     if (mWords.empty())
         return 0;
+    if (mWords.size() > kIndexedSegments) {
+        const std::vector<double> &ends = segmentEnds(buffer, g, lineEndAsSpace);
+        // The segments wholly before count, then the part of the next.
+        const size_t k = std::min(segmentEndingPast(count - 1), mWords.size() - 1);
+        const double before = k > 0 ? ends[k - 1] : 0;
+        TextSegment &s = mWords[k];
+        if (s.EndOffset() <= count || s.Type != Text)
+            return ends[k];
+        return before + prefixWidth(buffer, g, s, count - s.offset, s.bold, s.italic);
+    }
     double total = 0;
     for (TextSegment &s : mWords) {
         const bool whole = s.EndOffset() <= count;
@@ -362,8 +456,18 @@ int TextLine::ColumnAtX(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsS
 {
     if (mWords.empty())
         ParseLine(buffer, Color());
+    size_t first = 0;
     double e = 0;
-    for (TextSegment &s : mWords) {
+    if (mWords.size() > kIndexedSegments) {
+        // Straight to the segment under x.
+        const std::vector<double> &ends = segmentEnds(buffer, g, lineEndAsSpace);
+        first = size_t(std::upper_bound(ends.begin(), ends.end(), x) - ends.begin());
+        if (first >= mWords.size())
+            return length();
+        e = first > 0 ? ends[first - 1] : 0;
+    }
+    for (size_t k = first; k < mWords.size(); ++k) {
+        TextSegment &s = mWords[k];
         const double w = wholeWidth(buffer, g, s, lineEndAsSpace);
         if (x < e + w) {
             if (s.Type != Text || s.length() == 1)

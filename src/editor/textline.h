@@ -63,6 +63,10 @@ public:
     // Runs of text longer than this are measured a character at a time in
     // blocks whose widths are kept, and drawn only where they are in view.
     static constexpr int kLongRun = 1024;
+    // Lines longer than this have all their segments measured a character
+    // at a time: a string measure per word made showing one of them take
+    // seconds.
+    static constexpr int kLongLine = 10000;
 
     // Draws the line from x on the baseline y; foldTrail is drawn after a
     // folded line's text when given.
@@ -90,6 +94,8 @@ public:
     bool isDirty = true;
 
 protected:
+    // The segment widths follow through shiftWords, which comes with every
+    // change of a line's length in place.
     void lengthChanged() override
     {
         isDirty = true;
@@ -112,6 +118,13 @@ private:
                        bool italic);
     // A segment's whole width as TextWidth counts it.
     double wholeWidth(const GapBuffer &buffer, TextMeasure &g, TextSegment &segment, bool lineEndAsSpace);
+    double wholeWidth(const GapBuffer &buffer, TextMeasure &g, TextSegment &segment, bool lineEndAsSpace,
+                      const QString &font, int size);
+    // A segment's width in a style, its line end shown as lineEnd (none for
+    // 0).
+    double plainWidth(const GapBuffer &buffer, TextMeasure &g, const TextSegment &segment, bool bold, bool italic,
+                      char32_t lineEnd);
+    bool byCharacters() const { return length() > kLongLine; }
     // Draws the part of a long run between the canvas's edges.
     void paintLongRun(const GapBuffer &buffer, LineCanvas &g, const TextSegment &segment, double x, double y,
                       Color color, bool bold, bool italic, bool underline);
@@ -130,6 +143,29 @@ private:
     };
     RunWidths &runWidths(TextMeasure &g, const TextSegment &segment, bool bold, bool italic);
     std::unique_ptr<std::vector<RunWidths>> mRunWidths;
+
+    // The width from the line's start to the end of each segment, kept for
+    // lines of many segments, so that a position costs a bisection.
+    struct SegmentEnds {
+        QString font;
+        int size = 0;
+        bool lineEndAsSpace = false;
+        std::vector<double> ends;
+        // The segment whose width an edit changed, to be measured again and
+        // the difference carried to the ends after it; -1 for none.
+        int stale = -1;
+        double staleWidth = 0;
+    };
+    static constexpr size_t kIndexedSegments = 64;
+    const std::vector<double> &segmentEnds(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace);
+    // The first segment that ends past column; the segment count when none.
+    size_t segmentEndingPast(int column) const;
+    void forgetWidths()
+    {
+        mRunWidths.reset();
+        mSegmentEnds.reset();
+    }
+    std::unique_ptr<SegmentEnds> mSegmentEnds;
 
     std::vector<TextSegment> mWords;
     // The tab width; its text is shared by every line (tabChars()).

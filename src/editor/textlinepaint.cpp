@@ -46,7 +46,16 @@ void TextLine::Paint(const GapBuffer &buffer, LineCanvas &g, double x, double y,
     bool seenText = false;
     const QString font = g.fontName();
     const int size = g.fontSize();
+    const int right = g.width();
+    const bool sameLook = showInvisibles == mShowInvisible;
     for (TextSegment &s : mWords) {
+        // Past the right edge only the widths count: a long line costs no
+        // text or measure there once its widths are known.
+        if (x >= right && (seenText || paintLeadingWhitespace) && s.width >= 0 && sameLook && s.lastSize == size && s.lastFont == font) {
+            width += s.width;
+            x += s.width;
+            continue;
+        }
         Color color = invisiblesColor;
         if (s.Type != Text) {
             if (!paintLeadingWhitespace && !seenText)
@@ -58,20 +67,26 @@ void TextLine::Paint(const GapBuffer &buffer, LineCanvas &g, double x, double y,
         const bool b = s.bold || bold;
         const bool i = s.italic || italic;
         const bool u = s.underline || underline;
+        const double was = s.width;
         if (s.Type == Text && s.length() > kLongRun) {
             s.width = prefixWidth(buffer, g, s, s.length(), b, i);
             if (drawable(s, showInvisibles, x, y, g))
                 paintLongRun(buffer, g, s, x, y, color, b, i, u);
+        } else if (byCharacters()) {
+            if (s.width < 0 || !sameLook || s.lastSize != size || s.lastFont != font)
+                s.width = plainWidth(buffer, g, s, b, i, showInvisibles ? U'\u00B6' : 0);
+            if (drawable(s, showInvisibles, x, y, g))
+                g.drawText(drawnText(s, measuredText(buffer, s, showInvisibles)), int(x), int(y), color, b, i, u);
         } else {
-            const bool known = s.width >= 0 && s.lastFont == font && s.lastSize == size && showInvisibles == mShowInvisible;
-            // A segment out of view with its width known costs no text.
-            if (!(known && !drawable(s, showInvisibles, x, y, g))) {
-                const QString measured = measuredText(buffer, s, showInvisibles);
-                measureSegment(s, measured, g, showInvisibles);
-                if (drawable(s, showInvisibles, x, y, g))
-                    g.drawText(drawnText(s, measured), int(x), int(y), color, b, i, u);
-            }
+            const QString measured = measuredText(buffer, s, showInvisibles);
+            measureSegment(s, measured, g, showInvisibles);
+            if (drawable(s, showInvisibles, x, y, g))
+                g.drawText(drawnText(s, measured), int(x), int(y), color, b, i, u);
         }
+        // The ends count the widths measured before; one measured anew
+        // (an edited segment, another font) voids them.
+        if (s.width != was && was >= 0)
+            mSegmentEnds.reset();
         width += s.width;
         s.lastFont = font;
         s.lastSize = size;
