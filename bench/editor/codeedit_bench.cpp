@@ -80,25 +80,27 @@ struct Editor {
         field.setText(text);
         // Large texts keep the rows in view coloured; the rest waits.
         if (colourAll)
-            finishHighlighting();
+            openingSliceMs = finishHighlighting();
         else
             field.highlighter()->Kill();
         field.grab();
     }
-    // Runs the idle highlighter's slices to the end; the longest slice in ms.
+    // Runs the idle highlighter's slices to the end; the longest slice in ms
+    // of this thread's time.
     double finishHighlighting()
     {
         double longest = 0;
         const std::shared_ptr<LineHighlighter> h = field.highlighter();
         while (h->isRunning()) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = threadCpuMs();
             h->runSlice();
-            longest = std::max(longest,
-                               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            longest = std::max(longest, threadCpuMs() - start);
         }
         return longest;
     }
     CodeEditField field;
+    // The longest slice of the colouring after the opening, in CPU ms.
+    double openingSliceMs = 0;
 };
 
 MEASURED void measuredTypeAtEnd(Editor &editor)
@@ -332,7 +334,8 @@ void BM_CodeEditOpenOneMegabyteLine(benchmark::State &state)
         for (int i = 0; i < 20 && h->isRunning(); ++i) {
             const double cpuStart = threadCpuMs();
             measuredSlice(*h);
-            longestSlice = std::max(longestSlice, threadCpuMs() - cpuStart);
+            const double took = threadCpuMs() - cpuStart;
+            longestSlice = std::max(longestSlice, took);
         }
         h->Kill();
         field.setText(QString());
@@ -359,6 +362,7 @@ void BM_CodeEditTypeInOneMegabyteLine(benchmark::State &state)
     const std::shared_ptr<LineHighlighter> h = editor.field.highlighter();
     for (auto _ : state)
         measuredTypeInLine(editor.field, *h);
+    state.counters["longestColouringSliceMs"] = editor.openingSliceMs;
 }
 BENCHMARK(BM_CodeEditTypeInOneMegabyteLine)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -5,6 +5,8 @@
 #include "editor/messagecenter.h"
 #include "platform/clock.h"
 
+#include <algorithm>
+
 std::shared_ptr<LineHighlighter> LineHighlighter::create(std::weak_ptr<HighlighterOwner> owner,
                                                          HighlightDefinitionPtr definition,
                                                          std::shared_ptr<ChangedLines> changedLines,
@@ -52,6 +54,7 @@ void LineHighlighter::Kill()
     mCarried.reset();
     mOldEnd.reset();
     mPending.reset();
+    mDiscarded = {};
 }
 
 void LineHighlighter::runSlice()
@@ -59,8 +62,11 @@ void LineHighlighter::runSlice()
     if (!mRunning)
         return;
     const double until = Clock::microseconds() + mBudget;
+    mStepsInSlice = 0;
+    mEndSlice = false;
     while (mRunning && step()) {
-        if (Clock::microseconds() >= until)
+        ++mStepsInSlice;
+        if (mEndSlice || Clock::microseconds() >= until)
             break;
     }
     if (auto owner = mOwner.lock())
@@ -69,6 +75,10 @@ void LineHighlighter::runSlice()
 
 bool LineHighlighter::step()
 {
+    if (!mDiscarded.empty()) {
+        mDiscarded = {};
+        return true;
+    }
     if (mPending) {
         pieceStep();
         return true;
@@ -98,6 +108,9 @@ void LineHighlighter::colour(int n, const TextLinePtr &line, const HighlightCont
     pending.line = n;
     pending.textLine = line;
     pending.colouring.context = start;
+    // Room for about as many segments as the line had: growing the list by
+    // doubling moved every segment made so far within one slice.
+    pending.colouring.words.reserve(std::max(line->words().size() + 64, size_t(line->length() / 8)));
     pending.then = std::move(then);
     mPending = std::move(pending);
 }
@@ -113,10 +126,21 @@ void LineHighlighter::pieceStep()
         mWalk = Walk::None;
         return;
     }
-    if (!pending.textLine->HighlightPiece(definition.get(), *mBuffer, pending.colouring, kPieceLength))
+    if (!pending.colouring.done) {
+        pending.textLine->HighlightPiece(definition.get(), *mBuffer, pending.colouring, kPieceLength);
         return;
+    }
+    // Taking the segments opens a slice of its own and ends it, since the
+    // new segments are shown at its end.
+    if (mStepsInSlice > 0) {
+        mEndSlice = true;
+        return;
+    }
+    mEndSlice = true;
+    pending.textLine->AdoptColouring(definition.get(), *mBuffer, pending.colouring, kPieceLength);
     const auto then = std::move(pending.then);
     const HighlightContextPtr end = pending.textLine->Context;
+    mDiscarded = std::move(pending.colouring.words);
     mPending.reset();
     then(end);
 }

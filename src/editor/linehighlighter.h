@@ -94,6 +94,10 @@ private:
     HighlightContextPtr mCarried;
     HighlightContextPtr mOldEnd;
     std::optional<Pending> mPending;
+    // The segments a long line had before its colouring, let go in a step.
+    std::vector<TextSegment> mDiscarded;
+    int mStepsInSlice = 0;
+    bool mEndSlice = false;
 };
 
 using LineHighlighterPtr = std::shared_ptr<LineHighlighter>;

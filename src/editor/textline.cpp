@@ -42,8 +42,16 @@ void TextLine::addWord(const TextSegment &segment)
 void TextLine::ParseLine(const GapBuffer &buffer, Color color)
 {
     mWords.clear();
+    mAnyBackground = false;
     forgetWidths();
     const int n = length();
+    if (n > kLongLine) {
+        // Room for every segment at once: growing by doubling moved them all.
+        int separators = 0;
+        for (int m = 0; m < n; ++m)
+            separators += segmentKind(buffer.charAt(offset + m)) != TextSegment::Text ? 1 : 0;
+        mWords.reserve(size_t(2 * separators + 1));
+    }
     int p = 0;
     auto make = [&](int at, int len, int type) { return TextSegment(at, len, type, color, Color(), false, false, false); };
     for (int m = 0; m < n; ++m) {
@@ -106,6 +114,7 @@ HighlightContextPtr TextLine::Highlight(const HighlightDefinition *definition, c
                                         const HighlightContextPtr &startContext, Color defaultColor)
 {
     mWords.clear();
+    mAnyBackground = false;
     forgetWidths();
     LineSymbols.reset();
     mHighlighted = false;
@@ -119,6 +128,7 @@ HighlightContextPtr TextLine::Highlight(const HighlightDefinition *definition, c
     Context = definition->highlight(text + u'\r', mWords, startContext);
     if (!mWords.empty())
         mWords.pop_back();
+    mAnyBackground = std::any_of(mWords.begin(), mWords.end(), [](const TextSegment &w) { return w.hasBackgroundColor; });
     isBlockStart = definition->isBlockStart(text) != 0;
     isBlockEnd = definition->isBlockEnd(text);
     LineSymbols = definition->ScanSymbols(text);
@@ -134,13 +144,14 @@ bool TextLine::HighlightPiece(const HighlightDefinition *definition, const GapBu
     const bool last = rest <= pieceLength;
     const int count = last ? rest : pieceLength;
     const size_t before = colouring.words.size();
+    const QString text = buffer.getText(offset + start, count);
     HighlightContextPtr open;
     if (last) {
-        open = definition->highlight(buffer.getText(offset + start, count) + u'\r', colouring.words, colouring.context);
+        open = definition->highlight(text + u'\r', colouring.words, colouring.context);
         if (colouring.words.size() > before)
             colouring.words.pop_back();
     } else {
-        open = definition->highlight(buffer.getText(offset + start, count), colouring.words, colouring.context);
+        open = definition->highlight(text, colouring.words, colouring.context);
     }
     int next = start + count;
     for (size_t k = before; k < colouring.words.size(); ++k)
@@ -151,20 +162,83 @@ bool TextLine::HighlightPiece(const HighlightDefinition *definition, const GapBu
         next = colouring.words.back().offset;
         colouring.words.pop_back();
     }
+    // The symbols of the part kept; a piece's text counts UTF-16 units.
+    int units = 0;
+    for (int c = start; c < next; ++c)
+        units += buffer.charAt(offset + c) > 0xFFFF ? 2 : 1;
+    if (const DictionaryPtr found = definition->ScanSymbols(text.left(units))) {
+        if (!colouring.symbols)
+            colouring.symbols = std::make_shared<Dictionary>();
+        for (int k = 0; k < found->count(); ++k) {
+            const Variant value = found->value(found->key(k));
+            if (const auto symbol = value.as<DocumentSymbol>())
+                symbol->Offset += start;
+            colouring.symbols->setValue(found->key(k), value);
+        }
+    }
+    carryWidths(colouring, before);
     colouring.position = next;
     colouring.context = open;
-    if (!last)
-        return false;
-    mWords = std::move(colouring.words);
-    colouring.words.clear();
-    forgetWidths();
-    const QString text = buffer.getText(offset, length());
-    Context = open;
-    isBlockStart = definition->isBlockStart(text) != 0;
-    isBlockEnd = definition->isBlockEnd(text);
-    LineSymbols = definition->ScanSymbols(text);
+    colouring.done = last;
+    return last;
+}
+
+void TextLine::carryWidths(Colouring &colouring, size_t from)
+{
+    // Segments over the same characters as before keep their widths, piece
+    // by piece; when all do, the ends of the widths come along too.
+    size_t &j = colouring.carried;
+    for (size_t k = from; k < colouring.words.size(); ++k) {
+        TextSegment &made = colouring.words[k];
+        colouring.anyBackground = colouring.anyBackground || made.hasBackgroundColor;
+        while (j < mWords.size() && mWords[j].offset < made.offset)
+            ++j;
+        const TextSegment *was = j < mWords.size() ? &mWords[j] : nullptr;
+        if (was && was->offset == made.offset && was->length() == made.length() && was->Type == made.Type
+            && was->bold == made.bold && was->italic == made.italic && was->width >= 0) {
+            made.width = was->width;
+            made.lastFont = was->lastFont;
+            made.lastSize = was->lastSize;
+            if (colouring.ends.empty()) {
+                colouring.endsFont = made.lastFont;
+                colouring.endsSize = made.lastSize;
+            }
+            if (colouring.endsWhole && made.lastSize == colouring.endsSize && made.lastFont == colouring.endsFont) {
+                colouring.endsTotal += made.width;
+                colouring.ends.push_back(colouring.endsTotal);
+                continue;
+            }
+        }
+        colouring.endsWhole = false;
+    }
+}
+
+void TextLine::AdoptColouring(const HighlightDefinition *definition, const GapBuffer &buffer, Colouring &colouring,
+                              int pieceLength)
+{
+    std::unique_ptr<SegmentEnds> ends;
+    if (colouring.endsWhole && colouring.ends.size() == colouring.words.size()) {
+        ends = std::make_unique<SegmentEnds>();
+        ends->font = colouring.endsFont;
+        ends->size = colouring.endsSize;
+        ends->lineEndAsSpace = mSegmentEnds && mSegmentEnds->lineEndAsSpace;
+        ends->ends = std::move(colouring.ends);
+    }
+    // The old segments go back with the state, to be let go apart: freeing
+    // a large line's list takes milliseconds.
+    std::swap(mWords, colouring.words);
+    mRunWidths.reset();
+    mSegmentEnds = mWords.size() > kIndexedSegments ? std::move(ends) : nullptr;
+    mAnyBackground = colouring.anyBackground;
+    Context = colouring.context;
+    // The markers look at the line's start, and at its end for a one-line
+    // If: both fit in a piece.
+    const QString head = buffer.getText(offset, std::min(length(), pieceLength));
+    const QString tail = buffer.getText(offset + std::max(length() - pieceLength, 0), pieceLength);
+    isBlockStart = definition->isBlockStart(head + tail) != 0;
+    isBlockEnd = definition->isBlockEnd(head);
+    LineSymbols = std::move(colouring.symbols);
     mHighlighted = true;
-    return true;
 }
 
 void TextLine::shiftWords(int column, int delta)
@@ -357,7 +431,15 @@ double TextLine::wholeWidth(const GapBuffer &buffer, TextMeasure &g, TextSegment
         s.width = -1;
     if (s.width >= 0)
         return s.width;
-    return plainWidth(buffer, g, s, s.bold, s.italic, lineEndAsSpace ? U' ' : 0);
+    const double w = plainWidth(buffer, g, s, s.bold, s.italic, lineEndAsSpace ? U' ' : 0);
+    // Kept for the paint, which measures a segment so when the line has no
+    // style of its own; a line end's width depends on how it is shown.
+    if (s.Type != LineEnd && !bold && !italic) {
+        s.width = w;
+        s.lastFont = font;
+        s.lastSize = size;
+    }
+    return w;
 }
 
 double TextLine::plainWidth(const GapBuffer &buffer, TextMeasure &g, const TextSegment &s, bool bold, bool italic,
@@ -485,6 +567,8 @@ int TextLine::ColumnAtX(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsS
 
 void TextLine::AppendHighlightedWords(std::vector<CharSelectionPtr> &list, int lineIndex) const
 {
+    if (!mAnyBackground)
+        return;
     for (const TextSegment &s : mWords)
         if (s.hasBackgroundColor)
             list.push_back(std::make_shared<CharSelection>(offset + s.offset, s.length(), lineIndex, lineIndex,

@@ -40,13 +40,32 @@ public:
         int position = 0;
         HighlightContextPtr context;
         std::vector<TextSegment> words;
+        // The document symbols of the pieces done, at their line offsets.
+        DictionaryPtr symbols;
+        bool done = false;
+        // The old segment reached by the carrying of widths, and the ends of
+        // the widths carried while every segment had one in one font.
+        size_t carried = 0;
+        std::vector<double> ends;
+        double endsTotal = 0;
+        QString endsFont;
+        int endsSize = 0;
+        bool endsWhole = true;
+        bool anyBackground = false;
     };
     // Colours about pieceLength characters from colouring.position on;
-    // true when the line is done, its segments, context and markers then set
-    // as Highlight sets them. A token cut at the piece's end is coloured
-    // again from its start with the next piece.
+    // true when the last piece is done. A token cut at the piece's end is
+    // coloured again from its start with the next piece.
     bool HighlightPiece(const HighlightDefinition *definition, const GapBuffer &buffer, Colouring &colouring,
                         int pieceLength);
+    // Takes the segments of a finished colouring, with the context, markers
+    // and symbols, as Highlight sets them; the old segments are left in
+    // colouring.words.
+    void AdoptColouring(const HighlightDefinition *definition, const GapBuffer &buffer, Colouring &colouring,
+                        int pieceLength);
+    // Gives the segments made from from on the widths of the old segments
+    // over the same characters.
+    void carryWidths(Colouring &colouring, size_t from);
     // Keeps the segments in step with delta characters typed (delta > 0) or
     // deleted at column, until the line is coloured again.
     void shiftWords(int column, int delta);
@@ -172,6 +191,8 @@ private:
     int mTabWidth = 0;
     bool mShowInvisible = false;
     bool mHighlighted = false;
+    // Whether a segment has a background colour; most lines have none.
+    bool mAnyBackground = false;
 };
 
 using TextLinePtr = std::shared_ptr<TextLine>;

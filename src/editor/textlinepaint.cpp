@@ -4,6 +4,7 @@
 #include "editor/textline.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,10 +49,34 @@ void TextLine::Paint(const GapBuffer &buffer, LineCanvas &g, double x, double y,
     const int size = g.fontSize();
     const int right = g.width();
     const bool sameLook = showInvisibles == mShowInvisible;
-    for (TextSegment &s : mWords) {
+    // With the ends of its segments known, a line of many segments is
+    // walked only where it is in view.
+    if (mWords.size() > kIndexedSegments && paintLeadingWhitespace && sameLook && !bold && !italic)
+        segmentEnds(buffer, g, showInvisibles);
+    const SegmentEnds *ends = mSegmentEnds.get();
+    const bool indexed = ends && paintLeadingWhitespace && sameLook && ends->stale < 0 && ends->size == size
+        && ends->font == font && ends->ends.size() == mWords.size();
+    size_t first = 0;
+    bool remeasured = false;
+    if (indexed) {
+        first = size_t(std::upper_bound(ends->ends.begin(), ends->ends.end(), -x) - ends->ends.begin());
+        first = std::min(first, mWords.size());
+        if (first > 0) {
+            width = ends->ends[first - 1];
+            x += width;
+        }
+    }
+    for (size_t k = first; k < mWords.size(); ++k) {
+        TextSegment &s = mWords[k];
+        if (indexed && x >= right) {
+            width += ends->ends.back() - (k > 0 ? ends->ends[k - 1] : 0);
+            x += ends->ends.back() - (k > 0 ? ends->ends[k - 1] : 0);
+            break;
+        }
         // Past the right edge only the widths count: a long line costs no
         // text or measure there once its widths are known.
-        if (x >= right && (seenText || paintLeadingWhitespace) && s.width >= 0 && sameLook && s.lastSize == size && s.lastFont == font) {
+        if (x >= right && (seenText || paintLeadingWhitespace) && s.width >= 0 && sameLook && s.lastSize == size
+            && s.lastFont == font) {
             width += s.width;
             x += s.width;
             continue;
@@ -83,15 +108,15 @@ void TextLine::Paint(const GapBuffer &buffer, LineCanvas &g, double x, double y,
             if (drawable(s, showInvisibles, x, y, g))
                 g.drawText(drawnText(s, measured), int(x), int(y), color, b, i, u);
         }
-        // The ends count the widths measured before; one measured anew
-        // (an edited segment, another font) voids them.
-        if (s.width != was && was >= 0)
-            mSegmentEnds.reset();
+        remeasured = remeasured || (s.width != was && was >= 0);
         width += s.width;
         s.lastFont = font;
         s.lastSize = size;
         x += s.width;
     }
+    // The ends count the widths measured before; one measured anew voids them.
+    if (remeasured)
+        mSegmentEnds.reset();
     if (folded && foldTrail && !foldTrail->isNull())
         g.drawImage(int(x + 3), int(y - g.textAscent() + (g.textHeight() - foldTrail->height()) / 2 + 1), *foldTrail);
     mShowInvisible = showInvisibles;
