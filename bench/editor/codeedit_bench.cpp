@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <ctime>
 
 namespace {
@@ -389,6 +391,40 @@ void BM_CodeEditReplaceAllOneLine5000Hits(benchmark::State &state)
     state.counters["restored"] = editor.field.Text() == line ? 1 : 0;
 }
 BENCHMARK(BM_CodeEditReplaceAllOneLine5000Hits)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The edits a user makes on a megabyte line, each timed alone (CPU ms with
+// the row painted): Return at its start, two Backspaces, the line deleted,
+// its Undo and the line pasted back.
+void BM_CodeEditEditsOnOneMegabyteLine(benchmark::State &state)
+{
+    const QString line = megabyteLine();
+    Editor editor(line);
+    CodeEditField &field = editor.field;
+    std::map<std::string, double> longest;
+    const auto timed = [&](const char *name, const std::function<void()> &edit) {
+        const double start = threadCpuMs();
+        edit();
+        field.grab();
+        longest[name] = std::max(longest[name], threadCpuMs() - start);
+    };
+    for (auto _ : state) {
+        field.setSelStart(0);
+        timed("returnMs", [&] { field.HandleKeyDown(QStringLiteral("\r")); });
+        timed("backspacesMs", [&] {
+            field.HandleKeyDown(QString(QChar(8)));
+            field.HandleKeyDown(QString(QChar(8)));
+        });
+        field.SelectAll();
+        timed("deleteMs", [&] { field.setSelText(QString()); });
+        timed("undoMs", [&] { field.Undo(); });
+        field.SelectAll();
+        timed("pasteMs", [&] { field.setSelText(line); });
+        editor.finishHighlighting();
+    }
+    for (const auto &[name, ms] : longest)
+        state.counters[name] = ms;
+}
+BENCHMARK(BM_CodeEditEditsOnOneMegabyteLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -141,26 +141,54 @@ bool TextLine::HighlightPiece(const HighlightDefinition *definition, const GapBu
 {
     const int start = colouring.position;
     const int rest = length() - start;
-    const bool last = rest <= pieceLength;
-    const int count = last ? rest : pieceLength;
+    if (colouring.window < pieceLength)
+        colouring.window = pieceLength;
+    // A piece reads ahead by half its length, so that the tokens it takes
+    // are whole.
+    const int window = colouring.window;
+    const bool last = rest <= window + window / 2;
+    const int count = last ? rest : window + window / 2;
     const size_t before = colouring.words.size();
     const QString text = buffer.getText(offset + start, count);
     HighlightContextPtr open;
+    int next = start + count;
     if (last) {
         open = definition->highlight(text + u'\r', colouring.words, colouring.context);
         if (colouring.words.size() > before)
             colouring.words.pop_back();
     } else {
-        open = definition->highlight(text, colouring.words, colouring.context);
+        int stopUnits = 0;
+        for (int c = start; c < start + window; ++c)
+            stopUnits += buffer.charAt(offset + c) > 0xFFFF ? 2 : 1;
+        int resume = 0;
+        open = definition->highlight(text, colouring.words, colouring.context, stopUnits, resume);
+        if (resume < 0) {
+            // A token longer than the read-ahead: again with a wider piece.
+            colouring.words.resize(before);
+            colouring.window = 2 * window;
+            return false;
+        }
+        next = start + resume;
     }
-    int next = start + count;
+    colouring.window = pieceLength;
     for (size_t k = before; k < colouring.words.size(); ++k)
         colouring.words[k].offset += start;
-    // Outside any block, the last token may be cut short by the piece's end:
-    // the next piece starts again at it.
-    if (!last && !open && colouring.words.size() > before + 1) {
-        next = colouring.words.back().offset;
-        colouring.words.pop_back();
+    // Plain text on both sides of a piece's edge is one segment, as it is
+    // when the line is coloured in one go.
+    size_t carryFrom = before;
+    if (before > 0 && colouring.words.size() > before) {
+        TextSegment &left = colouring.words[before - 1];
+        const TextSegment &right = colouring.words[before];
+        if (left.EndOffset() == right.offset && left.Type == TextSegment::Text && right.Type == TextSegment::Text
+            && left.textColor == right.textColor && left.backgroundColor == right.backgroundColor
+            && left.bold == right.bold && left.italic == right.italic && left.underline == right.underline
+            && left.textColor == definition->DefaultColor) {
+            left.setLength(left.length() + right.length());
+            left.width = -1;
+            colouring.words.erase(colouring.words.begin() + std::ptrdiff_t(before));
+            colouring.endsWhole = false;
+            carryFrom = before - 1;
+        }
     }
     // The symbols of the part kept; a piece's text counts UTF-16 units.
     int units = 0;
@@ -176,7 +204,7 @@ bool TextLine::HighlightPiece(const HighlightDefinition *definition, const GapBu
             colouring.symbols->setValue(found->key(k), value);
         }
     }
-    carryWidths(colouring, before);
+    carryWidths(colouring, carryFrom);
     colouring.position = next;
     colouring.context = open;
     colouring.done = last;

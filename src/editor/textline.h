@@ -43,6 +43,9 @@ public:
         // The document symbols of the pieces done, at their line offsets.
         DictionaryPtr symbols;
         bool done = false;
+        // The length of the next piece: longer after a token that did not
+        // fit in one.
+        int window = 0;
         // The old segment reached by the carrying of widths, and the ends of
         // the widths carried while every segment had one in one font.
         size_t carried = 0;
