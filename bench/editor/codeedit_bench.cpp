@@ -289,12 +289,12 @@ void BM_CodeEditFoldAll10000Blocks(benchmark::State &state)
 BENCHMARK(BM_CodeEditFoldAll10000Blocks)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One line of script text of about a megabyte, with no line end.
-QString megabyteLine()
+QString megabyteLine(int megabytes = 1)
 {
     const QString piece = QStringLiteral("Dim n As Integer = 12345 : Print \"hi there\" : n = n + 1 ");
     QString text;
-    text.reserve(1024 * 1024 + piece.size());
-    while (text.size() < 1024 * 1024)
+    text.reserve(megabytes * 1024 * 1024 + piece.size());
+    while (text.size() < megabytes * 1024 * 1024)
         text += piece;
     return text;
 }
@@ -392,14 +392,19 @@ void BM_CodeEditReplaceAllOneLine5000Hits(benchmark::State &state)
 }
 BENCHMARK(BM_CodeEditReplaceAllOneLine5000Hits)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The edits a user makes on a megabyte line, each timed alone (CPU ms with
-// the row painted): Return at its start, two Backspaces, the line deleted,
-// its Undo and the line pasted back.
+// The edits a user makes on a line of one or ten megabytes, each timed
+// alone (CPU ms with the row painted): opening it, Cmd+Right, a key typed
+// there, Return at its start, two Backspaces, a find to its end, Replace All
+// of its 12345s and the Undo of that, the line deleted, its Undo and the
+// line pasted back. Each stays far below the second a turn of the event
+// loop may take on such input.
 void BM_CodeEditEditsOnOneMegabyteLine(benchmark::State &state)
 {
-    const QString line = megabyteLine();
-    Editor editor(line);
+    const QString line = megabyteLine(int(state.range(0)));
+    Editor editor(QString(), false, false);
     CodeEditField &field = editor.field;
+    field.setFocus();
+    QApplication::processEvents();
     std::map<std::string, double> longest;
     const auto timed = [&](const char *name, const std::function<void()> &edit) {
         const double start = threadCpuMs();
@@ -407,24 +412,33 @@ void BM_CodeEditEditsOnOneMegabyteLine(benchmark::State &state)
         field.grab();
         longest[name] = std::max(longest[name], threadCpuMs() - start);
     };
+    FindWindow::useTextForFind(QStringLiteral("12345"));
+    FindWindow::shared().lastReplaceTerm = QStringLiteral("54321");
     for (auto _ : state) {
+        timed("openMs", [&] { field.setText(line); });
+        timed("endMs", [&] { field.setSelStart(field.TextLength()); });
+        timed("typeAtEndMs", [&] { field.HandleKeyDown(QStringLiteral("x")); });
         field.setSelStart(0);
         timed("returnMs", [&] { field.HandleKeyDown(QStringLiteral("\r")); });
         timed("backspacesMs", [&] {
             field.HandleKeyDown(QString(QChar(8)));
             field.HandleKeyDown(QString(QChar(8)));
         });
+        timed("findMs", [&] { field.Find(QStringLiteral("x"), true, false, true, 0); });
+        timed("replaceAllMs", [&] { FindWindow::replaceAll(); });
+        timed("replaceUndoMs", [&] { field.Undo(); });
         field.SelectAll();
         timed("deleteMs", [&] { field.setSelText(QString()); });
         timed("undoMs", [&] { field.Undo(); });
         field.SelectAll();
         timed("pasteMs", [&] { field.setSelText(line); });
-        editor.finishHighlighting();
+        timed("sliceMs", [&] { field.highlighter()->runSlice(); });
+        field.highlighter()->Kill();
     }
     for (const auto &[name, ms] : longest)
         state.counters[name] = ms;
 }
-BENCHMARK(BM_CodeEditEditsOnOneMegabyteLine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CodeEditEditsOnOneMegabyteLine)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(10)->Iterations(2);
 
 } // namespace
 
