@@ -57,8 +57,9 @@ public:
         bool anyBackground = false;
     };
     // Colours about pieceLength characters from colouring.position on;
-    // true when the last piece is done. A token cut at the piece's end is
-    // coloured again from its start with the next piece.
+    // true when the last piece is done. The piece reads on past its length
+    // but leaves every token that starts there to the next one, so the
+    // tokens it takes are whole.
     bool HighlightPiece(const HighlightDefinition *definition, const GapBuffer &buffer, Colouring &colouring,
                         int pieceLength);
     // Takes the segments of a finished colouring, with the context, markers
@@ -66,9 +67,6 @@ public:
     // colouring.words.
     void AdoptColouring(const HighlightDefinition *definition, const GapBuffer &buffer, Colouring &colouring,
                         int pieceLength);
-    // Gives the segments made from from on the widths of the old segments
-    // over the same characters.
-    void carryWidths(Colouring &colouring, size_t from);
     // Keeps the segments in step with delta characters typed (delta > 0) or
     // deleted at column, until the line is coloured again.
     void shiftWords(int column, int delta);
@@ -131,6 +129,9 @@ private:
     // The segment's width, measured again when font, size or the invisibles
     // setting changed since its last paint.
     double measureSegment(TextSegment &segment, const QString &measured, LineCanvas &g, bool showInvisibles) const;
+    // Gives the segments made from from on the widths of the old segments
+    // over the same characters.
+    void carryWidths(Colouring &colouring, size_t from);
     // The width of the first n characters of a text segment.
     double prefixWidth(const GapBuffer &buffer, TextMeasure &g, const TextSegment &segment, int n, bool bold,
                        bool italic);
