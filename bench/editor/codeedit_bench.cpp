@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <ctime>
 
 namespace {
@@ -80,25 +82,27 @@ struct Editor {
         field.setText(text);
         // Large texts keep the rows in view coloured; the rest waits.
         if (colourAll)
-            finishHighlighting();
+            openingSliceMs = finishHighlighting();
         else
             field.highlighter()->Kill();
         field.grab();
     }
-    // Runs the idle highlighter's slices to the end; the longest slice in ms.
+    // Runs the idle highlighter's slices to the end; the longest slice in ms
+    // of this thread's time.
     double finishHighlighting()
     {
         double longest = 0;
         const std::shared_ptr<LineHighlighter> h = field.highlighter();
         while (h->isRunning()) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = threadCpuMs();
             h->runSlice();
-            longest = std::max(longest,
-                               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            longest = std::max(longest, threadCpuMs() - start);
         }
         return longest;
     }
     CodeEditField field;
+    // The longest slice of the colouring after the opening, in CPU ms.
+    double openingSliceMs = 0;
 };
 
 MEASURED void measuredTypeAtEnd(Editor &editor)
@@ -242,6 +246,12 @@ MEASURED void measuredClick(CodeEditField &field, int y)
     field.handleMouseUp(900, y);
 }
 
+MEASURED void measuredClickAt(CodeEditField &field, int x, int y)
+{
+    field.handleMouseDown(x, y, false);
+    field.handleMouseUp(x, y);
+}
+
 void BM_CodeEditClickLongWord20000(benchmark::State &state)
 {
     Editor editor(QString(20000, QLatin1Char('w')) + QStringLiteral(" end"));
@@ -277,6 +287,158 @@ void BM_CodeEditFoldAll10000Blocks(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CodeEditFoldAll10000Blocks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One line of script text of about a megabyte, with no line end.
+QString megabyteLine(int megabytes = 1)
+{
+    const QString piece = QStringLiteral("Dim n As Integer = 12345 : Print \"hi there\" : n = n + 1 ");
+    QString text;
+    text.reserve(megabytes * 1024 * 1024 + piece.size());
+    while (text.size() < megabytes * 1024 * 1024)
+        text += piece;
+    return text;
+}
+
+void BM_CodeEditClickInMillionLetterWord(benchmark::State &state)
+{
+    Editor editor(QString(1000000, QLatin1Char('w')));
+    // Cmd+Right: the caret and the view at the end of the word.
+    editor.field.setSelStart(editor.field.TextLength());
+    editor.field.grab();
+    qint64 ticks = 0;
+    Clock::setTicksSource([&] { return ticks; });
+    int x = 300;
+    for (auto _ : state) {
+        measuredClickAt(editor.field, x, editor.field.TextHeight() / 2);
+        ticks += 100;
+        x = x == 300 ? 700 : 300;
+    }
+    Clock::setTicksSource({});
+    state.counters["caret"] = editor.field.CaretPos();
+}
+BENCHMARK(BM_CodeEditClickInMillionLetterWord)->Unit(benchmark::kMillisecond);
+
+void BM_CodeEditOpenOneMegabyteLine(benchmark::State &state)
+{
+    const QString text = megabyteLine();
+    CodeEditField field;
+    field.resize(1000, 700);
+    field.setTextFont(QStringLiteral("DejaVu Sans Mono"));
+    field.setDisplayLineNumbers(true);
+    field.show();
+    QApplication::processEvents();
+    field.setSyntaxDefinition(shippedDefinition());
+    double longestSlice = 0;
+    for (auto _ : state) {
+        measuredOpen(field, text);
+        state.PauseTiming();
+        const std::shared_ptr<LineHighlighter> h = field.highlighter();
+        for (int i = 0; i < 20 && h->isRunning(); ++i) {
+            const double cpuStart = threadCpuMs();
+            measuredSlice(*h);
+            const double took = threadCpuMs() - cpuStart;
+            longestSlice = std::max(longestSlice, took);
+        }
+        h->Kill();
+        field.setText(QString());
+        state.ResumeTiming();
+    }
+    state.counters["longestSliceCpuMs"] = longestSlice;
+}
+BENCHMARK(BM_CodeEditOpenOneMegabyteLine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A key typed in the middle of the line, its row painted, and the
+// highlighter's next slice.
+MEASURED void measuredTypeInLine(CodeEditField &field, LineHighlighter &highlighter)
+{
+    field.HandleKeyDown(QStringLiteral("x"));
+    field.grab();
+    highlighter.runSlice();
+}
+
+void BM_CodeEditTypeInOneMegabyteLine(benchmark::State &state)
+{
+    Editor editor(megabyteLine());
+    editor.field.setSelStart(editor.field.TextLength() / 2);
+    editor.field.grab();
+    const std::shared_ptr<LineHighlighter> h = editor.field.highlighter();
+    for (auto _ : state)
+        measuredTypeInLine(editor.field, *h);
+    state.counters["longestColouringSliceMs"] = editor.openingSliceMs;
+}
+BENCHMARK(BM_CodeEditTypeInOneMegabyteLine)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+MEASURED void measuredReplaceAllAndUndo(CodeEditField &field, int &count)
+{
+    count = FindWindow::replaceAll();
+    field.Undo();
+}
+
+void BM_CodeEditReplaceAllOneLine5000Hits(benchmark::State &state)
+{
+    QString line;
+    for (int i = 0; i < 5000; ++i)
+        line += QStringLiteral("xa");
+    Editor editor(line);
+    editor.field.setFocus();
+    QApplication::processEvents();
+    FindWindow::useTextForFind(QStringLiteral("a"));
+    FindWindow::shared().lastReplaceTerm = QStringLiteral("bb");
+    int count = 0;
+    for (auto _ : state)
+        measuredReplaceAllAndUndo(editor.field, count);
+    state.counters["hits"] = count;
+    state.counters["restored"] = editor.field.Text() == line ? 1 : 0;
+}
+BENCHMARK(BM_CodeEditReplaceAllOneLine5000Hits)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The edits a user makes on a line of one or ten megabytes, each timed
+// alone (CPU ms with the row painted): opening it, Cmd+Right, a key typed
+// there, Return at its start, two Backspaces, a find to its end, Replace All
+// of its 12345s and the Undo of that, the line deleted, its Undo and the
+// line pasted back. Each stays far below the second a turn of the event
+// loop may take on such input.
+void BM_CodeEditEditsOnOneMegabyteLine(benchmark::State &state)
+{
+    const QString line = megabyteLine(int(state.range(0)));
+    Editor editor(QString(), false, false);
+    CodeEditField &field = editor.field;
+    field.setFocus();
+    QApplication::processEvents();
+    std::map<std::string, double> longest;
+    const auto timed = [&](const char *name, const std::function<void()> &edit) {
+        const double start = threadCpuMs();
+        edit();
+        field.grab();
+        longest[name] = std::max(longest[name], threadCpuMs() - start);
+    };
+    FindWindow::useTextForFind(QStringLiteral("12345"));
+    FindWindow::shared().lastReplaceTerm = QStringLiteral("54321");
+    for (auto _ : state) {
+        timed("openMs", [&] { field.setText(line); });
+        timed("endMs", [&] { field.setSelStart(field.TextLength()); });
+        timed("typeAtEndMs", [&] { field.HandleKeyDown(QStringLiteral("x")); });
+        field.setSelStart(0);
+        timed("returnMs", [&] { field.HandleKeyDown(QStringLiteral("\r")); });
+        timed("backspacesMs", [&] {
+            field.HandleKeyDown(QString(QChar(8)));
+            field.HandleKeyDown(QString(QChar(8)));
+        });
+        timed("findMs", [&] { field.Find(QStringLiteral("x"), true, false, true, 0); });
+        timed("replaceAllMs", [&] { FindWindow::replaceAll(); });
+        timed("replaceUndoMs", [&] { field.Undo(); });
+        field.SelectAll();
+        timed("deleteMs", [&] { field.setSelText(QString()); });
+        timed("undoMs", [&] { field.Undo(); });
+        field.SelectAll();
+        timed("pasteMs", [&] { field.setSelText(line); });
+        timed("sliceMs", [&] { field.highlighter()->runSlice(); });
+        field.highlighter()->Kill();
+    }
+    for (const auto &[name, ms] : longest)
+        state.counters[name] = ms;
+}
+BENCHMARK(BM_CodeEditEditsOnOneMegabyteLine)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(10)->Iterations(2);
 
 } // namespace
 

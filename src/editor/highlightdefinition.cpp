@@ -50,6 +50,14 @@ void HighlightDefinition::addBlockEndMarker(const QString &pattern)
 HighlightContextPtr HighlightDefinition::highlight(const QString &line, std::vector<TextSegment> &segments,
                                                    const HighlightContextPtr &continued) const
 {
+    int resume = 0;
+    return highlight(line, segments, continued, -1, resume);
+}
+
+HighlightContextPtr HighlightDefinition::highlight(const QString &line, std::vector<TextSegment> &segments,
+                                                   const HighlightContextPtr &continued, int stopAfter,
+                                                   int &resume) const
+{
     const QString text = RegexCache::validText(line);
     const Utf16Map map(text);
     const QStringView view(text);
@@ -80,13 +88,34 @@ HighlightContextPtr HighlightDefinition::highlight(const QString &line, std::vec
         const int k = mGroups.trace(m);
         if (k < 0)
             break;
+        if (stopAfter >= 0 && start >= stopAfter) {
+            // The rest is left to the next piece, from this token on.
+            plain(pos, start);
+            resume = map.toCodePoint(start);
+            return result;
+        }
         plain(pos, start);
         search = start + length;
         if (mContexts[size_t(k)]->highlight(view, 0, map, start, length, search, mCaseSensitive, segments))
             result = mContexts[size_t(k)];
         pos = search;
+        if (stopAfter >= 0 && !result && search >= view.size()) {
+            resume = -1;
+            return result;
+        }
+    }
+    if (stopAfter >= 0) {
+        // No token is left before the stop: the plain text up to it is
+        // whole; what follows may hold a token cut by the text's end.
+        if (pos < stopAfter) {
+            plain(pos, stopAfter);
+            pos = stopAfter;
+        }
+        resume = map.toCodePoint(pos);
+        return result;
     }
     plain(pos, int(view.size()));
+    resume = map.toCodePoint(int(view.size()));
     return result;
 }
 

@@ -29,6 +29,12 @@ public:
     // end, or null. continued is the context the previous line left open.
     HighlightContextPtr highlight(const QString &text, std::vector<TextSegment> &segments,
                                   const HighlightContextPtr &continued) const;
+    // The same for a piece of a long line: no token starting at or after
+    // stopAfter (UTF-16 units) is taken; resume receives the code-point
+    // position where the text was left, or -1 when a token ran into the
+    // end of the text and may have been cut there.
+    HighlightContextPtr highlight(const QString &text, std::vector<TextSegment> &segments,
+                                  const HighlightContextPtr &continued, int stopAfter, int &resume) const;
     int isBlockStart(const QString &text) const;
     bool isBlockEnd(const QString &text) const;
     bool SupportsCodeBlocks() const { return !mStartMarkers.empty() && !mEndMarkers.empty(); }

@@ -15,6 +15,12 @@ public:
     virtual QString fontName() const = 0;
     virtual int fontSize() const = 0;
     virtual double stringWidth(const QString &text, bool bold, bool italic, bool underline) = 0;
+    // One character's advance; long runs of text are measured this way, a
+    // character at a time, so that no width costs a pass over a whole line.
+    virtual double charWidth(char32_t c, bool bold, bool italic)
+    {
+        return stringWidth(QString::fromUcs4(&c, 1), bold, italic, false);
+    }
     virtual double textAscent() const = 0;
     virtual double textHeight() const = 0;
 };

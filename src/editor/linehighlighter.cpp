@@ -5,6 +5,8 @@
 #include "editor/messagecenter.h"
 #include "platform/clock.h"
 
+#include <algorithm>
+
 std::shared_ptr<LineHighlighter> LineHighlighter::create(std::weak_ptr<HighlighterOwner> owner,
                                                          HighlightDefinitionPtr definition,
                                                          std::shared_ptr<ChangedLines> changedLines,
@@ -51,6 +53,8 @@ void LineHighlighter::Kill()
     mWalk = Walk::None;
     mCarried.reset();
     mOldEnd.reset();
+    mPending.reset();
+    mDiscarded = {};
 }
 
 void LineHighlighter::runSlice()
@@ -58,8 +62,11 @@ void LineHighlighter::runSlice()
     if (!mRunning)
         return;
     const double until = Clock::microseconds() + mBudget;
+    mStepsInSlice = 0;
+    mEndSlice = false;
     while (mRunning && step()) {
-        if (Clock::microseconds() >= until)
+        ++mStepsInSlice;
+        if (mEndSlice || Clock::microseconds() >= until)
             break;
     }
     if (auto owner = mOwner.lock())
@@ -68,6 +75,14 @@ void LineHighlighter::runSlice()
 
 bool LineHighlighter::step()
 {
+    if (!mDiscarded.empty()) {
+        mDiscarded = {};
+        return true;
+    }
+    if (mPending) {
+        pieceStep();
+        return true;
+    }
     if (mWalk != Walk::None) {
         walkStep();
         return true;
@@ -80,6 +95,54 @@ bool LineHighlighter::step()
     mChanged->erase(mChanged->begin());
     highlightChanged(n);
     return true;
+}
+
+void LineHighlighter::colour(int n, const TextLinePtr &line, const HighlightContextPtr &start,
+                             std::function<void(const HighlightContextPtr &)> then)
+{
+    if (line->length() <= 2 * kPieceLength) {
+        then(line->Highlight(definition.get(), *mBuffer, start, Color()));
+        return;
+    }
+    Pending pending;
+    pending.line = n;
+    pending.textLine = line;
+    pending.colouring.context = start;
+    // Room for about as many segments as the line had: growing the list by
+    // doubling moved every segment made so far within one slice.
+    pending.colouring.words.reserve(std::max(line->words().size() + 64, size_t(line->length() / 8)));
+    pending.then = std::move(then);
+    mPending = std::move(pending);
+}
+
+void LineHighlighter::pieceStep()
+{
+    Pending &pending = *mPending;
+    // An edit of the line since its colouring began starts it again.
+    if (mLines->getLine(pending.line) != pending.textLine || mChanged->count(pending.line) > 0
+        || pending.colouring.position > pending.textLine->length()) {
+        mChanged->insert(pending.line);
+        mPending.reset();
+        mWalk = Walk::None;
+        return;
+    }
+    if (!pending.colouring.done) {
+        pending.textLine->HighlightPiece(definition.get(), *mBuffer, pending.colouring, kPieceLength);
+        return;
+    }
+    // Taking the segments opens a slice of its own and ends it, since the
+    // new segments are shown at its end.
+    if (mStepsInSlice > 0) {
+        mEndSlice = true;
+        return;
+    }
+    mEndSlice = true;
+    pending.textLine->AdoptColouring(definition.get(), *mBuffer, pending.colouring, kPieceLength);
+    const auto then = std::move(pending.then);
+    const HighlightContextPtr end = pending.textLine->Context;
+    mDiscarded = std::move(pending.colouring.words);
+    mPending.reset();
+    then(end);
 }
 
 void LineHighlighter::finish()
@@ -95,27 +158,27 @@ void LineHighlighter::highlightChanged(int n)
         return;
     const TextLinePtr before = mLines->getLine(n - 1);
     const HighlightContextPtr oldEnd = line->Context;
-    const HighlightContextPtr newEnd =
-        line->Highlight(definition.get(), *mBuffer, before ? before->Context : nullptr, Color());
-    if (mFolding && (line->isBlockStart || line->folded)) {
-        const TextLinePtr endLine = mLines->getLine(mLines->nextBlockEndLine(n, true));
-        if (endLine
-            && ((line->folded && endLine->visible) || (!line->folded && !endLine->visible)
-                || (line->folded && !line->isBlockStart))) {
-            line->isBlockStart = true;
-            mLines->toggleLineFolding(n);
+    colour(n, line, before ? before->Context : nullptr, [this, n, line, oldEnd](const HighlightContextPtr &newEnd) {
+        if (mFolding && (line->isBlockStart || line->folded)) {
+            const TextLinePtr endLine = mLines->getLine(mLines->nextBlockEndLine(n, true));
+            if (endLine
+                && ((line->folded && endLine->visible) || (!line->folded && !endLine->visible)
+                    || (line->folded && !line->isBlockStart))) {
+                line->isBlockStart = true;
+                mLines->toggleLineFolding(n);
+            }
         }
-    }
-    LineHighlighted(n);
-    mWalkLine = n;
-    if (newEnd) {
-        mWalk = Walk::Forward;
-        mCarried = newEnd;
-    } else if (oldEnd) {
-        mWalk = Walk::Backward;
-        mCarried.reset();
-        mOldEnd = oldEnd;
-    }
+        LineHighlighted(n);
+        mWalkLine = n;
+        if (newEnd) {
+            mWalk = Walk::Forward;
+            mCarried = newEnd;
+        } else if (oldEnd) {
+            mWalk = Walk::Backward;
+            mCarried.reset();
+            mOldEnd = oldEnd;
+        }
+    });
 }
 
 void LineHighlighter::walkStep()
@@ -127,25 +190,34 @@ void LineHighlighter::walkStep()
             mWalk = Walk::None;
             return;
         }
-        if (line->Context != mCarried) {
-            mCarried = line->Highlight(definition.get(), *mBuffer, mCarried, Color());
-            LineHighlighted(n);
-            mChanged->erase(n);
-        }
-        if (!mCarried) {
-            mWalk = Walk::None;
-            if (mLines->getLine(n + 1)) {
-                if (auto owner = mOwner.lock())
-                    owner->InvalidateLine(n + 1);
-                mChanged->insert(n + 1);
+        const auto afterLine = [this, n] {
+            if (!mCarried) {
+                mWalk = Walk::None;
+                if (mLines->getLine(n + 1)) {
+                    if (auto owner = mOwner.lock())
+                        owner->InvalidateLine(n + 1);
+                    mChanged->insert(n + 1);
+                }
             }
+        };
+        if (line->Context != mCarried) {
+            mChanged->erase(n);
+            colour(n, line, mCarried, [this, n, afterLine](const HighlightContextPtr &end) {
+                mCarried = end;
+                LineHighlighted(n);
+                afterLine();
+            });
+            return;
         }
+        afterLine();
         return;
     }
     if (line && line->Context == mOldEnd) {
         mChanged->erase(n);
-        mCarried = line->Highlight(definition.get(), *mBuffer, mCarried, Color());
-        LineHighlighted(n);
+        colour(n, line, mCarried, [this, n](const HighlightContextPtr &end) {
+            mCarried = end;
+            LineHighlighted(n);
+        });
         return;
     }
     mWalk = Walk::None;

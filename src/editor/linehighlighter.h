@@ -5,10 +5,13 @@
 // milliseconds per slice, lowest line first. Each highlighted line is told
 // at once on the message bus (code 1), the end of a pass queued (code 0).
 #include "editor/highlightdefinition.h"
+#include "editor/textline.h"
 #include "platform/object.h"
 
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 class GapBuffer;
@@ -54,8 +57,24 @@ public:
 
 private:
     enum class Walk { None, Forward, Backward };
+    // Lines longer than this are coloured a piece per step.
+    static constexpr int kPieceLength = 2048;
+
+    // A long line being coloured piece by piece, and what follows its end.
+    struct Pending {
+        int line = 0;
+        TextLinePtr textLine;
+        TextLine::Colouring colouring;
+        std::function<void(const HighlightContextPtr &)> then;
+    };
 
     bool step();
+    void pieceStep();
+    // Colours line n from the context start, then runs then with the context
+    // open at its end: at once for a short line, after its last piece for a
+    // long one.
+    void colour(int n, const TextLinePtr &line, const HighlightContextPtr &start,
+                std::function<void(const HighlightContextPtr &)> then);
     void highlightChanged(int n);
     void walkStep();
     void LineHighlighted(int line);
@@ -74,6 +93,11 @@ private:
     int mWalkLine = 0;
     HighlightContextPtr mCarried;
     HighlightContextPtr mOldEnd;
+    std::optional<Pending> mPending;
+    // The segments a long line had before its colouring, let go in a step.
+    std::vector<TextSegment> mDiscarded;
+    int mStepsInSlice = 0;
+    bool mEndSlice = false;
 };
 
 using LineHighlighterPtr = std::shared_ptr<LineHighlighter>;

@@ -235,6 +235,7 @@ void LineManager::replace(int offset, int length, const QString &text)
     const bool deletedPlain = length == 1 && n == 0 && offset < fStart + f.length() - f.delimiterLength && !nearLineEnd;
     if (typedPlain || deletedPlain) {
         RemoveLineSymbols(h, h);
+        f.shiftWords(offset - fStart, typedPlain ? 1 : -1);
         f.setLength(f.length() + (typedPlain ? 1 : -1));
         mStarts.shiftAfter(h, typedPlain ? 1 : -1);
         NotifyLineChanged(h);

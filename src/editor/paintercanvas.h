@@ -12,6 +12,8 @@
 #include <array>
 #include <optional>
 
+struct CharAdvances;
+
 class PainterCanvas : public LineCanvas
 {
 public:
@@ -20,6 +22,8 @@ public:
     QString fontName() const override { return mFont.family(); }
     int fontSize() const override { return mFont.pointSize(); }
     double stringWidth(const QString &text, bool bold, bool italic, bool underline) override;
+    // From a table kept per font and style for the program's run.
+    double charWidth(char32_t c, bool bold, bool italic) override;
     double textAscent() const override;
     double textHeight() const override;
     // In the device's own units (logical pixels, points on a printer).
@@ -40,4 +44,5 @@ private:
     QPainter mPainter;
     QFont mFont;
     std::array<std::optional<QFontMetricsF>, 4> mMetrics;
+    std::array<CharAdvances *, 4> mAdvances{};
 };

@@ -34,11 +34,59 @@ public:
     // returns the context open at its end.
     HighlightContextPtr Highlight(const HighlightDefinition *definition, const GapBuffer &buffer,
                                   const HighlightContextPtr &startContext, Color defaultColor);
+    // Colouring in pieces, for a line too long to colour within one slice
+    // of the idle highlighter: the state carried from piece to piece.
+    struct Colouring {
+        int position = 0;
+        HighlightContextPtr context;
+        std::vector<TextSegment> words;
+        // The document symbols of the pieces done, at their line offsets.
+        DictionaryPtr symbols;
+        bool done = false;
+        // The length of the next piece: longer after a token that did not
+        // fit in one.
+        int window = 0;
+        // The old segment reached by the carrying of widths, and the ends of
+        // the widths carried while every segment had one in one font.
+        size_t carried = 0;
+        std::vector<double> ends;
+        double endsTotal = 0;
+        QString endsFont;
+        int endsSize = 0;
+        bool endsWhole = true;
+        bool anyBackground = false;
+    };
+    // Colours about pieceLength characters from colouring.position on;
+    // true when the last piece is done. The piece reads on past its length
+    // but leaves every token that starts there to the next one, so the
+    // tokens it takes are whole.
+    bool HighlightPiece(const HighlightDefinition *definition, const GapBuffer &buffer, Colouring &colouring,
+                        int pieceLength);
+    // Takes the segments of a finished colouring, with the context, markers
+    // and symbols, as Highlight sets them; the old segments are left in
+    // colouring.words.
+    void AdoptColouring(const HighlightDefinition *definition, const GapBuffer &buffer, Colouring &colouring,
+                        int pieceLength);
+    // Keeps the segments in step with delta characters typed (delta > 0) or
+    // deleted at column, until the line is coloured again.
+    void shiftWords(int column, int delta);
     const TextSegment *LocalSegmentForXPos(double x) const;
     void setTabWidth(int tabWidth);
     int TotalWidth() const { return int(width); }
     int ScreenWidth() const { return int(width); }
     double TextWidth(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int count);
+    // The column whose left edge is nearest to x (pixels from the line's
+    // start), found by bisecting the cumulative widths: no column is
+    // measured one by one.
+    int ColumnAtX(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, double x);
+
+    // Runs of text longer than this are measured a character at a time in
+    // blocks whose widths are kept, and drawn only where they are in view.
+    static constexpr int kLongRun = 1024;
+    // Lines longer than this have all their segments measured a character
+    // at a time: a string measure per word made showing one of them take
+    // seconds.
+    static constexpr int kLongLine = 10000;
 
     // Draws the line from x on the baseline y; foldTrail is drawn after a
     // folded line's text when given.
@@ -66,7 +114,13 @@ public:
     bool isDirty = true;
 
 protected:
-    void lengthChanged() override { isDirty = true; }
+    // The segment widths follow through shiftWords, which comes with every
+    // change of a line's length in place.
+    void lengthChanged() override
+    {
+        isDirty = true;
+        mRunWidths.reset();
+    }
 
 private:
     void addWord(const TextSegment &segment);
@@ -75,12 +129,74 @@ private:
     // The segment's width, measured again when font, size or the invisibles
     // setting changed since its last paint.
     double measureSegment(TextSegment &segment, const QString &measured, LineCanvas &g, bool showInvisibles) const;
+    // Gives the segments made from from on the widths of the old segments
+    // over the same characters.
+    void carryWidths(Colouring &colouring, size_t from);
+    // The width of the first n characters of a text segment.
+    double prefixWidth(const GapBuffer &buffer, TextMeasure &g, const TextSegment &segment, int n, bool bold,
+                       bool italic);
+    // The first column c of a text segment whose prefix is at least target
+    // wide; its length when none is.
+    int columnReaching(const GapBuffer &buffer, TextMeasure &g, const TextSegment &segment, double target, bool bold,
+                       bool italic);
+    // A segment's whole width as TextWidth counts it.
+    double wholeWidth(const GapBuffer &buffer, TextMeasure &g, TextSegment &segment, bool lineEndAsSpace);
+    double wholeWidth(const GapBuffer &buffer, TextMeasure &g, TextSegment &segment, bool lineEndAsSpace,
+                      const QString &font, int size);
+    // A segment's width in a style, its line end shown as lineEnd (none for
+    // 0).
+    double plainWidth(const GapBuffer &buffer, TextMeasure &g, const TextSegment &segment, bool bold, bool italic,
+                      char32_t lineEnd);
+    bool byCharacters() const { return length() > kLongLine; }
+    // Draws the part of a long run between the canvas's edges.
+    void paintLongRun(const GapBuffer &buffer, LineCanvas &g, const TextSegment &segment, double x, double y,
+                      Color color, bool bold, bool italic, bool underline);
+
+    // The widths of a long run, summed block by block as far as asked.
+    struct RunWidths {
+        static constexpr int kBlock = 256;
+        int offset = 0;
+        int length = 0;
+        QString font;
+        int size = 0;
+        bool bold = false;
+        bool italic = false;
+        // Width from the run's start to the end of each measured block.
+        std::vector<double> ends;
+    };
+    RunWidths &runWidths(TextMeasure &g, const TextSegment &segment, bool bold, bool italic);
+    std::unique_ptr<std::vector<RunWidths>> mRunWidths;
+
+    // The width from the line's start to the end of each segment, kept for
+    // lines of many segments, so that a position costs a bisection.
+    struct SegmentEnds {
+        QString font;
+        int size = 0;
+        bool lineEndAsSpace = false;
+        std::vector<double> ends;
+        // The segment whose width an edit changed, to be measured again and
+        // the difference carried to the ends after it; -1 for none.
+        int stale = -1;
+        double staleWidth = 0;
+    };
+    static constexpr size_t kIndexedSegments = 64;
+    const std::vector<double> &segmentEnds(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace);
+    // The first segment that ends past column; the segment count when none.
+    size_t segmentEndingPast(int column) const;
+    void forgetWidths()
+    {
+        mRunWidths.reset();
+        mSegmentEnds.reset();
+    }
+    std::unique_ptr<SegmentEnds> mSegmentEnds;
 
     std::vector<TextSegment> mWords;
     // The tab width; its text is shared by every line (tabChars()).
     int mTabWidth = 0;
     bool mShowInvisible = false;
     bool mHighlighted = false;
+    // Whether a segment has a background colour; most lines have none.
+    bool mAnyBackground = false;
 };
 
 using TextLinePtr = std::shared_ptr<TextLine>;

@@ -4,6 +4,7 @@
 #include "editor/textline.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,7 +47,40 @@ void TextLine::Paint(const GapBuffer &buffer, LineCanvas &g, double x, double y,
     bool seenText = false;
     const QString font = g.fontName();
     const int size = g.fontSize();
-    for (TextSegment &s : mWords) {
+    const int right = g.width();
+    const bool sameLook = showInvisibles == mShowInvisible;
+    // With the ends of its segments known, a line of many segments is
+    // walked only where it is in view.
+    if (mWords.size() > kIndexedSegments && paintLeadingWhitespace && sameLook && !bold && !italic)
+        segmentEnds(buffer, g, showInvisibles);
+    const SegmentEnds *ends = mSegmentEnds.get();
+    const bool indexed = ends && paintLeadingWhitespace && sameLook && ends->stale < 0 && ends->size == size
+        && ends->font == font && ends->ends.size() == mWords.size();
+    size_t first = 0;
+    bool remeasured = false;
+    if (indexed) {
+        first = size_t(std::upper_bound(ends->ends.begin(), ends->ends.end(), -x) - ends->ends.begin());
+        first = std::min(first, mWords.size());
+        if (first > 0) {
+            width = ends->ends[first - 1];
+            x += width;
+        }
+    }
+    for (size_t k = first; k < mWords.size(); ++k) {
+        TextSegment &s = mWords[k];
+        if (indexed && x >= right) {
+            width += ends->ends.back() - (k > 0 ? ends->ends[k - 1] : 0);
+            x += ends->ends.back() - (k > 0 ? ends->ends[k - 1] : 0);
+            break;
+        }
+        // Past the right edge only the widths count: a long line costs no
+        // text or measure there once its widths are known.
+        if (x >= right && (seenText || paintLeadingWhitespace) && s.width >= 0 && sameLook && s.lastSize == size
+            && s.lastFont == font) {
+            width += s.width;
+            x += s.width;
+            continue;
+        }
         Color color = invisiblesColor;
         if (s.Type != Text) {
             if (!paintLeadingWhitespace && !seenText)
@@ -55,21 +89,51 @@ void TextLine::Paint(const GapBuffer &buffer, LineCanvas &g, double x, double y,
             seenText = true;
             color = mHighlighted ? s.textColor : textColor;
         }
-        const QString measured = measuredText(buffer, s, showInvisibles);
         const bool b = s.bold || bold;
         const bool i = s.italic || italic;
         const bool u = s.underline || underline;
-        measureSegment(s, measured, g, showInvisibles);
-        if (drawable(s, showInvisibles, x, y, g))
-            g.drawText(drawnText(s, measured), int(x), int(y), color, b, i, u);
+        const double was = s.width;
+        if (s.Type == Text && s.length() > kLongRun) {
+            s.width = prefixWidth(buffer, g, s, s.length(), b, i);
+            if (drawable(s, showInvisibles, x, y, g))
+                paintLongRun(buffer, g, s, x, y, color, b, i, u);
+        } else if (byCharacters()) {
+            if (s.width < 0 || !sameLook || s.lastSize != size || s.lastFont != font)
+                s.width = plainWidth(buffer, g, s, b, i, showInvisibles ? U'\u00B6' : 0);
+            if (drawable(s, showInvisibles, x, y, g))
+                g.drawText(drawnText(s, measuredText(buffer, s, showInvisibles)), int(x), int(y), color, b, i, u);
+        } else {
+            const QString measured = measuredText(buffer, s, showInvisibles);
+            measureSegment(s, measured, g, showInvisibles);
+            if (drawable(s, showInvisibles, x, y, g))
+                g.drawText(drawnText(s, measured), int(x), int(y), color, b, i, u);
+        }
+        remeasured = remeasured || (s.width != was && was >= 0);
         width += s.width;
         s.lastFont = font;
         s.lastSize = size;
         x += s.width;
     }
+    // The ends count the widths measured before; one measured anew voids them.
+    if (remeasured)
+        mSegmentEnds.reset();
     if (folded && foldTrail && !foldTrail->isNull())
         g.drawImage(int(x + 3), int(y - g.textAscent() + (g.textHeight() - foldTrail->height()) / 2 + 1), *foldTrail);
     mShowInvisible = showInvisibles;
+}
+
+void TextLine::paintLongRun(const GapBuffer &buffer, LineCanvas &g, const TextSegment &s, double x, double y,
+                            Color color, bool bold, bool italic, bool underline)
+{
+    // From the last character that starts left of the canvas to the first
+    // one past its right edge.
+    const int first = std::max(columnReaching(buffer, g, s, -x, bold, italic) - 1, 0);
+    const int last = std::min(columnReaching(buffer, g, s, g.width() - x, bold, italic) + 1, s.length());
+    if (last <= first)
+        return;
+    const double left = x + prefixWidth(buffer, g, s, first, bold, italic);
+    g.drawText(buffer.getText(offset + s.offset + first, last - first), int(left), int(y), color, bold, italic,
+               underline);
 }
 
 int TextLine::PrinterPaint(const GapBuffer &buffer, LineCanvas &g, double x, double y, int availableWidth,

@@ -74,23 +74,7 @@ TEST_F(FindTest, AHugeTermDoesNotHang)
     EXPECT_EQ(field->Find(term, false, true, false, 0), -1);
 }
 
-class FindWindowTest : public FieldTest
-{
-protected:
-    void SetUp() override
-    {
-        FieldTest::SetUp();
-        FindWindow::resetShared();
-        field->setFocus();
-        QApplication::processEvents();
-        ASSERT_EQ(CodeEditField::CurrentFocusedField(), field);
-    }
-    void TearDown() override
-    {
-        FindWindow::resetShared();
-        FieldTest::TearDown();
-    }
-};
+using FindWindowTest = FindFieldTest;
 
 TEST_F(FindWindowTest, ReplaceAllIsOneUndoStep)
 {

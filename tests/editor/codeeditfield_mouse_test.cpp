@@ -11,13 +11,7 @@ namespace {
 class MouseTest : public FieldTest
 {
 protected:
-    QPoint at(int offset)
-    {
-        int x = 0;
-        int y = 0;
-        field->XYAtCharPos(offset, x, y);
-        return {x, y - field->TextHeight() / 2};
-    }
+    QPoint at(int offset) { return pointOf(offset); }
     void click(QPoint p)
     {
         field->handleMouseDown(p.x(), p.y(), false);

@@ -8,6 +8,7 @@
 #include "editor/messagecenter.h"
 #include "editor/textline.h"
 #include "editor/widgets/codeeditfield.h"
+#include "editor/widgets/findwindow.h"
 #include "core/prompts.h"
 #include "platform/clock.h"
 #include "ui/shell/modifierkeys.h"
@@ -91,6 +92,14 @@ protected:
         }
     }
     void key(int code) { field->HandleKeyDown(QString(QChar(code))); }
+    // The middle of the row at a character's left edge.
+    QPoint pointOf(int offset)
+    {
+        int x = 0;
+        int y = 0;
+        field->XYAtCharPos(offset, x, y);
+        return {x, y - field->TextHeight() / 2};
+    }
     void withModifiers(Qt::KeyboardModifiers mods, const std::function<void()> &run)
     {
         const Qt::KeyboardModifiers before = modifiers;
@@ -126,6 +135,25 @@ protected:
     Qt::KeyboardModifiers modifiers;
     std::unique_ptr<TestHost> host;
     CodeEditField *field = nullptr;
+};
+
+// The field focused, with the find window's shared state fresh.
+class FindFieldTest : public FieldTest
+{
+protected:
+    void SetUp() override
+    {
+        FieldTest::SetUp();
+        FindWindow::resetShared();
+        field->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(CodeEditField::CurrentFocusedField(), field);
+    }
+    void TearDown() override
+    {
+        FindWindow::resetShared();
+        FieldTest::TearDown();
+    }
 };
 
 // A small definition: keywords, block markers for Sub/End Sub and If/End If,

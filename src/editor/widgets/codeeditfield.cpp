@@ -13,6 +13,7 @@
 #include "platform/dictionary.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -81,6 +82,7 @@ CodeEditField::CodeEditField(QWidget *parent) : QWidget(parent), mLink(std::make
     setMouseTracking(true);
     setAcceptDrops(true);
     setCursor(Qt::IBeamCursor);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { followEditItems(); });
 }
 
 CodeEditField::~CodeEditField()
@@ -203,6 +205,7 @@ void CodeEditField::gotFocus()
     enableBlinker(mSelLength == 0);
     Redraw(false);
     focusedSlot() = this;
+    followEditItems();
 }
 
 void CodeEditField::lostFocus()

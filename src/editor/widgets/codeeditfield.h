@@ -126,6 +126,9 @@ public:
     void Paste();
     void SelectLine(int line, bool redraw);
     int Find(const QString &text, bool ignoreCase, bool wrapAround, bool redraw, int startOffset);
+    // Replaces every occurrence from the start of the text, the occurrences
+    // of a line in one edit, all under eventID; the count replaced.
+    int ReplaceAll(const QString &text, const QString &replacement, bool ignoreCase, int eventID);
     // A printer of this field's text onto the surface, in the field's font.
     std::unique_ptr<::CodeEditFieldPrinter> CodeEditFieldPrinter(QPaintDevice &surface);
 
@@ -252,6 +255,8 @@ public:
     bool MenuAction(const QString &itemName) override;
     // Fills a contextual menu as a right click does; True when it has items.
     bool BuildContextualMenu(QMenu *base, int x, int y);
+    // Cut, Copy and Clear from the selection, Paste from the clipboard.
+    void enableEditItems();
 
     // --- Completion ------------------------------------------------------
     QString trailingSuggestion() const { return mTrailingSuggestion; }
@@ -358,6 +363,7 @@ public:
     void AutocompleteOptionSelected(const QString &option);
     void AutocompleteCancelled(bool refocus);
     void releaseSuggestionWindow();
+    void takeBackFocus();
     enum class KeyAction { DeleteBackward, DeleteForward, Left, Right, Up, Down, PageUp, PageDown, Home, End, Type };
     bool runKeyAction(KeyAction action, const QString &key, bool escape);
 
@@ -391,6 +397,9 @@ private:
     void gotFocus();
     void lostFocus();
     void enableBlinker(bool on);
+    // The Edit items follow the selection and the clipboard while this field
+    // has the focus.
+    void followEditItems();
     void ensureBlinker();
     PainterCanvas &tmpPicture();
     QFont textQFont() const;

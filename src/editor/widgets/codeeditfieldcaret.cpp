@@ -93,6 +93,7 @@ void CodeEditField::changeSelection(int start, int length)
         ViewToCharPos(mCaretLine, mCaretPos);
     }
     enableBlinker(b == 0);
+    followEditItems();
     if (!UndoMgr()->isUndoing() && SelChanged && line)
         SelChanged(L + 1, a - line->offset, b);
     if (b == 0 && EnableAutocomplete) {
@@ -471,25 +472,8 @@ void CodeEditField::XYAtCharPos(int pos, int &x, int &y)
 
 int CodeEditField::offsetForXPos(const TextLinePtr &line, int xIn)
 {
-    const double x = std::max(xIn, 0);
-    const TextSegment *segment = line->LocalSegmentForXPos(x);
-    const int startColumn = segment ? segment->offset : 0;
-    PainterCanvas &g = tmpPicture();
-    const GapBuffer &storage = *TextStorage();
-    int found = line->length();
-    for (int c = startColumn; c <= line->length(); ++c) {
-        const int w = int(line->TextWidth(storage, g, mDisplayInvisibleCharacters, c));
-        if (x <= w) {
-            const QString shown = line->CharToDisplayAt(storage, std::max(c - 1, 0), mDisplayInvisibleCharacters);
-            const bool bold = segment && segment->bold;
-            const bool italic = segment && segment->italic;
-            const bool underline = segment && segment->underline;
-            const int cw = int(g.stringWidth(shown, bold, italic, underline));
-            found = x < w - cw / 2.0 ? std::max(c - 1, 0) : c;
-            break;
-        }
-    }
-    return line->offset + std::min(found, line->length() - line->delimiterLength);
+    const int column = line->ColumnAtX(*TextStorage(), tmpPicture(), mDisplayInvisibleCharacters, std::max(xIn, 0));
+    return line->offset + std::min(column, line->length() - line->delimiterLength);
 }
 
 int CodeEditField::CharPosAtXY(int x, int y)

@@ -211,6 +211,7 @@ void CodeEditField::keepSelectionInText()
         mSelLength = std::min(mSelLength, length - mSelStart);
         mCaretPos = mSelLength == 0 ? mSelStart : std::clamp(mCaretPos, mSelStart, mSelStart + mSelLength);
         enableBlinker(mSelLength == 0);
+        followEditItems();
     }
     const int line = lines()->getLineNumberForOffset(mCaretPos, 0);
     if (line != mCaretLine) {
@@ -305,23 +306,42 @@ void CodeEditField::Paste()
     Redraw(false);
 }
 
-void CodeEditField::MenuEnable()
+namespace {
+
+bool clipboardHoldsText()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+} // namespace
+
+void CodeEditField::enableEditItems()
 {
     const bool selected = mSelLength > 0;
-    if (QAction *item = MenuBarItems::EditCopy())
-        item->setEnabled(selected);
-    if (QAction *item = MenuBarItems::EditClear())
-        item->setEnabled(selected);
-    if (QAction *item = MenuBarItems::EditCut())
-        item->setEnabled(selected);
+    for (QAction *item : {MenuBarItems::EditCopy(), MenuBarItems::EditClear(), MenuBarItems::EditCut()})
+        if (item)
+            item->setEnabled(selected);
+    if (QAction *item = MenuBarItems::EditPaste())
+        item->setEnabled(clipboardHoldsText());
+}
+
+void CodeEditField::followEditItems()
+{
+    // The items belong to the front window's focused control: a field in the
+    // back leaves them to the one in front. The state is checked at every
+    // change, so the shortcuts work without a menu being opened first.
+    if (hasFocus())
+        enableEditItems();
+}
+
+void CodeEditField::MenuEnable()
+{
+    enableEditItems();
     if (QAction *item = MenuBarItems::EditUndo())
         item->setEnabled(CanUndo());
     if (QAction *item = MenuBarItems::EditRedo())
         item->setEnabled(CanRedo());
-    if (QAction *item = MenuBarItems::EditPaste()) {
-        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-        item->setEnabled(data && data->hasText());
-    }
     if (EnableMenuItems)
         EnableMenuItems();
 }
@@ -355,6 +375,8 @@ bool CodeEditField::MenuAction(const QString &itemName)
 
 bool CodeEditField::BuildContextualMenu(QMenu *base, int x, int y)
 {
+    // The menu shows the bar's own items: they take this field's state first.
+    MenuEnable();
     if (ConstructContextualMenu && ConstructContextualMenu(base, x, y))
         return true;
     if (!base->actions().isEmpty())

@@ -76,3 +76,44 @@ int CodeEditField::Find(const QString &text, bool ignoreCase, bool wrapAround, b
         Redraw(false);
     return mSelStart;
 }
+
+int CodeEditField::ReplaceAll(const QString &text, const QString &replacement, bool ignoreCase, int eventID)
+{
+    if (text.isEmpty())
+        return 0;
+    const std::shared_ptr<GapBuffer> storage = TextStorage();
+    const CodePoints term = GapBuffer::toCodePoints(text);
+    const int m = int(term.size());
+    // Every occurrence in the text as it is now, each search going on behind
+    // the previous one, as replacing one by one would find them.
+    std::vector<int> hits;
+    for (int at = findInStorage(*storage, term, 0, ignoreCase); at >= 0;
+         at = findInStorage(*storage, term, at + m, ignoreCase))
+        hits.push_back(at);
+    if (hits.empty())
+        return 0;
+    // The occurrences of one line are replaced by one edit: a run of single
+    // edits measured and re-parsed the line once per occurrence.
+    const int grown = GapBuffer::codePointCount(replacement) - m;
+    const QPointer<CodeEditField> self(this);
+    int shift = 0;
+    for (size_t first = 0; first < hits.size() && self;) {
+        size_t last = first;
+        while (last + 1 < hits.size() && storage->findLineEnd(hits[last] + m + shift, hits[last + 1] + shift)
+                                             == hits[last + 1] + shift)
+            ++last;
+        const int start = hits[first] + shift;
+        QString replaced;
+        for (size_t k = first; k <= last; ++k) {
+            if (k > first)
+                replaced += storage->getText(hits[k - 1] + m + shift, hits[k] - hits[k - 1] - m);
+            replaced += replacement;
+        }
+        const int length = hits[last] + m - hits[first];
+        Replace(start, length, replaced, eventID);
+        shift += grown * int(last - first + 1);
+        first = last + 1;
+    }
+    return int(hits.size());
+}
+

@@ -554,15 +554,31 @@ void CodeEditField::AutocompleteOptionSelected(const QString &option)
             if (IndentBlockEndLine(mCaretLine, true) > 0)
                 InvalidateLine(mCaretLine);
     }
-    setFocus();
+    takeBackFocus();
     Redraw(false);
 }
 
 void CodeEditField::AutocompleteCancelled(bool refocus)
 {
-    if (refocus)
-        setFocus();
     releaseSuggestionWindow();
+    if (refocus)
+        takeBackFocus();
+}
+
+void CodeEditField::takeBackFocus()
+{
+    // The popup took the activation: this field's window gets it back, now
+    // and again once the popup has gone, so the next key or shortcut
+    // reaches the field.
+    const QPointer<CodeEditField> self(this);
+    const auto restore = [self] {
+        if (!self || !self->isVisible())
+            return;
+        self->window()->activateWindow();
+        self->setFocus();
+    };
+    restore();
+    QTimer::singleShot(0, this, restore);
 }
 
 void CodeEditField::releaseSuggestionWindow()

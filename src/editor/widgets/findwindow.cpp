@@ -222,15 +222,12 @@ int FindWindow::replaceAll()
     addFindTerm();
     addReplaceTerm();
     field->setIgnoreRepaint(true);
-    int start = 0;
-    int count = 0;
-    while (field && findNext(shared().lastIgnoreCaseValue, false, false, start)) {
-        field->Replace(field->SelStart(), field->SelLength(), shared().lastReplaceTerm, eventID);
-        ++count;
-        if (!field)
-            break;
-        start = field->CaretPos();
-    }
+    const int count =
+        field->ReplaceAll(shared().lastSearchTerm, shared().lastReplaceTerm, shared().lastIgnoreCaseValue, eventID);
+    // The search past the last occurrence finds nothing, as a Find Next would.
+    Prompts::Beep();
+    if (FindWindow *open = windowSlot())
+        open->mResults->setText(QStringLiteral("Not Found"));
     if (!field)
         return count;
     field->setIgnoreRepaint(false);

@@ -1,0 +1,154 @@
+// The control on long lines and bad input: a click in a million-letter word,
+// typing in a long coloured line, Replace All of thousands of hits on one
+// line as one undoable step, and a text of mixed line ends, tabs, NULs and
+// astral characters that opens, takes keys, finds, replaces and undoes.
+#include "codeedittestsupport.h"
+
+#include "editor/widgets/findwindow.h"
+
+#include <QLabel>
+
+using namespace CodeEditTest;
+
+namespace {
+
+class LongLineFieldTest : public FindFieldTest
+{
+protected:
+    // A click as the user makes it, at the character's left edge.
+    void clickAt(int offset)
+    {
+        ticks += 100;
+        QTest::mouseClick(field, Qt::LeftButton, {}, pointOf(offset) + QPoint(1, 0));
+    }
+};
+
+TEST_F(LongLineFieldTest, AClickInAMillionLetterWordAfterCmdRightPutsTheCaretThere)
+{
+    field->setText(QString(1000000, u'w'));
+    withModifiers(Qt::ControlModifier, [&] { key(29); });
+    ASSERT_EQ(field->CaretPos(), 1000000);
+    ASSERT_GT(field->ScrollPositionX(), 0);
+    for (const int offset : {999990, 999970, 1000000}) {
+        SCOPED_TRACE(offset);
+        clickAt(offset);
+        EXPECT_EQ(field->CaretPos(), offset);
+        EXPECT_EQ(field->SelLength(), 0);
+    }
+    // The caret is drawn where the click was: a key types there.
+    clickAt(999990);
+    type(s("x"));
+    EXPECT_EQ(field->GetLine(0).mid(999988, 4), s("wwxw"));
+}
+
+TEST_F(LongLineFieldTest, TypingInALongColouredLineKeepsItsTextAndColours)
+{
+    field->setSyntaxDefinition(testDefinition());
+    QString line;
+    while (line.size() < 20000)
+        line += s("Dim n As Integer = 1 : ");
+    field->setText(line + s("\rSub Far()\rEnd Sub"));
+    settle(200);
+    const int middle = 10000 - 10000 % 23;
+    field->setSelStart(middle);
+    type(s("Dim "));
+    settle(200);
+    EXPECT_EQ(field->GetLine(0).mid(middle - 4, 12), s("1 : Dim Dim "));
+    // Every "Dim" of the line, the typed one too, is coloured as a keyword.
+    const TextLinePtr first = field->lines()->getLine(0);
+    const Color keyword = [&] {
+        for (const TextSegment &seg : first->words())
+            if (seg.offset == 0)
+                return seg.textColor;
+        return Color();
+    }();
+    int dims = 0;
+    int next = 0;
+    for (const TextSegment &seg : first->words()) {
+        EXPECT_EQ(seg.offset, next);
+        next = seg.EndOffset();
+        if (field->TextStorage()->getText(first->offset + seg.offset, seg.length()) == s("Dim")) {
+            EXPECT_EQ(seg.textColor, keyword) << seg.offset;
+            ++dims;
+        }
+    }
+    EXPECT_EQ(dims, line.size() / 23 + 1);
+    EXPECT_EQ(next, first->length());
+    EXPECT_EQ(field->SymbolCount(), 1);
+}
+
+TEST_F(LongLineFieldTest, ReplaceAllOnOneLineIsOneUndoStep)
+{
+    struct Case {
+        QString text;
+        QString find;
+        QString replacement;
+        bool ignoreCase;
+        QString expected;
+        int count;
+    };
+    QString many;
+    QString manyReplaced;
+    for (int i = 0; i < 5000; ++i) {
+        many += s("xa");
+        manyReplaced += s("xbb");
+    }
+    const Case cases[] = {
+        {many, s("a"), s("bb"), false, manyReplaced, 5000},
+        {s("aAa\rAb\ra"), s("a"), s("-"), true, s("---\r-b\r-"), 5},
+        {s("aAa\rAb\ra"), s("a"), s("-"), false, s("-A-\rAb\r-"), 3},
+        // A term across a line end; the text behind a hit is not searched again.
+        {s("ab\rab\rab"), s("b\ra"), s("B\rA"), false, s("aB\rAB\rAb"), 2},
+        {s("aaaa"), s("aa"), s("a"), false, s("aa"), 2},
+        {s("one ") + QString::fromUcs4(U"\U0001F600", 1) + s(" two ") + QString::fromUcs4(U"\U0001F600", 1),
+         QString::fromUcs4(U"\U0001F600", 1), s("x"), false, s("one x two x"), 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.left(40).toStdString());
+        field->setText(c.text);
+        FindWindow::useTextForFind(c.find);
+        FindWindow::shared().lastReplaceTerm = c.replacement;
+        FindWindow::shared().lastIgnoreCaseValue = c.ignoreCase;
+        EXPECT_EQ(FindWindow::replaceAll(), c.count);
+        EXPECT_EQ(field->Text(), c.expected);
+        // The caret stands behind the last replacement.
+        EXPECT_EQ(field->Text().left(field->CaretPos()).endsWith(c.replacement), true);
+        field->Undo();
+        EXPECT_EQ(field->Text(), c.text);
+        EXPECT_FALSE(field->CanUndo());
+    }
+}
+
+TEST_F(LongLineFieldTest, MixedLineEndsTabsNulsAndAstralCharactersTakeEveryEdit)
+{
+    const QString smile = QString::fromUcs4(U"\U0001F600", 1);
+    const QString text = s("one\rtwo\nthree\r\n\tfour") + QChar(0) + s("five ") + smile + s(" six\r\r\n")
+        + QString(20000, u'z') + smile + s("\nend");
+    field->setText(text);
+    EXPECT_EQ(field->Text(), text);
+    EXPECT_EQ(field->LineCount(), 7);
+    EXPECT_EQ(field->GetLine(3), s("\tfour") + QChar(0) + s("five ") + smile + s(" six\r"));
+    // The page scrolls, and back.
+    field->PageDown();
+    field->PageUp();
+    EXPECT_EQ(field->ScrollPosition(), 0);
+    // A click behind the astral character, then a key, in code points.
+    const int afterSmile = field->CharPosAtLineNum(3) + 12;
+    clickAt(afterSmile);
+    EXPECT_EQ(field->CaretPos(), afterSmile);
+    type(s("!"));
+    EXPECT_EQ(field->GetLine(3), s("\tfour") + QChar(0) + s("five ") + smile + s("! six\r"));
+    // Find the character on the long line, replace them all, undo both.
+    EXPECT_GE(field->Find(smile, false, false, false, afterSmile), 0);
+    EXPECT_EQ(field->SelText(), smile);
+    EXPECT_EQ(field->LineNumAtCharPos(field->SelStart()), 5);
+    FindWindow::useTextForFind(smile);
+    FindWindow::shared().lastReplaceTerm = s("ab");
+    EXPECT_EQ(FindWindow::replaceAll(), 2);
+    EXPECT_FALSE(field->Text().contains(smile));
+    field->Undo();
+    field->Undo();
+    EXPECT_EQ(field->Text(), text);
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+// The Edit items follow the field's selection and the clipboard while the
+// field has the focus: the shortcuts and both menus agree without a menu
+// being opened first. A completion chosen from the popup gives the field's
+// window back its activation, so the next shortcut reaches the field.
+#include "codeedittestsupport.h"
+
+#include "editor/autocompleteoptions.h"
+#include "editor/widgets/suggestionwindow.h"
+#include "ui/shell/menubar.h"
+#include "ui/shell/menubardispatch.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace CodeEditTest;
+
+namespace {
+
+class EditCommandsTest : public FieldTest
+{
+protected:
+    void SetUp() override
+    {
+        FieldTest::SetUp();
+        static_cast<QGridLayout *>(host->layout())->setMenuBar(Menu1::instance()->MakeMenuBar(host.get()));
+        host->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+        field->setFocus();
+        QApplication::processEvents();
+        // The window coming to the front enables the items once; nothing
+        // enables them again in these tests but the field itself.
+        MenuDispatch::Refresh(host.get());
+    }
+    // A key with modifiers as the user presses it on the focused widget.
+    void press(Qt::Key key, Qt::KeyboardModifiers mods = {})
+    {
+        withModifiers(mods, [&] { QTest::keyClick(QApplication::focusWidget(), key, mods); });
+        QApplication::processEvents();
+    }
+    static bool enabled(QAction *item) { return item && item->isEnabled(); }
+};
+
+TEST_F(EditCommandsTest, ShiftArrowSelectionIsCopiedByCmdCAndPastedByCmdV)
+{
+    QGuiApplication::clipboard()->clear();
+    field->setText(QString());
+    QTest::keyClicks(field, s("Dim abc"));
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_EQ(field->SelText(), s("abc"));
+    EXPECT_TRUE(enabled(MenuBarItems::EditCopy()));
+    EXPECT_TRUE(enabled(MenuBarItems::EditCut()));
+    EXPECT_TRUE(enabled(MenuBarItems::EditClear()));
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), s("abc"));
+    EXPECT_TRUE(enabled(MenuBarItems::EditPaste()));
+    press(Qt::Key_Right);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(enabled(MenuBarItems::EditCopy()));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->Text(), s("Dim abc\rabc"));
+}
+
+TEST_F(EditCommandsTest, CmdXCutsAMouseSelection)
+{
+    field->setText(s("one two"));
+    int x0 = 0;
+    int x1 = 0;
+    int y = 0;
+    field->XYAtCharPos(4, x0, y);
+    field->XYAtCharPos(7, x1, y);
+    ticks += 100;
+    QTest::mousePress(field, Qt::LeftButton, {}, QPoint(x0, y - 2));
+    QTest::mouseMove(field, QPoint(x1, y - 2));
+    QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(x1, y - 2));
+    ASSERT_EQ(field->SelText(), s("two"));
+    press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(field->Text(), s("one "));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), s("two"));
+    EXPECT_FALSE(enabled(MenuBarItems::EditCut()));
+}
+
+TEST_F(EditCommandsTest, PasteFollowsTheClipboardAtOnce)
+{
+    field->setText(s("text"));
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(enabled(MenuBarItems::EditPaste()));
+    QGuiApplication::clipboard()->setText(s("more"));
+    EXPECT_TRUE(enabled(MenuBarItems::EditPaste()));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->Text(), s("moretext"));
+}
+
+TEST_F(EditCommandsTest, ContextualMenuShowsTheItemsEnabledForTheSelection)
+{
+    field->setText(s("alpha beta"));
+    field->setSelStart(0);
+    field->setSelLength(5);
+    QGuiApplication::clipboard()->setText(s("clip"));
+    // Something else left the items disabled since.
+    for (QAction *item : {MenuBarItems::EditCut(), MenuBarItems::EditCopy(), MenuBarItems::EditPaste(),
+                          MenuBarItems::EditClear()})
+        item->setEnabled(false);
+    QMenu menu;
+    ASSERT_TRUE(field->BuildContextualMenu(&menu, 10, 10));
+    QStringList shown;
+    for (QAction *item : menu.actions())
+        if (!item->isSeparator())
+            shown << item->objectName() + (item->isEnabled() ? s(" on") : s(" off"));
+    EXPECT_EQ(shown, QStringList({s("EditCut on"), s("EditCopy on"), s("EditPaste on"), s("EditClear on"),
+                                  s("EditSelectAll on")}));
+    field->setSelLength(0);
+    EXPECT_FALSE(enabled(MenuBarItems::EditCopy()));
+    EXPECT_TRUE(enabled(MenuBarItems::EditPaste()));
+}
+
+TEST_F(EditCommandsTest, AFieldInTheBackLeavesTheItemsAlone)
+{
+    TestHost other;
+    other.show();
+    other.field->setText(s("other text"));
+    MenuBarItems::EditCopy()->setEnabled(false);
+    // A selection made in a field that has not the focus.
+    other.field->setSelStart(0);
+    other.field->setSelLength(5);
+    EXPECT_FALSE(enabled(MenuBarItems::EditCopy()));
+}
+
+TEST_F(EditCommandsTest, AChosenCompletionGivesTheWindowBackItsKeys)
+{
+    field->EnableAutocomplete = true;
+    field->AutocompleteOptionsForPrefix = [](const QString &) -> AutocompleteOptionsPtr {
+        auto o = std::make_shared<AutocompleteOptions>();
+        o->Options << s("Print") << s("PrintLine");
+        o->LongestCommonPrefix = s("Print");
+        return o;
+    };
+    field->ShouldTriggerAutocomplete = [](const QString &key, bool has) { return key == s("\t") && has; };
+    field->setText(QString());
+    type(s("Print"));
+    type(s("\t"));
+    SuggestionWindow *popup = field->currentSuggestionWindow();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup->optionList(), Qt::Key_Down);
+    QTest::keyClick(popup->optionList(), Qt::Key_Return);
+    settle(3);
+    ASSERT_EQ(field->Text(), s("PrintLine"));
+    EXPECT_EQ(QApplication::activeWindow(), host.get());
+    EXPECT_TRUE(field->hasFocus());
+    // The next shortcut reaches the field: Cmd+A selects its text.
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(field->SelText(), s("PrintLine"));
+}
+
+} // namespace

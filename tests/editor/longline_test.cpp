@@ -1,0 +1,226 @@
+// Long lines of the code editor's text: columns found from x on a
+// million-letter word and on a line of many segments, a long run drawn only
+// where it is in view, a long line coloured piece by piece exactly as in one
+// go, and segments that follow typing until the line is coloured again.
+#include "editortestsupport.h"
+#include "recordingcanvas.h"
+
+#include "editor/highlightdefinition.h"
+#include "editor/linehighlighter.h"
+
+#include <QTest>
+
+using EditorTest::RecordingCanvas;
+using EditorTest::s;
+
+namespace {
+
+struct LongText {
+    explicit LongText(const QString &text)
+    {
+        buffer->setText(text);
+        lines = std::make_shared<LineManager>(buffer, 4);
+        lines->setText(buffer->Length());
+    }
+    TextLinePtr line() const { return lines->getLine(0); }
+    std::shared_ptr<GapBuffer> buffer = std::make_shared<GapBuffer>();
+    std::shared_ptr<LineManager> lines;
+};
+
+// Script text of every kind of token, with a string holding spaces, repeated
+// to the given length, with no line end.
+QString longScriptLine(int length)
+{
+    const QString piece = s("Dim n As Integer = 12345 : Print \"hi there\" : n = n + 1\t' note\r");
+    QString text;
+    while (text.size() < length)
+        text += s("If x Then y = \"a b c\" Else z = &hFF + 2.5 ");
+    return text + piece.left(piece.size() - 1);
+}
+
+HighlightDefinitionPtr shippedSyntax()
+{
+    auto def = std::make_shared<HighlightDefinition>();
+    EXPECT_TRUE(def->loadFromFile(QStringLiteral(VL_SHIPPED_DATA_DIR "/Main_Data/MiscellaneousData/ScriptSyntax.xml")));
+    return def;
+}
+
+TEST(LongLine, AClickFindsItsColumnInAMillionLetterWord)
+{
+    LongText l(QString(1000000, u'w'));
+    RecordingCanvas canvas;
+    const TextLinePtr line = l.line();
+    // Every letter is 10 pixels: x within a letter goes to its nearer edge.
+    for (const int column : {0, 1, 4999, 500000, 999999}) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(line->TextWidth(*l.buffer, canvas, false, column), 10.0 * column);
+        EXPECT_EQ(line->ColumnAtX(*l.buffer, canvas, false, 10.0 * column + 4), column);
+        EXPECT_EQ(line->ColumnAtX(*l.buffer, canvas, false, 10.0 * column + 6), column + 1);
+    }
+    EXPECT_EQ(line->ColumnAtX(*l.buffer, canvas, false, 2e9), 1000000);
+    EXPECT_EQ(line->ColumnAtX(*l.buffer, canvas, false, -5), 0);
+}
+
+TEST(LongLine, ColumnsAndWidthsAgreeOnALineOfManySegments)
+{
+    // Tabs, spaces, astral characters (one column, two units wide here) and
+    // words, well past the length where lines are measured by characters.
+    QString text;
+    while (text.size() < 30000)
+        text += s("ab\tcd ") + QString::fromUcs4(U"\U0001F600", 1) + s("e  ");
+    LongText l(text);
+    RecordingCanvas canvas;
+    const TextLinePtr line = l.line();
+    int previous = -1;
+    for (int column = 0; column <= line->length(); column += 7) {
+        SCOPED_TRACE(column);
+        const double x = line->TextWidth(*l.buffer, canvas, false, column);
+        EXPECT_GT(x, previous);
+        EXPECT_EQ(line->ColumnAtX(*l.buffer, canvas, false, x), column);
+        previous = int(x);
+    }
+    // A tab is four spaces wide and belongs to its nearer edge.
+    const double tabStart = line->TextWidth(*l.buffer, canvas, false, 2);
+    EXPECT_EQ(line->TextWidth(*l.buffer, canvas, false, 3), tabStart + 40);
+    EXPECT_EQ(line->ColumnAtX(*l.buffer, canvas, false, tabStart + 19), 2);
+    EXPECT_EQ(line->ColumnAtX(*l.buffer, canvas, false, tabStart + 21), 3);
+}
+
+TEST(LongLine, APaintDrawsOnlyTheTextInView)
+{
+    LongText l(QString(1000000, u'w'));
+    RecordingCanvas canvas;
+    canvas.w = 1000;
+    const TextLinePtr line = l.line();
+    // Scrolled to the middle of the word.
+    line->Paint(*l.buffer, canvas, -5000005, 20, Color(), Color(), false, true);
+    ASSERT_EQ(canvas.drawn.size(), 1u);
+    const EditorTest::Drawn &shown = canvas.drawn.front();
+    EXPECT_LE(shown.x, 0);
+    EXPECT_GT(shown.x, -20);
+    EXPECT_GE(shown.x + 10 * shown.text.size(), 1000);
+    EXPECT_LT(shown.text.size(), 110);
+    EXPECT_EQ(shown.text, QString(shown.text.size(), u'w'));
+    EXPECT_EQ(line->TotalWidth(), 10000000);
+    // A line of many segments: the words drawn are those in view.
+    LongText words(longScriptLine(200000));
+    RecordingCanvas wide;
+    words.line()->Paint(*words.buffer, wide, -1000000, 20, Color(), Color(), false, true);
+    ASSERT_FALSE(wide.drawn.empty());
+    EXPECT_LT(wide.drawn.size(), 60u);
+    for (const EditorTest::Drawn &d : wide.drawn) {
+        EXPECT_GT(d.x + 10 * d.text.size(), 0);
+        EXPECT_LT(d.x, 1000);
+    }
+    // Every character 10 pixels, but the tab 40.
+    EXPECT_EQ(words.line()->TotalWidth(), 10 * words.line()->length() + 30);
+}
+
+class QuietField : public HighlighterOwner
+{
+public:
+    bool EnableLineFoldings() const override { return false; }
+    void InvalidateLine(int) override {}
+};
+
+// "offset+length colour" of every segment.
+QStringList segmentList(const TextLine &line)
+{
+    QStringList out;
+    for (const TextSegment &seg : line.words())
+        out << QStringLiteral("%1+%2 %3").arg(seg.offset).arg(seg.length()).arg(seg.textColor.rgb());
+    return out;
+}
+
+TEST(LongLine, ALongLineIsColouredInPiecesAsInOneGo)
+{
+    MessageCenter::resetForTests();
+    const HighlightDefinitionPtr def = shippedSyntax();
+    for (const int length : {5000, 30000}) {
+        SCOPED_TRACE(length);
+        // Then a comment and a string longer than a piece, and a Sub.
+        const QString text = longScriptLine(length) + s("\r' ") + QString(9000, u'c') + s("\rx = \"")
+            + QString(7000, u's') + s("\" + 1 ' done\rSub Next\r");
+        LongText whole(text);
+        HighlightContextPtr context;
+        for (int i = 0; i < whole.lines->Count(); ++i)
+            context = whole.lines->getLine(i)->Highlight(def.get(), *whole.buffer, context, Color());
+
+        LongText pieces(text);
+        auto field = std::make_shared<QuietField>();
+        auto changed = std::make_shared<ChangedLines>();
+        for (int i = 0; i < pieces.lines->Count(); ++i)
+            changed->insert(i);
+        const auto highlighter = LineHighlighter::create(field, def, changed, pieces.buffer, pieces.lines);
+        highlighter->setSliceBudget(100);
+        int slices = 0;
+        while (highlighter->isRunning() && slices < 100000) {
+            highlighter->runSlice();
+            ++slices;
+        }
+        ASSERT_FALSE(highlighter->isRunning());
+        for (int i = 0; i < whole.lines->Count(); ++i) {
+            SCOPED_TRACE(i);
+            const TextLine &a = *whole.lines->getLine(i);
+            const TextLine &b = *pieces.lines->getLine(i);
+            const QStringList got = segmentList(b);
+            const QStringList want = segmentList(a);
+            qsizetype k = 0;
+            while (k < std::min(got.size(), want.size()) && got[k] == want[k])
+                ++k;
+            EXPECT_EQ(got.mid(k, 3).join(u' ').toStdString(), want.mid(k, 3).join(u' ').toStdString())
+                << "from segment " << k << " of " << want.size();
+            EXPECT_EQ(b.isBlockStart, a.isBlockStart);
+            EXPECT_EQ(b.Context, a.Context);
+            EXPECT_EQ(bool(b.LineSymbols), bool(a.LineSymbols));
+        }
+        // The Sub's symbol is found after the long lines.
+        ASSERT_TRUE(pieces.lines->getLine(3)->LineSymbols);
+        EXPECT_TRUE(pieces.lines->getLine(3)->LineSymbols->hasKey(s("Next")));
+    }
+    MessageCenter::resetForTests();
+}
+
+TEST(LongLine, SymbolsOfALongLineKeepTheirOffsets)
+{
+    const HighlightDefinitionPtr def = shippedSyntax();
+    const QString text = longScriptLine(9000) + s(" Sub Far");
+    LongText l(text);
+    TextLine::Colouring colouring;
+    const TextLinePtr line = l.line();
+    while (!line->HighlightPiece(def.get(), *l.buffer, colouring, 2048)) {
+    }
+    line->AdoptColouring(def.get(), *l.buffer, colouring, 2048);
+    ASSERT_TRUE(line->LineSymbols);
+    const auto symbol = line->LineSymbols->value(s("Far")).as<DocumentSymbol>();
+    ASSERT_TRUE(symbol);
+    EXPECT_EQ(symbol->Offset, text.size() - 3);
+}
+
+TEST(LongLine, TypedCharactersMoveTheSegmentsUntilTheLineIsColouredAgain)
+{
+    const HighlightDefinitionPtr def = shippedSyntax();
+    LongText l(longScriptLine(20000));
+    const TextLinePtr line = l.line();
+    line->Highlight(def.get(), *l.buffer, nullptr, Color());
+    const std::vector<TextSegment> before = line->words();
+    // "xy" typed at column 100, then one character deleted at column 50.
+    for (const auto &[offset, count, typed] : {std::tuple{100, 0, s("x")}, std::tuple{101, 0, s("y")},
+                                               std::tuple{50, 1, QString()}}) {
+        l.buffer->replace(offset, count, typed);
+        l.lines->replace(offset, count, typed);
+    }
+    ASSERT_EQ(l.line(), line);
+    const std::vector<TextSegment> &after = line->words();
+    // The segments still cover the line end to end, the far ones one later.
+    int next = 0;
+    for (const TextSegment &seg : after) {
+        EXPECT_EQ(seg.offset, next);
+        next = seg.EndOffset();
+    }
+    EXPECT_EQ(next, line->length());
+    EXPECT_EQ(after.back().offset, before.back().offset + 1);
+    EXPECT_EQ(after.back().textColor, before.back().textColor);
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+// The Edit shortcuts in a script window: a selection made with the keys is
+// copied and pasted without any menu being opened in between.
+#include "scripteditortestsupport.h"
+
+#include "ui/shell/menubar.h"
+#include "ui/shell/menubardispatch.h"
+
+#include <QClipboard>
+
+namespace {
+
+using namespace ScriptEditorTest;
+
+class ScriptEditKeys : public Fixture
+{
+protected:
+    void press(QWidget *target, Qt::Key key, Qt::KeyboardModifiers mods = {})
+    {
+        modifiers = mods;
+        QTest::keyClick(target, key, mods);
+        modifiers = {};
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(ScriptEditKeys, ShiftLeftSelectionIsCopiedAndPastedByTheShortcuts)
+{
+    QGuiApplication::clipboard()->clear();
+    ScriptEditor_Container *pane = openScript(QString());
+    QWidget *window = pane->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    CodeEditField *field = pane->ScriptEF;
+    field->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClicks(field, QStringLiteral("Dim abc"));
+    // The menus were last enabled with nothing selected, as when the window
+    // came to the front.
+    MenuDispatch::Refresh(window);
+    ASSERT_FALSE(Menu1::instance()->Item(QStringLiteral("EditCopy"))->isEnabled());
+    for (int i = 0; i < 3; ++i)
+        press(field, Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_EQ(field->SelText(), QStringLiteral("abc"));
+    press(field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("abc"));
+    press(field, Qt::Key_Right);
+    press(field, Qt::Key_Return);
+    press(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->Text(), QStringLiteral("Dim abc\rabc"));
+    // The contextual menu shows what the keys do.
+    field->SelectAll();
+    MenuDispatch::Refresh(window);
+    field->setSelLength(0);
+    field->SelectAll();
+    QMenu menu;
+    field->BuildContextualMenu(&menu, 5, 5);
+    for (const char *name : {"EditCut", "EditCopy", "EditPaste", "EditClear"})
+        EXPECT_TRUE(Menu1::instance()->Item(QString::fromLatin1(name))->isEnabled()) << name;
+}
+
+} // namespace
