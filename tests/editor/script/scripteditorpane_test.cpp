@@ -7,6 +7,7 @@
 #include "editor/autocompleteoptions.h"
 #include "editor/patrie.h"
 #include "editor/widgets/editfieldcontrols.h"
+#include "ui/controls/vl_listbox.h"
 #include "ui/splitter/smartsplitterwidget.h"
 
 #include <QScrollBar>
