@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QStyle>
 
 namespace {
@@ -37,6 +38,45 @@ void LootPane::lock(QWidget *control, const QRect &design, int locks)
     control->setProperty("LockRight", bool(locks & Right));
     control->setProperty("LockBottom", bool(locks & Bottom));
     mPlaced.push_back({control, design, locks});
+}
+
+void LootPane::redesign(QWidget *control, const QRect &design)
+{
+    for (Placed &p : mPlaced)
+        if (p.control == control) {
+            p.design = design;
+            break;
+        }
+    QResizeEvent same(size(), size());
+    resizeEvent(&same);
+}
+
+void LootPane::evenCaptions(const QList<QLabel *> &captions, int inset)
+{
+    QFont font = paneFont(true);
+    auto fits = [&] {
+        const QFontMetrics metrics(font);
+        for (const QLabel *caption : captions)
+            if (metrics.horizontalAdvance(caption->text()) > caption->width() - inset)
+                return false;
+        return true;
+    };
+    while (font.pointSize() > 7 && !fits())
+        font.setPointSize(font.pointSize() - 1);
+    for (QLabel *caption : captions)
+        caption->setFont(font);
+}
+
+void LootPane::widenMinimum(int extra)
+{
+    if (!mWindow)
+        return;
+    // The window's frame and any button strip around the pane stay as they are.
+    const int around = mWindow->width() - width();
+    const int least = mDesign.width() + std::max(0, extra) + around;
+    mWindow->setMinimumWidth(least);
+    if (mWindow->width() < least)
+        mWindow->resize(least, mWindow->height());
 }
 
 void LootPane::resizeEvent(QResizeEvent *event)

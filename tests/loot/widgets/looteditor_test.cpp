@@ -7,8 +7,10 @@
 #include "ui/controls/utilitybutton.h"
 #include "ui/windows/msgconsolew.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -132,6 +134,39 @@ TEST_F(LootEditorTest, ALootReadFromItsFileOpensUnmarkedAndTheFirstKeystrokeMark
     typeInto(pane->PartyShareEF, QStringLiteral("abc"));
     EXPECT_EQ(read->mGlobals()->mPartyShare(), "abc");
     EXPECT_TRUE(TestConsole::All().isEmpty());
+}
+
+TEST_F(LootEditorTest, NotesOfSeveralMegabytesSurviveOpenEditAndSave)
+{
+    QString notes;
+    for (int line = 0; line < 60000; ++line)
+        notes += QStringLiteral("Line %1: the hoard held gold, gems and a no-break\u00a0space.\n").arg(line);
+    ASSERT_GT(notes.size(), 3'500'000);
+    const LootPtr loot = hoard();
+    loot->setMNotes(notes);
+    const FolderItemPtr file = FolderItem::fromPath(path(QStringLiteral("notes.xml")));
+    ASSERT_TRUE(loot->WriteToFile(file));
+    const LootPtr read = LootModule::ReadLootFile(file);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->mNotes(), notes);
+    auto *pane = open(read, file);
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(pane->NotesEF->blockCount(), 60001);
+
+    // A plain save writes every line back.
+    ASSERT_TRUE(document->WriteFile());
+    EXPECT_GT(QFileInfo(file->NativePath()).size(), 3'500'000);
+    EXPECT_EQ(LootModule::ReadLootFile(file)->mNotes(), notes);
+
+    // Typed at the end, the text reaches the loot whole and is saved whole.
+    QTextCursor end = pane->NotesEF->textCursor();
+    end.movePosition(QTextCursor::End);
+    pane->NotesEF->setTextCursor(end);
+    QTest::keyClicks(pane->NotesEF, QStringLiteral("Done."));
+    EXPECT_TRUE(document->isWindowModified());
+    EXPECT_EQ(read->mNotes(), notes + QStringLiteral("Done."));
+    ASSERT_TRUE(document->WriteFile());
+    EXPECT_EQ(LootModule::ReadLootFile(file)->mNotes(), notes + QStringLiteral("Done."));
 }
 
 TEST_F(LootEditorTest, FullSellCellsAreOrangeAndMembersShowShareDiscs)
