@@ -62,9 +62,11 @@ void LootEditor_Container::buildControls()
     auto caption = [this, &captions](const QString &text, int top) {
         captions.append(label(text, {416, top, 93, 20}, Right | Bottom));
     };
+    // A figure may run on to the group's frame (8 pixels beyond the design's
+    // 93) before its font gives up points.
     auto figure = [this, &caption](const QString &text, int top) {
         caption(text, top);
-        return label(QString(), {515, top, 93, 20}, Right | Bottom, false, Qt::AlignLeft | Qt::AlignVCenter);
+        return label(QString(), {515, top, 101, 20}, Right | Bottom, false, Qt::AlignLeft | Qt::AlignVCenter);
     };
     auto field = [this, &caption](const QString &text, int top) {
         caption(text, top);
@@ -178,7 +180,7 @@ void LootEditor_Container::LoadFields()
         tags.append(Variant(item));
     }
     ItemsLB->AddRows(rows, tags);
-    fitColumnsToText(ItemsLB, {2, 3});
+    fitColumnsToText(ItemsLB, {0, 2, 3});
     ItemsLB->setUpdatesEnabled(true);
     PortionsLB->DeleteAllRows();
     for (const LootPlayerPtr &member : mLoot->Members()) {
@@ -209,14 +211,13 @@ void LootEditor_Container::ShowCurrentSplitStats()
 {
     const auto info = GetSplitInfo();
     const LootGlobalsPtr settings = mLoot->mGlobals();
-    auto show = [&](QLabel *label, const PreciseDoublePtr &amount) {
-        label->setText(LootModule::FormatPrice(*amount, *settings));
-    };
-    show(TotalST, info->mTotalWorth_All());
-    show(SellingTotalST, info->mSellWorth_All());
-    show(PerPlayerST, info->mPerPlayer());
-    show(PartyST, info->PartyTaken(*settings));
-    show(LeftoverST, info->mLeftOver());
+    // The totals under the item list make room for themselves (fitTotalsRow);
+    // the Split Info figures keep their places in the group.
+    TotalST->setText(LootModule::FormatPrice(*info->mTotalWorth_All(), *settings));
+    SellingTotalST->setText(LootModule::FormatPrice(*info->mSellWorth_All(), *settings));
+    showFigure(PerPlayerST, LootModule::FormatPrice(*info->mPerPlayer(), *settings));
+    showFigure(PartyST, LootModule::FormatPrice(*info->PartyTaken(*settings), *settings));
+    showFigure(LeftoverST, LootModule::FormatPrice(*info->mLeftOver(), *settings));
     fitTotalsRow();
 }
 

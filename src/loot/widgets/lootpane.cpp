@@ -67,6 +67,16 @@ void LootPane::evenCaptions(const QList<QLabel *> &captions, int inset)
         caption->setFont(font);
 }
 
+void LootPane::showFigure(QLabel *label, const QString &text)
+{
+    QFont font = paneFont(label->font().bold());
+    while (font.pointSize() > 7 && QFontMetrics(font).horizontalAdvance(text) > label->width())
+        font.setPointSize(font.pointSize() - 1);
+    label->setFont(font);
+    label->setText(text);
+    label->setToolTip(QFontMetrics(font).horizontalAdvance(text) > label->width() ? text : QString());
+}
+
 void LootPane::widenMinimum(int extra)
 {
     if (!mWindow)
@@ -144,6 +154,9 @@ VL_ListBox *LootPane::list(const QStringList &headings, const QString &widths, c
     box->setSelectionMode(QAbstractItemView::SingleSelection);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->SetDefaultRowHeight(16);
+    // The header's own least width (28 pixels or so) would widen the
+    // 16-pixel disc column and push the last column past the list's edge.
+    box->header()->setMinimumSectionSize(8);
     box->SetColumnWidths(widths);
     mDesignWidths.insert(box, widths);
     return box;

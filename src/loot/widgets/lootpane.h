@@ -62,8 +62,10 @@ protected:
     // 10 points at which each caption fits its label less inset pixels, so
     // that right-aligned captions keep clear of a frame on their left.
     static void evenCaptions(const QList<QLabel *> &captions, int inset);
-    // The pane's design width, and the host window's width beyond it.
-    int designWidth() const { return mDesign.width(); }
+    // Shows a figure in its label: a text wider than the label gives up a
+    // point or two (down to 7), and one still too wide shows whole in the
+    // label's tool tip.
+    static void showFigure(QLabel *label, const QString &text);
     // The host window may not be narrower than the pane's design plus extra
     // pixels; a narrower window grows.
     void widenMinimum(int extra);

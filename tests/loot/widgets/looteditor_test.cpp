@@ -8,6 +8,7 @@
 #include "ui/windows/msgconsolew.h"
 
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -94,6 +95,76 @@ TEST_F(LootEditorTest, LongAmountsShowWholeInWidenedColumns)
     ASSERT_EQ(pane->PortionsLB->Cell(1, 1), "Ann");
     EXPECT_GT(pane->PortionsLB->header()->sectionSize(2), metrics.horizontalAdvance(pane->PortionsLB->Cell(1, 2)));
     saveScreen(document, QStringLiteral("loot_editor_long_amounts.png"));
+}
+
+TEST_F(LootEditorTest, FiguresShowWholeAtTheirPlaces)
+{
+    auto loot = hoard();
+    loot->Member(QStringLiteral("Ann"))->setMMoney(LootModule::DoubleStringToPreciseDouble("195"));
+    auto *pane = open(loot);
+    ASSERT_TRUE(pane);
+    document->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(document));
+    QApplication::processEvents();
+
+    // The members' totals end inside the list.
+    VL_ListBox *members = pane->PortionsLB;
+    const int margin = 3; // the style's text margin
+    for (int row = 0; row < members->ListCount(); ++row) {
+        const QString total = members->Cell(row, 2);
+        SCOPED_TRACE(total.toStdString());
+        const int textRight = members->header()->sectionViewportPosition(2) + margin
+                              + QFontMetrics(members->font()).horizontalAdvance(total);
+        EXPECT_LE(textRight, members->viewport()->width());
+        EXPECT_GE(members->header()->sectionSize(2), QFontMetrics(members->font()).horizontalAdvance(total) + 2 * margin);
+    }
+    saveScreen(document, QStringLiteral("loot_window.png"));
+
+    // A thousand crowns of a billion each.
+    addItem(*loot, QStringLiteral("Crown"), QStringLiteral("999999999.99"), 1000);
+    pane->LoadFields();
+    QApplication::processEvents();
+
+    // The Split Info captions share one size and start inside their group's frame.
+    const QStringList texts{"Monetary Unit:", "Party Share:", "Sell Percent:", "Party:", "Per Player:", "Leftover:"};
+    QList<QLabel *> captions;
+    QGroupBox *group = nullptr;
+    for (QLabel *label : pane->findChildren<QLabel *>())
+        if (texts.contains(label->text()))
+            captions.append(label);
+    for (QGroupBox *box : pane->findChildren<QGroupBox *>())
+        if (box->title() == QStringLiteral("Split Info"))
+            group = box;
+    ASSERT_EQ(captions.size(), 6);
+    ASSERT_TRUE(group);
+    for (QLabel *caption : captions) {
+        SCOPED_TRACE(caption->text().toStdString());
+        EXPECT_EQ(caption->font().pointSize(), captions.first()->font().pointSize());
+        EXPECT_TRUE(caption->font().bold());
+        const int textLeft =
+            caption->x() + caption->width() - QFontMetrics(caption->font()).horizontalAdvance(caption->text());
+        EXPECT_GE(textLeft, group->x() + 4);
+    }
+
+    // The totals under the item list: each figure whole, in order, none touching.
+    const QList<QLabel *> row{pane->StaticText2, pane->TotalST, pane->StaticText4, pane->SellingTotalST};
+    for (QLabel *label : row)
+        EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(label->text())) << label->text().toStdString();
+    for (int i = 0; i + 1 < row.size(); ++i)
+        EXPECT_LT(row.at(i)->geometry().right() + 2, row.at(i + 1)->x()) << row.at(i)->text().toStdString();
+    EXPECT_GT(pane->StaticText2->x(), pane->DeleteB->geometry().right());
+    EXPECT_LE(pane->SellingTotalST->geometry().right(), pane->ItemsLB->geometry().right());
+
+    // The quantity column and the Split Info figures show their texts whole.
+    EXPECT_EQ(pane->ItemsLB->Cell(3, 0), QStringLiteral("1000"));
+    EXPECT_GE(pane->ItemsLB->header()->sectionSize(0),
+              QFontMetrics(pane->ItemsLB->font()).horizontalAdvance(QStringLiteral("1000")) + 2 * margin);
+    for (QLabel *figure : {pane->PartyST, pane->PerPlayerST, pane->LeftoverST}) {
+        SCOPED_TRACE(figure->text().toStdString());
+        const bool whole = QFontMetrics(figure->font()).horizontalAdvance(figure->text()) <= figure->width();
+        EXPECT_TRUE(whole || figure->toolTip() == figure->text());
+    }
+    saveScreen(document, QStringLiteral("loot_window_large_amounts.png"));
 }
 
 TEST(LootPaneWidths, PixelItemsWidenAndNeverShrinkOthersTakeThePixels)
