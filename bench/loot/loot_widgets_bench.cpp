@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -43,6 +45,51 @@ void BM_LootOpenFile10000Items(benchmark::State &state)
     }
 }
 BENCHMARK(BM_LootOpenFile10000Items)->Unit(benchmark::kMillisecond);
+
+// Notes of 60,000 lines (about 3.7 MB) in a small loot.
+LootPtr lootWithLongNotes()
+{
+    const LootPtr loot = MakeBenchLoot(10, 3);
+    QString notes;
+    for (int line = 0; line < 60000; ++line)
+        notes += QStringLiteral("Line %1: the hoard held gold, gems and a silver crown.\n").arg(line);
+    loot->setMNotes(notes);
+    return loot;
+}
+
+void BM_LootOpenNotes60000Lines(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const auto file = FolderItem::fromPath(dir.filePath(QStringLiteral("notes.xml")));
+    lootWithLongNotes()->WriteToFile(file);
+    for (auto _ : state) {
+        const LootPtr loot = LootModule::ReadLootFile(file);
+        EditingDocumentWindow *window = loot ? loot->Call_EditInDocumentWindow(file) : nullptr;
+        LootEditor_Container *editor = editorOf(window);
+        if (!editor || editor->NotesEF->blockCount() != 60001)
+            state.SkipWithError("the notes were not shown");
+        state.PauseTiming();
+        delete dynamic_cast<QWidget *>(window);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LootOpenNotes60000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_LootNotesKeystroke60000Lines(benchmark::State &state)
+{
+    EditingDocumentWindow *window = lootWithLongNotes()->Call_EditInDocumentWindow(nullptr);
+    LootEditor_Container *editor = editorOf(window);
+    if (!editor) {
+        state.SkipWithError("no editor");
+        return;
+    }
+    QTextCursor end = editor->NotesEF->textCursor();
+    end.movePosition(QTextCursor::End);
+    for (auto _ : state)
+        end.insertText(QStringLiteral("x")); // the text changes by one character
+    delete dynamic_cast<QWidget *>(window);
+}
+BENCHMARK(BM_LootNotesKeystroke60000Lines)->Unit(benchmark::kMillisecond);
 
 void BM_LootPartyShareKeystroke(benchmark::State &state)
 {

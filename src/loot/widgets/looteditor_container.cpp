@@ -22,8 +22,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace {
 const QColor kOrange(255, 128, 0);
