@@ -2,6 +2,7 @@
 
 #include "loot/lootmodule.h"
 #include "loot/lootsplitinfoclass.h"
+#include "loot/widgets/slicedtextfill.h"
 
 #include "core/globalmodule.h"
 #include "core/prompts.h"
@@ -52,6 +53,7 @@ void LootEditor_Container::buildControls()
     group(QStringLiteral("Notes"), {21, 319, 390, 111}, Left | Right | Bottom);
     NotesEF = textArea({28, 339, 376, 83}, Left | Right | Bottom);
     NotesEF->setTabChangesFocus(true);
+    mNotesFill = new SlicedTextFill(NotesEF);
     group(QStringLiteral("Party Members"), {416, 14, 204, 267}, Top | Right | Bottom);
     PortionsLB = list({" ", "Name", "Total"}, QStringLiteral("16,*,40%"), {423, 34, 190, 215}, Top | Right | Bottom);
     AddPlayerB = utility(0, {423, 251, 24, 22}, Right | Bottom);
@@ -89,7 +91,7 @@ void LootEditor_Container::buildControls()
     storeField(PartyShareEF, [this](const QString &t) { mLoot->mGlobals()->setMPartyShare(t); });
     storeField(SellPercentEF, [this](const QString &t) { mLoot->mGlobals()->setMSalePercent(t); });
     connect(NotesEF, &QPlainTextEdit::textChanged, this, [this] {
-        if (!mLoadingFields.IsUpdating() && mLoot)
+        if (!mLoadingFields.IsUpdating() && !mNotesFill->isFilling() && mLoot)
             storeText(notesText(), [this](const QString &t) { mLoot->setMNotes(t); });
     });
     ItemsLB->CellTextPaint = [this](QPainter &g, int row, int column, int, int, const QRect &) {
@@ -147,7 +149,7 @@ void LootEditor_Container::Setup_FromFolderItem(const FolderItemPtr &file, const
     MonetaryUnitEF->setText(settings->mMonetaryUnit());
     PartyShareEF->setText(settings->mPartyShare());
     SellPercentEF->setText(settings->mSalePercent());
-    NotesEF->setPlainText(mLoot->mNotes());
+    mNotesFill->fill(mLoot->mNotes());
     LoadFields();
     mLoadingFields.EndUpdating();
     fixMinimumSize();
@@ -283,7 +285,9 @@ BaseXMLObjPtr LootEditor_Container::GetBaseXMLObj()
     settings->setMMonetaryUnit(MonetaryUnitEF->text());
     settings->setMPartyShare(PartyShareEF->text());
     settings->setMSalePercent(SellPercentEF->text());
-    mLoot->setMNotes(notesText());
+    // While the field still fills, the loot holds the whole text.
+    if (!mNotesFill->isFilling())
+        mLoot->setMNotes(notesText());
     return mLoot;
 }
 

@@ -12,6 +12,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class LootSplitInfoClass;
+class SlicedTextFill;
 
 class LootEditor_Container : public LootPane
 {
@@ -38,8 +39,10 @@ public:
     QLineEdit *MonetaryUnitEF = nullptr;
     QLineEdit *PartyShareEF = nullptr;
     QLineEdit *SellPercentEF = nullptr;
-    // Multi-line and unlimited: notes of many thousand lines are kept whole.
+    // Multi-line and unlimited: notes of many thousand lines are kept whole,
+    // and a long text is put in a slice at a time (mNotesFill).
     QPlainTextEdit *NotesEF = nullptr;
+    SlicedTextFill *mNotesFill = nullptr;
     QPushButton *HistoryPB = nullptr;
     QPushButton *PushButton1 = nullptr;
 

@@ -4,6 +4,7 @@
 
 #include "loot/lootfiles.h"
 #include "loot/widgets/lootsplitinfo_container.h"
+#include "loot/widgets/slicedtextfill.h"
 #include "ui/controls/utilitybutton.h"
 #include "ui/windows/msgconsolew.h"
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTextEdit>
 
 namespace {
@@ -222,11 +224,28 @@ TEST_F(LootEditorTest, NotesOfSeveralMegabytesSurviveOpenEditAndSave)
     ASSERT_EQ(read->mNotes(), notes);
     auto *pane = open(read, file);
     ASSERT_TRUE(pane);
+
+    // The field fills a slice at a time, read-only meanwhile, and the event
+    // loop gets its turns; a save meanwhile writes every line.
+    ASSERT_TRUE(pane->mNotesFill->isFilling());
+    EXPECT_TRUE(pane->NotesEF->isReadOnly());
+    EXPECT_LT(pane->NotesEF->blockCount(), 60001);
+    ASSERT_TRUE(document->WriteFile());
+    EXPECT_GT(QFileInfo(file->NativePath()).size(), 3'500'000);
+    EXPECT_EQ(LootModule::ReadLootFile(file)->mNotes(), notes);
+    int turns = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+    ticker.start(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->mNotesFill->isFilling(); }, 20000));
+    EXPECT_GT(turns, 3);
     EXPECT_EQ(pane->NotesEF->blockCount(), 60001);
+    EXPECT_FALSE(pane->NotesEF->isReadOnly());
+    EXPECT_EQ(pane->NotesEF->document()->toPlainText().size(), notes.size());
+    EXPECT_FALSE(pane->NotesEF->document()->isUndoAvailable());
 
     // A plain save writes every line back.
     ASSERT_TRUE(document->WriteFile());
-    EXPECT_GT(QFileInfo(file->NativePath()).size(), 3'500'000);
     EXPECT_EQ(LootModule::ReadLootFile(file)->mNotes(), notes);
 
     // Typed at the end, the text reaches the loot whole and is saved whole.
