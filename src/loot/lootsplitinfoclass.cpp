@@ -106,7 +106,11 @@ void LootSplitInfoClass::setAmount(const QString &key, const PreciseDoublePtr &a
 
 void LootSplitInfoClass::addError(const QString &message) { mErrors()->Append(message); }
 
-void LootSplitInfoClass::Split(LootClass &loot)
+void LootSplitInfoClass::Split(LootClass &loot) { split(loot, true); }
+
+void LootSplitInfoClass::SplitFigures(LootClass &loot) { split(loot, false); }
+
+void LootSplitInfoClass::split(LootClass &loot, bool copySoldItems)
 {
     const LootGlobalsPtr settings = loot.mGlobals();
     loot.Validate();
@@ -134,7 +138,7 @@ void LootSplitInfoClass::Split(LootClass &loot)
         if (taker.isEmpty()) {
             sums.totalSplit.add(*full);
             sums.sellSplit.add(*sell);
-            if (auto copy = item->DuplicateItem())
+            if (auto copy = copySoldItems ? item->DuplicateItem() : nullptr)
                 mItemsSold()->Append(Variant(copy));
         } else if (const LootSplitPlayerInfoPtr share = Share(taker)) {
             if (auto copy = item->DuplicateItem())

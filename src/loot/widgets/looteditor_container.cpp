@@ -211,7 +211,9 @@ std::shared_ptr<LootSplitInfoClass> LootEditor_Container::GetSplitInfo() const
 
 void LootEditor_Container::ShowCurrentSplitStats()
 {
-    const auto info = GetSplitInfo();
+    // The figures need no copies of the items sold.
+    const auto info = LootSplitInfoClass::New();
+    info->SplitFigures(*mLoot);
     const LootGlobalsPtr settings = mLoot->mGlobals();
     // The totals under the item list make room for themselves (fitTotalsRow);
     // the Split Info figures keep their places in the group.
