@@ -7,6 +7,7 @@
 #include "loot/lootmodule.h"
 #include "loot/widgets/looteditor_container.h"
 #include "loot/widgets/lootinstall.h"
+#include "loot/widgets/slicedtextfill.h"
 
 #include "platform/folderitem.h"
 #include "platform/memory.h"
@@ -14,7 +15,10 @@
 #include "ui/windows/basedocumentwindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -43,6 +47,64 @@ void BM_LootOpenFile10000Items(benchmark::State &state)
     }
 }
 BENCHMARK(BM_LootOpenFile10000Items)->Unit(benchmark::kMillisecond);
+
+// Notes of 60,000 lines (about 3.7 MB) in a small loot.
+LootPtr lootWithLongNotes()
+{
+    const LootPtr loot = MakeBenchLoot(10, 3);
+    QString notes;
+    for (int line = 0; line < 60000; ++line)
+        notes += QStringLiteral("Line %1: the hoard held gold, gems and a silver crown.\n").arg(line);
+    loot->setMNotes(notes);
+    return loot;
+}
+
+void BM_LootOpenNotes60000Lines(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const auto file = FolderItem::fromPath(dir.filePath(QStringLiteral("notes.xml")));
+    lootWithLongNotes()->WriteToFile(file);
+    // Timed: the open, which blocks the event loop; then, untimed, the
+    // slices that fill the notes field, of which the longest is reported.
+    double longestSlice = 0;
+    for (auto _ : state) {
+        const LootPtr loot = LootModule::ReadLootFile(file);
+        EditingDocumentWindow *window = loot ? loot->Call_EditInDocumentWindow(file) : nullptr;
+        LootEditor_Container *editor = editorOf(window);
+        state.PauseTiming();
+        QElapsedTimer turn;
+        turn.start();
+        while (editor && editor->mNotesFill->isFilling()) {
+            turn.restart();
+            QCoreApplication::processEvents();
+            longestSlice = std::max(longestSlice, turn.nsecsElapsed() / 1e6);
+        }
+        if (!editor || editor->NotesEF->blockCount() != 60001)
+            state.SkipWithError("the notes were not shown");
+        delete dynamic_cast<QWidget *>(window);
+        state.ResumeTiming();
+    }
+    state.counters["longest_slice_ms"] = longestSlice;
+}
+BENCHMARK(BM_LootOpenNotes60000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_LootNotesKeystroke60000Lines(benchmark::State &state)
+{
+    EditingDocumentWindow *window = lootWithLongNotes()->Call_EditInDocumentWindow(nullptr);
+    LootEditor_Container *editor = editorOf(window);
+    if (!editor) {
+        state.SkipWithError("no editor");
+        return;
+    }
+    while (editor->mNotesFill->isFilling())
+        QCoreApplication::processEvents();
+    QTextCursor end = editor->NotesEF->textCursor();
+    end.movePosition(QTextCursor::End);
+    for (auto _ : state)
+        end.insertText(QStringLiteral("x")); // the text changes by one character
+    delete dynamic_cast<QWidget *>(window);
+}
+BENCHMARK(BM_LootNotesKeystroke60000Lines)->Unit(benchmark::kMillisecond);
 
 void BM_LootPartyShareKeystroke(benchmark::State &state)
 {

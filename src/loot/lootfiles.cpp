@@ -38,10 +38,15 @@ void Call_DataAvailable(const DataNotifierPtr &token)
     }
     const auto answers = token->myData.as<VariantListClass>();
     const QString name = answers && answers->Count() > 0 ? answers->First().toString() : QString();
-    const QString fileName = FileNames_PathsModule::PlainFileName(
-        FileNames_PathsModule::RemoveInvalidCharactersForFileName(name));
-    if (name.isEmpty() || fileName.isEmpty()) {
+    // Leading dots or blanks would hide the file from the Loot menu.
+    const QString fileName = FileNames_PathsModule::WithoutHidingLead(
+        FileNames_PathsModule::PlainFileName(FileNames_PathsModule::RemoveInvalidCharactersForFileName(name)));
+    if (name.trimmed().isEmpty()) {
         tell(QStringLiteral("Loot's name can not be blank"));
+        return;
+    }
+    if (fileName.isEmpty()) {
+        tell(QStringLiteral("Loot's name can not be used as a file name."));
         return;
     }
     if ((fileName + QStringLiteral(".xml")).toUtf8().size() > kMaxFileNameBytes) {

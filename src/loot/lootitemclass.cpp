@@ -71,12 +71,16 @@ void LootItemClass::setMDateAdded_Personal(const Variant &date) { SetValue(kDate
 PreciseDoublePtr LootItemClass::FullPrice(const LootGlobalsClass &settings) const
 {
     Q_UNUSED(settings);
-    return mPrice()->Multiply(*LootModule::IntegerToPreciseDouble(mQuantity()), 2);
+    return mPrice()->MultiplyByInteger(mQuantity(), 2);
 }
 
 PreciseDoublePtr LootItemClass::SellPrice(const LootGlobalsClass &settings) const
 {
-    auto full = FullPrice(settings);
+    return SellPriceOf(FullPrice(settings), settings);
+}
+
+PreciseDoublePtr LootItemClass::SellPriceOf(const PreciseDoublePtr &full, const LootGlobalsClass &settings) const
+{
     if (mFullSell())
         return full;
     return full->Multiply(*settings.SaleFraction(), 2);

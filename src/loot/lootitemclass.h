@@ -44,6 +44,8 @@ public:
     // New numbers at 2 places: price times quantity, and what selling brings.
     PreciseDoublePtr FullPrice(const LootGlobalsClass &settings) const;
     PreciseDoublePtr SellPrice(const LootGlobalsClass &settings) const;
+    // SellPrice from the FullPrice the caller already has.
+    PreciseDoublePtr SellPriceOf(const PreciseDoublePtr &full, const LootGlobalsClass &settings) const;
 
     // A deep copy with the same parent.
     LootItemPtr DuplicateItem();

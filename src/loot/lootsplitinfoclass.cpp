@@ -28,14 +28,15 @@ const QStringList &amountKeys()
 
 PreciseDoublePtr zeroAt2() { return PreciseDoubleClass::New(2, 0); }
 
-// The running sums of one pass over the loot list.
+// The running sums of one pass over the loot list, each starting at zero
+// with 2 places.
 struct Sums {
-    PreciseDoublePtr totalAll = zeroAt2();
-    PreciseDoublePtr totalSplit = zeroAt2();
-    PreciseDoublePtr sellAll = zeroAt2();
-    PreciseDoublePtr sellSplit = zeroAt2();
+    PreciseSum totalAll;
+    PreciseSum totalSplit;
+    PreciseSum sellAll;
+    PreciseSum sellSplit;
     // Items of members without a share: theirs, never divided among the others.
-    PreciseDoublePtr keptApart = zeroAt2();
+    PreciseSum keptApart;
 };
 
 } // namespace
@@ -105,7 +106,11 @@ void LootSplitInfoClass::setAmount(const QString &key, const PreciseDoublePtr &a
 
 void LootSplitInfoClass::addError(const QString &message) { mErrors()->Append(message); }
 
-void LootSplitInfoClass::Split(LootClass &loot)
+void LootSplitInfoClass::Split(LootClass &loot) { split(loot, true); }
+
+void LootSplitInfoClass::SplitFigures(LootClass &loot) { split(loot, false); }
+
+void LootSplitInfoClass::split(LootClass &loot, bool copySoldItems)
 {
     const LootGlobalsPtr settings = loot.mGlobals();
     loot.Validate();
@@ -127,36 +132,38 @@ void LootSplitInfoClass::Split(LootClass &loot)
 
     Sums sums;
     for (const LootItemPtr &item : loot.Items()) {
-        const PreciseDoublePtr sell = item->SellPrice(*settings);
         const PreciseDoublePtr full = item->FullPrice(*settings);
+        const PreciseDoublePtr sell = item->SellPriceOf(full, *settings);
         const QString taker = item->mTakenBy();
         if (taker.isEmpty()) {
-            sums.totalSplit = sums.totalSplit->Add(*full);
-            sums.sellSplit = sums.sellSplit->Add(*sell);
-            if (auto copy = item->DuplicateItem())
+            sums.totalSplit.add(*full);
+            sums.sellSplit.add(*sell);
+            if (auto copy = copySoldItems ? item->DuplicateItem() : nullptr)
                 mItemsSold()->Append(Variant(copy));
         } else if (const LootSplitPlayerInfoPtr share = Share(taker)) {
             if (auto copy = item->DuplicateItem())
                 share->mItems()->Append(Variant(copy));
             const LootPlayerPtr member = loot.Member(taker);
             if (!Text::Equals(taker, LootClass::kPartyFund) && !(member && member->mGetsShare()))
-                sums.keptApart = sums.keptApart->Add(*sell);
+                sums.keptApart.add(*sell);
         } else {
             addError(QStringLiteral("Loot Item assigned to unknown player: ") + taker
                      + QStringLiteral(". Loot can not be split until either this player has been added or the item "
                                       "has been unassigned to this player."));
         }
-        sums.totalAll = sums.totalAll->Add(*full);
-        sums.sellAll = sums.sellAll->Add(*sell);
+        sums.totalAll.add(*full);
+        sums.sellAll.add(*sell);
     }
-    setAmount(kTotalAll, sums.totalAll);
-    setAmount(kTotalSplit, sums.totalSplit);
-    setAmount(kSellAll, sums.sellAll);
-    setAmount(kSellSplit, sums.sellSplit);
+    setAmount(kTotalAll, sums.totalAll.number());
+    setAmount(kTotalSplit, sums.totalSplit.number());
+    const PreciseDoublePtr sellAll = sums.sellAll.number();
+    const PreciseDoublePtr sellSplit = sums.sellSplit.number();
+    setAmount(kSellAll, sellAll);
+    setAmount(kSellSplit, sellSplit);
 
     // The party's part.
     const PreciseDoublePtr zero = LootModule::IntegerToPreciseDouble(0);
-    const PreciseDoublePtr base = sums.sellAll->Subtract(*sums.keptApart);
+    const PreciseDoublePtr base = sellAll->Subtract(*sums.keptApart.number());
     const PreciseDoublePtr party = LootModule::PartyAmount(*base, *settings);
     const LootSplitPlayerInfoPtr fund = Share(LootClass::kPartyFund);
     PreciseDoublePtr remainder = base;
@@ -164,7 +171,7 @@ void LootSplitInfoClass::Split(LootClass &loot)
     if (party->Compare(*zero) < 0) {
         addError(QStringLiteral("Party share is less than 0. The loot can not be split until the party share is at "
                                 "least 0."));
-    } else if (party->Compare(*sums.sellSplit) > 0) {
+    } else if (party->Compare(*sellSplit) > 0) {
         addError(QStringLiteral("Party is taking too much. Decrease the party share amount."));
     } else {
         fund->setMMoney(fund->mMoney()->Add(*party->Subtract(*fund->TotalTaken(*settings))));

@@ -42,6 +42,9 @@ public:
     // Computes the record from the document (once, on a new record); the
     // document changes only in gaining its "Party Fund" member.
     void Split(LootClass &loot);
+    // Split for its figures alone (the editor shows them after every edit):
+    // the same amounts, shares and errors, without copies of the items sold.
+    void SplitFigures(LootClass &loot);
     // A refused record shows its errors; a ready one pays the members, empties
     // the loot list, adds the "Leftovers" item and joins the history.
     void Apply(LootClass &loot);
@@ -57,6 +60,7 @@ protected:
     void FromXML_Post() override;
 
 private:
+    void split(LootClass &loot, bool copySoldItems);
     void setAmount(const QString &key, const PreciseDoublePtr &amount);
     void addError(const QString &message);
     // The settings the split was made with (the defaults for a refused one).

@@ -1,7 +1,8 @@
 // The plain-text report of one split, built from the record alone so that a
 // stored split is shown with the settings, items and amounts it was made
-// with. Money columns widen to their longest text: a report never cuts the
-// digits of an amount.
+// with. Money and quantity columns widen to their longest text and keep a
+// blank before it: a report never cuts the digits of an amount, and no two
+// columns run together.
 #include "loot/lootclass.h"
 #include "loot/lootmodule.h"
 #include "loot/lootsplitinfoclass.h"
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr int kMoneyWidth = 15;
+constexpr int kQuantityWidth = 5;
 
 // One item line: who holds it (empty in the sold list) and the item.
 struct ItemLine {
@@ -25,9 +27,12 @@ struct MoneyColumn {
     QString name;
     QString title;
     QStringList texts; // one per row, the totals row last
-    int width() const
+    // Right-justified: one more than the longest text leaves a blank on its left.
+    int width() const { return std::max(kMoneyWidth, longest(texts) + 1); }
+
+    static int longest(const QStringList &texts)
     {
-        int widest = kMoneyWidth;
+        int widest = 0;
         for (const QString &text : texts)
             widest = std::max(widest, int(text.size()));
         return widest;
@@ -50,7 +55,9 @@ QString itemTable(const QString &heading, const QList<ItemLine> &lines, bool wit
     PreciseDoublePtr totalSum = worthSum;
     PreciseDoublePtr sellSum = worthSum;
     qint64 quantitySum = 0;
+    QStringList quantities;
     for (const ItemLine &line : lines) {
+        quantities.append(StringManipulation::FormatInteger(line.item->mQuantity()));
         const PreciseDoublePtr price = line.item->mPrice();
         const PreciseDoublePtr full = line.item->FullPrice(settings);
         const PreciseDoublePtr sold = line.item->SellPrice(settings);
@@ -65,13 +72,16 @@ QString itemTable(const QString &heading, const QList<ItemLine> &lines, bool wit
     worth.texts.append(LootModule::FormatPrice(*worthSum, settings));
     total.texts.append(LootModule::FormatPrice(*totalSum, settings));
     sell.texts.append(LootModule::FormatPrice(*sellSum, settings));
+    quantities.append(StringManipulation::FormatInteger64(quantitySum));
+    // Centred: two more than the longest text leaves a blank on either side.
+    const int quantityWidth = std::max(kQuantityWidth, MoneyColumn::longest(quantities) + 2);
 
     ReportClass report(Variant{});
     if (withHolder)
         report.AppendColumn(ReportColumnClass(Variant(), QStringLiteral("Character"), QStringLiteral("Character"),
                                               QStringLiteral("Left"), 20));
     report.AppendColumn(ReportColumnClass(Variant(), QStringLiteral("Quantity"), QStringLiteral("Qty"),
-                                          QStringLiteral("MIddle"), 5));
+                                          QStringLiteral("MIddle"), quantityWidth));
     report.AppendColumn(ReportColumnClass(Variant(), QStringLiteral("ItemName"), QStringLiteral("Item Name"),
                                           QStringLiteral("Left"), 40));
     for (const MoneyColumn *column : {&worth, &total, &sell})
@@ -85,13 +95,13 @@ QString itemTable(const QString &heading, const QList<ItemLine> &lines, bool wit
         report.AddRow();
         if (withHolder)
             report.SetRowValue(QStringLiteral("Character"), lines.at(row).holder);
-        report.SetRowValue(QStringLiteral("Quantity"), StringManipulation::FormatInteger(lines.at(row).item->mQuantity()));
+        report.SetRowValue(QStringLiteral("Quantity"), quantities.at(row));
         report.SetRowValue(QStringLiteral("ItemName"), lines.at(row).item->mName());
         setMoney(row);
     }
     report.AddDividerRow(QStringLiteral("-"));
     report.AddRow();
-    report.SetRowValue(QStringLiteral("Quantity"), StringManipulation::FormatInteger64(quantitySum));
+    report.SetRowValue(QStringLiteral("Quantity"), quantities.last());
     setMoney(int(lines.size()));
     report.AddRow();
     return section(heading, report);

@@ -78,6 +78,24 @@ PreciseDoublePtr PreciseDoubleClass::Add(const PreciseDoubleClass &other) const
     return result(Wide{a.v + b.v, a.over || b.over}, places, pOverflowed || other.pOverflowed);
 }
 
+void PreciseSum::add(const PreciseDoubleClass &number)
+{
+    const qint64 common = std::max<qint64>(places, number.mDecimalPlaces());
+    const Wide a = Rescale(value, places, common);
+    const Wide b = Rescale(number.mValue(), number.mDecimalPlaces(), common);
+    const Wide sum{a.v + b.v, a.over || b.over};
+    overflowed = overflowed || number.Overflowed() || sum.over || !FitsInt64(sum.v);
+    places = ClampPlaces(common);
+    value = Narrow(sum);
+}
+
+PreciseDoublePtr PreciseSum::number() const
+{
+    auto made = PreciseDoubleClass::New(places, value);
+    made->setOverflowed(overflowed);
+    return made;
+}
+
 PreciseDoublePtr PreciseDoubleClass::Subtract(const PreciseDoubleClass &other) const
 {
     const qint64 places = std::max<qint64>(mDecimalPlaces(), other.mDecimalPlaces());
@@ -91,6 +109,12 @@ PreciseDoublePtr PreciseDoubleClass::Multiply(const PreciseDoubleClass &other, q
     const i128 product = i128(mValue()) * i128(other.mValue());
     const qint64 productPlaces = qint64(mDecimalPlaces()) + other.mDecimalPlaces();
     return result(Rescale(product, productPlaces, places), places, pOverflowed || other.pOverflowed);
+}
+
+PreciseDoublePtr PreciseDoubleClass::MultiplyByInteger(qint64 factor, qint32 places) const
+{
+    const i128 product = i128(mValue()) * i128(factor);
+    return result(Rescale(product, mDecimalPlaces(), places), places, pOverflowed);
 }
 
 PreciseDoublePtr PreciseDoubleClass::Divide(const PreciseDoubleClass &other, qint32 places) const

@@ -12,6 +12,19 @@
 class PreciseDoubleClass;
 using PreciseDoublePtr = std::shared_ptr<PreciseDoubleClass>;
 
+// A running sum that grows step by step exactly as a chain of Add calls
+// would, held as plain numbers so a sum over thousands of items makes no
+// number per step.
+struct PreciseSum {
+    qint64 value = 0;
+    qint32 places = 2;
+    bool overflowed = false;
+
+    void add(const PreciseDoubleClass &number);
+    // The sum as a new number, parent nil.
+    PreciseDoublePtr number() const;
+};
+
 class PreciseDoubleClass : public LootRecord
 {
 public:
@@ -29,6 +42,9 @@ public:
     PreciseDoublePtr Modulus(const PreciseDoubleClass &other) const;
     // A copy at its own places, parent nil.
     PreciseDoublePtr Clone() const;
+    // Multiply by a whole number: the same as Multiply by that number at 0
+    // places, without making the number first.
+    PreciseDoublePtr MultiplyByInteger(qint64 factor, qint32 places) const;
 
     // Changes this number: brings it to the given places (cut toward zero).
     void ResizeDecimalPlaces(qint32 places);

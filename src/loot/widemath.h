@@ -94,15 +94,25 @@ inline Wide ShiftedQuotient(qint64 a, qint64 b, qint64 shift)
 // as the point, exactly places digits behind it.
 inline QString DecimalText(qint64 value, qint32 places)
 {
+    // Written from the right into a text of the final length: a list of
+    // thousands of amounts is formatted with one allocation each.
     const bool negative = value < 0;
-    const qulonglong magnitude = negative ? qulonglong(0) - qulonglong(value) : qulonglong(value);
-    QString digits = QString::number(magnitude);
-    if (places > 0) {
-        if (digits.size() < places + 1)
-            digits = QString(places + 1 - digits.size(), u'0') + digits;
-        digits.insert(digits.size() - places, u'.');
+    qulonglong magnitude = negative ? qulonglong(0) - qulonglong(value) : qulonglong(value);
+    int digits = 1;
+    for (qulonglong rest = magnitude / 10; rest > 0; rest /= 10)
+        ++digits;
+    const qsizetype shown = places > 0 ? std::max<qsizetype>(digits, qsizetype(places) + 1) : digits;
+    QString text(shown + (places > 0 ? 1 : 0) + (negative ? 1 : 0), Qt::Uninitialized);
+    QChar *out = text.data() + text.size();
+    for (qsizetype i = 0; i < shown; ++i) {
+        if (places > 0 && i == places)
+            *--out = u'.';
+        *--out = QChar(char16_t(u'0' + magnitude % 10));
+        magnitude /= 10;
     }
-    return negative ? u'-' + digits : digits;
+    if (negative)
+        *--out = u'-';
+    return text;
 }
 
 } // namespace WideMath

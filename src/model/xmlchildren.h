@@ -27,6 +27,9 @@ public:
     virtual QString name() const = 0;
     virtual QString value() const = 0;
     virtual QString attribute(const QString &name) const = 0;
+    // The text a scalar value is read from (the child's first node), for a
+    // reader that checks it before read.
+    virtual QString firstText() const = 0;
     // The child's value as XMLmodule::FromXML reads its node; at most once
     // per child.
     virtual Variant read(const Variant &parent) = 0;
@@ -50,6 +53,7 @@ public:
     QString name() const override { return mChild.nodeName(); }
     QString value() const override { return mChild.nodeValue(); }
     QString attribute(const QString &name) const override { return mChild.toElement().attribute(name); }
+    QString firstText() const override { return mChild.firstChild().nodeValue(); }
     Variant read(const Variant &parent) override;
     qint64 valuesFromHere() override;
     QDomDocument copy() override;

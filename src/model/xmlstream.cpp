@@ -216,6 +216,7 @@ public:
     {
         return node().isElement() ? node().attribute(name) : QString();
     }
+    QString firstText() const override { return node().isElement() ? FirstChildText(node()) : QString(); }
     Variant read(const Variant &parent) override
     {
         const Variant value = ReadValue(node(), parent);

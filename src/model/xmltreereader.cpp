@@ -50,6 +50,7 @@ public:
     QString name() const override { return mChild.name(); }
     QString value() const override { return mChild.value(); }
     QString attribute(const QString &name) const override { return mChild.attribute(name); }
+    QString firstText() const override { return FirstChildText(mChild); }
     Variant read(const Variant &parent) override { return ReadValue(mChild, parent); }
     qint64 valuesFromHere() override
     {

@@ -8,6 +8,8 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 
+#include <cmath>
+
 namespace {
 const QString kChecked = QStringLiteral("Checked");
 const QString kExpanded = QStringLiteral("Expanded");
@@ -16,6 +18,17 @@ const QString kSNote = QStringLiteral("sNote");
 const QString kTheDate = QStringLiteral("theDate");
 const QString kType = QStringLiteral("Type");
 const QString kChild = QStringLiteral("Child");
+
+// A stored date is seconds since 1904; "abc", "", "nan" or 1e300 would read
+// as 1 January 1904 or as a date no calendar shows.
+bool readableSeconds(const QString &text)
+{
+    static const double earliest = Date(1, 1, 1).totalSeconds();
+    static const double latest = Date(9999, 12, 31, 23, 59, 59).totalSeconds();
+    bool number = false;
+    const double seconds = text.trimmed().toDouble(&number);
+    return number && std::isfinite(seconds) && seconds >= earliest && seconds <= latest;
+}
 } // namespace
 
 NoteClass::NoteClass(const NoteClassPtr &parent) : myParent(parent)
@@ -148,6 +161,7 @@ void NoteClass::FromXML(const QDomNode &node)
 void NoteClass::FromXMLChildren(XMLmodule::XmlChildren &children)
 {
     mReadError.clear();
+    mUnreadableDates = 0;
     const auto self = std::static_pointer_cast<NoteClass>(shared_from_this());
     const Variant owner(self);
     auto fail = [this](const QString &detail) { mReadError = QStringLiteral("NoteClass.FromXML: ") + detail; };
@@ -163,10 +177,14 @@ void NoteClass::FromXMLChildren(XMLmodule::XmlChildren &children)
         } else if (Text::Equals(name, kType)) {
             Type = children.read(owner).toString();
         } else if (Text::Equals(name, kTheDate)) {
+            const bool readable = readableSeconds(children.firstText());
             const Variant value = children.read(owner);
-            if (value.type() == Variant::TypeDate)
+            if (value.type() == Variant::TypeDate && readable) {
                 theDate = value.toDate();
-            else if (value.isNil())
+            } else if (value.type() == Variant::TypeDate) {
+                theDate.reset();
+                ++mUnreadableDates;
+            } else if (value.isNil())
                 theDate.reset(); // no Type: reported by the codec, the note keeps no date
             else
                 return fail(QStringLiteral("theDate is not a date"));
@@ -186,6 +204,7 @@ void NoteClass::FromXMLChildren(XMLmodule::XmlChildren &children)
                 mReadError = note->ReadError();
                 return;
             }
+            mUnreadableDates += note->mUnreadableDates;
             note->myParent = self;
             myChildren.append(note);
         }

@@ -66,12 +66,16 @@ public:
     // Why the last FromXML failed ("" when it did not): an element of the
     // wrong kind makes the whole note unreadable.
     QString ReadError() const { return mReadError; }
+    // How many dates of this note and its sub-notes the last FromXML read as
+    // no date because their text was no number of seconds a calendar shows.
+    int UnreadableDates() const { return mUnreadableDates; }
 
     std::optional<bool> valueEquals(const Object &other) const override;
     ObjectPtr valueDuplicate() const override { return Duplicate(); }
 
 private:
     QString mReadError;
+    int mUnreadableDates = 0;
 };
 
 // Deepest level below the root that a note file reads back: the codec stops

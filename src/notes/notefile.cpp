@@ -32,6 +32,10 @@ Contents Read(const FolderItemPtr &file)
         GlobalModule::xERROR(root->ReadError() + QStringLiteral(": ") + where);
         return contents;
     }
+    // Once per file, however many notes lost their date.
+    if (const int dates = root->UnreadableDates(); dates > 0)
+        GlobalModule::xERROR(QStringLiteral("NoteW.ReadFile: ") + QString::number(dates)
+                             + QStringLiteral(" note date(s) were not numbers and were read as no date: ") + where);
     contents.root = root;
     return contents;
 }

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <cmath>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -38,13 +39,26 @@ Date Date::fromMSecsSinceEpoch(qint64 msecs)
 {
     // The C library's local time, which the date classes use underneath, asked
     // directly: their first use costs a start-up more than the answer. tzset
-    // follows a changed time zone, as they do.
-    ::tzset();
+    // follows a changed time zone, as they do; it reads the zone file each
+    // time, so the answer is kept for the rest of that second while TZ stays.
+    struct Offset {
+        time_t second = 0;
+        bool known = false;
+        std::optional<QByteArray> zone;
+        long gmtoff = 0;
+    };
+    static Offset last;
     const time_t seconds = time_t(msecs >= 0 ? msecs / 1000 : -((999 - msecs) / 1000));
-    tm local{};
-    if (!::localtime_r(&seconds, &local))
-        return fromQDateTime(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC));
-    return Date(double(msecs + qint64(local.tm_gmtoff) * 1000 + kMSecs1904To1970) / 1000.0);
+    const std::optional<QByteArray> zone =
+        qEnvironmentVariableIsSet("TZ") ? std::optional<QByteArray>(qgetenv("TZ")) : std::nullopt;
+    if (!last.known || last.second != seconds || last.zone != zone) {
+        ::tzset();
+        tm local{};
+        if (!::localtime_r(&seconds, &local))
+            return fromQDateTime(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC));
+        last = {seconds, true, zone, local.tm_gmtoff};
+    }
+    return Date(double(msecs + qint64(last.gmtoff) * 1000 + kMSecs1904To1970) / 1000.0);
 }
 
 Date Date::now()

@@ -63,43 +63,65 @@ QString RemoveInvalidCharactersForFileName(const QString &name)
     QString result = name;
     for (const QChar c : invalid)
         result.remove(c);
+    // A NUL would cut the name short inside the C library.
+    result.remove(QChar(0));
     return result;
 }
+
+QString WithoutHidingLead(const QString &name)
+{
+    qsizetype lead = 0;
+    while (lead < name.size() && (name.at(lead) == u'.' || name.at(lead).isSpace()))
+        ++lead;
+    return name.mid(lead);
+}
+
+QString CleanedFileName(const QString &name)
+{
+    QString cleaned = WithoutHidingLead(RemoveInvalidCharactersForFileName(name));
+    if (cleaned.isEmpty())
+        return {};
+    cleaned.replace(u' ', u'_');
+    if (!Text::Contains(cleaned, kXml))
+        cleaned += kXml;
+    return cleaned;
+}
+
+namespace {
+
+// The child under a cleaned name that differs from the one the user gave:
+// an existing file is replaced only when the user says so.
+FolderItemPtr confirmedChild(const FolderItemPtr &folder, const QString &name)
+{
+    const FolderItemPtr child = folder ? folder->Child(name) : nullptr;
+    if (!child)
+        return nullptr; // no plain name was left to save under
+    if (!child->Exists() || Prompts::PromptToReplaceFile(name, true))
+        return child;
+    const QString eol = Text::EndOfLine();
+    Prompts::MsgBox_vl(QStringLiteral("File was NOT saved...") + eol + eol
+                       + QStringLiteral("Your file was not saved please try again."));
+    return nullptr;
+}
+
+} // namespace
 
 FolderItemPtr FixFileName(const FolderItemPtr &item)
 {
     if (!item)
         return nullptr;
-    QString name = item->Name();
-    bool changed = false;
-    if (name.contains(u' ')) {
-        name.replace(u' ', u'_');
-        changed = true;
-    }
-    if (!Text::Contains(name, kXml)) {
-        name += kXml;
-        changed = true;
-    }
-    const QString cleaned = RemoveInvalidCharactersForFileName(name);
-    if (cleaned != name) {
-        name = cleaned;
-        changed = true;
-    }
-    if (name.isEmpty() || Text::Equals(name, kXml))
+    const QString name = CleanedFileName(item->Name());
+    if (name.isEmpty())
         return nullptr;
-    if (!changed)
-        return item;
+    return name == item->Name() ? item : confirmedChild(item->Parent(), name);
+}
 
-    const FolderItemPtr parent = item->Parent();
-    const FolderItemPtr sibling = parent ? parent->Child(name) : nullptr;
-    if (!sibling)
-        return nullptr; // no plain name was left to save under
-    if (!sibling->Exists() || Prompts::PromptToReplaceFile(name, true))
-        return sibling;
-    const QString eol = Text::EndOfLine();
-    Prompts::MsgBox_vl(QStringLiteral("File was NOT saved...") + eol + eol
-                       + QStringLiteral("Your file was not saved please try again."));
-    return nullptr;
+FolderItemPtr FixTypedFileName(const FolderItemPtr &folder, const QString &typed)
+{
+    const QString name = CleanedFileName(typed);
+    if (!folder || name.isEmpty())
+        return nullptr;
+    return name == typed ? folder->Child(name) : confirmedChild(folder, name);
 }
 
 QString FolderItemErrorMessage(int code)

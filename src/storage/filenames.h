@@ -22,8 +22,19 @@ QString GetFileNameWOExtension(const QString &name);
 // sibling under the cleaned name (asking before replacing an existing file).
 // Nil when nothing is to be saved.
 FolderItemPtr FixFileName(const FolderItemPtr &item);
-// The name without \ / : * ? " < > | ( ) and ",".
+// The same for a name the user typed, looked up in folder only once it is
+// cleaned, so "Session 1/2" is saved as Session_12.xml in that folder.
+FolderItemPtr FixTypedFileName(const FolderItemPtr &folder, const QString &typed);
+// The name a file is saved under (CleanedFileName): the characters a file
+// name cannot hold removed, the leading dots and blanks that would hide the
+// file from the data menus dropped, blanks turned into "_", ".xml" appended
+// when the name holds none. Empty when nothing usable is left.
+QString CleanedFileName(const QString &name);
+// The name without \ / : * ? " < > | ( ) "," and NUL.
 QString RemoveInvalidCharactersForFileName(const QString &name);
+// The name without the leading dots and blanks that would hide its file, or
+// its item in the data menus.
+QString WithoutHidingLead(const QString &name);
 
 // True when the item's last operation failed (or the item is nil); with
 // showMessage the file system's message goes to the message console.

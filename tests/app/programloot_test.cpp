@@ -18,6 +18,7 @@
 #include "ui/shell/filetypes.h"
 #include "ui/controls/vl_listbox.h"
 #include "ui/shell/menubar.h"
+#include "ui/shell/menubardispatch.h"
 #include "ui/shell/menumodule.h"
 #include "ui/shell/shellhooks.h"
 #include "ui/shell/shellmenuitem.h"
@@ -155,6 +156,52 @@ TEST_F(ProgramLoot, AddLootSaveAndReopenFromTheLootMenu)
     EXPECT_EQ(again->mLoot->Member(QStringLiteral("Ann"))->mMoney()->ToString(), annMoney);
     EXPECT_EQ(again->mLoot->Member(QStringLiteral("Ann"))->Items().size(), 1);
     EXPECT_EQ(again->PortionsLB->ListCount(), 3);
+}
+
+TEST_F(ProgramLoot, NamesThatWouldHideTheFileSaveVisiblyUnderSaveLootAndReopen)
+{
+    auto addLoot = [&](const QString &name) {
+        Menu1::instance()->Item(QStringLiteral("LootAddLoot"))->trigger();
+        auto *prompter = visible<MultiPrompter>();
+        if (!prompter)
+            return;
+        qobject_cast<QTextEdit *>(prompter->Fields().first())->setPlainText(name);
+        QTest::mouseClick(prompter->OkayB, Qt::LeftButton);
+        QTest::qWait(50);
+    };
+
+    // Nothing visible is left of these names: refused with a message.
+    Prompts::ConsoleMessages().clear();
+    addLoot(QStringLiteral("../.."));
+    EXPECT_FALSE(visible<BaseDocumentWindow>());
+    ASSERT_FALSE(Prompts::ConsoleMessages().isEmpty());
+    EXPECT_EQ(Prompts::ConsoleMessages().last(), QStringLiteral("Loot's name can not be used as a file name."));
+
+    addLoot(QStringLiteral("../.hidden hoard"));
+    auto *window = visible<BaseDocumentWindow>();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->mFile());
+    EXPECT_EQ(window->mFile()->Name(), QStringLiteral("hidden hoard.xml"));
+
+    // The loot window's own texts of File > Save and Save As.
+    QApplication::setActiveWindow(window);
+    MenuDispatch::Refresh(window);
+    EXPECT_EQ(Menu1::instance()->Item(QStringLiteral("FileSave"))->text(), QStringLiteral("&Save Loot"));
+    EXPECT_EQ(Menu1::instance()->Item(QStringLiteral("FileSaveAs"))->text(), QStringLiteral("Save Loot &As..."));
+    EXPECT_TRUE(Menu1::instance()->Item(QStringLiteral("FileSave"))->isEnabled());
+    ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("FileSave"), window));
+    ASSERT_TRUE(window->mFile()->Exists());
+    delete window;
+
+    AppTest::ReleaseApp(app);
+    app = AppTest::StartProgram();
+    MenuModule::BuildLootMenus();
+    QAction *entry = lootMenuItem(QStringLiteral("hidden hoard"));
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    auto *reopened = visible<BaseDocumentWindow>();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->windowTitle().remove("[*]"), QStringLiteral("Loot: ../.hidden hoard"));
 }
 
 } // namespace

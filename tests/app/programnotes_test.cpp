@@ -101,6 +101,22 @@ protected:
         return out;
     }
 
+    // The Notes menu's items as a click on its title shows them. The menu
+    // bar outlives an App in one test process (a new process starts with a
+    // new one): its listing is read afresh.
+    static QList<QAction *> notesMenuItems()
+    {
+        QMenu *notes = Menu1::instance()->Menu(QStringLiteral("NotesMenu"));
+        if (!notes)
+            return {};
+        notes->setProperty("vl_listing", QVariant());
+        MenuDispatch::Refresh();
+        notes->popup(QPoint(10, 10));
+        QApplication::processEvents();
+        notes->hide();
+        return notes->actions();
+    }
+
     static int rowOf(NoteW &w, const QString &name)
     {
         for (int r = 0; r < w.myContainer->NoteListLB->ListCount(); ++r)
@@ -213,18 +229,11 @@ TEST_F(ProgramNotes, QuestLogFromNewNoteToPrintedPages)
     AppTest::ReleaseApp(app);
     start();
 
-    // Notes > Quest_Log. The menu bar outlives an App in one test process
-    // (a new process starts with a new one): its listing is read afresh.
-    QMenu *notes = Menu1::instance()->Menu(QStringLiteral("NotesMenu"));
-    ASSERT_TRUE(notes);
-    notes->setProperty("vl_listing", QVariant());
-    MenuDispatch::Refresh();
-    notes->popup(QPoint(10, 10)); // shown as a click on its title shows it
-    QApplication::processEvents();
-    notes->hide();
+    // Notes > Quest_Log.
+    const QList<QAction *> listed = notesMenuItems();
     QAction *questLog = nullptr;
     QStringList items;
-    for (QAction *a : notes->actions()) {
+    for (QAction *a : listed) {
         items << a->text();
         if (a->text() == QStringLiteral("Quest_Log"))
             questLog = a;
@@ -253,4 +262,64 @@ TEST_F(ProgramNotes, QuestLogFromNewNoteToPrintedPages)
     QFile printed(pdf);
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
+}
+
+TEST_F(ProgramNotes, NamesWithSlashesSaveInTheNotesFolderAndReopen)
+{
+    Menu1::instance()->Item(QStringLiteral("FileNewNote"))->trigger();
+    NoteW *window = shownNoteWindow();
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(window);
+
+    // "+" and a name typed into the row's editor, which spans the name column.
+    QTest::mouseClick(window->myContainer->NotesAddB, Qt::LeftButton);
+    QLineEdit *cell = window->myContainer->NoteListLB->ActiveCell();
+    ASSERT_TRUE(cell);
+    QTest::keyClicks(cell, QStringLiteral("Troll lair"));
+    EXPECT_GE(cell->width(), cell->fontMetrics().horizontalAdvance(QStringLiteral("Troll lair")));
+    EXPECT_GE(cell->width(), window->myContainer->NoteListLB->columnWidth(0) - 40);
+    QTest::keyClick(cell, Qt::Key_Return);
+
+    // Nothing usable: refused with a message, the window stays untitled.
+    Prompts::ConsoleMessages().clear();
+    prompts->textAnswers.push_back(okay(QStringLiteral("/../..")));
+    ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("FileSave"), window));
+    EXPECT_EQ(window->Title(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(window->Modified());
+    ASSERT_EQ(Prompts::ConsoleMessages().size(), 1);
+    EXPECT_TRUE(Prompts::ConsoleMessages().first().startsWith(QStringLiteral("File was NOT saved...")));
+
+    struct Case {
+        QString typed;
+        QString file;
+    };
+    const Case cases[] = {{"Session 1/2", "Session_12.xml"}, {"../../../Escape", "Escape.xml"}};
+    const FolderItemPtr notesFolder = FileNames_PathsModule::NotesFolder();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        prompts->textAnswers.push_back(okay(c.typed));
+        ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("FileSaveAs"), window));
+        EXPECT_EQ(window->Title(), c.file);
+        EXPECT_FALSE(window->Modified());
+        EXPECT_TRUE(notesFolder->Child(c.file)->Exists());
+    }
+    window->close();
+    QApplication::processEvents();
+
+    // Notes > Session_12 opens the note again.
+    AppTest::ReleaseApp(app);
+    start();
+    QStringList items;
+    QAction *session = nullptr;
+    for (QAction *a : notesMenuItems()) {
+        items << a->text();
+        if (a->text() == QStringLiteral("Session_12"))
+            session = a;
+    }
+    ASSERT_TRUE(session) << items.join(u'|').toStdString();
+    EXPECT_TRUE(items.contains(QStringLiteral("Escape")));
+    session->trigger();
+    NoteW *reopened = shownNoteWindow();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(outline(*reopened), QStringList{"Troll lair"});
 }

@@ -178,4 +178,39 @@ TEST_F(SplitReportTest, StoredSplitKeepsItsSettingsAndMoneyColumnsNeverCutDigits
     EXPECT_TRUE(report.contains("Party Share: 0.00 gp\n"));
 }
 
+TEST_F(SplitReportTest, HugeAmountsAndQuantitiesKeepABlankBetweenColumns)
+{
+    auto hoard = LootClass::New();
+    const QString holder = QStringLiteral("Twenty characters ok"); // exactly 20
+    ASSERT_EQ(holder.size(), 20);
+    addMember(*hoard, holder);
+    hoard->mGlobals()->setMPartyShare(QStringLiteral("0"));
+    const QString name40(40, u'N');
+    addItem(*hoard, name40, QStringLiteral("999999999999.99"), 1000, QString(), true);
+    addItem(*hoard, QStringLiteral("Crown"), QStringLiteral("999999999999.99"), 1000, holder, true);
+    const auto record = split(*hoard);
+    ASSERT_TRUE(record->Errors().isEmpty()) << record->Errors().join("|").toStdString();
+    record->Apply(*hoard);
+    const QString report = record->HistoryReport();
+    EXPECT_FALSE(report.contains("gp9")) << report.toStdString();
+    // Sold: Qty, the whole name, then each amount with a blank before it.
+    EXPECT_TRUE(report.contains(QStringLiteral(" 1000 ") + name40
+                                + QStringLiteral(" 999999999999.99 gp 999999999999990.00 gp 999999999999990.00 gp\n")))
+        << report.toStdString();
+    // Taken: the twenty-character holder and the quantity apart.
+    EXPECT_TRUE(report.contains(holder + QStringLiteral(" 1000 Crown"))) << report.toStdString();
+    // Every line of a table is as wide as its title line.
+    const QStringList lines = report.split(u'\n');
+    const QStringList headings{"Items Taken:", "Items Sold:", "Money Earned:", "Totals:"};
+    for (int h = 0; h + 1 < headings.size(); ++h) {
+        SCOPED_TRACE(headings.at(h).toStdString());
+        const qsizetype first = lines.indexOf(headings.at(h)) + 1;
+        const qsizetype end = lines.indexOf(headings.at(h + 1));
+        ASSERT_GT(first, 0);
+        ASSERT_GT(end, first);
+        for (qsizetype i = first; i < end; ++i)
+            EXPECT_EQ(lines.at(i).size(), lines.at(first).size()) << lines.at(i).toStdString();
+    }
+}
+
 } // namespace

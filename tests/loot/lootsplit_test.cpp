@@ -242,6 +242,40 @@ TEST_F(LootSplitTest, ReadySplitsPayOutExactlyTheSoldValue)
     EXPECT_GT(ready, 50);
 }
 
+// The editor's figures come from a split without copies of the items sold;
+// every amount, share and error is the full split's.
+TEST_F(LootSplitTest, FiguresAloneMatchTheFullSplit)
+{
+    std::mt19937 random(4711);
+    const QStringList names{"Ann", "Bob", "Cy", kFund};
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        loot = LootClass::New();
+        for (int m = 0; m < 3; ++m)
+            addMember(*loot, names.at(m), random() % 4 != 0);
+        loot->mGlobals()->setMPartyShare(random() % 2 ? QStringLiteral("%1%").arg(random() % 15)
+                                                      : QStringLiteral("%1").arg(random() % 40));
+        const int items = random() % 10;
+        for (int i = 0; i < items; ++i) {
+            const QString taker = random() % 3 == 0 ? names.at(random() % names.size()) : QString();
+            addItem(*loot, QStringLiteral("Item"), QStringLiteral("%1.%2").arg(random() % 500).arg(random() % 100),
+                    1 + random() % 5, taker, random() % 4 == 0);
+        }
+        const auto full = split(*loot);
+        auto figures = LootSplitInfoClass::New();
+        figures->SplitFigures(*loot);
+        EXPECT_EQ(figures->Errors(), full->Errors());
+        for (const auto &amount : {&LootSplitInfoClass::mTotalWorth_All, &LootSplitInfoClass::mSellWorth_All,
+                                   &LootSplitInfoClass::mTotalWorth_Split, &LootSplitInfoClass::mSellWorth_Split,
+                                   &LootSplitInfoClass::mPerPlayer, &LootSplitInfoClass::mLeftOver})
+            EXPECT_EQ(((*figures).*amount)()->ToString(), ((*full).*amount)()->ToString());
+        EXPECT_EQ(figures->PartyTaken(*loot->mGlobals())->ToString(), full->PartyTaken(*loot->mGlobals())->ToString());
+        for (const QString &name : names)
+            EXPECT_EQ(moneyOf(figures, name), moneyOf(full, name)) << name.toStdString();
+        EXPECT_EQ(figures->mItemsSold()->Count(), 0);
+    }
+}
+
 TEST_F(LootSplitTest, ApplyPaysMembersAndTurnsTheLeftOverIntoAnItem)
 {
     const auto ann = addMember(*loot, QStringLiteral("Ann"));

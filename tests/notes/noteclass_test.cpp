@@ -244,6 +244,48 @@ TEST_F(NoteClassTest, BrokenNoteElementsFailTheWholeRead)
     }
 }
 
+TEST_F(NoteClassTest, DatesThatAreNoNumbersReadAsNoDateAndTheFileIsReportedOnce)
+{
+    const QStringList bad{"abc", "", "nan", "1e300", "-INF", "12abc"};
+    QString object = QStringLiteral("<Object Type=\"Note\">");
+    for (int i = 0; i < bad.size(); ++i)
+        object += QStringLiteral("<Child Type=\"Note\"><Name Type=\"String\">bad%1</Name>"
+                                 "<theDate Type=\"Date\">%2</theDate></Child>")
+                      .arg(i)
+                      .arg(bad.at(i));
+    object += QStringLiteral("<Child Type=\"Note\"><Name Type=\"String\">good</Name>"
+                             "<theDate Type=\"Date\">3786912000.0</theDate></Child></Object>");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dates.xml"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(("<?xml version=\"1.0\"?><Root>" + object + "</Root>").toUtf8());
+    out.close();
+    TestConsole::Clear();
+    const NoteFile::Contents read = NoteFile::Read(FolderItem::fromPath(path));
+    ASSERT_TRUE(read.root);
+    ASSERT_EQ(read.root->myChildren.size(), bad.size() + 1);
+    for (int i = 0; i < bad.size(); ++i) {
+        SCOPED_TRACE(bad.at(i).toStdString());
+        EXPECT_FALSE(read.root->myChildren.at(i)->theDate);
+    }
+    ASSERT_TRUE(read.root->myChildren.last()->theDate);
+    EXPECT_EQ(read.root->myChildren.last()->theDate->totalSeconds(), 3786912000.0);
+    EXPECT_EQ(read.root->UnreadableDates(), 6);
+    ASSERT_EQ(env.errors().size(), 1) << TestConsole::All().join(QStringLiteral("|")).toStdString();
+    EXPECT_TRUE(env.errors().first().contains(QStringLiteral("dates.xml")));
+    EXPECT_TRUE(env.errors().first().contains(QStringLiteral("6 note date(s)")));
+
+    // The same element read straight from its DOM node.
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(object));
+    const auto note = NoteClass::create();
+    note->FromXML(doc.documentElement());
+    EXPECT_EQ(note->UnreadableDates(), 6);
+    EXPECT_FALSE(note->myChildren.first()->theDate);
+    EXPECT_TRUE(note->myChildren.last()->theDate);
+}
+
 TEST_F(NoteClassTest, DeepestReadableTreeRoundTrips)
 {
     auto root = NoteClass::create();

@@ -60,6 +60,41 @@ TEST_F(FileNamesTest, InvalidCharactersAreDroppedBlanksKept)
     EXPECT_EQ(RemoveInvalidCharactersForFileName("\\/:*?\"<>|(),"), "");
 }
 
+TEST_F(FileNamesTest, CleanedFileNameIsVisibleAndPlain)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"Session 1/2", "Session_12.xml"},
+        {"../../../Escape", "Escape.xml"},
+        {".hidden", "hidden.xml"},
+        {"   Troll lair", "Troll_lair.xml"},
+        {" . .x", "x.xml"},
+        {"a\\b:c", "abc.xml"},
+        {QString("nul") + QChar(0) + "l", "null.xml"},
+        {"Quest Log.xml", "Quest_Log.xml"},
+        {"Good.xml", "Good.xml"},
+        {"   ", ""},
+        {"../..", ""},
+        {"/", ""},
+        {"", ""},
+    };
+    for (const auto &[input, expected] : cases) {
+        SCOPED_TRACE(input.toStdString());
+        EXPECT_EQ(CleanedFileName(input), expected);
+    }
+}
+
+TEST_F(FileNamesTest, TypedNameWithSeparatorsLandsInTheFolder)
+{
+    makeFolder("Save");
+    const FolderItemPtr folder = item("Save");
+    const FolderItemPtr fixed = FixTypedFileName(folder, "../../Session 1/2");
+    ASSERT_TRUE(fixed);
+    EXPECT_EQ(fixed->AbsolutePath(), path("Save/Session_12.xml"));
+    EXPECT_TRUE(mPrompts->alerts.isEmpty());
+    EXPECT_FALSE(FixTypedFileName(folder, "/.."));
+    EXPECT_FALSE(FixTypedFileName(nullptr, "x"));
+}
+
 TEST_F(FileNamesTest, FixFileNameCleansAndAsksBeforeReplacing)
 {
     makeFolder("Save");

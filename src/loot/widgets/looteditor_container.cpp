@@ -2,6 +2,7 @@
 
 #include "loot/lootmodule.h"
 #include "loot/lootsplitinfoclass.h"
+#include "loot/widgets/slicedtextfill.h"
 
 #include "core/globalmodule.h"
 #include "core/prompts.h"
@@ -11,20 +12,27 @@
 #include "ui/controls/controlhooks.h"
 #include "ui/controls/utilitybutton.h"
 #include "ui/controls/vl_listbox.h"
+#include "ui/shell/menubar.h"
 #include "ui/windows/controlref.h"
 
+#include <QAction>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace {
 const QColor kOrange(255, 128, 0);
 const QColor kBlack(0, 0, 0);
 const QColor kShareGreen(0, 102, 0);
 const QColor kNoShareRed(255, 0, 0);
+// Pixels between the Split Info group's frame and the longest caption.
+constexpr int kCaptionInset = 6;
 } // namespace
 
 LootEditor_Container::LootEditor_Container(QWidget *parent) : LootPane(640, 480, parent) { buildControls(); }
@@ -37,24 +45,33 @@ void LootEditor_Container::buildControls()
     AddB = utility(0, {29, 290, 24, 22}, Left | Bottom);
     DeleteB = utility(1, {53, 290, 24, 22}, Left | Bottom);
     DeleteB->setEnabled(false);
-    label(QStringLiteral("Total:"), {125, 293, 50, 20}, Right | Bottom);
+    // Laid out again from the right whenever the figures change (fitTotalsRow).
+    StaticText2 = label(QStringLiteral("Total:"), {125, 293, 300, 20}, Right | Bottom);
     TotalST = label(QString(), {181, 293, 61, 20}, Right | Bottom, false, Qt::AlignLeft | Qt::AlignVCenter);
-    label(QStringLiteral("Selling Total:"), {241, 293, 88, 20}, Right | Bottom);
+    StaticText4 = label(QStringLiteral("Selling Total:"), {261, 293, 300, 20}, Right | Bottom);
     SellingTotalST = label(QString(), {335, 293, 69, 20}, Right | Bottom, false, Qt::AlignLeft | Qt::AlignVCenter);
     group(QStringLiteral("Notes"), {21, 319, 390, 111}, Left | Right | Bottom);
-    NotesEF = lineField({28, 339, 376, 83}, Left | Right | Bottom);
+    NotesEF = textArea({28, 339, 376, 83}, Left | Right | Bottom);
+    NotesEF->setTabChangesFocus(true);
+    mNotesFill = new SlicedTextFill(NotesEF);
     group(QStringLiteral("Party Members"), {416, 14, 204, 267}, Top | Right | Bottom);
     PortionsLB = list({" ", "Name", "Total"}, QStringLiteral("16,*,40%"), {423, 34, 190, 215}, Top | Right | Bottom);
     AddPlayerB = utility(0, {423, 251, 24, 22}, Right | Bottom);
     DeletePlayerB = utility(1, {447, 251, 24, 22}, Right | Bottom);
     DeletePlayerB->setEnabled(false);
     group(QStringLiteral("Split Info"), {416, 290, 204, 140}, Right | Bottom);
-    auto figure = [this](const QString &caption, int top) {
-        label(caption, {416, top, 93, 20}, Right | Bottom);
-        return label(QString(), {515, top, 93, 20}, Right | Bottom, false, Qt::AlignLeft | Qt::AlignVCenter);
+    QList<QLabel *> captions;
+    auto caption = [this, &captions](const QString &text, int top) {
+        captions.append(label(text, {416, top, 93, 20}, Right | Bottom));
     };
-    auto field = [this](const QString &caption, int top) {
-        label(caption, {416, top, 93, 20}, Right | Bottom);
+    // A figure may run on to the group's frame (8 pixels beyond the design's
+    // 93) before its font gives up points.
+    auto figure = [this, &caption](const QString &text, int top) {
+        caption(text, top);
+        return label(QString(), {515, top, 101, 20}, Right | Bottom, false, Qt::AlignLeft | Qt::AlignVCenter);
+    };
+    auto field = [this, &caption](const QString &text, int top) {
+        caption(text, top);
         return lineField({515, top, 93, 20}, Right | Bottom);
     };
     MonetaryUnitEF = field(QStringLiteral("Monetary Unit:"), 309);
@@ -63,6 +80,9 @@ void LootEditor_Container::buildControls()
     PartyST = figure(QStringLiteral("Party:"), 369);
     PerPlayerST = figure(QStringLiteral("Per Player:"), 387);
     LeftoverST = figure(QStringLiteral("Leftover:"), 405);
+    // The captions share one size and keep clear of the group's frame, on
+    // which their labels start.
+    evenCaptions(captions, kCaptionInset);
     HistoryPB = place(new QPushButton(QStringLiteral("Show History")), {20, 442, 96, 18}, Left | Bottom);
     PushButton1 = place(new QPushButton(QStringLiteral("Split")), {540, 442, 80, 18}, Right | Bottom);
     PushButton1->setDefault(true);
@@ -70,7 +90,10 @@ void LootEditor_Container::buildControls()
     storeField(MonetaryUnitEF, [this](const QString &t) { mLoot->mGlobals()->setMMonetaryUnit(t); });
     storeField(PartyShareEF, [this](const QString &t) { mLoot->mGlobals()->setMPartyShare(t); });
     storeField(SellPercentEF, [this](const QString &t) { mLoot->mGlobals()->setMSalePercent(t); });
-    storeField(NotesEF, [this](const QString &t) { mLoot->setMNotes(t); });
+    connect(NotesEF, &QPlainTextEdit::textChanged, this, [this] {
+        if (!mLoadingFields.IsUpdating() && !mNotesFill->isFilling() && mLoot)
+            storeText(notesText(), [this](const QString &t) { mLoot->setMNotes(t); });
+    });
     ItemsLB->CellTextPaint = [this](QPainter &g, int row, int column, int, int, const QRect &) {
         return ItemsLB_CellTextPaint(g, row, column);
     };
@@ -91,12 +114,24 @@ void LootEditor_Container::buildControls()
 
 void LootEditor_Container::storeField(QLineEdit *field, const std::function<void(const QString &)> &store)
 {
-    connect(field, &QLineEdit::textChanged, this, [this, store](const QString &text) {
-        if (mLoadingFields.IsUpdating() || !mLoot)
-            return;
-        store(text);
-        Changed();
-    });
+    connect(field, &QLineEdit::textChanged, this, [this, store](const QString &text) { storeText(text, store); });
+}
+
+void LootEditor_Container::storeText(const QString &text, const std::function<void(const QString &)> &store)
+{
+    if (mLoadingFields.IsUpdating() || !mLoot)
+        return;
+    store(text);
+    Changed();
+}
+
+QString LootEditor_Container::notesText() const
+{
+    // The plain text would turn no-break spaces into blanks: only the
+    // paragraph ends go back to line ends.
+    QString text = NotesEF->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
 }
 
 void LootEditor_Container::Setup_FromFolderItem(const FolderItemPtr &file, const BaseXMLObjPtr &obj)
@@ -114,7 +149,7 @@ void LootEditor_Container::Setup_FromFolderItem(const FolderItemPtr &file, const
     MonetaryUnitEF->setText(settings->mMonetaryUnit());
     PartyShareEF->setText(settings->mPartyShare());
     SellPercentEF->setText(settings->mSalePercent());
-    NotesEF->setText(mLoot->mNotes());
+    mNotesFill->fill(mLoot->mNotes());
     LoadFields();
     mLoadingFields.EndUpdating();
     fixMinimumSize();
@@ -134,14 +169,20 @@ void LootEditor_Container::LoadFields()
     const LootGlobalsPtr settings = mLoot->mGlobals();
     ItemsLB->setUpdatesEnabled(false);
     ItemsLB->DeleteAllRows();
-    for (const LootItemPtr &item : mLoot->Items()) {
-        ItemsLB->AddRow({StringManipulation::FormatInteger(item->mQuantity()), item->mName(),
-                         LootModule::FormatPrice(*item->mPrice(), *settings),
-                         LootModule::FormatPrice(*item->SellPrice(*settings), *settings), item->mTakenBy(),
-                         item->mDescription()});
-        ItemsLB->SetRowTag(ItemsLB->LastIndex(), Variant(item));
+    QList<QStringList> rows;
+    QList<Variant> tags;
+    const QList<LootItemPtr> items = mLoot->Items();
+    rows.reserve(items.size());
+    tags.reserve(items.size());
+    for (const LootItemPtr &item : items) {
+        rows.append({StringManipulation::FormatInteger(item->mQuantity()), item->mName(),
+                     LootModule::FormatPrice(*item->mPrice(), *settings),
+                     LootModule::FormatPrice(*item->SellPrice(*settings), *settings), item->mTakenBy(),
+                     item->mDescription()});
+        tags.append(Variant(item));
     }
-    fitColumnsToText(ItemsLB, {2, 3});
+    ItemsLB->AddRows(rows, tags);
+    fitColumnsToText(ItemsLB, {0, 2, 3});
     ItemsLB->setUpdatesEnabled(true);
     PortionsLB->DeleteAllRows();
     for (const LootPlayerPtr &member : mLoot->Members()) {
@@ -170,16 +211,44 @@ std::shared_ptr<LootSplitInfoClass> LootEditor_Container::GetSplitInfo() const
 
 void LootEditor_Container::ShowCurrentSplitStats()
 {
-    const auto info = GetSplitInfo();
+    // The figures need no copies of the items sold.
+    const auto info = LootSplitInfoClass::New();
+    info->SplitFigures(*mLoot);
     const LootGlobalsPtr settings = mLoot->mGlobals();
-    auto show = [&](QLabel *label, const PreciseDoublePtr &amount) {
-        label->setText(LootModule::FormatPrice(*amount, *settings));
+    // The totals under the item list make room for themselves (fitTotalsRow);
+    // the Split Info figures keep their places in the group.
+    TotalST->setText(LootModule::FormatPrice(*info->mTotalWorth_All(), *settings));
+    SellingTotalST->setText(LootModule::FormatPrice(*info->mSellWorth_All(), *settings));
+    showFigure(PerPlayerST, LootModule::FormatPrice(*info->mPerPlayer(), *settings));
+    showFigure(PartyST, LootModule::FormatPrice(*info->PartyTaken(*settings), *settings));
+    showFigure(LeftoverST, LootModule::FormatPrice(*info->mLeftOver(), *settings));
+    fitTotalsRow();
+}
+
+void LootEditor_Container::fitTotalsRow()
+{
+    // Right to left from the item list's right edge: each label as wide as
+    // its text (never narrower than the design), with the design's gaps.
+    struct Piece {
+        QLabel *label;
+        int least;
+        int gapBefore;
     };
-    show(TotalST, info->mTotalWorth_All());
-    show(SellingTotalST, info->mSellWorth_All());
-    show(PerPlayerST, info->mPerPlayer());
-    show(PartyST, info->PartyTaken(*settings));
-    show(LeftoverST, info->mLeftOver());
+    const Piece pieces[] = {{SellingTotalST, 69, 6}, {StaticText4, 68, 19}, {TotalST, 61, 6}, {StaticText2, 50, 0}};
+    constexpr int kRight = 404;
+    constexpr int kLeftmost = 81; // right of the add and delete buttons
+    int right = kRight;
+    QList<std::pair<QLabel *, QRect>> placed;
+    for (const Piece &piece : pieces) {
+        const int text = QFontMetrics(piece.label->font()).horizontalAdvance(piece.label->text()) + 4;
+        const int width = std::max(piece.least, text);
+        placed.append({piece.label, QRect(right - width, 293, width, 20)});
+        right -= width + piece.gapBefore;
+    }
+    for (const auto &[label, design] : placed)
+        redesign(label, design);
+    // Figures too long for the design: the window grows so nothing overlaps.
+    widenMinimum(kLeftmost - placed.last().second.left());
 }
 
 bool LootEditor_Container::ItemsLB_CellTextPaint(QPainter &g, int row, int column)
@@ -218,7 +287,9 @@ BaseXMLObjPtr LootEditor_Container::GetBaseXMLObj()
     settings->setMMonetaryUnit(MonetaryUnitEF->text());
     settings->setMPartyShare(PartyShareEF->text());
     settings->setMSalePercent(SellPercentEF->text());
-    mLoot->setMNotes(NotesEF->text());
+    // While the field still fills, the loot holds the whole text.
+    if (!mNotesFill->isFilling())
+        mLoot->setMNotes(notesText());
     return mLoot;
 }
 
@@ -230,6 +301,19 @@ void LootEditor_Container::mFile_Set(const FolderItemPtr &file)
 {
     if (mLoot)
         mLoot->setMFile(file);
+}
+
+void LootEditor_Container::EnableMenuItems()
+{
+    Menu1 *bar = Menu1::instance();
+    if (QAction *save = bar->Item(QStringLiteral("FileSave"))) {
+        save->setText(QStringLiteral("&Save Loot"));
+        save->setEnabled(true);
+    }
+    if (QAction *saveAs = bar->Item(QStringLiteral("FileSaveAs"))) {
+        saveAs->setText(QStringLiteral("Save Loot &As..."));
+        saveAs->setEnabled(true);
+    }
 }
 
 // --- Commands ----------------------------------------------------------------

@@ -12,6 +12,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class LootSplitInfoClass;
+class SlicedTextFill;
 
 class LootEditor_Container : public LootPane
 {
@@ -28,7 +29,9 @@ public:
     UtilityButton *DeleteB = nullptr;
     UtilityButton *AddPlayerB = nullptr;
     UtilityButton *DeletePlayerB = nullptr;
+    QLabel *StaticText2 = nullptr; // "Total:"
     QLabel *TotalST = nullptr;
+    QLabel *StaticText4 = nullptr; // "Selling Total:"
     QLabel *SellingTotalST = nullptr;
     QLabel *PartyST = nullptr;
     QLabel *PerPlayerST = nullptr;
@@ -36,7 +39,10 @@ public:
     QLineEdit *MonetaryUnitEF = nullptr;
     QLineEdit *PartyShareEF = nullptr;
     QLineEdit *SellPercentEF = nullptr;
-    QLineEdit *NotesEF = nullptr;
+    // Multi-line and unlimited: notes of many thousand lines are kept whole,
+    // and a long text is put in a slice at a time (mNotesFill).
+    QPlainTextEdit *NotesEF = nullptr;
+    SlicedTextFill *mNotesFill = nullptr;
     QPushButton *HistoryPB = nullptr;
     QPushButton *PushButton1 = nullptr;
 
@@ -62,12 +68,17 @@ protected:
     FolderItemPtr mFile_Get() override;
     void mFile_Set(const FolderItemPtr &file) override;
     void DataAvailable(const DataNotifierPtr &token) override;
+    void EnableMenuItems() override;
 
 private:
     void buildControls();
     void Changed();
     void ShowCurrentSplitStats();
+    void fitTotalsRow();
     void storeField(QLineEdit *field, const std::function<void(const QString &)> &store);
+    void storeText(const QString &text, const std::function<void(const QString &)> &store);
+    // The notes as typed, line ends and no-break spaces kept.
+    QString notesText() const;
     bool ItemsLB_CellTextPaint(QPainter &g, int row, int column);
     bool PortionsLB_CellTextPaint(QPainter &g, int row, int column, const QRect &cell);
     DataNotifierPtr request(const Variant &data, const QString &message);

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QStyle>
 
 namespace {
@@ -37,6 +38,55 @@ void LootPane::lock(QWidget *control, const QRect &design, int locks)
     control->setProperty("LockRight", bool(locks & Right));
     control->setProperty("LockBottom", bool(locks & Bottom));
     mPlaced.push_back({control, design, locks});
+}
+
+void LootPane::redesign(QWidget *control, const QRect &design)
+{
+    for (Placed &p : mPlaced)
+        if (p.control == control) {
+            p.design = design;
+            break;
+        }
+    QResizeEvent same(size(), size());
+    resizeEvent(&same);
+}
+
+void LootPane::evenCaptions(const QList<QLabel *> &captions, int inset)
+{
+    QFont font = paneFont(true);
+    auto fits = [&] {
+        const QFontMetrics metrics(font);
+        for (const QLabel *caption : captions)
+            if (metrics.horizontalAdvance(caption->text()) > caption->width() - inset)
+                return false;
+        return true;
+    };
+    while (font.pointSize() > 7 && !fits())
+        font.setPointSize(font.pointSize() - 1);
+    for (QLabel *caption : captions)
+        caption->setFont(font);
+}
+
+void LootPane::showFigure(QLabel *label, const QString &text)
+{
+    QFont font = paneFont(label->font().bold());
+    while (font.pointSize() > 7 && QFontMetrics(font).horizontalAdvance(text) > label->width())
+        font.setPointSize(font.pointSize() - 1);
+    label->setFont(font);
+    label->setText(text);
+    label->setToolTip(QFontMetrics(font).horizontalAdvance(text) > label->width() ? text : QString());
+}
+
+void LootPane::widenMinimum(int extra)
+{
+    if (!mWindow)
+        return;
+    // The window's frame and any button strip around the pane stay as they are.
+    const int around = mWindow->width() - width();
+    const int least = mDesign.width() + std::max(0, extra) + around;
+    mWindow->setMinimumWidth(least);
+    if (mWindow->width() < least)
+        mWindow->resize(least, mWindow->height());
 }
 
 void LootPane::resizeEvent(QResizeEvent *event)
@@ -104,6 +154,9 @@ VL_ListBox *LootPane::list(const QStringList &headings, const QString &widths, c
     box->setSelectionMode(QAbstractItemView::SingleSelection);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->SetDefaultRowHeight(16);
+    // The header's own least width (28 pixels or so) would widen the
+    // 16-pixel disc column and push the last column past the list's edge.
+    box->header()->setMinimumSectionSize(8);
     box->SetColumnWidths(widths);
     mDesignWidths.insert(box, widths);
     return box;

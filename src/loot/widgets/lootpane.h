@@ -56,6 +56,20 @@ protected:
     // keep the design widths.
     void fitColumnsToText(VL_ListBox *box, const QList<int> &columns);
 
+    // Moves a placed control to another design rectangle (same locks).
+    void redesign(QWidget *control, const QRect &design);
+    // One font for a column of captions: the largest size up to the pane's
+    // 10 points at which each caption fits its label less inset pixels, so
+    // that right-aligned captions keep clear of a frame on their left.
+    static void evenCaptions(const QList<QLabel *> &captions, int inset);
+    // Shows a figure in its label: a text wider than the label gives up a
+    // point or two (down to 7), and one still too wide shows whole in the
+    // label's tool tip.
+    static void showFigure(QLabel *label, const QString &text);
+    // The host window may not be narrower than the pane's design plus extra
+    // pixels; a narrower window grows.
+    void widenMinimum(int extra);
+
     void setModified(bool modified);
     // The host window may grow but not shrink below the pane's present size.
     void fixMinimumSize();

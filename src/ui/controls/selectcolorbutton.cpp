@@ -2,10 +2,13 @@
 
 #include "ui/controls/controlhooks.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
+const Color kDisabledOutline(120, 120, 120);
+
 // An outline covering x .. x + w - 1 and y .. y + h - 1.
 void outline(QPainter &p, int x, int y, int w, int h, const QColor &c)
 {
@@ -26,8 +29,7 @@ SelectColorButton::SelectColorButton(QWidget *parent) : QWidget(parent)
 void SelectColorButton::RefreshIt()
 {
     mShaded = false;
-    mDisabledLook = !isEnabled();
-    bordercolor = innerthinborder = mDisabledLook ? Color(120, 120, 120) : Color(0, 0, 0);
+    bordercolor = innerthinborder = isEnabled() ? Color(0, 0, 0) : kDisabledOutline;
     update();
 }
 
@@ -51,21 +53,26 @@ void SelectColorButton::ShadeBorders()
 
 void SelectColorButton::DrawConstantElements() { update(); }
 
+void SelectColorButton::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Disabled with its bar or pane as well as by DisableButton.
+    if (event->type() == QEvent::EnabledChange)
+        update();
+}
+
 void SelectColorButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const int W = width(), H = height();
-    outline(p, 0, 0, W - 1, H - 1, bordercolor.toQColor());
-    outline(p, 1, 1, W - 3, H - 3, QColor(180, 180, 180));
-    outline(p, 2, 2, W - 5, H - 5, QColor(240, 240, 240));
-    outline(p, 3, 3, W - 7, H - 7, innerthinborder.toQColor());
+    const bool disabled = !isEnabled();
+    outline(p, 0, 0, W - 1, H - 1, disabled ? kDisabledOutline.toQColor() : bordercolor.toQColor());
+    outline(p, 1, 1, W - 3, H - 3, disabled ? QColor(200, 200, 200) : QColor(180, 180, 180));
+    outline(p, 2, 2, W - 5, H - 5, disabled ? QColor(250, 250, 250) : QColor(240, 240, 240));
+    outline(p, 3, 3, W - 7, H - 7, disabled ? kDisabledOutline.toQColor() : innerthinborder.toQColor());
     if (W > 8 && H > 8)
         p.fillRect(4, 4, W - 8, H - 8, theColor.toQColor());
-    if (mDisabledLook) {
-        outline(p, 1, 1, W - 3, H - 3, QColor(200, 200, 200));
-        outline(p, 2, 2, W - 5, H - 5, QColor(250, 250, 250));
-    }
-    if (mShaded) {
+    if (mShaded && !disabled) {
         outline(p, 1, 1, W - 3, H - 3, QColor(150, 150, 150));
         outline(p, 2, 2, W - 5, H - 5, QColor(120, 120, 120));
     }

@@ -24,7 +24,9 @@ public:
     // The owner's answer to a press; True tracks it (no handler: False).
     std::function<bool(int x, int y)> MouseDown;
 
-    // Redraws the swatch unshaded (black outlines, or the disabled look).
+    // Redraws the swatch unshaded (black outlines, or grey ones while
+    // disabled). Whenever the swatch is disabled, by DisableButton or with
+    // the bar or window that holds it, it has the disabled look.
     void RefreshIt();
     // Disables the swatch when True, enables it when False.
     void DisableButton(bool disable);
@@ -40,6 +42,7 @@ signals:
     void ColorChanged();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -47,6 +50,5 @@ protected:
 
 private:
     bool mShaded = false;
-    bool mDisabledLook = false;
     bool mTracking = false;
 };

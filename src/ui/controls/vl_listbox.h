@@ -70,6 +70,9 @@ public:
     // Adds a row at the end, or beneath the folder being expanded (ExpandRow).
     void AddRow(const QStringList &cells);
     void AddRow(const QString &text) { AddRow(QStringList{text}); }
+    // AddRow and SetRowTag for many rows in one insertion, so a list of
+    // thousands of rows is filled at the cost of one update of the view.
+    void AddRows(const QList<QStringList> &rows, const QList<Variant> &tags);
     void AddFolder(const QString &text);
     // Inserts a row of the given depth before row (at the end when row is
     // beyond the last).

@@ -99,6 +99,29 @@ void VL_ListBox::SetCellTag(int r, int column, const Variant &tag)
         item->setData(column, VL_ListBoxRoles::CellTag, tagData(tag));
 }
 
+void VL_ListBox::AddRows(const QList<QStringList> &rows, const QList<Variant> &tags)
+{
+    if (insertionDepth() > 0) { // beneath a folder being expanded: one by one
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            AddRow(rows.at(i));
+            SetRowTag(mLastIndex, tags.value(i));
+        }
+        return;
+    }
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        auto *item = new QTreeWidgetItem(rows.at(i));
+        item->setData(0, VL_ListBoxRoles::RowTag, tagData(tags.value(i)));
+        items.append(item);
+    }
+    if (items.isEmpty())
+        return;
+    const int first = insertionRow();
+    insertTopLevelItems(first, items);
+    mLastIndex = first + int(items.size()) - 1;
+}
+
 Variant VL_ListBox::RowTag(int r) const
 {
     const QTreeWidgetItem *item = rowItem(r);

@@ -86,6 +86,9 @@ void VL_ListBox::placeEditor()
     const auto *delegate = static_cast<const VL_ListBoxStripes *>(itemDelegate());
     const QStyleOptionViewItem opt = delegate->cellOption(mEditedCell, cell);
     QRect text = style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, this);
+    // The style sizes the text's place to the text: an empty or short name
+    // would get an editor a few pixels wide. The editor runs to the cell's end.
+    text.setRight(cell.right());
     text.setTop(cell.top());
     text.setBottom(cell.bottom());
     mEditor->setGeometry(text);

@@ -39,6 +39,7 @@ public:
     int Call_GetToolbarHeight() { return GetToolbarHeight(); }
     bool Call_FileWasRead() { return FileWasRead(); }
     void Call_DataAvailable(const DataNotifierPtr &token) { DataAvailable(token); }
+    void Call_EnableMenuItems() { EnableMenuItems(); }
 
 protected:
     // The title prefix ("Script Editor: "), to which the file name is added.
@@ -70,4 +71,7 @@ protected:
     // no file, so a save asks for a name instead of overwriting that file.
     virtual bool FileWasRead() { return true; }
     virtual void DataAvailable(const DataNotifierPtr &token) { Q_UNUSED(token); }
+    // The pane's own menu items (the texts of File > Save and Save As),
+    // after its document window has enabled its own.
+    virtual void EnableMenuItems() {}
 };

@@ -149,6 +149,7 @@ void BaseDocumentWindow::EnableMenuItems()
 {
     Menu1::instance()->Item(QStringLiteral("FileSave"))->setEnabled(true);
     Menu1::instance()->Item(QStringLiteral("FileSaveAs"))->setEnabled(true);
+    mContainer()->Call_EnableMenuItems();
 }
 
 void BaseDocumentWindow::ShowWindow()

@@ -1,6 +1,7 @@
 #include "ui/windows/savenames.h"
 
 #include "core/prompts.h"
+#include "platform/text.h"
 #include "storage/filenames.h"
 
 namespace SaveNames {
@@ -9,15 +10,17 @@ FolderItemPtr ChildToSave(const FolderItemPtr &folder, const QString &name, cons
 {
     if (!folder || name.isEmpty())
         return nullptr;
-    const FolderItemPtr item = folder->Child(name);
-    if (!item)
+    // Cleaned before the look-up: the folder refuses a name with "/" in it.
+    if (FileNames_PathsModule::CleanedFileName(name).isEmpty()) {
+        const QString eol = Text::EndOfLine();
+        Prompts::MsgBox_vl(QStringLiteral("File was NOT saved...") + eol + eol + QStringLiteral("The name \"") + name
+                           + QStringLiteral("\" has no characters a file name can hold.  Please try another name."));
         return nullptr;
-    const FolderItemPtr fixed = FileNames_PathsModule::FixFileName(item);
-    if (!fixed)
-        return nullptr;
-    // A changed name was already confirmed by the fixing.
-    if (fixed->Name() != item->Name())
-        return fixed;
+    }
+    const FolderItemPtr item = FileNames_PathsModule::FixTypedFileName(folder, name);
+    // Null: refused by the user; a changed name was already confirmed.
+    if (!item || item->Name() != name)
+        return item;
     const bool own = ownFile && ownFile->AbsolutePath().compare(item->AbsolutePath(), Qt::CaseInsensitive) == 0;
     if (item->Exists() && !own && !Prompts::PromptToReplaceFile(item->Name(), false))
         return nullptr;

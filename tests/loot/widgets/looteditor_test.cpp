@@ -4,12 +4,17 @@
 
 #include "loot/lootfiles.h"
 #include "loot/widgets/lootsplitinfo_container.h"
+#include "loot/widgets/slicedtextfill.h"
 #include "ui/controls/utilitybutton.h"
 #include "ui/windows/msgconsolew.h"
 
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTextEdit>
 
 namespace {
@@ -94,6 +99,76 @@ TEST_F(LootEditorTest, LongAmountsShowWholeInWidenedColumns)
     saveScreen(document, QStringLiteral("loot_editor_long_amounts.png"));
 }
 
+TEST_F(LootEditorTest, FiguresShowWholeAtTheirPlaces)
+{
+    auto loot = hoard();
+    loot->Member(QStringLiteral("Ann"))->setMMoney(LootModule::DoubleStringToPreciseDouble("195"));
+    auto *pane = open(loot);
+    ASSERT_TRUE(pane);
+    document->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(document));
+    QApplication::processEvents();
+
+    // The members' totals end inside the list.
+    VL_ListBox *members = pane->PortionsLB;
+    const int margin = 3; // the style's text margin
+    for (int row = 0; row < members->ListCount(); ++row) {
+        const QString total = members->Cell(row, 2);
+        SCOPED_TRACE(total.toStdString());
+        const int textRight = members->header()->sectionViewportPosition(2) + margin
+                              + QFontMetrics(members->font()).horizontalAdvance(total);
+        EXPECT_LE(textRight, members->viewport()->width());
+        EXPECT_GE(members->header()->sectionSize(2), QFontMetrics(members->font()).horizontalAdvance(total) + 2 * margin);
+    }
+    saveScreen(document, QStringLiteral("loot_window.png"));
+
+    // A thousand crowns of a billion each.
+    addItem(*loot, QStringLiteral("Crown"), QStringLiteral("999999999.99"), 1000);
+    pane->LoadFields();
+    QApplication::processEvents();
+
+    // The Split Info captions share one size and start inside their group's frame.
+    const QStringList texts{"Monetary Unit:", "Party Share:", "Sell Percent:", "Party:", "Per Player:", "Leftover:"};
+    QList<QLabel *> captions;
+    QGroupBox *group = nullptr;
+    for (QLabel *label : pane->findChildren<QLabel *>())
+        if (texts.contains(label->text()))
+            captions.append(label);
+    for (QGroupBox *box : pane->findChildren<QGroupBox *>())
+        if (box->title() == QStringLiteral("Split Info"))
+            group = box;
+    ASSERT_EQ(captions.size(), 6);
+    ASSERT_TRUE(group);
+    for (QLabel *caption : captions) {
+        SCOPED_TRACE(caption->text().toStdString());
+        EXPECT_EQ(caption->font().pointSize(), captions.first()->font().pointSize());
+        EXPECT_TRUE(caption->font().bold());
+        const int textLeft =
+            caption->x() + caption->width() - QFontMetrics(caption->font()).horizontalAdvance(caption->text());
+        EXPECT_GE(textLeft, group->x() + 4);
+    }
+
+    // The totals under the item list: each figure whole, in order, none touching.
+    const QList<QLabel *> row{pane->StaticText2, pane->TotalST, pane->StaticText4, pane->SellingTotalST};
+    for (QLabel *label : row)
+        EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(label->text())) << label->text().toStdString();
+    for (int i = 0; i + 1 < row.size(); ++i)
+        EXPECT_LT(row.at(i)->geometry().right() + 2, row.at(i + 1)->x()) << row.at(i)->text().toStdString();
+    EXPECT_GT(pane->StaticText2->x(), pane->DeleteB->geometry().right());
+    EXPECT_LE(pane->SellingTotalST->geometry().right(), pane->ItemsLB->geometry().right());
+
+    // The quantity column and the Split Info figures show their texts whole.
+    EXPECT_EQ(pane->ItemsLB->Cell(3, 0), QStringLiteral("1000"));
+    EXPECT_GE(pane->ItemsLB->header()->sectionSize(0),
+              QFontMetrics(pane->ItemsLB->font()).horizontalAdvance(QStringLiteral("1000")) + 2 * margin);
+    for (QLabel *figure : {pane->PartyST, pane->PerPlayerST, pane->LeftoverST}) {
+        SCOPED_TRACE(figure->text().toStdString());
+        const bool whole = QFontMetrics(figure->font()).horizontalAdvance(figure->text()) <= figure->width();
+        EXPECT_TRUE(whole || figure->toolTip() == figure->text());
+    }
+    saveScreen(document, QStringLiteral("loot_window_large_amounts.png"));
+}
+
 TEST(LootPaneWidths, PixelItemsWidenAndNeverShrinkOthersTakeThePixels)
 {
     const struct {
@@ -132,6 +207,56 @@ TEST_F(LootEditorTest, ALootReadFromItsFileOpensUnmarkedAndTheFirstKeystrokeMark
     typeInto(pane->PartyShareEF, QStringLiteral("abc"));
     EXPECT_EQ(read->mGlobals()->mPartyShare(), "abc");
     EXPECT_TRUE(TestConsole::All().isEmpty());
+}
+
+TEST_F(LootEditorTest, NotesOfSeveralMegabytesSurviveOpenEditAndSave)
+{
+    QString notes;
+    for (int line = 0; line < 60000; ++line)
+        notes += QStringLiteral("Line %1: the hoard held gold, gems and a no-break\u00a0space.\n").arg(line);
+    ASSERT_GT(notes.size(), 3'500'000);
+    const LootPtr loot = hoard();
+    loot->setMNotes(notes);
+    const FolderItemPtr file = FolderItem::fromPath(path(QStringLiteral("notes.xml")));
+    ASSERT_TRUE(loot->WriteToFile(file));
+    const LootPtr read = LootModule::ReadLootFile(file);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->mNotes(), notes);
+    auto *pane = open(read, file);
+    ASSERT_TRUE(pane);
+
+    // The field fills a slice at a time, read-only meanwhile, and the event
+    // loop gets its turns; a save meanwhile writes every line.
+    ASSERT_TRUE(pane->mNotesFill->isFilling());
+    EXPECT_TRUE(pane->NotesEF->isReadOnly());
+    EXPECT_LT(pane->NotesEF->blockCount(), 60001);
+    ASSERT_TRUE(document->WriteFile());
+    EXPECT_GT(QFileInfo(file->NativePath()).size(), 3'500'000);
+    EXPECT_EQ(LootModule::ReadLootFile(file)->mNotes(), notes);
+    int turns = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+    ticker.start(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->mNotesFill->isFilling(); }, 20000));
+    EXPECT_GT(turns, 3);
+    EXPECT_EQ(pane->NotesEF->blockCount(), 60001);
+    EXPECT_FALSE(pane->NotesEF->isReadOnly());
+    EXPECT_EQ(pane->NotesEF->document()->toPlainText().size(), notes.size());
+    EXPECT_FALSE(pane->NotesEF->document()->isUndoAvailable());
+
+    // A plain save writes every line back.
+    ASSERT_TRUE(document->WriteFile());
+    EXPECT_EQ(LootModule::ReadLootFile(file)->mNotes(), notes);
+
+    // Typed at the end, the text reaches the loot whole and is saved whole.
+    QTextCursor end = pane->NotesEF->textCursor();
+    end.movePosition(QTextCursor::End);
+    pane->NotesEF->setTextCursor(end);
+    QTest::keyClicks(pane->NotesEF, QStringLiteral("Done."));
+    EXPECT_TRUE(document->isWindowModified());
+    EXPECT_EQ(read->mNotes(), notes + QStringLiteral("Done."));
+    ASSERT_TRUE(document->WriteFile());
+    EXPECT_EQ(LootModule::ReadLootFile(file)->mNotes(), notes + QStringLiteral("Done."));
 }
 
 TEST_F(LootEditorTest, FullSellCellsAreOrangeAndMembersShowShareDiscs)

@@ -104,6 +104,24 @@ TEST_F(FormatBar, DisabledWithoutAShownNote)
         EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
 }
 
+TEST_F(FormatBar, ColourSwatchLooksDisabledWhileTheBarIs)
+{
+    SelectColorButton *swatch = bar().NotesColorB;
+    const auto outline = [swatch] { return swatch->grab().toImage().pixelColor(0, 5); };
+    list().SetListIndex(-1);
+    QApplication::processEvents();
+    ASSERT_FALSE(swatch->isEnabled());
+    EXPECT_EQ(outline(), QColor(120, 120, 120));
+    list().SetListIndex(0);
+    QApplication::processEvents();
+    ASSERT_TRUE(swatch->isEnabled());
+    EXPECT_EQ(outline(), QColor(0, 0, 0));
+    // Disabled with the whole window, too.
+    window->setEnabled(false);
+    EXPECT_EQ(outline(), QColor(120, 120, 120));
+    window->setEnabled(true);
+}
+
 TEST_F(FormatBar, SizeFieldSelectsOnFocusAndAppliesOnLeaving)
 {
     window->show();

@@ -11,6 +11,7 @@
 #include "ui/controls/vl_clipboard_module.h"
 #include "ui/shell/modifierkeys.h"
 
+#include <QDir>
 #include <QLabel>
 
 using namespace notewindowtest;
@@ -366,6 +367,26 @@ TEST_F(NotesPane, DateColumnShowsTheWholeDate)
     const int needed = QFontMetrics(list().font()).horizontalAdvance(date);
     EXPECT_GE(list().columnWidth(1), needed + Notes_Container::kDateCellMargins);
     EXPECT_GE(list().columnWidth(0) + list().columnWidth(1), list().viewport()->width() - 1);
+}
+
+TEST_F(NotesPane, NameEditorOfANewNoteSpansTheNameColumn)
+{
+    add("Goblins");
+    // The add button, as the user presses it: the new row's name editor opens.
+    QTest::mouseClick(pane().NotesAddB, Qt::LeftButton);
+    QLineEdit *cell = list().ActiveCell();
+    ASSERT_TRUE(cell);
+    QTest::keyClicks(cell, QStringLiteral("Troll lair"));
+    QApplication::processEvents();
+    const QRect row = list().visualItemRect(list().topLevelItem(list().ListIndex()));
+    ASSERT_TRUE(row.isValid());
+    EXPECT_EQ(cell->geometry().top(), row.top());
+    // All of the name column but the check box.
+    EXPECT_GE(cell->width(), list().columnWidth(0) - 40) << cell->width() << " of " << list().columnWidth(0);
+    EXPECT_GE(cell->width(), cell->fontMetrics().horizontalAdvance(QStringLiteral("Troll lair")));
+    EXPECT_LE(cell->geometry().right(), list().columnWidth(0));
+    QDir().mkpath(QStringLiteral(VL_SCREENS_DIR));
+    EXPECT_TRUE(window->grab().save(QStringLiteral(VL_SCREENS_DIR "/note_name_editor.png")));
 }
 
 TEST_F(NotesPane, RunsOfZeroAndAMillionPointsShowAndKeepTheirText)

@@ -107,6 +107,22 @@ TEST(SelectColorButton, DisabledLookHasGreyOutlinesAndPaleRings)
     EXPECT_EQ(image.pixelColor(3, 5), QColor(0, 0, 0));
 }
 
+TEST(SelectColorButton, DisabledWithItsHolderLooksDisabled)
+{
+    QWidget holder;
+    auto *button = new SelectColorButton(&holder);
+    button->resize(22, 18);
+    holder.setEnabled(false);
+    QImage image = shot(*button);
+    EXPECT_EQ(image.pixelColor(0, 5), QColor(120, 120, 120));
+    EXPECT_EQ(image.pixelColor(1, 5), QColor(200, 200, 200));
+    EXPECT_EQ(image.pixelColor(3, 5), QColor(120, 120, 120));
+    holder.setEnabled(true);
+    image = shot(*button);
+    EXPECT_EQ(image.pixelColor(0, 5), QColor(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(1, 5), QColor(180, 180, 180));
+}
+
 TEST(ColorLightButton, LightIsAFifthOfTheWidthInsetByThree)
 {
     ColorLightButton button;

@@ -9,6 +9,8 @@
 #include "ui/windows/windowstestsupport.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -98,6 +100,41 @@ TEST_F(DocumentWindow, SavingUnnamedAsksForANameAndFixesIt)
     EXPECT_FALSE(window->Modified());
     EXPECT_EQ(pane->ran, QStringList({"POST"}));
     EXPECT_TRUE(prompts->alerts.empty()); // nothing to replace
+}
+
+TEST_F(DocumentWindow, NamesWithSeparatorsSaveVisiblyInTheSaveFolderOrAreRefused)
+{
+    struct Case {
+        const char *typed;
+        const char *file; // empty: refused
+    };
+    const Case cases[] = {
+        {"Session 1/2", "Session_12.xml"},
+        {"../../../Escape", "Escape.xml"},
+        {".hidden", "hidden.xml"},
+        {"/../..", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Prompts::ConsoleMessages().clear();
+        window->setMFile(nullptr);
+        window->setModified(true);
+        prompts->textAnswers.push_back(typed(QString::fromUtf8(c.typed)));
+        const bool written = window->WriteFile();
+        if (*c.file == 0) {
+            EXPECT_FALSE(written);
+            EXPECT_TRUE(window->Modified());
+            ASSERT_EQ(Prompts::ConsoleMessages().size(), 1);
+            EXPECT_TRUE(Prompts::ConsoleMessages().first().startsWith("File was NOT saved..."));
+            continue;
+        }
+        EXPECT_TRUE(written);
+        ASSERT_TRUE(window->mFile());
+        EXPECT_EQ(window->mFile()->Name(), QString::fromUtf8(c.file));
+        EXPECT_TRUE(QFile::exists(path(QString::fromUtf8(c.file))));
+        EXPECT_FALSE(window->Modified());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 TEST_F(DocumentWindow, FixedNameOfAnExistingFileIsConfirmedOnce)
