@@ -49,14 +49,35 @@ int gTransferTimeoutMs = 20000;
 int WebService_Chat::TransferTimeoutMs() { return gTransferTimeoutMs; }
 void WebService_Chat::SetTransferTimeoutMs(int ms) { gTransferTimeoutMs = ms; }
 
+namespace {
+
+QPointer<QNetworkAccessManager> &sharedNetwork()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    return manager;
+}
+
+// Run first thing in the application's destructor, while the application is
+// still whole: the worker thread may still deliver events until the manager
+// is gone, and a child deleted with the application's children would meet
+// an application that is already half torn down.
+void dropSharedNetwork()
+{
+    delete sharedNetwork().data();
+}
+
+} // namespace
+
 QNetworkAccessManager &WebService_Chat::Network()
 {
     // Owned by the application: it goes while the application ends, with
     // its worker thread and any call still under way, rather than live on
     // into the end of the process.
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager)
+    QPointer<QNetworkAccessManager> &manager = sharedNetwork();
+    if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
+        qAddPostRoutine(dropSharedNetwork);
+    }
     return *manager;
 }
 

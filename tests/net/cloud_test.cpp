@@ -267,8 +267,9 @@ int networkWorkers()
 TEST_F(CloudTest, TheRelaysNetworkAccessEndsWithTheApplicationEvenWithACallUnderWay)
 {
     QNetworkAccessManager &network = WebService_Chat::Network();
-    // The application deletes its children as it ends, before the process
-    // does: the network access goes then, not after everything else.
+    // The network access belongs to the application and is deleted first
+    // thing while the application ends, when its worker thread can still
+    // deliver what it has in hand: not after everything else.
     ASSERT_EQ(network.parent(), QCoreApplication::instance());
     Copy &gm = Host(QStringLiteral("Gm"));
     Communications::SessionScope scope(gm.session.get());
