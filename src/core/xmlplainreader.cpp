@@ -305,7 +305,8 @@ bool PlainXmlReader::skipLiteral(bool pubid)
     for (const char *at = mPos; at < end; ++at) {
         const char c = *at;
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (pubid ? !plain && !kPubidMarks.contains(c) : quint8(c) < 0x20 || quint8(c) >= 0x80 || c == '<')
+        // QXmlStreamReader refuses "<" and "&" in a system literal too.
+        if (pubid ? !plain && !kPubidMarks.contains(c) : quint8(c) < 0x20 || quint8(c) >= 0x80 || c == '<' || c == '&')
             return false;
     }
     mPos = end + 1;
