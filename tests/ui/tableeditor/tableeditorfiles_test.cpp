@@ -185,6 +185,25 @@ TEST_F(EditorFiles, FilesThatAreNoTableFilesOpenNoEditor)
     }
 }
 
+TEST_F(EditorFiles, HeaderWithoutATableIsRefusedAsAnInvalidFile)
+{
+    // Opened as an empty table, a save would overwrite whatever the file is.
+    auto header = std::make_shared<GeneralinfoClass>();
+    header->FileType = QStringLiteral("TableFile");
+    const FolderItemPtr file = tableFile(QStringLiteral("HeaderOnly.xml"));
+    QDomDocument doc;
+    QDomNode root = doc.appendChild(doc.createElement(QStringLiteral("Root")));
+    XMLmodule::ToXML(Variant(header), root, doc, QStringLiteral("Object"), 1, true);
+    ASSERT_TRUE(XMLmodule::vl_WriteXML(doc, file));
+    const QByteArray before = readFileAt(file->NativePath());
+    Prompts::ConsoleMessages().clear();
+    auto *editor = track(new TableEditorW());
+    EXPECT_FALSE(editor->Constructor(file, QString()));
+    EXPECT_TRUE(ShellTest::console().join(u'|').contains(QStringLiteral("VL does not know what type of file this is:")))
+        << ShellTest::console().join(u'|').toStdString();
+    EXPECT_EQ(readFileAt(file->NativePath()), before);
+}
+
 TEST_F(EditorFiles, MissingFileShowsTheWarningAndLeavesNoWindow)
 {
     const int before = OpenWindows::instance().count();
