@@ -39,7 +39,7 @@ public:
     void setProgress(qint64 done, qint64 total);
 
     // The time one slice may take and the wait before the progress shows.
-    static constexpr double kSliceMicroseconds = 20000;
+    static constexpr double kSliceMicroseconds = 10000;
     static constexpr double kProgressAfterMicroseconds = 1000000;
 
     QFrame *ProgressFrame = nullptr;
