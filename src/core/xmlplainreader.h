@@ -35,6 +35,11 @@ struct PlainReadOptions {
     // before the document element is passed on as a DTD token; nothing of
     // it is read. Any other declaration stops the reader.
     bool passOutsideDoctype = false;
+    // The document is only checked (and its element names read): a text
+    // that is not all white space comes as a stand-in of one letter, and
+    // attributes come without their names and values. What the document
+    // holds is refused or accepted all the same.
+    bool checkOnly = false;
 };
 
 class PlainXmlReader
@@ -127,13 +132,16 @@ private:
         SharedTexts texts;
     };
     static Shared &shared();
+    // Whether an attribute value is proper XML; read as text only when it
+    // holds more than plain characters.
+    bool checkAttributeValue(const char *from, const char *to);
     // The text of a name: shared when it is short, else made here.
     const QString &nameText(QByteArrayView name);
 
     // The text of an attribute value or a text between tags that needs no
     // more than its ASCII bytes as they stand, from texts; false for any
     // other, which appendText reads.
-    static bool sharedText(SharedTexts &texts, QString &out, const char *from, const char *to);
+    bool sharedText(SharedTexts &texts, QString &out, const char *from, const char *to) const;
 
     const char *mPos;
     const char *mEnd;
