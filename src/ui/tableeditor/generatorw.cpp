@@ -347,6 +347,7 @@ void GeneratorW::startGeneration(const QString &subTableName, qint64 count)
             mGeneration = nullptr;
             setControlsEnabled(true);
         });
+    mGeneration->setCountsShown(true); // rolls made of the count asked for
     mGeneration->start();
 }
 

@@ -73,19 +73,26 @@ void SlicedJob::runSlice()
         end(false);
         return;
     }
-    if (ProgressFrame->isHidden() && Clock::microseconds() - mStarted >= kProgressAfterMicroseconds) {
+    const bool showing = !ProgressFrame->isHidden();
+    if (!showing && Clock::microseconds() - mStarted < kProgressAfterMicroseconds)
+        return;
+    // A bar counts in int: large totals are shown in thousandths.
+    ProgressPGB->setRange(0, mTotal > 0 ? 1000 : 0);
+    ProgressPGB->setValue(mTotal > 0 ? int(1000 * qMin(mDone, mTotal) / mTotal) : 0);
+    ProgressST->setText(progressText(mDone));
+    if (!showing) {
+        // Wide enough for the largest count, so that the bar keeps its place.
+        ProgressST->setMinimumWidth(ProgressST->fontMetrics().horizontalAdvance(progressText(mTotal)));
         placeFrame();
         ProgressFrame->show();
         ProgressFrame->raise();
         emit progressShown();
     }
-    if (ProgressFrame->isVisible()) {
-        // A bar counts in int: large totals are shown in thousandths.
-        ProgressPGB->setRange(0, mTotal > 0 ? 1000 : 0);
-        ProgressPGB->setValue(mTotal > 0 ? int(1000 * qMin(mDone, mTotal) / mTotal) : 0);
-        ProgressST->setText(mTotal > 0 ? QStringLiteral("%1 %2 of %3").arg(mCaption).arg(mDone).arg(mTotal)
-                                       : mCaption);
-    }
+}
+
+QString SlicedJob::progressText(qint64 done) const
+{
+    return mCountsShown && mTotal > 0 ? QStringLiteral("%1 %2 of %3").arg(mCaption).arg(done).arg(mTotal) : mCaption;
 }
 
 void SlicedJob::end(bool stopped)

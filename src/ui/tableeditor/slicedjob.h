@@ -35,8 +35,10 @@ public:
     // Ends the work after the step in progress, as the Stop button does.
     void stop();
     bool isRunning() const { return mTimer.isActive(); }
-    // How far the work has come, for the progress line.
+    // How far the work has come, for the progress line; the numbers are
+    // shown beside the caption when they mean something to the user.
     void setProgress(qint64 done, qint64 total);
+    void setCountsShown(bool shown) { mCountsShown = shown; }
 
     // The time one slice may take and the wait before the progress shows.
     static constexpr double kSliceMicroseconds = 10000;
@@ -53,6 +55,7 @@ signals:
 private:
     void runSlice();
     void end(bool stopped);
+    QString progressText(qint64 done) const;
     void placeFrame();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -64,4 +67,5 @@ private:
     double mStarted = 0;
     qint64 mDone = 0;
     qint64 mTotal = 0;
+    bool mCountsShown = false;
 };

@@ -8,6 +8,7 @@
 #include "tables/tablerolling.h"
 #include "ui/controls/vl_listbox.h"
 #include "ui/tableeditor/generatorw.h"
+#include "ui/shell/screenshots.h"
 #include "ui/tableeditor/slicedjob.h"
 #include "support/waitfor.h"
 
@@ -124,6 +125,7 @@ TEST_F(Generator, LongGenerationShowsItsProgressAndStops)
     EXPECT_TRUE(job->StopB->isEnabled());
     EXPECT_TRUE(job->ProgressST->text().startsWith(QStringLiteral("Generating ")));
     EXPECT_TRUE(job->ProgressST->text().endsWith(QStringLiteral(" of 100000")));
+    EXPECT_TRUE(QFile::exists(ShellTest::saveScreenshot(w, QStringLiteral("generator_generating"))));
     job->StopB->click();
     EXPECT_FALSE(w->IsGenerating());
     EXPECT_TRUE(w->GeneratePB->isEnabled());

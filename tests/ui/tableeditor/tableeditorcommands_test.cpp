@@ -8,6 +8,7 @@
 #include "ui/controls/vl_listbox.h"
 #include "ui/splitter/smartsplitter.h"
 #include "ui/splitter/smartsplitterwidget.h"
+#include "ui/shell/screenshots.h"
 #include "ui/tableeditor/slicedjob.h"
 #include "ui/tableeditor/textimport.h"
 #include "support/waitfor.h"
@@ -16,6 +17,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QLabel>
+#include <QProgressBar>
 
 namespace {
 
@@ -444,7 +447,9 @@ TEST_F(EditorCommands, LongImportShowsItsProgressAndStopLeavesNoEditor)
     SlicedJob *job = editor->ImportJob();
     ASSERT_TRUE(job);
     VL_TRY_VERIFY(job->ProgressFrame->isVisible());
-    EXPECT_TRUE(job->ProgressST->text().startsWith(QStringLiteral("Importing ")));
+    EXPECT_EQ(job->ProgressST->text(), "Importing");
+    EXPECT_GT(job->ProgressPGB->value(), 0);
+    EXPECT_TRUE(QFile::exists(ShellTest::saveScreenshot(editor, QStringLiteral("tableeditor_importing"))));
     job->StopB->click();
     VL_TRY_VERIFY(editor.isNull()); // nothing imported: the empty editor went
 }
