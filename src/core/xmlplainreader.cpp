@@ -218,6 +218,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
     const QByteArrayView name = readName();
     if (name.isEmpty() || (mRootSeen && mOpen.empty()))
         return fail();
+    mEndName = QByteArrayView();
     mName = nameText(name);
     size_t count = 0;
     std::vector<QByteArrayView> &attributeNames = mAttributeNames;
@@ -290,8 +291,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readEndTag()
         return fail();
     ++mPos;
     mOpen.pop_back();
-    if (!mOptions.checkOnly)
-        mName = nameText(name);
+    mEndName = name;
     return QXmlStreamReader::EndElement;
 }
 

@@ -16,6 +16,7 @@
 #include <QXmlStreamReader>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace XmlPlain {
@@ -54,10 +55,19 @@ public:
     void raiseError(const QString &) { mFailed = true; }
     void setNamespaceProcessing(bool) {}
 
-    QStringView name() const { return mName; }
-    QStringView qualifiedName() const { return mName; }
+    QStringView name() const { return nameText(); }
+    QStringView qualifiedName() const { return nameText(); }
     // The same name as a text of its own, shared by every tag of that name.
-    const QString &nameText() const { return mName; }
+    const QString &nameText() const
+    {
+        // An end tag's name is made only when asked for: the parser does not ask.
+        if (!mEndName.isEmpty()) {
+            const QByteArrayView name = std::exchange(mEndName, QByteArrayView());
+            mName = name.size() <= SharedTexts::kLongest ? mShared.names.get(name)
+                                                         : QString(QLatin1StringView(name.data(), name.size()));
+        }
+        return mName;
+    }
     QStringView text() const { return mText; }
     // The same text as a text of its own, which a short plain text shares
     // with the others like it.
@@ -154,7 +164,8 @@ private:
     bool mFailed = false;
     bool mDoctypeSeen = false;
     Options mOptions;
-    QString mName;
+    mutable QString mName;
+    mutable QByteArrayView mEndName; // the end tag's name, not yet made into mName
     QString mText;
     std::vector<Attribute> mAttributes;
     Shared &mShared = shared();
