@@ -16,6 +16,7 @@ SlicedJob::SlicedJob(QWidget *window, const QString &caption, Step step, Finishe
     mTimer.setInterval(0);
     connect(&mTimer, &QTimer::timeout, this, &SlicedJob::runSlice);
     ProgressFrame = new QFrame(window);
+    mFrame = ProgressFrame;
     ProgressFrame->setFrameShape(QFrame::StyledPanel);
     ProgressFrame->setAutoFillBackground(true);
     auto *row = new QHBoxLayout(ProgressFrame);
@@ -35,9 +36,11 @@ SlicedJob::SlicedJob(QWidget *window, const QString &caption, Step step, Finishe
 
 SlicedJob::~SlicedJob()
 {
-    // The window may be going: its children go with it.
+    // The progress line belongs to the window, which may outlive the job
+    // (or be going, taking its children with it).
     if (mWindow)
         mWindow->removeEventFilter(this);
+    delete mFrame.data();
 }
 
 void SlicedJob::start()

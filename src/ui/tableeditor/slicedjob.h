@@ -60,6 +60,7 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QPointer<QWidget> mWindow;
+    QPointer<QFrame> mFrame;
     QString mCaption;
     Step mStep;
     Finished mFinished;

@@ -126,6 +126,7 @@ TEST_F(Generator, LongGenerationShowsItsProgressAndStops)
     EXPECT_TRUE(job->ProgressST->text().startsWith(QStringLiteral("Generating ")));
     EXPECT_TRUE(job->ProgressST->text().endsWith(QStringLiteral(" of 100000")));
     EXPECT_TRUE(QFile::exists(ShellTest::saveScreenshot(w, QStringLiteral("generator_generating"))));
+    const QPointer<QFrame> progress = job->ProgressFrame;
     job->StopB->click();
     EXPECT_FALSE(w->IsGenerating());
     EXPECT_TRUE(w->GeneratePB->isEnabled());
@@ -135,6 +136,7 @@ TEST_F(Generator, LongGenerationShowsItsProgressAndStops)
     EXPECT_LT(results.count(QStringLiteral("Orc")), 100000);
     QTest::qWait(20);
     EXPECT_EQ(w->ResultsEF->toPlainText(), results); // nothing more after Stop
+    EXPECT_TRUE(progress.isNull()); // the progress line went with its job
 }
 
 TEST_F(Generator, CountsThatAreNoPlainNumberAreRolledAsTheyStand)
