@@ -69,8 +69,9 @@ void TableClass::FromXMLChildren(XMLmodule::XmlChildren &children)
         if (children.isText() && children.value().trimmed().isEmpty())
             continue;
         const QString name = children.name();
-        // The cells first: almost every child is one.
-        if (Text::Equals(name, kValue)) {
+        // The cells first: almost every child is one (the name compared as
+        // Text::Equals does, quicker for the spelling this program writes).
+        if (XMLmodule::IsValueElementName(name)) {
             if (!sized) {
                 sized = true;
                 qint64 rows = qMax(rowBound, -1) + qint64(1);
