@@ -32,6 +32,43 @@ bool isNameChar(char c) { return kNameBytes.part[quint8(c)]; }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
+// Whether eight bytes are all plain text (kNameBytes.plainText), eight at a
+// time; blank stays true while every byte is a blank.
+bool plainWord(quint64 word, bool &blank)
+{
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 highs = 0x8080808080808080ull;
+    // Whether any byte of v is zero (exact for the word as a whole).
+    const auto zeroByte = [](quint64 v) { return (v - ones) & ~v & highs; };
+    const quint64 refused = (word & highs)                 // beyond ASCII
+                            | ((word - ones * 0x20) & ~word & highs) // control characters
+                            | zeroByte(word ^ (ones * 0x7f)) | zeroByte(word ^ (ones * '&'))
+                            | zeroByte(word ^ (ones * '<')) | zeroByte(word ^ (ones * '>'));
+    blank = blank && word == ones * ' ';
+    return refused == 0;
+}
+
+// Whether the bytes are all plain text; blank stays true while they are
+// all blanks.
+inline bool plainBytes(const char *from, const char *to, bool &blank)
+{
+    const char *at = from;
+    for (; to - at >= 8; at += 8) {
+        quint64 word;
+        std::memcpy(&word, at, 8);
+        if (!plainWord(word, blank))
+            return false;
+    }
+    bool spaces = true;
+    for (; at < to; ++at) {
+        if (!kNameBytes.plainText[quint8(*at)])
+            return false;
+        spaces &= *at == ' ';
+    }
+    blank = blank && spaces;
+    return true;
+}
+
 bool reservedName(QByteArrayView name)
 {
     return name.size() >= 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' && (name[2] | 0x20) == 'l';
@@ -88,15 +125,26 @@ const QString &PlainXmlReader::nameText(QByteArrayView name)
     return mLongName;
 }
 
-bool PlainXmlReader::sharedText(SharedTexts &texts, QString &out, const char *from, const char *to)
+bool PlainXmlReader::sharedText(SharedTexts &texts, QString &out, const char *from, const char *to) const
 {
     if (to - from > SharedTexts::kLongest)
         return false;
-    for (const char *at = from; at < to; ++at)
-        if (!kNameBytes.plainText[quint8(*at)])
-            return false;
-    out = texts.get(QByteArrayView(from, to - from));
+    bool blank = true;
+    if (!plainBytes(from, to, blank))
+        return false;
+    // A check needs no more of a text than whether it is white space.
+    static const QString kStandIn = QStringLiteral("x");
+    out = mOptions.checkOnly && !blank ? kStandIn : texts.get(QByteArrayView(from, to - from));
     return true;
+}
+
+bool PlainXmlReader::checkAttributeValue(const char *from, const char *to)
+{
+    bool blank = true;
+    if (plainBytes(from, to, blank))
+        return true;
+    QString value; // read only to be checked
+    return appendText(value, from, to, true);
 }
 
 QXmlStreamReader::TokenType PlainXmlReader::fail()
@@ -170,6 +218,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
     const QByteArrayView name = readName();
     if (name.isEmpty() || (mRootSeen && mOpen.empty()))
         return fail();
+    mEndName = QByteArrayView();
     mName = nameText(name);
     size_t count = 0;
     std::vector<QByteArrayView> &attributeNames = mAttributeNames;
@@ -210,6 +259,12 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
         const char *valueEnd = static_cast<const char *>(std::memchr(mPos, quote, size_t(mEnd - mPos)));
         if (!valueEnd)
             return fail();
+        if (mOptions.checkOnly) {
+            if (!checkAttributeValue(mPos, valueEnd))
+                return fail();
+            mPos = valueEnd + 1;
+            continue;
+        }
         if (mAttributes.size() <= count)
             mAttributes.emplace_back();
         Attribute &attribute = mAttributes[count++];
@@ -236,7 +291,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readEndTag()
         return fail();
     ++mPos;
     mOpen.pop_back();
-    mName = nameText(name);
+    mEndName = name;
     return QXmlStreamReader::EndElement;
 }
 
@@ -305,7 +360,8 @@ bool PlainXmlReader::skipLiteral(bool pubid)
     for (const char *at = mPos; at < end; ++at) {
         const char c = *at;
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (pubid ? !plain && !kPubidMarks.contains(c) : quint8(c) < 0x20 || quint8(c) >= 0x80 || c == '<')
+        // QXmlStreamReader refuses "<" and "&" in a system literal too.
+        if (pubid ? !plain && !kPubidMarks.contains(c) : quint8(c) < 0x20 || quint8(c) >= 0x80 || c == '<' || c == '&')
             return false;
     }
     mPos = end + 1;

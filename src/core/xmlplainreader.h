@@ -16,6 +16,7 @@
 #include <QXmlStreamReader>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace XmlPlain {
@@ -35,6 +36,11 @@ struct PlainReadOptions {
     // before the document element is passed on as a DTD token; nothing of
     // it is read. Any other declaration stops the reader.
     bool passOutsideDoctype = false;
+    // The document is only checked (and its element names read): a text
+    // that is not all white space comes as a stand-in of one letter, and
+    // attributes come without their names and values. What the document
+    // holds is refused or accepted all the same.
+    bool checkOnly = false;
 };
 
 class PlainXmlReader
@@ -49,10 +55,19 @@ public:
     void raiseError(const QString &) { mFailed = true; }
     void setNamespaceProcessing(bool) {}
 
-    QStringView name() const { return mName; }
-    QStringView qualifiedName() const { return mName; }
+    QStringView name() const { return nameText(); }
+    QStringView qualifiedName() const { return nameText(); }
     // The same name as a text of its own, shared by every tag of that name.
-    const QString &nameText() const { return mName; }
+    const QString &nameText() const
+    {
+        // An end tag's name is made only when asked for: the parser does not ask.
+        if (!mEndName.isEmpty()) {
+            const QByteArrayView name = std::exchange(mEndName, QByteArrayView());
+            mName = name.size() <= SharedTexts::kLongest ? mShared.names.get(name)
+                                                         : QString(QLatin1StringView(name.data(), name.size()));
+        }
+        return mName;
+    }
     QStringView text() const { return mText; }
     // The same text as a text of its own, which a short plain text shares
     // with the others like it.
@@ -127,13 +142,16 @@ private:
         SharedTexts texts;
     };
     static Shared &shared();
+    // Whether an attribute value is proper XML; read as text only when it
+    // holds more than plain characters.
+    bool checkAttributeValue(const char *from, const char *to);
     // The text of a name: shared when it is short, else made here.
     const QString &nameText(QByteArrayView name);
 
     // The text of an attribute value or a text between tags that needs no
     // more than its ASCII bytes as they stand, from texts; false for any
     // other, which appendText reads.
-    static bool sharedText(SharedTexts &texts, QString &out, const char *from, const char *to);
+    bool sharedText(SharedTexts &texts, QString &out, const char *from, const char *to) const;
 
     const char *mPos;
     const char *mEnd;
@@ -146,7 +164,8 @@ private:
     bool mFailed = false;
     bool mDoctypeSeen = false;
     Options mOptions;
-    QString mName;
+    mutable QString mName;
+    mutable QByteArrayView mEndName; // the end tag's name, not yet made into mName
     QString mText;
     std::vector<Attribute> mAttributes;
     Shared &mShared = shared();

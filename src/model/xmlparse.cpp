@@ -329,33 +329,35 @@ public:
     void startElement(const Name &name, const Attributes &attributes)
     {
         markChild();
-        detail::StreamEvent event;
-        event.kind = detail::StreamEvent::Kind::Start;
+        detail::StreamEvent &event = nextSlot(detail::StreamEvent::Kind::Start);
         event.text = mNames.get(name);
         for (const auto &attribute : attributes)
             event.attributes.push_back({mNames.get(attributeName(attribute)), mValues.get(attributeValue(attribute))});
-        mEvents.push_back(std::move(event));
         mHasChildren.push_back(false);
     }
     void endElement()
     {
         if (!mHasChildren.empty())
             mHasChildren.pop_back();
-        mEvents.push_back({});
+        nextSlot(detail::StreamEvent::Kind::End).text = QString();
     }
     void text(const QString &text) { add(detail::StreamEvent::Kind::Text, text); }
     void comment(const QString &text) { add(detail::StreamEvent::Kind::Comment, text); }
 
-    bool hasEvent() const { return mFirst < mEvents.size(); }
-    // The oldest event not yet taken; only when hasEvent().
+    bool hasEvent() const { return mFirst < mCount; }
+    // The oldest event not yet taken; only when hasEvent(). The taker's
+    // event goes back into the queue's slot for its storage.
     void takeEvent(detail::StreamEvent &event)
     {
-        event = std::move(mEvents[mFirst++]);
+        detail::StreamEvent &slot = mEvents[mFirst++];
+        event.kind = slot.kind;
+        std::swap(event.text, slot.text);
+        std::swap(event.attributes, slot.attributes);
         // Emptied, the queue starts again at the front of its storage: a
         // node or two at a time pass through it, with no allocation of their own.
-        if (mFirst == mEvents.size()) {
-            mEvents.clear();
+        if (mFirst == mCount) {
             mFirst = 0;
+            mCount = 0;
         }
     }
 
@@ -368,11 +370,22 @@ private:
     void add(detail::StreamEvent::Kind kind, const QString &text)
     {
         markChild();
-        mEvents.push_back({kind, text, {}});
+        nextSlot(kind).text = text;
+    }
+    // The next free slot of the queue, emptied of attributes.
+    detail::StreamEvent &nextSlot(detail::StreamEvent::Kind kind)
+    {
+        if (mCount == mEvents.size())
+            mEvents.emplace_back();
+        detail::StreamEvent &event = mEvents[mCount++];
+        event.kind = kind;
+        event.attributes.clear();
+        return event;
     }
 
     std::vector<detail::StreamEvent> mEvents;
     size_t mFirst = 0;
+    size_t mCount = 0;
     std::vector<bool> mHasChildren;
     RecentTexts mNames;
     RecentTexts mValues;
@@ -516,7 +529,8 @@ bool DocumentStream::open(const QByteArray &xml, XmlParseError *error)
     // reader; anything it does not take is checked by QXmlStreamReader.
     bool plain = false;
     {
-        PlainXmlReader reader{QByteArrayView(xml)};
+        // Only the element names count here: the texts are made on the second reading.
+        PlainXmlReader reader{QByteArrayView(xml), {.checkOnly = true}};
         CountTarget counter(mValueChildren);
         plain = TreeBuilder<CountTarget, PlainXmlReader>(counter, reader).build(nullptr);
     }

@@ -37,7 +37,7 @@ public:
     void restart(DocumentStream &stream, StreamEvent &&start)
     {
         mStream = &stream;
-        mStart = std::move(start);
+        std::swap(mStart, start); // the caller's event keeps the old storage for the next
         mNumber = stream.elementsStarted() - 1;
         mState = State::Unread;
         mTree.clear();
@@ -68,6 +68,31 @@ public:
         return mTree;
     }
 
+    // The element's content when it is at most one text (a value's usual
+    // content), read from the stream with no tree made; nothing when it
+    // holds more, which is then copied into the tree as tree() does.
+    std::optional<QString> soleText()
+    {
+        if (mState != State::Unread)
+            return std::nullopt;
+        StreamEvent first;
+        StreamEvent second;
+        if (!mStream->next(first) || first.kind == StreamEvent::Kind::End) {
+            mState = State::Streamed;
+            return QString();
+        }
+        if (first.kind == StreamEvent::Kind::Text) {
+            if (!mStream->next(second) || second.kind == StreamEvent::Kind::End) {
+                mState = State::Streamed;
+                return std::move(first.text);
+            }
+            copyIntoTree({&first, &second});
+        } else {
+            copyIntoTree({&first});
+        }
+        return std::nullopt;
+    }
+
     // Consumes what is left of the element in the stream.
     void finish()
     {
@@ -86,19 +111,25 @@ public:
 private:
     enum class State { Unread, InTree, Streamed, Skipped };
 
-    void copyIntoTree()
+    // taken: the element's first events, already taken from the stream.
+    void copyIntoTree(std::initializer_list<const StreamEvent *> taken = {})
     {
         mState = State::InTree;
         int current = startElement(mStart, -1);
-        StreamEvent event;
-        while (current >= 0 && mStream->next(event)) {
+        const auto add = [this, &current](const StreamEvent &event) {
             switch (event.kind) {
             case StreamEvent::Kind::Start: current = startElement(event, current); break;
             case StreamEvent::Kind::End: current = mTree.node(current).parent; break;
             case StreamEvent::Kind::Text: mTree.append(NodeTree::Kind::Text, current, event.text); break;
             case StreamEvent::Kind::Comment: mTree.append(NodeTree::Kind::Comment, current, event.text); break;
             }
-        }
+        };
+        for (const StreamEvent *event : taken)
+            if (current >= 0)
+                add(*event);
+        StreamEvent event;
+        while (current >= 0 && mStream->next(event))
+            add(event);
     }
     int startElement(const StreamEvent &event, int parent)
     {
@@ -166,6 +197,18 @@ private:
     std::shared_ptr<LazyElement> mElement;
     int mIndex;
 };
+
+// A value's text straight from the stream: an element of one text, as
+// nearly every value is, needs no tree.
+template<>
+QString FirstChildText<StreamNodeRef>(const StreamNodeRef &node)
+{
+    if (node.unread())
+        if (std::optional<QString> text = node.element().soleText())
+            return *std::move(text);
+    const StreamNodeRef child = node.firstChild();
+    return child.isNull() ? QString() : child.value();
+}
 
 namespace {
 

@@ -10,7 +10,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QVarLengthArray>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,7 +20,9 @@ struct StreamEvent {
     enum class Kind : quint8 { Start, End, Text, Comment };
     Kind kind = Kind::End;
     QString text; // the element's name, or the text or comment
-    QVarLengthArray<NodeTree::Attribute, 2> attributes;
+    // Events are handed on by swapping, so the storage of the attributes
+    // goes round and is not made again for every element.
+    std::vector<NodeTree::Attribute> attributes;
 };
 
 class DocumentStream

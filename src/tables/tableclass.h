@@ -166,5 +166,8 @@ private:
     BaseXMLObjPtr Roll_Private(const QString &diceSet, const TablePtr &directives, const VariantListPtr &options);
 
     bool fitsOrReport(qint64 rows, qint64 columns, const char *where) const;
+    // Dimensions a table whose bounds leave no cell (no rows or no columns);
+    // false when the bounds call for cells.
+    bool keepsShapeWithoutCells(int rowBound, int columnBound);
     Variant columnDefault(int column) const;
 };

@@ -69,8 +69,9 @@ void TableClass::FromXMLChildren(XMLmodule::XmlChildren &children)
         if (children.isText() && children.value().trimmed().isEmpty())
             continue;
         const QString name = children.name();
-        // The cells first: almost every child is one.
-        if (Text::Equals(name, kValue)) {
+        // The cells first: almost every child is one (the name compared as
+        // Text::Equals does, quicker for the spelling this program writes).
+        if (XMLmodule::IsValueElementName(name)) {
             if (!sized) {
                 sized = true;
                 qint64 rows = qMax(rowBound, -1) + qint64(1);
@@ -114,6 +115,21 @@ void TableClass::FromXMLChildren(XMLmodule::XmlChildren &children)
             GlobalModule::xERROR(QStringLiteral("Unknown XML field in TableClass.FromXML()"));
         }
     }
+    if (!sized && keepsShapeWithoutCells(rowBound, columnBound))
+        return;
     if (!tooLarge && (misplaced || (rowBound >= 0 && (row != rowBound || column != columnBound))))
         GlobalModule::xERROR(QStringLiteral("Data read amounts are not correct in TableClass.FromXML()"));
+}
+
+bool TableClass::keepsShapeWithoutCells(int rowBound, int columnBound)
+{
+    // Rows without columns, or columns without rows, hold no cell to read:
+    // the bounds alone give the shape the table was written with.
+    const qint64 rows = qMax(rowBound, -1) + qint64(1);
+    const qint64 columns = qMax(columnBound, -1) + qint64(1);
+    if (rows > 0 && columns > 0)
+        return false;
+    if (fitsOrReport(rows, columns, "TableClass.FromXML()"))
+        thisTable.dimension(int(rows), int(columns));
+    return true;
 }

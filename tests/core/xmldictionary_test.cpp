@@ -455,6 +455,27 @@ TEST_F(XmlDictionaryTest, ColourTextsOfTooManyHexDigitsAreBoundedNotUndefined)
     }
 }
 
+TEST_F(XmlDictionaryTest, AmpersandInTheOutsideDtdsNameIsRefusedByBothReaders)
+{
+    // The full parser refuses "&" in a DTD's system name; the quick reader of
+    // the bytes must not take such a document either (a fuzzing finding).
+    struct Case {
+        const char *what;
+        QString doctype;
+        bool readable;
+    };
+    const QString body = QStringLiteral("<d>\n <k>\n</k><s>  </s>&apos;$</d>\n");
+    for (const Case &c : {Case{"ampersand", QStringLiteral("<!DOCTYPE d SYSTEM \"d&dtd\">\n"), false},
+                          Case{"ampersand, single quotes", QStringLiteral("<!DOCTYPE d SYSTEM 'd&dtd'>\n"), false},
+                          Case{"after a public name", QStringLiteral("<!DOCTYPE d PUBLIC \"p\" \"&\">\n"), false},
+                          Case{"plain name", QStringLiteral("<!DOCTYPE d SYSTEM \"d.dtd\">\n"), true}}) {
+        SCOPED_TRACE(c.what);
+        const QString text = QStringLiteral("<?xml version=\"1.0\"?>\n") + c.doctype + body;
+        EXPECT_EQ(XmlReadTree::parse(text.toUtf8()).has_value(), c.readable);
+        EXPECT_EQ(XmlReadTree::parse(text).has_value(), c.readable);
+    }
+}
+
 TEST_F(XmlDictionaryTest, FileReadsAsTheSameTextReads)
 {
     // A file is parsed from its bytes, most by the quick reader of plain

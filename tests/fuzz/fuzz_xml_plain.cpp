@@ -3,6 +3,8 @@
 // one QXmlStreamReader accepts too, with the same elements, attributes,
 // texts and comments in the same order. The same holds for the reading of
 // dictionary files, which keeps the layout and passes an outside DTD on.
+// The check of a document before it is read takes exactly what the full
+// reading takes.
 #include "fuzzsupport.h"
 
 #include "core/xmlplainreader.h"
@@ -107,6 +109,23 @@ void compare(const QByteArray &xml, XmlPlain::PlainReadOptions options)
     }
 }
 
+// The check a document's first reading makes takes exactly what the full
+// reading takes: a document it passed must not fail halfway through the next.
+void compareCheckOnly(const QByteArray &xml)
+{
+    QList<Token> full;
+    XmlPlain::PlainXmlReader reader(QByteArrayView(xml), {});
+    const bool read = readTokens(reader, full, true);
+    QList<Token> checked;
+    XmlPlain::PlainXmlReader checker(QByteArrayView(xml), {.checkOnly = true});
+    const bool passed = readTokens(checker, checked, true);
+    if (read != passed) {
+        std::fprintf(stderr, "the quick reader's check %s a document its full reading %s\n",
+                     passed ? "passes" : "refuses", read ? "takes" : "refuses");
+        std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -114,5 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray xml(reinterpret_cast<const char *>(data), qsizetype(size));
     compare(xml, {});
     compare(xml, {.keepLayout = true, .passOutsideDoctype = true});
+    compareCheckOnly(xml);
     return 0;
 }

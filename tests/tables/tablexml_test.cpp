@@ -85,17 +85,93 @@ TEST_F(TableXml, NilCellsKeepTheirPlaces)
     EXPECT_TRUE(reports().isEmpty());
 }
 
-TEST_F(TableXml, ColumnsWithoutRowsReadBackAsNamesOnly)
+TEST_F(TableXml, ColumnsWithoutRowsReadBackWithTheirColumns)
 {
     auto table = makeTable({"A", "B", "C"}, {});
     const QString text = documentText(Variant(table));
     QDomDocument doc;
     EXPECT_EQ(firstObject(text, doc).firstChildElement("NumRows").text(), "-1");
+    EXPECT_EQ(firstObject(text, doc).firstChildElement("NumColumns").text(), "2");
     auto back = readBack(text).as<TableClass>();
     EXPECT_EQ(back->NumRows(), 0);
-    EXPECT_EQ(back->NumColumns(), 0);
+    EXPECT_EQ(back->NumColumns(), 3);
     EXPECT_EQ(back->columnNames(), QStringList({"A", "B", "C"}));
+    EXPECT_TRUE(back->Equals_TableClass(*table));
     EXPECT_TRUE(reports().isEmpty());
+}
+
+TEST_F(TableXml, RowsWithoutColumnsReadBackWithTheirRows)
+{
+    // Seven rows, their only column deleted: bounds 6 and -1, no cells.
+    auto table = TableClass::New(7, 1);
+    table->RemoveColumn(0);
+    ASSERT_EQ(table->NumRows(), 7);
+    ASSERT_EQ(table->NumColumns(), 0);
+    const QString text = documentText(Variant(table));
+    QDomDocument doc;
+    EXPECT_EQ(firstObject(text, doc).firstChildElement("NumRows").text(), "6");
+    EXPECT_EQ(firstObject(text, doc).firstChildElement("NumColumns").text(), "-1");
+    auto back = readBack(text).as<TableClass>();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->NumRows(), 7);
+    EXPECT_EQ(back->NumColumns(), 0);
+    EXPECT_TRUE(back->Equals_TableClass(*table));
+    EXPECT_TRUE(reports().isEmpty());
+}
+
+TEST_F(TableXml, EveryShapeReadsBackEqual)
+{
+    for (int rows = 0; rows <= 3; ++rows) {
+        for (int columns = 0; columns <= 3; ++columns) {
+            SCOPED_TRACE(QStringLiteral("%1 x %2").arg(rows).arg(columns).toStdString());
+            clearReports();
+            auto table = TableClass::New(rows, columns);
+            table->Name = QStringLiteral("Shape");
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < columns; ++c)
+                    table->thisTable.set(r, c, Variant(qint32(r * 10 + c)));
+            auto back = readBack(documentText(Variant(table))).as<TableClass>();
+            ASSERT_TRUE(back);
+            EXPECT_EQ(back->NumRows(), rows);
+            EXPECT_EQ(back->NumColumns(), columns);
+            EXPECT_EQ(back->columnNames(), table->columnNames());
+            EXPECT_TRUE(back->Equals_TableClass(*table));
+            EXPECT_TRUE(reports().isEmpty());
+        }
+    }
+}
+
+TEST_F(TableXml, ShapesWithoutCellsAreStillCheckedAgainstTheLimits)
+{
+    struct Case {
+        int rowBound, columnBound, rows, columns;
+        bool refused;
+    };
+    const Case cases[] = {
+        {-1, -1, 0, 0, false},       {-5, 2, 0, 3, false},         {999999, -1, 1000000, 0, false},
+        {1000000, -1, 0, 0, true},   {-1, 4096, 0, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(c.rowBound).arg(c.columnBound).toStdString());
+        clearReports();
+        auto table = readTable(bounds(c.rowBound, c.columnBound));
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->NumRows(), c.rows);
+        EXPECT_EQ(table->NumColumns(), c.columns);
+        EXPECT_EQ(reports().size(), c.refused ? 1 : 0);
+        if (c.refused)
+            EXPECT_TRUE(reports().first().startsWith("TableClass.FromXML() : table size out of bounds"));
+    }
+}
+
+TEST_F(TableXml, RowsAndColumnsDeclaredWithoutCellsAreStillReported)
+{
+    // Cells the bounds call for but the file lacks: a cut file, read as before.
+    auto table = readTable(bounds(2, 1));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->NumRows(), 0);
+    EXPECT_EQ(table->NumColumns(), 0);
+    EXPECT_EQ(reports(), QStringList({"Data read amounts are not correct in TableClass.FromXML()"}));
 }
 
 TEST_F(TableXml, TooFewValuesAreReported)

@@ -1,8 +1,12 @@
 // Timings of the table editor on a 10,000 by 20 table (opening and painting
 // the rows in view, a page scroll with a script column, saving, adding a row,
 // importing), of the hover tip of a 200-line script and of a generator roll
-// with 50 options. The windows need a QApplication, so this program has its
+// with 50 options; and the event loop's longest wait while a 50 MB text is
+// imported and while a generator rolls 100,000 times. The windows need a QApplication, so this program has its
 // own entry point on the offscreen platform.
+#include "dice/eval/dicemodule.h"
+#include "dice/sets/dicesetsetup.h"
+#include "dice/terms/termsetup.h"
 #include "model/generalinfoclass.h"
 #include "model/xmldocuments.h"
 #include "model/xmlmodule.h"
@@ -12,20 +16,28 @@
 #include "storage/storagehooks.h"
 #include "tables/multitableclass.h"
 #include "tables/tableclass.h"
+#include "tables/tablerolling.h"
 #include "tables/tablesclasses.h"
 #include "ui/controls/hovertimer.h"
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/tableeditor/generatorw.h"
+#include "ui/tableeditor/slicedjob.h"
 #include "ui/tableeditor/tableeditorw.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QTextEdit>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 namespace {
 
@@ -52,6 +64,35 @@ FolderItemPtr writeTables(const QString &name, const MultiTablePtr &tables, cons
     XMLmodule::IndentNode(root, 0, true);
     XMLmodule::vl_WriteXML(doc, file);
     return file;
+}
+
+// Runs the event loop until done() holds; gives the longest time the loop
+// went without a turn (ms), as a zero-interval timer sees it.
+double longestGapUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    qint64 longest = 0;
+    QTimer ticks;
+    ticks.setInterval(0);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    ticks.start();
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    longest = std::max(longest, clock.nsecsElapsed() - last);
+    return longest / 1e6;
+}
+
+// Reports the longest gap of all iterations and the time of one.
+void reportGaps(benchmark::State &state, double longestGap, double totalMs)
+{
+    state.counters["max_gap_ms"] = longestGap;
+    state.counters["total_ms"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
 }
 
 // The rows in view, painted as the screen would.
@@ -156,10 +197,49 @@ void BM_TableEditorImport(benchmark::State &state)
         TableEditorW editor;
         editor.Constructor(false, false);
         editor.ImportTextFile(file);
+        // A larger file goes on in slices from the event loop.
+        longestGapUntil([&editor] { return !editor.ImportJob(); });
         editor.setModified(false);
     }
 }
 BENCHMARK(BM_TableEditorImport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A 50 MB text file (200,000 lines of ten fields), read in slices: the
+// longest the editor's event loop waits (max_gap_ms, at most 100) and the
+// time of the whole import.
+void BM_TableEditorImport50MB(benchmark::State &state)
+{
+    const FolderItemPtr file = tableFolder()->Child(QStringLiteral("import50.txt"));
+    {
+        QFile out(file->NativePath());
+        out.open(QIODevice::WriteOnly);
+        QByteArray line;
+        for (int r = 0; r < 200000; ++r) {
+            line.clear();
+            for (int c = 0; c < 10; ++c)
+                line += "a field of row " + QByteArray::number(r).rightJustified(6, '0') + ", " + QByteArray::number(c)
+                        + (c < 9 ? ";" : "\n");
+            out.write(line);
+        }
+    }
+    double longest = 0;
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        TableEditorW editor;
+        editor.Constructor(false, false);
+        editor.show();
+        editor.ImportTextFile(file);
+        longest = std::max(longest, longestGapUntil([&editor] { return !editor.ImportJob(); }));
+        total += clock.nsecsElapsed() / 1e6;
+        if (!editor.myTable_Editing || editor.myTable_Editing->NumRows() != 200001)
+            state.SkipWithError("the import did not make the table");
+        editor.setModified(false);
+    }
+    reportGaps(state, longest, total);
+}
+BENCHMARK(BM_TableEditorImport50MB)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_GeneratorGenerate50Options(benchmark::State &state)
 {
@@ -187,6 +267,44 @@ void BM_GeneratorGenerate50Options(benchmark::State &state)
         window.GeneratePB_Action();
 }
 BENCHMARK(BM_GeneratorGenerate50Options)->Unit(benchmark::kMillisecond);
+
+// "# to Generate:" 100000 on a five-row master table, rolled in slices: the
+// longest the window's event loop waits (max_gap_ms, at most 100) and the
+// time of the whole generation.
+void BM_GeneratorGenerate100000(benchmark::State &state)
+{
+    // The dice engine's table terms, so that the master table is rolled.
+    DiceSetSetup::Install();
+    DiceTerms::Install();
+    TableRolling::Initialize();
+    DICE::Init_Dice();
+    auto generator = MultiTableClass::New();
+    generator->CreateDefaultGenerator();
+    const TablePtr master = generator->GetTableNamed(QStringLiteral("Master"));
+    for (int r = 0; r < master->NumRows(); ++r)
+        master->thisTable.set(r, 1, Variant(QStringLiteral("Roll=%1d6").arg(r + 1)));
+    const FolderItemPtr file = writeTables(QStringLiteral("Hoard.xml"), generator,
+                                           FileNames_PathsModule::GeneratorsDataFolder(QStringLiteral("User_Data")));
+    generator->mFile = file;
+    double longest = 0;
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        GeneratorW window;
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.Show(generator);
+        window.AppendCB->setChecked(false);
+        window.NumberTimesEF->setText(QStringLiteral("100000"));
+        window.GeneratePB_Action();
+        longest = std::max(longest, longestGapUntil([&window] { return !window.IsGenerating(); }));
+        total += clock.nsecsElapsed() / 1e6;
+        if (!window.ResultsEF->toPlainText().contains(QStringLiteral("=")))
+            state.SkipWithError("the generator rolled nothing");
+    }
+    reportGaps(state, longest, total);
+}
+BENCHMARK(BM_GeneratorGenerate100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "ui/windows/textpromptw.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -222,6 +223,17 @@ void DictEditorW::CancelB_Action()
 }
 
 void DictEditorW::reject() { CancelB_Action(); }
+
+void DictEditorW::keyPressEvent(QKeyEvent *event)
+{
+    // Escape would reject the dialog: an edit in progress is only dropped
+    // by pressing Cancel itself.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 QString DictEditorW::typeTag(int row) const { return TheListLB->CellTag(row, 1).toString(); }
 

@@ -5,7 +5,8 @@
 // when it is opened. A dictionary's "Locked" entry names, separated by ";",
 // the keys of that level shown read-only. The dialog edits a copy and hands
 // it back only on OK: modally (Show with a dictionary) or through a reply
-// token (Show with a token). Closing the frame counts as Cancel.
+// token (Show with a token). Closing the frame counts as Cancel; Escape
+// does nothing, as Cancel is not the dialog's cancel button.
 #include "model/vl_datanotifier.h"
 #include "platform/dictionary.h"
 
@@ -50,6 +51,7 @@ public:
 
 protected:
     void reject() override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/prompts.h"
 #include "core/widgets/editfieldoutput.h"
+#include "dice/eval/dicemodule.h"
 #include "dice/eval/rollclass.h"
 #include "dice/sets/cache_dicesets.h"
 #include "dice/sets/cache_directives.h"
@@ -17,6 +18,7 @@
 #include "ui/shell/dicemenuitems.h"
 #include "ui/tableeditor/cellnumbers.h"
 #include "ui/tableeditor/edgelocks.h"
+#include "ui/tableeditor/slicedjob.h"
 
 #include <algorithm>
 #include <QCheckBox>
@@ -273,7 +275,9 @@ QString GeneratorW::OptionValueText(QChar letter, const QString &cellText, bool 
     return QString();
 }
 
-void GeneratorW::PerformRoll(const QString &rollText)
+void GeneratorW::PerformRoll(const QString &rollText) { PerformRoll(rollText, AppendCB->isChecked()); }
+
+void GeneratorW::PerformRoll(const QString &rollText, bool append)
 {
     const DictionaryPtr variables = GetVariablesDictionary();
     const int set = variables->count() > 0 ? Cache_TempVariables::AddSet(variables, nullptr) : 0;
@@ -282,7 +286,7 @@ void GeneratorW::PerformRoll(const QString &rollText)
     Cache_TempVariables::RemoveSet(set);
     auto styled = std::make_shared<StyledText>();
     roll->Show(styled, true, false);
-    GlobalModule::QuickPutStyleText(ResultsEF, styled, AppendCB->isChecked());
+    GlobalModule::QuickPutStyleText(ResultsEF, styled, append);
 }
 
 QString GeneratorW::RollTextFor(const QString &subTableName) const
@@ -295,6 +299,64 @@ QString GeneratorW::RollTextFor(const QString &subTableName) const
     return count.isEmpty() ? roll : count + QStringLiteral("[") + roll + QStringLiteral("]");
 }
 
-void GeneratorW::RollOnSubTable(const QString &subTableName) { PerformRoll(RollTextFor(subTableName)); }
+void GeneratorW::RollOnSubTable(const QString &subTableName)
+{
+    if (IsGenerating())
+        return;
+    // A count the dice engine refuses, or one roll can make at once, is
+    // rolled as it stands.
+    const qint64 count = PlainCount();
+    if (count <= kRepetitionsPerRoll || count > DICE::kMaxDiceInSet) {
+        PerformRoll(RollTextFor(subTableName));
+        return;
+    }
+    startGeneration(subTableName, count);
+}
+
+qint64 GeneratorW::PlainCount() const
+{
+    const QString text = NumberTimesEF->text().trimmed();
+    bool ok = false;
+    const qint64 count = text.toLongLong(&ok);
+    const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    return ok && digits ? count : -1;
+}
+
+bool GeneratorW::IsGenerating() const { return mGeneration != nullptr; }
+
+void GeneratorW::startGeneration(const QString &subTableName, qint64 count)
+{
+    const QString name = genTable ? genTable->Name(true) : QString();
+    const QString roll = QStringLiteral("[|") + kQuote + name + kQuote + QStringLiteral(",") + kQuote + subTableName
+                         + kQuote + QStringLiteral("|]");
+    auto remaining = std::make_shared<qint64>(count);
+    auto append = std::make_shared<bool>(AppendCB->isChecked());
+    setControlsEnabled(false);
+    mGeneration = new SlicedJob(
+        this, QStringLiteral("Generating"),
+        [this, roll, count, remaining, append] {
+            const qint64 now = std::min<qint64>(*remaining, kRepetitionsPerRoll);
+            PerformRoll(QString::number(now) + roll, *append);
+            *append = true; // the rolls of one generation follow each other
+            *remaining -= now;
+            mGeneration->setProgress(count - *remaining, count);
+            return *remaining > 0;
+        },
+        [this](bool) {
+            mGeneration->deleteLater();
+            mGeneration = nullptr;
+            setControlsEnabled(true);
+        });
+    mGeneration->setCountsShown(true); // rolls made of the count asked for
+    mGeneration->start();
+}
+
+void GeneratorW::setControlsEnabled(bool enabled)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{GeneratePB, AppendCB, OptionsLB, SubTypesLB, NumberTimesEF})
+        control->setEnabled(enabled);
+    GeneratePB->setEnabled(enabled && genTable && genTable->HasTableNamed(QStringLiteral("Master")));
+    ResultsEF->setReadOnly(!enabled);
+}
 
 void GeneratorW::GeneratePB_Action() { RollOnSubTable(QStringLiteral("Master")); }

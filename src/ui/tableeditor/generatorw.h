@@ -4,7 +4,10 @@
 // results field. Generate rolls the "Master" sub-table as often as the count
 // field says; a sub-type entry rolls its own roll text. Before each roll the
 // options are evaluated and pushed as a temporary variable set, so the
-// generator's cells read them as variables.
+// generator's cells read them as variables. A large count is rolled in
+// slices from the event loop (at most kRepetitionsPerRoll repetitions per
+// roll, each roll's result appended), with the window's controls off and a
+// progress line with Stop after a second.
 #include "platform/dictionary.h"
 #include "ui/windows/modifieddotwindowclass.h"
 
@@ -16,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
+class SlicedJob;
 class TableClass;
 class VL_ListBox;
 
@@ -29,9 +33,18 @@ public:
     void Show(const std::shared_ptr<MultiTableClass> &generator);
     // Rolls the text with the options as temporary variables into the results.
     void PerformRoll(const QString &rollText);
+    // The same, after the field's text (append) or in its place.
+    void PerformRoll(const QString &rollText, bool append);
     // The table-roll text of a sub-table of this generator, with the count.
     QString RollTextFor(const QString &subTableName) const;
     void RollOnSubTable(const QString &subTableName);
+    // The count field as a plain whole number; -1 for any other text.
+    qint64 PlainCount() const;
+    // Whether a generation runs in slices, and its job (for Stop).
+    bool IsGenerating() const;
+    SlicedJob *Generation() const { return mGeneration; }
+    // One roll repeats the table at most this often, so a slice stays short.
+    static constexpr int kRepetitionsPerRoll = 100;
     void GeneratePB_Action();
     bool SubTypesLB_CellClick(int row, int column, int x, int y);
     void LoadVariables();
@@ -63,5 +76,8 @@ protected:
 
 private:
     void arrangePanes();
+    void startGeneration(const QString &subTableName, qint64 count);
+    void setControlsEnabled(bool enabled);
     QSize mLaidOutSize;
+    SlicedJob *mGeneration = nullptr;
 };

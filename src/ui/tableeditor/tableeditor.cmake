@@ -7,6 +7,7 @@ list(APPEND VL_UI_SOURCES
     tableeditor/dicteditorw.cpp tableeditor/dicteditorw.h
     tableeditor/edgelocks.cpp tableeditor/edgelocks.h
     tableeditor/generatorw.cpp tableeditor/generatorw.h
+    tableeditor/slicedjob.cpp tableeditor/slicedjob.h
     tableeditor/tableeditorw.cpp tableeditor/tableeditorw.h
     tableeditor/tableeditorcells.cpp
     tableeditor/tableeditorcommands.cpp

@@ -50,12 +50,15 @@ void importTextFile(const FolderItemPtr &textFile)
 {
     auto *editor = new TableEditorW();
     editor->Constructor(false, false);
+    // Nothing imported (the reason is in the console, or the user stopped
+    // it): the empty editor goes.
+    QObject::connect(editor, &TableEditorW::TextImportEnded, editor, [editor](bool imported) {
+        if (!imported)
+            editor->close();
+    });
     editor->ImportTextFile(textFile);
-    if (!editor->myTable_Editing) {
-        editor->close(); // nothing was imported (the reason is in the console)
-        return;
-    }
-    editor->showInFront();
+    if (editor->myTable_Editing || editor->ImportJob())
+        editor->showInFront();
 }
 
 void openMultiTable(const std::shared_ptr<MultiTableClass> &tables, const std::shared_ptr<GeneralinfoClass> &header,

@@ -10,6 +10,7 @@
 #include "tables/tablelimits.h"
 #include "ui/controls/utilitybutton.h"
 #include "ui/controls/vl_modellistbox.h"
+#include "ui/tableeditor/slicedjob.h"
 #include "ui/tableeditor/textimport.h"
 #include "ui/windows/multiprompter.h"
 
@@ -17,11 +18,38 @@
 
 void TableEditorW::ImportTextFile(const FolderItemPtr &file)
 {
-    if (!file || !file->Exists())
+    if (mImport)
+        return; // one import at a time
+    std::shared_ptr<TextImport::Reader> reader =
+        file && file->Exists() ? TextImport::Reader::Open(file) : nullptr;
+    if (!reader) {
+        emit TextImportEnded(false); // refused with its message
         return;
-    const TablePtr table = TextImport::Read(file);
-    if (!table)
-        return; // refused with its message
+    }
+    // Nothing of the editor answers while the text is read.
+    SetGridEnabled(false);
+    mImport = new SlicedJob(
+        this, QStringLiteral("Importing"),
+        [this, reader] {
+            const bool more = reader->Step();
+            mImport->setProgress(reader->Done(), reader->Total());
+            return more;
+        },
+        [this, reader](bool stopped) {
+            mImport->deleteLater();
+            mImport = nullptr;
+            const TablePtr table = stopped ? nullptr : reader->Table();
+            if (table)
+                showImportedTable(table);
+            else
+                SetGridEnabled(myTable_Editing != nullptr);
+            emit TextImportEnded(table != nullptr);
+        });
+    mImport->start();
+}
+
+void TableEditorW::showImportedTable(const std::shared_ptr<TableClass> &table)
+{
     myTable_Editing = table;
     myMultiTable_Editing = MultiTableClass::New();
     myMultiTable_Editing->AddUpdateTable(QStringLiteral("Untitled"), table);

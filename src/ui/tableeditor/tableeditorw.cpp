@@ -402,6 +402,9 @@ void TableEditorW::Close() { setSaveCaptions(false); }
 
 bool TableEditorW::MenuAction(const QString &itemName)
 {
+    // Nothing is saved while a text is being imported.
+    if (mImport && (Text::Equals(itemName, QStringLiteral("FileSave")) || Text::Equals(itemName, QStringLiteral("FileSaveAs"))))
+        return true;
     if (Text::Equals(itemName, QStringLiteral("FileSave")))
         return _FileSave_Action();
     if (Text::Equals(itemName, QStringLiteral("FileSaveAs")))

@@ -26,6 +26,7 @@ class QMenu;
 class QPushButton;
 class QSlider;
 class SelectAllEditField;
+class SlicedJob;
 class SmartSplitterWidget;
 class TableClass;
 class TableGridModel;
@@ -119,7 +120,11 @@ public:
     void ReorderCancelB_Action();
 
     // --- Sizes, import and sub-tables (tableeditorsizes.cpp) ---
+    // Reads the text file into a new sub-table, in slices from the event
+    // loop when it is large; TextImportEnded tells the outcome.
     void ImportTextFile(const FolderItemPtr &file);
+    // The import in progress, or nil.
+    SlicedJob *ImportJob() const { return mImport; }
     void ResizeTable(int rows, int columns);
     void ShowResizePrompt(bool newTable);
     void AddNewTableToMultiTable(const std::shared_ptr<TableClass> &table, const DataNotifierPtr &token);
@@ -190,6 +195,10 @@ public:
     // True for the editor's own file, letter case included.
     bool IsEditingCacheFile(const FolderItemPtr &file) override;
 
+signals:
+    // An import ended: with a table shown, or refused or stopped.
+    void TextImportEnded(bool imported);
+
 protected:
     void Open() override;
     void Activate() override;
@@ -205,6 +214,7 @@ private:
     void ConnectControls();
     void LayoutControls(int contentTop);
     void ShowNewTable(const std::shared_ptr<TableClass> &table);
+    void showImportedTable(const std::shared_ptr<TableClass> &table);
     void SetGridEnabled(bool enabled);
     void ClearActiveCell();
     QString EditorTitle(const QString &name) const;
@@ -213,6 +223,7 @@ private:
     void Event_Resizing();
 
     QSize mLaidOutSize;
+    SlicedJob *mImport = nullptr;
     // Children of the file's root that the editor does not edit, written back.
     std::vector<std::pair<QString, Variant>> mOtherChildren;
 };

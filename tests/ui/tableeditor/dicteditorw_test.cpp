@@ -117,6 +117,36 @@ TEST_F(DictEditor, ModalCancelLeavesEveryLevelUnchanged)
               99);
 }
 
+TEST_F(DictEditor, EscapeNeitherCancelsNorClosesTheEditor)
+{
+    std::vector<DataNotifierPtr> returned;
+    vl_DataNotifier::SetRouter([&](const DataNotifierPtr &t, QObject *) { returned.push_back(t); });
+    auto *w = track(new DictEditorW());
+    auto token = std::make_shared<vl_DataNotifier>(Variant(), Variant(headerDictionary()), QString(), 0, 0);
+    w->Show(token, QStringLiteral("Header"));
+    ASSERT_TRUE(w->isVisible());
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTest::keyClick(w->TheListLB, Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->result(), int(QDialog::Rejected)); // not ended either way
+    w->OkayB->click(); // the token is still there to return
+    ASSERT_EQ(returned.size(), 1u);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(DictEditor, EscapeLeavesTheModalEditorOpenUntilOK)
+{
+    DictEditorW w;
+    bool openAfterEscape = false;
+    QTimer::singleShot(0, &w, [&w, &openAfterEscape] {
+        QTest::keyClick(&w, Qt::Key_Escape);
+        openAfterEscape = w.isVisible();
+        w.OkayB->click();
+    });
+    EXPECT_TRUE(w.Show(headerDictionary(), QStringLiteral("Modal")));
+    EXPECT_TRUE(openAfterEscape);
+}
+
 TEST_F(DictEditor, LockedBooleanFlipsBackAndKeysAreFiltered)
 {
     auto outer = std::make_shared<Dictionary>();

@@ -8,11 +8,18 @@
 #include "tables/tablerolling.h"
 #include "ui/controls/vl_listbox.h"
 #include "ui/tableeditor/generatorw.h"
+#include "ui/shell/screenshots.h"
+#include "ui/tableeditor/slicedjob.h"
+#include "support/waitfor.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
+#include <QTimer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QFrame>
 
 namespace {
 
@@ -78,6 +85,76 @@ protected:
         return w;
     }
 };
+
+TEST_F(Generator, LargeCountIsRolledInSlicesWhileTheWindowAnswers)
+{
+    GeneratorW *w = window(treasure(QStringLiteral("Orc")));
+    w->NumberTimesEF->setText(QStringLiteral("250"));
+    SteppedClock clock(25000); // a slice ends after each roll
+    w->GeneratePB->click();
+    ASSERT_TRUE(w->IsGenerating());
+    // Nothing can start another roll meanwhile.
+    EXPECT_FALSE(w->GeneratePB->isEnabled());
+    EXPECT_FALSE(w->SubTypesLB->isEnabled());
+    EXPECT_FALSE(w->NumberTimesEF->isEnabled());
+    EXPECT_TRUE(w->ResultsEF->isReadOnly());
+    bool answered = false;
+    QTimer::singleShot(0, w, [&] { answered = w->IsGenerating(); });
+    VL_TRY_VERIFY(!w->IsGenerating());
+    EXPECT_TRUE(answered); // the event loop had a turn before the work was done
+    EXPECT_TRUE(w->GeneratePB->isEnabled());
+    EXPECT_TRUE(w->NumberTimesEF->isEnabled());
+    EXPECT_FALSE(w->ResultsEF->isReadOnly());
+    const QString results = w->ResultsEF->toPlainText();
+    EXPECT_EQ(results.count(QStringLiteral("Orc")), 250);
+    EXPECT_EQ(results.count(QStringLiteral("100[")), 2);
+    EXPECT_EQ(results.count(QStringLiteral("50[")), 1);
+}
+
+TEST_F(Generator, LongGenerationShowsItsProgressAndStops)
+{
+    GeneratorW *w = window(treasure(QStringLiteral("Orc")));
+    w->AppendCB->setChecked(false);
+    w->ResultsEF->setPlainText(QStringLiteral("earlier"));
+    w->NumberTimesEF->setText(QStringLiteral("100000"));
+    SteppedClock clock(300000); // each roll takes 0.3 s
+    w->GeneratePB->click();
+    ASSERT_TRUE(w->IsGenerating());
+    SlicedJob *job = w->Generation();
+    VL_TRY_VERIFY(job->ProgressFrame->isVisible());
+    EXPECT_TRUE(job->StopB->isEnabled());
+    EXPECT_TRUE(job->ProgressST->text().startsWith(QStringLiteral("Generating ")));
+    EXPECT_TRUE(job->ProgressST->text().endsWith(QStringLiteral(" of 100000")));
+    EXPECT_TRUE(QFile::exists(ShellTest::saveScreenshot(w, QStringLiteral("generator_generating"))));
+    const QPointer<QFrame> progress = job->ProgressFrame;
+    job->StopB->click();
+    EXPECT_FALSE(w->IsGenerating());
+    EXPECT_TRUE(w->GeneratePB->isEnabled());
+    const QString results = w->ResultsEF->toPlainText();
+    EXPECT_FALSE(results.contains(QStringLiteral("earlier"))); // Append off: the generation replaced it
+    EXPECT_GT(results.count(QStringLiteral("Orc")), 0);
+    EXPECT_LT(results.count(QStringLiteral("Orc")), 100000);
+    QTest::qWait(20);
+    EXPECT_EQ(w->ResultsEF->toPlainText(), results); // nothing more after Stop
+    EXPECT_TRUE(progress.isNull()); // the progress line went with its job
+}
+
+TEST_F(Generator, CountsThatAreNoPlainNumberAreRolledAsTheyStand)
+{
+    GeneratorW *w = window(treasure(QStringLiteral("Orc")));
+    for (const char *count : {"", "3", "100", "2d6", "100001"}) {
+        SCOPED_TRACE(count);
+        w->NumberTimesEF->setText(QString::fromLatin1(count));
+        w->ResultsEF->clear();
+        w->GeneratePB->click();
+        EXPECT_FALSE(w->IsGenerating());
+    }
+    EXPECT_EQ(w->PlainCount(), 100001);
+    w->NumberTimesEF->setText(QStringLiteral(" 12 "));
+    EXPECT_EQ(w->PlainCount(), 12);
+    w->NumberTimesEF->setText(QStringLiteral("+12"));
+    EXPECT_EQ(w->PlainCount(), -1);
+}
 
 TEST_F(Generator, RollTextNamesTheFileAndTheSubTable)
 {

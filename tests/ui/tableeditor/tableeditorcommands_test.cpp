@@ -8,11 +8,17 @@
 #include "ui/controls/vl_listbox.h"
 #include "ui/splitter/smartsplitter.h"
 #include "ui/splitter/smartsplitterwidget.h"
+#include "ui/shell/screenshots.h"
+#include "ui/tableeditor/slicedjob.h"
 #include "ui/tableeditor/textimport.h"
+#include "support/waitfor.h"
 #include "ui/windows/multiprompter.h"
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTimer>
+#include <QLabel>
+#include <QProgressBar>
 
 namespace {
 
@@ -364,10 +370,7 @@ TEST_F(EditorCommands, ImportMakesOneSubTableOfStringCells)
         SCOPED_TRACE(c.name);
         makeFile(QStringLiteral("import.txt"), c.text);
         ShellHooks::Get().tableEditor.ImportTextFile(item(QStringLiteral("import.txt")));
-        TableEditorW *editor = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *e = qobject_cast<TableEditorW *>(w); e && e->isVisible() && !windows.contains(e))
-                editor = track(e);
+        TableEditorW *editor = newEditorShown();
         ASSERT_TRUE(editor);
         EXPECT_EQ(editor->myCurrentMultiTable, "Untitled");
         EXPECT_TRUE(editor->Modified());
@@ -391,6 +394,64 @@ TEST_F(EditorCommands, ImportTooLargeIsRefusedWithAMessage)
     auto t = TextImport::FromText(QString::fromLatin1(binary));
     ASSERT_TRUE(t);
     EXPECT_EQ(t->NumRows(), 2);
+}
+
+TEST_F(EditorCommands, LargeImportIsReadInSlicesWithTheCommandsOff)
+{
+    // Over three steps' worth of bytes, an "é" cut by a step's end among them.
+    QByteArray text(TextImport::Reader::kChunk - 1, 'x');
+    text += "\xc3\xa9;y\r";
+    const QByteArray line = "field one;field two;field three\r\n";
+    while (text.size() < 3 * TextImport::Reader::kChunk)
+        text += line;
+    // The first line, the whole lines after it and the empty one after the last line end.
+    const int rows = 1 + int((text.size() - TextImport::Reader::kChunk - 4) / line.size()) + 1;
+    makeFile(QStringLiteral("large.txt"), text);
+    SteppedClock clock(25000); // a slice ends after each step
+    ShellHooks::Get().tableEditor.ImportTextFile(item(QStringLiteral("large.txt")));
+    TableEditorW *editor = newEditorShown();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->ImportJob());
+    EXPECT_FALSE(editor->TableLB->isEnabled());
+    EXPECT_FALSE(editor->AddB->isEnabled());
+    EXPECT_FALSE(editor->MenuB->isEnabled());
+    EXPECT_TRUE(editor->MenuAction(QStringLiteral("FileSave"))); // nothing saved, nothing asked
+    EXPECT_TRUE(prompts->fileDialogs.empty());
+    bool answered = false;
+    QTimer::singleShot(0, editor, [&] { answered = editor->ImportJob() != nullptr; });
+    VL_TRY_VERIFY(!editor->ImportJob());
+    EXPECT_TRUE(answered);
+    ASSERT_TRUE(editor->myTable_Editing);
+    EXPECT_TRUE(editor->TableLB->isEnabled());
+    EXPECT_TRUE(editor->Modified());
+    EXPECT_EQ(editor->myTable_Editing->NumColumns(), 3);
+    EXPECT_EQ(editor->myTable_Editing->NumRows(), rows);
+    const auto &cells = editor->myTable_Editing->thisTable;
+    EXPECT_EQ(cells.at(0, 0).toString(), QString(TextImport::Reader::kChunk - 1, u'x') + QString::fromUtf8("\xc3\xa9"));
+    EXPECT_EQ(cells.at(0, 1).toString(), "y");
+    EXPECT_EQ(cells.at(1, 2).toString(), "field three");
+    EXPECT_EQ(cells.at(rows - 1, 0).toString(), ""); // after the final line end
+    editor->setModified(false);
+}
+
+TEST_F(EditorCommands, LongImportShowsItsProgressAndStopLeavesNoEditor)
+{
+    QByteArray text;
+    while (text.size() < 2 * TextImport::Reader::kChunk)
+        text += "a;b;c\n";
+    makeFile(QStringLiteral("slow.txt"), text);
+    SteppedClock clock(300000); // each step takes 0.3 s
+    ShellHooks::Get().tableEditor.ImportTextFile(item(QStringLiteral("slow.txt")));
+    QPointer<TableEditorW> editor = newEditorShown(false);
+    ASSERT_TRUE(editor);
+    SlicedJob *job = editor->ImportJob();
+    ASSERT_TRUE(job);
+    VL_TRY_VERIFY(job->ProgressFrame->isVisible());
+    EXPECT_EQ(job->ProgressST->text(), "Importing");
+    EXPECT_GT(job->ProgressPGB->value(), 0);
+    EXPECT_TRUE(QFile::exists(ShellTest::saveScreenshot(editor, QStringLiteral("tableeditor_importing"))));
+    job->StopB->click();
+    VL_TRY_VERIFY(editor.isNull()); // nothing imported: the empty editor went
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/prompts.h"
 #include "storage/openwindows.h"
 #include "storage/tablefiles.h"
+#include "ui/windows/windowinfoclass.h"
 
 #include <QComboBox>
 #include <QRegularExpression>
@@ -184,6 +185,25 @@ TEST_F(EditorFiles, FilesThatAreNoTableFilesOpenNoEditor)
     }
 }
 
+TEST_F(EditorFiles, HeaderWithoutATableIsRefusedAsAnInvalidFile)
+{
+    // Opened as an empty table, a save would overwrite whatever the file is.
+    auto header = std::make_shared<GeneralinfoClass>();
+    header->FileType = QStringLiteral("TableFile");
+    const FolderItemPtr file = tableFile(QStringLiteral("HeaderOnly.xml"));
+    QDomDocument doc;
+    QDomNode root = doc.appendChild(doc.createElement(QStringLiteral("Root")));
+    XMLmodule::ToXML(Variant(header), root, doc, QStringLiteral("Object"), 1, true);
+    ASSERT_TRUE(XMLmodule::vl_WriteXML(doc, file));
+    const QByteArray before = readFileAt(file->NativePath());
+    Prompts::ConsoleMessages().clear();
+    auto *editor = track(new TableEditorW());
+    EXPECT_FALSE(editor->Constructor(file, QString()));
+    EXPECT_TRUE(ShellTest::console().join(u'|').contains(QStringLiteral("VL does not know what type of file this is:")))
+        << ShellTest::console().join(u'|').toStdString();
+    EXPECT_EQ(readFileAt(file->NativePath()), before);
+}
+
 TEST_F(EditorFiles, MissingFileShowsTheWarningAndLeavesNoWindow)
 {
     const int before = OpenWindows::instance().count();
@@ -321,6 +341,48 @@ TEST_F(EditorFiles, SaveWritesAndClearsTheMark)
     ASSERT_TRUE(FileNames_PathsModule::ReadMultiTable(tableFile(QStringLiteral("Loot.xml")), read, header, Variant()));
     EXPECT_EQ(read->GetTableNamed(QStringLiteral("Loot"))->NumRows(), 4);
     EXPECT_EQ(header->FileType, "MultiTableFile");
+}
+
+TEST_F(EditorFiles, EveryShapeTheEditorSavesReopensEqual)
+{
+    // Rows and columns deleted with the editor's own commands, down to none.
+    WindowInfoClass::RegisterClassTag(); // the placement the editor saves, as the program has it
+    for (int rows = 0; rows <= 3; ++rows) {
+        for (int columns = 0; columns <= 3; ++columns) {
+            SCOPED_TRACE(QStringLiteral("%1 x %2").arg(rows).arg(columns).toStdString());
+            auto tables = MultiTableClass::New();
+            tables->AddUpdateTable(QStringLiteral("Shape"), table(3, "isd"));
+            TableEditorW *editor = editorOnTables(tables, QStringLiteral("Shape"));
+            while (editor->myTable_Editing->NumRows() > rows) {
+                prompts->alertAnswers = {Button::Action};
+                editor->DeleteRow(2);
+            }
+            while (editor->myTable_Editing->NumColumns() > columns) {
+                prompts->alertAnswers = {Button::Action};
+                editor->DeleteColumn(0);
+            }
+            ASSERT_EQ(editor->myTable_Editing->NumRows(), rows);
+            ASSERT_EQ(editor->myTable_Editing->NumColumns(), columns);
+            const FolderItemPtr file = tableFile(QStringLiteral("Shape%1x%2.xml").arg(rows).arg(columns));
+            prompts->fileAnswers = {file};
+            ASSERT_TRUE(editor->_FileSave_Action());
+            const TablePtr saved = editor->myTable_Editing;
+            TestConsole::Clear();
+            TableEditorW *reopened = editorOnFile(file, QStringLiteral("Shape"));
+            ASSERT_TRUE(reopened);
+            ASSERT_TRUE(reopened->myTable_Editing);
+            EXPECT_EQ(reopened->myTable_Editing->NumRows(), rows);
+            EXPECT_EQ(reopened->myTable_Editing->NumColumns(), columns);
+            EXPECT_EQ(reopened->myTable_Editing->columnNames(), saved->columnNames());
+            EXPECT_TRUE(reopened->myTable_Editing->Equals_TableClass(*saved));
+            EXPECT_EQ(reopened->nRowsST->text(), QString::number(rows));
+            EXPECT_EQ(reopened->nColumnsST->text(), QString::number(columns));
+            EXPECT_TRUE(ShellTest::console().isEmpty()) << ShellTest::console().join(u'|').toStdString();
+            EXPECT_TRUE(prompts->alertAnswers.empty());
+            editor->close();
+            reopened->close();
+        }
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ui/shell/shelldatafixture.h"
 
 #include "model/generalinfoclass.h"
+#include "platform/clock.h"
 #include "model/xmldocuments.h"
 #include "model/xmlmodule.h"
 #include "scripting/scriptinghooks.h"
@@ -32,6 +33,23 @@
 #include <QTest>
 
 namespace TableEditorTest {
+
+// A clock that moves on by step microseconds each time it is read, so that
+// work done in slices takes as many slices as a test wants.
+class SteppedClock
+{
+public:
+    explicit SteppedClock(double step)
+    {
+        Clock::setMicrosecondsSource([this, step] { return mNow += step; });
+    }
+    ~SteppedClock() { Clock::setMicrosecondsSource({}); }
+    SteppedClock(const SteppedClock &) = delete;
+    SteppedClock &operator=(const SteppedClock &) = delete;
+
+private:
+    double mNow = 0;
+};
 
 class Fixture : public ShellTest::DataFixture
 {
@@ -126,6 +144,15 @@ protected:
         editor->Constructor(tables, nullptr, QStringLiteral("Untitled"), name, nullptr);
         editor->show();
         return editor;
+    }
+    // The editor a hook opened and showed, kept to be closed after the test
+    // unless told otherwise; nil when there is none.
+    TableEditorW *newEditorShown(bool keep = true)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *e = qobject_cast<TableEditorW *>(w); e && e->isVisible() && !windows.contains(e))
+                return keep ? track(e) : e;
+        return nullptr;
     }
     template<class W>
     W *track(W *window)
