@@ -259,7 +259,15 @@ public:
     {
         return node().isElement() ? node().attribute(name) : QString();
     }
-    QString firstText() const override { return node().isElement() ? FirstChildText(node()) : QString(); }
+    // A look before the child is read: taken from its tree, so that read()
+    // still finds the text (the quick path of FirstChildText consumes it).
+    QString firstText() const override
+    {
+        if (!node().isElement())
+            return QString();
+        const StreamNodeRef text = node().firstChild();
+        return text.isNull() ? QString() : text.value();
+    }
     Variant read(const Variant &parent) override
     {
         const Variant value = ReadValue(node(), parent);
