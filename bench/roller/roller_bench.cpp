@@ -2,6 +2,7 @@
 // hook, sound request), refreshing 11 x 20 buttons of which half are display
 // buttons and counters, painting that grid offscreen, and refreshing it when
 // 20 display buttons set variables.
+#include "core/preferencekeys.h"
 #include "core/xmlpreferences.h"
 #include "core/xmlpreferenceswrites.h"
 #include "dice/eval/dicemodule.h"
@@ -11,12 +12,18 @@
 #include "roller/dicerollerw.h"
 #include "roller/preferences/preferencesw.h"
 #include "roller/rollsending.h"
+#include "net/communications.h"
+#include "ui/chat/transcriptrenderer.h"
 #include "storage/datafolders.h"
 #include "tables/tableclass.h"
 #include "tables/tablesclasses.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -137,6 +144,89 @@ void BM_PreferencesOK(benchmark::State &state)
     state.counters["writes"] = double(XMLPreferences::WriteCount() - writesBefore) / double(state.iterations());
 }
 BENCHMARK(BM_PreferencesOK)->Unit(benchmark::kMillisecond);
+
+// A chat line of a megabyte from Ann shown in the result field (the
+// preferences ShowChatMessages and Append_Dice_Rolls on), laid out to its end
+// as the field scrolls to it; then the next short line, appended after it.
+MessageClassPtr chatLine(const QString &text)
+{
+    auto m = std::make_shared<MessageClass>();
+    const StyledTextPtr styled = StyledText::create();
+    styled->SetText(text);
+    m->CreateAs_SendText(styled, nullptr, true);
+    m->SetValue(QStringLiteral("Sender"), QStringLiteral("Ann"));
+    return m;
+}
+
+// The field laid out to its end, as when the user scrolls there; Qt would
+// lay out the rest of a long text in later turns of the event loop.
+void laidOutToTheEnd(QTextEdit *field)
+{
+    benchmark::DoNotOptimize(field->document()->documentLayout()->documentSize());
+}
+
+void megabyteChatLine(benchmark::State &state, const QString &unit)
+{
+    DiceRollerW *w = window();
+    Communications::Session session;
+    Communications::SessionScope scope(&session);
+    session.CreateOwnParticipant(QStringLiteral("Me"), QStringLiteral("Me"));
+    auto ann = std::make_shared<ParticipantClass>(QStringLiteral("10.0.0.2"));
+    ann->SetName(QStringLiteral("Ann"));
+    ann->setMScreenName(QStringLiteral("Ann"));
+    session.participants = {session.participantMe, ann};
+    PreferenceKeys::ReceiveMessageSound.set(false, false);
+    XMLPreferences::SetPrefBoolean(QStringLiteral("ShowChatMessages"), true, false);
+    XMLPreferences::SetPrefBoolean(QStringLiteral("Append_Dice_Rolls"), true, false);
+    const RollerSending::Hooks before = RollerSending::Current();
+    RollerSending::Hooks h = before;
+    h.hasConnection = [] { return true; };
+    h.isMe = [](const QString &name) { return name == QLatin1String("Me"); };
+    h.showMessage = [](QTextEdit *field, const MessageClassPtr &message, QWidget *window) {
+        Communications::AddTextMessageToEditField(field, message, window);
+    };
+    RollerSending::SetHooks(h);
+    QString text;
+    while (text.size() < (1 << 20))
+        text += unit;
+    text.truncate(1 << 20);
+    const MessageClassPtr longLine = chatLine(text);
+    const MessageClassPtr shortLine = chatLine(QStringLiteral("and one more thing"));
+    double nextMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->RollResultEF->clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        w->ReceiveMessage(longLine);
+        QCoreApplication::processEvents();
+        laidOutToTheEnd(w->RollResultEF);
+        QElapsedTimer clock;
+        clock.start();
+        w->ReceiveMessage(shortLine);
+        QCoreApplication::processEvents();
+        laidOutToTheEnd(w->RollResultEF);
+        nextMs = double(clock.nsecsElapsed()) / 1e6;
+        benchmark::DoNotOptimize(w->RollResultEF->document()->blockCount());
+    }
+    state.counters["next_short_line_ms"] = nextMs;
+    w->RollResultEF->clear();
+    RollerSending::SetHooks(before);
+    XMLPreferences::SetPrefBoolean(QStringLiteral("ShowChatMessages"), false, false);
+    XMLPreferences::SetPrefBoolean(QStringLiteral("Append_Dice_Rolls"), false, false);
+}
+
+void BM_ResultFieldChatLineUnbrokenMegabyte(benchmark::State &state)
+{
+    megabyteChatLine(state, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+}
+BENCHMARK(BM_ResultFieldChatLineUnbrokenMegabyte)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ResultFieldChatLineMegabyteOfWords(benchmark::State &state)
+{
+    megabyteChatLine(state, QStringLiteral("roll for initiative "));
+}
+BENCHMARK(BM_ResultFieldChatLineMegabyteOfWords)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -22,6 +22,7 @@
 #include "tables/tableclass.h"
 #include "ui/controls/captionbuttons.h"
 #include "ui/controls/drag_n_drop_module.h"
+#include "ui/controls/piecestextfield.h"
 #include "ui/shell/declares_module.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/thevellomarw.h"
@@ -147,7 +148,8 @@ void DiceRollerW::buildControls()
     big.setPointSize(14);
     DiceResultST->setFont(big);
 
-    RollResultEF = new QTextEdit(Canvas1);
+    // Chat lines of any length arrive here too (ShowChatMessages).
+    RollResultEF = new PiecesTextField(Canvas1);
     RollResultEF->setReadOnly(false);
     RollResultEF->setFocusPolicy(Qt::ClickFocus);
     RollResultEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
