@@ -228,6 +228,38 @@ void BM_ResultFieldChatLineMegabyteOfWords(benchmark::State &state)
 }
 BENCHMARK(BM_ResultFieldChatLineMegabyteOfWords)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A script's output of a megabyte without blanks shown in the result field
+// (Append_Dice_Rolls on), laid out to its end; then the next short output.
+void BM_ResultFieldScriptOutputUnbrokenMegabyte(benchmark::State &state)
+{
+    DiceRollerW *w = window();
+    XMLPreferences::SetPrefBoolean(QStringLiteral("Append_Dice_Rolls"), true, false);
+    const StyledTextPtr longOutput = StyledText::create();
+    longOutput->SetText(QString(1 << 20, QLatin1Char('x')));
+    const StyledTextPtr shortOutput = StyledText::create();
+    shortOutput->SetText(QStringLiteral("and one more thing"));
+    double nextMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->RollResultEF->clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        DICE::ShowResult(longOutput, w->DiceTargetFields(0), 0, true);
+        QCoreApplication::processEvents();
+        laidOutToTheEnd(w->RollResultEF);
+        QElapsedTimer clock;
+        clock.start();
+        DICE::ShowResult(shortOutput, w->DiceTargetFields(0), 0, true);
+        QCoreApplication::processEvents();
+        laidOutToTheEnd(w->RollResultEF);
+        nextMs = double(clock.nsecsElapsed()) / 1e6;
+    }
+    state.counters["next_short_output_ms"] = nextMs;
+    w->RollResultEF->clear();
+    XMLPreferences::SetPrefBoolean(QStringLiteral("Append_Dice_Rolls"), false, false);
+}
+BENCHMARK(BM_ResultFieldScriptOutputUnbrokenMegabyte)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char **argv)

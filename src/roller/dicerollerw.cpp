@@ -14,6 +14,7 @@
 #include "net/messageclass.h"
 #include "roller/button_vl.h"
 #include "roller/counter_editfield.h"
+#include "roller/resultfieldtarget.h"
 #include "roller/rollhistorybox.h"
 #include "roller/rollsending.h"
 #include "roller/sendtoggles.h"
@@ -282,8 +283,7 @@ void DiceRollerW::ResizeWindow()
         for (int i = 0; i < int(CustomDiceB.size()); ++i)
             placeButton(i);
     }
-    if (auto t = DICE::TargetFor(RollResultEF))
-        t->ScrollToBottom();
+    ResultFieldTarget(RollResultEF).ScrollToBottom();
     UpdateButtonCaptions();
 }
 
@@ -363,11 +363,11 @@ QList<DICE::RollTargetPtr> DiceRollerW::DiceTargetFields(int kind)
 {
     switch (kind) {
     case 0:
-        return {DICE::TargetFor(RollResultEF)};
+        return {std::make_shared<ResultFieldTarget>(RollResultEF)};
     case 1:
         return {DICE::TargetFor(DiceResultST)};
     case 2:
-        return {DICE::TargetFor(RollResultEF), DICE::TargetFor(DiceResultST)};
+        return {std::make_shared<ResultFieldTarget>(RollResultEF), DICE::TargetFor(DiceResultST)};
     default:
         GlobalModule::xERROR(QStringLiteral("What other targets are wanted? (DiceRollerW::DiceTargetFields())"));
         return {};
@@ -416,7 +416,7 @@ void DiceRollerW::RollCB_Pick(int row)
         return;
     const QString text = RollCB->itemText(row);
     RollCB->setEditText(text);
-    const RollPtr roll = DICE::Roll(text, DICE::TargetFor(RollResultEF), appendRolls());
+    const RollPtr roll = DICE::Roll(text, std::make_shared<ResultFieldTarget>(RollResultEF), appendRolls());
     RollerSending::SendResult(roll);
     AddToList();
 }

@@ -592,9 +592,10 @@ TEST_F(DiceRollerWTest, IncomingMessagesShowOnlyWhenConnectedAndWanted)
     EXPECT_TRUE(w->receivesMessages == (QList<qint32>{0, 4, 1, 5, 6, 17, 20}));
 }
 
-// A chat line of a megabyte from Ann shown through the program's renderer,
-// then a short one; Append_Dice_Rolls says whether the second joins the first.
-class DiceRollerChatLinesTest : public DiceRollerWTest
+// Lines of a megabyte in the result field: a chat line from Ann shown
+// through the program's renderer, a script's output; then a short one.
+// Append_Dice_Rolls says whether the second joins the first.
+class DiceRollerLongLinesTest : public DiceRollerWTest
 {
 protected:
     void SetUp() override
@@ -654,7 +655,7 @@ protected:
     QString big;
 };
 
-TEST_F(DiceRollerChatLinesTest, AMegabyteChatLineIsShownInPiecesAndCopiedWhole)
+TEST_F(DiceRollerLongLinesTest, AMegabyteChatLineIsShownInPiecesAndCopiedWhole)
 {
     w->ReceiveMessage(chatLine(big));
     EXPECT_LE(longestParagraph(), DisplayPieces::kLongestPiece);
@@ -662,7 +663,7 @@ TEST_F(DiceRollerChatLinesTest, AMegabyteChatLineIsShownInPiecesAndCopiedWhole)
     EXPECT_TRUE(text.endsWith(QStringLiteral("[Ann] ") + big)) << text.left(200).toStdString();
 }
 
-TEST_F(DiceRollerChatLinesTest, TheNextShortLineReplacesAMegabyteLineOrFollowsItWhole)
+TEST_F(DiceRollerLongLinesTest, TheNextShortLineReplacesAMegabyteLineOrFollowsItWhole)
 {
     w->ReceiveMessage(chatLine(big));
     w->ReceiveMessage(chatLine(QStringLiteral("and one more thing")));
@@ -674,6 +675,23 @@ TEST_F(DiceRollerChatLinesTest, TheNextShortLineReplacesAMegabyteLineOrFollowsIt
     w->ReceiveMessage(chatLine(QStringLiteral("and one more thing")));
     EXPECT_TRUE(copied().endsWith(QStringLiteral("[Ann] ") + big + QStringLiteral("\n\n[Ann] and one more thing")));
     EXPECT_LE(longestParagraph(), DisplayPieces::kLongestPiece);
+}
+
+TEST_F(DiceRollerLongLinesTest, AMegabyteScriptOutputIsShownInPiecesAndCopiedWhole)
+{
+    // As a script's OutputText shows its text, replacing and then appending.
+    const StyledTextPtr output = StyledText::create();
+    output->SetText(big);
+    DICE::ShowResult(output, w->DiceTargetFields(0), 0, false);
+    EXPECT_LE(longestParagraph(), DisplayPieces::kLongestPiece);
+    EXPECT_EQ(copied(), big);
+    DICE::ShowResult(output, w->DiceTargetFields(0), 0, true);
+    EXPECT_LE(longestParagraph(), DisplayPieces::kLongestPiece);
+    EXPECT_EQ(copied(), big + QStringLiteral("\n\n") + big);
+    // Too many runs to keep their styles: the plain text, in pieces too.
+    w->DiceTargetFields(0).front()->SetText(big);
+    EXPECT_LE(longestParagraph(), DisplayPieces::kLongestPiece);
+    EXPECT_EQ(copied(), big);
 }
 
 TEST_F(DiceRollerWTest, OracleButtonOpensOneOracleAndClosingTheRollerClosesIt)

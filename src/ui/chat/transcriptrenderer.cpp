@@ -96,7 +96,7 @@ void putEntry(QTextEdit *field, const StyledTextPtr &entry)
         GlobalModule::QuickPutStyleText(field, entry, true);
         return;
     }
-    DisplayPieces::Append(*field->document(), [&] { GlobalModule::QuickPutStyleText(field, entry, true); });
+    DisplayPieces::Put(*field->document(), true, [&] { GlobalModule::QuickPutStyleText(field, entry, true); });
 }
 
 } // namespace

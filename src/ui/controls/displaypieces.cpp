@@ -100,12 +100,12 @@ bool ShownInPieces(const QTextEdit *field)
     return dynamic_cast<const Field *>(field) != nullptr;
 }
 
-void Append(QTextDocument &document, const std::function<void()> &append)
+void Put(QTextDocument &document, bool append, const std::function<void()> &put)
 {
-    const int from = document.characterCount() - 1;
+    const int from = append ? document.characterCount() - 1 : 0;
     QTextCursor edit(&document);
     edit.beginEditBlock();
-    append();
+    put();
     Cut(document, from, document.characterCount() - 1);
     edit.endEditBlock();
 }

@@ -45,9 +45,10 @@ bool Continues(const QTextBlockFormat &format);
 // inherited a mark from the paragraph it split must.
 void Cut(QTextDocument &document, int from, int to);
 
-// Runs append, which adds text at the end of the document, as one change
-// laid out once, its very long paragraphs in pieces.
-void Append(QTextDocument &document, const std::function<void()> &append);
+// Runs put, which adds text at the end of the document (append true) or
+// replaces its text, as one change laid out once, what it put there cut
+// into pieces.
+void Put(QTextDocument &document, bool append, const std::function<void()> &put);
 
 // Runs paste, the field's own insertion of what is pasted or dropped, as one
 // change laid out once, what came in cut into pieces.

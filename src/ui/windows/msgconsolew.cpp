@@ -230,7 +230,7 @@ void MsgConsoleW::ShowMessage(const QString &message)
     const QString blankLine = Text::EndOfLine() + Text::EndOfLine();
     const qsizetype split = message.indexOf(blankLine);
     // A very long paragraph (a script's line, a chat line) is shown in pieces.
-    DisplayPieces::Append(*MessageEF->document(), [&] {
+    DisplayPieces::Put(*MessageEF->document(), false, [&] {
         if (split >= 0) {
             // The heading with its line end in bold, the rest (from the second
             // line end) plain.
