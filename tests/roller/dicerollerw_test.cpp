@@ -658,6 +658,7 @@ protected:
 TEST_F(DiceRollerLongLinesTest, AMegabyteChatLineIsShownInPiecesAndCopiedWhole)
 {
     w->ReceiveMessage(chatLine(big));
+    saveScreen(QStringLiteral("dice_roller_megabyte_chat_line"));
     EXPECT_LE(longestParagraph(), DisplayPieces::kLongestPiece);
     const QString text = copied();
     EXPECT_TRUE(text.endsWith(QStringLiteral("[Ann] ") + big)) << text.left(200).toStdString();
