@@ -1,7 +1,8 @@
 // The dice roller window's hot paths: a plain button press (roll, show, send
 // hook, sound request), refreshing 11 x 20 buttons of which half are display
-// buttons and counters, painting that grid offscreen, and refreshing it when
-// 20 display buttons set variables.
+// buttons and counters, painting that grid offscreen, refreshing it when
+// 20 display buttons set variables, and lines of a megabyte (chat lines,
+// script output) shown in the result field.
 #include "core/preferencekeys.h"
 #include "core/xmlpreferences.h"
 #include "core/xmlpreferenceswrites.h"
@@ -11,23 +12,24 @@
 #include "roller/button_vl.h"
 #include "roller/dicerollerw.h"
 #include "roller/preferences/preferencesw.h"
-#include "roller/rollsending.h"
 #include "net/communications.h"
-#include "ui/chat/transcriptrenderer.h"
+#include "roller/rollsending.h"
 #include "storage/datafolders.h"
 #include "tables/tableclass.h"
 #include "tables/tablesclasses.h"
+#include "ui/chat/transcriptrenderer.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QPushButton>
-#include <QPainter>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 namespace {
 
@@ -158,13 +160,50 @@ MessageClassPtr chatLine(const QString &text)
     return m;
 }
 
-// The field laid out to its end, as when the user scrolls there; Qt would
-// lay out the rest of a long text in later turns of the event loop.
-void laidOutToTheEnd(QTextEdit *field)
+// The result field laid out to its end, as when the user scrolls there; Qt
+// would lay out the rest of a long text in later turns of the event loop.
+void laidOutToTheEnd(DiceRollerW *w)
 {
-    benchmark::DoNotOptimize(field->document()->documentLayout()->documentSize());
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(w->RollResultEF->document()->documentLayout()->documentSize());
 }
 
+// Times showing a long text in the emptied result field (Append_Dice_Rolls
+// on), laid out to its end; and gives the time of the short one after it.
+void longThenShort(benchmark::State &state, const std::function<void()> &showLong,
+                   const std::function<void()> &showShort)
+{
+    DiceRollerW *w = window();
+    XMLPreferences::SetPrefBoolean(QStringLiteral("Append_Dice_Rolls"), true, false);
+    double nextMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->RollResultEF->clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        showLong();
+        laidOutToTheEnd(w);
+        QElapsedTimer clock;
+        clock.start();
+        showShort();
+        laidOutToTheEnd(w);
+        nextMs = double(clock.nsecsElapsed()) / 1e6;
+    }
+    state.counters["next_short_line_ms"] = nextMs;
+    w->RollResultEF->clear();
+    XMLPreferences::SetPrefBoolean(QStringLiteral("Append_Dice_Rolls"), false, false);
+}
+
+QString megabyteOf(const QString &unit)
+{
+    QString text;
+    while (text.size() < (1 << 20))
+        text += unit;
+    text.truncate(1 << 20);
+    return text;
+}
+
+// A chat line of a megabyte from Ann, the preference ShowChatMessages on.
 void megabyteChatLine(benchmark::State &state, const QString &unit)
 {
     DiceRollerW *w = window();
@@ -177,7 +216,6 @@ void megabyteChatLine(benchmark::State &state, const QString &unit)
     session.participants = {session.participantMe, ann};
     PreferenceKeys::ReceiveMessageSound.set(false, false);
     XMLPreferences::SetPrefBoolean(QStringLiteral("ShowChatMessages"), true, false);
-    XMLPreferences::SetPrefBoolean(QStringLiteral("Append_Dice_Rolls"), true, false);
     const RollerSending::Hooks before = RollerSending::Current();
     RollerSending::Hooks h = before;
     h.hasConnection = [] { return true; };
@@ -186,34 +224,11 @@ void megabyteChatLine(benchmark::State &state, const QString &unit)
         Communications::AddTextMessageToEditField(field, message, window);
     };
     RollerSending::SetHooks(h);
-    QString text;
-    while (text.size() < (1 << 20))
-        text += unit;
-    text.truncate(1 << 20);
-    const MessageClassPtr longLine = chatLine(text);
+    const MessageClassPtr longLine = chatLine(megabyteOf(unit));
     const MessageClassPtr shortLine = chatLine(QStringLiteral("and one more thing"));
-    double nextMs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        w->RollResultEF->clear();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        w->ReceiveMessage(longLine);
-        QCoreApplication::processEvents();
-        laidOutToTheEnd(w->RollResultEF);
-        QElapsedTimer clock;
-        clock.start();
-        w->ReceiveMessage(shortLine);
-        QCoreApplication::processEvents();
-        laidOutToTheEnd(w->RollResultEF);
-        nextMs = double(clock.nsecsElapsed()) / 1e6;
-        benchmark::DoNotOptimize(w->RollResultEF->document()->blockCount());
-    }
-    state.counters["next_short_line_ms"] = nextMs;
-    w->RollResultEF->clear();
+    longThenShort(state, [&] { w->ReceiveMessage(longLine); }, [&] { w->ReceiveMessage(shortLine); });
     RollerSending::SetHooks(before);
     XMLPreferences::SetPrefBoolean(QStringLiteral("ShowChatMessages"), false, false);
-    XMLPreferences::SetPrefBoolean(QStringLiteral("Append_Dice_Rolls"), false, false);
 }
 
 void BM_ResultFieldChatLineUnbrokenMegabyte(benchmark::State &state)
@@ -228,35 +243,16 @@ void BM_ResultFieldChatLineMegabyteOfWords(benchmark::State &state)
 }
 BENCHMARK(BM_ResultFieldChatLineMegabyteOfWords)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A script's output of a megabyte without blanks shown in the result field
-// (Append_Dice_Rolls on), laid out to its end; then the next short output.
+// A script's output of a megabyte without blanks, as OutputText shows it.
 void BM_ResultFieldScriptOutputUnbrokenMegabyte(benchmark::State &state)
 {
     DiceRollerW *w = window();
-    XMLPreferences::SetPrefBoolean(QStringLiteral("Append_Dice_Rolls"), true, false);
     const StyledTextPtr longOutput = StyledText::create();
-    longOutput->SetText(QString(1 << 20, QLatin1Char('x')));
+    longOutput->SetText(megabyteOf(QStringLiteral("x")));
     const StyledTextPtr shortOutput = StyledText::create();
     shortOutput->SetText(QStringLiteral("and one more thing"));
-    double nextMs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        w->RollResultEF->clear();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        DICE::ShowResult(longOutput, w->DiceTargetFields(0), 0, true);
-        QCoreApplication::processEvents();
-        laidOutToTheEnd(w->RollResultEF);
-        QElapsedTimer clock;
-        clock.start();
-        DICE::ShowResult(shortOutput, w->DiceTargetFields(0), 0, true);
-        QCoreApplication::processEvents();
-        laidOutToTheEnd(w->RollResultEF);
-        nextMs = double(clock.nsecsElapsed()) / 1e6;
-    }
-    state.counters["next_short_output_ms"] = nextMs;
-    w->RollResultEF->clear();
-    XMLPreferences::SetPrefBoolean(QStringLiteral("Append_Dice_Rolls"), false, false);
+    longThenShort(state, [&] { DICE::ShowResult(longOutput, w->DiceTargetFields(0), 0, true); },
+                  [&] { DICE::ShowResult(shortOutput, w->DiceTargetFields(0), 0, true); });
 }
 BENCHMARK(BM_ResultFieldScriptOutputUnbrokenMegabyte)->Unit(benchmark::kMillisecond)->Iterations(3);
 
