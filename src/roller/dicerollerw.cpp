@@ -149,7 +149,8 @@ void DiceRollerW::buildControls()
     big.setPointSize(14);
     DiceResultST->setFont(big);
 
-    // Chat lines of any length arrive here too (ShowChatMessages).
+    // Rolls, scripts' output and (ShowChatMessages) chat lines of any length
+    // arrive here.
     RollResultEF = new PiecesTextField(Canvas1);
     RollResultEF->setReadOnly(false);
     RollResultEF->setFocusPolicy(Qt::ClickFocus);

@@ -60,13 +60,14 @@ static void laidOutToTheEnd(QTextEdit *field)
 
 // A message of a megabyte (a script's line, a chat line) shown in the
 // console as the event loop next turns, then the next short message.
-static void megabyteMessage(benchmark::State &state, const QString &unit)
+static void megabyteMessage(benchmark::State &state, const QString &unit,
+                            const QString &heading = QStringLiteral("Script output\n\n"))
 {
     QString line;
     while (line.size() < (1 << 20))
         line += unit;
     line.truncate(1 << 20);
-    const QString message = QStringLiteral("Script output\n\n") + line;
+    const QString message = heading + line;
     double nextMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -99,6 +100,14 @@ static void BM_ConsoleMegabyteMessageOfWords(benchmark::State &state)
     megabyteMessage(state, QStringLiteral("roll for initiative "));
 }
 BENCHMARK(BM_ConsoleMegabyteMessageOfWords)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A column report (shown unwrapped, in a fixed-pitch font) with a line of a
+// megabyte.
+static void BM_ConsoleColumnReportWithAMegabyteLine(benchmark::State &state)
+{
+    megabyteMessage(state, QStringLiteral("0123456789 "), QStringLiteral("Report\n\nName\n----------\n"));
+}
+BENCHMARK(BM_ConsoleColumnReportWithAMegabyteLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

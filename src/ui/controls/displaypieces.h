@@ -4,7 +4,8 @@
 // without blanks) takes it seconds to minutes, again at every change of the
 // paragraph. A field that shows pieces therefore shows such a paragraph as
 // a row of paragraphs of at most kLongestPiece characters, cut after a blank
-// where one is near; every piece but the first carries a mark in its block format.
+// where one is near; every piece but the first carries a mark in its block
+// format.
 // The text itself never changes: what is copied, sent or read back from the
 // field joins the pieces again.
 #include <QString>
