@@ -1,7 +1,9 @@
 // The dice roller window's hot paths: a plain button press (roll, show, send
 // hook, sound request), refreshing 11 x 20 buttons of which half are display
-// buttons and counters, painting that grid offscreen, and refreshing it when
-// 20 display buttons set variables.
+// buttons and counters, painting that grid offscreen, refreshing it when
+// 20 display buttons set variables, and lines of a megabyte (chat lines,
+// script output) shown in the result field.
+#include "core/preferencekeys.h"
 #include "core/xmlpreferences.h"
 #include "core/xmlpreferenceswrites.h"
 #include "dice/eval/dicemodule.h"
@@ -10,17 +12,24 @@
 #include "roller/button_vl.h"
 #include "roller/dicerollerw.h"
 #include "roller/preferences/preferencesw.h"
+#include "net/communications.h"
 #include "roller/rollsending.h"
 #include "storage/datafolders.h"
 #include "tables/tableclass.h"
 #include "tables/tablesclasses.h"
+#include "ui/chat/transcriptrenderer.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
-#include <QPushButton>
+#include <QElapsedTimer>
 #include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 namespace {
 
@@ -137,6 +146,115 @@ void BM_PreferencesOK(benchmark::State &state)
     state.counters["writes"] = double(XMLPreferences::WriteCount() - writesBefore) / double(state.iterations());
 }
 BENCHMARK(BM_PreferencesOK)->Unit(benchmark::kMillisecond);
+
+// A chat line of a megabyte from Ann shown in the result field (the
+// preferences ShowChatMessages and Append_Dice_Rolls on), laid out to its end
+// as the field scrolls to it; then the next short line, appended after it.
+MessageClassPtr chatLine(const QString &text)
+{
+    auto m = std::make_shared<MessageClass>();
+    const StyledTextPtr styled = StyledText::create();
+    styled->SetText(text);
+    m->CreateAs_SendText(styled, nullptr, true);
+    m->SetValue(QStringLiteral("Sender"), QStringLiteral("Ann"));
+    return m;
+}
+
+// The result field laid out to its end, as when the user scrolls there; Qt
+// would lay out the rest of a long text in later turns of the event loop.
+void laidOutToTheEnd(DiceRollerW *w)
+{
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(w->RollResultEF->document()->documentLayout()->documentSize());
+}
+
+// Times showing a long text in the emptied result field (Append_Dice_Rolls
+// on), laid out to its end; and gives the time of the short one after it.
+void longThenShort(benchmark::State &state, const std::function<void()> &showLong,
+                   const std::function<void()> &showShort)
+{
+    DiceRollerW *w = window();
+    XMLPreferences::SetPrefBoolean(QStringLiteral("Append_Dice_Rolls"), true, false);
+    double nextMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->RollResultEF->clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        showLong();
+        laidOutToTheEnd(w);
+        QElapsedTimer clock;
+        clock.start();
+        showShort();
+        laidOutToTheEnd(w);
+        nextMs = double(clock.nsecsElapsed()) / 1e6;
+    }
+    state.counters["next_short_line_ms"] = nextMs;
+    w->RollResultEF->clear();
+    XMLPreferences::SetPrefBoolean(QStringLiteral("Append_Dice_Rolls"), false, false);
+}
+
+QString megabyteOf(const QString &unit)
+{
+    QString text;
+    while (text.size() < (1 << 20))
+        text += unit;
+    text.truncate(1 << 20);
+    return text;
+}
+
+// A chat line of a megabyte from Ann, the preference ShowChatMessages on.
+void megabyteChatLine(benchmark::State &state, const QString &unit)
+{
+    DiceRollerW *w = window();
+    Communications::Session session;
+    Communications::SessionScope scope(&session);
+    session.CreateOwnParticipant(QStringLiteral("Me"), QStringLiteral("Me"));
+    auto ann = std::make_shared<ParticipantClass>(QStringLiteral("10.0.0.2"));
+    ann->SetName(QStringLiteral("Ann"));
+    ann->setMScreenName(QStringLiteral("Ann"));
+    session.participants = {session.participantMe, ann};
+    PreferenceKeys::ReceiveMessageSound.set(false, false);
+    XMLPreferences::SetPrefBoolean(QStringLiteral("ShowChatMessages"), true, false);
+    const RollerSending::Hooks before = RollerSending::Current();
+    RollerSending::Hooks h = before;
+    h.hasConnection = [] { return true; };
+    h.isMe = [](const QString &name) { return name == QLatin1String("Me"); };
+    h.showMessage = [](QTextEdit *field, const MessageClassPtr &message, QWidget *window) {
+        Communications::AddTextMessageToEditField(field, message, window);
+    };
+    RollerSending::SetHooks(h);
+    const MessageClassPtr longLine = chatLine(megabyteOf(unit));
+    const MessageClassPtr shortLine = chatLine(QStringLiteral("and one more thing"));
+    longThenShort(state, [&] { w->ReceiveMessage(longLine); }, [&] { w->ReceiveMessage(shortLine); });
+    RollerSending::SetHooks(before);
+    XMLPreferences::SetPrefBoolean(QStringLiteral("ShowChatMessages"), false, false);
+}
+
+void BM_ResultFieldChatLineUnbrokenMegabyte(benchmark::State &state)
+{
+    megabyteChatLine(state, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+}
+BENCHMARK(BM_ResultFieldChatLineUnbrokenMegabyte)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ResultFieldChatLineMegabyteOfWords(benchmark::State &state)
+{
+    megabyteChatLine(state, QStringLiteral("roll for initiative "));
+}
+BENCHMARK(BM_ResultFieldChatLineMegabyteOfWords)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A script's output of a megabyte without blanks, as OutputText shows it.
+void BM_ResultFieldScriptOutputUnbrokenMegabyte(benchmark::State &state)
+{
+    DiceRollerW *w = window();
+    const StyledTextPtr longOutput = StyledText::create();
+    longOutput->SetText(megabyteOf(QStringLiteral("x")));
+    const StyledTextPtr shortOutput = StyledText::create();
+    shortOutput->SetText(QStringLiteral("and one more thing"));
+    longThenShort(state, [&] { DICE::ShowResult(longOutput, w->DiceTargetFields(0), 0, true); },
+                  [&] { DICE::ShowResult(shortOutput, w->DiceTargetFields(0), 0, true); });
+}
+BENCHMARK(BM_ResultFieldScriptOutputUnbrokenMegabyte)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

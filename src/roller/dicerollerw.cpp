@@ -14,6 +14,7 @@
 #include "net/messageclass.h"
 #include "roller/button_vl.h"
 #include "roller/counter_editfield.h"
+#include "roller/resultfieldtarget.h"
 #include "roller/rollhistorybox.h"
 #include "roller/rollsending.h"
 #include "roller/sendtoggles.h"
@@ -22,6 +23,7 @@
 #include "tables/tableclass.h"
 #include "ui/controls/captionbuttons.h"
 #include "ui/controls/drag_n_drop_module.h"
+#include "ui/controls/piecestextfield.h"
 #include "ui/shell/declares_module.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/thevellomarw.h"
@@ -147,7 +149,9 @@ void DiceRollerW::buildControls()
     big.setPointSize(14);
     DiceResultST->setFont(big);
 
-    RollResultEF = new QTextEdit(Canvas1);
+    // Rolls, scripts' output and (ShowChatMessages) chat lines of any length
+    // arrive here.
+    RollResultEF = new PiecesTextField(Canvas1);
     RollResultEF->setReadOnly(false);
     RollResultEF->setFocusPolicy(Qt::ClickFocus);
     RollResultEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -280,8 +284,7 @@ void DiceRollerW::ResizeWindow()
         for (int i = 0; i < int(CustomDiceB.size()); ++i)
             placeButton(i);
     }
-    if (auto t = DICE::TargetFor(RollResultEF))
-        t->ScrollToBottom();
+    ResultFieldTarget(RollResultEF).ScrollToBottom();
     UpdateButtonCaptions();
 }
 
@@ -361,11 +364,11 @@ QList<DICE::RollTargetPtr> DiceRollerW::DiceTargetFields(int kind)
 {
     switch (kind) {
     case 0:
-        return {DICE::TargetFor(RollResultEF)};
+        return {std::make_shared<ResultFieldTarget>(RollResultEF)};
     case 1:
         return {DICE::TargetFor(DiceResultST)};
     case 2:
-        return {DICE::TargetFor(RollResultEF), DICE::TargetFor(DiceResultST)};
+        return {std::make_shared<ResultFieldTarget>(RollResultEF), DICE::TargetFor(DiceResultST)};
     default:
         GlobalModule::xERROR(QStringLiteral("What other targets are wanted? (DiceRollerW::DiceTargetFields())"));
         return {};
@@ -414,7 +417,7 @@ void DiceRollerW::RollCB_Pick(int row)
         return;
     const QString text = RollCB->itemText(row);
     RollCB->setEditText(text);
-    const RollPtr roll = DICE::Roll(text, DICE::TargetFor(RollResultEF), appendRolls());
+    const RollPtr roll = DICE::Roll(text, std::make_shared<ResultFieldTarget>(RollResultEF), appendRolls());
     RollerSending::SendResult(roll);
     AddToList();
 }

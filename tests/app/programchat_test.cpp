@@ -10,6 +10,7 @@
 #include "ui/chat/chattextfield.h"
 #include "ui/chat/chatw.h"
 #include "ui/chat/connectionw.h"
+#include "ui/controls/displaypieces.h"
 #include "ui/controls/editfieldrelatives.h"
 #include "ui/controls/selectalleditfield.h"
 #include "ui/controls/soundvolumeclass.h"
@@ -19,10 +20,13 @@
 #include "ui/shell/shellhooks.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 namespace {
 
@@ -101,3 +105,36 @@ TEST_F(ProgramChat, PreferencesOkEmptiesTheChatEntryAtTheNewSizeAndShowsTheIncom
 }
 
 } // namespace
+
+TEST_F(ProgramChat, AMegabyteChatLineShowsInTheDiceRollerInPiecesAndCopiesWhole)
+{
+    Communications::Session &session = Communications::Current();
+    session.CreateOwnParticipant(QStringLiteral("Me"), QStringLiteral("Me"));
+    auto ann = std::make_shared<ParticipantClass>(QStringLiteral("10.0.0.2"));
+    ann->SetName(QStringLiteral("Ann"));
+    ann->setMScreenName(QStringLiteral("Ann"));
+    session.participants = {session.participantMe, ann};
+    session.connectionType = 1;
+    const std::shared_ptr<void> leave(nullptr, [&](void *) {
+        session.connectionType = 0;
+        session.participants.clear();
+    });
+    PreferenceKeys::ShowChatMessages.set(true, false);
+    PreferenceKeys::ReceiveMessageSound.set(false, false);
+    DiceRollerW *roller = DiceRollerW::DiceRollerW_();
+    const QString big(1024 * 1024, u'y');
+    for (const QString &text : {big, QStringLiteral("and one more thing")}) {
+        auto line = std::make_shared<MessageClass>();
+        const StyledTextPtr styled = StyledText::create();
+        styled->SetText(text);
+        line->CreateAs_SendText(styled, nullptr, true);
+        line->SetValue(QStringLiteral("Sender"), QStringLiteral("Ann"));
+        roller->ReceiveMessage(line);
+        for (QTextBlock b = roller->RollResultEF->document()->begin(); b.isValid(); b = b.next())
+            EXPECT_LE(b.length() - 1, DisplayPieces::kLongestPiece);
+        roller->RollResultEF->selectAll();
+        roller->RollResultEF->copy();
+        EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QStringLiteral("[Ann] ") + text));
+    }
+    EXPECT_FALSE(QApplication::clipboard()->text().contains(big));
+}

@@ -5,6 +5,10 @@
 #include "roller/button_vl.h"
 #include "roller/counter_editfield.h"
 #include "net/messageclass.h"
+#include "net/communications.h"
+#include "core/preferencekeys.h"
+#include "ui/chat/transcriptrenderer.h"
+#include "ui/controls/displaypieces.h"
 #include "roller/dicerollerw.h"
 #include "dice/sets/dicesethooks.h"
 #include "roller/rollerinstall.h"
@@ -21,6 +25,7 @@
 #include "ui/windows/multiprompter.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QPushButton>
@@ -34,6 +39,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
+#include <QTextBlock>
 #include <QToolButton>
 #include <QVariantAnimation>
 #include <functional>
@@ -584,6 +590,109 @@ TEST_F(DiceRollerWTest, IncomingMessagesShowOnlyWhenConnectedAndWanted)
     w->ReceiveMessage(chat);
     EXPECT_EQ(shownTypes, QStringList{QString::number(chat->MessageType())});
     EXPECT_TRUE(w->receivesMessages == (QList<qint32>{0, 4, 1, 5, 6, 17, 20}));
+}
+
+// Lines of a megabyte in the result field: a chat line from Ann shown
+// through the program's renderer, a script's output; then a short one.
+// Append_Dice_Rolls says whether the second joins the first.
+class DiceRollerLongLinesTest : public DiceRollerWTest
+{
+protected:
+    void SetUp() override
+    {
+        DiceRollerWTest::SetUp();
+        scope = std::make_unique<Communications::SessionScope>(&session);
+        session.CreateOwnParticipant(QStringLiteral("Me"), QStringLiteral("Me"));
+        auto ann = std::make_shared<ParticipantClass>(QStringLiteral("10.0.0.2"));
+        ann->SetName(QStringLiteral("Ann"));
+        ann->setMScreenName(QStringLiteral("Ann"));
+        session.participants = {session.participantMe, ann};
+        PreferenceKeys::ReceiveMessageSound.set(false, false);
+        XMLPreferences::SetPrefBoolean(QStringLiteral("ShowChatMessages"), true, false);
+        RollerSending::Hooks h = RollerSending::Current();
+        h.hasConnection = [] { return true; };
+        h.isMe = [](const QString &name) { return name == QLatin1String("Me"); };
+        h.showMessage = [](QTextEdit *field, const MessageClassPtr &message, QWidget *window) {
+            Communications::AddTextMessageToEditField(field, message, window);
+        };
+        RollerSending::SetHooks(h);
+        big.reserve(1 << 20);
+        while (big.size() < (1 << 20))
+            big += QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+        big.truncate(1 << 20);
+    }
+    void TearDown() override
+    {
+        DiceRollerWTest::TearDown();
+        scope.reset();
+    }
+    static MessageClassPtr chatLine(const QString &text)
+    {
+        auto m = std::make_shared<MessageClass>();
+        const StyledTextPtr styled = StyledText::create();
+        styled->SetText(text);
+        m->CreateAs_SendText(styled, nullptr, true);
+        m->SetValue(QStringLiteral("Sender"), QStringLiteral("Ann"));
+        return m;
+    }
+    // What the user gets on copying the whole field.
+    QString copied() const
+    {
+        w->RollResultEF->selectAll();
+        w->RollResultEF->copy();
+        return QApplication::clipboard()->text();
+    }
+    int longestParagraph() const
+    {
+        int longest = 0;
+        for (QTextBlock b = w->RollResultEF->document()->begin(); b.isValid(); b = b.next())
+            longest = std::max(longest, b.length() - 1);
+        return longest;
+    }
+
+    Communications::Session session;
+    std::unique_ptr<Communications::SessionScope> scope;
+    QString big;
+};
+
+TEST_F(DiceRollerLongLinesTest, AMegabyteChatLineIsShownInPiecesAndCopiedWhole)
+{
+    w->ReceiveMessage(chatLine(big));
+    saveScreen(QStringLiteral("dice_roller_megabyte_chat_line"));
+    EXPECT_LE(longestParagraph(), DisplayPieces::kLongestPiece);
+    const QString text = copied();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("[Ann] ") + big)) << text.left(200).toStdString();
+}
+
+TEST_F(DiceRollerLongLinesTest, TheNextShortLineReplacesAMegabyteLineOrFollowsItWhole)
+{
+    w->ReceiveMessage(chatLine(big));
+    w->ReceiveMessage(chatLine(QStringLiteral("and one more thing")));
+    EXPECT_TRUE(result().endsWith(QStringLiteral("[Ann] and one more thing"))) << result().left(200).toStdString();
+    EXPECT_FALSE(result().contains(big.left(100)));
+
+    XMLPreferences::SetPrefBoolean(QStringLiteral("Append_Dice_Rolls"), true, false);
+    w->ReceiveMessage(chatLine(big));
+    w->ReceiveMessage(chatLine(QStringLiteral("and one more thing")));
+    EXPECT_TRUE(copied().endsWith(QStringLiteral("[Ann] ") + big + QStringLiteral("\n\n[Ann] and one more thing")));
+    EXPECT_LE(longestParagraph(), DisplayPieces::kLongestPiece);
+}
+
+TEST_F(DiceRollerLongLinesTest, AMegabyteScriptOutputIsShownInPiecesAndCopiedWhole)
+{
+    // As a script's OutputText shows its text, replacing and then appending.
+    const StyledTextPtr output = StyledText::create();
+    output->SetText(big);
+    DICE::ShowResult(output, w->DiceTargetFields(0), 0, false);
+    EXPECT_LE(longestParagraph(), DisplayPieces::kLongestPiece);
+    EXPECT_EQ(copied(), big);
+    DICE::ShowResult(output, w->DiceTargetFields(0), 0, true);
+    EXPECT_LE(longestParagraph(), DisplayPieces::kLongestPiece);
+    EXPECT_EQ(copied(), big + QStringLiteral("\n\n") + big);
+    // Too many runs to keep their styles: the plain text, in pieces too.
+    w->DiceTargetFields(0).front()->SetText(big);
+    EXPECT_LE(longestParagraph(), DisplayPieces::kLongestPiece);
+    EXPECT_EQ(copied(), big);
 }
 
 TEST_F(DiceRollerWTest, OracleButtonOpensOneOracleAndClosingTheRollerClosesIt)

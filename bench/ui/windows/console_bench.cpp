@@ -7,6 +7,10 @@
 #include "ui/windows/windowslayer.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -46,6 +50,64 @@ static void BM_TenThousandLogEntries(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TenThousandLogEntries)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The field laid out to its end, as when the user scrolls there; Qt would
+// lay out the rest of a long text in later turns of the event loop.
+static void laidOutToTheEnd(QTextEdit *field)
+{
+    benchmark::DoNotOptimize(field->document()->documentLayout()->documentSize());
+}
+
+// A message of a megabyte (a script's line, a chat line) shown in the
+// console as the event loop next turns, then the next short message.
+static void megabyteMessage(benchmark::State &state, const QString &unit,
+                            const QString &heading = QStringLiteral("Script output\n\n"))
+{
+    QString line;
+    while (line.size() < (1 << 20))
+        line += unit;
+    line.truncate(1 << 20);
+    const QString message = heading + line;
+    double nextMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Prompts::ConsoleMessages().clear();
+        Prompts::MsgBox_vl(QStringLiteral("first"));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        Prompts::MsgBox_vl(message);
+        QCoreApplication::processEvents();
+        laidOutToTheEnd(MsgConsoleW::OpenConsole()->MessageEF);
+        QElapsedTimer clock;
+        clock.start();
+        Prompts::MsgBox_vl(QStringLiteral("and one more thing"));
+        QCoreApplication::processEvents();
+        laidOutToTheEnd(MsgConsoleW::OpenConsole()->MessageEF);
+        nextMs = double(clock.nsecsElapsed()) / 1e6;
+        benchmark::DoNotOptimize(MsgConsoleW::OpenConsole()->MessageEF->document()->blockCount());
+    }
+    state.counters["next_short_message_ms"] = nextMs;
+}
+
+static void BM_ConsoleUnbrokenMegabyteMessage(benchmark::State &state)
+{
+    megabyteMessage(state, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+}
+BENCHMARK(BM_ConsoleUnbrokenMegabyteMessage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_ConsoleMegabyteMessageOfWords(benchmark::State &state)
+{
+    megabyteMessage(state, QStringLiteral("roll for initiative "));
+}
+BENCHMARK(BM_ConsoleMegabyteMessageOfWords)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A column report (shown unwrapped, in a fixed-pitch font) with a line of a
+// megabyte.
+static void BM_ConsoleColumnReportWithAMegabyteLine(benchmark::State &state)
+{
+    megabyteMessage(state, QStringLiteral("0123456789 "), QStringLiteral("Report\n\nName\n----------\n"));
+}
+BENCHMARK(BM_ConsoleColumnReportWithAMegabyteLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

@@ -11,7 +11,6 @@ list(APPEND VL_UI_SOURCES
     chat/chattextfield.cpp chat/chattextfield.h
     chat/chatw.cpp chat/chatw_participants.cpp chat/chatw.h
     chat/connectionw.cpp chat/connectionw.h
-    chat/displaypieces.cpp chat/displaypieces.h
     chat/edgelocks.cpp chat/edgelocks.h
     chat/filetransferqueue.cpp chat/filetransferqueue.h
     chat/filetransferw.cpp chat/filetransferw.h

@@ -1,9 +1,6 @@
 #include "ui/chat/chattextfield.h"
 
-#include "ui/chat/displaypieces.h"
-
-#include <QTextBlock>
-#include <QTextCursor>
+#include "ui/controls/displaypieces.h"
 
 ChatTextField::ChatTextField(QWidget *parent) : SelectAllEditField_Generic(parent)
 {
@@ -12,12 +9,7 @@ ChatTextField::ChatTextField(QWidget *parent) : SelectAllEditField_Generic(paren
 
 void ChatTextField::InsertLineEnd()
 {
-    QTextCursor cursor = textCursor();
-    // A line end typed into a piece starts a paragraph of its own.
-    QTextBlockFormat format = cursor.blockFormat();
-    format.clearProperty(DisplayPieces::kContinuesProperty);
-    cursor.insertBlock(format);
-    setTextCursor(cursor);
+    DisplayPieces::InsertLineEnd(*this);
 }
 
 QMimeData *ChatTextField::createMimeDataFromSelection() const
@@ -27,11 +19,5 @@ QMimeData *ChatTextField::createMimeDataFromSelection() const
 
 void ChatTextField::insertFromMimeData(const QMimeData *source)
 {
-    QTextCursor edit = textCursor();
-    const int from = edit.selectionStart();
-    // One change, laid out once the long paragraphs are in pieces.
-    edit.beginEditBlock();
-    SelectAllEditField_Generic::insertFromMimeData(source);
-    DisplayPieces::Cut(*document(), from, textCursor().position());
-    edit.endEditBlock();
+    DisplayPieces::Paste(*this, [&] { SelectAllEditField_Generic::insertFromMimeData(source); });
 }

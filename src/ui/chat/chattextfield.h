@@ -3,9 +3,10 @@
 // long for a line breaks where the line ends, and a very long paragraph is
 // shown in pieces (displaypieces.h); what the user copies, and what is
 // pasted in, is the text itself.
+#include "ui/controls/displaypieces.h"
 #include "ui/controls/editfieldrelatives.h"
 
-class ChatTextField : public SelectAllEditField_Generic
+class ChatTextField : public SelectAllEditField_Generic, public DisplayPieces::Field
 {
     Q_OBJECT
 public:

@@ -7,7 +7,7 @@
 #include "platform/styledtextdocument.h"
 #include "ui/chat/chatrules.h"
 #include "ui/chat/chattextfield.h"
-#include "ui/chat/displaypieces.h"
+#include "ui/controls/displaypieces.h"
 #include "ui/chat/edgelocks.h"
 #include "ui/chat/transcriptrenderer.h"
 #include "ui/controls/controlhooks.h"

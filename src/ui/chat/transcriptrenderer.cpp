@@ -4,13 +4,10 @@
 #include "net/communications.h"
 #include "platform/clock.h"
 #include "ui/chat/chatentry.h"
-#include "ui/chat/chattextfield.h"
-#include "ui/chat/displaypieces.h"
+#include "ui/controls/displaypieces.h"
 #include "ui/shell/sounds.h"
 
 #include <QPointer>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTextEdit>
 #include <vector>
 
@@ -91,21 +88,15 @@ void playSounds(const MessageClass &message, const ChatEntry::Built &built)
         Sounds::PlaySounds(file, volume);
 }
 
-// The entry at the end of the field; in a chat field, whose copies join
-// them again, its very long paragraphs in pieces, laid out once as one change.
+// The entry at the end of the field; in a field that shows pieces, whose
+// copies join them again, its very long paragraphs in pieces, laid out once.
 void putEntry(QTextEdit *field, const StyledTextPtr &entry)
 {
-    if (!qobject_cast<ChatTextField *>(field)) {
+    if (!DisplayPieces::ShownInPieces(field)) {
         GlobalModule::QuickPutStyleText(field, entry, true);
         return;
     }
-    QTextDocument &document = *field->document();
-    const int from = document.characterCount() - 1;
-    QTextCursor edit(&document);
-    edit.beginEditBlock();
-    GlobalModule::QuickPutStyleText(field, entry, true);
-    DisplayPieces::Cut(document, from, document.characterCount() - 1);
-    edit.endEditBlock();
+    DisplayPieces::Put(*field->document(), true, [&] { GlobalModule::QuickPutStyleText(field, entry, true); });
 }
 
 } // namespace

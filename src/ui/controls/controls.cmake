@@ -11,6 +11,7 @@ list(APPEND VL_UI_SOURCES
     controls/controlpictures.cpp controls/controlpictures.h
     controls/controlroutes.cpp controls/controlroutes.h
     controls/drag_n_drop_module.cpp controls/drag_n_drop_module.h
+    controls/displaypieces.cpp controls/displaypieces.h
     controls/dwsearchfield.cpp controls/dwsearchfield.h
     controls/dwsearchfieldmenu.cpp
     controls/dwsearchfieldpaint.cpp
@@ -23,6 +24,7 @@ list(APPEND VL_UI_SOURCES
     controls/globalgraphics.cpp controls/globalgraphics.h
     controls/hovertimer.cpp controls/hovertimer.h
     controls/notifiercontrols.h
+    controls/piecestextfield.cpp controls/piecestextfield.h
     controls/ok_cancel_container.cpp controls/ok_cancel_container.h
     controls/selectalleditfield.cpp controls/selectalleditfield.h
     controls/selectcolorbutton.cpp controls/selectcolorbutton.h

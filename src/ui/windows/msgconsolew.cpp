@@ -3,6 +3,7 @@
 #include "core/prompts.h"
 #include "core/xmlpreferences.h"
 #include "platform/text.h"
+#include "ui/controls/piecestextfield.h"
 #include "ui/shell/pictures.h"
 #include "ui/windows/optionkey.h"
 #include "ui/windows/placeclear.h"
@@ -88,7 +89,7 @@ MsgConsoleW::MsgConsoleW() : ModifiedDotWindowClass(nullptr, Qt::Tool | Qt::Wind
     SetTitle(QStringLiteral("Message Console"));
     setFixedSize(502, 211);
 
-    MessageEF = new QTextEdit(this);
+    MessageEF = new PiecesTextField(this);
     MessageEF->setGeometry(96, 15, 386, 145);
     MessageEF->setReadOnly(true);
     MessageEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -228,15 +229,18 @@ void MsgConsoleW::ShowMessage(const QString &message)
     MessageEF->setLineWrapMode(columns ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
     const QString blankLine = Text::EndOfLine() + Text::EndOfLine();
     const qsizetype split = message.indexOf(blankLine);
-    if (split >= 0) {
-        // The heading with its line end in bold, the rest (from the second
-        // line end) plain.
-        cursor.insertText(message.left(split + Text::EndOfLine().size()), bold);
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(message.mid(split + Text::EndOfLine().size()), plain);
-    } else {
-        cursor.insertText(message, bold);
-    }
+    // A very long paragraph (a script's line, a chat line) is shown in pieces.
+    DisplayPieces::Put(*MessageEF->document(), false, [&] {
+        if (split >= 0) {
+            // The heading with its line end in bold, the rest (from the second
+            // line end) plain.
+            cursor.insertText(message.left(split + Text::EndOfLine().size()), bold);
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(message.mid(split + Text::EndOfLine().size()), plain);
+        } else {
+            cursor.insertText(message, bold);
+        }
+    });
     MessageEF->moveCursor(QTextCursor::Start);
     NumMessagesST->setText(QString::number(myMessagePointer + 1) + QStringLiteral(" of ")
                            + QString::number(Prompts::ConsoleMessages().size()) + QStringLiteral(" Messages"));

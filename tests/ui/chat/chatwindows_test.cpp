@@ -10,7 +10,7 @@
 #include "ui/chat/chatinstall.h"
 #include "ui/chat/chatrules.h"
 #include "ui/chat/chattextfield.h"
-#include "ui/chat/displaypieces.h"
+#include "ui/controls/displaypieces.h"
 #include "ui/chat/chatw.h"
 #include "ui/chat/participantdot.h"
 #include "ui/controls/controlhooks.h"

@@ -1,7 +1,7 @@
 // Very long paragraphs of the chat fields shown in pieces: what is read back,
 // copied or sent is the text itself.
 #include "ui/chat/chattextfield.h"
-#include "ui/chat/displaypieces.h"
+#include "ui/controls/displaypieces.h"
 
 #include <QApplication>
 #include <QClipboard>

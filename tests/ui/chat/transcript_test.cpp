@@ -5,7 +5,7 @@
 
 #include "core/preferencekeys.h"
 #include "ui/chat/chattextfield.h"
-#include "ui/chat/displaypieces.h"
+#include "ui/controls/displaypieces.h"
 #include "ui/chat/chatentry.h"
 #include "ui/chat/transcriptrenderer.h"
 

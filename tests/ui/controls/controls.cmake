@@ -9,6 +9,7 @@ list(APPEND VL_UI_TEST_SOURCES
     controls/gallery_test.cpp
     controls/globalgraphics_test.cpp
     controls/layoutcontrols_test.cpp
+    controls/piecestextfield_test.cpp
     controls/selectalleditfield_test.cpp
     controls/vl_listbox_test.cpp
     controls/columnwidths_test.cpp

@@ -4,6 +4,7 @@
 #include "core/prompts.h"
 #include "core/xmlpreferences.h"
 #include "model/variantlistclass.h"
+#include "ui/controls/displaypieces.h"
 #include "ui/windows/msgconsolew.h"
 #include "ui/windows/multiprompter.h"
 #include "ui/windows/optionkey.h"
@@ -11,6 +12,7 @@
 #include "ui/windows/windowstestsupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -180,7 +182,37 @@ TEST_F(Console, HugeMessageIsShownWhole)
 {
     const QString huge = QStringLiteral("Error!\n\n") + QString(1024 * 1024, QLatin1Char('x'));
     Prompts::MsgBox_vl(huge);
-    EXPECT_EQ(console()->MessageEF->document()->characterCount() - 1, huge.size());
+    EXPECT_EQ(DisplayPieces::Joined(*console()->MessageEF->document())->toPlainText(), huge);
+}
+
+// A script's line or a chat line of a megabyte, with blanks and without.
+TEST_F(Console, AMegabyteMessageIsShownInPiecesCopiedWholeAndTheNextShownAlone)
+{
+    for (const QString unit : {QStringLiteral("abcdefghijklmnopqrstuvwxyz"), QStringLiteral("roll for initiative ")}) {
+        QString line;
+        while (line.size() < 1024 * 1024)
+            line += unit;
+        const QString message = QStringLiteral("Script output\n\n") + line;
+        Prompts::MsgBox_vl(message);
+        QTextEdit *field = console()->MessageEF;
+        int longest = 0;
+        for (QTextBlock b = field->document()->begin(); b.isValid(); b = b.next())
+            longest = std::max(longest, b.length() - 1);
+        EXPECT_LE(longest, DisplayPieces::kLongestPiece);
+        field->selectAll();
+        field->copy();
+        EXPECT_EQ(QApplication::clipboard()->text(), message);
+        // The body stays plain to its end, the heading bold.
+        QTextCursor cursor(field->document());
+        cursor.movePosition(QTextCursor::End);
+        EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Normal);
+        cursor.setPosition(1);
+        EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+
+        Prompts::MsgBox_vl(QStringLiteral("and one more thing"));
+        EXPECT_EQ(shown(), "and one more thing");
+        EXPECT_EQ(console()->MessageEF->document()->blockCount(), 1);
+    }
 }
 
 TEST_F(Console, ReportBeforeThePreferencesOpenAddsNoPreferencesReport)

@@ -1,10 +1,11 @@
-#include "ui/chat/displaypieces.h"
+#include "ui/controls/displaypieces.h"
 
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <vector>
 
 namespace DisplayPieces {
@@ -94,9 +95,47 @@ void Cut(QTextDocument &document, int from, int to)
     edit.endEditBlock();
 }
 
+bool ShownInPieces(const QTextEdit *field)
+{
+    return dynamic_cast<const Field *>(field) != nullptr;
+}
+
+void Put(QTextDocument &document, bool append, const std::function<void()> &put)
+{
+    const int from = append ? document.characterCount() - 1 : 0;
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
+    put();
+    Cut(document, from, document.characterCount() - 1);
+    edit.endEditBlock();
+}
+
+void Paste(QTextEdit &field, const std::function<void()> &paste)
+{
+    QTextCursor edit = field.textCursor();
+    const int from = edit.selectionStart();
+    edit.beginEditBlock();
+    paste();
+    Cut(*field.document(), from, field.textCursor().position());
+    edit.endEditBlock();
+}
+
+void InsertLineEnd(QTextEdit &field)
+{
+    QTextCursor cursor = field.textCursor();
+    QTextBlockFormat format = cursor.blockFormat();
+    format.clearProperty(kContinuesProperty);
+    cursor.insertBlock(format);
+    field.setTextCursor(cursor);
+}
+
 std::unique_ptr<QTextDocument> Joined(const QTextDocument &document)
 {
     std::unique_ptr<QTextDocument> copy(document.clone());
+    // One change: a cursor placed outside one measures its line, which lays
+    // out the whole paragraph joined so far.
+    QTextCursor edit(copy.get());
+    edit.beginEditBlock();
     // From the end, so that each join leaves the earlier blocks where they are.
     for (QTextBlock block = copy->lastBlock(); block.isValid() && block != copy->firstBlock();) {
         const QTextBlock previous = block.previous();
@@ -107,6 +146,7 @@ std::unique_ptr<QTextDocument> Joined(const QTextDocument &document)
         }
         block = previous;
     }
+    edit.endEditBlock();
     return copy;
 }
 
