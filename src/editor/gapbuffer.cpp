@@ -146,7 +146,19 @@ void GapBuffer::ensureBufferSize(int need)
     const int d = newGap - gap;
     const int oldSize = storageSize();
     const int tail = oldSize - mGapEnd;
-    if (d > 0) {
+    if (d > 0 && size_t(oldSize + d) > mStorage.capacity()) {
+        // Grown by the vector, a long script's buffer would be moved one code
+        // point at a time through the allocator: the first key typed after
+        // opening paid for it. Both sides of the gap are copied in one go.
+        CodePoints larger;
+        larger.reserve(std::max(size_t(oldSize + d), mStorage.capacity() * 2));
+        larger.resize(size_t(oldSize + d));
+        if (mGapStart > 0)
+            std::memcpy(larger.data(), mStorage.data(), size_t(mGapStart) * sizeof(char32_t));
+        if (tail > 0)
+            std::memcpy(larger.data() + mGapEnd + d, mStorage.data() + mGapEnd, size_t(tail) * sizeof(char32_t));
+        mStorage.swap(larger);
+    } else if (d > 0) {
         mStorage.resize(size_t(oldSize + d));
         std::memmove(mStorage.data() + mGapEnd + d, mStorage.data() + mGapEnd, size_t(tail) * sizeof(char32_t));
     } else {
