@@ -136,7 +136,8 @@ void BM_ScriptEditorKeystroke5000Lines(benchmark::State &state)
         pane->ScriptEF_TextChanged();
         pane->ScriptEF_SelChanged(2501, 7, 0);
         benchmark::DoNotOptimize(pane->ScriptEF_ShouldTriggerAutocomplete(QStringLiteral("a"), true));
-        // The turn of the event loop that follows the key.
+        // The turn of the event loop that follows the key, and a read of the
+        // script (a Check or a Save) that takes the whole text.
         pane->ApplyEditorChanges();
     }
     delete window;

@@ -159,7 +159,10 @@ void LineHighlighter::highlightChanged(int n)
     const TextLinePtr before = mLines->getLine(n - 1);
     const HighlightContextPtr oldEnd = line->Context;
     colour(n, line, before ? before->Context : nullptr, [this, n, line, oldEnd](const HighlightContextPtr &newEnd) {
-        if (mFolding && (line->isBlockStart || line->folded)) {
+        // An open block start needs mending only when its end is hidden, and
+        // with nothing folded nothing is: the search for the block's end
+        // would walk to the end of a long script at every key.
+        if (mFolding && (line->folded || (line->isBlockStart && mLines->invisibleLines() > 0))) {
             const TextLinePtr endLine = mLines->getLine(mLines->nextBlockEndLine(n, true));
             if (endLine
                 && ((line->folded && endLine->visible) || (!line->folded && !endLine->visible)

@@ -137,6 +137,53 @@ TEST(GapBuffer, AstralCharactersReadBackAcrossTheGapAsSurrogatePairs)
     }
 }
 
+TEST(GapBuffer, LongReadsComeBackWholeWhereverAnAstralCharacterSits)
+{
+    // Lengths around the block size of the fast narrowing; the astral
+    // character in the first block, a middle one, the last one or nowhere.
+    for (const int length : {15, 16, 17, 40, 1000}) {
+        for (const int astralAt : {-1, 0, length / 2, length - 1}) {
+            std::u32string points;
+            for (int i = 0; i < length; ++i)
+                points += i == astralAt ? char32_t(0x1F600) : char32_t(U'a' + i % 26);
+            const QString text = QString::fromUcs4(points.data(), qsizetype(points.size()));
+            for (const int gapAt : {0, 7, length / 2, length}) {
+                GapBuffer b;
+                b.setText(text);
+                b.insert(gapAt, u("#"));
+                b.remove(gapAt, 1);
+                ASSERT_EQ(b.getText(0, length), text) << length << " " << astralAt << " " << gapAt;
+                ASSERT_EQ(b.getText(1, length - 1), QString::fromUcs4(points.data() + 1, length - 1))
+                    << length << " " << astralAt << " " << gapAt;
+            }
+        }
+    }
+}
+
+TEST(GapBuffer, GrowingALongTextKeepsTheTextOnBothSidesOfTheGap)
+{
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += QChar(u'a' + i % 26);
+    text += u("😀end");
+    GapBuffer b;
+    b.setText(text);
+    // Typing at one place, then at another, then pasting a long run: the
+    // buffer grows several times.
+    QString model = text;
+    const QString longRun(5000, u'z');
+    const struct {
+        int at;
+        QString typed;
+    } edits[] = {{10000, u("x")}, {10001, u("y")}, {5, u("w")}, {19990, longRun}, {0, longRun + longRun}};
+    for (const auto &edit : edits) {
+        ASSERT_TRUE(b.insert(edit.at, edit.typed));
+        model.insert(edit.at, edit.typed);
+        ASSERT_EQ(b.Length(), model.size() - 1);
+        ASSERT_EQ(b.getText(0, b.Length()), model);
+    }
+}
+
 TEST(GapBuffer, TextWithNulReadsBackWhole)
 {
     GapBuffer b;

@@ -209,6 +209,30 @@ TEST_F(HighlighterTest, BlockStartInsideAFoldedBlockFoldsToo)
     EXPECT_TRUE(lines->getLine(1)->folded);
 }
 
+TEST_F(HighlighterTest, EditedBlockStartKeepsEveryLineShownWhetherOrNotAnotherBlockIsFolded)
+{
+    // The second block is never closed: its end is nowhere to be found.
+    load(s("Sub a\nx\nEnd\nSub b\ny\nz"));
+    const auto shown = [this] {
+        std::vector<bool> out;
+        for (int i = 0; i < lines->Count(); ++i)
+            out.push_back(lines->getLine(i)->visible && !lines->getLine(i)->folded);
+        return out;
+    };
+    edit(lines->getLine(3)->offset + 5, 0, s("b"));
+    changed->insert(3);
+    runToDone();
+    EXPECT_EQ(shown(), std::vector<bool>(6, true));
+    EXPECT_TRUE(lines->getLine(3)->isBlockStart);
+    ASSERT_EQ(lines->toggleLineFolding(0), 0);
+    edit(lines->getLine(3)->offset + 5, 1, QString());
+    changed->insert(3);
+    runToDone();
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, true, true, true}));
+    EXPECT_TRUE(lines->getLine(0)->folded);
+    EXPECT_FALSE(lines->getLine(3)->folded);
+}
+
 TEST_F(HighlighterTest, LongTextIsHighlightedInSlices)
 {
     QString text;

@@ -27,6 +27,8 @@ namespace {
 
 const QSize kDesignSize(700, 500);
 const int kLargestFontSize = 144;
+// How long typing rests before the script takes the edited text unasked.
+const int kTypingPauseMs = 400;
 
 QFont sizedSystemFont(QFontDatabase::SystemFont which, int size)
 {
@@ -80,7 +82,11 @@ ScriptEditor_Container::ScriptEditor_Container(QWidget *parent) : BaseContainerC
     mEditorChangesTimer = new QTimer(this);
     mEditorChangesTimer->setSingleShot(true);
     mEditorChangesTimer->setInterval(0);
-    connect(mEditorChangesTimer, &QTimer::timeout, this, &ScriptEditor_Container::ApplyEditorChanges);
+    connect(mEditorChangesTimer, &QTimer::timeout, this, &ScriptEditor_Container::showSelectionChange);
+    mTypingPauseTimer = new QTimer(this);
+    mTypingPauseTimer->setSingleShot(true);
+    mTypingPauseTimer->setInterval(kTypingPauseMs);
+    connect(mTypingPauseTimer, &QTimer::timeout, this, &ScriptEditor_Container::ApplyEditorChanges);
     CreateControls();
     ConnectControls();
 }

@@ -68,9 +68,11 @@ public:
     void EditFieldControls1_SymbolSelected(const DocumentSymbolPtr &symbol);
     void ErrorListLB_Change();
     // The editor raises its events once per edit, and a Replace All makes
-    // thousands: the handlers only note what changed, and this mirrors it
-    // into the script and the strip once per turn of the event loop. Whatever
-    // reads the script first calls it, so it never sees a stale text.
+    // thousands: the handlers only note what changed. The strip follows the
+    // caret once per turn of the event loop; the script takes the whole text
+    // only here, which whatever reads the script (Check, Run, Save, OK, a new
+    // set-up) calls first, and once typing pauses. Copying a long script at
+    // every key made typing lag.
     void ApplyEditorChanges();
 
     // --- Toolbar and its pop-ups -----------------------------------------------
@@ -150,8 +152,11 @@ private:
     void openHelpPage(const QString &fileName);
 
     void showSelection(int line, int column, int length);
+    // The turn of the event loop after an edit: the strip shows the caret.
+    void showSelectionChange();
 
     QTimer *mEditorChangesTimer = nullptr;
+    QTimer *mTypingPauseTimer = nullptr;
     bool mTextChanged = false;
     bool mSelectionChanged = false;
     int mSelLine = 0;

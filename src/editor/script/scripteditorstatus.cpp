@@ -1,6 +1,6 @@
 // The symbol strip kept in step with the editor: the caret text, the
-// current symbol, the symbol menu's jumps; and every edit mirrored into the
-// script document, once per turn of the event loop.
+// current symbol, the symbol menu's jumps; and the edited text handed to the
+// script document when it is read or typing pauses.
 #include "editor/script/scripteditor_container.h"
 
 #include "editor/widgets/codeeditfield.h"
@@ -45,16 +45,22 @@ void ScriptEditor_Container::ScriptEF_TextChanged()
     // Marking tells the window anew each time: once is enough.
     if (!Modified())
         setModified(true);
-    mEditorChangesTimer->start();
+    mTypingPauseTimer->start();
 }
 
-void ScriptEditor_Container::ApplyEditorChanges()
+void ScriptEditor_Container::showSelectionChange()
 {
     mEditorChangesTimer->stop();
     if (mSelectionChanged) {
         mSelectionChanged = false;
         showSelection(mSelLine, mSelColumn, mSelLength);
     }
+}
+
+void ScriptEditor_Container::ApplyEditorChanges()
+{
+    showSelectionChange();
+    mTypingPauseTimer->stop();
     if (mTextChanged) {
         mTextChanged = false;
         if (mScriptData)

@@ -4,12 +4,14 @@
 #include "scripteditortestsupport.h"
 
 #include "core/xmlpreferences.h"
+#include "editor/widgets/editfieldcontrols.h"
 #include "model/generalinfoclass.h"
 #include "model/vl_datanotifier.h"
 #include "ui/shell/menubar.h"
 #include "ui/windows/windowinfoclass.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 
 namespace {
@@ -18,6 +20,20 @@ using namespace ScriptEditorTest;
 
 class ScriptDocument : public Fixture
 {
+protected:
+    // Turns the event loop until the script holds the editor's text, or
+    // gives up after a few seconds.
+    static bool scriptCatchesUp(ScriptEditor_Container *pane)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (pane->mScriptData->mScriptText() != pane->ScriptEF->Text()) {
+            if (waited.elapsed() > 5000)
+                return false;
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        return true;
+    }
 };
 
 TEST_F(ScriptDocument, FileOpensWithItsNameAsTitleUnmarkedAndAsAMenuScript)
@@ -58,13 +74,60 @@ TEST_F(ScriptDocument, EditingMarksTheWindowModified)
     pane->ScriptEF->setFocus();
     pane->ScriptEF->HandleKeyDown(QStringLiteral("a"));
     EXPECT_TRUE(documentOf(pane)->Modified());
-    // The script takes the text at the next turn of the event loop.
-    QApplication::processEvents();
-    EXPECT_EQ(pane->mScriptData->mScriptText(), pane->ScriptEF->Text());
+    // The script takes the text once typing pauses.
+    EXPECT_TRUE(scriptCatchesUp(pane));
     // An edit that restores the text marks it all the same.
     documentOf(pane)->setModified(false);
     pane->ScriptEF->HandleKeyDown(QString(QChar(8)));
     EXPECT_TRUE(documentOf(pane)->Modified());
+}
+
+TEST_F(ScriptDocument, KeyTypedJustBeforeASaveOrCheckIsInWhatTheyRead)
+{
+    ScriptEditor_Container *pane = openScript(QStringLiteral("Dim a As Integer = 1"));
+    pane->ScriptEF->setFocus();
+    pane->ScriptEF->setSelStart(pane->ScriptEF->TextLength());
+    // Each key is followed by one turn of the event loop only: no pause.
+    for (const QString &key : {QStringLiteral("2"), QStringLiteral("3")}) {
+        pane->ScriptEF->HandleKeyDown(key);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(pane->EditFieldControls1->TextSelectionInfo(), QStringLiteral("1:22"));
+    prompts->textAnswers.push_back({QStringLiteral("Typed"), QStringLiteral("Okay")});
+    ASSERT_TRUE(documentOf(pane)->WriteFile());
+    EXPECT_TRUE(readFile(QStringLiteral("VellomarData/User_Data/Scripts/Typed.xml")).contains("Dim a As Integer = 123"));
+    EXPECT_FALSE(documentOf(pane)->Modified());
+    // A Check right after a key compiles the text with that key in it.
+    pane->ScriptEF->HandleKeyDown(QStringLiteral("x"));
+    QApplication::processEvents();
+    pane->CheckForErrors();
+    EXPECT_EQ(pane->MessageST->text(), QStringLiteral("Check Failed: There are Errors in the Script!"));
+    EXPECT_EQ(pane->mScriptData->mScriptText(), QStringLiteral("Dim a As Integer = 123x"));
+    EXPECT_TRUE(documentOf(pane)->Modified());
+    pane->ScriptEF->HandleKeyDown(QString(QChar(8)));
+    QApplication::processEvents();
+    pane->CheckForErrors();
+    EXPECT_EQ(pane->MessageST->text(), QStringLiteral("Check Passed: No Errors!"));
+    // Undo still takes back the last key, and the script follows it.
+    pane->ScriptEF->Undo();
+    EXPECT_EQ(pane->ScriptEF->Text(), QStringLiteral("Dim a As Integer = 123x"));
+    EXPECT_TRUE(scriptCatchesUp(pane));
+}
+
+TEST_F(ScriptDocument, ScriptTakesTheTypedTextOnceTypingPausesAndWhenTheWindowCloses)
+{
+    ScriptEditor_Container *pane = openScript(QStringLiteral("Print 1"));
+    const ScriptDataPtr script = pane->mScriptData;
+    pane->ScriptEF->setFocus();
+    pane->ScriptEF->setSelStart(pane->ScriptEF->TextLength());
+    pane->ScriptEF->HandleKeyDown(QStringLiteral("2"));
+    EXPECT_TRUE(scriptCatchesUp(pane));
+    EXPECT_EQ(script->mScriptText(), QStringLiteral("Print 12"));
+    // A key and at once the window closed without saving: the script object
+    // the window edited still holds the typed text.
+    pane->ScriptEF->HandleKeyDown(QStringLiteral("3"));
+    delete documentOf(pane);
+    EXPECT_EQ(script->mScriptText(), QStringLiteral("Print 123"));
 }
 
 TEST_F(ScriptDocument, UnreadableFileOpensUntitledAndASaveNeverOverwritesIt)
