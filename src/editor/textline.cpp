@@ -229,8 +229,9 @@ void TextLine::carryWidths(const GapBuffer &buffer, Colouring &colouring, size_t
                            bool lineEndAsSpace)
 {
     // Segments over the same characters as before keep their widths, piece
-    // by piece, and with a measure the others are measured; while every
-    // segment has a width in one font, the ends of the widths come along.
+    // by piece (with a measure, only widths in its font), and with a measure
+    // the others are measured; while every segment has a width in one font,
+    // the ends of the widths come along.
     const QString font = measure ? measure->fontName() : QString();
     const int size = measure ? measure->fontSize() : 0;
     if (measure) {
@@ -246,7 +247,8 @@ void TextLine::carryWidths(const GapBuffer &buffer, Colouring &colouring, size_t
         const TextSegment *was = j < mWords.size() ? &mWords[j] : nullptr;
         double w = -1;
         if (was && was->offset == made.offset && was->length() == made.length() && was->Type == made.Type
-            && was->bold == made.bold && was->italic == made.italic && was->width >= 0) {
+            && was->bold == made.bold && was->italic == made.italic && was->width >= 0
+            && (!measure || (was->lastSize == size && was->lastFont == font))) {
             made.width = was->width;
             made.lastFont = was->lastFont;
             made.lastSize = was->lastSize;
