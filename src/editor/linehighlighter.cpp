@@ -76,7 +76,10 @@ void LineHighlighter::runSlice()
 bool LineHighlighter::step()
 {
     if (!mDiscarded.empty()) {
-        mDiscarded = {};
+        // From the back, so that nothing moves; the storage goes with the last part.
+        mDiscarded.resize(mDiscarded.size() - std::min(mDiscarded.size(), kDiscardedPerStep));
+        if (mDiscarded.empty())
+            mDiscarded = {};
         return true;
     }
     if (mPending) {
@@ -108,9 +111,6 @@ void LineHighlighter::colour(int n, const TextLinePtr &line, const HighlightCont
     pending.line = n;
     pending.textLine = line;
     pending.colouring.context = start;
-    // Room for about as many segments as the line had: growing the list by
-    // doubling moved every segment made so far within one slice.
-    pending.colouring.words.reserve(std::max(line->words().size() + 64, size_t(line->length() / 8)));
     pending.then = std::move(then);
     mPending = std::move(pending);
 }
@@ -127,7 +127,10 @@ void LineHighlighter::pieceStep()
         return;
     }
     if (!pending.colouring.done) {
-        pending.textLine->HighlightPiece(definition.get(), *mBuffer, pending.colouring, kPieceLength);
+        const std::shared_ptr<HighlighterOwner> owner = mOwner.lock();
+        TextMeasure *measure = owner ? owner->textMeasure() : nullptr;
+        pending.textLine->HighlightPiece(definition.get(), *mBuffer, pending.colouring, kPieceLength, measure,
+                                         measure && owner->showsLineEnds());
         return;
     }
     // Taking the segments opens a slice of its own and ends it, since the

@@ -16,6 +16,7 @@
 
 class GapBuffer;
 class LineManager;
+class TextMeasure;
 
 // What the highlighter asks of its field, which it holds weakly.
 class HighlighterOwner
@@ -26,6 +27,12 @@ public:
     virtual void InvalidateLine(int index) = 0;
     // Told at the end of every slice, so the rows marked in it can be shown.
     virtual void SliceDone() {}
+    // What the field measures its text with, and whether it shows line ends
+    // as characters: a long line coloured in pieces is measured piece by
+    // piece, so that showing it after costs no pass over the whole line.
+    // Null for a field that does not show its text.
+    virtual TextMeasure *textMeasure() { return nullptr; }
+    virtual bool showsLineEnds() const { return false; }
 };
 
 using ChangedLines = std::set<int>;
@@ -59,6 +66,9 @@ private:
     enum class Walk { None, Forward, Backward };
     // Lines longer than this are coloured a piece per step.
     static constexpr int kPieceLength = 2048;
+    // The old segments of a long line let go per step: about what a piece
+    // makes.
+    static constexpr size_t kDiscardedPerStep = 4096;
 
     // A long line being coloured piece by piece, and what follows its end.
     struct Pending {
@@ -94,7 +104,8 @@ private:
     HighlightContextPtr mCarried;
     HighlightContextPtr mOldEnd;
     std::optional<Pending> mPending;
-    // The segments a long line had before its colouring, let go in a step.
+    // The segments a long line had before its colouring, let go a part per
+    // step: freeing them at once took longer than a slice.
     std::vector<TextSegment> mDiscarded;
     int mStepsInSlice = 0;
     bool mEndSlice = false;

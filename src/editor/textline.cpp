@@ -137,7 +137,7 @@ HighlightContextPtr TextLine::Highlight(const HighlightDefinition *definition, c
 }
 
 bool TextLine::HighlightPiece(const HighlightDefinition *definition, const GapBuffer &buffer, Colouring &colouring,
-                              int pieceLength)
+                              int pieceLength, TextMeasure *measure, bool lineEndAsSpace)
 {
     const int start = colouring.position;
     const int rest = length() - start;
@@ -186,7 +186,11 @@ bool TextLine::HighlightPiece(const HighlightDefinition *definition, const GapBu
             left.setLength(left.length() + right.length());
             left.width = -1;
             colouring.words.erase(colouring.words.begin() + std::ptrdiff_t(before));
-            colouring.endsWhole = false;
+            // The joined segment's width is taken again.
+            if (colouring.ends.size() == before) {
+                colouring.ends.pop_back();
+                colouring.endsTotal = colouring.ends.empty() ? 0 : colouring.ends.back();
+            }
             carryFrom = before - 1;
         }
     }
@@ -204,17 +208,36 @@ bool TextLine::HighlightPiece(const HighlightDefinition *definition, const GapBu
             colouring.symbols->setValue(found->key(k), value);
         }
     }
-    carryWidths(colouring, carryFrom);
+    carryWidths(buffer, colouring, carryFrom, measure, lineEndAsSpace);
+    // Room for the rest of the line at the rate of segments seen so far:
+    // growing the lists later moves every segment made, in one step.
+    if (!last && next > 0) {
+        const double rate = double(colouring.words.size()) / double(next);
+        const size_t want = size_t(rate * 1.25 * double(length())) + 64;
+        if (colouring.words.capacity() < want)
+            colouring.words.reserve(want);
+        if (colouring.endsWhole && colouring.ends.capacity() < want)
+            colouring.ends.reserve(want);
+    }
     colouring.position = next;
     colouring.context = open;
     colouring.done = last;
     return last;
 }
 
-void TextLine::carryWidths(Colouring &colouring, size_t from)
+void TextLine::carryWidths(const GapBuffer &buffer, Colouring &colouring, size_t from, TextMeasure *measure,
+                           bool lineEndAsSpace)
 {
     // Segments over the same characters as before keep their widths, piece
-    // by piece; when all do, the ends of the widths come along too.
+    // by piece (with a measure, only widths in its font), and with a measure
+    // the others are measured; while every segment has a width in one font,
+    // the ends of the widths come along.
+    const QString font = measure ? measure->fontName() : QString();
+    const int size = measure ? measure->fontSize() : 0;
+    if (measure) {
+        colouring.measured = true;
+        colouring.lineEndAsSpace = lineEndAsSpace;
+    }
     size_t &j = colouring.carried;
     for (size_t k = from; k < colouring.words.size(); ++k) {
         TextSegment &made = colouring.words[k];
@@ -222,17 +245,26 @@ void TextLine::carryWidths(Colouring &colouring, size_t from)
         while (j < mWords.size() && mWords[j].offset < made.offset)
             ++j;
         const TextSegment *was = j < mWords.size() ? &mWords[j] : nullptr;
+        double w = -1;
         if (was && was->offset == made.offset && was->length() == made.length() && was->Type == made.Type
-            && was->bold == made.bold && was->italic == made.italic && was->width >= 0) {
+            && was->bold == made.bold && was->italic == made.italic && was->width >= 0
+            && (!measure || (was->lastSize == size && was->lastFont == font))) {
             made.width = was->width;
             made.lastFont = was->lastFont;
             made.lastSize = was->lastSize;
+            w = made.width;
+        } else if (measure && colouring.endsWhole) {
+            w = wholeWidth(buffer, *measure, made, lineEndAsSpace, font, size);
+        }
+        if (w >= 0 && colouring.endsWhole) {
+            const QString &wFont = made.width >= 0 ? made.lastFont : font;
+            const int wSize = made.width >= 0 ? made.lastSize : size;
             if (colouring.ends.empty()) {
-                colouring.endsFont = made.lastFont;
-                colouring.endsSize = made.lastSize;
+                colouring.endsFont = wFont;
+                colouring.endsSize = wSize;
             }
-            if (colouring.endsWhole && made.lastSize == colouring.endsSize && made.lastFont == colouring.endsFont) {
-                colouring.endsTotal += made.width;
+            if (wSize == colouring.endsSize && wFont == colouring.endsFont) {
+                colouring.endsTotal += w;
                 colouring.ends.push_back(colouring.endsTotal);
                 continue;
             }
@@ -249,7 +281,8 @@ void TextLine::AdoptColouring(const HighlightDefinition *definition, const GapBu
         ends = std::make_unique<SegmentEnds>();
         ends->font = colouring.endsFont;
         ends->size = colouring.endsSize;
-        ends->lineEndAsSpace = mSegmentEnds && mSegmentEnds->lineEndAsSpace;
+        ends->lineEndAsSpace = colouring.measured ? colouring.lineEndAsSpace
+                                                  : mSegmentEnds && mSegmentEnds->lineEndAsSpace;
         ends->ends = std::move(colouring.ends);
     }
     // The old segments go back with the state, to be let go apart: freeing

@@ -55,13 +55,18 @@ public:
         int endsSize = 0;
         bool endsWhole = true;
         bool anyBackground = false;
+        // Set when a piece measured its segments: how the line end counted.
+        bool measured = false;
+        bool lineEndAsSpace = false;
     };
     // Colours about pieceLength characters from colouring.position on;
     // true when the last piece is done. The piece reads on past its length
     // but leaves every token that starts there to the next one, so the
-    // tokens it takes are whole.
+    // tokens it takes are whole. With a measure, the segments whose widths
+    // do not carry over are measured with the piece, so that showing the
+    // finished line costs no pass over all of it.
     bool HighlightPiece(const HighlightDefinition *definition, const GapBuffer &buffer, Colouring &colouring,
-                        int pieceLength);
+                        int pieceLength, TextMeasure *measure = nullptr, bool lineEndAsSpace = false);
     // Takes the segments of a finished colouring, with the context, markers
     // and symbols, as Highlight sets them; the old segments are left in
     // colouring.words.
@@ -130,8 +135,9 @@ private:
     // setting changed since its last paint.
     double measureSegment(TextSegment &segment, const QString &measured, LineCanvas &g, bool showInvisibles) const;
     // Gives the segments made from from on the widths of the old segments
-    // over the same characters.
-    void carryWidths(Colouring &colouring, size_t from);
+    // over the same characters, measuring the others when given a measure.
+    void carryWidths(const GapBuffer &buffer, Colouring &colouring, size_t from, TextMeasure *measure,
+                     bool lineEndAsSpace);
     // The width of the first n characters of a text segment.
     double prefixWidth(const GapBuffer &buffer, TextMeasure &g, const TextSegment &segment, int n, bool bold,
                        bool italic);

@@ -181,6 +181,62 @@ TEST(LongLine, ALongLineIsColouredInPiecesAsInOneGo)
     MessageCenter::resetForTests();
 }
 
+// A field that shows its text: the highlighter measures with its canvas.
+class ShowingField : public QuietField
+{
+public:
+    TextMeasure *textMeasure() override { return &canvas; }
+    RecordingCanvas canvas;
+};
+
+TEST(LongLine, ALongLineColouredInPiecesIsShownWithoutMeasuringItAgain)
+{
+    MessageCenter::resetForTests();
+    const HighlightDefinitionPtr def = shippedSyntax();
+    const QString text = longScriptLine(60000);
+    LongText whole(text);
+    whole.line()->Highlight(def.get(), *whole.buffer, nullptr, Color());
+    // Also shown first in another font, whose widths must not mix with those
+    // of the font it is shown in after.
+    for (const bool shownBefore : {false, true}) {
+        SCOPED_TRACE(shownBefore);
+        LongText pieces(text);
+        if (shownBefore) {
+            RecordingCanvas other;
+            other.font = s("Serif");
+            pieces.line()->Paint(*pieces.buffer, other, 0, 20, Color(), Color(), false, true);
+        }
+        auto field = std::make_shared<ShowingField>();
+        auto changed = std::make_shared<ChangedLines>();
+        changed->insert(0);
+        const auto highlighter = LineHighlighter::create(field, def, changed, pieces.buffer, pieces.lines);
+        highlighter->setSliceBudget(100);
+        for (int slices = 0; highlighter->isRunning() && slices < 100000; ++slices)
+            highlighter->runSlice();
+        ASSERT_FALSE(highlighter->isRunning());
+        ASSERT_EQ(segmentList(*pieces.line()), segmentList(*whole.line()));
+        // Shown at its start and far inside: the same text at the same
+        // places and the same width as the line coloured in one go, with
+        // only the segments in view measured.
+        for (const double x : {0.0, -300000.0}) {
+            SCOPED_TRACE(x);
+            RecordingCanvas want;
+            whole.line()->Paint(*whole.buffer, want, x, 20, Color(), Color(), false, true);
+            RecordingCanvas got;
+            pieces.line()->Paint(*pieces.buffer, got, x, 20, Color(), Color(), false, true);
+            ASSERT_FALSE(got.drawn.empty());
+            EXPECT_EQ(got.texts(), want.texts());
+            EXPECT_EQ(got.drawn.front().x, want.drawn.front().x);
+            EXPECT_EQ(pieces.line()->TotalWidth(), whole.line()->TotalWidth());
+            EXPECT_LT(got.measured, 2000);
+        }
+        for (const int column : {0, 777, 30001, int(text.size())})
+            EXPECT_EQ(pieces.line()->TextWidth(*pieces.buffer, field->canvas, false, column),
+                      whole.line()->TextWidth(*whole.buffer, field->canvas, false, column));
+    }
+    MessageCenter::resetForTests();
+}
+
 TEST(LongLine, SymbolsOfALongLineKeepTheirOffsets)
 {
     const HighlightDefinitionPtr def = shippedSyntax();

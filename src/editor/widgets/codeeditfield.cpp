@@ -31,6 +31,8 @@ public:
     bool EnableLineFoldings() const override { return mField->EnableLineFoldings(); }
     void InvalidateLine(int index) override { mField->InvalidateLine(index); }
     void SliceDone() override { mField->sliceDone(); }
+    TextMeasure *textMeasure() override { return &mField->tmpPicture(); }
+    bool showsLineEnds() const override { return mField->DisplayInvisibleCharacters(); }
     void Insert(int offset, const QString &text) override { mField->Insert(offset, text); }
     void Remove(int offset, int length, bool moveCaretBack) override { mField->Remove(offset, length, moveCaretBack); }
     void Replace(int offset, int length, const QString &text, int eventID) override
