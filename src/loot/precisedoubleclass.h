@@ -66,7 +66,13 @@ protected:
     void setMDecimalPlaces(qint32 places);
     // A read value of the wrong kind takes its value of construction.
     void FromXML_Post() override;
+    // The bag of a number that so far kept its two values aside.
+    DictionaryPtr MakeBag() const override;
 
 private:
     bool pOverflowed = false;
+    // A loot computes thousands of numbers that are never written, copied
+    // or listed: until someone reaches for the bag, the number lives here.
+    qint64 pValue = 0;
+    qint32 pPlaces = 0;
 };
