@@ -197,9 +197,12 @@ int PreciseDoubleClass::Sign() const
 
 QString PreciseDoubleClass::ToString() const { return ToString_SpecificPlaces(std::max(0, mDecimalPlaces())); }
 
-QString PreciseDoubleClass::ToString_SpecificPlaces(qint32 places) const
+QString PreciseDoubleClass::ToString_SpecificPlaces(qint32 places) const { return textAt(places, nullptr); }
+
+QString PreciseDoubleClass::ToString_SpecificPlaces(qint32 places, const QString &unit) const { return textAt(places, &unit); }
+
+QString PreciseDoubleClass::textAt(qint32 places, const QString *unit) const
 {
     const Wide scaled = Rescale(mValue(), mDecimalPlaces(), std::max(0, places));
-    const qint64 value = Narrow(scaled);
-    return DecimalText(value, std::max(0, places));
+    return DecimalText(Narrow(scaled), std::max(0, places), unit);
 }

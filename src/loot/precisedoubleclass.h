@@ -51,6 +51,8 @@ public:
 
     QString ToString() const;
     QString ToString_SpecificPlaces(qint32 places) const;
+    // The same text followed by a blank and unit, made at once.
+    QString ToString_SpecificPlaces(qint32 places, const QString &unit) const;
     // 1, 0 or -1; equal worths at different places compare equal.
     int Compare(const PreciseDoubleClass &other) const;
     int Sign() const;
@@ -70,6 +72,8 @@ protected:
     DictionaryPtr MakeBag() const override;
 
 private:
+    QString textAt(qint32 places, const QString *unit) const;
+
     bool pOverflowed = false;
     // A loot computes thousands of numbers that are never written, copied
     // or listed: until someone reaches for the bag, the number lives here.
