@@ -86,13 +86,6 @@ void PreciseDoubleClass::FromXML_Post()
         LootReadDamage::Note();
         SetValue(kPlaces, qint32(0));
     }
-    // A bag of just the two values goes back aside; one with more (from a
-    // later version of the program) stays, so nothing read is lost.
-    if (properties->count() == 2) {
-        pPlaces = mDecimalPlaces();
-        pValue = mValue();
-        properties.leaveUnmade(this);
-    }
 }
 
 PreciseDoublePtr PreciseDoubleClass::Clone() const
