@@ -68,7 +68,7 @@ qint64 Abs64(qint64 n) { return n < 0 ? -n : n; }
 
 QString FormatPrice(const PreciseDoubleClass &amount, const LootGlobalsClass &settings)
 {
-    return amount.ToString_SpecificPlaces(2) + u' ' + settings.mMonetaryUnit();
+    return amount.ToString_SpecificPlaces(2, settings.mMonetaryUnit());
 }
 
 PreciseDoublePtr PartyAmount(const PreciseDoubleClass &total, const LootGlobalsClass &settings)

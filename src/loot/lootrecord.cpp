@@ -84,14 +84,6 @@ bool LootRecord::holds(const QString &key, Variant::Type type) const
     return properties->valueRef(key).type() == type;
 }
 
-void LootRecord::keepKind(const QString &key, bool fits, const std::function<Variant()> &made)
-{
-    if (fits)
-        return;
-    noteDamage();
-    SetValue(key, made());
-}
-
 void LootRecord::noteDamage() { LootReadDamage::Note(); }
 
 namespace LootReadDamage {

@@ -5,7 +5,6 @@
 // the wrong kind takes the record's value of construction.
 #include "model/basexmlobj.h"
 
-#include <functional>
 
 class LootRecord : public BaseXMLObj
 {
@@ -60,7 +59,16 @@ protected:
         return objectOf<T>(key) != nullptr;
     }
     // When fits is False the key takes made() and the damage is counted.
-    void keepKind(const QString &key, bool fits, const std::function<Variant()> &made);
+    // (A template: thousands of records are checked on reading, and a value
+    // that fits makes no callable.)
+    template<class Made>
+    void keepKind(const QString &key, bool fits, const Made &made)
+    {
+        if (fits)
+            return;
+        noteDamage();
+        SetValue(key, Variant(made()));
+    }
     // Counts the elements of a list that are not of class T.
     template<class T>
     void countStrangers(const VariantListPtr &list)

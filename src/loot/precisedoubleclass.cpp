@@ -21,10 +21,19 @@ PreciseDoublePtr result(Wide wide, qint64 places, bool flagged)
 
 } // namespace
 
-PreciseDoubleClass::PreciseDoubleClass(const Variant &parent, qint32 places, qint64 value) : LootRecord(parent)
+PreciseDoubleClass::PreciseDoubleClass(const Variant &parent, qint32 places, qint64 value)
+    : LootRecord(parent, BagMadeLater{}), pValue(value), pPlaces(places)
+{
+    properties.leaveUnmade(this);
+}
+
+DictionaryPtr PreciseDoubleClass::MakeBag() const
 {
     static const Dictionary prototype = MakePrototype({{kPlaces, qint32(0)}, {kValue, qint64(0)}});
-    StartFrom(prototype, {{0, places}, {1, value}});
+    auto bag = std::make_shared<Dictionary>();
+    Dictionary::Fresh values[] = {{0, pPlaces}, {1, pValue}};
+    bag->assignFrom(prototype, values);
+    return bag;
 }
 
 PreciseDoublePtr PreciseDoubleClass::New(qint32 places, qint64 value, const Variant &parent)
@@ -34,19 +43,35 @@ PreciseDoublePtr PreciseDoubleClass::New(qint32 places, qint64 value, const Vari
 
 qint64 PreciseDoubleClass::mValue() const
 {
+    if (properties.unmade())
+        return pValue;
     const Variant &v = properties->valueRef(kValue);
     return v.type() == Variant::TypeInt64 || v.type() == Variant::TypeInteger ? v.toInt64() : 0;
 }
 
 qint32 PreciseDoubleClass::mDecimalPlaces() const
 {
+    if (properties.unmade())
+        return pPlaces;
     const Variant &v = properties->valueRef(kPlaces);
     return v.type() == Variant::TypeInteger ? v.toInteger() : 0;
 }
 
-void PreciseDoubleClass::setMValue(qint64 value) { SetValue(kValue, value); }
+void PreciseDoubleClass::setMValue(qint64 value)
+{
+    if (properties.unmade())
+        pValue = value;
+    else
+        SetValue(kValue, value);
+}
 
-void PreciseDoubleClass::setMDecimalPlaces(qint32 places) { SetValue(kPlaces, places); }
+void PreciseDoubleClass::setMDecimalPlaces(qint32 places)
+{
+    if (properties.unmade())
+        pPlaces = places;
+    else
+        SetValue(kPlaces, places);
+}
 
 void PreciseDoubleClass::FromXML_Post()
 {
@@ -145,8 +170,8 @@ void PreciseDoubleClass::ResizeDecimalPlaces(qint32 places)
 {
     const Wide scaled = Rescale(mValue(), mDecimalPlaces(), places);
     pOverflowed = pOverflowed || scaled.over || !FitsInt64(scaled.v);
-    SetValue(kPlaces, places);
-    SetValue(kValue, Narrow(scaled));
+    setMDecimalPlaces(places);
+    setMValue(Narrow(scaled));
 }
 
 int PreciseDoubleClass::Compare(const PreciseDoubleClass &other) const
@@ -165,9 +190,12 @@ int PreciseDoubleClass::Sign() const
 
 QString PreciseDoubleClass::ToString() const { return ToString_SpecificPlaces(std::max(0, mDecimalPlaces())); }
 
-QString PreciseDoubleClass::ToString_SpecificPlaces(qint32 places) const
+QString PreciseDoubleClass::ToString_SpecificPlaces(qint32 places) const { return textAt(places, nullptr); }
+
+QString PreciseDoubleClass::ToString_SpecificPlaces(qint32 places, const QString &unit) const { return textAt(places, &unit); }
+
+QString PreciseDoubleClass::textAt(qint32 places, const QString *unit) const
 {
     const Wide scaled = Rescale(mValue(), mDecimalPlaces(), std::max(0, places));
-    const qint64 value = Narrow(scaled);
-    return DecimalText(value, std::max(0, places));
+    return DecimalText(Narrow(scaled), std::max(0, places), unit);
 }

@@ -51,6 +51,8 @@ public:
 
     QString ToString() const;
     QString ToString_SpecificPlaces(qint32 places) const;
+    // The same text followed by a blank and unit, made at once.
+    QString ToString_SpecificPlaces(qint32 places, const QString &unit) const;
     // 1, 0 or -1; equal worths at different places compare equal.
     int Compare(const PreciseDoubleClass &other) const;
     int Sign() const;
@@ -66,7 +68,15 @@ protected:
     void setMDecimalPlaces(qint32 places);
     // A read value of the wrong kind takes its value of construction.
     void FromXML_Post() override;
+    // The bag of a number that so far kept its two values aside.
+    DictionaryPtr MakeBag() const override;
 
 private:
+    QString textAt(qint32 places, const QString *unit) const;
+
     bool pOverflowed = false;
+    // A loot computes thousands of numbers that are never written, copied
+    // or listed: until someone reaches for the bag, the number lives here.
+    qint64 pValue = 0;
+    qint32 pPlaces = 0;
 };

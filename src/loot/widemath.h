@@ -4,6 +4,7 @@
 // narrowing to 64 bits can meet the bound, where it stops and is flagged.
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <limits>
 
 namespace WideMath {
@@ -92,7 +93,8 @@ inline Wide ShiftedQuotient(qint64 a, qint64 b, qint64 shift)
 
 // The plain decimal text of value at places (0 or more): no grouping, "."
 // as the point, exactly places digits behind it.
-inline QString DecimalText(qint64 value, qint32 places)
+// With a unit, the text is followed by a blank and the unit (a price).
+inline QString DecimalText(qint64 value, qint32 places, const QString *unit = nullptr)
 {
     // Written from the right into a text of the final length: a list of
     // thousands of amounts is formatted with one allocation each.
@@ -102,8 +104,13 @@ inline QString DecimalText(qint64 value, qint32 places)
     for (qulonglong rest = magnitude / 10; rest > 0; rest /= 10)
         ++digits;
     const qsizetype shown = places > 0 ? std::max<qsizetype>(digits, qsizetype(places) + 1) : digits;
-    QString text(shown + (places > 0 ? 1 : 0) + (negative ? 1 : 0), Qt::Uninitialized);
-    QChar *out = text.data() + text.size();
+    const qsizetype number = shown + (places > 0 ? 1 : 0) + (negative ? 1 : 0);
+    QString text(number + (unit ? 1 + unit->size() : 0), Qt::Uninitialized);
+    if (unit) {
+        text[number] = u' ';
+        std::copy(unit->cbegin(), unit->cend(), text.begin() + number + 1);
+    }
+    QChar *out = text.data() + number;
     for (qsizetype i = 0; i < shown; ++i) {
         if (places > 0 && i == places)
             *--out = u'.';

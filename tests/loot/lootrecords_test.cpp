@@ -90,6 +90,8 @@ TEST_F(LootRecordsTest, FormatPriceAndPartyAmount)
     EXPECT_EQ(LootModule::FormatPrice(*money("-0.05"), *settings), "-0.05 gp");
     settings->setMMonetaryUnit(QString());
     EXPECT_EQ(LootModule::FormatPrice(*money("3"), *settings), "3.00 ");
+    settings->setMMonetaryUnit(QStringLiteral("gold crowns of Ärn"));
+    EXPECT_EQ(LootModule::FormatPrice(*money("-1234567.8"), *settings), QStringLiteral("-1234567.80 gold crowns of Ärn"));
 
     const std::vector<std::pair<QString, QString>> shares = {
         {"5%", "6.17"}, {"10", "10"}, {"12.5", "12.5"}, {"", "0"}, {"-5%", "-6.17"},

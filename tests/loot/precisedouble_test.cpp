@@ -226,4 +226,38 @@ TEST_F(PreciseDoubleTest, WrittenAndReadBackKeepsValueAndPlaces)
     EXPECT_TRUE(n->ToXMLString().contains("<Value Type=\"Long\">-123456789012345</Value>"));
 }
 
+TEST_F(PreciseDoubleTest, NumberSeenThroughItsPropertiesIsTheSameNumber)
+{
+    // A computed number shows its value and places as properties, in order.
+    const auto product = num(1250, 2)->MultiplyByInteger(3, 2);
+    EXPECT_EQ(product->Value(QStringLiteral("Value")).toInt64(), 3750);
+    EXPECT_EQ(product->Value(QStringLiteral("DecimalPlaces")).toInteger(), 2);
+    EXPECT_EQ(product->Keys()->ListData.at(0).toString(), QStringLiteral("DecimalPlaces"));
+    EXPECT_EQ(product->Keys()->ListData.at(1).toString(), QStringLiteral("Value"));
+    // A property set by name is what the number then computes with.
+    product->SetValue(QStringLiteral("Value"), qint64(5));
+    EXPECT_EQ(product->ToString(), QStringLiteral("0.05"));
+    product->ResizeDecimalPlaces(0);
+    EXPECT_EQ(product->Value(QStringLiteral("DecimalPlaces")).toInteger(), 0);
+    EXPECT_EQ(product->ToString(), QStringLiteral("0"));
+    // Equal numbers compare equal as data objects, however they were made.
+    const auto read = PreciseDoubleClass::New(0, 0);
+    ASSERT_TRUE(read->FromXMLString(num(3750, 2)->ToXMLString()));
+    EXPECT_TRUE(read->Equals_BaseXMLObj(*num(3750, 2)));
+    EXPECT_FALSE(read->Equals_BaseXMLObj(*num(3751, 2)));
+    EXPECT_FALSE(read->Equals_BaseXMLObj(*num(3750, 3)));
+    EXPECT_EQ(read->ToString(), QStringLiteral("37.50"));
+}
+
+TEST_F(PreciseDoubleTest, ReadNumberKeepsAPropertyItDoesNotKnow)
+{
+    const QString text = num(1250, 2)->ToXMLString().replace(
+        QStringLiteral("</Value>"), QStringLiteral("</Value><Note Type=\"String\">kept</Note>"));
+    const auto read = PreciseDoubleClass::New(0, 0);
+    ASSERT_TRUE(read->FromXMLString(text));
+    EXPECT_EQ(read->ToString(), QStringLiteral("12.50"));
+    EXPECT_EQ(read->Value(QStringLiteral("Note")).toString(), QStringLiteral("kept"));
+    EXPECT_TRUE(read->ToXMLString().contains(QStringLiteral("kept")));
+}
+
 } // namespace

@@ -182,7 +182,7 @@ void LootEditor_Container::LoadFields()
         tags.append(Variant(item));
     }
     ItemsLB->AddRows(rows, tags);
-    fitColumnsToText(ItemsLB, {0, 2, 3});
+    fitColumnsToText(ItemsLB, {0, 2, 3}, rows);
     ItemsLB->setUpdatesEnabled(true);
     PortionsLB->DeleteAllRows();
     for (const LootPlayerPtr &member : mLoot->Members()) {

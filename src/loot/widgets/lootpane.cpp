@@ -176,7 +176,14 @@ QString LootPane::WidenColumnWidths(const QString &widths, const QHash<int, int>
     return items.join(u',');
 }
 
-void LootPane::fitColumnsToText(VL_ListBox *box, const QList<int> &columns)
+void LootPane::fitColumnsToText(VL_ListBox *box, const QList<int> &columns) { fitColumns(box, columns, nullptr); }
+
+void LootPane::fitColumnsToText(VL_ListBox *box, const QList<int> &columns, const QList<QStringList> &rows)
+{
+    fitColumns(box, columns, rows.size() == box->ListCount() ? &rows : nullptr);
+}
+
+void LootPane::fitColumns(VL_ListBox *box, const QList<int> &columns, const QList<QStringList> *rows)
 {
     const QString design = mDesignWidths.value(box);
     if (design.isEmpty())
@@ -194,7 +201,7 @@ void LootPane::fitColumnsToText(VL_ListBox *box, const QList<int> &columns)
         QStringList longest;
         qsizetype length = 0;
         for (int row = 0; row < box->ListCount(); ++row) {
-            const QString text = box->Cell(row, column);
+            const QString text = rows ? rows->at(row).value(column) : box->Cell(row, column);
             if (text.size() > length) {
                 length = text.size();
                 longest = {text};

@@ -55,6 +55,9 @@ protected:
     // text, so that amounts show whole instead of cut short; narrower texts
     // keep the design widths.
     void fitColumnsToText(VL_ListBox *box, const QList<int> &columns);
+    // The same for a list just filled with rows: their texts are measured
+    // without reading every cell back from the list.
+    void fitColumnsToText(VL_ListBox *box, const QList<int> &columns, const QList<QStringList> &rows);
 
     // Moves a placed control to another design rectangle (same locks).
     void redesign(QWidget *control, const QRect &design);
@@ -81,6 +84,7 @@ protected:
 
 private:
     void lock(QWidget *control, const QRect &design, int locks);
+    void fitColumns(VL_ListBox *box, const QList<int> &columns, const QList<QStringList> *rows);
 
     struct Placed {
         QWidget *control;
