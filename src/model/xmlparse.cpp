@@ -9,6 +9,7 @@
 #include "model/xmlchildren.h"
 #include "model/xmldocuments.h"
 #include "model/xmlnodetree_p.h"
+#include "model/xmlquickcheck_p.h"
 #include "model/xmlreaders_p.h"
 #include "model/xmlstream_p.h"
 
@@ -527,8 +528,9 @@ bool DocumentStream::open(const QByteArray &xml, XmlParseError *error)
     mStarted = 0;
     // A plain document (what this program writes) is read by the quick
     // reader; anything it does not take is checked by QXmlStreamReader.
-    bool plain = false;
-    {
+    // The markup this program writes is told by one quick scan.
+    bool plain = QuickCheckPlain(QByteArrayView(xml), mValueChildren);
+    if (!plain) {
         // Only the element names count here: the texts are made on the second reading.
         PlainXmlReader reader{QByteArrayView(xml), {.checkOnly = true}};
         CountTarget counter(mValueChildren);
