@@ -130,7 +130,7 @@ bool PlainXmlReader::sharedText(SharedTexts &texts, QString &out, const char *fr
     if (to - from > SharedTexts::kLongest)
         return false;
     bool blank = true;
-    if (!plainBytes(from, to, blank))
+    if (!mOptions.scanned && !plainBytes(from, to, blank))
         return false;
     // A check needs no more of a text than whether it is white space.
     static const QString kStandIn = QStringLiteral("x");
@@ -269,7 +269,9 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
             mAttributes.emplace_back();
         Attribute &attribute = mAttributes[count++];
         attribute.name = nameText(attributeName);
-        if (!sharedText(mShared.values, attribute.text, mPos, valueEnd)) {
+        if (mOptions.scanned && valueEnd - mPos > SharedTexts::kLongest) {
+            attribute.text = QString(QLatin1StringView(mPos, valueEnd - mPos));
+        } else if (!sharedText(mShared.values, attribute.text, mPos, valueEnd)) {
             attribute.text = QString();
             if (!appendText(attribute.text, mPos, valueEnd, true))
                 return fail();
@@ -390,7 +392,9 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
             mText.truncate(0); // keeps the buffer
         else
             mText = QString();
-        if (!appendText(mText, mPos, end, false))
+        if (mOptions.scanned)
+            mText.append(QLatin1StringView(mPos, end - mPos));
+        else if (!appendText(mText, mPos, end, false))
             return fail();
     }
     mPos = end;

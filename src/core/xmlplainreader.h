@@ -41,6 +41,10 @@ struct PlainReadOptions {
     // attributes come without their names and values. What the document
     // holds is refused or accepted all the same.
     bool checkOnly = false;
+    // The document passed a quick scan of its own already: its texts and
+    // attribute values are ASCII without entities, control characters
+    // other than tabs and line ends, or markup, and are taken as they stand.
+    bool scanned = false;
 };
 
 class PlainXmlReader

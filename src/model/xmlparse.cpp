@@ -497,10 +497,10 @@ QByteArray withoutLayout(const QByteArray &xml)
 
 // The second reading of a checked document, by the reader that checked it.
 struct DocumentStream::Pump {
-    Pump(const QByteArray &xml, bool plain) : buffer(const_cast<QByteArray *>(&xml))
+    Pump(const QByteArray &xml, bool plain, bool scanned) : buffer(const_cast<QByteArray *>(&xml))
     {
         if (plain) {
-            plainReader.emplace(QByteArrayView(xml));
+            plainReader.emplace(QByteArrayView(xml), XmlPlain::PlainReadOptions{.scanned = scanned});
             plainBuilder.emplace(target, *plainReader);
             return;
         }
@@ -529,7 +529,8 @@ bool DocumentStream::open(const QByteArray &xml, XmlParseError *error)
     // A plain document (what this program writes) is read by the quick
     // reader; anything it does not take is checked by QXmlStreamReader.
     // The markup this program writes is told by one quick scan.
-    bool plain = QuickCheckPlain(QByteArrayView(xml), mValueChildren);
+    const bool scanned = QuickCheckPlain(QByteArrayView(xml), mValueChildren);
+    bool plain = scanned;
     if (!plain) {
         // Only the element names count here: the texts are made on the second reading.
         PlainXmlReader reader{QByteArrayView(xml), {.checkOnly = true}};
@@ -559,7 +560,7 @@ bool DocumentStream::open(const QByteArray &xml, XmlParseError *error)
     }
     mValueChildren.shrink_to_fit();
     mXml = bytes;
-    mPump = std::make_unique<Pump>(mXml, plain);
+    mPump = std::make_unique<Pump>(mXml, plain, scanned);
     return true;
 }
 

@@ -102,6 +102,8 @@ bool QuickCheckPlain(QByteArrayView xml, std::vector<qint32> &valueChildren)
     };
     std::vector<Open> open;
     std::vector<std::pair<const char *, qsizetype>> attributeNames;
+    const char *lastName = nullptr; // of the last start tag
+    qsizetype lastNameSize = 0;
     bool rootSeen = false;
     qint64 nodes = 0; // elements and texts: at least the nodes the parse counts
     while (at < end) {
@@ -116,6 +118,11 @@ bool QuickCheckPlain(QByteArrayView xml, std::vector<qint32> &valueChildren)
                         return false;
                 continue;
             }
+            // Indentation, the most of a document's bytes: a line end and
+            // blanks, eight at a time.
+            if (*at == '\n')
+                for (++at; next - at >= 8 && std::memcmp(at, "        ", 8) == 0;)
+                    at += 8;
             if (!allBytes(at, next, kScan.text))
                 return false;
             at = next;
@@ -124,13 +131,13 @@ bool QuickCheckPlain(QByteArrayView xml, std::vector<qint32> &valueChildren)
             continue;
         }
         if (end - at >= 2 && at[1] == '/') {
+            // The name must be the open element's, and end there.
             const char *name = at + 2;
-            at = nameEnd(name, end);
-            if (at == name || open.empty() || open.back().size != at - name)
+            if (open.empty() || end - name <= open.back().size
+                || std::memcmp(open.back().name, name, size_t(open.back().size)) != 0
+                || kScan.namePart[quint8(name[open.back().size])])
                 return false;
-            for (qsizetype i = 0; i < at - name; ++i)
-                if (open.back().name[i] != name[i])
-                    return false;
+            at = name + open.back().size;
             at = skipSpace(at, end);
             if (at == end || *at != '>')
                 return false;
@@ -153,11 +160,18 @@ bool QuickCheckPlain(QByteArrayView xml, std::vector<qint32> &valueChildren)
             continue;
         }
         // A start tag. Declarations and instructions get no answer.
+        // Mostly the name of the tag before, told by one comparison.
         const char *name = at + 1;
-        at = nameEnd(name, end);
+        if (lastNameSize > 0 && end - name > lastNameSize
+            && std::memcmp(lastName, name, size_t(lastNameSize)) == 0 && !kScan.namePart[quint8(name[lastNameSize])])
+            at = name + lastNameSize;
+        else
+            at = nameEnd(name, end);
         if (at == name || (rootSeen && open.empty()))
             return false;
         const qsizetype nameSize = at - name;
+        lastName = name;
+        lastNameSize = nameSize;
         attributeNames.clear();
         bool empty = false;
         for (;;) {

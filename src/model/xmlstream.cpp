@@ -75,8 +75,9 @@ public:
     {
         if (mState != State::Unread)
             return std::nullopt;
-        StreamEvent first;
-        StreamEvent second;
+        // The events keep their storage from one element to the next.
+        StreamEvent &first = mFirst;
+        StreamEvent &second = mSecond;
         if (!mStream->next(first) || first.kind == StreamEvent::Kind::End) {
             mState = State::Streamed;
             return QString();
@@ -141,6 +142,8 @@ private:
 
     DocumentStream *mStream = nullptr;
     StreamEvent mStart;
+    StreamEvent mFirst; // soleText's, kept for their storage
+    StreamEvent mSecond;
     qint64 mNumber = -1;
     State mState = State::Unread;
     NodeTree &mTree;
@@ -174,8 +177,10 @@ public:
     {
         if (!(top() && isElement()))
             return tree().attribute(name);
+        // Compared in place: asked for the "Type" of every value.
         for (const NodeTree::Attribute &attribute : mElement->start().attributes)
-            if (attribute.name == name)
+            if (attribute.name.size() == name.size()
+                && std::equal(name.cbegin(), name.cend(), attribute.name.cbegin()))
                 return attribute.value;
         return QString();
     }
@@ -234,7 +239,7 @@ public:
         }
         if (mDone)
             return false;
-        StreamEvent event;
+        StreamEvent &event = mEvent; // its storage goes round with the children's
         if (!mStream.next(event) || event.kind == StreamEvent::Kind::End) {
             mDone = true;
             return false;
@@ -294,6 +299,7 @@ private:
 
     DocumentStream &mStream;
     qint64 mValues; // cells from the current child on
+    StreamEvent mEvent;
     NodeTree mChildTree; // the current child's, when it is looked into
     std::shared_ptr<LazyElement> mChild;
     std::shared_ptr<LazyElement> mSpare; // the last child's, when no reader kept it

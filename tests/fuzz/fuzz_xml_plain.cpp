@@ -128,7 +128,7 @@ void compareCheckOnly(const QByteArray &xml)
 }
 
 // The quick scan before a reading accepts only documents the quick reader
-// reads whole.
+// reads whole, and the reading that trusts the scan reads them the same.
 void compareQuickScan(const QByteArray &xml)
 {
     std::vector<qint32> counts;
@@ -138,6 +138,14 @@ void compareQuickScan(const QByteArray &xml)
     XmlPlain::PlainXmlReader reader(QByteArrayView(xml), {});
     if (!readTokens(reader, tokens, true)) {
         std::fprintf(stderr, "the quick scan accepts a document the quick reader refuses\n");
+        std::abort();
+    }
+    QList<Token> trusting;
+    XmlPlain::PlainXmlReader scanned(QByteArrayView(xml), {.scanned = true});
+    if (!readTokens(scanned, trusting, true) || trusting != tokens) {
+        std::fprintf(stderr, "the reading after the quick scan reads the document otherwise\n");
+        print("after the scan", trusting);
+        print("quick", tokens);
         std::abort();
     }
 }

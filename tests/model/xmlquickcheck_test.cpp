@@ -97,3 +97,30 @@ TEST(XmlQuickCheck, DocumentsLeftToTheFullCheckAreStillReadOrRefused)
     EXPECT_FALSE(refused.open("<Root><Value>a</Root>", &error));
     EXPECT_FALSE(error.message.isEmpty());
 }
+
+TEST(XmlQuickCheck, ScannedDocumentsGiveTheirTextsAndValuesWhole)
+{
+    // Texts and values past the length of the shared ones, with tabs and
+    // line ends, read after the quick scan as they stand.
+    const QString longText = QStringLiteral("a\tlong text of a cell, well past forty characters,\nover two lines");
+    const QString longValue = QStringLiteral("a value of an attribute well past forty characters");
+    const QByteArray xml = kDeclaration + "<Root>\n     <Value Type=\"String\" Note=\"" + longValue.toLatin1() + "\">"
+                           + longText.toLatin1() + "</Value>\n     <Value Type=\"String\">\t</Value>\n</Root>\n";
+    std::vector<qint32> counts;
+    ASSERT_TRUE(QuickCheckPlain(QByteArrayView(xml), counts));
+    DocumentStream stream;
+    ASSERT_TRUE(stream.open(xml, nullptr));
+    StreamEvent event;
+    QStringList texts;
+    QStringList notes;
+    while (stream.next(event)) {
+        if (event.kind == StreamEvent::Kind::Text)
+            texts.append(event.text);
+        for (const auto &attribute : event.attributes)
+            if (attribute.name == QStringLiteral("Note"))
+                notes.append(attribute.value);
+    }
+    EXPECT_EQ(texts, (QStringList{longText, QStringLiteral("\t")}));
+    EXPECT_EQ(notes, QStringList{longValue});
+    EXPECT_EQ(stream.valueChildren(0), 2);
+}
