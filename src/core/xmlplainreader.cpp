@@ -219,7 +219,13 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
     if (name.isEmpty() || (mRootSeen && mOpen.empty()))
         return fail();
     mEndName = QByteArrayView();
-    mName = nameText(name);
+    // The texts of the tag before are kept where the bytes are the same: a
+    // file's elements mostly repeat the name and attributes of the one before.
+    if (name != mLastName) {
+        mLastName = name;
+        mLastNameText = nameText(name);
+    }
+    mName = mLastNameText;
     size_t count = 0;
     std::vector<QByteArrayView> &attributeNames = mAttributeNames;
     attributeNames.clear();
@@ -265,20 +271,31 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
             mPos = valueEnd + 1;
             continue;
         }
-        if (mAttributes.size() <= count)
+        if (mAttributes.size() <= count) {
             mAttributes.emplace_back();
-        Attribute &attribute = mAttributes[count++];
-        attribute.name = nameText(attributeName);
-        if (mOptions.scanned && valueEnd - mPos > SharedTexts::kLongest) {
+            mAttributeBytes.emplace_back();
+        }
+        Attribute &attribute = mAttributes[count];
+        auto &[lastName, lastValue] = mAttributeBytes[count++];
+        if (attributeName != lastName) {
+            attribute.name = nameText(attributeName);
+            lastName = attributeName;
+        }
+        const QByteArrayView value(mPos, valueEnd - mPos);
+        if (lastValue.data() && value == lastValue) {
+            // The same text as the value before.
+        } else if (mOptions.scanned && valueEnd - mPos > SharedTexts::kLongest) {
             attribute.text = QString(QLatin1StringView(mPos, valueEnd - mPos));
         } else if (!sharedText(mShared.values, attribute.text, mPos, valueEnd)) {
             attribute.text = QString();
             if (!appendText(attribute.text, mPos, valueEnd, true))
                 return fail();
         }
+        lastValue = value;
         mPos = valueEnd + 1;
     }
     mAttributes.resize(count);
+    mAttributeBytes.resize(count);
     mRootSeen = true;
     mOpen.push_back(name);
     return QXmlStreamReader::StartElement;
@@ -287,7 +304,15 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
 QXmlStreamReader::TokenType PlainXmlReader::readEndTag()
 {
     mPos += 2; // "</"
-    const QByteArrayView name = readName();
+    // Mostly the open element's name, told by one comparison.
+    QByteArrayView name;
+    if (!mOpen.empty() && startsWith(mPos, mEnd, mOpen.back()) && mEnd - mPos > mOpen.back().size()
+        && !isNameChar(mPos[mOpen.back().size()])) {
+        name = mOpen.back();
+        mPos += name.size();
+    } else {
+        name = readName();
+    }
     skipSpace();
     if (name.isEmpty() || mOpen.empty() || mOpen.back() != name || mPos == mEnd || *mPos != '>')
         return fail();
@@ -377,8 +402,14 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
     if (!mOptions.keepLayout) {
         bool lineEnd = false;
         const char *at = mPos;
-        for (; at < mEnd && isSpace(*at); ++at)
-            lineEnd = lineEnd || *at == '\n';
+        for (; at < mEnd && isSpace(*at); ++at) {
+            if (*at != '\n')
+                continue;
+            // The blanks of the indentation after it, eight at a time.
+            lineEnd = true;
+            while (mEnd - at > 8 && std::memcmp(at + 1, "        ", 8) == 0)
+                at += 8;
+        }
         if (lineEnd && at < mEnd && *at == '<') {
             mPos = at;
             return readNext();

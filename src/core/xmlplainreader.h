@@ -172,6 +172,10 @@ private:
     mutable QByteArrayView mEndName; // the end tag's name, not yet made into mName
     QString mText;
     std::vector<Attribute> mAttributes;
+    // The bytes each of mAttributes was made from, name and value.
+    std::vector<std::pair<QByteArrayView, QByteArrayView>> mAttributeBytes;
+    QByteArrayView mLastName; // the last start tag's name, whose text is mLastNameText
+    QString mLastNameText;
     Shared &mShared = shared();
     QString mLongName; // the last name too long to be shared
 };

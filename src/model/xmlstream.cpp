@@ -175,12 +175,14 @@ public:
     }
     QString attribute(const QString &name) const
     {
-        if (!(top() && isElement()))
-            return tree().attribute(name);
-        // Compared in place: asked for the "Type" of every value.
-        for (const NodeTree::Attribute &attribute : mElement->start().attributes)
-            if (attribute.name.size() == name.size()
-                && std::equal(name.cbegin(), name.cend(), attribute.name.cbegin()))
+        return top() && isElement() ? startAttribute(mElement->start(), name) : tree().attribute(name);
+    }
+    // An attribute of a start tag, compared in place: asked for the "Type"
+    // of every value.
+    static QString startAttribute(const StreamEvent &start, const QString &name)
+    {
+        for (const NodeTree::Attribute &attribute : start.attributes)
+            if (attribute.name.size() == name.size() && std::equal(name.cbegin(), name.cend(), attribute.name.cbegin()))
                 return attribute.value;
         return QString();
     }
@@ -258,11 +260,16 @@ public:
         return true;
     }
     bool isText() const override { return mChild->start().kind == StreamEvent::Kind::Text; }
-    QString name() const override { return node().name(); }
+    // An element's name and attributes come from its start tag, asked of
+    // every cell.
+    QString name() const override
+    {
+        return isStart() ? mChild->start().text : node().name();
+    }
     QString value() const override { return node().isElement() ? QString() : node().value(); }
     QString attribute(const QString &name) const override
     {
-        return node().isElement() ? node().attribute(name) : QString();
+        return isStart() ? StreamNodeRef::startAttribute(mChild->start(), name) : QString();
     }
     // A look before the child is read: taken from its tree, so that read()
     // still finds the text (the quick path of FirstChildText consumes it).
@@ -296,6 +303,7 @@ public:
 
 private:
     StreamNodeRef node() const { return {mChild, 0}; }
+    bool isStart() const { return mChild->start().kind == StreamEvent::Kind::Start; }
 
     DocumentStream &mStream;
     qint64 mValues; // cells from the current child on

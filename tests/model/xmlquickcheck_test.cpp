@@ -1,5 +1,6 @@
 // The quick scan before a document is read accepts only what the full check
 // accepts, and counts the cells of each element as it does.
+#include "core/xmlplainreader.h"
 #include "model/xmldocuments.h"
 #include "model/xmlquickcheck_p.h"
 #include "model/xmlstream_p.h"
@@ -123,4 +124,34 @@ TEST(XmlQuickCheck, ScannedDocumentsGiveTheirTextsAndValuesWhole)
     EXPECT_EQ(texts, (QStringList{longText, QStringLiteral("\t")}));
     EXPECT_EQ(notes, QStringList{longValue});
     EXPECT_EQ(stream.valueChildren(0), 2);
+}
+
+TEST(XmlPlainReading, RepeatedTagsKeepEachTagsOwnAttributes)
+{
+    // The texts of the tag before are kept for the same bytes only: a tag
+    // with fewer, more, reordered or emptied attributes reads as it stands.
+    const QByteArray xml = "<R><A a=\"1\" b=\"\"/><A a=\"1\"/><A a=\"2\" b=\"x\"/><B b=\"\" a=\"2\"/><A/><A a=\"\"/></R>";
+    for (const bool scanned : {false, true}) {
+        QStringList plain;
+        XmlPlain::PlainXmlReader reader(QByteArrayView(xml), {.scanned = scanned});
+        while (!reader.atEnd())
+            if (reader.readNext() == QXmlStreamReader::StartElement) {
+                QString tag = reader.name().toString();
+                for (const auto &attribute : reader.attributes())
+                    tag += u' ' + attribute.qualifiedName().toString() + u'=' + attribute.value().toString()
+                           + (attribute.value().isNull() ? u"(null)"_qs : QString());
+                plain.append(tag);
+            }
+        ASSERT_FALSE(reader.hasError());
+        QStringList full;
+        QXmlStreamReader stream(xml);
+        while (!stream.atEnd())
+            if (stream.readNext() == QXmlStreamReader::StartElement) {
+                QString tag = stream.name().toString();
+                for (const auto &attribute : stream.attributes())
+                    tag += u' ' + attribute.qualifiedName().toString() + u'=' + attribute.value().toString();
+                full.append(tag);
+            }
+        EXPECT_EQ(plain, full) << scanned;
+    }
 }
