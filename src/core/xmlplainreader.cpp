@@ -221,7 +221,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
     mEndName = QByteArrayView();
     // The texts of the tag before are kept where the bytes are the same: a
     // file's elements mostly repeat the name and attributes of the one before.
-    if (name != mLastName) {
+    if (!sameBytes(name, mLastName)) {
         mLastName = name;
         mLastNameText = nameText(name);
     }
@@ -277,12 +277,12 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
         }
         Attribute &attribute = mAttributes[count];
         auto &[lastName, lastValue] = mAttributeBytes[count++];
-        if (attributeName != lastName) {
+        if (!sameBytes(attributeName, lastName)) {
             attribute.name = nameText(attributeName);
             lastName = attributeName;
         }
         const QByteArrayView value(mPos, valueEnd - mPos);
-        if (lastValue.data() && value == lastValue) {
+        if (lastValue.data() && sameBytes(value, lastValue)) {
             // The same text as the value before.
         } else if (mOptions.scanned && valueEnd - mPos > SharedTexts::kLongest) {
             attribute.text = QString(QLatin1StringView(mPos, valueEnd - mPos));
@@ -306,7 +306,8 @@ QXmlStreamReader::TokenType PlainXmlReader::readEndTag()
     mPos += 2; // "</"
     // Mostly the open element's name, told by one comparison.
     QByteArrayView name;
-    if (!mOpen.empty() && startsWith(mPos, mEnd, mOpen.back()) && mEnd - mPos > mOpen.back().size()
+    if (!mOpen.empty() && mEnd - mPos > mOpen.back().size()
+        && sameBytes(QByteArrayView(mPos, mOpen.back().size()), mOpen.back())
         && !isNameChar(mPos[mOpen.back().size()])) {
         name = mOpen.back();
         mPos += name.size();

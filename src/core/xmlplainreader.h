@@ -29,6 +29,18 @@ inline bool startsWith(const char *at, const char *end, QByteArrayView prefix)
     return end - at >= prefix.size() && std::memcmp(at, prefix.data(), size_t(prefix.size())) == 0;
 }
 
+// Whether two short runs of bytes (names, values) are the same, compared in
+// place rather than by a call.
+inline bool sameBytes(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a.data()[i] != b.data()[i])
+            return false;
+    return true;
+}
+
 struct PlainReadOptions {
     // White space between tags is handed on as text, not passed over.
     bool keepLayout = false;

@@ -334,7 +334,7 @@ public:
         event.text = mNames.get(name);
         for (const auto &attribute : attributes)
             event.attributes.push_back({mNames.get(attributeName(attribute)), mValues.get(attributeValue(attribute))});
-        mHasChildren.push_back(false);
+        mHasChildren.push_back(0);
     }
     void endElement()
     {
@@ -366,7 +366,7 @@ private:
     void markChild()
     {
         if (!mHasChildren.empty())
-            mHasChildren.back() = true;
+            mHasChildren.back() = 1;
     }
     void add(detail::StreamEvent::Kind kind, const QString &text)
     {
@@ -387,7 +387,7 @@ private:
     std::vector<detail::StreamEvent> mEvents;
     size_t mFirst = 0;
     size_t mCount = 0;
-    std::vector<bool> mHasChildren;
+    std::vector<quint8> mHasChildren; // bytes, not bits: changed at every node
     RecentTexts mNames;
     RecentTexts mValues;
 };

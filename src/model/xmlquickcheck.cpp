@@ -2,6 +2,8 @@
 
 #include "model/xmldocuments.h"
 
+#include "core/xmlplainreader.h"
+
 #include <cstring>
 #include <utility>
 
@@ -108,12 +110,9 @@ bool QuickCheckPlain(QByteArrayView xml, std::vector<qint32> &valueChildren)
     qint64 nodes = 0; // elements and texts: at least the nodes the parse counts
     while (at < end) {
         if (*at != '<') {
-            const char *next = static_cast<const char *>(std::memchr(at, '<', size_t(end - at)));
-            if (!next)
-                next = end;
             if (open.empty()) {
                 // Only white space stands outside the document element.
-                for (; at < next; ++at)
+                for (; at < end && *at != '<'; ++at)
                     if (!isSpace(*at))
                         return false;
                 continue;
@@ -121,12 +120,12 @@ bool QuickCheckPlain(QByteArrayView xml, std::vector<qint32> &valueChildren)
             // Indentation, the most of a document's bytes: a line end and
             // blanks, eight at a time.
             if (*at == '\n')
-                for (++at; next - at >= 8 && std::memcmp(at, "        ", 8) == 0;)
+                for (++at; end - at >= 8 && std::memcmp(at, "        ", 8) == 0;)
                     at += 8;
-            if (!allBytes(at, next, kScan.text))
-                return false;
-            at = next;
-            if (++nodes > kMaxDocumentNodes)
+            // A text runs up to the next tag.
+            while (at < end && kScan.text[quint8(*at)])
+                ++at;
+            if ((at < end && *at != '<') || ++nodes > kMaxDocumentNodes)
                 return false;
             continue;
         }
@@ -134,7 +133,8 @@ bool QuickCheckPlain(QByteArrayView xml, std::vector<qint32> &valueChildren)
             // The name must be the open element's, and end there.
             const char *name = at + 2;
             if (open.empty() || end - name <= open.back().size
-                || std::memcmp(open.back().name, name, size_t(open.back().size)) != 0
+                || !XmlPlain::sameBytes(QByteArrayView(open.back().name, open.back().size),
+                                        QByteArrayView(name, open.back().size))
                 || kScan.namePart[quint8(name[open.back().size])])
                 return false;
             at = name + open.back().size;
@@ -163,7 +163,8 @@ bool QuickCheckPlain(QByteArrayView xml, std::vector<qint32> &valueChildren)
         // Mostly the name of the tag before, told by one comparison.
         const char *name = at + 1;
         if (lastNameSize > 0 && end - name > lastNameSize
-            && std::memcmp(lastName, name, size_t(lastNameSize)) == 0 && !kScan.namePart[quint8(name[lastNameSize])])
+            && XmlPlain::sameBytes(QByteArrayView(lastName, lastNameSize), QByteArrayView(name, lastNameSize))
+            && !kScan.namePart[quint8(name[lastNameSize])])
             at = name + lastNameSize;
         else
             at = nameEnd(name, end);
