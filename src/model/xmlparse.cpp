@@ -159,6 +159,11 @@ private:
     // buffer to the next text; one that keeps it gets it to itself.
     void handOnText()
     {
+        if constexpr (requires { mTarget.takeText(mText); }) {
+            mTarget.takeText(mText); // handed over, not copied
+            mText = QString();
+            return;
+        }
         mTarget.text(mText);
         if (mText.isDetached())
             mText.truncate(0);
@@ -343,6 +348,12 @@ public:
         nextSlot(detail::StreamEvent::Kind::End).text = QString();
     }
     void text(const QString &text) { add(detail::StreamEvent::Kind::Text, text); }
+    // The text moved into its event.
+    void takeText(QString &text)
+    {
+        markChild();
+        nextSlot(detail::StreamEvent::Kind::Text).text = std::move(text);
+    }
     void comment(const QString &text) { add(detail::StreamEvent::Kind::Comment, text); }
 
     bool hasEvent() const { return mFirst < mCount; }
