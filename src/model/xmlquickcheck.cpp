@@ -63,15 +63,6 @@ bool isCellName(const char *name, qsizetype size)
     return true;
 }
 
-// Whether every byte of [at, to) is one of allowed.
-bool allBytes(const char *at, const char *to, const bool (&allowed)[256])
-{
-    for (; at < to; ++at)
-        if (!allowed[quint8(*at)])
-            return false;
-    return true;
-}
-
 bool startsWith(const char *at, const char *end, const char *prefix)
 {
     const size_t size = std::strlen(prefix);
@@ -210,13 +201,13 @@ bool QuickCheckPlain(QByteArrayView xml, std::vector<qint32> &valueChildren)
             at = skipSpace(at + 1, end);
             if (at == end || (*at != '"' && *at != '\''))
                 return false;
+            // The value, in one pass up to its closing quote.
             const char quote = *at++;
-            const char *valueEnd = static_cast<const char *>(std::memchr(at, quote, size_t(end - at)));
-            if (!valueEnd)
+            while (at < end && *at != quote && kScan.value[quint8(*at)])
+                ++at;
+            if (at == end || *at != quote)
                 return false;
-            if (!allBytes(at, valueEnd, kScan.value))
-                return false;
-            at = valueEnd + 1;
+            ++at;
         }
         if (open.size() + 1 > size_t(kMaxElementDepth) || ++nodes > kMaxDocumentNodes)
             return false;
