@@ -130,7 +130,7 @@ bool PlainXmlReader::sharedText(SharedTexts &texts, QString &out, const char *fr
     if (to - from > SharedTexts::kLongest)
         return false;
     bool blank = true;
-    if (!plainBytes(from, to, blank))
+    if (!mOptions.scanned && !plainBytes(from, to, blank))
         return false;
     // A check needs no more of a text than whether it is white space.
     static const QString kStandIn = QStringLiteral("x");
@@ -219,7 +219,13 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
     if (name.isEmpty() || (mRootSeen && mOpen.empty()))
         return fail();
     mEndName = QByteArrayView();
-    mName = nameText(name);
+    // The texts of the tag before are kept where the bytes are the same: a
+    // file's elements mostly repeat the name and attributes of the one before.
+    if (!sameBytes(name, mLastName)) {
+        mLastName = name;
+        mLastNameText = nameText(name);
+    }
+    mName = mLastNameText;
     size_t count = 0;
     std::vector<QByteArrayView> &attributeNames = mAttributeNames;
     attributeNames.clear();
@@ -265,18 +271,31 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
             mPos = valueEnd + 1;
             continue;
         }
-        if (mAttributes.size() <= count)
+        if (mAttributes.size() <= count) {
             mAttributes.emplace_back();
-        Attribute &attribute = mAttributes[count++];
-        attribute.name = nameText(attributeName);
-        if (!sharedText(mShared.values, attribute.text, mPos, valueEnd)) {
+            mAttributeBytes.emplace_back();
+        }
+        Attribute &attribute = mAttributes[count];
+        auto &[lastName, lastValue] = mAttributeBytes[count++];
+        if (!sameBytes(attributeName, lastName)) {
+            attribute.name = nameText(attributeName);
+            lastName = attributeName;
+        }
+        const QByteArrayView value(mPos, valueEnd - mPos);
+        if (lastValue.data() && sameBytes(value, lastValue)) {
+            // The same text as the value before.
+        } else if (mOptions.scanned && valueEnd - mPos > SharedTexts::kLongest) {
+            attribute.text = QString(QLatin1StringView(mPos, valueEnd - mPos));
+        } else if (!sharedText(mShared.values, attribute.text, mPos, valueEnd)) {
             attribute.text = QString();
             if (!appendText(attribute.text, mPos, valueEnd, true))
                 return fail();
         }
+        lastValue = value;
         mPos = valueEnd + 1;
     }
     mAttributes.resize(count);
+    mAttributeBytes.resize(count);
     mRootSeen = true;
     mOpen.push_back(name);
     return QXmlStreamReader::StartElement;
@@ -285,7 +304,16 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
 QXmlStreamReader::TokenType PlainXmlReader::readEndTag()
 {
     mPos += 2; // "</"
-    const QByteArrayView name = readName();
+    // Mostly the open element's name, told by one comparison.
+    QByteArrayView name;
+    if (!mOpen.empty() && mEnd - mPos > mOpen.back().size()
+        && sameBytes(QByteArrayView(mPos, mOpen.back().size()), mOpen.back())
+        && !isNameChar(mPos[mOpen.back().size()])) {
+        name = mOpen.back();
+        mPos += name.size();
+    } else {
+        name = readName();
+    }
     skipSpace();
     if (name.isEmpty() || mOpen.empty() || mOpen.back() != name || mPos == mEnd || *mPos != '>')
         return fail();
@@ -375,8 +403,14 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
     if (!mOptions.keepLayout) {
         bool lineEnd = false;
         const char *at = mPos;
-        for (; at < mEnd && isSpace(*at); ++at)
-            lineEnd = lineEnd || *at == '\n';
+        for (; at < mEnd && isSpace(*at); ++at) {
+            if (*at != '\n')
+                continue;
+            // The blanks of the indentation after it, eight at a time.
+            lineEnd = true;
+            while (mEnd - at > 8 && std::memcmp(at + 1, "        ", 8) == 0)
+                at += 8;
+        }
         if (lineEnd && at < mEnd && *at == '<') {
             mPos = at;
             return readNext();
@@ -390,7 +424,9 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
             mText.truncate(0); // keeps the buffer
         else
             mText = QString();
-        if (!appendText(mText, mPos, end, false))
+        if (mOptions.scanned)
+            mText.append(QLatin1StringView(mPos, end - mPos));
+        else if (!appendText(mText, mPos, end, false))
             return fail();
     }
     mPos = end;

@@ -29,6 +29,18 @@ inline bool startsWith(const char *at, const char *end, QByteArrayView prefix)
     return end - at >= prefix.size() && std::memcmp(at, prefix.data(), size_t(prefix.size())) == 0;
 }
 
+// Whether two short runs of bytes (names, values) are the same, compared in
+// place rather than by a call.
+inline bool sameBytes(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a.data()[i] != b.data()[i])
+            return false;
+    return true;
+}
+
 struct PlainReadOptions {
     // White space between tags is handed on as text, not passed over.
     bool keepLayout = false;
@@ -41,6 +53,10 @@ struct PlainReadOptions {
     // attributes come without their names and values. What the document
     // holds is refused or accepted all the same.
     bool checkOnly = false;
+    // The document passed a quick scan of its own already: its texts and
+    // attribute values are ASCII without entities, control characters
+    // other than tabs and line ends, or markup, and are taken as they stand.
+    bool scanned = false;
 };
 
 class PlainXmlReader
@@ -168,6 +184,10 @@ private:
     mutable QByteArrayView mEndName; // the end tag's name, not yet made into mName
     QString mText;
     std::vector<Attribute> mAttributes;
+    // The bytes each of mAttributes was made from, name and value.
+    std::vector<std::pair<QByteArrayView, QByteArrayView>> mAttributeBytes;
+    QByteArrayView mLastName; // the last start tag's name, whose text is mLastNameText
+    QString mLastNameText;
     Shared &mShared = shared();
     QString mLongName; // the last name too long to be shared
 };

@@ -31,6 +31,7 @@ list(APPEND VL_MODEL_SOURCES
     blockarray_p.h
     xmlnodetree.cpp xmlnodetree_p.h
     xmlparse.cpp
+    xmlquickcheck.cpp xmlquickcheck_p.h
     xmlreaders_p.h
     xmlscalars.cpp
     xmlsink_p.h

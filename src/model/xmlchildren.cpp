@@ -2,6 +2,8 @@
 
 #include "model/xmlmodule.h"
 
+#include <cstring>
+
 namespace XMLmodule {
 
 bool IsValueElementName(QStringView name)
@@ -11,10 +13,8 @@ bool IsValueElementName(QStringView name)
     // Asked for every element of a large table: the name as this program
     // writes it is matched here, any other spelling by the full comparison.
     static constexpr char16_t kWritten[] = u"Value";
-    bool written = true;
-    for (qsizetype i = 0; i < 5 && written; ++i)
-        written = name[i].unicode() == kWritten[i];
-    return written || name.compare(u"Value", Qt::CaseInsensitive) == 0;
+    return std::memcmp(name.data(), kWritten, sizeof(char16_t) * 5) == 0
+           || name.compare(u"Value", Qt::CaseInsensitive) == 0;
 }
 
 bool DomChildren::next()

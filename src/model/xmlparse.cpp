@@ -9,6 +9,7 @@
 #include "model/xmlchildren.h"
 #include "model/xmldocuments.h"
 #include "model/xmlnodetree_p.h"
+#include "model/xmlquickcheck_p.h"
 #include "model/xmlreaders_p.h"
 #include "model/xmlstream_p.h"
 
@@ -158,6 +159,11 @@ private:
     // buffer to the next text; one that keeps it gets it to itself.
     void handOnText()
     {
+        if constexpr (requires { mTarget.takeText(mText); }) {
+            mTarget.takeText(mText); // handed over, not copied
+            mText = QString();
+            return;
+        }
         mTarget.text(mText);
         if (mText.isDetached())
             mText.truncate(0);
@@ -333,7 +339,7 @@ public:
         event.text = mNames.get(name);
         for (const auto &attribute : attributes)
             event.attributes.push_back({mNames.get(attributeName(attribute)), mValues.get(attributeValue(attribute))});
-        mHasChildren.push_back(false);
+        mHasChildren.push_back(0);
     }
     void endElement()
     {
@@ -342,6 +348,12 @@ public:
         nextSlot(detail::StreamEvent::Kind::End).text = QString();
     }
     void text(const QString &text) { add(detail::StreamEvent::Kind::Text, text); }
+    // The text moved into its event.
+    void takeText(QString &text)
+    {
+        markChild();
+        nextSlot(detail::StreamEvent::Kind::Text).text = std::move(text);
+    }
     void comment(const QString &text) { add(detail::StreamEvent::Kind::Comment, text); }
 
     bool hasEvent() const { return mFirst < mCount; }
@@ -365,7 +377,7 @@ private:
     void markChild()
     {
         if (!mHasChildren.empty())
-            mHasChildren.back() = true;
+            mHasChildren.back() = 1;
     }
     void add(detail::StreamEvent::Kind kind, const QString &text)
     {
@@ -386,7 +398,7 @@ private:
     std::vector<detail::StreamEvent> mEvents;
     size_t mFirst = 0;
     size_t mCount = 0;
-    std::vector<bool> mHasChildren;
+    std::vector<quint8> mHasChildren; // bytes, not bits: changed at every node
     RecentTexts mNames;
     RecentTexts mValues;
 };
@@ -496,10 +508,10 @@ QByteArray withoutLayout(const QByteArray &xml)
 
 // The second reading of a checked document, by the reader that checked it.
 struct DocumentStream::Pump {
-    Pump(const QByteArray &xml, bool plain) : buffer(const_cast<QByteArray *>(&xml))
+    Pump(const QByteArray &xml, bool plain, bool scanned) : buffer(const_cast<QByteArray *>(&xml))
     {
         if (plain) {
-            plainReader.emplace(QByteArrayView(xml));
+            plainReader.emplace(QByteArrayView(xml), XmlPlain::PlainReadOptions{.scanned = scanned});
             plainBuilder.emplace(target, *plainReader);
             return;
         }
@@ -527,8 +539,10 @@ bool DocumentStream::open(const QByteArray &xml, XmlParseError *error)
     mStarted = 0;
     // A plain document (what this program writes) is read by the quick
     // reader; anything it does not take is checked by QXmlStreamReader.
-    bool plain = false;
-    {
+    // The markup this program writes is told by one quick scan.
+    const bool scanned = QuickCheckPlain(QByteArrayView(xml), mValueChildren);
+    bool plain = scanned;
+    if (!plain) {
         // Only the element names count here: the texts are made on the second reading.
         PlainXmlReader reader{QByteArrayView(xml), {.checkOnly = true}};
         CountTarget counter(mValueChildren);
@@ -557,7 +571,7 @@ bool DocumentStream::open(const QByteArray &xml, XmlParseError *error)
     }
     mValueChildren.shrink_to_fit();
     mXml = bytes;
-    mPump = std::make_unique<Pump>(mXml, plain);
+    mPump = std::make_unique<Pump>(mXml, plain, scanned);
     return true;
 }
 

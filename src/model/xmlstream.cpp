@@ -75,8 +75,9 @@ public:
     {
         if (mState != State::Unread)
             return std::nullopt;
-        StreamEvent first;
-        StreamEvent second;
+        // The events keep their storage from one element to the next.
+        StreamEvent &first = mFirst;
+        StreamEvent &second = mSecond;
         if (!mStream->next(first) || first.kind == StreamEvent::Kind::End) {
             mState = State::Streamed;
             return QString();
@@ -141,6 +142,8 @@ private:
 
     DocumentStream *mStream = nullptr;
     StreamEvent mStart;
+    StreamEvent mFirst; // soleText's, kept for their storage
+    StreamEvent mSecond;
     qint64 mNumber = -1;
     State mState = State::Unread;
     NodeTree &mTree;
@@ -172,10 +175,14 @@ public:
     }
     QString attribute(const QString &name) const
     {
-        if (!(top() && isElement()))
-            return tree().attribute(name);
-        for (const NodeTree::Attribute &attribute : mElement->start().attributes)
-            if (attribute.name == name)
+        return top() && isElement() ? startAttribute(mElement->start(), name) : tree().attribute(name);
+    }
+    // An attribute of a start tag, compared in place: asked for the "Type"
+    // of every value.
+    static QString startAttribute(const StreamEvent &start, const QString &name)
+    {
+        for (const NodeTree::Attribute &attribute : start.attributes)
+            if (attribute.name.size() == name.size() && std::equal(name.cbegin(), name.cend(), attribute.name.cbegin()))
                 return attribute.value;
         return QString();
     }
@@ -234,7 +241,7 @@ public:
         }
         if (mDone)
             return false;
-        StreamEvent event;
+        StreamEvent &event = mEvent; // its storage goes round with the children's
         if (!mStream.next(event) || event.kind == StreamEvent::Kind::End) {
             mDone = true;
             return false;
@@ -253,11 +260,16 @@ public:
         return true;
     }
     bool isText() const override { return mChild->start().kind == StreamEvent::Kind::Text; }
-    QString name() const override { return node().name(); }
+    // An element's name and attributes come from its start tag, asked of
+    // every cell.
+    QString name() const override
+    {
+        return isStart() ? mChild->start().text : node().name();
+    }
     QString value() const override { return node().isElement() ? QString() : node().value(); }
     QString attribute(const QString &name) const override
     {
-        return node().isElement() ? node().attribute(name) : QString();
+        return isStart() ? StreamNodeRef::startAttribute(mChild->start(), name) : QString();
     }
     // A look before the child is read: taken from its tree, so that read()
     // still finds the text (the quick path of FirstChildText consumes it).
@@ -291,9 +303,11 @@ public:
 
 private:
     StreamNodeRef node() const { return {mChild, 0}; }
+    bool isStart() const { return mChild->start().kind == StreamEvent::Kind::Start; }
 
     DocumentStream &mStream;
     qint64 mValues; // cells from the current child on
+    StreamEvent mEvent;
     NodeTree mChildTree; // the current child's, when it is looked into
     std::shared_ptr<LazyElement> mChild;
     std::shared_ptr<LazyElement> mSpare; // the last child's, when no reader kept it

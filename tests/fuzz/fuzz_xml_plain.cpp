@@ -4,10 +4,11 @@
 // texts and comments in the same order. The same holds for the reading of
 // dictionary files, which keeps the layout and passes an outside DTD on.
 // The check of a document before it is read takes exactly what the full
-// reading takes.
+// reading takes, and its quick scan no more.
 #include "fuzzsupport.h"
 
 #include "core/xmlplainreader.h"
+#include "model/xmlquickcheck_p.h"
 
 #include <QXmlStreamReader>
 
@@ -126,6 +127,29 @@ void compareCheckOnly(const QByteArray &xml)
     }
 }
 
+// The quick scan before a reading accepts only documents the quick reader
+// reads whole, and the reading that trusts the scan reads them the same.
+void compareQuickScan(const QByteArray &xml)
+{
+    std::vector<qint32> counts;
+    if (!XMLmodule::detail::QuickCheckPlain(QByteArrayView(xml), counts))
+        return;
+    QList<Token> tokens;
+    XmlPlain::PlainXmlReader reader(QByteArrayView(xml), {});
+    if (!readTokens(reader, tokens, true)) {
+        std::fprintf(stderr, "the quick scan accepts a document the quick reader refuses\n");
+        std::abort();
+    }
+    QList<Token> trusting;
+    XmlPlain::PlainXmlReader scanned(QByteArrayView(xml), {.scanned = true});
+    if (!readTokens(scanned, trusting, true) || trusting != tokens) {
+        std::fprintf(stderr, "the reading after the quick scan reads the document otherwise\n");
+        print("after the scan", trusting);
+        print("quick", tokens);
+        std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -134,5 +158,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     compare(xml, {});
     compare(xml, {.keepLayout = true, .passOutsideDoctype = true});
     compareCheckOnly(xml);
+    compareQuickScan(xml);
     return 0;
 }

@@ -18,5 +18,6 @@ list(APPEND VL_MODEL_TEST_SOURCES
     mixedvalues.h
     xmltextdocument_test.cpp
     xmltreereading_test.cpp
+    xmlquickcheck_test.cpp
     xmltestsupport.h
 )

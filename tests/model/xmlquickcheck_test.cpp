@@ -1,0 +1,157 @@
+// The quick scan before a document is read accepts only what the full check
+// accepts, and counts the cells of each element as it does.
+#include "core/xmlplainreader.h"
+#include "model/xmldocuments.h"
+#include "model/xmlquickcheck_p.h"
+#include "model/xmlstream_p.h"
+
+#include <QDomDocument>
+#include <gtest/gtest.h>
+
+using namespace XMLmodule;
+using namespace XMLmodule::detail;
+
+namespace {
+
+// For each element in document order, how many of its child elements are
+// cells, as the DOM of the accepted document shows.
+void countCells(const QDomNode &node, std::vector<qint32> &counts)
+{
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement())
+            continue;
+        const size_t at = counts.size();
+        counts.push_back(0);
+        for (QDomNode grand = child.firstChild(); !grand.isNull(); grand = grand.nextSibling())
+            if (grand.isElement() && grand.nodeName().compare(QStringLiteral("value"), Qt::CaseInsensitive) == 0)
+                ++counts[at];
+        countCells(child, counts);
+    }
+}
+
+const QByteArray kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+} // namespace
+
+TEST(XmlQuickCheck, PlainDocumentsAreAcceptedWithTheCellCountsOfTheirTree)
+{
+    const QByteArray documents[] = {
+        kDeclaration + "<Root>\n<!--Open Gaming Content-->\n     <Object Type=\"Table\">\n          <Value Type=\"String\">Cell 1</Value>\n"
+                       "          <VALUE Type=\"Integer\">3</VALUE>\n          <Values Type=\"Integer\">3</Values>\n"
+                       "          <Value Type='Object'/>\n     </Object>\n</Root>\n",
+        "<Root a=\"1\" b='2'><Value>\t</Value><Inner><value/></Inner></Root>",
+        kDeclaration + "<!-- a - comment --><Root/>\n",
+    };
+    for (const QByteArray &xml : documents) {
+        std::vector<qint32> quick;
+        ASSERT_TRUE(QuickCheckPlain(QByteArrayView(xml), quick)) << xml.constData();
+        QDomDocument doc;
+        ASSERT_TRUE(ParseXml(doc, xml)) << xml.constData();
+        std::vector<qint32> expected;
+        countCells(doc, expected);
+        EXPECT_EQ(quick, expected) << xml.constData();
+    }
+}
+
+TEST(XmlQuickCheck, AnythingBeyondPlainMarkupIsLeftToTheFullCheck)
+{
+    const QByteArray documents[] = {
+        "<Root>a &amp; b</Root>",                       // an entity
+        "<Root>caf\xc3\xa9</Root>",                     // beyond ASCII
+        "<Root>a\r\nb</Root>",                          // a carriage return
+        "<Root>a > b</Root>",                           // a '>' in a text
+        "<Root><A></B></Root>",                         // wrong end tag
+        "<Root><A></Root>",                             // unclosed element
+        "<Root/><Second/>",                             // two document elements
+        "<Root a=\"1\" a=\"2\"/>",                      // a repeated attribute
+        "<Root xmlns=\"urn:x\"/>",                      // a reserved attribute
+        "<Root a=\"1\"b=\"2\"/>",                       // attributes not parted
+        "<Root a=\"x&lt;\"/>",                          // an entity in a value
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Root/>", // another declaration
+        "<!DOCTYPE Root><Root/>",                       // a DTD
+        "<Root><!-- a -- b --></Root>",                 // "--" inside a comment
+        "<Root><![CDATA[x]]></Root>",                   // CDATA
+        "<Root><?pi x?></Root>",                        // a processing instruction
+        "text<Root/>",                                  // text outside the document element
+        "",                                             // nothing
+    };
+    for (const QByteArray &xml : documents) {
+        std::vector<qint32> counts;
+        EXPECT_FALSE(QuickCheckPlain(QByteArrayView(xml), counts)) << xml.constData();
+    }
+}
+
+TEST(XmlQuickCheck, DocumentsLeftToTheFullCheckAreStillReadOrRefused)
+{
+    // Left to the full check: an entity is read, a fault refused with its error.
+    DocumentStream stream;
+    ASSERT_TRUE(stream.open("<Root><Value Type=\"String\">a &amp; b</Value></Root>", nullptr));
+    StreamEvent event;
+    QStringList texts;
+    while (stream.next(event))
+        if (event.kind == StreamEvent::Kind::Text)
+            texts.append(event.text);
+    EXPECT_EQ(texts, QStringList{QStringLiteral("a & b")});
+    EXPECT_EQ(stream.valueChildren(0), 1);
+    DocumentStream refused;
+    XmlParseError error;
+    EXPECT_FALSE(refused.open("<Root><Value>a</Root>", &error));
+    EXPECT_FALSE(error.message.isEmpty());
+}
+
+TEST(XmlQuickCheck, ScannedDocumentsGiveTheirTextsAndValuesWhole)
+{
+    // Texts and values past the length of the shared ones, with tabs and
+    // line ends, read after the quick scan as they stand.
+    const QString longText = QStringLiteral("a\tlong text of a cell, well past forty characters,\nover two lines");
+    const QString longValue = QStringLiteral("a value of an attribute well past forty characters");
+    const QByteArray xml = kDeclaration + "<Root>\n     <Value Type=\"String\" Note=\"" + longValue.toLatin1() + "\">"
+                           + longText.toLatin1() + "</Value>\n     <Value Type=\"String\">\t</Value>\n</Root>\n";
+    std::vector<qint32> counts;
+    ASSERT_TRUE(QuickCheckPlain(QByteArrayView(xml), counts));
+    DocumentStream stream;
+    ASSERT_TRUE(stream.open(xml, nullptr));
+    StreamEvent event;
+    QStringList texts;
+    QStringList notes;
+    while (stream.next(event)) {
+        if (event.kind == StreamEvent::Kind::Text)
+            texts.append(event.text);
+        for (const auto &attribute : event.attributes)
+            if (attribute.name == QStringLiteral("Note"))
+                notes.append(attribute.value);
+    }
+    EXPECT_EQ(texts, (QStringList{longText, QStringLiteral("\t")}));
+    EXPECT_EQ(notes, QStringList{longValue});
+    EXPECT_EQ(stream.valueChildren(0), 2);
+}
+
+TEST(XmlPlainReading, RepeatedTagsKeepEachTagsOwnAttributes)
+{
+    // The texts of the tag before are kept for the same bytes only: a tag
+    // with fewer, more, reordered or emptied attributes reads as it stands.
+    const QByteArray xml = "<R><A a=\"1\" b=\"\"/><A a=\"1\"/><A a=\"2\" b=\"x\"/><B b=\"\" a=\"2\"/><A/><A a=\"\"/></R>";
+    for (const bool scanned : {false, true}) {
+        QStringList plain;
+        XmlPlain::PlainXmlReader reader(QByteArrayView(xml), {.scanned = scanned});
+        while (!reader.atEnd())
+            if (reader.readNext() == QXmlStreamReader::StartElement) {
+                QString tag = reader.name().toString();
+                for (const auto &attribute : reader.attributes())
+                    tag += u' ' + attribute.qualifiedName().toString() + u'=' + attribute.value().toString()
+                           + (attribute.value().isNull() ? u"(null)"_qs : QString());
+                plain.append(tag);
+            }
+        ASSERT_FALSE(reader.hasError());
+        QStringList full;
+        QXmlStreamReader stream(xml);
+        while (!stream.atEnd())
+            if (stream.readNext() == QXmlStreamReader::StartElement) {
+                QString tag = stream.name().toString();
+                for (const auto &attribute : stream.attributes())
+                    tag += u' ' + attribute.qualifiedName().toString() + u'=' + attribute.value().toString();
+                full.append(tag);
+            }
+        EXPECT_EQ(plain, full) << scanned;
+    }
+}
