@@ -11,6 +11,7 @@
 #include "model/xmlcodec_p.h"
 #include "model/xmlmodule.h"
 #include "model/xmlnodetree_p.h"
+#include "model/xmlreadablebases_p.h"
 
 #include "core/globalmodule.h"
 #include "platform/dictionary.h"
@@ -104,7 +105,7 @@ Variant ReadObject(const QString &type, const N &node, const Variant &parent)
     if (KeptAsUnknown(type))
         return ReadUnknown(type, node);
     const ObjectPtr object = ClassObj(type, parent);
-    const auto readable = std::dynamic_pointer_cast<Save_Read_XML>(object);
+    Save_Read_XML *readable = object ? AsReadable(*object) : nullptr;
     if (!readable) {
         GlobalModule::xERROR(QStringLiteral("obj = nil in FromXML()"));
         return Variant();
