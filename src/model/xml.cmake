@@ -32,7 +32,6 @@ list(APPEND VL_MODEL_SOURCES
     xmlnodetree.cpp xmlnodetree_p.h
     xmlparse.cpp
     xmlquickcheck.cpp xmlquickcheck_p.h
-    xmlreadablebases.cpp xmlreadablebases_p.h
     xmlreaders_p.h
     xmlscalars.cpp
     xmlsink_p.h

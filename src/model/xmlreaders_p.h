@@ -11,7 +11,6 @@
 #include "model/xmlcodec_p.h"
 #include "model/xmlmodule.h"
 #include "model/xmlnodetree_p.h"
-#include "model/xmlreadablebases_p.h"
 
 #include "core/globalmodule.h"
 #include "platform/dictionary.h"
@@ -105,7 +104,8 @@ Variant ReadObject(const QString &type, const N &node, const Variant &parent)
     if (KeptAsUnknown(type))
         return ReadUnknown(type, node);
     const ObjectPtr object = ClassObj(type, parent);
-    Save_Read_XML *readable = object ? AsReadable(*object) : nullptr;
+    // A cast across the bases, remembered for each class: made for every object read.
+    Save_Read_XML *readable = ObjectCasts::cast<Save_Read_XML>(object.get());
     if (!readable) {
         GlobalModule::xERROR(QStringLiteral("obj = nil in FromXML()"));
         return Variant();

@@ -80,7 +80,7 @@ QDomDocument CopyOf(const TreeNodeRef &node)
 
 void ReadObjectContent(Save_Read_XML &readable, const TreeNodeRef &node)
 {
-    if (ChildrenReadable *childByChild = AsChildrenReadable(readable)) {
+    if (ChildrenReadable *childByChild = ObjectCasts::cast<ChildrenReadable>(&readable)) {
         TreeChildren children(node);
         childByChild->FromXMLChildren(children);
         return;
@@ -91,7 +91,7 @@ void ReadObjectContent(Save_Read_XML &readable, const TreeNodeRef &node)
         return;
     }
     if (type == typeid(DictionaryClass) || type == typeid(PointDbl) || type == typeid(BaseXMLObj)) {
-        BagReader::read(*AsDataObject(readable), node);
+        BagReader::read(*ObjectCasts::cast<BaseXMLObj>(&readable), node);
         return;
     }
     if (type == typeid(GeneralinfoClass)) { // every file's header
@@ -99,7 +99,7 @@ void ReadObjectContent(Save_Read_XML &readable, const TreeNodeRef &node)
         ReadGeneralInfoChildren(static_cast<GeneralinfoClass &>(readable), children);
         return;
     }
-    if (BaseXMLObj *object = IsBagReadableClass(type) ? AsDataObject(readable) : nullptr) {
+    if (BaseXMLObj *object = IsBagReadableClass(type) ? ObjectCasts::cast<BaseXMLObj>(&readable) : nullptr) {
         BagReader::read(*object, node);
         return;
     }
