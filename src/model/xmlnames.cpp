@@ -64,7 +64,8 @@ int hexDigit(QChar c)
 // that merely starts with the prefix).
 bool unescapeName(const QString &name, QString *key)
 {
-    if (!name.startsWith(kEscapePrefix))
+    // Told inline: asked for every value of a file, and nearly always false.
+    if (name.size() < 2 || name.at(0) != u'_' || name.at(1) != u'-')
         return false;
     QByteArray bytes;
     for (int i = kEscapePrefix.size(); i < name.size(); ++i) {

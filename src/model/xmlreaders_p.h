@@ -104,7 +104,8 @@ Variant ReadObject(const QString &type, const N &node, const Variant &parent)
     if (KeptAsUnknown(type))
         return ReadUnknown(type, node);
     const ObjectPtr object = ClassObj(type, parent);
-    const auto readable = std::dynamic_pointer_cast<Save_Read_XML>(object);
+    // A cast across the bases, remembered for each class: made for every object read.
+    Save_Read_XML *readable = ObjectCasts::cast<Save_Read_XML>(object.get());
     if (!readable) {
         GlobalModule::xERROR(QStringLiteral("obj = nil in FromXML()"));
         return Variant();

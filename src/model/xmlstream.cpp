@@ -318,7 +318,7 @@ private:
 
 void ReadObjectContent(Save_Read_XML &readable, const StreamNodeRef &node)
 {
-    auto *childByChild = dynamic_cast<ChildrenReadable *>(&readable);
+    ChildrenReadable *childByChild = ObjectCasts::cast<ChildrenReadable>(&readable);
     if (!childByChild || !node.unread()) {
         ReadObjectContent(readable, node.tree());
         return;

@@ -80,7 +80,7 @@ QDomDocument CopyOf(const TreeNodeRef &node)
 
 void ReadObjectContent(Save_Read_XML &readable, const TreeNodeRef &node)
 {
-    if (auto *childByChild = dynamic_cast<ChildrenReadable *>(&readable)) {
+    if (ChildrenReadable *childByChild = ObjectCasts::cast<ChildrenReadable>(&readable)) {
         TreeChildren children(node);
         childByChild->FromXMLChildren(children);
         return;
@@ -91,7 +91,7 @@ void ReadObjectContent(Save_Read_XML &readable, const TreeNodeRef &node)
         return;
     }
     if (type == typeid(DictionaryClass) || type == typeid(PointDbl) || type == typeid(BaseXMLObj)) {
-        BagReader::read(dynamic_cast<BaseXMLObj &>(readable), node);
+        BagReader::read(*ObjectCasts::cast<BaseXMLObj>(&readable), node);
         return;
     }
     if (type == typeid(GeneralinfoClass)) { // every file's header
@@ -99,8 +99,8 @@ void ReadObjectContent(Save_Read_XML &readable, const TreeNodeRef &node)
         ReadGeneralInfoChildren(static_cast<GeneralinfoClass &>(readable), children);
         return;
     }
-    if (IsBagReadableClass(type)) {
-        BagReader::read(dynamic_cast<BaseXMLObj &>(readable), node);
+    if (BaseXMLObj *object = IsBagReadableClass(type) ? ObjectCasts::cast<BaseXMLObj>(&readable) : nullptr) {
+        BagReader::read(*object, node);
         return;
     }
     const QDomDocument doc = CopyOf(node);

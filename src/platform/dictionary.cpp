@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 
+#include <cstring>
 #include <memory>
 
 size_t Dictionary::foldedHash(QStringView key) noexcept
@@ -17,7 +18,11 @@ size_t Dictionary::foldedHash(QStringView key) noexcept
 
 bool Dictionary::sameKey(const QString &a, const QString &b) noexcept
 {
-    if (a.size() == b.size() && a.constData() == b.constData())
+    if (a.size() != b.size())
+        return false;
+    // A key read from a file is mostly spelt as the bag's own: the same
+    // characters are told in one comparison, without folding.
+    if (a.constData() == b.constData() || std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0)
         return true;
     return Text::Equals(a, b);
 }

@@ -6,12 +6,17 @@
 #include "xmltestsupport.h"
 
 #include "model/basexmlobj.h"
+#include "model/bagreadable.h"
+#include "model/classtags.h"
 #include "model/generalinfoclass.h"
+#include "model/xmlchildren.h"
 #include "model/xmldocuments.h"
 #include "model/xmlstream_p.h"
 #include "model/xmlwholefile.h"
 
 #include <functional>
+#include <typeindex>
+#include <utility>
 
 using namespace xmltest;
 
@@ -139,6 +144,81 @@ QByteArray deepDictionaries(int depth)
     return rooted(xml.constData());
 }
 
+
+// Classes enough to outnumber what a reader keeps of the classes it met:
+// numbered data objects, the even ones read by the bag reader straight from
+// the tree, the odd ones from a DOM copy of their element; each marks its
+// reading in its FromXML_Post.
+template<int N>
+class NumberedRecord : public BaseXMLObj
+{
+public:
+    explicit NumberedRecord(const Variant &parent = Variant()) : BaseXMLObj(parent) {}
+    QString className() const override { return QStringLiteral("Numbered%1").arg(N); }
+
+protected:
+    void FromXML_Post() override { properties->setValue(QStringLiteral("Posted"), Variant(qint32(N))); }
+};
+
+// A data object that reads its element child by child: it keeps the names.
+class ChildNamesRecord : public BaseXMLObj, public XMLmodule::ChildrenReadable
+{
+public:
+    explicit ChildNamesRecord(const Variant &parent = Variant()) : BaseXMLObj(parent) {}
+    QString className() const override { return QStringLiteral("ChildNames"); }
+    void FromXML(const QDomNode &node) override
+    {
+        XMLmodule::DomChildren children(node);
+        FromXMLChildren(children);
+    }
+    void FromXMLChildren(XMLmodule::XmlChildren &children) override
+    {
+        QStringList names;
+        while (children.next())
+            if (!children.isText())
+                names << children.name();
+        properties->setValue(QStringLiteral("Names"), Variant(names.join(u',')));
+    }
+};
+
+// An object of the codec that is no data object: it counts its children.
+class ChildCounter : public Object, public Save_Read_XML
+{
+public:
+    void FromXML(const QDomNode &node) override { mCount = int(node.childNodes().count()); }
+    void ToXML(QDomNode &node, QDomDocument &doc, int) override
+    {
+        node.appendChild(doc.createTextNode(QString::number(mCount)));
+    }
+    int mCount = -1;
+};
+
+template<int... N>
+void registerNumbered(std::integer_sequence<int, N...>)
+{
+    (XMLmodule::RegisterClassTag<NumberedRecord<N>>(QStringLiteral("Numbered%1").arg(N), 200 + N,
+                                                     [](const Variant &p) {
+                                                         return std::make_shared<NumberedRecord<N>>(p);
+                                                     }),
+     ...);
+    ((N % 2 == 0 ? XMLmodule::RegisterBagReadableClass(typeid(NumberedRecord<N>)) : void()), ...);
+}
+
+constexpr int kNumberedClasses = 20;
+
+void registerManyClasses()
+{
+    static const bool done = [] {
+        registerNumbered(std::make_integer_sequence<int, kNumberedClasses>());
+        XMLmodule::RegisterClassTag<ChildNamesRecord>(QStringLiteral("ChildNames"), 230, [](const Variant &p) {
+            return std::make_shared<ChildNamesRecord>(p);
+        });
+        XMLmodule::RegisterClassTag<ChildCounter>(QStringLiteral("ChildCounter"), 231,
+                                                  [](const Variant &) { return std::make_shared<ChildCounter>(); });
+        return true;
+    }();
+    Q_UNUSED(done);
+}
 } // namespace
 
 TEST(XmlTreeReading, EveryDocumentReadsAsItsDomReads)
@@ -187,6 +267,39 @@ TEST(XmlTreeReading, EveryDocumentReadsAsItsDomReads)
         EXPECT_EQ(large.values, dom.values);
         EXPECT_EQ(large.messages, dom.messages);
     }
+}
+
+// A file of objects of many classes in turn, each class met again after
+// the others: every object reads as its DOM reads, through its own kind of
+// reading, and an element named in other letter case sets the key first read.
+TEST(XmlTreeReading, ObjectsOfManyClassesInTurnReadAsTheirDomReads)
+{
+    registerManyClasses();
+    QByteArray inner;
+    for (int round = 0; round < 3; ++round) {
+        for (int n = 0; n < kNumberedClasses; ++n) {
+            inner += QStringLiteral("<V%1 Type=\"Numbered%1\"><Amount Type=\"Integer\">%2</Amount>"
+                                    "<amount Type=\"Integer\">%3</amount><Name Type=\"String\">r%1</Name></V%1>")
+                         .arg(n)
+                         .arg(round)
+                         .arg(round + 100)
+                         .toUtf8();
+            if (n % 7 == 0)
+                inner += "<C Type=\"ChildNames\"><A Type=\"Integer\">1</A><!--c--><B/>t</C>"
+                         "<K Type=\"ChildCounter\"><A/><B/>x</K>";
+        }
+    }
+    const QByteArray xml = rooted(inner.constData());
+    const Reading dom = readThroughDom(xml);
+    const Reading tree = readAsFile(xml);
+    EXPECT_EQ(tree.values, dom.values);
+    EXPECT_EQ(tree.messages, dom.messages);
+    EXPECT_EQ(readWholeFile(xml).values, namedThroughDom(xml));
+    ASSERT_EQ(dom.values.size(), 3 * (kNumberedClasses + 2 * 3));
+    EXPECT_EQ(dom.values.at(0), "Numbered0{Amount=2:100;Name=8:r0;Posted=2:0;}");
+    EXPECT_EQ(dom.values.at(1), "ChildNames{Names=8:A,#comment,B;}");
+    EXPECT_TRUE(dom.values.at(2).contains(u'3')) << dom.values.at(2).toStdString();
+    EXPECT_EQ(dom.values.last(), "Numbered19{Amount=2:102;Name=8:r19;Posted=2:19;}");
 }
 
 TEST(XmlTreeReading, FixturesReadAsTheirDomReads)

@@ -79,3 +79,33 @@ TEST(Dictionary, BagsMadeFromAPrototypeKeepTheirChangesToThemselves)
     EXPECT_TRUE(prototype.hasKey("Key0"));
     EXPECT_FALSE(prototype.hasKey("Added"));
 }
+
+// A key read from a file is its own string, mostly spelt as the bag's key,
+// sometimes in other letter case or differing in one character only.
+TEST(Dictionary, KeysSpeltAlikeInTheirOwnStringsOrInOtherCaseFindTheSameEntry)
+{
+    Dictionary d;
+    d.setValue(QStringLiteral("Alpha"), qint32(0));
+    d.setValue(QStringLiteral("Alphb"), qint32(1));
+    d.setValue(QStringLiteral("Ärger"), qint32(2));
+    struct Case {
+        QString key;
+        int expected; // -1: not found
+    };
+    const Case cases[] = {
+        {QStringLiteral("Al") + QStringLiteral("pha"), 0}, // the same characters, stored elsewhere
+        {QStringLiteral("ALPHB"), 1},
+        {QStringLiteral("ärger"), 2},
+        {QStringLiteral("ÄRGER"), 2},
+        {QStringLiteral("Alphc"), -1},
+        {QStringLiteral("Alph"), -1},
+        {QStringLiteral("Name"), -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        EXPECT_EQ(d.value(c.key, qint32(-1)).toInteger(), c.expected);
+    }
+    d.setValue(QStringLiteral("ALPHA"), qint32(9));
+    EXPECT_EQ(d.keys(), QStringList({"Alpha", "Alphb", "Ärger"}));
+    EXPECT_EQ(d.value("alpha").toInteger(), 9);
+}
