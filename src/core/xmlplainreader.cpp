@@ -74,6 +74,31 @@ bool reservedName(QByteArrayView name)
     return name.size() >= 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' && (name[2] | 0x20) == 'l';
 }
 
+template <typename Word>
+Word load(const char *at)
+{
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Whether size bytes at a and b are the same, in a few wide comparisons: the
+// last word overlaps the one before it rather than going byte by byte.
+bool sameBytes(const char *a, const char *b, qsizetype size)
+{
+    if (size >= 8) {
+        for (qsizetype i = 0; i + 8 < size; i += 8) {
+            if (load<quint64>(a + i) != load<quint64>(b + i))
+                return false;
+        }
+        return load<quint64>(a + size - 8) == load<quint64>(b + size - 8);
+    }
+    if (size >= 4)
+        return load<quint32>(a) == load<quint32>(b) && load<quint32>(a + size - 4) == load<quint32>(b + size - 4);
+    // One to three bytes: the first, middle and last are all of them.
+    return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
+}
+
 } // namespace
 
 PlainXmlReader::PlainXmlReader(QByteArrayView utf8, Options options)
@@ -89,22 +114,8 @@ const QString &PlainXmlReader::SharedTexts::get(QByteArrayView bytes)
     if (size > 0)
         hash = ((hash * 31 + quint8(data[0])) * 31 + quint8(data[size - 1])) * 31 + quint8(data[size / 2]);
     Entry &entry = mEntries[(hash ^ (hash >> 7)) % kCount];
-    if (entry.size == size) {
-        // Eight bytes at a time, the last eight (or fewer) alone.
-        qsizetype i = 0;
-        bool same = true;
-        for (; same && i + 8 <= size; i += 8) {
-            quint64 a;
-            quint64 b;
-            std::memcpy(&a, entry.bytes + i, 8);
-            std::memcpy(&b, data + i, 8);
-            same = a == b;
-        }
-        for (; same && i < size; ++i)
-            same = entry.bytes[i] == data[i];
-        if (same)
-            return entry.text;
-    }
+    if (entry.size == size && sameBytes(entry.bytes, data, size))
+        return entry.text;
     std::memcpy(entry.bytes, data, size_t(size));
     entry.size = size;
     entry.text = QLatin1StringView(data, size);

@@ -110,7 +110,12 @@ void LootSplitInfoClass::Split(LootClass &loot) { split(loot, true); }
 
 void LootSplitInfoClass::SplitFigures(LootClass &loot) { split(loot, false); }
 
-void LootSplitInfoClass::split(LootClass &loot, bool copySoldItems)
+void LootSplitInfoClass::SplitFigures(LootClass &loot, const QList<ItemWorth> &worths)
+{
+    split(loot, false, worths);
+}
+
+void LootSplitInfoClass::split(LootClass &loot, bool copySoldItems, const QList<ItemWorth> &worths)
 {
     const LootGlobalsPtr settings = loot.mGlobals();
     loot.Validate();
@@ -131,9 +136,12 @@ void LootSplitInfoClass::split(LootClass &loot, bool copySoldItems)
         shares->setValue(LootClass::kPartyFund, Variant(LootSplitPlayerInfoClass::New(self)));
 
     Sums sums;
-    for (const LootItemPtr &item : loot.Items()) {
-        const PreciseDoublePtr full = item->FullPrice(*settings);
-        const PreciseDoublePtr sell = item->SellPriceOf(full, *settings);
+    const QList<LootItemPtr> items = loot.Items();
+    const bool known = worths.size() == items.size();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const LootItemPtr &item = items.at(i);
+        const PreciseDoublePtr full = known ? worths.at(i).full : item->FullPrice(*settings);
+        const PreciseDoublePtr sell = known ? worths.at(i).sell : item->SellPriceOf(full, *settings);
         const QString taker = item->mTakenBy();
         if (taker.isEmpty()) {
             sums.totalSplit.add(*full);

@@ -45,6 +45,14 @@ public:
     // Split for its figures alone (the editor shows them after every edit):
     // the same amounts, shares and errors, without copies of the items sold.
     void SplitFigures(LootClass &loot);
+    // The worth of one item, which a caller that shows it has at hand.
+    struct ItemWorth {
+        PreciseDoublePtr full;
+        PreciseDoublePtr sell;
+    };
+    // SplitFigures with each item's worth already known, in the order of
+    // loot.Items() (ignored unless there is one for each item).
+    void SplitFigures(LootClass &loot, const QList<ItemWorth> &worths);
     // A refused record shows its errors; a ready one pays the members, empties
     // the loot list, adds the "Leftovers" item and joins the history.
     void Apply(LootClass &loot);
@@ -60,7 +68,7 @@ protected:
     void FromXML_Post() override;
 
 private:
-    void split(LootClass &loot, bool copySoldItems);
+    void split(LootClass &loot, bool copySoldItems, const QList<ItemWorth> &worths = {});
     void setAmount(const QString &key, const PreciseDoublePtr &amount);
     void addError(const QString &message);
     // The settings the split was made with (the defaults for a refused one).

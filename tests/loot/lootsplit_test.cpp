@@ -25,6 +25,19 @@ public:
     {
         return record->Share(name)->mMoney()->ToString();
     }
+    // Every amount, share and error of figures is the full split's.
+    void expectSameFigures(const LootSplitInfoPtr &figures, const LootSplitInfoPtr &full, const QStringList &names) const
+    {
+        EXPECT_EQ(figures->Errors(), full->Errors());
+        for (const auto &amount : {&LootSplitInfoClass::mTotalWorth_All, &LootSplitInfoClass::mSellWorth_All,
+                                   &LootSplitInfoClass::mTotalWorth_Split, &LootSplitInfoClass::mSellWorth_Split,
+                                   &LootSplitInfoClass::mPerPlayer, &LootSplitInfoClass::mLeftOver})
+            EXPECT_EQ(((*figures).*amount)()->ToString(), ((*full).*amount)()->ToString());
+        EXPECT_EQ(figures->PartyTaken(*loot->mGlobals())->ToString(), full->PartyTaken(*loot->mGlobals())->ToString());
+        for (const QString &name : names)
+            EXPECT_EQ(moneyOf(figures, name), moneyOf(full, name)) << name.toStdString();
+        EXPECT_EQ(figures->mItemsSold()->Count(), 0);
+    }
     static QString tooMuch() { return QStringLiteral("Party is taking too much. Decrease the party share amount."); }
 
     LootPtr loot;
@@ -264,15 +277,46 @@ TEST_F(LootSplitTest, FiguresAloneMatchTheFullSplit)
         const auto full = split(*loot);
         auto figures = LootSplitInfoClass::New();
         figures->SplitFigures(*loot);
-        EXPECT_EQ(figures->Errors(), full->Errors());
-        for (const auto &amount : {&LootSplitInfoClass::mTotalWorth_All, &LootSplitInfoClass::mSellWorth_All,
-                                   &LootSplitInfoClass::mTotalWorth_Split, &LootSplitInfoClass::mSellWorth_Split,
-                                   &LootSplitInfoClass::mPerPlayer, &LootSplitInfoClass::mLeftOver})
-            EXPECT_EQ(((*figures).*amount)()->ToString(), ((*full).*amount)()->ToString());
-        EXPECT_EQ(figures->PartyTaken(*loot->mGlobals())->ToString(), full->PartyTaken(*loot->mGlobals())->ToString());
-        for (const QString &name : names)
-            EXPECT_EQ(moneyOf(figures, name), moneyOf(full, name)) << name.toStdString();
-        EXPECT_EQ(figures->mItemsSold()->Count(), 0);
+        expectSameFigures(figures, full, names);
+    }
+}
+
+// The editor hands over each item's worth it worked out for its rows; worths
+// that do not cover every item are worked out afresh.
+TEST_F(LootSplitTest, FiguresFromTheShownWorthsMatchTheFullSplit)
+{
+    std::mt19937 random(815);
+    const QStringList names{"Ann", "Bob", "Cy", kFund};
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        loot = LootClass::New();
+        for (int m = 0; m < 3; ++m)
+            addMember(*loot, names.at(m), random() % 4 != 0);
+        loot->mGlobals()->setMSalePercent(QStringLiteral("%1%").arg(random() % 100));
+        const int items = 1 + random() % 10;
+        for (int i = 0; i < items; ++i) {
+            const QString taker = random() % 3 == 0 ? names.at(random() % names.size()) : QString();
+            addItem(*loot, QStringLiteral("Item"), QStringLiteral("%1.%2").arg(random() % 500).arg(random() % 100),
+                    1 + random() % 5, taker, random() % 4 == 0);
+        }
+        const auto settings = loot->mGlobals();
+        QList<LootSplitInfoClass::ItemWorth> worths;
+        for (const LootItemPtr &item : loot->Items()) {
+            const PreciseDoublePtr whole = item->FullPrice(*settings);
+            worths.append({whole, item->SellPriceOf(whole, *settings)});
+        }
+        const auto full = split(*loot);
+        auto shown = LootSplitInfoClass::New();
+        shown->SplitFigures(*loot, worths);
+        expectSameFigures(shown, full, names);
+
+        // One worth short, and a wrong one: the items' own worths count.
+        worths.removeLast();
+        if (!worths.isEmpty())
+            worths.first() = {money("99999.00"), money("99999.00")};
+        auto afresh = LootSplitInfoClass::New();
+        afresh->SplitFigures(*loot, worths);
+        expectSameFigures(afresh, full, names);
     }
 }
 

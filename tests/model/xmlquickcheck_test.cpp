@@ -155,3 +155,36 @@ TEST(XmlPlainReading, RepeatedTagsKeepEachTagsOwnAttributes)
         EXPECT_EQ(plain, full) << scanned;
     }
 }
+
+TEST(XmlPlainReading, ShortTextsDifferingInOneByteReadAsTheyStand)
+{
+    // Texts of each shared length, one after another, each differing from the
+    // one before in a single byte: no text is taken for another.
+    QByteArray xml = "<R>";
+    QStringList expected;
+    for (int length = 1; length <= 40; ++length) {
+        const QByteArray plain(length, 'a');
+        for (int at = 0; at < length; ++at) {
+            QByteArray changed = plain;
+            changed[at] = 'b';
+            for (const QByteArray &text : {plain, changed}) {
+                xml += "<V k=\"" + text + "\">" + text + "</V>";
+                expected << QString::fromLatin1(text) << QString::fromLatin1(text);
+            }
+        }
+    }
+    xml += "</R>";
+    for (const bool scanned : {false, true}) {
+        QStringList read;
+        XmlPlain::PlainXmlReader reader(QByteArrayView(xml), {.scanned = scanned});
+        while (!reader.atEnd()) {
+            const auto token = reader.readNext();
+            if (token == QXmlStreamReader::StartElement && reader.name() == u"V")
+                read << reader.attributes().at(0).value().toString();
+            else if (token == QXmlStreamReader::Characters)
+                read << reader.text().toString();
+        }
+        ASSERT_FALSE(reader.hasError());
+        EXPECT_EQ(read, expected) << scanned;
+    }
+}

@@ -172,13 +172,18 @@ void LootEditor_Container::LoadFields()
     QList<QStringList> rows;
     QList<Variant> tags;
     const QList<LootItemPtr> items = mLoot->Items();
+    // Each item's worth is worked out once, for its row and for the figures.
+    QList<LootSplitInfoClass::ItemWorth> worths;
     rows.reserve(items.size());
     tags.reserve(items.size());
+    worths.reserve(items.size());
     for (const LootItemPtr &item : items) {
+        const PreciseDoublePtr full = item->FullPrice(*settings);
+        const PreciseDoublePtr sell = item->SellPriceOf(full, *settings);
+        worths.append({full, sell});
         rows.append({StringManipulation::FormatInteger(item->mQuantity()), item->mName(),
-                     LootModule::FormatPrice(*item->mPrice(), *settings),
-                     LootModule::FormatPrice(*item->SellPrice(*settings), *settings), item->mTakenBy(),
-                     item->mDescription()});
+                     LootModule::FormatPrice(*item->mPrice(), *settings), LootModule::FormatPrice(*sell, *settings),
+                     item->mTakenBy(), item->mDescription()});
         tags.append(Variant(item));
     }
     ItemsLB->AddRows(rows, tags);
@@ -192,7 +197,7 @@ void LootEditor_Container::LoadFields()
     fitColumnsToText(PortionsLB, {2});
     DeleteB->setEnabled(ItemsLB->SelCount() > 0);
     DeletePlayerB->setEnabled(PortionsLB->SelCount() > 0);
-    ShowCurrentSplitStats();
+    ShowCurrentSplitStats(worths);
     mLoadingFields.EndUpdating();
 }
 
@@ -209,11 +214,11 @@ std::shared_ptr<LootSplitInfoClass> LootEditor_Container::GetSplitInfo() const
     return info;
 }
 
-void LootEditor_Container::ShowCurrentSplitStats()
+void LootEditor_Container::ShowCurrentSplitStats(const QList<LootSplitInfoClass::ItemWorth> &worths)
 {
     // The figures need no copies of the items sold.
     const auto info = LootSplitInfoClass::New();
-    info->SplitFigures(*mLoot);
+    info->SplitFigures(*mLoot, worths);
     const LootGlobalsPtr settings = mLoot->mGlobals();
     // The totals under the item list make room for themselves (fitTotalsRow);
     // the Split Info figures keep their places in the group.

@@ -5,6 +5,7 @@
 // the figures and marks the window modified. Items, members and stored
 // splits are edited in dialogs of their own by request and reply.
 #include "loot/lootclass.h"
+#include "loot/lootsplitinfoclass.h"
 #include "loot/widgets/lootpane.h"
 
 class QLabel;
@@ -73,7 +74,8 @@ protected:
 private:
     void buildControls();
     void Changed();
-    void ShowCurrentSplitStats();
+    // worths: each item's worth as LoadFields worked it out, in the order of the items.
+    void ShowCurrentSplitStats(const QList<LootSplitInfoClass::ItemWorth> &worths);
     void fitTotalsRow();
     void storeField(QLineEdit *field, const std::function<void(const QString &)> &store);
     void storeText(const QString &text, const std::function<void(const QString &)> &store);

@@ -10,6 +10,9 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QTreeWidgetItem>
+
+#include <memory>
 
 namespace {
 
@@ -110,8 +113,21 @@ void VL_ListBox::AddRows(const QList<QStringList> &rows, const QList<Variant> &t
     }
     QList<QTreeWidgetItem *> items;
     items.reserve(rows.size());
+    // Rows of one width are copies of one stand-in row given their texts: the
+    // copy shares the row's columns, which a new row would grow one by one.
+    // The stand-in's texts are no empty ones, so that an empty text is still
+    // set as it is given (null or not).
+    qsizetype width = -1;
+    std::unique_ptr<QTreeWidgetItem> standIn;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        auto *item = new QTreeWidgetItem(rows.at(i));
+        const QStringList &texts = rows.at(i);
+        if (texts.size() != width) {
+            width = texts.size();
+            standIn = std::make_unique<QTreeWidgetItem>(QStringList(width, QStringLiteral(" ")));
+        }
+        auto *item = new QTreeWidgetItem(*standIn);
+        for (qsizetype column = 0; column < width; ++column)
+            item->setText(int(column), texts.at(column));
         item->setData(0, VL_ListBoxRoles::RowTag, tagData(tags.value(i)));
         items.append(item);
     }

@@ -82,6 +82,30 @@ TEST_F(ListCellTest, TagsHoldAnyValueExactlyAsSet)
     EXPECT_EQ(list->CellTag(9, 0).type(), Variant::TypeNil);
 }
 
+TEST_F(ListCellTest, RowsAddedTogetherHoldTheirTextsAndTagsAsGiven)
+{
+    // Rows of several widths; empty, null and blank texts stay as given.
+    const QList<QStringList> rows{{QStringLiteral("a"), QString(), QStringLiteral(""), QStringLiteral(" ")},
+                                  {QStringLiteral("b")},
+                                  {QStringLiteral(""), QStringLiteral("c"), QStringLiteral("d"), QString()},
+                                  {QStringLiteral(" "), QStringLiteral("e")}};
+    const int before = list->ListCount();
+    list->AddRows(rows, {1, QStringLiteral("two")});
+    ASSERT_EQ(list->ListCount(), before + 4);
+    for (int r = 0; r < 4; ++r) {
+        for (int column = 0; column < 4; ++column) {
+            const QString given = rows.at(r).value(column);
+            const QString shown = list->Cell(before + r, column);
+            EXPECT_EQ(shown, given) << r << " " << column;
+            EXPECT_EQ(shown.isNull(), given.isNull()) << r << " " << column;
+        }
+    }
+    EXPECT_EQ(list->RowTag(before).toString(), QStringLiteral("1"));
+    EXPECT_EQ(list->RowTag(before + 1).toString(), QStringLiteral("two"));
+    EXPECT_EQ(list->RowTag(before + 2).type(), Variant::TypeNil);
+    EXPECT_EQ(list->LastIndex(), before + 3);
+}
+
 TEST_F(ListCellTest, TextPaintSetsTheColourOrDrawsTheCellItself)
 {
     const QColor orange(255, 128, 0);
