@@ -9,6 +9,8 @@
 #include "app/installhooks.h"
 #include "core/timers.h"
 #include "storage/caches.h"
+#include "ui/shell/filetypes.h"
+#include "ui/shell/shellhooks.h"
 #include "ui/shell/splashw.h"
 
 #include <QCoreApplication>
@@ -42,6 +44,27 @@ inline std::unique_ptr<App> StartProgram()
     app->Open();
     return app;
 }
+
+// The program as a user meets it, started with its real hooks for each test
+// and released, with the shell's hooks, after it.
+class ProgramFixture : public ShellTest::DataFixture
+{
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        FileTypes::InitFileTypes();
+        app = StartProgram();
+    }
+    void TearDown() override
+    {
+        ReleaseApp(app);
+        ShellHooks::Reset();
+        DataFixture::TearDown();
+    }
+
+    std::unique_ptr<App> app;
+};
 
 class AppFixture : public ShellTest::DataFixture
 {

@@ -30,15 +30,9 @@
 
 namespace {
 
-class ProgramChat : public ShellTest::DataFixture
+class ProgramChat : public AppTest::ProgramFixture
 {
 protected:
-    void SetUp() override
-    {
-        DataFixture::SetUp();
-        FileTypes::InitFileTypes();
-        app = AppTest::StartProgram();
-    }
     void TearDown() override
     {
         if (ConnectionW *dialog = ConnectionW::IfOpen())
@@ -48,9 +42,7 @@ protected:
         if (DiceRollerW *roller = DiceRollerW::IfOpen())
             roller->close();
         delete PreferencesW::IfOpen();
-        AppTest::ReleaseApp(app);
-        ShellHooks::Reset();
-        DataFixture::TearDown();
+        ProgramFixture::TearDown();
     }
     static void run(const char *item)
     {
@@ -60,8 +52,6 @@ protected:
         ASSERT_TRUE(action->isEnabled()) << item;
         action->trigger();
     }
-
-    std::unique_ptr<App> app;
 };
 
 TEST_F(ProgramChat, OpenVLChatWithoutAConnectionShowsTheConnectionDialogInFrontOnScreen)

@@ -36,15 +36,9 @@
 
 namespace {
 
-class ProgramLoot : public ShellTest::DataFixture
+class ProgramLoot : public AppTest::ProgramFixture
 {
 protected:
-    void SetUp() override
-    {
-        DataFixture::SetUp();
-        FileTypes::InitFileTypes();
-        app = AppTest::StartProgram();
-    }
     void TearDown() override
     {
         QList<QPointer<QWidget>> windows;
@@ -53,9 +47,7 @@ protected:
                 windows.append(window);
         for (const QPointer<QWidget> &window : windows)
             delete window.data(); // deleting one may have deleted another
-        AppTest::ReleaseApp(app);
-        ShellHooks::Reset();
-        DataFixture::TearDown();
+        ProgramFixture::TearDown();
     }
     template<class T>
     static T *visible()
@@ -72,7 +64,6 @@ protected:
                 return item;
         return nullptr;
     }
-    std::unique_ptr<App> app;
 };
 
 TEST_F(ProgramLoot, AddLootSaveAndReopenFromTheLootMenu)

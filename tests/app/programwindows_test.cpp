@@ -41,14 +41,12 @@
 
 namespace {
 
-class ProgramWindows : public ShellTest::DataFixture
+class ProgramWindows : public AppTest::ProgramFixture
 {
 protected:
     void SetUp() override
     {
-        DataFixture::SetUp();
-        FileTypes::InitFileTypes();
-        app = AppTest::StartProgram();
+        ProgramFixture::SetUp();
         // Start-up's own report (the offscreen screen is narrower than the
         // dice roller) is no business of these tests.
         Prompts::ConsoleMessages().clear();
@@ -68,9 +66,7 @@ protected:
                 w->close();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        AppTest::ReleaseApp(app);
-        ShellHooks::Reset();
-        DataFixture::TearDown();
+        ProgramFixture::TearDown();
     }
 
     template<class W>
@@ -120,8 +116,6 @@ protected:
     {
         return QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
     }
-
-    std::unique_ptr<App> app;
 };
 
 TEST_F(ProgramWindows, NewTableSizePromptOpensInFrontOfTheTableEditor)
