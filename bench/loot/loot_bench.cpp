@@ -77,4 +77,19 @@ void BM_LootReadThousandSplits(benchmark::State &state)
 }
 BENCHMARK(BM_LootReadThousandSplits)->Unit(benchmark::kMillisecond);
 
+// The reading half of opening a large loot file (the editor's half is timed
+// with the window, in the widgets' benchmarks).
+void BM_LootReadFile10000Items(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const auto file = FolderItem::fromPath(dir.filePath(QStringLiteral("hoard.xml")));
+    MakeBenchLoot(10000, 10)->WriteToFile(file);
+    for (auto _ : state) {
+        const LootPtr read = LootModule::ReadLootFile(file);
+        if (!read || read->Items().size() != 10000)
+            state.SkipWithError("the loot was not read back");
+    }
+}
+BENCHMARK(BM_LootReadFile10000Items)->Unit(benchmark::kMillisecond);
+
 } // namespace

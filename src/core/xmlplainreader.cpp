@@ -1,7 +1,10 @@
 #include "core/xmlplainreader.h"
 
+#include "core/lastingtexts.h"
+
 #include <QStringDecoder>
 
+#include <bit>
 #include <cstring>
 
 namespace XmlPlain {
@@ -69,6 +72,27 @@ inline bool plainBytes(const char *from, const char *to, bool &blank)
     return true;
 }
 
+// The first c in [from, to), or null. The texts and values between marks are
+// mostly short: eight bytes at a time in place, and the library's search,
+// whose set-up costs more than such a text, only for what runs on.
+const char *findByte(const char *from, const char *to, char c)
+{
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 highs = 0x8080808080808080ull;
+    const quint64 pattern = ones * quint8(c);
+    const char *at = from;
+    for (int words = 0; words < 4 && to - at >= 8; ++words, at += 8) {
+        quint64 word;
+        std::memcpy(&word, at, 8);
+        const quint64 x = word ^ pattern;
+        // The lowest byte flagged is the first c; flags above it may be wrong.
+        static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+        if (const quint64 found = (x - ones) & ~x & highs)
+            return at + std::countr_zero(found) / 8;
+    }
+    return static_cast<const char *>(std::memchr(at, c, size_t(to - at)));
+}
+
 bool reservedName(QByteArrayView name)
 {
     return name.size() >= 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' && (name[2] | 0x20) == 'l';
@@ -114,10 +138,17 @@ const QString &PlainXmlReader::SharedTexts::get(QByteArrayView bytes)
     if (size > 0)
         hash = ((hash * 31 + quint8(data[0])) * 31 + quint8(data[size - 1])) * 31 + quint8(data[size / 2]);
     Entry &entry = mEntries[(hash ^ (hash >> 7)) % kCount];
-    if (entry.size == size && sameBytes(entry.bytes, data, size))
+    if (entry.size == size && sameBytes(entry.bytes, data, size)) {
+        if (!entry.offered) {
+            entry.offered = true;
+            if (std::optional<QString> lasting = LastingTexts::get(bytes))
+                entry.text = *std::move(lasting);
+        }
         return entry.text;
+    }
     std::memcpy(entry.bytes, data, size_t(size));
     entry.size = size;
+    entry.offered = false;
     entry.text = QLatin1StringView(data, size);
     return entry.text;
 }
@@ -273,7 +304,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readStartTag()
         if (mPos == mEnd || (*mPos != '"' && *mPos != '\''))
             return fail();
         const char quote = *mPos++;
-        const char *valueEnd = static_cast<const char *>(std::memchr(mPos, quote, size_t(mEnd - mPos)));
+        const char *valueEnd = findByte(mPos, mEnd, quote);
         if (!valueEnd)
             return fail();
         if (mOptions.checkOnly) {
@@ -427,7 +458,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
             return readNext();
         }
     }
-    const char *end = static_cast<const char *>(std::memchr(mPos, '<', size_t(mEnd - mPos)));
+    const char *end = findByte(mPos, mEnd, '<');
     if (!end)
         end = mEnd;
     if (!sharedText(mShared.texts, mText, mPos, end)) {

@@ -135,7 +135,8 @@ private:
     // the same few element names, attribute names and "Type" values make up
     // most of a document's markup, and converting them is the reader's
     // largest cost per tag. Each thread keeps one set for all its readings,
-    // as the files a program reads share their markup.
+    // as the files a program reads share their markup. A text met a second
+    // time becomes a lasting one (LastingTexts), whose copies are free.
     class SharedTexts
     {
     public:
@@ -149,6 +150,9 @@ private:
             char bytes[kLongest];
             qsizetype size = -1;
             QString text;
+            // Whether text was offered to LastingTexts yet (it is lasting
+            // when the store had room).
+            bool offered = false;
         };
         Entry mEntries[kCount];
     };

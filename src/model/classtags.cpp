@@ -50,10 +50,42 @@ QHash<QString, const ClassTagRow *> &rowsBySpelling()
     return found;
 }
 
+// The last few tags looked up, compared in place: a file names the same
+// few classes for thousands of objects, and hashing each tag costs more
+// than comparing it with these.
+struct RecentTags {
+    static constexpr int kCount = 8;
+    QString tags[kCount];
+    const ClassTagRow *rows[kCount] = {};
+    int next = 0;
+
+    const ClassTagRow *const *find(const QString &tag) const
+    {
+        for (int i = 0; i < kCount; ++i)
+            if (rows[i] && tags[i].size() == tag.size() && tags[i] == tag)
+                return &rows[i];
+        return nullptr;
+    }
+    void add(const QString &tag, const ClassTagRow *row)
+    {
+        tags[next] = tag;
+        rows[next] = row;
+        next = (next + 1) % kCount;
+    }
+    void clear() { *this = RecentTags(); }
+};
+
+RecentTags &recentTags()
+{
+    static RecentTags recent;
+    return recent;
+}
+
 void addRow(ClassTagRow row)
 {
     tagsByClass().clear();
     rowsBySpelling().clear();
+    recentTags().clear();
     auto &table = rows();
     table.erase(std::remove_if(table.begin(), table.end(),
                                [&row](const ClassTagRow &r) { return Text::Equals(r.tag, row.tag); }),
@@ -79,9 +111,14 @@ const std::vector<ClassTagRow> &registry()
 const ClassTagRow *rowForTag(const QString &tag)
 {
     const std::vector<ClassTagRow> &table = registry();
+    RecentTags &recent = recentTags();
+    if (const ClassTagRow *const *row = recent.find(tag))
+        return *row;
     QHash<QString, const ClassTagRow *> &found = rowsBySpelling();
-    if (const auto known = found.constFind(tag); known != found.cend())
+    if (const auto known = found.constFind(tag); known != found.cend()) {
+        recent.add(tag, known.value());
         return known.value();
+    }
     for (const ClassTagRow &row : table) {
         if (!Text::Equals(row.tag, tag))
             continue;
@@ -89,6 +126,7 @@ const ClassTagRow *rowForTag(const QString &tag)
         if (found.size() >= 256)
             found.clear();
         found.insert(tag, &row);
+        recent.add(tag, &row);
         return &row;
     }
     return nullptr;

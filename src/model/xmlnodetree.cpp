@@ -41,9 +41,9 @@ void NodeTree::clear()
 void NodeTree::reserveFor(qsizetype markupStarts, qsizetype attributeMarks)
 {
     // Each element has a start and an end tag and at most one text of its
-    // own in the codec's documents; growing the arrays step by step would
-    // move every node several times. Every attribute has its "=", and an
+    // own in the codec's documents. Every attribute has its "=", and an
     // empty element with a type holds as many attributes as it has tags.
+    // The nodes never move; what is reserved is the list of their blocks.
     constexpr qsizetype kMostReserved = 8 * 1024 * 1024;
     const qsizetype nodes = qMin(markupStarts, kMostReserved);
     mNodes.reserve(size_t(nodes));

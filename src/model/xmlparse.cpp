@@ -607,14 +607,9 @@ bool NodeTree::parse(const QString &xml, XmlParseError *error)
 bool NodeTree::parsePlain(const QByteArray &xml)
 {
     NodeTreeTarget target(*this);
-    const auto count = [&xml](char c) {
-        qsizetype found = 0;
-        for (const char *at = xml.constData(), *end = at + xml.size();
-             (at = static_cast<const char *>(std::memchr(at, c, size_t(end - at)))); ++at)
-            ++found;
-        return found;
-    };
-    reserveFor(count('<'), count('='));
+    // Only the arrays' block lists are reserved, so a guess from the size
+    // does: counting the marks would read the whole document once more.
+    reserveFor(xml.size() / 16, xml.size() / 32);
     PlainXmlReader reader{QByteArrayView(xml)};
     if (TreeBuilder<NodeTreeTarget, PlainXmlReader>(target, reader).build(nullptr))
         return true;

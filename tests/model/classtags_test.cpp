@@ -110,6 +110,23 @@ TEST(ClassTags, LaterLibrariesAddTheirRows)
     EXPECT_TRUE(back->Equals_BaseXMLObj(record));
 }
 
+TEST(ClassTags, ATagRegisteredAgainMakesItsNewClassAtOnce)
+{
+    // A tag just read many times is looked up from what was found for it
+    // last; registering it again must not leave the old class in use.
+    const QString tag = QStringLiteral("SwappedRecord");
+    XMLmodule::RegisterClassTag<LaterRecord>(tag, 41, [](const Variant &p) { return std::make_shared<LaterRecord>(p); });
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(std::dynamic_pointer_cast<LaterRecord>(XMLmodule::ClassObj(tag, Variant())));
+    // Registered again at another place in the order, so its row moves.
+    XMLmodule::RegisterClassTag<SubDictionary>(tag, 2, [](const Variant &) { return std::make_shared<SubDictionary>(); });
+    for (const QString &spelling : {tag, tag.toLower(), tag.toUpper()}) {
+        const ObjectPtr made = XMLmodule::ClassObj(spelling, Variant());
+        EXPECT_TRUE(std::dynamic_pointer_cast<SubDictionary>(made)) << spelling.toStdString();
+        EXPECT_FALSE(std::dynamic_pointer_cast<LaterRecord>(made)) << spelling.toStdString();
+    }
+}
+
 TEST(ClassTags, UntrustedReaderBuildsOnlyTheTagsItAccepts)
 {
     const Parsed p = parse(QStringLiteral("<L Type=\"VariantList\"><ListData Type=\"PointDbl\"/>"
