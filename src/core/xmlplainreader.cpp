@@ -130,7 +130,7 @@ PlainXmlReader::PlainXmlReader(QByteArrayView utf8, Options options)
 {
 }
 
-const QString &PlainXmlReader::SharedTexts::get(QByteArrayView bytes)
+const QString *PlainXmlReader::SharedTexts::find(QByteArrayView bytes)
 {
     const qsizetype size = bytes.size();
     const char *data = bytes.data();
@@ -139,18 +139,18 @@ const QString &PlainXmlReader::SharedTexts::get(QByteArrayView bytes)
         hash = ((hash * 31 + quint8(data[0])) * 31 + quint8(data[size - 1])) * 31 + quint8(data[size / 2]);
     Entry &entry = mEntries[(hash ^ (hash >> 7)) % kCount];
     if (entry.size == size && sameBytes(entry.bytes, data, size)) {
-        if (!entry.offered) {
-            entry.offered = true;
-            if (std::optional<QString> lasting = LastingTexts::get(bytes))
-                entry.text = *std::move(lasting);
+        if (!entry.made) {
+            entry.made = true;
+            std::optional<QString> lasting = LastingTexts::get(bytes);
+            entry.text = lasting ? *std::move(lasting) : QString(QLatin1StringView(data, size));
         }
-        return entry.text;
+        return &entry.text;
     }
     std::memcpy(entry.bytes, data, size_t(size));
     entry.size = size;
-    entry.offered = false;
-    entry.text = QLatin1StringView(data, size);
-    return entry.text;
+    entry.made = false;
+    entry.text = QString();
+    return nullptr;
 }
 
 PlainXmlReader::Shared &PlainXmlReader::shared()
@@ -162,9 +162,10 @@ PlainXmlReader::Shared &PlainXmlReader::shared()
 const QString &PlainXmlReader::nameText(QByteArrayView name)
 {
     if (name.size() <= SharedTexts::kLongest)
-        return mShared.names.get(name);
-    mLongName = QLatin1StringView(name.data(), name.size());
-    return mLongName;
+        if (const QString *kept = mShared.names.find(name))
+            return *kept;
+    mMadeName = QLatin1StringView(name.data(), name.size());
+    return mMadeName;
 }
 
 bool PlainXmlReader::sharedText(SharedTexts &texts, QString &out, const char *from, const char *to) const
@@ -176,7 +177,15 @@ bool PlainXmlReader::sharedText(SharedTexts &texts, QString &out, const char *fr
         return false;
     // A check needs no more of a text than whether it is white space.
     static const QString kStandIn = QStringLiteral("x");
-    out = mOptions.checkOnly && !blank ? kStandIn : texts.get(QByteArrayView(from, to - from));
+    if (mOptions.checkOnly && !blank) {
+        out = kStandIn;
+        return true;
+    }
+    const QByteArrayView bytes(from, to - from);
+    if (const QString *kept = texts.find(bytes))
+        out = *kept;
+    else
+        out = QLatin1StringView(bytes); // into out's own buffer when it has one
     return true;
 }
 

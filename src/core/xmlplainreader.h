@@ -79,15 +79,15 @@ public:
         // An end tag's name is made only when asked for: the parser does not ask.
         if (!mEndName.isEmpty()) {
             const QByteArrayView name = std::exchange(mEndName, QByteArrayView());
-            mName = name.size() <= SharedTexts::kLongest ? mShared.names.get(name)
-                                                         : QString(QLatin1StringView(name.data(), name.size()));
+            const QString *kept = name.size() <= SharedTexts::kLongest ? mShared.names.find(name) : nullptr;
+            mName = kept ? *kept : QString(QLatin1StringView(name.data(), name.size()));
         }
         return mName;
     }
     QStringView text() const { return mText; }
-    // The same text as a text of its own, which a short plain text shares
-    // with the others like it.
-    const QString &textString() const { return mText; }
+    // The same text as a text of its own, handed over: a text met before
+    // is shared with the others like it.
+    QString takeText() { return std::move(mText); }
     // An attribute as the parser's targets read it.
     struct Attribute {
         QString name;
@@ -136,12 +136,14 @@ private:
     // most of a document's markup, and converting them is the reader's
     // largest cost per tag. Each thread keeps one set for all its readings,
     // as the files a program reads share their markup. A text met a second
-    // time becomes a lasting one (LastingTexts), whose copies are free.
+    // time is kept as a lasting one (LastingTexts), whose copies are free.
     class SharedTexts
     {
     public:
-        // The text of bytes of at most kLongest characters.
-        const QString &get(QByteArrayView bytes);
+        // The kept text of bytes of at most kLongest characters, or null the
+        // first time they come: most texts of a document come once, and
+        // keeping them would cost more than it saves.
+        const QString *find(QByteArrayView bytes);
         static constexpr qsizetype kLongest = 40;
 
     private:
@@ -149,10 +151,8 @@ private:
         struct Entry {
             char bytes[kLongest];
             qsizetype size = -1;
-            QString text;
-            // Whether text was offered to LastingTexts yet (it is lasting
-            // when the store had room).
-            bool offered = false;
+            QString text; // made when the bytes come again
+            bool made = false;
         };
         Entry mEntries[kCount];
     };
@@ -165,7 +165,7 @@ private:
     // Whether an attribute value is proper XML; read as text only when it
     // holds more than plain characters.
     bool checkAttributeValue(const char *from, const char *to);
-    // The text of a name: shared when it is short, else made here.
+    // The text of a name: shared when it is short and met before, else made here.
     const QString &nameText(QByteArrayView name);
 
     // The text of an attribute value or a text between tags that needs no
@@ -193,7 +193,7 @@ private:
     QByteArrayView mLastName; // the last start tag's name, whose text is mLastNameText
     QString mLastNameText;
     Shared &mShared = shared();
-    QString mLongName; // the last name too long to be shared
+    QString mMadeName; // the last name not shared
 };
 
 } // namespace XmlPlain

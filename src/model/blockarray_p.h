@@ -28,12 +28,16 @@ public:
     const T &operator[](std::size_t index) const { return *slot(index); }
     std::size_t size() const { return mSize; }
 
-    void push_back(T value)
+    void push_back(T value) { emplace_back(std::move(value)); }
+    // Made in its place, from args.
+    template<typename... Args>
+    T &emplace_back(Args &&...args)
     {
         if (mSize == mBlocks.size() * kPerBlock)
             mBlocks.push_back(std::unique_ptr<Block>(new Block));
-        new (slot(mSize)) T(std::move(value));
+        T *made = new (slot(mSize)) T{std::forward<Args>(args)...};
         ++mSize;
+        return *made;
     }
     void clear()
     {

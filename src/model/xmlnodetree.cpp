@@ -4,15 +4,14 @@
 
 namespace XMLmodule::detail {
 
-int NodeTree::append(Kind kind, int parent, const QString &text)
+int NodeTree::append(Kind kind, int parent, QString text)
 {
     const int index = int(mNodes.size());
-    Node node;
+    Node &node = mNodes.emplace_back();
     node.kind = kind;
     node.parent = parent;
     node.firstAttribute = int(mAttributes.size());
-    node.text = text;
-    mNodes.push_back(std::move(node));
+    node.text = std::move(text);
     int &last = parent < 0 ? mLastTopNode : mNodes[size_t(parent)].lastChild;
     if (last >= 0)
         mNodes[size_t(last)].nextSibling = index;
@@ -26,7 +25,7 @@ int NodeTree::append(Kind kind, int parent, const QString &text)
 
 void NodeTree::addAttribute(int element, const QString &name, const QString &value)
 {
-    mAttributes.push_back({name, value});
+    mAttributes.emplace_back(name, value);
     ++mNodes[size_t(element)].attributeCount;
 }
 

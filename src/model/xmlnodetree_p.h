@@ -54,7 +54,7 @@ public:
     QDomNode toDom(int index, QDomDocument &doc) const;
 
     // --- Building (used by the parser) ---------------------------------------
-    int append(Kind kind, int parent, const QString &text);
+    int append(Kind kind, int parent, QString text);
     void addAttribute(int element, const QString &name, const QString &value);
     void clear();
     // Makes room for about the nodes of a document with that many "<", and

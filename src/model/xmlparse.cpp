@@ -52,12 +52,12 @@ QStringView attributeValue(const QXmlStreamAttribute &attribute) { return attrib
 const QString &attributeValue(const detail::PlainXmlReader::Attribute &attribute) { return attribute.text; }
 
 // Adds the reader's text to the text being gathered; the quick reader's
-// first text is taken as it is, shared.
+// first text is taken over as it is.
 void gatherText(QString &text, const QXmlStreamReader &reader) { text += reader.text(); }
-void gatherText(QString &text, const detail::PlainXmlReader &reader)
+void gatherText(QString &text, detail::PlainXmlReader &reader)
 {
     if (text.isEmpty())
-        text = reader.textString();
+        text = reader.takeText();
     else
         text += reader.text();
 }
@@ -268,6 +268,8 @@ public:
             mCurrent = mTree.node(mCurrent).parent;
     }
     void text(const QString &text) { mTree.append(detail::NodeTree::Kind::Text, mCurrent, text); }
+    // The builder's text, handed over rather than copied.
+    void takeText(QString &text) { mTree.append(detail::NodeTree::Kind::Text, mCurrent, std::move(text)); }
     void comment(const QString &text) { mTree.append(detail::NodeTree::Kind::Comment, mCurrent, text); }
 
 private:
