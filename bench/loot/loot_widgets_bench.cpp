@@ -11,7 +11,7 @@
 
 #include "platform/folderitem.h"
 #include "platform/memory.h"
-#include "ui/controls/vl_listbox.h"
+#include "ui/controls/vl_modellistbox.h"
 #include "ui/windows/basedocumentwindow.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 
 #include "loot/lootmodule.h"
 #include "loot/lootsplitinfoclass.h"
+#include "loot/widgets/lootitemsmodel.h"
 #include "loot/widgets/slicedtextfill.h"
 
 #include "core/globalmodule.h"
@@ -12,6 +13,7 @@
 #include "ui/controls/controlhooks.h"
 #include "ui/controls/utilitybutton.h"
 #include "ui/controls/vl_listbox.h"
+#include "ui/controls/vl_modellistbox.h"
 #include "ui/shell/menubar.h"
 #include "ui/windows/controlref.h"
 
@@ -40,8 +42,8 @@ LootEditor_Container::LootEditor_Container(QWidget *parent) : LootPane(640, 480,
 void LootEditor_Container::buildControls()
 {
     group(QStringLiteral("Items To Sell"), {20, 14, 393, 306}, All);
-    ItemsLB = list({"Qty", "Name", "Price", "Sells For", "Taken By", "Description"}, QStringLiteral("25,20%,60,60,70,*"),
-                   {29, 34, 375, 254}, All);
+    mItemsModel = new LootItemsModel({"Qty", "Name", "Price", "Sells For", "Taken By", "Description"}, this);
+    ItemsLB = modelList(mItemsModel, QStringLiteral("25,20%,60,60,70,*"), {29, 34, 375, 254}, All);
     AddB = utility(0, {29, 290, 24, 22}, Left | Bottom);
     DeleteB = utility(1, {53, 290, 24, 22}, Left | Bottom);
     DeleteB->setEnabled(false);
@@ -94,15 +96,15 @@ void LootEditor_Container::buildControls()
         if (!mLoadingFields.IsUpdating() && !mNotesFill->isFilling() && mLoot)
             storeText(notesText(), [this](const QString &t) { mLoot->setMNotes(t); });
     });
-    ItemsLB->CellTextPaint = [this](QPainter &g, int row, int column, int, int, const QRect &) {
-        return ItemsLB_CellTextPaint(g, row, column);
+    ItemsLB->CellTextPaint = [this](QPainter &, int row, int column, const QRect &, QColor &textColor) {
+        return ItemsLB_CellTextPaint(row, column, textColor);
     };
     PortionsLB->CellTextPaint = [this](QPainter &g, int row, int column, int, int, const QRect &cell) {
         return PortionsLB_CellTextPaint(g, row, column, cell);
     };
-    connect(ItemsLB, &VL_ListBox::Change, this, [this] { DeleteB->setEnabled(ItemsLB->SelCount() > 0); });
+    connect(ItemsLB, &VL_ModelListBox::Change, this, [this] { DeleteB->setEnabled(ItemsLB->SelCount() > 0); });
     connect(PortionsLB, &VL_ListBox::Change, this, [this] { DeletePlayerB->setEnabled(PortionsLB->SelCount() > 0); });
-    connect(ItemsLB, &VL_ListBox::DoubleClick, this, [this](int row, int) { EditItem(row); });
+    connect(ItemsLB, &VL_ModelListBox::DoubleClick, this, [this](int row, int) { EditItem(row); });
     connect(PortionsLB, &VL_ListBox::DoubleClick, this, [this](int row, int) { EditPlayer(row); });
     connect(AddB, &UtilityButton::Action, this, &LootEditor_Container::AddItem);
     connect(DeleteB, &UtilityButton::Action, this, &LootEditor_Container::DeleteItem);
@@ -167,15 +169,11 @@ void LootEditor_Container::LoadFields()
         return;
     mLoadingFields.StartUpdating();
     const LootGlobalsPtr settings = mLoot->mGlobals();
-    ItemsLB->setUpdatesEnabled(false);
-    ItemsLB->DeleteAllRows();
     QList<QStringList> rows;
-    QList<Variant> tags;
     const QList<LootItemPtr> items = mLoot->Items();
     // Each item's worth is worked out once, for its row and for the figures.
     QList<LootSplitInfoClass::ItemWorth> worths;
     rows.reserve(items.size());
-    tags.reserve(items.size());
     worths.reserve(items.size());
     for (const LootItemPtr &item : items) {
         const PreciseDoublePtr full = item->FullPrice(*settings);
@@ -184,11 +182,9 @@ void LootEditor_Container::LoadFields()
         rows.append({StringManipulation::FormatInteger(item->mQuantity()), item->mName(),
                      LootModule::FormatPrice(*item->mPrice(), *settings), LootModule::FormatPrice(*sell, *settings),
                      item->mTakenBy(), item->mDescription()});
-        tags.append(Variant(item));
     }
-    ItemsLB->AddRows(rows, tags);
-    fitColumnsToText(ItemsLB, {0, 2, 3}, rows);
-    ItemsLB->setUpdatesEnabled(true);
+    mItemsModel->setRows(std::move(rows), items);
+    fitColumnsToText(ItemsLB, {0, 2, 3}, mItemsModel->Rows());
     PortionsLB->DeleteAllRows();
     for (const LootPlayerPtr &member : mLoot->Members()) {
         PortionsLB->AddRow({QString(), member->mName(), LootModule::FormatPrice(*member->TotalWorth(*settings), *settings)});
@@ -256,11 +252,11 @@ void LootEditor_Container::fitTotalsRow()
     widenMinimum(kLeftmost - placed.last().second.left());
 }
 
-bool LootEditor_Container::ItemsLB_CellTextPaint(QPainter &g, int row, int column)
+bool LootEditor_Container::ItemsLB_CellTextPaint(int row, int column, QColor &textColor)
 {
-    const auto item = ItemsLB->RowTag(row).as<LootItemClass>();
+    const LootItemPtr item = mItemsModel->Item(row);
     const bool orange = column >= 1 && column <= 3 && item && item->mFullSell();
-    g.setPen(orange ? kOrange : kBlack);
+    textColor = orange ? kOrange : kBlack;
     return false;
 }
 
@@ -357,7 +353,7 @@ void LootEditor_Container::AddItem()
 
 void LootEditor_Container::EditItem(int row)
 {
-    const auto item = row >= 0 && row < ItemsLB->ListCount() ? ItemsLB->RowTag(row).as<LootItemClass>() : nullptr;
+    const LootItemPtr item = mItemsModel->Item(row);
     if (!item)
         return;
     const DataNotifierPtr token = request(Variant(item), QStringLiteral("EditLootItem"));
@@ -368,8 +364,7 @@ void LootEditor_Container::EditItem(int row)
 
 void LootEditor_Container::DeleteItem()
 {
-    const int row = ItemsLB->ListIndex();
-    const auto item = row >= 0 && row < ItemsLB->ListCount() ? ItemsLB->RowTag(row).as<LootItemClass>() : nullptr;
+    const LootItemPtr item = mItemsModel->Item(ItemsLB->ListIndex());
     const int at = item ? mLoot->mLootList()->Find(Variant(item), true) : -1;
     if (at < 0)
         return;

@@ -12,8 +12,10 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class LootItemsModel;
 class LootSplitInfoClass;
 class SlicedTextFill;
+class VL_ModelListBox;
 
 class LootEditor_Container : public LootPane
 {
@@ -23,8 +25,10 @@ public:
 
     LootPtr mLoot;
 
-    // Controls, named as the commands know them.
-    VL_ListBox *ItemsLB = nullptr;
+    // Controls, named as the commands know them. The items' list shows
+    // mItemsModel, which a loot of many thousand items fills in one reset.
+    VL_ModelListBox *ItemsLB = nullptr;
+    LootItemsModel *mItemsModel = nullptr;
     VL_ListBox *PortionsLB = nullptr;
     UtilityButton *AddB = nullptr;
     UtilityButton *DeleteB = nullptr;
@@ -81,7 +85,7 @@ private:
     void storeText(const QString &text, const std::function<void(const QString &)> &store);
     // The notes as typed, line ends and no-break spaces kept.
     QString notesText() const;
-    bool ItemsLB_CellTextPaint(QPainter &g, int row, int column);
+    bool ItemsLB_CellTextPaint(int row, int column, QColor &textColor);
     bool PortionsLB_CellTextPaint(QPainter &g, int row, int column, const QRect &cell);
     DataNotifierPtr request(const Variant &data, const QString &message);
     // Replies: each finds its target by the request's origin object.

@@ -3,6 +3,7 @@
 #include "ui/controls/utilitybutton.h"
 #include "ui/controls/vl_columnwidths.h"
 #include "ui/controls/vl_listbox.h"
+#include "ui/controls/vl_modellistbox.h"
 #include "ui/windows/modifieddotwindowclass.h"
 
 #include <QGroupBox>
@@ -21,6 +22,48 @@ QFont paneFont(bool bold)
     font.setPointSize(10);
     font.setBold(bold);
     return font;
+}
+
+// Widens the columns to their longest texts, read from rows when given, else
+// from the list (VL_ListBox or VL_ModelListBox); design is the list's widths text.
+template<class List>
+void fitListColumns(List *box, const QString &design, const QList<int> &columns, const QList<QStringList> *rows)
+{
+    if (design.isEmpty())
+        return;
+    // The widest text is among the longest ones: only those are measured,
+    // which keeps a list of many thousand rows quick.
+    const QFontMetrics metrics(box->font());
+    const int margin = 2 * (box->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, box) + 1) + 4;
+    // What the design gives each column at the list's present width: a
+    // percentage that holds the text stays a percentage.
+    const QList<int> designed =
+        ResolveColumnWidths(ParseColumnWidths(design).items, box->model()->columnCount(), box->viewport()->width());
+    QHash<int, int> least;
+    const int count = box->ListCount();
+    for (const int column : columns) {
+        QStringList longest;
+        qsizetype length = 0;
+        for (int row = 0; row < count; ++row) {
+            const QString text = rows ? rows->at(row).value(column) : box->Cell(row, column);
+            if (text.size() > length) {
+                length = text.size();
+                longest = {text};
+            } else if (text.size() == length && longest.size() < 32 && !longest.contains(text)) {
+                longest.append(text);
+            }
+        }
+        int widest = 0;
+        for (const QString &text : std::as_const(longest))
+            widest = qMax(widest, metrics.horizontalAdvance(text));
+        if (widest + margin > designed.value(column))
+            least.insert(column, widest + margin);
+    }
+    const QString widths = LootPane::WidenColumnWidths(design, least);
+    // Widened columns may pass the list's right edge.
+    box->setHorizontalScrollBarPolicy(widths == design ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (widths != box->ColumnWidths())
+        box->SetColumnWidths(widths);
 }
 } // namespace
 
@@ -148,18 +191,39 @@ VL_ListBox *LootPane::list(const QStringList &headings, const QString &widths, c
     auto *box = place(new VL_ListBox, design, locks);
     box->setColumnCount(int(headings.size()));
     box->setHeaderLabels(headings);
-    box->setHeaderHidden(false);
     box->setSortingEnabled(false);
     box->setRootIsDecorated(false);
+    box->SetDefaultRowHeight(16);
+    paneListLook(box, widths);
+    box->SetColumnWidths(widths);
+    return box;
+}
+
+VL_ModelListBox *LootPane::modelList(QAbstractItemModel *model, const QString &widths, const QRect &design, int locks)
+{
+    auto *box = place(new VL_ModelListBox, design, locks);
+    box->setModel(model);
+    // As VL_ListBox sets its own: no frame, the focus framing one cell, the
+    // heading's height, columns the user may widen by their dividers.
+    box->setFrameShape(QFrame::NoFrame);
+    box->setAllColumnsShowFocus(false);
+    box->header()->setFixedHeight(VL_ListBox::kHeadingHeight);
+    box->header()->setSectionResizeMode(QHeaderView::Interactive);
+    box->setDefaultRowHeight(16);
+    paneListLook(box, widths);
+    box->SetColumnWidths(widths);
+    return box;
+}
+
+void LootPane::paneListLook(QTreeView *box, const QString &widths)
+{
+    box->setHeaderHidden(false);
     box->setSelectionMode(QAbstractItemView::SingleSelection);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->SetDefaultRowHeight(16);
     // The header's own least width (28 pixels or so) would widen the
     // 16-pixel disc column and push the last column past the list's edge.
     box->header()->setMinimumSectionSize(8);
-    box->SetColumnWidths(widths);
     mDesignWidths.insert(box, widths);
-    return box;
 }
 
 QString LootPane::WidenColumnWidths(const QString &widths, const QHash<int, int> &least)
@@ -176,50 +240,19 @@ QString LootPane::WidenColumnWidths(const QString &widths, const QHash<int, int>
     return items.join(u',');
 }
 
-void LootPane::fitColumnsToText(VL_ListBox *box, const QList<int> &columns) { fitColumns(box, columns, nullptr); }
+void LootPane::fitColumnsToText(VL_ListBox *box, const QList<int> &columns)
+{
+    fitListColumns(box, mDesignWidths.value(box), columns, nullptr);
+}
 
 void LootPane::fitColumnsToText(VL_ListBox *box, const QList<int> &columns, const QList<QStringList> &rows)
 {
-    fitColumns(box, columns, rows.size() == box->ListCount() ? &rows : nullptr);
+    fitListColumns(box, mDesignWidths.value(box), columns, rows.size() == box->ListCount() ? &rows : nullptr);
 }
 
-void LootPane::fitColumns(VL_ListBox *box, const QList<int> &columns, const QList<QStringList> *rows)
+void LootPane::fitColumnsToText(VL_ModelListBox *box, const QList<int> &columns, const QList<QStringList> &rows)
 {
-    const QString design = mDesignWidths.value(box);
-    if (design.isEmpty())
-        return;
-    // The widest text is among the longest ones: only those are measured,
-    // which keeps a list of many thousand rows quick.
-    const QFontMetrics metrics(box->font());
-    const int margin = 2 * (box->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, box) + 1) + 4;
-    // What the design gives each column at the list's present width: a
-    // percentage that holds the text stays a percentage.
-    const QList<int> designed =
-        ResolveColumnWidths(ParseColumnWidths(design).items, box->columnCount(), box->viewport()->width());
-    QHash<int, int> least;
-    for (const int column : columns) {
-        QStringList longest;
-        qsizetype length = 0;
-        for (int row = 0; row < box->ListCount(); ++row) {
-            const QString text = rows ? rows->at(row).value(column) : box->Cell(row, column);
-            if (text.size() > length) {
-                length = text.size();
-                longest = {text};
-            } else if (text.size() == length && longest.size() < 32 && !longest.contains(text)) {
-                longest.append(text);
-            }
-        }
-        int widest = 0;
-        for (const QString &text : std::as_const(longest))
-            widest = qMax(widest, metrics.horizontalAdvance(text));
-        if (widest + margin > designed.value(column))
-            least.insert(column, widest + margin);
-    }
-    const QString widths = WidenColumnWidths(design, least);
-    // Widened columns may pass the list's right edge.
-    box->setHorizontalScrollBarPolicy(widths == design ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    if (widths != box->ColumnWidths())
-        box->SetColumnWidths(widths);
+    fitListColumns(box, mDesignWidths.value(box), columns, rows.size() == box->ListCount() ? &rows : nullptr);
 }
 
 UtilityButton *LootPane::utility(int type, const QRect &design, int locks)

@@ -13,13 +13,17 @@
 #include <QRect>
 #include <vector>
 
+class QAbstractItemModel;
+class QAbstractItemView;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTreeView;
 class VL_ListBox;
+class VL_ModelListBox;
 class UtilityButton;
 
 class LootPane : public BaseContainerClass
@@ -50,6 +54,9 @@ protected:
     QLineEdit *lineField(const QRect &design, int locks);
     QPlainTextEdit *textArea(const QRect &design, int locks);
     VL_ListBox *list(const QStringList &headings, const QString &widths, const QRect &design, int locks);
+    // The same list over a model of the pane's, for rows by the thousand:
+    // the headings are the model's, the look and widths those of list().
+    VL_ModelListBox *modelList(QAbstractItemModel *model, const QString &widths, const QRect &design, int locks);
     UtilityButton *utility(int type, const QRect &design, int locks);
     // Widens the given columns of a list that was filled to their longest
     // text, so that amounts show whole instead of cut short; narrower texts
@@ -58,6 +65,7 @@ protected:
     // The same for a list just filled with rows: their texts are measured
     // without reading every cell back from the list.
     void fitColumnsToText(VL_ListBox *box, const QList<int> &columns, const QList<QStringList> &rows);
+    void fitColumnsToText(VL_ModelListBox *box, const QList<int> &columns, const QList<QStringList> &rows);
 
     // Moves a placed control to another design rectangle (same locks).
     void redesign(QWidget *control, const QRect &design);
@@ -84,7 +92,9 @@ protected:
 
 private:
     void lock(QWidget *control, const QRect &design, int locks);
-    void fitColumns(VL_ListBox *box, const QList<int> &columns, const QList<QStringList> *rows);
+    // What the panes' lists share, VL_ListBox or VL_ModelListBox, before the
+    // caller applies the design widths.
+    void paneListLook(QTreeView *box, const QString &widths);
 
     struct Placed {
         QWidget *control;
@@ -92,6 +102,6 @@ private:
         int locks;
     };
     std::vector<Placed> mPlaced;
-    QHash<const VL_ListBox *, QString> mDesignWidths;
+    QHash<const QAbstractItemView *, QString> mDesignWidths;
     QSize mDesign;
 };

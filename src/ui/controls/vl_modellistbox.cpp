@@ -29,6 +29,28 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        paintCell(painter, option, index);
+        // The view gives a single cell the focus only when it does not frame
+        // the whole focused row itself (allColumnsShowFocus): framed as
+        // VL_ListBox's style frames its focused cell.
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            focus.backgroundColor = option.palette.color(
+                (option.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
+            mList->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, mList);
+        }
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return QSize(40, mList->DefaultRowHeight());
+    }
+
+private:
+    void paintCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
         const QRect cell = option.rect;
         const int row = index.row();
         const int column = index.column();
@@ -76,12 +98,6 @@ public:
         painter->restore();
     }
 
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        return QSize(40, mList->DefaultRowHeight());
-    }
-
-private:
     VL_ModelListBox *mList;
 };
 
@@ -143,6 +159,11 @@ void VL_ModelListBox::setListIndex(int row)
 }
 
 int VL_ModelListBox::SelCount() const { return selectionModel() ? int(selectionModel()->selectedRows().size()) : 0; }
+
+QString VL_ModelListBox::Cell(int row, int column) const
+{
+    return model() ? model()->index(row, column).data(Qt::DisplayRole).toString() : QString();
+}
 
 bool VL_ModelListBox::CellCheck(int row, int column) const
 {
@@ -365,6 +386,15 @@ void VL_ModelListBox::mouseReleaseEvent(QMouseEvent *event)
 
 void VL_ModelListBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // A double-click away from the cell last pressed (or with no press seen)
+    // presses first, as VL_ListBox's view does, so it reports the cell under
+    // the mouse.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid() || index.row() != mClickedRow || index.column() != mClickedColumn) {
+        QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->scenePosition(), event->globalPosition(),
+                          event->button(), event->buttons(), event->modifiers());
+        mousePressEvent(&press);
+    }
     event->accept();
     emit DoubleClick(mClickedRow, mClickedColumn);
 }

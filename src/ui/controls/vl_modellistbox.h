@@ -39,6 +39,8 @@ public:
     int ListIndex() const;
     void setListIndex(int row);
     int SelCount() const;
+    // The text the model shows in the cell; empty outside the rows.
+    QString Cell(int row, int column) const;
     bool CellCheck(int row, int column) const;
     // The row height the list draws; the cells' pictures are sized from it.
     int DefaultRowHeight() const { return mRowHeight; }

@@ -19,29 +19,7 @@
 
 namespace {
 
-class LootEditorTest : public LootWidgetsFixture
-{
-protected:
-    QImage shot(VL_ListBox *list) { return list->viewport()->grab().toImage(); }
-    QRect cellRect(VL_ListBox *list, int row, int column)
-    {
-        const QRect rowRect = list->visualItemRect(list->topLevelItem(row));
-        return QRect(list->header()->sectionViewportPosition(column), rowRect.top(),
-                     list->header()->sectionSize(column), rowRect.height());
-    }
-    int orangePixels(VL_ListBox *list, int row)
-    {
-        const QImage image = shot(list);
-        const QRect cells = cellRect(list, row, 1).united(cellRect(list, row, 3));
-        int count = 0;
-        for (int y = cells.top(); y <= cells.bottom(); ++y)
-            for (int x = cells.left(); x <= cells.right(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                count += c.red() > 200 && c.green() > 80 && c.green() < 180 && c.blue() < 80;
-            }
-        return count;
-    }
-};
+using LootEditorTest = LootWidgetsFixture;
 
 TEST_F(LootEditorTest, OpensWithListsFiguresAndTitle)
 {
@@ -278,7 +256,7 @@ TEST_F(LootEditorTest, DeleteButtonsFollowSelectionAndRemoveTheSelectedRow)
     addItem(*loot, QStringLiteral("Fourth"), QStringLiteral("1"));
     addItem(*loot, QStringLiteral("Fifth"), QStringLiteral("1"));
     auto *pane = open(loot);
-    pane->ItemsLB->SetListIndex(2);
+    pane->ItemsLB->setListIndex(2);
     EXPECT_TRUE(pane->DeleteB->isEnabled());
     pane->DeleteItem();
     ASSERT_EQ(loot->Items().size(), 4);

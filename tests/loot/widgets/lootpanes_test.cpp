@@ -101,7 +101,7 @@ TEST_F(LootPanesTest, EditedItemReplacesItsOriginAndKeepsItsDates)
 TEST_F(LootPanesTest, EditReplyForAnItemDeletedMeanwhileIsDropped)
 {
     editor->EditItem(1);
-    editor->ItemsLB->SetListIndex(1);
+    editor->ItemsLB->setListIndex(1);
     editor->DeleteItem();
     TestConsole::Clear();
     answer<LootItem_Container>(true);

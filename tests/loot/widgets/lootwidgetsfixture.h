@@ -16,12 +16,14 @@
 #include "ui/controls/controlhooks.h"
 #include "ui/controls/controlroutes.h"
 #include "ui/controls/vl_listbox.h"
+#include "ui/controls/vl_modellistbox.h"
 #include "ui/windows/basedialogwindow.h"
 #include "ui/windows/basedocumentwindow.h"
 #include "ui/windows/windowslayer.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -121,6 +123,28 @@ protected:
     {
         QDir().mkpath(QStringLiteral(VL_SCREENS_DIR));
         window->grab().save(QStringLiteral(VL_SCREENS_DIR "/") + name);
+    }
+
+    // The item list (VL_ModelListBox) and the members' list (VL_ListBox) alike.
+    static QImage shot(QTreeView *list) { return list->viewport()->grab().toImage(); }
+    static QRect cellRect(QTreeView *list, int row, int column)
+    {
+        const QRect rowRect = list->visualRect(list->model()->index(row, 0));
+        return QRect(list->header()->sectionViewportPosition(column), rowRect.top(),
+                     list->header()->sectionSize(column), rowRect.height());
+    }
+    // The orange pixels of a row's Name to Sells For cells.
+    static int orangePixels(QTreeView *list, int row)
+    {
+        const QImage image = shot(list);
+        const QRect cells = cellRect(list, row, 1).united(cellRect(list, row, 3));
+        int count = 0;
+        for (int y = cells.top(); y <= cells.bottom(); ++y)
+            for (int x = cells.left(); x <= cells.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > 200 && c.green() > 80 && c.green() < 180 && c.blue() < 80;
+            }
+        return count;
     }
 
     BaseDocumentWindow *document = nullptr;

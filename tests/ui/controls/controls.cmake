@@ -17,6 +17,7 @@ list(APPEND VL_UI_TEST_SOURCES
     controls/vl_listboxcells_test.cpp
     controls/vl_listboxediting_test.cpp
     controls/vl_listboxrows_test.cpp
+    controls/vl_modellistbox_test.cpp
     controls/mouse.h
     ../dice/sets/dicesetsfixture.cpp
     ../dice/sets/fakerolls.cpp
