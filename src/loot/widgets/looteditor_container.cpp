@@ -179,9 +179,10 @@ void LootEditor_Container::LoadFields()
         const PreciseDoublePtr full = item->FullPrice(*settings);
         const PreciseDoublePtr sell = item->SellPriceOf(full, *settings);
         worths.append({full, sell});
-        rows.append({StringManipulation::FormatInteger(item->mQuantity()), item->mName(),
+        // The name, taker and description are read from the item when shown.
+        rows.append({StringManipulation::FormatInteger(item->mQuantity()), QString(),
                      LootModule::FormatPrice(*item->mPrice(), *settings), LootModule::FormatPrice(*sell, *settings),
-                     item->mTakenBy(), item->mDescription()});
+                     QString(), QString()});
     }
     mItemsModel->setRows(std::move(rows), items);
     fitColumnsToText(ItemsLB, {0, 2, 3}, mItemsModel->Rows());

@@ -23,6 +23,16 @@ QVariant LootItemsModel::data(const QModelIndex &index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= mRows.size())
         return {};
+    if (IsItemColumn(index.column())) {
+        const LootItemPtr item = Item(index.row());
+        if (!item)
+            return QString();
+        switch (index.column()) {
+        case 1: return item->mName();
+        case 4: return item->mTakenBy();
+        default: return item->mDescription();
+        }
+    }
     return mRows.at(index.row()).value(index.column());
 }
 
