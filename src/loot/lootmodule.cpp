@@ -68,7 +68,12 @@ qint64 Abs64(qint64 n) { return n < 0 ? -n : n; }
 
 QString FormatPrice(const PreciseDoubleClass &amount, const LootGlobalsClass &settings)
 {
-    return amount.ToString_SpecificPlaces(2, settings.mMonetaryUnit());
+    return FormatPrice(amount, settings.mMonetaryUnit());
+}
+
+QString FormatPrice(const PreciseDoubleClass &amount, const QString &monetaryUnit)
+{
+    return amount.ToString_SpecificPlaces(2, monetaryUnit);
 }
 
 PreciseDoublePtr PartyAmount(const PreciseDoubleClass &total, const LootGlobalsClass &settings)

@@ -25,6 +25,8 @@ qint64 Abs64(qint64 n);
 
 // The amount at 2 places, a blank and the settings' money unit.
 QString FormatPrice(const PreciseDoubleClass &amount, const LootGlobalsClass &settings);
+// The same with the monetary unit asked once for many amounts.
+QString FormatPrice(const PreciseDoubleClass &amount, const QString &monetaryUnit);
 // The party fund's amount of total: a "PartyShare" holding "%" is that part
 // of total at 2 places, any other text is the amount written.
 PreciseDoublePtr PartyAmount(const PreciseDoubleClass &total, const LootGlobalsClass &settings);

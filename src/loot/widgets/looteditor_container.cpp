@@ -175,13 +175,14 @@ void LootEditor_Container::LoadFields()
     QList<LootSplitInfoClass::ItemWorth> worths;
     rows.reserve(items.size());
     worths.reserve(items.size());
+    const QString unit = settings->mMonetaryUnit();
     for (const LootItemPtr &item : items) {
         const PreciseDoublePtr full = item->FullPrice(*settings);
         const PreciseDoublePtr sell = item->SellPriceOf(full, *settings);
         worths.append({full, sell});
         // The name, taker and description are read from the item when shown.
         rows.append({StringManipulation::FormatInteger(item->mQuantity()), QString(),
-                     LootModule::FormatPrice(*item->mPrice(), *settings), LootModule::FormatPrice(*sell, *settings),
+                     LootModule::FormatPrice(*item->mPrice(), unit), LootModule::FormatPrice(*sell, unit),
                      QString(), QString()});
     }
     mItemsModel->setRows(std::move(rows), items);
