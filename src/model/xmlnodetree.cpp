@@ -85,6 +85,13 @@ QString TreeNodeRef::name() const
     return QString();
 }
 
+const QString &TreeNodeRef::firstChildValue() const
+{
+    static const QString none;
+    const TreeNodeRef child = firstChild();
+    return child.isNull() || child.isElement() ? none : child.node().text;
+}
+
 QString TreeNodeRef::attribute(const QString &name) const
 {
     if (!isElement())

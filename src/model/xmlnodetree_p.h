@@ -78,6 +78,8 @@ public:
     bool isComment() const { return !isNull() && node().kind == NodeTree::Kind::Comment; }
     QString name() const;
     QString value() const { return isNull() || isElement() ? QString() : node().text; }
+    // The value of the first child (empty when there is none), without a copy.
+    const QString &firstChildValue() const;
     TreeNodeRef firstChild() const { return {*mTree, isNull() ? -1 : node().firstChild}; }
     TreeNodeRef nextSibling() const { return {*mTree, isNull() ? -1 : node().nextSibling}; }
     bool hasAttributes() const { return isElement() && node().attributeCount > 0; }
