@@ -1,8 +1,8 @@
 #include "core/lastingtexts.h"
 
-#include <QHash>
-
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace XmlPlain::LastingTexts {
@@ -16,7 +16,7 @@ constexpr qsizetype kMostCharacters = 128 * 1024;
 constexpr qsizetype kChunk = 8 * 1024;
 
 struct Store {
-    QHash<QByteArray, QString> known;
+    std::unordered_map<std::string, QString> known;
     std::vector<std::unique_ptr<char16_t[]>> chunks;
     qsizetype usedInChunk = kChunk;
     qsizetype used = 0;
@@ -50,9 +50,9 @@ Store &store()
 std::optional<QString> get(QByteArrayView latin1)
 {
     Store &s = store();
-    const QByteArray key = QByteArray::fromRawData(latin1.data(), latin1.size());
-    if (const auto found = s.known.constFind(key); found != s.known.cend())
-        return *found;
+    std::string key(latin1.data(), size_t(latin1.size()));
+    if (const auto found = s.known.find(key); found != s.known.end())
+        return found->second;
     char16_t *at = s.room(latin1.size());
     if (!at)
         return std::nullopt;
@@ -60,7 +60,7 @@ std::optional<QString> get(QByteArrayView latin1)
         at[i] = char16_t(quint8(latin1[i]));
     at[latin1.size()] = u'\0';
     const QString text = QString::fromRawData(reinterpret_cast<const QChar *>(at), latin1.size());
-    s.known.insert(QByteArray(latin1.data(), latin1.size()), text);
+    s.known.emplace(std::move(key), text);
     return text;
 }
 

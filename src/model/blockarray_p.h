@@ -46,6 +46,13 @@ public:
         mBlocks.clear();
         mSize = 0;
     }
+    // Frees the blocks without running the elements' destructors: only for
+    // elements whose destructors have nothing left to do.
+    void releaseEmptied()
+    {
+        mBlocks.clear();
+        mSize = 0;
+    }
     void reserve(std::size_t count) { mBlocks.reserve((count + kPerBlock - 1) / kPerBlock); }
 
 private:

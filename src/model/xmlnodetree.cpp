@@ -4,6 +4,14 @@
 
 namespace XMLmodule::detail {
 
+namespace {
+
+// Whether the text holds storage that its destructor releases; a lasting
+// text or an empty one holds none.
+bool ownsStorage(const QString &text) { return text.data_ptr().isMutable(); }
+
+} // namespace
+
 int NodeTree::append(Kind kind, int parent, QString text)
 {
     const int index = int(mNodes.size());
@@ -12,6 +20,8 @@ int NodeTree::append(Kind kind, int parent, QString text)
     node.parent = parent;
     node.firstAttribute = int(mAttributes.size());
     node.text = std::move(text);
+    if (ownsStorage(node.text))
+        mOwningNodes.push_back(index);
     int &last = parent < 0 ? mLastTopNode : mNodes[size_t(parent)].lastChild;
     if (last >= 0)
         mNodes[size_t(last)].nextSibling = index;
@@ -25,14 +35,23 @@ int NodeTree::append(Kind kind, int parent, QString text)
 
 void NodeTree::addAttribute(int element, const QString &name, const QString &value)
 {
-    mAttributes.emplace_back(name, value);
+    const Attribute &added = mAttributes.emplace_back(name, value);
+    if (ownsStorage(added.name) || ownsStorage(added.value))
+        mOwningAttributes.push_back(int(mAttributes.size()) - 1);
     ++mNodes[size_t(element)].attributeCount;
 }
 
 void NodeTree::clear()
 {
-    mNodes.clear();
-    mAttributes.clear();
+    for (const int index : mOwningNodes)
+        mNodes[size_t(index)].text = QString();
+    for (const int index : mOwningAttributes)
+        mAttributes[size_t(index)] = Attribute();
+    mOwningNodes.clear();
+    mOwningAttributes.clear();
+    // What is left holds no storage: its destructors would do nothing.
+    mNodes.releaseEmptied();
+    mAttributes.releaseEmptied();
     mFirstTopNode = -1;
     mLastTopNode = -1;
 }

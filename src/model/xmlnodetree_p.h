@@ -34,6 +34,9 @@ public:
         QString text; // the name of an element, the value of a text or comment
     };
 
+    NodeTree() = default;
+    ~NodeTree() { clear(); }
+
     // Parses xml with the rules of ParseXml; false with the error filled in
     // (and the tree empty) when ParseXml would refuse it.
     bool parse(const QString &xml, XmlParseError *error);
@@ -64,6 +67,11 @@ public:
 private:
     BlockArray<Node> mNodes;
     BlockArray<Attribute> mAttributes;
+    // The nodes and attributes whose texts hold storage of their own. The
+    // others hold lasting texts or none, which need no release: a large
+    // document's tree is let go without a visit to each of its nodes.
+    std::vector<int> mOwningNodes;
+    std::vector<int> mOwningAttributes;
     int mLastTopNode = -1;
     int mFirstTopNode = -1;
 };
