@@ -59,11 +59,12 @@ struct RecentTags {
     const ClassTagRow *rows[kCount] = {};
     int next = 0;
 
-    const ClassTagRow *const *find(const QString &tag) const
+    // The row found for the tag last time; null when it is not among them.
+    const ClassTagRow *find(const QString &tag) const
     {
         for (int i = 0; i < kCount; ++i)
-            if (rows[i] && tags[i].size() == tag.size() && tags[i] == tag)
-                return &rows[i];
+            if (rows[i] && tags[i] == tag)
+                return rows[i];
         return nullptr;
     }
     void add(const QString &tag, const ClassTagRow *row)
@@ -112,8 +113,8 @@ const ClassTagRow *rowForTag(const QString &tag)
 {
     const std::vector<ClassTagRow> &table = registry();
     RecentTags &recent = recentTags();
-    if (const ClassTagRow *const *row = recent.find(tag))
-        return *row;
+    if (const ClassTagRow *row = recent.find(tag))
+        return row;
     QHash<QString, const ClassTagRow *> &found = rowsBySpelling();
     if (const auto known = found.constFind(tag); known != found.cend()) {
         recent.add(tag, known.value());

@@ -162,13 +162,13 @@ private:
         if constexpr (requires { mTarget.takeText(mText); }) {
             mTarget.takeText(mText); // handed over, not copied
             mText = QString();
-            return;
+        } else {
+            mTarget.text(mText);
+            if (mText.isDetached())
+                mText.truncate(0);
+            else
+                mText = QString();
         }
-        mTarget.text(mText);
-        if (mText.isDetached())
-            mText.truncate(0);
-        else
-            mText = QString();
     }
 
     bool countNode()
@@ -267,7 +267,6 @@ public:
         if (mCurrent >= 0)
             mCurrent = mTree.node(mCurrent).parent;
     }
-    void text(const QString &text) { mTree.append(detail::NodeTree::Kind::Text, mCurrent, text); }
     // The builder's text, handed over rather than copied.
     void takeText(QString &text) { mTree.append(detail::NodeTree::Kind::Text, mCurrent, std::move(text)); }
     void comment(const QString &text) { mTree.append(detail::NodeTree::Kind::Comment, mCurrent, text); }

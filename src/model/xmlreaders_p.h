@@ -56,7 +56,7 @@ QString FirstChildText(const N &node)
     const N child = node.firstChild();
     return child.isNull() ? QString() : child.value();
 }
-// A tree's is read in place: most are parsed into numbers at once.
+// A tree node's is read in place, not copied: most become numbers at once.
 inline const QString &FirstChildText(const TreeNodeRef &node) { return node.firstChildValue(); }
 
 template<class N>
