@@ -111,8 +111,10 @@ TEST_F(WindowsOnDesktop, MessageOnShowBeforeAModalDialogOpensIsAnsweredAboveIt)
         VL_TRY_VERIFY(console->parentWidget() == &dialog);
         ASSERT_TRUE(Desktop::WaitMapped(console));
         EXPECT_TRUE(screenArea().contains(console->frameGeometry()));
-        if (i == 0)
+        if (i == 0) {
+            QTest::qWait(300); // drawn
             Desktop::SaveScreen({&dialog, console}, QStringLiteral("desktop_console_over_modal_dialog"));
+        }
         // OK clicked through the display, as the user clicks it.
         QTest::qWait(100);
         const QPoint ok = console->OkayB->mapToGlobal(console->OkayB->rect().center());
