@@ -45,9 +45,11 @@ else()
     set(VL_PCH_SHARED OFF)
 endif()
 
-# Test and benchmark programs compile their sources in batches: a batch
-# parses the headers and instantiates the templates once for all its files.
-option(VL_UNITY_BUILD "Compile test and benchmark sources in batches" ON)
+# Libraries, test and benchmark programs compile their sources in batches: a
+# batch parses the headers and instantiates the templates once for all its
+# files. A source whose file-local names clash with another's in its batch is
+# compiled alone (UNITY_ALONE in its area's vl_add_library).
+option(VL_UNITY_BUILD "Compile sources in batches" ON)
 set(VL_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a test or benchmark program")
 
 # mold links the large test programs several times faster than ld.
@@ -139,10 +141,13 @@ else()
     message(STATUS "Allocator: the C library's (install libmimalloc-dev for a faster one)")
 endif()
 
-# vl_add_library(name SOURCES ... [DEPENDS area ...] [QT Module ...])
-# builds vl_<name>; DEPENDS names other areas (without the vl_ prefix).
+# vl_add_library(name SOURCES ... [DEPENDS area ...] [QT Module ...]
+#                [UNITY_ALONE source ...])
+# builds vl_<name>; DEPENDS names other areas (without the vl_ prefix);
+# UNITY_ALONE names sources whose file-local names clash with another's, so
+# they compile outside the batches.
 function(vl_add_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;QT" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;QT;UNITY_ALONE" ${ARGN})
     add_library(vl_${name} STATIC ${ARG_SOURCES})
     target_include_directories(vl_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(vl_${name} PUBLIC Qt6::Core)
@@ -156,6 +161,10 @@ function(vl_add_library name)
     _vl_layer_of(layer "${ARG_DEPENDS}" "${ARG_QT}")
     set_property(GLOBAL PROPERTY VL_LAYER_${name} ${layer})
     _vl_use_pch(vl_${name} ${layer})
+    _vl_unity(vl_${name})
+    if(ARG_UNITY_ALONE)
+        set_source_files_properties(${ARG_UNITY_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
 endfunction()
 
 # vl_add_test(name SOURCES ... [DEPENDS area ...] [GUI] [DESKTOP] [MAIN library])

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kType = QStringLiteral("Type");
+const QString kTypeAttribute = QStringLiteral("Type");
 
 // --- Reading ------------------------------------------------------------------
 
@@ -18,7 +18,7 @@ void readDomAttributes(const QDomNode &node, QList<QPair<QString, QString>> &int
     const QDomNamedNodeMap attributes = node.attributes();
     for (int i = 0; i < attributes.count(); ++i) {
         const QDomNode attribute = attributes.item(i);
-        if (!(skipType && attribute.nodeName() == kType))
+        if (!(skipType && attribute.nodeName() == kTypeAttribute))
             into.append({attribute.nodeName(), attribute.nodeValue()});
     }
 }
@@ -42,7 +42,7 @@ void readTreeAttributes(const XMLmodule::detail::NodeTree &tree, int index, QLis
 {
     const auto &node = tree.node(index);
     for (int a = node.firstAttribute; a < node.firstAttribute + node.attributeCount; ++a)
-        if (!(skipType && tree.attribute(a).name == kType))
+        if (!(skipType && tree.attribute(a).name == kTypeAttribute))
             into.append({tree.attribute(a).name, tree.attribute(a).value});
 }
 
@@ -67,7 +67,7 @@ void readTreeChildren(const XMLmodule::detail::NodeTree &tree, int index, std::v
 QString typeOf(const QList<QPair<QString, QString>> &attributes)
 {
     for (const auto &[name, value] : attributes)
-        if (name == kType)
+        if (name == kTypeAttribute)
             return value;
     return QString();
 }

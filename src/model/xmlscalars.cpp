@@ -22,7 +22,7 @@ namespace XMLmodule {
 namespace {
 
 const QString kLineEndToken = QStringLiteral("[65.6F.6C]");
-const QString kSpaceToken = QStringLiteral("[00100000]");
+const QString kScalarSpaceToken = QStringLiteral("[00100000]");
 
 bool plainLineFeed()
 {
@@ -140,7 +140,7 @@ void WriteString(ValueSink &sink, const QString &input, const QString &name, int
     // almost every text stops at its first character.
     if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
         text.replace(Text::EndOfLine(), kLineEndToken);
-        text.replace(u' ', kSpaceToken);
+        text.replace(u' ', kScalarSpaceToken);
     }
     sink.open(SafeElementName(name), level);
     sink.attribute(QStringLiteral("Type"), typeName);
@@ -219,7 +219,7 @@ QString StringFromText(const QString &text)
     QString out = withPlatformLineEnds(text);
     if (!out.contains(u'['))
         return out; // neither blank-text escape can be in it
-    out = Text::ReplaceAll(out, kSpaceToken, QStringLiteral(" "));
+    out = Text::ReplaceAll(out, kScalarSpaceToken, QStringLiteral(" "));
     return Text::ReplaceAll(out, kLineEndToken, Text::EndOfLine());
 }
 

@@ -14,8 +14,6 @@ namespace FileNames_PathsModule {
 
 namespace {
 
-const QString kMainData = QStringLiteral("Main_Data");
-const QString kUserData = QStringLiteral("User_Data");
 const QString kLocationKey = QStringLiteral("VellomarData_Location");
 
 std::function<void(int)> &quitHook()

@@ -26,6 +26,10 @@ FolderItemPtr VellomarDataFolder();
 // Records the folder beside the application as the data folder's location.
 void VellomarDataFolder_SETUP();
 
+// The names of the two data sets every data folder has.
+inline const QString kMainData = QStringLiteral("Main_Data");
+inline const QString kUserData = QStringLiteral("User_Data");
+
 FolderItemPtr MainDataFolder();
 FolderItemPtr UserDataFolder();
 // "Main_Data" and "User_Data" (any letter case) are created when missing;

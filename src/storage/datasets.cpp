@@ -9,8 +9,6 @@ namespace FileNames_PathsModule {
 
 namespace {
 
-const QString kMainData = QStringLiteral("Main_Data");
-const QString kUserData = QStringLiteral("User_Data");
 
 bool isFixedSet(const QString &name)
 {

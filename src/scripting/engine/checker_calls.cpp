@@ -9,12 +9,6 @@
 
 namespace rbs {
 
-namespace {
-
-bool isPlace(const ExprNode *e) { return dynamic_cast<const LValueNode *>(e) != nullptr; }
-
-} // namespace
-
 std::vector<ExprN> Checker::checkArgs(const std::vector<ExprPtr> &args)
 {
     std::vector<ExprN> out;

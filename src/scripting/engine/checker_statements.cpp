@@ -11,11 +11,6 @@ namespace rbs {
 
 namespace {
 
-bool isPlace(const ExprNode *e)
-{
-    return dynamic_cast<const LValueNode *>(e) != nullptr;
-}
-
 Flow exitFlow(Tok kind)
 {
     switch (kind) {

@@ -48,6 +48,12 @@ struct LValueNode : ExprNode {
 };
 using LValueN = std::unique_ptr<LValueNode>;
 
+// True when the expression is a place an assignment or a ByRef argument can write.
+inline bool isPlace(const ExprNode *e)
+{
+    return dynamic_cast<const LValueNode *>(e) != nullptr;
+}
+
 // How a statement ended: normally, by Return, or by Exit / Continue of a loop.
 enum class Flow : quint8 {
     Normal, Return,

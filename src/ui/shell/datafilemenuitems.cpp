@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kNoHandler = QStringLiteral("Unable to find an associated menu handler for this Menu Item!!!");
 const QString kNewGeneralScript = QStringLiteral("New General Script");
 const QString kNewDiceSetScript = QStringLiteral("New Dice Set Script");
 

@@ -22,7 +22,6 @@
 #include <QTextEdit>
 
 namespace {
-const QString kNoHandler = QStringLiteral("Unable to find an associated menu handler for this Menu Item!!!");
 const QString kNewSet = QStringLiteral("New Dice Set");
 const QString kDeleteSet = QStringLiteral("Delete Active Dice Set");
 const QString kRenameSet = QStringLiteral("Rename Active Dice Set");

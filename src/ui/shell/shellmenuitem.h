@@ -16,6 +16,9 @@ public:
 
     // True when the choice is fully handled.
     virtual bool Action() { return false; }
+    // What an item of the data menus reports when nothing handles its choice.
+    static inline const QString kNoHandler =
+        QStringLiteral("Unable to find an associated menu handler for this Menu Item!!!");
     // Sets the item's state before its menu shows.
     virtual void EnableMenu() {}
 

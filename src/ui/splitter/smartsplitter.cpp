@@ -8,8 +8,6 @@
 
 namespace {
 
-// A limit not derived yet; read as 0 before any use.
-constexpr int kLimitNotDerived = 9999;
 constexpr int kTexturedFrame = 9;
 
 // Brightness of the large dimple's pixels in hundredths, five rows of five;

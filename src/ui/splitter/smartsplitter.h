@@ -29,6 +29,8 @@ public:
 
     // --- Settings of the window's design (read when set-up runs) ----------
     int MinLimit = 0;
+    // MinLimit while the limits are still to be worked out from the controls.
+    static constexpr int kLimitNotDerived = 9999;
     int MaxLimit = 0;
     int MinLimitOffset = 0;
     int MaxLimitOffset = 0;

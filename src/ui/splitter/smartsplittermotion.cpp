@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kLimitNotDerived = 9999;
-
 // A real number, or the whole numbers 0 and 1 that stand for the two ends.
 bool isProportionValue(const Variant &value)
 {

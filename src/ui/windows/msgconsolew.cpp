@@ -24,7 +24,7 @@
 namespace {
 
 constexpr qsizetype kLongMessage = 10000;
-const QString kPrefKey = QStringLiteral("VL_MessageConsoleWindow");
+const QString kConsolePlaceKey = QStringLiteral("VL_MessageConsoleWindow");
 QPointer<MsgConsoleW> gConsole;
 
 // Draws the application icon, its mask applied, scaled into the canvas.
@@ -141,13 +141,13 @@ MsgConsoleW::~MsgConsoleW() = default;
 void MsgConsoleW::Open()
 {
     if (XMLPreferences::prefs())
-        XMLPreferences::GetPrefWindow(kPrefKey, *this);
+        XMLPreferences::GetPrefWindow(kConsolePlaceKey, *this);
 }
 
 void MsgConsoleW::Close()
 {
     if (XMLPreferences::prefs())
-        XMLPreferences::SetPrefWindow(kPrefKey, this, true);
+        XMLPreferences::SetPrefWindow(kConsolePlaceKey, this, true);
 }
 
 void MsgConsoleW::keepAnswerable(const QWidget *leaving)
@@ -161,7 +161,10 @@ void MsgConsoleW::keepAnswerable(const QWidget *leaving)
     mOverDialog = modal;
     modal->installEventFilter(this);
     setParent(modal, windowFlags());
+    // Shown again over the dialog without taking the keys typed into it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
     const QScreen *screen = modal->screen() ? modal->screen() : QGuiApplication::primaryScreen();
     if (screen)
         move(PlaceClear::Of(modal->frameGeometry(), frameGeometry().size(), screen->availableGeometry()));
@@ -303,8 +306,9 @@ void MsgConsoleW::OkayPressed()
 void MsgConsoleW::InterfaceTimerAction()
 {
     OkayB->setText(OptionKey::IsDown() ? QStringLiteral("OK All") : QStringLiteral("OK"));
-    // A modal dialog opened while a message waits would block the console
-    // until it closes.
-    if (isVisible())
+    // A dialog that blocks every window, opened while a message waits, would
+    // block the console until it closes.
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (isVisible() && modal && modal->windowModality() == Qt::ApplicationModal)
         keepAnswerable();
 }

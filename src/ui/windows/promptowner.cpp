@@ -57,16 +57,19 @@ public:
         connect(&mLook, &QTimer::timeout, this, [this] { look(); });
         mLook.start(kLookMs);
         mWaited.start();
+        QTimer::singleShot(0, this, [this] { look(); });
     }
 
 private:
     void look()
     {
-        if (!mPrompt || !mOwner || !mPrompt->isVisible() || !mOwner->isVisible()) {
+        if (!mPrompt || !mPrompt->isVisible()) {
             deleteLater();
             return;
         }
-        const bool shown = isExposed(mPrompt) && isExposed(mOwner);
+        // An owner that is gone, or hidden for a moment, still has its
+        // prompt brought forward once the wait is over.
+        const bool shown = mOwner && isExposed(mPrompt) && isExposed(mOwner);
         if (!shown && mWaited.elapsed() < kOwnerWaitMs)
             return;
         mLook.stop();
