@@ -154,7 +154,7 @@ TEST_F(NoteWindow, BlankOrUnusableNameIsRefusedWithAMessage)
         case Via::SaveAs: window->_FileSaveAs_Action(); break;
         case Via::Closing:
             prompts->alertAnswers.push_back(Button::Action); // "Save"
-            stayedOpen = window->CancelClose();
+            stayedOpen = !window->close();
             break;
         }
         EXPECT_TRUE(stayedOpen);
