@@ -70,7 +70,9 @@ bool TableGridModel::setData(const QModelIndex &index, const QVariant &value, in
 
 Qt::ItemFlags TableGridModel::flags(const QModelIndex &index) const
 {
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Rows never have children: the view lays out a table of many thousand
+    // rows without looking up each row's expansion.
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     if (mTable && index.row() >= 2
         && mTable->thisTable.at(index.row() - 2, index.column()).type() == Variant::TypeBoolean)
         f |= Qt::ItemIsUserCheckable;
