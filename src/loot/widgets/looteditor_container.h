@@ -80,6 +80,11 @@ private:
     void Changed();
     // worths: each item's worth as LoadFields worked it out, in the order of the items.
     void ShowCurrentSplitStats(const QList<LootSplitInfoClass::ItemWorth> &worths);
+    // The members' list and the Split Info figures: names whole, figures
+    // whole in a smaller font if they must, and the right-hand column wider
+    // (taken from the item list and the notes) when even that is too wide.
+    void fitRightColumn();
+    void widenRightColumn(int extra);
     void fitTotalsRow();
     void storeField(QLineEdit *field, const std::function<void(const QString &)> &store);
     void storeText(const QString &text, const std::function<void(const QString &)> &store);
@@ -91,4 +96,15 @@ private:
     // Replies: each finds its target by the request's origin object.
     bool takeItemReply(const DataNotifierPtr &token, bool edit);
     bool takePlayerReply(const DataNotifierPtr &token, bool edit);
+
+    // A control that moves (shift) and grows (grow) by -1, 0 or 1 times the
+    // pixels the right-hand column is wider than its design (mRightExtra).
+    struct Stretch {
+        QWidget *control;
+        QRect design;
+        int shift;
+        int grow;
+    };
+    QList<Stretch> mStretches;
+    int mRightExtra = 0;
 };

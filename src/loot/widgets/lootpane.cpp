@@ -16,12 +16,30 @@
 #include <QStyle>
 
 namespace {
+// The smallest size a caption or a figure gives up points to.
+constexpr int kSmallestPoints = 7;
+
 QFont paneFont(bool bold)
 {
     QFont font;
     font.setPointSize(10);
     font.setBold(bold);
     return font;
+}
+
+// The font at the largest size, down to the smallest, at which the text is
+// no wider than width.
+QFont fitted(QFont font, const QString &text, int width)
+{
+    while (font.pointSize() > kSmallestPoints && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPointSize(font.pointSize() - 1);
+    return font;
+}
+
+// The pixels beside a list cell's text: the style's margins and a little air.
+int cellMargin(const QWidget *box)
+{
+    return 2 * (box->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, box) + 1) + 4;
 }
 
 // Widens the columns to their longest texts, read from rows when given, else
@@ -34,7 +52,7 @@ void fitListColumns(List *box, const QString &design, const QList<int> &columns,
     // The widest text is among the longest ones: only those are measured,
     // which keeps a list of many thousand rows quick.
     const QFontMetrics metrics(box->font());
-    const int margin = 2 * (box->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, box) + 1) + 4;
+    const int margin = cellMargin(box);
     // What the design gives each column at the list's present width: a
     // percentage that holds the text stays a percentage.
     const QList<int> designed =
@@ -83,15 +101,26 @@ void LootPane::lock(QWidget *control, const QRect &design, int locks)
     mPlaced.push_back({control, design, locks});
 }
 
-void LootPane::redesign(QWidget *control, const QRect &design)
+void LootPane::redesign(QWidget *control, const QRect &design) { redesign({{control, design}}); }
+
+void LootPane::redesign(const QList<std::pair<QWidget *, QRect>> &designs)
 {
-    for (Placed &p : mPlaced)
-        if (p.control == control) {
-            p.design = design;
-            break;
-        }
+    for (const auto &[control, design] : designs)
+        for (Placed &p : mPlaced)
+            if (p.control == control) {
+                p.design = design;
+                break;
+            }
     QResizeEvent same(size(), size());
     resizeEvent(&same);
+}
+
+QRect LootPane::designOf(const QWidget *control) const
+{
+    for (const Placed &p : mPlaced)
+        if (p.control == control)
+            return p.design;
+    return {};
 }
 
 void LootPane::evenCaptions(const QList<QLabel *> &captions, int inset)
@@ -104,7 +133,7 @@ void LootPane::evenCaptions(const QList<QLabel *> &captions, int inset)
                 return false;
         return true;
     };
-    while (font.pointSize() > 7 && !fits())
+    while (font.pointSize() > kSmallestPoints && !fits())
         font.setPointSize(font.pointSize() - 1);
     for (QLabel *caption : captions)
         caption->setFont(font);
@@ -112,12 +141,74 @@ void LootPane::evenCaptions(const QList<QLabel *> &captions, int inset)
 
 void LootPane::showFigure(QLabel *label, const QString &text)
 {
-    QFont font = paneFont(label->font().bold());
-    while (font.pointSize() > 7 && QFontMetrics(font).horizontalAdvance(text) > label->width())
-        font.setPointSize(font.pointSize() - 1);
+    const QFont font = fitted(paneFont(label->font().bold()), text, label->width());
     label->setFont(font);
     label->setText(text);
     label->setToolTip(QFontMetrics(font).horizontalAdvance(text) > label->width() ? text : QString());
+}
+
+int LootPane::smallestFigureWidth(const QString &text)
+{
+    QFont font = paneFont(false);
+    font.setPointSize(kSmallestPoints);
+    return QFontMetrics(font).horizontalAdvance(text);
+}
+
+NamesAndFigures::Widths LootPane::shareNamesAndFigures(VL_ListBox *box, int nameColumn, const QList<int> &figureColumns,
+                                                       int listWidth) const
+{
+    // The viewport at that width, less a scroll bar when the rows overflow.
+    int viewport = listWidth - 2 * box->frameWidth();
+    if (box->ListCount() * box->DefaultRowHeight() > box->height() - VL_ListBox::kHeadingHeight - 2 * box->frameWidth())
+        viewport -= box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
+    const QList<VL_ColumnWidth> design = ParseColumnWidths(mDesignWidths.value(box)).items;
+    const QList<int> designed = ResolveColumnWidths(design, box->columnCount(), viewport);
+    int available = viewport;
+    for (int c = 0; c < designed.size(); ++c)
+        if (c != nameColumn && !figureColumns.contains(c))
+            available -= designed.at(c);
+
+    const QFontMetrics metrics(box->font());
+    const int margin = cellMargin(box);
+    int name = 0;
+    QList<NamesAndFigures::Column> columns;
+    for (const int c : figureColumns)
+        columns.append({box->header()->sectionSizeHint(c), designed.value(c), 0, 0});
+    for (int row = 0; row < box->ListCount(); ++row) {
+        name = std::max(name, metrics.horizontalAdvance(box->Cell(row, nameColumn)) + margin);
+        for (int i = 0; i < figureColumns.size(); ++i) {
+            const QString figure = box->Cell(row, figureColumns.at(i));
+            columns[i].figure = std::max(columns.at(i).figure, metrics.horizontalAdvance(figure) + margin);
+            columns[i].smallest = std::max(columns.at(i).smallest, smallestFigureWidth(figure) + margin);
+        }
+    }
+    return NamesAndFigures::Share(available, name, designed.value(nameColumn), columns);
+}
+
+void LootPane::showNamesAndFigures(VL_ListBox *box, int nameColumn, const QList<int> &figureColumns,
+                                   const NamesAndFigures::Widths &widths)
+{
+    QStringList items = mDesignWidths.value(box).split(u',');
+    while (items.size() < box->columnCount())
+        items.append(QStringLiteral("*"));
+    items[nameColumn] = QStringLiteral("*");
+    for (int i = 0; i < figureColumns.size() && i < widths.figures.size(); ++i)
+        items[figureColumns.at(i)] = QString::number(widths.figures.at(i));
+    box->setHorizontalScrollBarPolicy(widths.lacking > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (const QString text = items.join(u','); text != box->ColumnWidths())
+        box->SetColumnWidths(text);
+    const int margin = cellMargin(box);
+    for (int row = 0; row < box->ListCount(); ++row) {
+        QTreeWidgetItem *item = box->topLevelItem(row);
+        for (int i = 0; i < figureColumns.size() && i < widths.figures.size(); ++i) {
+            const int c = figureColumns.at(i);
+            const QFont font = fitted(box->font(), item->text(c), widths.figures.at(i) - margin);
+            if (font.pointSize() < box->font().pointSize())
+                item->setFont(c, font);
+            else
+                item->setData(c, Qt::FontRole, QVariant());
+        }
+    }
 }
 
 void LootPane::widenMinimum(int extra)
@@ -161,10 +252,7 @@ QLabel *LootPane::label(const QString &text, const QRect &design, int locks, boo
     auto *l = place(new QLabel(text), design, locks);
     // A caption wider than its design place (the system font is wider than
     // the design's) gives up a point or two rather than be cut.
-    QFont font = paneFont(bold);
-    while (font.pointSize() > 7 && QFontMetrics(font).horizontalAdvance(text) > design.width())
-        font.setPointSize(font.pointSize() - 1);
-    l->setFont(font);
+    l->setFont(fitted(paneFont(bold), text, design.width()));
     l->setAlignment(alignment);
     return l;
 }

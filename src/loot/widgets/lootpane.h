@@ -5,6 +5,7 @@
 // reads), so that they move or stretch when the window is resized; the
 // loading mark under which field handlers store nothing; and the host
 // window's modified mark and minimum size.
+#include "loot/widgets/namesandfigures.h"
 #include "model/updatingtrackerclass.h"
 #include "ui/windows/basecontainerclass.h"
 
@@ -67,8 +68,12 @@ protected:
     void fitColumnsToText(VL_ListBox *box, const QList<int> &columns, const QList<QStringList> &rows);
     void fitColumnsToText(VL_ModelListBox *box, const QList<int> &columns, const QList<QStringList> &rows);
 
-    // Moves a placed control to another design rectangle (same locks).
+    // Moves a placed control to another design rectangle (same locks), or
+    // several at once.
     void redesign(QWidget *control, const QRect &design);
+    void redesign(const QList<std::pair<QWidget *, QRect>> &designs);
+    // A placed control's design rectangle; empty for one not placed.
+    QRect designOf(const QWidget *control) const;
     // One font for a column of captions: the largest size up to the pane's
     // 10 points at which each caption fits its label less inset pixels, so
     // that right-aligned captions keep clear of a frame on their left.
@@ -77,6 +82,17 @@ protected:
     // point or two (down to 7), and one still too wide shows whole in the
     // label's tool tip.
     static void showFigure(QLabel *label, const QString &text);
+    // The pixels a figure needs in the smallest font a figure may take.
+    static int smallestFigureWidth(const QString &text);
+    // A list of names and figures (see NamesAndFigures) as wide as listWidth:
+    // how its columns would share the width, and the pixels it lacks. Other
+    // columns keep the pixels of the list's design widths.
+    NamesAndFigures::Widths shareNamesAndFigures(VL_ListBox *box, int nameColumn, const QList<int> &figureColumns,
+                                                 int listWidth) const;
+    // Gives the figure columns those widths, the name column the rest, and a
+    // figure too wide for its column in the list's font a smaller one.
+    void showNamesAndFigures(VL_ListBox *box, int nameColumn, const QList<int> &figureColumns,
+                             const NamesAndFigures::Widths &widths);
     // The host window may not be narrower than the pane's design plus extra
     // pixels; a narrower window grows.
     void widenMinimum(int extra);

@@ -21,6 +21,47 @@ namespace {
 
 using LootEditorTest = LootWidgetsFixture;
 
+// What a list cell shows: its text in the cell's own font, or the list's.
+QFont cellFont(VL_ListBox *list, int row, int column)
+{
+    const QTreeWidgetItem *item = list->topLevelItem(row);
+    return item && item->data(column, Qt::FontRole).isValid() ? item->font(column) : list->font();
+}
+
+// Every cell of the columns shows its text whole inside the list, in a font
+// of 7 points or more.
+void expectCellsWhole(VL_ListBox *list, const QList<int> &columns)
+{
+    const int margin = 3; // the style's text margin
+    for (int row = 0; row < list->ListCount(); ++row)
+        for (const int column : columns) {
+            const QString text = list->Cell(row, column);
+            const QFont font = cellFont(list, row, column);
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_GE(font.pointSize(), 7);
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(text) + 2 * margin, list->header()->sectionSize(column));
+            EXPECT_LE(list->header()->sectionViewportPosition(column) + list->header()->sectionSize(column),
+                      list->viewport()->width());
+        }
+}
+
+// The figure shows whole in its label, 7 points or more, inside the group's frame.
+void expectFigureWhole(QLabel *figure, const QWidget *group)
+{
+    SCOPED_TRACE(figure->text().toStdString());
+    EXPECT_GE(figure->font().pointSize(), 7);
+    EXPECT_LE(QFontMetrics(figure->font()).horizontalAdvance(figure->text()), figure->width());
+    EXPECT_LE(figure->geometry().right(), group->geometry().right() - 2);
+}
+
+QGroupBox *groupNamed(QWidget *pane, const QString &title)
+{
+    for (QGroupBox *box : pane->findChildren<QGroupBox *>())
+        if (box->title() == title)
+            return box;
+    return nullptr;
+}
+
 TEST_F(LootEditorTest, OpensWithListsFiguresAndTitle)
 {
     auto *pane = open(hoard());
@@ -71,9 +112,11 @@ TEST_F(LootEditorTest, LongAmountsShowWholeInWidenedColumns)
             EXPECT_GT(pane->ItemsLB->header()->sectionSize(column),
                       metrics.horizontalAdvance(pane->ItemsLB->Cell(row, column)));
     }
-    // The members' totals, a percentage column in the design, widen too.
+    // The members' totals, a percentage column in the design, widen too, as
+    // far as the names leave room, then show in a smaller font.
     ASSERT_EQ(pane->PortionsLB->Cell(1, 1), "Ann");
-    EXPECT_GT(pane->PortionsLB->header()->sectionSize(2), metrics.horizontalAdvance(pane->PortionsLB->Cell(1, 2)));
+    EXPECT_GT(pane->PortionsLB->header()->sectionSize(2), 76);
+    expectCellsWhole(pane->PortionsLB, {2});
     saveScreen(document, QStringLiteral("loot_editor_long_amounts.png"));
 }
 
@@ -145,6 +188,58 @@ TEST_F(LootEditorTest, FiguresShowWholeAtTheirPlaces)
         EXPECT_TRUE(whole || figure->toolTip() == figure->text());
     }
     saveScreen(document, QStringLiteral("loot_window_large_amounts.png"));
+}
+
+TEST_F(LootEditorTest, AfterASplitOfHugeAmountsNamesStayReadableAndFiguresShowWhole)
+{
+    for (const char *price : {"12345678901234.56", "123456789012345.67", "1234567890123456.78"}) {
+        SCOPED_TRACE(price);
+        auto loot = LootClass::New();
+        loot->setMName(QStringLiteral("Empire"));
+        addMember(*loot, QStringLiteral("Ann"));
+        addMember(*loot, QStringLiteral("Bartholomew"));
+        addItem(*loot, QStringLiteral("Crown"), QString::fromLatin1(price));
+        addItem(*loot, QStringLiteral("Sceptre"), QString::fromLatin1(price));
+        auto *pane = open(loot);
+        ASSERT_TRUE(pane);
+        document->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(document));
+        // Before the split: the Split Info figures, the party's share among
+        // them, whole inside their frame.
+        const QGroupBox *splitInfo = groupNamed(pane, QStringLiteral("Split Info"));
+        ASSERT_TRUE(splitInfo);
+        EXPECT_GE(pane->PartyST->text().size(), qstrlen(price) - 1);
+        for (QLabel *figure : {pane->PartyST, pane->PerPlayerST, pane->LeftoverST})
+            expectFigureWhole(figure, splitInfo);
+        saveScreen(document, QStringLiteral("loot_window_before_huge_split_%1.png").arg(qstrlen(price) - 3));
+
+        press(pane->PushButton1);
+        QApplication::processEvents();
+        ASSERT_EQ(loot->Splits().size(), 1);
+
+        // The members' names in full beside their totals.
+        VL_ListBox *members = pane->PortionsLB;
+        ASSERT_EQ(members->ListCount(), 3);
+        const int margin = 3;
+        for (int row = 0; row < members->ListCount(); ++row) {
+            const QString name = members->Cell(row, 1);
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_GE(members->header()->sectionSize(1),
+                      QFontMetrics(cellFont(members, row, 1)).horizontalAdvance(name) + 2 * margin);
+        }
+        EXPECT_GE(QFontMetrics(members->font()).horizontalAdvance(members->Cell(1, 2)), 120); // a long figure
+        expectCellsWhole(members, {2});
+
+        for (QLabel *figure : {pane->PartyST, pane->PerPlayerST, pane->LeftoverST})
+            expectFigureWhole(figure, splitInfo);
+        // Nothing overlaps: the totals row clear of the buttons, the groups side by side.
+        EXPECT_GT(pane->StaticText2->x(), pane->DeleteB->geometry().right());
+        EXPECT_LT(groupNamed(pane, QStringLiteral("Items To Sell"))->geometry().right(), splitInfo->x());
+        EXPECT_LE(splitInfo->geometry().right(), pane->width());
+        saveScreen(document, QStringLiteral("loot_window_after_huge_split_%1.png").arg(qstrlen(price) - 3));
+        delete document;
+        document = nullptr;
+    }
 }
 
 TEST(LootPaneWidths, PixelItemsWidenAndNeverShrinkOthersTakeThePixels)
