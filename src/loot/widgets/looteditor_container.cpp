@@ -92,17 +92,14 @@ void LootEditor_Container::buildControls()
     // which their labels start.
     evenCaptions(captions, kCaptionInset);
     // The right-hand column widens to the left into the item list and the notes.
-    auto stretch = [this](QWidget *control, int shift, int grow) {
-        mStretches.append({control, designOf(control), shift, grow});
-    };
     for (QWidget *control : QList<QWidget *>{itemsGroup, ItemsLB, notesGroup, NotesEF})
-        stretch(control, 0, -1);
+        mStretches.append(stretch(control, 0, -1));
     for (QWidget *control : QList<QWidget *>{membersGroup, PortionsLB, splitGroup, PartyST, PerPlayerST, LeftoverST})
-        stretch(control, -1, 1);
+        mStretches.append(stretch(control, -1, 1));
     for (QWidget *control : QList<QWidget *>{AddPlayerB, DeletePlayerB, MonetaryUnitEF, PartyShareEF, SellPercentEF})
-        stretch(control, -1, 0);
+        mStretches.append(stretch(control, -1, 0));
     for (QLabel *caption : captions)
-        stretch(caption, -1, 0);
+        mStretches.append(stretch(caption, -1, 0));
     HistoryPB = place(new QPushButton(QStringLiteral("Show History")), {20, 442, 96, 18}, Left | Bottom);
     PushButton1 = place(new QPushButton(QStringLiteral("Split")), {540, 442, 80, 18}, Right | Bottom);
     PushButton1->setDefault(true);
@@ -252,9 +249,8 @@ void LootEditor_Container::fitRightColumn()
     // What the members' list and the figures lack at the design's width,
     // even in the smallest font a figure may take.
     const QList<QLabel *> figures{PartyST, PerPlayerST, LeftoverST};
-    int lacking = shareNamesAndFigures(PortionsLB, 1, {2}, kMembersWidth).lacking;
-    for (QLabel *figure : figures)
-        lacking = std::max(lacking, smallestFigureWidth(figure->text()) - kFigureWidth);
+    const int lacking = std::max(NamesAndFigures::Widening(shareNamesAndFigures(PortionsLB, 1, {2}, kMembersWidth)),
+                                 figuresLacking(figures, kFigureWidth));
     widenRightColumn(std::clamp(lacking, 0, kMostRightExtra));
     showNamesAndFigures(PortionsLB, 1, {2}, shareNamesAndFigures(PortionsLB, 1, {2}, kMembersWidth + mRightExtra));
     for (QLabel *figure : figures)
@@ -266,13 +262,7 @@ void LootEditor_Container::widenRightColumn(int extra)
     if (extra == mRightExtra)
         return;
     mRightExtra = extra;
-    QList<std::pair<QWidget *, QRect>> designs;
-    for (const Stretch &s : std::as_const(mStretches)) {
-        QRect design = s.design.translated(s.shift * extra, 0);
-        design.setWidth(s.design.width() + s.grow * extra);
-        designs.append({s.control, design});
-    }
-    redesign(designs);
+    stretchBy(mStretches, extra);
 }
 
 void LootEditor_Container::fitTotalsRow()

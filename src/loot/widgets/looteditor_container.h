@@ -97,14 +97,8 @@ private:
     bool takeItemReply(const DataNotifierPtr &token, bool edit);
     bool takePlayerReply(const DataNotifierPtr &token, bool edit);
 
-    // A control that moves (shift) and grows (grow) by -1, 0 or 1 times the
-    // pixels the right-hand column is wider than its design (mRightExtra).
-    struct Stretch {
-        QWidget *control;
-        QRect design;
-        int shift;
-        int grow;
-    };
+    // What moves and grows when the right-hand column is mRightExtra pixels
+    // wider than its design.
     QList<Stretch> mStretches;
     int mRightExtra = 0;
 };

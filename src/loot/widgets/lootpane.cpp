@@ -36,6 +36,14 @@ QFont fitted(QFont font, const QString &text, int width)
     return font;
 }
 
+// The pixels a figure needs in the smallest font a figure may take.
+int smallestFigureWidth(const QString &text)
+{
+    QFont font = paneFont(false);
+    font.setPointSize(kSmallestPoints);
+    return QFontMetrics(font).horizontalAdvance(text);
+}
+
 // The pixels beside a list cell's text: the style's margins and a little air.
 int cellMargin(const QWidget *box)
 {
@@ -115,6 +123,17 @@ void LootPane::redesign(const QList<std::pair<QWidget *, QRect>> &designs)
     resizeEvent(&same);
 }
 
+void LootPane::stretchBy(const QList<Stretch> &stretches, int extra)
+{
+    QList<std::pair<QWidget *, QRect>> designs;
+    for (const Stretch &s : stretches) {
+        QRect design = s.design.translated(s.shift * extra, 0);
+        design.setWidth(s.design.width() + s.grow * extra);
+        designs.append({s.control, design});
+    }
+    redesign(designs);
+}
+
 QRect LootPane::designOf(const QWidget *control) const
 {
     for (const Placed &p : mPlaced)
@@ -147,11 +166,12 @@ void LootPane::showFigure(QLabel *label, const QString &text)
     label->setToolTip(QFontMetrics(font).horizontalAdvance(text) > label->width() ? text : QString());
 }
 
-int LootPane::smallestFigureWidth(const QString &text)
+int LootPane::figuresLacking(const QList<QLabel *> &figures, int width)
 {
-    QFont font = paneFont(false);
-    font.setPointSize(kSmallestPoints);
-    return QFontMetrics(font).horizontalAdvance(text);
+    int most = 0;
+    for (const QLabel *figure : figures)
+        most = std::max(most, smallestFigureWidth(figure->text()) - width);
+    return most;
 }
 
 NamesAndFigures::Widths LootPane::shareNamesAndFigures(VL_ListBox *box, int nameColumn, const QList<int> &figureColumns,

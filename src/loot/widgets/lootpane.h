@@ -74,6 +74,17 @@ protected:
     void redesign(const QList<std::pair<QWidget *, QRect>> &designs);
     // A placed control's design rectangle; empty for one not placed.
     QRect designOf(const QWidget *control) const;
+    // A placed control that moves (shift) and grows (grow) by -1, 0 or 1
+    // times the pixels a part of the pane is wider than its design.
+    struct Stretch {
+        QWidget *control;
+        QRect design;
+        int shift;
+        int grow;
+    };
+    Stretch stretch(QWidget *control, int shift, int grow) const { return {control, designOf(control), shift, grow}; }
+    // Redesigns the controls for a part extra pixels wider than its design.
+    void stretchBy(const QList<Stretch> &stretches, int extra);
     // One font for a column of captions: the largest size up to the pane's
     // 10 points at which each caption fits its label less inset pixels, so
     // that right-aligned captions keep clear of a frame on their left.
@@ -82,8 +93,9 @@ protected:
     // point or two (down to 7), and one still too wide shows whole in the
     // label's tool tip.
     static void showFigure(QLabel *label, const QString &text);
-    // The pixels a figure needs in the smallest font a figure may take.
-    static int smallestFigureWidth(const QString &text);
+    // The pixels the figures lack in labels of that width, even in the
+    // smallest font a figure may take; 0 when they fit.
+    static int figuresLacking(const QList<QLabel *> &figures, int width);
     // A list of names and figures (see NamesAndFigures) as wide as listWidth:
     // how its columns would share the width, and the pixels it lacks. Other
     // columns keep the pixels of the list's design widths.

@@ -18,12 +18,12 @@ Widths Share(int available, int name, int nameDesign, const QList<Column> &colum
         wantedSum += wanted.last();
     }
     if (wantedSum <= space)
-        return {wanted, 0};
+        return {wanted, 0, 0};
     if (leastSum >= space)
-        return {least, leastSum - space};
+        return {least, leastSum - space, wantedSum - space};
     // Between the two: each column gets its least and a share of the rest
     // as large as what it wanted beyond that.
-    Widths widths{least, 0};
+    Widths widths{least, 0, wantedSum - space};
     const int rest = space - leastSum;
     int given = 0;
     for (int i = 0; i < columns.size(); ++i) {
@@ -34,6 +34,11 @@ Widths Share(int available, int name, int nameDesign, const QList<Column> &colum
     if (!widths.figures.isEmpty())
         widths.figures.last() += std::min(rest - given, wanted.last() - widths.figures.last());
     return widths;
+}
+
+int Widening(const Widths &widths)
+{
+    return widths.lacking > 0 ? std::min(widths.wanting, widths.lacking + kSpare) : 0;
 }
 
 } // namespace NamesAndFigures

@@ -23,12 +23,18 @@ struct Column {
 
 struct Widths {
     QList<int> figures; // each figure column's pixels, in the order given
-    int lacking = 0;    // the pixels the list would need beyond available
+    int lacking = 0;    // the pixels the list needs beyond available
+    int wanting = 0;    // ... for its figures in the list's own font
 };
 
 // available: the pixels the name column and the figure columns share;
 // name: the pixels the longest name needs; nameDesign: what the design
 // gives the name column.
 Widths Share(int available, int name, int nameDesign, const QList<Column> &columns);
+
+// The pixels a list that lacks some widens by: up to kSpare more, so that its
+// figures keep the list's own font where that is enough; 0 when it lacks none.
+constexpr int kSpare = 40;
+int Widening(const Widths &widths);
 
 } // namespace NamesAndFigures

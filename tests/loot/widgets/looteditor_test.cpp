@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QTextEdit>
 
@@ -415,6 +416,68 @@ TEST_F(LootEditorTest, SplitAppliesReportsAndTheHistoryMenuOpensTheViewer)
     TestConsole::Clear();
     press(viewer->BevelButton1);
     EXPECT_EQ(TestConsole::All(), QStringList{loot->Splits().first()->HistoryReport()});
+}
+
+TEST_F(LootEditorTest, SplitViewerShowsItsCaptionsHeadingsNamesAndFiguresWhole)
+{
+    for (const char *price : {"100", "1234567890123456.78"}) {
+        SCOPED_TRACE(price);
+        const LootPtr loot = hoard();
+        addMember(*loot, QStringLiteral("Bartholomew"));
+        addItem(*loot, QStringLiteral("Crown"), QString::fromLatin1(price));
+        auto *pane = open(loot);
+        ASSERT_TRUE(pane);
+        press(pane->PushButton1);
+        menuChoice = 0;
+        press(pane->HistoryPB);
+        BaseDialogWindow *dialog = nullptr;
+        auto *viewer = dialogPane<LootSplitInfo_Container>(&dialog);
+        ASSERT_TRUE(viewer);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+
+        // The captions share one size and start inside the Split Info frame.
+        const QGroupBox *splitInfo = groupNamed(viewer, QStringLiteral("Split Info"));
+        ASSERT_TRUE(splitInfo);
+        const QStringList captionTexts{"Monetary Unit:", "Party Share:", "Sell Percent:", "Total:",
+                                       "Selling Total:", "Party:", "Per Player:", "Leftover:"};
+        QList<QLabel *> captions;
+        for (QLabel *label : viewer->findChildren<QLabel *>())
+            if (captionTexts.contains(label->text()))
+                captions.append(label);
+        ASSERT_EQ(captions.size(), 8);
+        for (QLabel *caption : captions) {
+            SCOPED_TRACE(caption->text().toStdString());
+            EXPECT_EQ(caption->font().pointSize(), captions.first()->font().pointSize());
+            EXPECT_TRUE(caption->font().bold());
+            const int textLeft =
+                caption->x() + caption->width() - QFontMetrics(caption->font()).horizontalAdvance(caption->text());
+            EXPECT_GE(textLeft, splitInfo->x() + 4);
+        }
+        for (QLabel *figure : {viewer->TotalST, viewer->SellingTotalST, viewer->PartyST, viewer->PerPlayerST,
+                               viewer->LeftoverST})
+            expectFigureWhole(figure, splitInfo);
+
+        // The share holders: headings, names and figures whole.
+        VL_ListBox *shares = viewer->CharactersLB;
+        ASSERT_EQ(shares->ListCount(), 4);
+        QHeaderView *header = shares->header();
+        const int headerMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int column = 0; column < 3; ++column) {
+            const QString heading = shares->headerItem()->text(column);
+            SCOPED_TRACE(heading.toStdString());
+            EXPECT_GE(header->sectionSize(column),
+                      QFontMetrics(header->font()).horizontalAdvance(heading) + 2 * headerMargin);
+        }
+        EXPECT_EQ(shares->headerItem()->text(1), QStringLiteral("Total Taken"));
+        expectCellsWhole(shares, {0, 1, 2});
+        EXPECT_LT(groupNamed(viewer, QStringLiteral("Party Members"))->geometry().right(),
+                  groupNamed(viewer, QStringLiteral("Items Taken"))->x());
+        EXPECT_GE(dialog->minimumWidth(), 640);
+        saveScreen(dialog, QStringLiteral("loot_split_viewer_%1.png").arg(qstrlen(price)));
+        delete dialog;
+        delete document;
+        document = nullptr;
+    }
 }
 
 TEST_F(LootEditorTest, ReportsShowInTheConsoleInAFixedPitchFont)
