@@ -63,6 +63,27 @@ QGroupBox *groupNamed(QWidget *pane, const QString &title)
     return nullptr;
 }
 
+// The pane's Split Info captions of those texts share one bold size and
+// start inside the group's frame.
+void expectCaptionsEvenInside(QWidget *pane, const QStringList &texts)
+{
+    const QGroupBox *group = groupNamed(pane, QStringLiteral("Split Info"));
+    ASSERT_TRUE(group);
+    QList<QLabel *> captions;
+    for (QLabel *label : pane->findChildren<QLabel *>())
+        if (texts.contains(label->text()))
+            captions.append(label);
+    ASSERT_EQ(captions.size(), texts.size());
+    for (QLabel *caption : captions) {
+        SCOPED_TRACE(caption->text().toStdString());
+        EXPECT_EQ(caption->font().pointSize(), captions.first()->font().pointSize());
+        EXPECT_TRUE(caption->font().bold());
+        const int textLeft =
+            caption->x() + caption->width() - QFontMetrics(caption->font()).horizontalAdvance(caption->text());
+        EXPECT_GE(textLeft, group->x() + 4);
+    }
+}
+
 TEST_F(LootEditorTest, OpensWithListsFiguresAndTitle)
 {
     auto *pane = open(hoard());
@@ -150,25 +171,8 @@ TEST_F(LootEditorTest, FiguresShowWholeAtTheirPlaces)
     QApplication::processEvents();
 
     // The Split Info captions share one size and start inside their group's frame.
-    const QStringList texts{"Monetary Unit:", "Party Share:", "Sell Percent:", "Party:", "Per Player:", "Leftover:"};
-    QList<QLabel *> captions;
-    QGroupBox *group = nullptr;
-    for (QLabel *label : pane->findChildren<QLabel *>())
-        if (texts.contains(label->text()))
-            captions.append(label);
-    for (QGroupBox *box : pane->findChildren<QGroupBox *>())
-        if (box->title() == QStringLiteral("Split Info"))
-            group = box;
-    ASSERT_EQ(captions.size(), 6);
-    ASSERT_TRUE(group);
-    for (QLabel *caption : captions) {
-        SCOPED_TRACE(caption->text().toStdString());
-        EXPECT_EQ(caption->font().pointSize(), captions.first()->font().pointSize());
-        EXPECT_TRUE(caption->font().bold());
-        const int textLeft =
-            caption->x() + caption->width() - QFontMetrics(caption->font()).horizontalAdvance(caption->text());
-        EXPECT_GE(textLeft, group->x() + 4);
-    }
+    expectCaptionsEvenInside(pane, {"Monetary Unit:", "Party Share:", "Sell Percent:", "Party:", "Per Player:",
+                                    "Leftover:"});
 
     // The totals under the item list: each figure whole, in order, none touching.
     const QList<QLabel *> row{pane->StaticText2, pane->TotalST, pane->StaticText4, pane->SellingTotalST};
@@ -436,23 +440,10 @@ TEST_F(LootEditorTest, SplitViewerShowsItsCaptionsHeadingsNamesAndFiguresWhole)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
 
         // The captions share one size and start inside the Split Info frame.
+        expectCaptionsEvenInside(viewer, {"Monetary Unit:", "Party Share:", "Sell Percent:", "Total:",
+                                          "Selling Total:", "Party:", "Per Player:", "Leftover:"});
         const QGroupBox *splitInfo = groupNamed(viewer, QStringLiteral("Split Info"));
         ASSERT_TRUE(splitInfo);
-        const QStringList captionTexts{"Monetary Unit:", "Party Share:", "Sell Percent:", "Total:",
-                                       "Selling Total:", "Party:", "Per Player:", "Leftover:"};
-        QList<QLabel *> captions;
-        for (QLabel *label : viewer->findChildren<QLabel *>())
-            if (captionTexts.contains(label->text()))
-                captions.append(label);
-        ASSERT_EQ(captions.size(), 8);
-        for (QLabel *caption : captions) {
-            SCOPED_TRACE(caption->text().toStdString());
-            EXPECT_EQ(caption->font().pointSize(), captions.first()->font().pointSize());
-            EXPECT_TRUE(caption->font().bold());
-            const int textLeft =
-                caption->x() + caption->width() - QFontMetrics(caption->font()).horizontalAdvance(caption->text());
-            EXPECT_GE(textLeft, splitInfo->x() + 4);
-        }
         for (QLabel *figure : {viewer->TotalST, viewer->SellingTotalST, viewer->PartyST, viewer->PerPlayerST,
                                viewer->LeftoverST})
             expectFigureWhole(figure, splitInfo);
