@@ -8,6 +8,7 @@
 #include "ui/controls/utilitybutton.h"
 #include "ui/windows/msgconsolew.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,8 +16,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QTimer>
 
 namespace {
 
@@ -481,9 +484,29 @@ TEST_F(LootEditorTest, ReportsShowInTheConsoleInAFixedPitchFont)
     ASSERT_TRUE(console);
     console->show();
     console->resize(900, 560);
-    QTextCursor cursor(console->MessageEF->document());
-    cursor.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, 3);
-    EXPECT_TRUE(QFontInfo(cursor.charFormat().font()).fixedPitch());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(console));
+
+    // Below its bold heading, every character of the report takes the same
+    // width on screen, whatever the font the desktop gives "monospace", so
+    // that the columns line up.
+    QTextDocument *report = console->MessageEF->document();
+    report->documentLayout()->documentSize(); // laid out as shown
+    qreal advance = 0;
+    int characters = 0;
+    for (QTextBlock block = report->begin(); block.isValid(); block = block.next()) {
+        if (block.length() < 3 || block.begin().fragment().charFormat().fontWeight() == QFont::Bold)
+            continue;
+        SCOPED_TRACE(block.text().toStdString());
+        const QTextLine line = block.layout()->lineAt(0);
+        ASSERT_TRUE(line.isValid());
+        ASSERT_EQ(block.layout()->lineCount(), 1); // not wrapped
+        if (advance == 0)
+            advance = line.cursorToX(1) - line.cursorToX(0);
+        ASSERT_GT(advance, 0);
+        for (int i = 1; i < block.length() - 1; ++i, ++characters)
+            ASSERT_NEAR(line.cursorToX(i) - line.cursorToX(0), i * advance, 0.02) << "before character " << i;
+    }
+    EXPECT_GT(characters, 200);
     EXPECT_EQ(console->MessageEF->lineWrapMode(), QTextEdit::NoWrap);
     saveScreen(console, QStringLiteral("loot_report_console.png"));
     Prompts::MsgBox_vl(QStringLiteral("Plain\n\nA message without columns"));
