@@ -26,6 +26,13 @@ void TableGridModel::ColumnChanged(int column, int first)
         emit dataChanged(index(first, column), index(mRows - 1, column));
 }
 
+QModelIndex TableGridModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || row >= mRows || column < 0 || column >= mColumns)
+        return {};
+    return createIndex(row, column);
+}
+
 int TableGridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : mRows; }
 int TableGridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : mColumns; }
 
