@@ -249,10 +249,11 @@ void LootEditor_Container::fitRightColumn()
     // What the members' list and the figures lack at the design's width,
     // even in the smallest font a figure may take.
     const QList<QLabel *> figures{PartyST, PerPlayerST, LeftoverST};
-    const int lacking = std::max(NamesAndFigures::Widening(shareNamesAndFigures(PortionsLB, 1, {2}, kMembersWidth)),
+    const NamesAndFiguresList members = measureNamesAndFigures(PortionsLB, 1, {2});
+    const int lacking = std::max(NamesAndFigures::Widening(shareNamesAndFigures(members, kMembersWidth)),
                                  figuresLacking(figures, kFigureWidth));
     widenRightColumn(std::clamp(lacking, 0, kMostRightExtra));
-    showNamesAndFigures(PortionsLB, 1, {2}, shareNamesAndFigures(PortionsLB, 1, {2}, kMembersWidth + mRightExtra));
+    showNamesAndFigures(members, shareNamesAndFigures(members, kMembersWidth + mRightExtra));
     for (QLabel *figure : figures)
         showFigure(figure, figure->text());
 }

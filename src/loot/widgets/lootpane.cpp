@@ -36,12 +36,32 @@ QFont fitted(QFont font, const QString &text, int width)
     return font;
 }
 
-// The pixels a figure needs in the smallest font a figure may take.
-int smallestFigureWidth(const QString &text)
+// The smallest font a figure may take.
+QFont smallestFigureFont()
 {
     QFont font = paneFont(false);
     font.setPointSize(kSmallestPoints);
-    return QFontMetrics(font).horizontalAdvance(text);
+    return font;
+}
+
+// The longest of count texts (up to 32 different ones when several are as
+// long): the widest text is among them, so only those need measuring, which
+// keeps a list of many thousand rows quick.
+template<class TextOf>
+QStringList longestTexts(int count, TextOf textOf)
+{
+    QStringList longest;
+    qsizetype length = 0;
+    for (int row = 0; row < count; ++row) {
+        const QString text = textOf(row);
+        if (text.size() > length) {
+            length = text.size();
+            longest = {text};
+        } else if (text.size() == length && longest.size() < 32 && !longest.contains(text)) {
+            longest.append(text);
+        }
+    }
+    return longest;
 }
 
 // The pixels beside a list cell's text: the style's margins and a little air.
@@ -57,8 +77,6 @@ void fitListColumns(List *box, const QString &design, const QList<int> &columns,
 {
     if (design.isEmpty())
         return;
-    // The widest text is among the longest ones: only those are measured,
-    // which keeps a list of many thousand rows quick.
     const QFontMetrics metrics(box->font());
     const int margin = cellMargin(box);
     // What the design gives each column at the list's present width: a
@@ -68,17 +86,8 @@ void fitListColumns(List *box, const QString &design, const QList<int> &columns,
     QHash<int, int> least;
     const int count = box->ListCount();
     for (const int column : columns) {
-        QStringList longest;
-        qsizetype length = 0;
-        for (int row = 0; row < count; ++row) {
-            const QString text = rows ? rows->at(row).value(column) : box->Cell(row, column);
-            if (text.size() > length) {
-                length = text.size();
-                longest = {text};
-            } else if (text.size() == length && longest.size() < 32 && !longest.contains(text)) {
-                longest.append(text);
-            }
-        }
+        const QStringList longest = longestTexts(
+            count, [&](int row) { return rows ? rows->at(row).value(column) : box->Cell(row, column); });
         int widest = 0;
         for (const QString &text : std::as_const(longest))
             widest = qMax(widest, metrics.horizontalAdvance(text));
@@ -168,16 +177,39 @@ void LootPane::showFigure(QLabel *label, const QString &text)
 
 int LootPane::figuresLacking(const QList<QLabel *> &figures, int width)
 {
+    const QFontMetrics smallest(smallestFigureFont());
     int most = 0;
     for (const QLabel *figure : figures)
-        most = std::max(most, smallestFigureWidth(figure->text()) - width);
+        most = std::max(most, smallest.horizontalAdvance(figure->text()) - width);
     return most;
 }
 
-NamesAndFigures::Widths LootPane::shareNamesAndFigures(VL_ListBox *box, int nameColumn, const QList<int> &figureColumns,
-                                                       int listWidth) const
+LootPane::NamesAndFiguresList LootPane::measureNamesAndFigures(VL_ListBox *box, int nameColumn,
+                                                               const QList<int> &figureColumns) const
+{
+    NamesAndFiguresList list{box, nameColumn, figureColumns, 0, {}};
+    const QFontMetrics metrics(box->font());
+    const QFontMetrics smallest(smallestFigureFont());
+    const int margin = cellMargin(box);
+    // Every name is measured; of the figures, whose digits are as wide as
+    // one another, only the longest.
+    for (int row = 0; row < box->ListCount(); ++row)
+        list.name = std::max(list.name, metrics.horizontalAdvance(box->Cell(row, nameColumn)) + margin);
+    for (const int c : figureColumns) {
+        NamesAndFigures::Column column{box->header()->sectionSizeHint(c), 0, 0, 0};
+        for (const QString &figure : longestTexts(box->ListCount(), [box, c](int row) { return box->Cell(row, c); })) {
+            column.figure = std::max(column.figure, metrics.horizontalAdvance(figure) + margin);
+            column.smallest = std::max(column.smallest, smallest.horizontalAdvance(figure) + margin);
+        }
+        list.columns.append(column);
+    }
+    return list;
+}
+
+NamesAndFigures::Widths LootPane::shareNamesAndFigures(const NamesAndFiguresList &list, int listWidth) const
 {
     // The viewport at that width, less a scroll bar when the rows overflow.
+    VL_ListBox *box = list.box;
     int viewport = listWidth - 2 * box->frameWidth();
     if (box->ListCount() * box->DefaultRowHeight() > box->height() - VL_ListBox::kHeadingHeight - 2 * box->frameWidth())
         viewport -= box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
@@ -185,47 +217,37 @@ NamesAndFigures::Widths LootPane::shareNamesAndFigures(VL_ListBox *box, int name
     const QList<int> designed = ResolveColumnWidths(design, box->columnCount(), viewport);
     int available = viewport;
     for (int c = 0; c < designed.size(); ++c)
-        if (c != nameColumn && !figureColumns.contains(c))
+        if (c != list.nameColumn && !list.figureColumns.contains(c))
             available -= designed.at(c);
-
-    const QFontMetrics metrics(box->font());
-    const int margin = cellMargin(box);
-    int name = 0;
-    QList<NamesAndFigures::Column> columns;
-    for (const int c : figureColumns)
-        columns.append({box->header()->sectionSizeHint(c), designed.value(c), 0, 0});
-    for (int row = 0; row < box->ListCount(); ++row) {
-        name = std::max(name, metrics.horizontalAdvance(box->Cell(row, nameColumn)) + margin);
-        for (int i = 0; i < figureColumns.size(); ++i) {
-            const QString figure = box->Cell(row, figureColumns.at(i));
-            columns[i].figure = std::max(columns.at(i).figure, metrics.horizontalAdvance(figure) + margin);
-            columns[i].smallest = std::max(columns.at(i).smallest, smallestFigureWidth(figure) + margin);
-        }
-    }
-    return NamesAndFigures::Share(available, name, designed.value(nameColumn), columns);
+    QList<NamesAndFigures::Column> columns = list.columns;
+    for (int i = 0; i < columns.size(); ++i)
+        columns[i].design = designed.value(list.figureColumns.at(i));
+    return NamesAndFigures::Share(available, list.name, designed.value(list.nameColumn), columns);
 }
 
-void LootPane::showNamesAndFigures(VL_ListBox *box, int nameColumn, const QList<int> &figureColumns,
-                                   const NamesAndFigures::Widths &widths)
+void LootPane::showNamesAndFigures(const NamesAndFiguresList &list, const NamesAndFigures::Widths &widths)
 {
+    VL_ListBox *box = list.box;
     QStringList items = mDesignWidths.value(box).split(u',');
     while (items.size() < box->columnCount())
         items.append(QStringLiteral("*"));
-    items[nameColumn] = QStringLiteral("*");
-    for (int i = 0; i < figureColumns.size() && i < widths.figures.size(); ++i)
-        items[figureColumns.at(i)] = QString::number(widths.figures.at(i));
+    items[list.nameColumn] = QStringLiteral("*");
+    for (int i = 0; i < list.figureColumns.size() && i < widths.figures.size(); ++i)
+        items[list.figureColumns.at(i)] = QString::number(widths.figures.at(i));
     box->setHorizontalScrollBarPolicy(widths.lacking > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (const QString text = items.join(u','); text != box->ColumnWidths())
         box->SetColumnWidths(text);
     const int margin = cellMargin(box);
-    for (int row = 0; row < box->ListCount(); ++row) {
-        QTreeWidgetItem *item = box->topLevelItem(row);
-        for (int i = 0; i < figureColumns.size() && i < widths.figures.size(); ++i) {
-            const int c = figureColumns.at(i);
-            const QFont font = fitted(box->font(), item->text(c), widths.figures.at(i) - margin);
+    for (int i = 0; i < list.figureColumns.size() && i < widths.figures.size(); ++i) {
+        const int c = list.figureColumns.at(i);
+        // Where the longest figure fits in the list's font, every one does.
+        const bool allFit = list.columns.at(i).figure <= widths.figures.at(i);
+        for (int row = 0; row < box->ListCount(); ++row) {
+            QTreeWidgetItem *item = box->topLevelItem(row);
+            const QFont font = allFit ? box->font() : fitted(box->font(), item->text(c), widths.figures.at(i) - margin);
             if (font.pointSize() < box->font().pointSize())
                 item->setFont(c, font);
-            else
+            else if (item->data(c, Qt::FontRole).isValid())
                 item->setData(c, Qt::FontRole, QVariant());
         }
     }

@@ -96,15 +96,23 @@ protected:
     // The pixels the figures lack in labels of that width, even in the
     // smallest font a figure may take; 0 when they fit.
     static int figuresLacking(const QList<QLabel *> &figures, int width);
-    // A list of names and figures (see NamesAndFigures) as wide as listWidth:
-    // how its columns would share the width, and the pixels it lacks. Other
-    // columns keep the pixels of the list's design widths.
-    NamesAndFigures::Widths shareNamesAndFigures(VL_ListBox *box, int nameColumn, const QList<int> &figureColumns,
-                                                 int listWidth) const;
+    // A list of names and figures (see NamesAndFigures), measured once: the
+    // pixels its longest name needs, and each figure column's needs.
+    struct NamesAndFiguresList {
+        VL_ListBox *box;
+        int nameColumn;
+        QList<int> figureColumns;
+        int name;
+        QList<NamesAndFigures::Column> columns;
+    };
+    NamesAndFiguresList measureNamesAndFigures(VL_ListBox *box, int nameColumn, const QList<int> &figureColumns) const;
+    // How its columns would share its width were it listWidth pixels wide,
+    // and the pixels it would lack. Other columns keep the pixels of the
+    // list's design widths.
+    NamesAndFigures::Widths shareNamesAndFigures(const NamesAndFiguresList &list, int listWidth) const;
     // Gives the figure columns those widths, the name column the rest, and a
     // figure too wide for its column in the list's font a smaller one.
-    void showNamesAndFigures(VL_ListBox *box, int nameColumn, const QList<int> &figureColumns,
-                             const NamesAndFigures::Widths &widths);
+    void showNamesAndFigures(const NamesAndFiguresList &list, const NamesAndFigures::Widths &widths);
     // The host window may not be narrower than the pane's design plus extra
     // pixels; a narrower window grows.
     void widenMinimum(int extra);

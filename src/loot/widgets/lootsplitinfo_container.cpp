@@ -104,15 +104,15 @@ void LootSplitInfo_Container::fitFigures()
     // font leaves too little room, their places widen and the window with them.
     const QList<QLabel *> middle{TotalST, SellingTotalST};
     const QList<QLabel *> right{PartyST, PerPlayerST, LeftoverST};
-    const int shares =
-        std::min(NamesAndFigures::Widening(shareNamesAndFigures(CharactersLB, 0, {1, 2}, kSharesWidth)), kMostExtra);
+    const NamesAndFiguresList holders = measureNamesAndFigures(CharactersLB, 0, {1, 2});
+    const int shares = std::min(NamesAndFigures::Widening(shareNamesAndFigures(holders, kSharesWidth)), kMostExtra);
     const int middleExtra = std::min(figuresLacking(middle, kMiddleFigureWidth), kMostExtra);
     const int rightExtra = std::min(figuresLacking(right, kRightFigureWidth), kMostExtra);
     stretchBy(mSharesStretches, shares);
     stretchBy(mMiddleStretches, middleExtra);
     stretchBy(mRightStretches, rightExtra);
     widenMinimum(std::max(shares, middleExtra + rightExtra));
-    showNamesAndFigures(CharactersLB, 0, {1, 2}, shareNamesAndFigures(CharactersLB, 0, {1, 2}, kSharesWidth + shares));
+    showNamesAndFigures(holders, shareNamesAndFigures(holders, kSharesWidth + shares));
     for (QLabel *figure : middle + right)
         showFigure(figure, figure->text());
 }
