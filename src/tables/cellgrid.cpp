@@ -79,6 +79,17 @@ bool CellGrid::dimension(int rows, int columns)
     return true;
 }
 
+bool CellGrid::adopt(int rows, int columns, std::vector<Variant> &&cells)
+{
+    if (!TableLimits::fits(rows, columns) || cells.size() != size_t(rows) * size_t(columns))
+        return false;
+    mCells = std::move(cells);
+    mRows = rows;
+    mColumns = columns;
+    touch();
+    return true;
+}
+
 bool CellGrid::appendRow()
 {
     if (!TableLimits::fits(qint64(mRows) + 1, mColumns))

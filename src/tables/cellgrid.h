@@ -42,6 +42,11 @@ public:
     // refused (false) and leave the grid as it was.
     bool dimension(int rows, int columns);
     void clear() { dimension(0, 0); }
+    // Takes cells laid out row after row, built elsewhere a piece at a time,
+    // as the grid's own. Sizes beyond the table limits, or cells that do not
+    // fill exactly that many rows and columns, are refused (false) and leave
+    // the grid as it was.
+    bool adopt(int rows, int columns, std::vector<Variant> &&cells);
 
     // Row and column surgery; indices are checked by the caller.
     bool appendRow();

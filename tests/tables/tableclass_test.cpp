@@ -213,6 +213,48 @@ TEST_F(TableModel, OversizedTablesAreRefusedWithAMessage)
     EXPECT_TRUE(reports().at(0).startsWith("TableClass.Resize : table size out of bounds"));
 }
 
+TEST_F(TableModel, AdoptedCellsBecomeTheGridOnlyWhenTheyFitItExactly)
+{
+    const auto cells = [](size_t count) {
+        std::vector<Variant> made;
+        for (size_t i = 0; i < count; ++i)
+            made.emplace_back(QString::number(i));
+        return made;
+    };
+    const struct {
+        const char *name;
+        int rows, columns;
+        size_t cells;
+        bool taken;
+    } cases[] = {
+        {"two rows of three", 2, 3, 6, true},
+        {"no rows", 0, 3, 0, true},
+        {"a cell short", 2, 3, 5, false},
+        {"a cell over", 2, 3, 7, false},
+        {"negative rows", -2, -3, 6, false},
+        {"beyond the row limit", TableLimits::kMaxRows + 1, 1, 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto table = makeTable({"A"}, {{1}});
+        const quint64 before = table->thisTable.revision();
+        EXPECT_EQ(table->thisTable.adopt(c.rows, c.columns, cells(c.cells)), c.taken);
+        if (!c.taken) {
+            EXPECT_EQ(table->NumRows(), 1);
+            EXPECT_EQ(table->thisTable.at(0, 0).toInteger(), 1);
+            EXPECT_EQ(table->thisTable.revision(), before);
+            continue;
+        }
+        EXPECT_NE(table->thisTable.revision(), before);
+        EXPECT_EQ(table->thisTable.rows(), c.rows);
+        EXPECT_EQ(table->thisTable.columns(), c.columns);
+        if (c.rows > 0) {
+            EXPECT_EQ(table->thisTable.at(0, 2).toString(), "2");
+            EXPECT_EQ(table->thisTable.at(1, 0).toString(), "3");
+        }
+    }
+}
+
 TEST_F(TableModel, StoresOutsideTheGridAreRefused)
 {
     auto table = makeTable({"A"}, {{1}});

@@ -1,9 +1,10 @@
 // Timings of the table editor on a 10,000 by 20 table (opening and painting
 // the rows in view, a page scroll with a script column, saving, adding a row,
 // importing), of the hover tip of a 200-line script and of a generator roll
-// with 50 options; and the event loop's longest wait while a 50 MB text is
-// imported and while a generator rolls 100,000 times. The windows need a QApplication, so this program has its
-// own entry point on the offscreen platform.
+// with 50 options; and the event loop's longest wait while a 50 MB text and
+// 790,000 short lines are imported and while a generator rolls 100,000
+// times. The windows need a QApplication, so this program has its own entry
+// point on the offscreen platform.
 #include "dice/eval/dicemodule.h"
 #include "dice/sets/dicesetsetup.h"
 #include "dice/terms/termsetup.h"
@@ -66,9 +67,10 @@ FolderItemPtr writeTables(const QString &name, const MultiTablePtr &tables, cons
     return file;
 }
 
-// Runs the event loop until done() holds; gives the longest time the loop
-// went without a turn (ms), as a zero-interval timer sees it.
-double longestGapUntil(const std::function<bool()> &done)
+// Runs start(), then the event loop until done() holds; gives the longest
+// time the loop went without a turn (ms), as a zero-interval timer sees it,
+// start() included.
+double longestGapOf(const std::function<void()> &start, const std::function<bool()> &done)
 {
     QElapsedTimer clock;
     clock.start();
@@ -82,6 +84,7 @@ double longestGapUntil(const std::function<bool()> &done)
         last = now;
     });
     ticks.start();
+    start();
     while (!done())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     longest = std::max(longest, clock.nsecsElapsed() - last);
@@ -198,15 +201,37 @@ void BM_TableEditorImport(benchmark::State &state)
         editor.Constructor(false, false);
         editor.ImportTextFile(file);
         // A larger file goes on in slices from the event loop.
-        longestGapUntil([&editor] { return !editor.ImportJob(); });
+        longestGapOf([] {}, [&editor] { return !editor.ImportJob(); });
         editor.setModified(false);
     }
 }
 BENCHMARK(BM_TableEditorImport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// A 50 MB text file (200,000 lines of ten fields), read in slices: the
-// longest the editor's event loop waits (max_gap_ms, at most 100) and the
-// time of the whole import.
+// Imports the text file into a new editor, timed from the user's Return in
+// the file dialog to the table shown: the longest the editor's event loop
+// waits (max_gap_ms) and the time of the whole import.
+void importWithGaps(benchmark::State &state, const FolderItemPtr &file, int rows)
+{
+    double longest = 0;
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        TableEditorW editor;
+        editor.Constructor(false, false);
+        editor.show();
+        longest = std::max(longest, longestGapOf([&] { editor.ImportTextFile(file); },
+                                                 [&editor] { return !editor.ImportJob(); }));
+        total += clock.nsecsElapsed() / 1e6;
+        if (!editor.myTable_Editing || editor.myTable_Editing->NumRows() != rows)
+            state.SkipWithError("the import did not make the table");
+        editor.setModified(false);
+    }
+    reportGaps(state, longest, total);
+}
+
+// A 50 MB text file (200,000 lines of ten fields), read in slices; the
+// longest wait stays under 100 ms.
 void BM_TableEditorImport50MB(benchmark::State &state)
 {
     const FolderItemPtr file = tableFolder()->Child(QStringLiteral("import50.txt"));
@@ -222,24 +247,30 @@ void BM_TableEditorImport50MB(benchmark::State &state)
             out.write(line);
         }
     }
-    double longest = 0;
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        TableEditorW editor;
-        editor.Constructor(false, false);
-        editor.show();
-        editor.ImportTextFile(file);
-        longest = std::max(longest, longestGapUntil([&editor] { return !editor.ImportJob(); }));
-        total += clock.nsecsElapsed() / 1e6;
-        if (!editor.myTable_Editing || editor.myTable_Editing->NumRows() != 200001)
-            state.SkipWithError("the import did not make the table");
-        editor.setModified(false);
-    }
-    reportGaps(state, longest, total);
+    importWithGaps(state, file, 200001);
 }
 BENCHMARK(BM_TableEditorImport50MB)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// 790,000 short lines of five fields (45 MB, close to the cells a table may
+// hold): the longest wait stays under 50 ms however short the lines.
+void BM_TableEditorImport790000ShortLines(benchmark::State &state)
+{
+    const FolderItemPtr file = tableFolder()->Child(QStringLiteral("import790000.txt"));
+    {
+        QFile out(file->NativePath());
+        out.open(QIODevice::WriteOnly);
+        QByteArray line;
+        for (int r = 0; r < 790000; ++r) {
+            line.clear();
+            for (int c = 0; c < 5; ++c)
+                line += "r" + QByteArray::number(r).rightJustified(7, '0') + ".c" + QByteArray::number(c)
+                        + (c < 4 ? ";" : "\n");
+            out.write(line);
+        }
+    }
+    importWithGaps(state, file, 790001);
+}
+BENCHMARK(BM_TableEditorImport790000ShortLines)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_GeneratorGenerate50Options(benchmark::State &state)
 {
@@ -297,7 +328,7 @@ void BM_GeneratorGenerate100000(benchmark::State &state)
         window.AppendCB->setChecked(false);
         window.NumberTimesEF->setText(QStringLiteral("100000"));
         window.GeneratePB_Action();
-        longest = std::max(longest, longestGapUntil([&window] { return !window.IsGenerating(); }));
+        longest = std::max(longest, longestGapOf([] {}, [&window] { return !window.IsGenerating(); }));
         total += clock.nsecsElapsed() / 1e6;
         if (!window.ResultsEF->toPlainText().contains(QStringLiteral("=")))
             state.SkipWithError("the generator rolled nothing");

@@ -10,6 +10,7 @@
 #include "storage/datafolders.h"
 #include "ui/controls/controlhooks.h"
 #include "ui/shell/pagelauncher.h"
+#include "ui/shell/shellhooks.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -230,6 +231,12 @@ void ScriptEditor_Container::openHelpPage(const QString &fileName)
 {
     const FolderItemPtr folder = FileNames_PathsModule::DocumentationFolder(QStringLiteral("Main_Data"));
     const FolderItemPtr page = folder ? folder->Child(fileName) : nullptr;
-    if (page && page->Exists() && !page->Directory())
+    if (!page || !page->Exists() || page->Directory())
+        return;
+    // The program's own page window, as the Help menu uses; the desktop only
+    // where no window layer is installed.
+    if (const auto &show = ShellHooks::Get().documents.ShowHtmlPage)
+        show(page);
+    else
         PageLauncher::Open(QUrl::fromLocalFile(page->AbsolutePath()));
 }

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,13 +36,18 @@ const QColor kShareGreen(0, 102, 0);
 const QColor kNoShareRed(255, 0, 0);
 // Pixels between the Split Info group's frame and the longest caption.
 constexpr int kCaptionInset = 6;
+// The design widths of the members' list and of a Split Info figure, and
+// the most the right-hand column widens beyond its design.
+constexpr int kMembersWidth = 190;
+constexpr int kFigureWidth = 101;
+constexpr int kMostRightExtra = 320;
 } // namespace
 
 LootEditor_Container::LootEditor_Container(QWidget *parent) : LootPane(640, 480, parent) { buildControls(); }
 
 void LootEditor_Container::buildControls()
 {
-    group(QStringLiteral("Items To Sell"), {20, 14, 393, 306}, All);
+    QGroupBox *itemsGroup = group(QStringLiteral("Items To Sell"), {20, 14, 393, 306}, All);
     mItemsModel = new LootItemsModel({"Qty", "Name", "Price", "Sells For", "Taken By", "Description"}, this);
     ItemsLB = modelList(mItemsModel, QStringLiteral("25,20%,60,60,70,*"), {29, 34, 375, 254}, All);
     AddB = utility(0, {29, 290, 24, 22}, Left | Bottom);
@@ -52,16 +58,16 @@ void LootEditor_Container::buildControls()
     TotalST = label(QString(), {181, 293, 61, 20}, Right | Bottom, false, Qt::AlignLeft | Qt::AlignVCenter);
     StaticText4 = label(QStringLiteral("Selling Total:"), {261, 293, 300, 20}, Right | Bottom);
     SellingTotalST = label(QString(), {335, 293, 69, 20}, Right | Bottom, false, Qt::AlignLeft | Qt::AlignVCenter);
-    group(QStringLiteral("Notes"), {21, 319, 390, 111}, Left | Right | Bottom);
+    QGroupBox *notesGroup = group(QStringLiteral("Notes"), {21, 319, 390, 111}, Left | Right | Bottom);
     NotesEF = textArea({28, 339, 376, 83}, Left | Right | Bottom);
     NotesEF->setTabChangesFocus(true);
     mNotesFill = new SlicedTextFill(NotesEF);
-    group(QStringLiteral("Party Members"), {416, 14, 204, 267}, Top | Right | Bottom);
+    QGroupBox *membersGroup = group(QStringLiteral("Party Members"), {416, 14, 204, 267}, Top | Right | Bottom);
     PortionsLB = list({" ", "Name", "Total"}, QStringLiteral("16,*,40%"), {423, 34, 190, 215}, Top | Right | Bottom);
     AddPlayerB = utility(0, {423, 251, 24, 22}, Right | Bottom);
     DeletePlayerB = utility(1, {447, 251, 24, 22}, Right | Bottom);
     DeletePlayerB->setEnabled(false);
-    group(QStringLiteral("Split Info"), {416, 290, 204, 140}, Right | Bottom);
+    QGroupBox *splitGroup = group(QStringLiteral("Split Info"), {416, 290, 204, 140}, Right | Bottom);
     QList<QLabel *> captions;
     auto caption = [this, &captions](const QString &text, int top) {
         captions.append(label(text, {416, top, 93, 20}, Right | Bottom));
@@ -85,6 +91,15 @@ void LootEditor_Container::buildControls()
     // The captions share one size and keep clear of the group's frame, on
     // which their labels start.
     evenCaptions(captions, kCaptionInset);
+    // The right-hand column widens to the left into the item list and the notes.
+    for (QWidget *control : QList<QWidget *>{itemsGroup, ItemsLB, notesGroup, NotesEF})
+        mStretches.append(stretch(control, 0, -1));
+    for (QWidget *control : QList<QWidget *>{membersGroup, PortionsLB, splitGroup, PartyST, PerPlayerST, LeftoverST})
+        mStretches.append(stretch(control, -1, 1));
+    for (QWidget *control : QList<QWidget *>{AddPlayerB, DeletePlayerB, MonetaryUnitEF, PartyShareEF, SellPercentEF})
+        mStretches.append(stretch(control, -1, 0));
+    for (QLabel *caption : captions)
+        mStretches.append(stretch(caption, -1, 0));
     HistoryPB = place(new QPushButton(QStringLiteral("Show History")), {20, 442, 96, 18}, Left | Bottom);
     PushButton1 = place(new QPushButton(QStringLiteral("Split")), {540, 442, 80, 18}, Right | Bottom);
     PushButton1->setDefault(true);
@@ -192,7 +207,6 @@ void LootEditor_Container::LoadFields()
         PortionsLB->AddRow({QString(), member->mName(), LootModule::FormatPrice(*member->TotalWorth(*settings), *settings)});
         PortionsLB->SetRowTag(PortionsLB->LastIndex(), Variant(member));
     }
-    fitColumnsToText(PortionsLB, {2});
     DeleteB->setEnabled(ItemsLB->SelCount() > 0);
     DeletePlayerB->setEnabled(PortionsLB->SelCount() > 0);
     ShowCurrentSplitStats(worths);
@@ -218,14 +232,38 @@ void LootEditor_Container::ShowCurrentSplitStats(const QList<LootSplitInfoClass:
     const auto info = LootSplitInfoClass::New();
     info->SplitFigures(*mLoot, worths);
     const LootGlobalsPtr settings = mLoot->mGlobals();
-    // The totals under the item list make room for themselves (fitTotalsRow);
-    // the Split Info figures keep their places in the group.
+    // The totals under the item list make room for themselves (fitTotalsRow),
+    // the Split Info figures and the members' totals in the right-hand column
+    // (fitRightColumn).
     TotalST->setText(LootModule::FormatPrice(*info->mTotalWorth_All(), *settings));
     SellingTotalST->setText(LootModule::FormatPrice(*info->mSellWorth_All(), *settings));
-    showFigure(PerPlayerST, LootModule::FormatPrice(*info->mPerPlayer(), *settings));
-    showFigure(PartyST, LootModule::FormatPrice(*info->PartyTaken(*settings), *settings));
-    showFigure(LeftoverST, LootModule::FormatPrice(*info->mLeftOver(), *settings));
+    PerPlayerST->setText(LootModule::FormatPrice(*info->mPerPlayer(), *settings));
+    PartyST->setText(LootModule::FormatPrice(*info->PartyTaken(*settings), *settings));
+    LeftoverST->setText(LootModule::FormatPrice(*info->mLeftOver(), *settings));
+    fitRightColumn();
     fitTotalsRow();
+}
+
+void LootEditor_Container::fitRightColumn()
+{
+    // What the members' list and the figures lack at the design's width,
+    // even in the smallest font a figure may take.
+    const QList<QLabel *> figures{PartyST, PerPlayerST, LeftoverST};
+    const NamesAndFiguresList members = measureNamesAndFigures(PortionsLB, 1, {2});
+    const int lacking = std::max(NamesAndFigures::Widening(shareNamesAndFigures(members, kMembersWidth)),
+                                 figuresLacking(figures, kFigureWidth));
+    widenRightColumn(std::clamp(lacking, 0, kMostRightExtra));
+    showNamesAndFigures(members, shareNamesAndFigures(members, kMembersWidth + mRightExtra));
+    for (QLabel *figure : figures)
+        showFigure(figure, figure->text());
+}
+
+void LootEditor_Container::widenRightColumn(int extra)
+{
+    if (extra == mRightExtra)
+        return;
+    mRightExtra = extra;
+    stretchBy(mStretches, extra);
 }
 
 void LootEditor_Container::fitTotalsRow()
@@ -240,7 +278,7 @@ void LootEditor_Container::fitTotalsRow()
     const Piece pieces[] = {{SellingTotalST, 69, 6}, {StaticText4, 68, 19}, {TotalST, 61, 6}, {StaticText2, 50, 0}};
     constexpr int kRight = 404;
     constexpr int kLeftmost = 81; // right of the add and delete buttons
-    int right = kRight;
+    int right = kRight - mRightExtra;
     QList<std::pair<QLabel *, QRect>> placed;
     for (const Piece &piece : pieces) {
         const int text = QFontMetrics(piece.label->font()).horizontalAdvance(piece.label->text()) + 4;
@@ -250,8 +288,9 @@ void LootEditor_Container::fitTotalsRow()
     }
     for (const auto &[label, design] : placed)
         redesign(label, design);
-    // Figures too long for the design: the window grows so nothing overlaps.
-    widenMinimum(kLeftmost - placed.last().second.left());
+    // Figures too long for the design: the window grows so nothing overlaps,
+    // and by what the right-hand column took, so the item list keeps its width.
+    widenMinimum(std::max(mRightExtra, kLeftmost - placed.last().second.left()));
 }
 
 bool LootEditor_Container::ItemsLB_CellTextPaint(int row, int column, QColor &textColor)

@@ -80,6 +80,11 @@ private:
     void Changed();
     // worths: each item's worth as LoadFields worked it out, in the order of the items.
     void ShowCurrentSplitStats(const QList<LootSplitInfoClass::ItemWorth> &worths);
+    // The members' list and the Split Info figures: names whole, figures
+    // whole in a smaller font if they must, and the right-hand column wider
+    // (taken from the item list and the notes) when even that is too wide.
+    void fitRightColumn();
+    void widenRightColumn(int extra);
     void fitTotalsRow();
     void storeField(QLineEdit *field, const std::function<void(const QString &)> &store);
     void storeText(const QString &text, const std::function<void(const QString &)> &store);
@@ -91,4 +96,9 @@ private:
     // Replies: each finds its target by the request's origin object.
     bool takeItemReply(const DataNotifierPtr &token, bool edit);
     bool takePlayerReply(const DataNotifierPtr &token, bool edit);
+
+    // What moves and grows when the right-hand column is mRightExtra pixels
+    // wider than its design.
+    QList<Stretch> mStretches;
+    int mRightExtra = 0;
 };

@@ -16,12 +16,58 @@
 #include <QStyle>
 
 namespace {
+// The smallest size a caption or a figure gives up points to.
+constexpr int kSmallestPoints = 7;
+
 QFont paneFont(bool bold)
 {
     QFont font;
     font.setPointSize(10);
     font.setBold(bold);
     return font;
+}
+
+// The font at the largest size, down to the smallest, at which the text is
+// no wider than width.
+QFont fitted(QFont font, const QString &text, int width)
+{
+    while (font.pointSize() > kSmallestPoints && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPointSize(font.pointSize() - 1);
+    return font;
+}
+
+// The smallest font a figure may take.
+QFont smallestFigureFont()
+{
+    QFont font = paneFont(false);
+    font.setPointSize(kSmallestPoints);
+    return font;
+}
+
+// The longest of count texts (up to 32 different ones when several are as
+// long): the widest text is among them, so only those need measuring, which
+// keeps a list of many thousand rows quick.
+template<class TextOf>
+QStringList longestTexts(int count, TextOf textOf)
+{
+    QStringList longest;
+    qsizetype length = 0;
+    for (int row = 0; row < count; ++row) {
+        const QString text = textOf(row);
+        if (text.size() > length) {
+            length = text.size();
+            longest = {text};
+        } else if (text.size() == length && longest.size() < 32 && !longest.contains(text)) {
+            longest.append(text);
+        }
+    }
+    return longest;
+}
+
+// The pixels beside a list cell's text: the style's margins and a little air.
+int cellMargin(const QWidget *box)
+{
+    return 2 * (box->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, box) + 1) + 4;
 }
 
 // Widens the columns to their longest texts, read from rows when given, else
@@ -31,10 +77,8 @@ void fitListColumns(List *box, const QString &design, const QList<int> &columns,
 {
     if (design.isEmpty())
         return;
-    // The widest text is among the longest ones: only those are measured,
-    // which keeps a list of many thousand rows quick.
     const QFontMetrics metrics(box->font());
-    const int margin = 2 * (box->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, box) + 1) + 4;
+    const int margin = cellMargin(box);
     // What the design gives each column at the list's present width: a
     // percentage that holds the text stays a percentage.
     const QList<int> designed =
@@ -42,17 +86,8 @@ void fitListColumns(List *box, const QString &design, const QList<int> &columns,
     QHash<int, int> least;
     const int count = box->ListCount();
     for (const int column : columns) {
-        QStringList longest;
-        qsizetype length = 0;
-        for (int row = 0; row < count; ++row) {
-            const QString text = rows ? rows->at(row).value(column) : box->Cell(row, column);
-            if (text.size() > length) {
-                length = text.size();
-                longest = {text};
-            } else if (text.size() == length && longest.size() < 32 && !longest.contains(text)) {
-                longest.append(text);
-            }
-        }
+        const QStringList longest = longestTexts(
+            count, [&](int row) { return rows ? rows->at(row).value(column) : box->Cell(row, column); });
         int widest = 0;
         for (const QString &text : std::as_const(longest))
             widest = qMax(widest, metrics.horizontalAdvance(text));
@@ -83,15 +118,37 @@ void LootPane::lock(QWidget *control, const QRect &design, int locks)
     mPlaced.push_back({control, design, locks});
 }
 
-void LootPane::redesign(QWidget *control, const QRect &design)
+void LootPane::redesign(QWidget *control, const QRect &design) { redesign({{control, design}}); }
+
+void LootPane::redesign(const QList<std::pair<QWidget *, QRect>> &designs)
 {
-    for (Placed &p : mPlaced)
-        if (p.control == control) {
-            p.design = design;
-            break;
-        }
+    for (const auto &[control, design] : designs)
+        for (Placed &p : mPlaced)
+            if (p.control == control) {
+                p.design = design;
+                break;
+            }
     QResizeEvent same(size(), size());
     resizeEvent(&same);
+}
+
+void LootPane::stretchBy(const QList<Stretch> &stretches, int extra)
+{
+    QList<std::pair<QWidget *, QRect>> designs;
+    for (const Stretch &s : stretches) {
+        QRect design = s.design.translated(s.shift * extra, 0);
+        design.setWidth(s.design.width() + s.grow * extra);
+        designs.append({s.control, design});
+    }
+    redesign(designs);
+}
+
+QRect LootPane::designOf(const QWidget *control) const
+{
+    for (const Placed &p : mPlaced)
+        if (p.control == control)
+            return p.design;
+    return {};
 }
 
 void LootPane::evenCaptions(const QList<QLabel *> &captions, int inset)
@@ -104,7 +161,7 @@ void LootPane::evenCaptions(const QList<QLabel *> &captions, int inset)
                 return false;
         return true;
     };
-    while (font.pointSize() > 7 && !fits())
+    while (font.pointSize() > kSmallestPoints && !fits())
         font.setPointSize(font.pointSize() - 1);
     for (QLabel *caption : captions)
         caption->setFont(font);
@@ -112,12 +169,88 @@ void LootPane::evenCaptions(const QList<QLabel *> &captions, int inset)
 
 void LootPane::showFigure(QLabel *label, const QString &text)
 {
-    QFont font = paneFont(label->font().bold());
-    while (font.pointSize() > 7 && QFontMetrics(font).horizontalAdvance(text) > label->width())
-        font.setPointSize(font.pointSize() - 1);
+    const QFont font = fitted(paneFont(label->font().bold()), text, label->width());
     label->setFont(font);
     label->setText(text);
     label->setToolTip(QFontMetrics(font).horizontalAdvance(text) > label->width() ? text : QString());
+}
+
+int LootPane::figuresLacking(const QList<QLabel *> &figures, int width)
+{
+    const QFontMetrics smallest(smallestFigureFont());
+    int most = 0;
+    for (const QLabel *figure : figures)
+        most = std::max(most, smallest.horizontalAdvance(figure->text()) - width);
+    return most;
+}
+
+LootPane::NamesAndFiguresList LootPane::measureNamesAndFigures(VL_ListBox *box, int nameColumn,
+                                                               const QList<int> &figureColumns) const
+{
+    NamesAndFiguresList list{box, nameColumn, figureColumns, 0, {}};
+    const QFontMetrics metrics(box->font());
+    const QFontMetrics smallest(smallestFigureFont());
+    const int margin = cellMargin(box);
+    // Every name is measured; of the figures, whose digits are as wide as
+    // one another, only the longest.
+    for (int row = 0; row < box->ListCount(); ++row)
+        list.name = std::max(list.name, metrics.horizontalAdvance(box->Cell(row, nameColumn)) + margin);
+    for (const int c : figureColumns) {
+        NamesAndFigures::Column column{box->header()->sectionSizeHint(c), 0, 0, 0};
+        for (const QString &figure : longestTexts(box->ListCount(), [box, c](int row) { return box->Cell(row, c); })) {
+            column.figure = std::max(column.figure, metrics.horizontalAdvance(figure) + margin);
+            column.smallest = std::max(column.smallest, smallest.horizontalAdvance(figure) + margin);
+        }
+        list.columns.append(column);
+    }
+    return list;
+}
+
+NamesAndFigures::Widths LootPane::shareNamesAndFigures(const NamesAndFiguresList &list, int listWidth) const
+{
+    // The viewport at that width, less a scroll bar when the rows overflow.
+    VL_ListBox *box = list.box;
+    int viewport = listWidth - 2 * box->frameWidth();
+    if (box->ListCount() * box->DefaultRowHeight() > box->height() - VL_ListBox::kHeadingHeight - 2 * box->frameWidth())
+        viewport -= box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
+    const QList<VL_ColumnWidth> design = ParseColumnWidths(mDesignWidths.value(box)).items;
+    const QList<int> designed = ResolveColumnWidths(design, box->columnCount(), viewport);
+    int available = viewport;
+    for (int c = 0; c < designed.size(); ++c)
+        if (c != list.nameColumn && !list.figureColumns.contains(c))
+            available -= designed.at(c);
+    QList<NamesAndFigures::Column> columns = list.columns;
+    for (int i = 0; i < columns.size(); ++i)
+        columns[i].design = designed.value(list.figureColumns.at(i));
+    return NamesAndFigures::Share(available, list.name, designed.value(list.nameColumn), columns);
+}
+
+void LootPane::showNamesAndFigures(const NamesAndFiguresList &list, const NamesAndFigures::Widths &widths)
+{
+    VL_ListBox *box = list.box;
+    QStringList items = mDesignWidths.value(box).split(u',');
+    while (items.size() < box->columnCount())
+        items.append(QStringLiteral("*"));
+    items[list.nameColumn] = QStringLiteral("*");
+    for (int i = 0; i < list.figureColumns.size() && i < widths.figures.size(); ++i)
+        items[list.figureColumns.at(i)] = QString::number(widths.figures.at(i));
+    box->setHorizontalScrollBarPolicy(widths.lacking > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (const QString text = items.join(u','); text != box->ColumnWidths())
+        box->SetColumnWidths(text);
+    const int margin = cellMargin(box);
+    for (int i = 0; i < list.figureColumns.size() && i < widths.figures.size(); ++i) {
+        const int c = list.figureColumns.at(i);
+        // Where the longest figure fits in the list's font, every one does.
+        const bool allFit = list.columns.at(i).figure <= widths.figures.at(i);
+        for (int row = 0; row < box->ListCount(); ++row) {
+            QTreeWidgetItem *item = box->topLevelItem(row);
+            const QFont font = allFit ? box->font() : fitted(box->font(), item->text(c), widths.figures.at(i) - margin);
+            if (font.pointSize() < box->font().pointSize())
+                item->setFont(c, font);
+            else if (item->data(c, Qt::FontRole).isValid())
+                item->setData(c, Qt::FontRole, QVariant());
+        }
+    }
 }
 
 void LootPane::widenMinimum(int extra)
@@ -161,10 +294,7 @@ QLabel *LootPane::label(const QString &text, const QRect &design, int locks, boo
     auto *l = place(new QLabel(text), design, locks);
     // A caption wider than its design place (the system font is wider than
     // the design's) gives up a point or two rather than be cut.
-    QFont font = paneFont(bold);
-    while (font.pointSize() > 7 && QFontMetrics(font).horizontalAdvance(text) > design.width())
-        font.setPointSize(font.pointSize() - 1);
-    l->setFont(font);
+    l->setFont(fitted(paneFont(bold), text, design.width()));
     l->setAlignment(alignment);
     return l;
 }

@@ -5,6 +5,7 @@
 // reads), so that they move or stretch when the window is resized; the
 // loading mark under which field handlers store nothing; and the host
 // window's modified mark and minimum size.
+#include "loot/widgets/namesandfigures.h"
 #include "model/updatingtrackerclass.h"
 #include "ui/windows/basecontainerclass.h"
 
@@ -67,8 +68,23 @@ protected:
     void fitColumnsToText(VL_ListBox *box, const QList<int> &columns, const QList<QStringList> &rows);
     void fitColumnsToText(VL_ModelListBox *box, const QList<int> &columns, const QList<QStringList> &rows);
 
-    // Moves a placed control to another design rectangle (same locks).
+    // Moves a placed control to another design rectangle (same locks), or
+    // several at once.
     void redesign(QWidget *control, const QRect &design);
+    void redesign(const QList<std::pair<QWidget *, QRect>> &designs);
+    // A placed control's design rectangle; empty for one not placed.
+    QRect designOf(const QWidget *control) const;
+    // A placed control that moves (shift) and grows (grow) by -1, 0 or 1
+    // times the pixels a part of the pane is wider than its design.
+    struct Stretch {
+        QWidget *control;
+        QRect design;
+        int shift;
+        int grow;
+    };
+    Stretch stretch(QWidget *control, int shift, int grow) const { return {control, designOf(control), shift, grow}; }
+    // Redesigns the controls for a part extra pixels wider than its design.
+    void stretchBy(const QList<Stretch> &stretches, int extra);
     // One font for a column of captions: the largest size up to the pane's
     // 10 points at which each caption fits its label less inset pixels, so
     // that right-aligned captions keep clear of a frame on their left.
@@ -77,6 +93,26 @@ protected:
     // point or two (down to 7), and one still too wide shows whole in the
     // label's tool tip.
     static void showFigure(QLabel *label, const QString &text);
+    // The pixels the figures lack in labels of that width, even in the
+    // smallest font a figure may take; 0 when they fit.
+    static int figuresLacking(const QList<QLabel *> &figures, int width);
+    // A list of names and figures (see NamesAndFigures), measured once: the
+    // pixels its longest name needs, and each figure column's needs.
+    struct NamesAndFiguresList {
+        VL_ListBox *box;
+        int nameColumn;
+        QList<int> figureColumns;
+        int name;
+        QList<NamesAndFigures::Column> columns;
+    };
+    NamesAndFiguresList measureNamesAndFigures(VL_ListBox *box, int nameColumn, const QList<int> &figureColumns) const;
+    // How its columns would share its width were it listWidth pixels wide,
+    // and the pixels it would lack. Other columns keep the pixels of the
+    // list's design widths.
+    NamesAndFigures::Widths shareNamesAndFigures(const NamesAndFiguresList &list, int listWidth) const;
+    // Gives the figure columns those widths, the name column the rest, and a
+    // figure too wide for its column in the list's font a smaller one.
+    void showNamesAndFigures(const NamesAndFiguresList &list, const NamesAndFigures::Widths &widths);
     // The host window may not be narrower than the pane's design plus extra
     // pixels; a narrower window grows.
     void widenMinimum(int extra);

@@ -33,6 +33,15 @@ protected:
     void Setup_FromDataNotifier(const DataNotifierPtr &token, const BaseXMLObjPtr &obj) override;
 
 private:
+    // The share holders' list and the Split Info figures: names, headings
+    // and figures whole.
+    void fitFigures();
+
     LootSplitInfoPtr pSplitInfo;
     LootGlobalsPtr pSettings;
+    // What moves and grows when the share holders' list, the middle figures
+    // of Split Info or its right-hand ones widen.
+    QList<Stretch> mSharesStretches;
+    QList<Stretch> mMiddleStretches;
+    QList<Stretch> mRightStretches;
 };

@@ -121,9 +121,8 @@ FolderItemPtr NoteW::promptedFile(bool closing)
             return nullptr;
         name = answer.theText;
     }
-    // An empty name counts as Cancel.
-    if (name.trimmed().isEmpty())
-        return nullptr;
+    // Nothing typed counts as Cancel; a name of blanks, or of nothing a file
+    // name can hold, is refused with a message, as in the other windows.
     return SaveNames::ChildToSave(FileNames_PathsModule::NotesFolder(), name, myFile);
 }
 

@@ -26,6 +26,13 @@ void TableGridModel::ColumnChanged(int column, int first)
         emit dataChanged(index(first, column), index(mRows - 1, column));
 }
 
+QModelIndex TableGridModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || row >= mRows || column < 0 || column >= mColumns)
+        return {};
+    return createIndex(row, column);
+}
+
 int TableGridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : mRows; }
 int TableGridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : mColumns; }
 
@@ -70,7 +77,9 @@ bool TableGridModel::setData(const QModelIndex &index, const QVariant &value, in
 
 Qt::ItemFlags TableGridModel::flags(const QModelIndex &index) const
 {
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Rows never have children: the view lays out a table of many thousand
+    // rows without looking up each row's expansion.
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     if (mTable && index.row() >= 2
         && mTable->thisTable.at(index.row() - 2, index.column()).type() == Variant::TypeBoolean)
         f |= Qt::ItemIsUserCheckable;

@@ -21,6 +21,9 @@ public:
     void RowChanged(int row);
     void ColumnChanged(int column, int first);
 
+    // Without asking the row and column counts again: the view asks for
+    // every row's index when it lays out a table of many thousand rows.
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -19,8 +19,9 @@ std::unique_ptr<Reader> Reader::Open(const FolderItemPtr &file)
     std::unique_ptr<Reader> reader(new Reader());
     const qint64 size = in->size();
     reader->mBytes.reserve(qsizetype(size));
-    // Reading, decoding and scanning take one unit a byte, filling one a line.
-    reader->mTotal = 3 * size + 1;
+    // Reading and decoding take one unit a byte, scanning and filling one a
+    // character (as many as the bytes, near enough, until they are decoded).
+    reader->mTotal = 4 * size + 1;
     reader->mFile = std::move(in);
     return reader;
 }
@@ -28,7 +29,6 @@ std::unique_ptr<Reader> Reader::Open(const FolderItemPtr &file)
 Reader::Reader(const QString &text) : mText(text), mStage(Stage::Scan)
 {
     mTotal = 2 * text.size() + 1;
-    mDone = text.size();
 }
 
 Reader::~Reader() = default;
@@ -40,7 +40,7 @@ bool Reader::Step()
     case Stage::Decode: return decodeChunk(false);
     case Stage::DecodeLatin1: return decodeChunk(true);
     case Stage::Scan: return scanChunk();
-    case Stage::Fill: return fillRows();
+    case Stage::Fill: return fillCells();
     case Stage::Done: return false;
     }
     return false;
@@ -75,8 +75,10 @@ bool Reader::decodeChunk(bool latin1)
                                                            : QStringDecoder::Flag::ConvertInitialBom);
         mText += utf8(QByteArrayView(mBytes).sliced(mAt, end - mAt));
         if (utf8.hasError()) {
-            // Not UTF-8 after all: the whole text is read again as Latin-1.
+            // Not UTF-8 after all: the whole text is read again as Latin-1,
+            // into room for all of it, so that no step copies what came before.
             mText.clear();
+            mText.reserve(mBytes.size());
             mDone -= mAt;
             mAt = 0;
             mStage = Stage::DecodeLatin1;
@@ -88,23 +90,29 @@ bool Reader::decodeChunk(bool latin1)
     mDone += end - mAt;
     mAt = end;
     if (mAt >= mBytes.size()) {
+        mDone = 2 * mBytes.size();
+        mTotal = mDone + 2 * mText.size() + 1;
         mBytes = QByteArray();
-        mDone = 2 * mTotal / 3;
-        mTotal = mDone + mText.size() + 1;
         mStage = Stage::Scan;
         mAt = 0;
     }
     return true;
 }
 
-void Reader::endLine(qsizetype end, qsizetype next)
+void Reader::endScannedField(qsizetype end, qsizetype next)
 {
+    // A field longer than a step's share is copied in pieces when the cells
+    // are made; its length, known now, gives it its room at once then.
+    if (end - mFieldStart > kFillChunk)
+        mLongFields.push_back(end - mFieldStart);
+    mFieldStart = next;
+}
+
+void Reader::endScannedLine(qsizetype end, qsizetype next)
+{
+    endScannedField(end, next);
     mColumns = std::max(mColumns, mFieldsInLine);
     ++mRows;
-    // Lines past the limit are counted for the message, not kept.
-    if (mRows <= TableLimits::kMaxRows)
-        mLines.push_back({mLineStart, end});
-    mLineStart = next;
     mFieldsInLine = 1;
 }
 
@@ -118,12 +126,10 @@ bool Reader::scanChunk()
         const char16_t c = text[i].unicode();
         if (c == u';') {
             ++mFieldsInLine;
-        } else if (c == u'\n') {
-            endLine(i, i + 1);
-        } else if (c == u'\r') {
-            // "\r\n" ends one line, as a lone "\r" does.
-            const qsizetype next = i + 1 < size && text[i + 1] == u'\n' ? i + 2 : i + 1;
-            endLine(i, next);
+            endScannedField(i, i + 1);
+        } else if (c == u'\n' || c == u'\r') {
+            const qsizetype next = lineStartAfter(i);
+            endScannedLine(i, next);
             i = next - 1;
         }
     }
@@ -131,8 +137,16 @@ bool Reader::scanChunk()
     mAt = i;
     if (mAt < size)
         return true;
-    endLine(size, size); // the last line, empty after a final line end
+    endScannedLine(size, size); // the last line, empty after a final line end
     return sizeTable();
+}
+
+qsizetype Reader::lineStartAfter(qsizetype lineEnd) const
+{
+    // "\r\n" ends one line, as a lone "\r" does.
+    const QChar *text = mText.constData();
+    return text[lineEnd] == u'\r' && lineEnd + 1 < mText.size() && text[lineEnd + 1] == u'\n' ? lineEnd + 2
+                                                                                             : lineEnd + 1;
 }
 
 bool Reader::sizeTable()
@@ -147,46 +161,113 @@ bool Reader::sizeTable()
         return false;
     }
     mTable = TableClass::New();
-    mTable->thisTable.dimension(int(mRows), int(mColumns));
+    // Room for every cell: its memory is touched as the cells are made, a
+    // step's share at a time, not all at once here.
+    mCells.reserve(size_t(mRows * mColumns));
     mStage = Stage::Fill;
-    mRow = 0;
+    mAt = 0;
+    mFieldStart = 0;
+    mColumn = 0;
+    mLongField = 0;
     return true;
 }
 
-bool Reader::fillRows()
+void Reader::endField(qsizetype end)
 {
-    // Rows up to a chunk's share of the text: a step of a few milliseconds.
-    qsizetype taken = 0;
-    while (mRow < mRows && taken < kChunk / 16) {
-        const Line line = mLines[size_t(mRow)];
-        taken += line.end - line.start + 1;
-        const QStringView text = QStringView(mText).sliced(line.start, line.end - line.start);
-        qsizetype from = 0;
-        for (int c = 0; c < mColumns; ++c) {
-            if (from > text.size()) {
-                mTable->thisTable.set(mRow, c, Variant(QString()));
-                continue;
-            }
-            qsizetype to = text.indexOf(u';', from);
-            if (to < 0)
-                to = text.size();
-            mTable->thisTable.set(mRow, c, Variant(text.sliced(from, to - from).toString()));
-            from = to + 1;
-        }
-        mDone += line.end - line.start + 1;
-        ++mRow;
+    const QStringView rest = QStringView(mText).sliced(mFieldStart, end - mFieldStart);
+    ++mColumn;
+    if (mField.isEmpty()) {
+        mCells.emplace_back(rest.toString());
+        return;
     }
-    if (mRow < mRows)
-        return true;
-    mTable->ColumnNamesResize(int(mColumns) - 1);
-    for (int c = 0; c < mColumns; ++c)
-        mTable->SetColumnName(c, QString());
+    mField += rest;
+    if (mField.size() > kFillChunk)
+        ++mLongField;
+    mCells.emplace_back(std::move(mField));
+    mField = QString();
+}
+
+void Reader::keepFieldPiece()
+{
+    const qsizetype piece = mAt - mFieldStart;
+    if (piece == 0)
+        return;
+    const bool longField = mField.size() + piece > kFillChunk && mLongField < mLongFields.size();
+    if (longField && mField.capacity() < mLongFields[mLongField])
+        mField.reserve(mLongFields[mLongField]);
+    mField += QStringView(mText).sliced(mFieldStart, piece);
+    mFieldStart = mAt;
+}
+
+bool Reader::padRow(qsizetype &cells)
+{
+    for (; mColumn < mColumns; ++mColumn, ++cells) {
+        if (cells >= kFillCells)
+            return false;
+        mCells.emplace_back(QString());
+    }
+    mColumn = 0;
+    mPadding = false;
+    return true;
+}
+
+bool Reader::fillCells()
+{
+    // Up to a step's share of characters and of cells: many short lines,
+    // lines of many fields and one long field all go a piece at a time.
+    const qsizetype size = mText.size();
+    const qsizetype end = std::min(mAt + kFillChunk, size);
+    const qsizetype from = mAt;
+    const QChar *text = mText.constData();
+    qsizetype cells = 0;
+    while (cells < kFillCells) {
+        if (mPadding) {
+            if (!padRow(cells))
+                break;
+        } else if (mAt == size) {
+            if (mCells.size() == size_t(mRows * mColumns)) {
+                mDone += mAt - from;
+                finish();
+                return false;
+            }
+            endField(size); // the last line ends with the text
+            ++cells;
+            mPadding = true;
+        } else if (mAt == end) {
+            break;
+        } else if (const char16_t c = text[mAt].unicode(); c == u';') {
+            endField(mAt);
+            ++cells;
+            mFieldStart = ++mAt;
+        } else if (c == u'\n' || c == u'\r') {
+            endField(mAt);
+            ++cells;
+            mAt = mFieldStart = lineStartAfter(mAt);
+            mPadding = true;
+        } else {
+            ++mAt;
+        }
+    }
+    keepFieldPiece();
+    mDone += mAt - from;
+    return true;
+}
+
+void Reader::finish()
+{
     mText = QString();
-    mLines = {};
+    mLongFields = {};
+    if (!mTable->thisTable.adopt(int(mRows), int(mColumns), std::move(mCells)))
+        mTable.reset(); // cannot happen: the sizes were checked and every cell made
+    if (mTable) {
+        mTable->ColumnNamesResize(int(mColumns) - 1);
+        for (int c = 0; c < mColumns; ++c)
+            mTable->SetColumnName(c, QString());
+    }
+    mCells = {};
     mDone = mTotal;
     mStage = Stage::Done;
     mFinished = true;
-    return false;
 }
 
 std::shared_ptr<TableClass> FromText(const QString &text)

@@ -5,8 +5,10 @@
 
 #include "core/xmlpreferences.h"
 #include "ui/controls/selectalleditfield.h"
+#include "ui/shell/pagelauncher.h"
+#include "ui/windows/htmlviewerw.h"
 
-#include <QDesktopServices>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
 
@@ -162,7 +164,7 @@ TEST_F(ScriptMenus, FlattenWithoutLibrariesWritesTheEditorsText)
     EXPECT_TRUE(TestConsole::All().isEmpty());
 }
 
-TEST_F(ScriptMenus, SearchItemsReachTheFindWindowAndHelpOpensShippedPages)
+TEST_F(ScriptMenus, SearchItemsReachTheFindWindowAndHelpOpensShippedPagesInThePageWindow)
 {
     ScriptEditor_Container *pane = openScript(QStringLiteral("alpha beta"));
     pane->ScriptEF->setSelStart(6);
@@ -175,19 +177,39 @@ TEST_F(ScriptMenus, SearchItemsReachTheFindWindowAndHelpOpensShippedPages)
     ASSERT_TRUE(FindWindow::CurrentFindWindow());
     EXPECT_TRUE(FindWindow::CurrentFindWindow()->isVisible());
 
-    UrlRecorder recorder;
-    const QStringList &opened = recorder.opened;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    // The help pages open in the program's page window, as the Help menu's
+    // do; the desktop (here one without a browser) is never asked.
+    QStringList askedDesktop;
+    PageLauncher::SetLauncher([&askedDesktop](const QUrl &url) {
+        askedDesktop.append(url.toString());
+        return false;
+    });
     press(pane, QStringLiteral("ScriptHelp"), QStringLiteral("ScriptsFAQ"));
-    EXPECT_TRUE(opened.isEmpty()) << "no page: nothing, no message";
+    EXPECT_TRUE(TestConsole::All().isEmpty()) << "no page: nothing, no message";
     EXPECT_TRUE(exists(QStringLiteral("VellomarData/Main_Data/Documentation")));
     writeFileAt(dataPath(QStringLiteral("Main_Data/Documentation/ScriptsFAQ.html")),
                 readFileAt(QStringLiteral(VL_SHIPPED_DATA_DIR "/Main_Data/Documentation/ScriptsFAQ.html")));
-    writeFileAt(dataPath(QStringLiteral("Main_Data/Documentation/ZaziziRudideduFAQ.html")), "<html></html>");
-    press(pane, QStringLiteral("ScriptHelp"), QStringLiteral("ScriptsFAQ"));
-    press(pane, QStringLiteral("ScriptHelp"), QStringLiteral("Zazizi Rudidedu"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    EXPECT_EQ(opened, QStringList({"ScriptsFAQ.html", "ZaziziRudideduFAQ.html"}));
+    writeFileAt(dataPath(QStringLiteral("Main_Data/Documentation/ZaziziRudideduFAQ.html")),
+                "<html><body><h1>Zazizi Rudidedu</h1></body></html>");
+    const struct {
+        const char *item;
+        const char *page;
+    } pages[] = {{"ScriptsFAQ", "ScriptsFAQ.html"}, {"Zazizi Rudidedu", "ZaziziRudideduFAQ.html"}};
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.item);
+        press(pane, QStringLiteral("ScriptHelp"), QString::fromLatin1(page.item));
+        const FolderItemPtr file =
+            FolderItem::fromPath(dataPath(QStringLiteral("Main_Data/Documentation/") + QString::fromLatin1(page.page)));
+        HtmlViewerW *viewer = HtmlViewerW::ShowingFile(file);
+        ASSERT_TRUE(viewer);
+        windows.append(viewer);
+        EXPECT_TRUE(viewer->isVisible());
+        EXPECT_EQ(viewer->Title(), QString::fromLatin1(page.page));
+        EXPECT_FALSE(viewer->HTMLViewer1->toPlainText().trimmed().isEmpty());
+    }
+    PageLauncher::SetLauncher({});
+    EXPECT_TRUE(askedDesktop.isEmpty()) << askedDesktop.join(u'|').toStdString();
+    EXPECT_TRUE(TestConsole::All().isEmpty()) << TestConsole::All().join(u'|').toStdString();
 }
 
 } // namespace

@@ -43,15 +43,6 @@
 
 namespace ScriptEditorTest {
 
-// Takes the file URLs the program hands to the desktop (help pages).
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList opened;
-    Q_INVOKABLE void open(const QUrl &url) { opened.append(url.fileName()); }
-};
-
 // The menu's items as lines: "  " per depth, "-" for a separator, "[x] "
 // before a checked item, "(off) " before a disabled one, " >" after a submenu.
 inline QStringList menuLines(const QMenu &menu, int depth = 0)

@@ -8,18 +8,84 @@
 #include "ui/controls/utilitybutton.h"
 #include "ui/windows/msgconsolew.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
+#include <QStyle>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QTimer>
 
 namespace {
 
 using LootEditorTest = LootWidgetsFixture;
+
+// What a list cell shows: its text in the cell's own font, or the list's.
+QFont cellFont(VL_ListBox *list, int row, int column)
+{
+    const QTreeWidgetItem *item = list->topLevelItem(row);
+    return item && item->data(column, Qt::FontRole).isValid() ? item->font(column) : list->font();
+}
+
+// Every cell of the columns shows its text whole inside the list, in a font
+// of 7 points or more.
+void expectCellsWhole(VL_ListBox *list, const QList<int> &columns)
+{
+    const int margin = 3; // the style's text margin
+    for (int row = 0; row < list->ListCount(); ++row)
+        for (const int column : columns) {
+            const QString text = list->Cell(row, column);
+            const QFont font = cellFont(list, row, column);
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_GE(font.pointSize(), 7);
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(text) + 2 * margin, list->header()->sectionSize(column));
+            EXPECT_LE(list->header()->sectionViewportPosition(column) + list->header()->sectionSize(column),
+                      list->viewport()->width());
+        }
+}
+
+// The figure shows whole in its label, 7 points or more, inside the group's frame.
+void expectFigureWhole(QLabel *figure, const QWidget *group)
+{
+    SCOPED_TRACE(figure->text().toStdString());
+    EXPECT_GE(figure->font().pointSize(), 7);
+    EXPECT_LE(QFontMetrics(figure->font()).horizontalAdvance(figure->text()), figure->width());
+    EXPECT_LE(figure->geometry().right(), group->geometry().right() - 2);
+}
+
+QGroupBox *groupNamed(QWidget *pane, const QString &title)
+{
+    for (QGroupBox *box : pane->findChildren<QGroupBox *>())
+        if (box->title() == title)
+            return box;
+    return nullptr;
+}
+
+// The pane's Split Info captions of those texts share one bold size and
+// start inside the group's frame.
+void expectCaptionsEvenInside(QWidget *pane, const QStringList &texts)
+{
+    const QGroupBox *group = groupNamed(pane, QStringLiteral("Split Info"));
+    ASSERT_TRUE(group);
+    QList<QLabel *> captions;
+    for (QLabel *label : pane->findChildren<QLabel *>())
+        if (texts.contains(label->text()))
+            captions.append(label);
+    ASSERT_EQ(captions.size(), texts.size());
+    for (QLabel *caption : captions) {
+        SCOPED_TRACE(caption->text().toStdString());
+        EXPECT_EQ(caption->font().pointSize(), captions.first()->font().pointSize());
+        EXPECT_TRUE(caption->font().bold());
+        const int textLeft =
+            caption->x() + caption->width() - QFontMetrics(caption->font()).horizontalAdvance(caption->text());
+        EXPECT_GE(textLeft, group->x() + 4);
+    }
+}
 
 TEST_F(LootEditorTest, OpensWithListsFiguresAndTitle)
 {
@@ -71,9 +137,11 @@ TEST_F(LootEditorTest, LongAmountsShowWholeInWidenedColumns)
             EXPECT_GT(pane->ItemsLB->header()->sectionSize(column),
                       metrics.horizontalAdvance(pane->ItemsLB->Cell(row, column)));
     }
-    // The members' totals, a percentage column in the design, widen too.
+    // The members' totals, a percentage column in the design, widen too, as
+    // far as the names leave room, then show in a smaller font.
     ASSERT_EQ(pane->PortionsLB->Cell(1, 1), "Ann");
-    EXPECT_GT(pane->PortionsLB->header()->sectionSize(2), metrics.horizontalAdvance(pane->PortionsLB->Cell(1, 2)));
+    EXPECT_GT(pane->PortionsLB->header()->sectionSize(2), 76);
+    expectCellsWhole(pane->PortionsLB, {2});
     saveScreen(document, QStringLiteral("loot_editor_long_amounts.png"));
 }
 
@@ -106,25 +174,8 @@ TEST_F(LootEditorTest, FiguresShowWholeAtTheirPlaces)
     QApplication::processEvents();
 
     // The Split Info captions share one size and start inside their group's frame.
-    const QStringList texts{"Monetary Unit:", "Party Share:", "Sell Percent:", "Party:", "Per Player:", "Leftover:"};
-    QList<QLabel *> captions;
-    QGroupBox *group = nullptr;
-    for (QLabel *label : pane->findChildren<QLabel *>())
-        if (texts.contains(label->text()))
-            captions.append(label);
-    for (QGroupBox *box : pane->findChildren<QGroupBox *>())
-        if (box->title() == QStringLiteral("Split Info"))
-            group = box;
-    ASSERT_EQ(captions.size(), 6);
-    ASSERT_TRUE(group);
-    for (QLabel *caption : captions) {
-        SCOPED_TRACE(caption->text().toStdString());
-        EXPECT_EQ(caption->font().pointSize(), captions.first()->font().pointSize());
-        EXPECT_TRUE(caption->font().bold());
-        const int textLeft =
-            caption->x() + caption->width() - QFontMetrics(caption->font()).horizontalAdvance(caption->text());
-        EXPECT_GE(textLeft, group->x() + 4);
-    }
+    expectCaptionsEvenInside(pane, {"Monetary Unit:", "Party Share:", "Sell Percent:", "Party:", "Per Player:",
+                                    "Leftover:"});
 
     // The totals under the item list: each figure whole, in order, none touching.
     const QList<QLabel *> row{pane->StaticText2, pane->TotalST, pane->StaticText4, pane->SellingTotalST};
@@ -145,6 +196,58 @@ TEST_F(LootEditorTest, FiguresShowWholeAtTheirPlaces)
         EXPECT_TRUE(whole || figure->toolTip() == figure->text());
     }
     saveScreen(document, QStringLiteral("loot_window_large_amounts.png"));
+}
+
+TEST_F(LootEditorTest, AfterASplitOfHugeAmountsNamesStayReadableAndFiguresShowWhole)
+{
+    for (const char *price : {"12345678901234.56", "123456789012345.67", "1234567890123456.78"}) {
+        SCOPED_TRACE(price);
+        auto loot = LootClass::New();
+        loot->setMName(QStringLiteral("Empire"));
+        addMember(*loot, QStringLiteral("Ann"));
+        addMember(*loot, QStringLiteral("Bartholomew"));
+        addItem(*loot, QStringLiteral("Crown"), QString::fromLatin1(price));
+        addItem(*loot, QStringLiteral("Sceptre"), QString::fromLatin1(price));
+        auto *pane = open(loot);
+        ASSERT_TRUE(pane);
+        document->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(document));
+        // Before the split: the Split Info figures, the party's share among
+        // them, whole inside their frame.
+        const QGroupBox *splitInfo = groupNamed(pane, QStringLiteral("Split Info"));
+        ASSERT_TRUE(splitInfo);
+        EXPECT_GE(pane->PartyST->text().size(), qstrlen(price) - 1);
+        for (QLabel *figure : {pane->PartyST, pane->PerPlayerST, pane->LeftoverST})
+            expectFigureWhole(figure, splitInfo);
+        saveScreen(document, QStringLiteral("loot_window_before_huge_split_%1.png").arg(qstrlen(price) - 3));
+
+        press(pane->PushButton1);
+        QApplication::processEvents();
+        ASSERT_EQ(loot->Splits().size(), 1);
+
+        // The members' names in full beside their totals.
+        VL_ListBox *members = pane->PortionsLB;
+        ASSERT_EQ(members->ListCount(), 3);
+        const int margin = 3;
+        for (int row = 0; row < members->ListCount(); ++row) {
+            const QString name = members->Cell(row, 1);
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_GE(members->header()->sectionSize(1),
+                      QFontMetrics(cellFont(members, row, 1)).horizontalAdvance(name) + 2 * margin);
+        }
+        EXPECT_GE(QFontMetrics(members->font()).horizontalAdvance(members->Cell(1, 2)), 120); // a long figure
+        expectCellsWhole(members, {2});
+
+        for (QLabel *figure : {pane->PartyST, pane->PerPlayerST, pane->LeftoverST})
+            expectFigureWhole(figure, splitInfo);
+        // Nothing overlaps: the totals row clear of the buttons, the groups side by side.
+        EXPECT_GT(pane->StaticText2->x(), pane->DeleteB->geometry().right());
+        EXPECT_LT(groupNamed(pane, QStringLiteral("Items To Sell"))->geometry().right(), splitInfo->x());
+        EXPECT_LE(splitInfo->geometry().right(), pane->width());
+        saveScreen(document, QStringLiteral("loot_window_after_huge_split_%1.png").arg(qstrlen(price) - 3));
+        delete document;
+        document = nullptr;
+    }
 }
 
 TEST(LootPaneWidths, PixelItemsWidenAndNeverShrinkOthersTakeThePixels)
@@ -322,6 +425,55 @@ TEST_F(LootEditorTest, SplitAppliesReportsAndTheHistoryMenuOpensTheViewer)
     EXPECT_EQ(TestConsole::All(), QStringList{loot->Splits().first()->HistoryReport()});
 }
 
+TEST_F(LootEditorTest, SplitViewerShowsItsCaptionsHeadingsNamesAndFiguresWhole)
+{
+    for (const char *price : {"100", "1234567890123456.78"}) {
+        SCOPED_TRACE(price);
+        const LootPtr loot = hoard();
+        addMember(*loot, QStringLiteral("Bartholomew"));
+        addItem(*loot, QStringLiteral("Crown"), QString::fromLatin1(price));
+        auto *pane = open(loot);
+        ASSERT_TRUE(pane);
+        press(pane->PushButton1);
+        menuChoice = 0;
+        press(pane->HistoryPB);
+        BaseDialogWindow *dialog = nullptr;
+        auto *viewer = dialogPane<LootSplitInfo_Container>(&dialog);
+        ASSERT_TRUE(viewer);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+
+        // The captions share one size and start inside the Split Info frame.
+        expectCaptionsEvenInside(viewer, {"Monetary Unit:", "Party Share:", "Sell Percent:", "Total:",
+                                          "Selling Total:", "Party:", "Per Player:", "Leftover:"});
+        const QGroupBox *splitInfo = groupNamed(viewer, QStringLiteral("Split Info"));
+        ASSERT_TRUE(splitInfo);
+        for (QLabel *figure : {viewer->TotalST, viewer->SellingTotalST, viewer->PartyST, viewer->PerPlayerST,
+                               viewer->LeftoverST})
+            expectFigureWhole(figure, splitInfo);
+
+        // The share holders: headings, names and figures whole.
+        VL_ListBox *shares = viewer->CharactersLB;
+        ASSERT_EQ(shares->ListCount(), 4);
+        QHeaderView *header = shares->header();
+        const int headerMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int column = 0; column < 3; ++column) {
+            const QString heading = shares->headerItem()->text(column);
+            SCOPED_TRACE(heading.toStdString());
+            EXPECT_GE(header->sectionSize(column),
+                      QFontMetrics(header->font()).horizontalAdvance(heading) + 2 * headerMargin);
+        }
+        EXPECT_EQ(shares->headerItem()->text(1), QStringLiteral("Total Taken"));
+        expectCellsWhole(shares, {0, 1, 2});
+        EXPECT_LT(groupNamed(viewer, QStringLiteral("Party Members"))->geometry().right(),
+                  groupNamed(viewer, QStringLiteral("Items Taken"))->x());
+        EXPECT_GE(dialog->minimumWidth(), 640);
+        saveScreen(dialog, QStringLiteral("loot_split_viewer_%1.png").arg(qstrlen(price)));
+        delete dialog;
+        delete document;
+        document = nullptr;
+    }
+}
+
 TEST_F(LootEditorTest, ReportsShowInTheConsoleInAFixedPitchFont)
 {
     const LootPtr loot = hoard();
@@ -332,9 +484,29 @@ TEST_F(LootEditorTest, ReportsShowInTheConsoleInAFixedPitchFont)
     ASSERT_TRUE(console);
     console->show();
     console->resize(900, 560);
-    QTextCursor cursor(console->MessageEF->document());
-    cursor.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, 3);
-    EXPECT_TRUE(QFontInfo(cursor.charFormat().font()).fixedPitch());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(console));
+
+    // Below its bold heading, every character of the report takes the same
+    // width on screen, whatever the font the desktop gives "monospace", so
+    // that the columns line up.
+    QTextDocument *report = console->MessageEF->document();
+    report->documentLayout()->documentSize(); // laid out as shown
+    qreal advance = 0;
+    int characters = 0;
+    for (QTextBlock block = report->begin(); block.isValid(); block = block.next()) {
+        if (block.length() < 3 || block.begin().fragment().charFormat().fontWeight() == QFont::Bold)
+            continue;
+        SCOPED_TRACE(block.text().toStdString());
+        const QTextLine line = block.layout()->lineAt(0);
+        ASSERT_TRUE(line.isValid());
+        ASSERT_EQ(block.layout()->lineCount(), 1); // not wrapped
+        if (advance == 0)
+            advance = line.cursorToX(1) - line.cursorToX(0);
+        ASSERT_GT(advance, 0);
+        for (int i = 1; i < block.length() - 1; ++i, ++characters)
+            ASSERT_NEAR(line.cursorToX(i) - line.cursorToX(0), i * advance, 0.02) << "before character " << i;
+    }
+    EXPECT_GT(characters, 200);
     EXPECT_EQ(console->MessageEF->lineWrapMode(), QTextEdit::NoWrap);
     saveScreen(console, QStringLiteral("loot_report_console.png"));
     Prompts::MsgBox_vl(QStringLiteral("Plain\n\nA message without columns"));

@@ -11,6 +11,7 @@
 #include "ui/windows/modifieddotwindowclass.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 
 using namespace notewindowtest;
@@ -121,6 +122,64 @@ TEST_F(NoteWindow, SaveAsCancelledRefusedOrEmptyKeepsTheFile)
     prompts->textAnswers.push_back(typed(QStringLiteral("first.xml")));
     window->_FileSaveAs_Action();
     EXPECT_EQ(prompts->alerts.size(), 1u);
+}
+
+TEST_F(NoteWindow, BlankOrUnusableNameIsRefusedWithAMessage)
+{
+    // Save, Save As and the save on closing, as the script and loot windows
+    // answer the same names.
+    enum class Via { Save, SaveAs, Closing };
+    const struct {
+        const char *name;
+        Via via;
+        const char *typed;
+    } cases[] = {
+        {"save, three blanks", Via::Save, "   "},
+        {"save as, three blanks", Via::SaveAs, "   "},
+        {"closing, three blanks", Via::Closing, "   "},
+        {"save, tab and blank", Via::Save, "\t "},
+        {"save as, slashes and dots", Via::SaveAs, "/../.."},
+        {"closing, dots and blanks", Via::Closing, " . . "},
+    };
+    const QDir notes(notesPath(QString()));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        newWindow();
+        add(QStringLiteral("Kept"));
+        TestConsole::Clear();
+        prompts->textAnswers.push_back(typed(QString::fromUtf8(c.typed)));
+        bool stayedOpen = true;
+        switch (c.via) {
+        case Via::Save: window->_FileSave_Action(); break;
+        case Via::SaveAs: window->_FileSaveAs_Action(); break;
+        case Via::Closing:
+            prompts->alertAnswers.push_back(Button::Action); // "Save"
+            stayedOpen = !window->close();
+            break;
+        }
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_TRUE(prompts->textAnswers.empty());
+        ASSERT_EQ(TestConsole::All().size(), 1);
+        EXPECT_TRUE(TestConsole::All().first().startsWith(QStringLiteral("File was NOT saved...")))
+            << TestConsole::All().first().toStdString();
+        EXPECT_EQ(notes.entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(window->Title(), QStringLiteral("Untitled"));
+        EXPECT_TRUE(window->Modified());
+        EXPECT_FALSE(window->myFile);
+        window->setModified(false);
+        delete window;
+        window = nullptr;
+    }
+
+    // Nothing typed at all counts as Cancel: no file, no message.
+    newWindow();
+    add(QStringLiteral("Kept"));
+    TestConsole::Clear();
+    prompts->textAnswers.push_back(typed(QString()));
+    window->_FileSave_Action();
+    EXPECT_TRUE(TestConsole::All().isEmpty());
+    EXPECT_EQ(notes.entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(window->Modified());
 }
 
 TEST_F(NoteWindow, CloseMatrix)

@@ -434,6 +434,59 @@ TEST_F(EditorCommands, LargeImportIsReadInSlicesWithTheCommandsOff)
     editor->setModified(false);
 }
 
+TEST_F(EditorCommands, ImportOfAnyLineShapeLetsTheWindowAnswerBetweenSmallPieces)
+{
+    // A megabyte each: many short lines, one line of two thousand fields,
+    // one line of one field. The window answers at least once per 64K
+    // characters and per 8K cells made, whatever the shape.
+    const qsizetype megabyte = 1 << 20;
+    QByteArray shortLines;
+    while (shortLines.size() < megabyte)
+        shortLines += "a;b;c;d;e;f;g;h\n";
+    QByteArray manyFields;
+    for (int field = 0; field < 2048; ++field)
+        manyFields += QByteArray(511, char('a' + field % 26)) + (field < 2047 ? ";" : "");
+    const QByteArray oneField(megabyte, 'x');
+    struct Case {
+        const char *name;
+        const QByteArray &text;
+        int rows, columns;
+        int lastRow, lastColumn;
+        QString lastCell;
+    };
+    const Case cases[] = {
+        {"short lines", shortLines, int(shortLines.size() / 16) + 1, 8, int(shortLines.size() / 16) - 1, 7, "h"},
+        {"many fields", manyFields, 1, 2048, 0, 2047, QString(511, QChar(u'a' + 2047 % 26))},
+        {"one field", oneField, 1, 1, 0, 0, QString(megabyte, u'x')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeFile(QStringLiteral("shape.txt"), c.text);
+        int turns = 0;
+        TableEditorW *editor = nullptr;
+        {
+            SteppedClock clock(25000); // a slice ends after each step
+            ShellHooks::Get().tableEditor.ImportTextFile(item(QStringLiteral("shape.txt")));
+            editor = newEditorShown();
+            ASSERT_TRUE(editor);
+            QTimer ticker;
+            QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+            ticker.start(0);
+            VL_TRY_VERIFY_WITH_TIMEOUT(!editor->ImportJob(), 60000);
+        }
+        ASSERT_TRUE(editor->myTable_Editing);
+        const qint64 cells = qint64(c.rows) * c.columns;
+        EXPECT_GE(turns, std::max(c.text.size() / 65536, cells / 8192)) << "cells: " << cells;
+        const auto &grid = editor->myTable_Editing->thisTable;
+        EXPECT_EQ(grid.rows(), c.rows);
+        EXPECT_EQ(grid.columns(), c.columns);
+        EXPECT_EQ(grid.at(c.lastRow, c.lastColumn).toString(), c.lastCell);
+        // The line after the last line end, where there is one, is empty.
+        EXPECT_EQ(grid.at(c.rows - 1, c.columns - 1).toString(), c.rows > 1 ? QString() : c.lastCell);
+        editor->setModified(false);
+    }
+}
+
 TEST_F(EditorCommands, LongImportShowsItsProgressAndStopLeavesNoEditor)
 {
     QByteArray text;
