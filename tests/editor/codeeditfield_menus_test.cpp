@@ -94,6 +94,55 @@ TEST_F(EditCommandsTest, PasteFollowsTheClipboardAtOnce)
     EXPECT_EQ(field->Text(), s("moretext"));
 }
 
+TEST_F(EditCommandsTest, CopiedTextLeavesWithLineFeedsAndPastesBackAsItWas)
+{
+    // Other programs read the clipboard's text with line feeds, whatever line
+    // ends the script keeps; a paste into the editor gives its text back.
+    struct Case {
+        const char *name;
+        QString text;
+        QString shared;
+    };
+    const std::vector<Case> cases = {
+        {"CR", s("Dim a\rDim b\rDim c"), s("Dim a\nDim b\nDim c")},
+        {"CR LF", s("one\r\ntwo\r\n"), s("one\ntwo\n")},
+        {"LF", s("x\ny"), s("x\ny")},
+        {"mixed", s("a\rb\r\nc\nd\r"), s("a\nb\nc\nd\n")},
+    };
+    const std::vector<std::pair<const char *, std::function<void()>>> ways = {
+        {"Cmd+C", [&] { press(Qt::Key_C, Qt::ControlModifier); }},
+        {"Edit > Copy", [&] { MenuBarItems::EditCopy()->trigger(); }},
+        {"Cmd+X", [&] { press(Qt::Key_X, Qt::ControlModifier); }},
+        {"Edit > Cut", [&] { MenuBarItems::EditCut()->trigger(); }},
+    };
+    for (const Case &c : cases) {
+        for (const auto &[way, copy] : ways) {
+            SCOPED_TRACE(std::string(c.name) + ", " + way);
+            field->setText(c.text);
+            press(Qt::Key_A, Qt::ControlModifier);
+            copy();
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), c.shared);
+            field->setText(s("<>"));
+            field->setSelStart(1);
+            press(Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(field->Text(), s("<") + c.text + s(">"));
+        }
+    }
+}
+
+TEST_F(EditCommandsTest, TextCopiedByAnotherProgramPastesWithItsLineEnds)
+{
+    for (const QString &text : {s("a\nb"), s("a\rb"), s("a\r\nb")}) {
+        SCOPED_TRACE(text.toStdString());
+        QGuiApplication::clipboard()->setText(text);
+        field->setText(QString());
+        press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->Text(), text);
+        EXPECT_EQ(field->LineCount(), 2);
+        EXPECT_EQ(field->CaretPos(), text.size());
+    }
+}
+
 TEST_F(EditCommandsTest, ContextualMenuShowsTheItemsEnabledForTheSelection)
 {
     field->setText(s("alpha beta"));

@@ -9,11 +9,11 @@
 #include "editor/textline.h"
 #include "editor/undomanager.h"
 #include "editor/widgets/caretblinker.h"
+#include "editor/widgets/clipboardtext.h"
 #include "editor/widgets/suggestionwindow.h"
 #include "platform/dictionary.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QFontDatabase>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -84,7 +84,7 @@ CodeEditField::CodeEditField(QWidget *parent) : QWidget(parent), mLink(std::make
     setMouseTracking(true);
     setAcceptDrops(true);
     setCursor(Qt::IBeamCursor);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { followEditItems(); });
+    ClipboardText::onChange(this, [this] { followEditItems(); });
 }
 
 CodeEditField::~CodeEditField()
