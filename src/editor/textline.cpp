@@ -566,6 +566,8 @@ double TextLine::TextWidth(const GapBuffer &buffer, TextMeasure &g, bool lineEnd
             return TotalWidth();
         count = length();
     }
+    if (unparsedLongLine())
+        return plainPrefix(buffer, g, lineEndAsSpace, count);
     if (mWords.empty())
         ParseLine(buffer, Color());
     if (mWords.empty())
@@ -597,6 +599,8 @@ double TextLine::TextWidth(const GapBuffer &buffer, TextMeasure &g, bool lineEnd
 
 int TextLine::ColumnAtX(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, double x)
 {
+    if (unparsedLongLine())
+        return plainColumnAtX(buffer, g, lineEndAsSpace, x);
     if (mWords.empty())
         ParseLine(buffer, Color());
     size_t first = 0;

@@ -558,25 +558,6 @@ void CodeEditField::lineCountChanged(int)
     InvalidateAllLines();
 }
 
-void CodeEditField::maxLineLengthChanged(int line)
-{
-    if (line < 0 || !mLines)
-        return;
-    const TextLinePtr textLine = mLines->getLine(line);
-    if (!textLine)
-        return;
-    if (std::abs(textLine->length() - mLastLongestLineLength) < 2)
-        return;
-    mLastLongestLineLength = textLine->length();
-    const auto width = float(textLine->TextWidth(*TextStorage(), tmpPicture(), mDisplayInvisibleCharacters, -1));
-    if (width != mLastLongestLinePixels) {
-        mLastLongestLinePixels = width;
-        if (MaxLineLengthChanged)
-            MaxLineLengthChanged(width);
-        CalculateMaxHorizontalSB();
-    }
-}
-
 void CodeEditField::lineChanged(int line, const TextLinePtr &textLine)
 {
     if (mSyntaxDefinition) {

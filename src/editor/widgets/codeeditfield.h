@@ -38,6 +38,7 @@ class QMenu;
 class QMimeData;
 class QPaintDevice;
 class QPainter;
+class QTimer;
 class SuggestionWindow;
 class TextLine;
 class UndoManager;
@@ -430,6 +431,12 @@ private:
     // Messages of the model.
     void lineCountChanged(int count);
     void maxLineLengthChanged(int line);
+    // Measures the longest line, a long one in pieces from the event loop.
+    void measureLongest(const TextLinePtr &textLine);
+    void measureLongestPiece();
+    // A line measured from its characters now has its colours and widths.
+    void longestLineColoured(int line);
+    void takeLongestWidth(float width);
     void lineChanged(int line, const TextLinePtr &textLine);
     void linesChanged(int first, int count);
     void LineHighlighted(int line);
@@ -506,6 +513,10 @@ private:
     int mLinesOnScreen = 0;
     float mLastLongestLinePixels = 0;
     int mLastLongestLineLength = 0;
+    // The longest line while it is measured in pieces, or measured from its
+    // characters before its colouring.
+    std::weak_ptr<TextLine> mLongestInPieces;
+    QTimer *mLongestTimer = nullptr;
     int mLeftMarginOffset = 0;
 
     int mSelStart = 0;

@@ -398,6 +398,7 @@ bool declares(const TextLinePtr &line, const QString &name)
 void CodeEditField::LineHighlighted(int line)
 {
     InvalidateLine(line);
+    longestLineColoured(line);
     // The names this line held but declares no more go at the end of the
     // slice, in one pass over the table for all its lines: a pass per line
     // made colouring a long script quadratic in its number of names.
