@@ -342,7 +342,9 @@ void openMegabyteLine(benchmark::State &state, int megabytes)
             longestSlice = std::max(longestSlice, took);
         }
         h->Kill();
-        field.setText(QString());
+        // A short line in between, so that every open measures its long
+        // line as the first open of it does.
+        field.setText(QStringLiteral("x"));
         state.ResumeTiming();
     }
     state.counters["longestSliceCpuMs"] = longestSlice;
