@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class GapBuffer;
@@ -135,7 +136,9 @@ protected:
     {
         isDirty = true;
         mRunWidths.reset();
-        mPlainWidths.reset();
+        // A character typed or deleted keeps the blocks before it (shiftWords).
+        if (mPlainWidths && !std::exchange(mPlainWidths->shifted, false))
+            mPlainWidths.reset();
     }
 
 private:
@@ -172,6 +175,8 @@ private:
         QString font;
         int size = 0;
         bool lineEndAsSpace = false;
+        // Set while a typed or deleted character changes the line's length.
+        bool shifted = false;
         // Width from the line's start to the end of each measured block.
         std::vector<double> ends;
     };

@@ -164,6 +164,42 @@ TEST(LongLine, AnUncutLongLineIsMeasuredAndDrawnAsItsSegmentsWouldBe)
     EXPECT_TRUE(line->words().empty());
 }
 
+TEST(LongLine, KeysTypedInAnUncutLongLineKeepItsMeasureRight)
+{
+    QString text;
+    while (text.size() < 40000)
+        text += s("Dim n\tAs ") + QString::fromUcs4(U"\U0001F600", 1) + s(" x ");
+    LongText uncut(text);
+    RecordingCanvas canvas;
+    const auto edit = [&](int column, const QString &typed) {
+        const int at = uncut.line()->offset + column;
+        if (typed.isEmpty()) {
+            uncut.buffer->remove(at, 1);
+            uncut.lines->remove(at, 1);
+        } else {
+            uncut.buffer->insert(at, typed);
+            uncut.lines->insert(at, typed);
+        }
+    };
+    // Measured to the end, then keys typed and deleted at its end, in its
+    // middle and at its start, each followed by a look at the caret's place.
+    EXPECT_GT(uncut.line()->TextWidth(*uncut.buffer, canvas, false, uncut.line()->length()), 0);
+    const int n = uncut.line()->length();
+    const std::vector<std::pair<int, QString>> keys = {
+        {n, s("W")}, {n / 2, s("\t")}, {n / 2 + 1, QString()}, {7, s("m")}, {0, QString()}, {n * 3 / 4, s(" ")}};
+    for (const auto &[column, typed] : keys) {
+        SCOPED_TRACE(column);
+        edit(column, typed);
+        LongText fresh(uncut.buffer->getText(0, uncut.buffer->Length()));
+        fresh.line()->ParseLine(*fresh.buffer, Color());
+        for (const int c : {0, column, column + 1, uncut.line()->length() / 2, uncut.line()->length()})
+            EXPECT_EQ(uncut.line()->TextWidth(*uncut.buffer, canvas, false, c),
+                      fresh.line()->TextWidth(*fresh.buffer, canvas, false, c))
+                << c;
+    }
+    EXPECT_TRUE(uncut.line()->words().empty());
+}
+
 class QuietField : public HighlighterOwner
 {
 public:
