@@ -318,9 +318,11 @@ void BM_CodeEditClickInMillionLetterWord(benchmark::State &state)
 }
 BENCHMARK(BM_CodeEditClickInMillionLetterWord)->Unit(benchmark::kMillisecond);
 
-void BM_CodeEditOpenOneMegabyteLine(benchmark::State &state)
+// Opens a text of one line of that many megabytes to its first frame, then
+// runs a few slices of the colouring apart from the timing.
+void openMegabyteLine(benchmark::State &state, int megabytes)
 {
-    const QString text = megabyteLine();
+    const QString text = megabyteLine(megabytes);
     CodeEditField field;
     field.resize(1000, 700);
     field.setTextFont(QStringLiteral("DejaVu Sans Mono"));
@@ -340,12 +342,25 @@ void BM_CodeEditOpenOneMegabyteLine(benchmark::State &state)
             longestSlice = std::max(longestSlice, took);
         }
         h->Kill();
-        field.setText(QString());
+        // A short line in between, so that every open measures its long
+        // line as the first open of it does.
+        field.setText(QStringLiteral("x"));
         state.ResumeTiming();
     }
     state.counters["longestSliceCpuMs"] = longestSlice;
 }
+
+void BM_CodeEditOpenOneMegabyteLine(benchmark::State &state)
+{
+    openMegabyteLine(state, 1);
+}
 BENCHMARK(BM_CodeEditOpenOneMegabyteLine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CodeEditOpenTenMegabyteLine(benchmark::State &state)
+{
+    openMegabyteLine(state, 10);
+}
+BENCHMARK(BM_CodeEditOpenTenMegabyteLine)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A key typed in the middle of the line, its row painted, and the
 // highlighter's next slice.

@@ -3,9 +3,9 @@
 // 100,000-line script file to its first coloured frame, a Check that lists
 // 100 faulty lines and one of 20,000 declarations, the pane's own work per
 // keystroke (text copy, completion look-up, caret status) and a typed key in
-// a 100,000-line script, a Replace All of 30,000 hits, an Options choice
-// with the preference file written, and the preview picture of a
-// 100,000-line script.
+// a 100,000-line script, a Replace All of 30,000 hits and its Undo and Redo,
+// an Options choice with the preference file written, and the preview
+// picture of a 100,000-line script.
 #include "core/prompts.h"
 #include "core/xmlpreferences.h"
 #include "dice/eval/dicemodule.h"
@@ -28,12 +28,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 namespace {
 
@@ -187,6 +189,63 @@ void BM_ScriptEditorReplaceAll30000Hits(benchmark::State &state)
 }
 BENCHMARK(BM_ScriptEditorReplaceAll30000Hits)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The wall time of one call with the turn of the event loop after it, in ms.
+double timedWithEvents(const std::function<void()> &work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    QApplication::processEvents();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+[[gnu::noinline]] double measuredUndo(CodeEditField &field)
+{
+    return timedWithEvents([&] { field.Undo(); });
+}
+
+[[gnu::noinline]] double measuredRedo(CodeEditField &field)
+{
+    return timedWithEvents([&] { field.Redo(); });
+}
+
+// The Undo and the Redo of a Replace All of 30,000 hits, one a line, after
+// a click in the text; each timed alone with the turn of the event loop that
+// follows it. On the offscreen platform the clipboard costs nothing: run it
+// with QT_QPA_PLATFORM=xcb on a display to count the X server in.
+void BM_ScriptEditorUndoRedoReplaceAll30000Hits(benchmark::State &state)
+{
+    BaseDocumentWindow *window = open(writeScript(QStringLiteral("UndoReplace30000.xml"), dimLines(30000)));
+    ScriptEditor_Container *pane = paneOf(window);
+    CodeEditField &field = *pane->ScriptEF;
+    const QString opened = field.Text();
+    window->activateWindow();
+    field.setFocus();
+    QApplication::processEvents();
+    FindWindow::resetShared();
+    FindWindow::shared().lastSearchTerm = QStringLiteral("note");
+    FindWindow::shared().lastReplaceTerm = QStringLiteral("memo");
+    field.setSelStart(0);
+    const int replaced = FindWindow::replaceAll();
+    QApplication::processEvents();
+    field.setSelStart(field.CharPosAtLineNum(5) + 3);
+    double undoMs = 0;
+    double redoMs = 0;
+    bool restored = true;
+    for (auto _ : state) {
+        undoMs = std::max(undoMs, measuredUndo(field));
+        restored = restored && field.Text() == opened;
+        redoMs = std::max(redoMs, measuredRedo(field));
+    }
+    state.counters["hits"] = replaced;
+    state.counters["undoMs"] = undoMs;
+    state.counters["redoMs"] = redoMs;
+    if (!restored)
+        state.SkipWithError("the Undo did not give the text back");
+    delete window;
+}
+BENCHMARK(BM_ScriptEditorUndoRedoReplaceAll30000Hits)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_ScriptCheck20000Dims(benchmark::State &state)
 {
     BaseDocumentWindow *window = open(writeScript(QStringLiteral("Check20000.xml"), dimLines(20000)));
@@ -246,7 +305,10 @@ void copyShipped(const QString &relative)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is asked for: the X clipboard's costs
+    // show only on a display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir appDir;
     QTemporaryDir prefsDir;
     qputenv("VELLOMAR_APP_DIR", appDir.path().toUtf8());

@@ -304,6 +304,10 @@ void TextLine::AdoptColouring(const HighlightDefinition *definition, const GapBu
 
 void TextLine::shiftWords(int column, int delta)
 {
+    if (mPlainWidths) {
+        mPlainWidths->ends.resize(std::min(mPlainWidths->ends.size(), size_t(column / PlainWidths::kBlock)));
+        mPlainWidths->shifted = true;
+    }
     if (mWords.empty() || delta == 0) {
         mSegmentEnds.reset();
         return;
@@ -566,6 +570,8 @@ double TextLine::TextWidth(const GapBuffer &buffer, TextMeasure &g, bool lineEnd
             return TotalWidth();
         count = length();
     }
+    if (unparsedLongLine())
+        return plainPrefix(buffer, g, lineEndAsSpace, count);
     if (mWords.empty())
         ParseLine(buffer, Color());
     if (mWords.empty())
@@ -597,6 +603,8 @@ double TextLine::TextWidth(const GapBuffer &buffer, TextMeasure &g, bool lineEnd
 
 int TextLine::ColumnAtX(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, double x)
 {
+    if (unparsedLongLine())
+        return plainColumnAtX(buffer, g, lineEndAsSpace, x);
     if (mWords.empty())
         ParseLine(buffer, Color());
     size_t first = 0;

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class GapBuffer;
@@ -93,6 +94,16 @@ public:
     // seconds.
     static constexpr int kLongLine = 10000;
 
+    // A line longer than kLongLine that no colouring or parse has cut into
+    // segments yet is measured and drawn from its characters, as far as
+    // asked: opening a text of one line of megabytes costs no pass over all
+    // of it. Tabs, spaces and the line end count as the plain cutting
+    // counts them.
+    bool unparsedLongLine() const { return mWords.empty() && length() > kLongLine; }
+    // Measures about budget more characters of such a line; true once its
+    // whole width is known, which TextWidth(-1) then gives at once.
+    bool measurePlainPiece(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int budget);
+
     // Draws the line from x on the baseline y; foldTrail is drawn after a
     // folded line's text when given.
     void Paint(const GapBuffer &buffer, LineCanvas &g, double x, double y, Color textColor, Color invisiblesColor,
@@ -125,6 +136,9 @@ protected:
     {
         isDirty = true;
         mRunWidths.reset();
+        // A character typed or deleted keeps the blocks before it (shiftWords).
+        if (mPlainWidths && !std::exchange(mPlainWidths->shifted, false))
+            mPlainWidths.reset();
     }
 
 private:
@@ -154,6 +168,28 @@ private:
     double plainWidth(const GapBuffer &buffer, TextMeasure &g, const TextSegment &segment, bool bold, bool italic,
                       char32_t lineEnd);
     bool byCharacters() const { return length() > kLongLine; }
+
+    // The widths of an unparsed long line, block by block as far as measured.
+    struct PlainWidths {
+        static constexpr int kBlock = 256;
+        QString font;
+        int size = 0;
+        bool lineEndAsSpace = false;
+        // Set while a typed or deleted character changes the line's length.
+        bool shifted = false;
+        // Width from the line's start to the end of each measured block.
+        std::vector<double> ends;
+    };
+    PlainWidths &plainWidths(TextMeasure &g, bool lineEndAsSpace);
+    // The advance of the character at column as the plain cutting measures it.
+    double plainAdvance(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int column) const;
+    // Measures whole blocks until blocks of them are known or the line ends.
+    void measurePlainBlocks(const GapBuffer &buffer, TextMeasure &g, PlainWidths &w, size_t blocks);
+    double plainPrefix(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int count);
+    int plainColumnAtX(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, double x);
+    void paintPlain(const GapBuffer &buffer, LineCanvas &g, double x, double y, Color textColor,
+                    Color invisiblesColor, bool showInvisibles, bool paintLeadingWhitespace);
+    std::unique_ptr<PlainWidths> mPlainWidths;
     // Draws the part of a long run between the canvas's edges.
     void paintLongRun(const GapBuffer &buffer, LineCanvas &g, const TextSegment &segment, double x, double y,
                       Color color, bool bold, bool italic, bool underline);
@@ -193,6 +229,7 @@ private:
     {
         mRunWidths.reset();
         mSegmentEnds.reset();
+        mPlainWidths.reset();
     }
     std::unique_ptr<SegmentEnds> mSegmentEnds;
 

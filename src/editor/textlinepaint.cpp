@@ -41,6 +41,10 @@ double TextLine::measureSegment(TextSegment &s, const QString &measured, LineCan
 void TextLine::Paint(const GapBuffer &buffer, LineCanvas &g, double x, double y, Color textColor,
                      Color invisiblesColor, bool showInvisibles, bool paintLeadingWhitespace, const QImage *foldTrail)
 {
+    if (unparsedLongLine()) {
+        paintPlain(buffer, g, x, y, textColor, invisiblesColor, showInvisibles, paintLeadingWhitespace);
+        return;
+    }
     if (mWords.empty() && length() > 0)
         ParseLine(buffer, textColor);
     width = 0;

@@ -151,4 +151,65 @@ TEST_F(LongLineFieldTest, MixedLineEndsTabsNulsAndAstralCharactersTakeEveryEdit)
     EXPECT_EQ(field->Text(), text);
 }
 
+TEST_F(LongLineFieldTest, AOneLineScriptOpensUncutAndScrollsToItsEndBeforeAndAfterItsColouring)
+{
+    // Long enough to be measured in pieces after the open. In the
+    // proportional font the coloured keywords, drawn bold, are wider than
+    // the plain characters the open measured.
+    QString line;
+    while (line.size() < 300000)
+        line += s("Dim n As Integer = 12345 : Print \"hi there\" : n = n + 1 ");
+    for (const QString &font : {s("DejaVu Sans Mono"), s("DejaVu Sans")}) {
+        SCOPED_TRACE(font.toStdString());
+        TestHost window;
+        window.show();
+        CodeEditField *shown = window.field;
+        shown->setSyntaxDefinition(testDefinition());
+        shown->setTextFont(font);
+        shown->setText(line);
+        shown->grab();
+        // The open cut the line into no segments: it is drawn from its characters.
+        EXPECT_TRUE(shown->lines()->getLine(0)->words().empty());
+        EXPECT_GT(window.horizontal->maximum(), 0);
+        // The bar's far right shows the end of the line, Cmd+Right shows the
+        // caret at its end, and a click there finds the end.
+        const auto endShownAtFarRight = [&] {
+            window.horizontal->setValue(window.horizontal->maximum());
+            int x = 0;
+            int y = 0;
+            shown->XYAtCharPos(shown->TextLength(), x, y);
+            EXPECT_GT(x, shown->width() - shown->RightScrollMargin - 20);
+            EXPECT_LT(x, shown->width());
+            window.horizontal->setValue(0);
+            shown->setFocus();
+            withModifiers(Qt::ControlModifier, [&] { shown->HandleKeyDown(QString(QChar(29))); });
+            EXPECT_EQ(shown->CaretPos(), shown->TextLength());
+            shown->XYAtCharPos(shown->TextLength(), x, y);
+            EXPECT_GT(x, shown->GutterWidth());
+            EXPECT_LT(x, shown->width());
+            ticks += 100;
+            shown->XYAtCharPos(shown->TextLength() - 1, x, y);
+            QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(x + 1, y - shown->TextHeight() / 2));
+            EXPECT_EQ(shown->CaretPos(), shown->TextLength() - 1);
+            shown->setSelStart(0);
+        };
+        {
+            SCOPED_TRACE("measured from its characters");
+            shown->highlighter()->Kill();
+            settle(20);
+            endShownAtFarRight();
+        }
+        {
+            SCOPED_TRACE("coloured");
+            shown->ReHighlight();
+            const std::shared_ptr<LineHighlighter> h = shown->highlighter();
+            while (h->isRunning())
+                h->runSlice();
+            settle(5);
+            EXPECT_FALSE(shown->lines()->getLine(0)->words().empty());
+            endShownAtFarRight();
+        }
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "codeedittestsupport.h"
 
 #include "editor/autocompleteoptions.h"
+#include "editor/widgets/findwindow.h"
 #include "editor/widgets/suggestionwindow.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/menubardispatch.h"
@@ -92,6 +93,102 @@ TEST_F(EditCommandsTest, PasteFollowsTheClipboardAtOnce)
     EXPECT_TRUE(enabled(MenuBarItems::EditPaste()));
     press(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(field->Text(), s("moretext"));
+}
+
+TEST_F(EditCommandsTest, CopiedTextLeavesWithLineFeedsAndPastesBackAsItWas)
+{
+    // Other programs read the clipboard's text with line feeds, whatever line
+    // ends the script keeps; a paste into the editor gives its text back.
+    struct Case {
+        const char *name;
+        QString text;
+        QString shared;
+    };
+    const std::vector<Case> cases = {
+        {"CR", s("Dim a\rDim b\rDim c"), s("Dim a\nDim b\nDim c")},
+        {"CR LF", s("one\r\ntwo\r\n"), s("one\ntwo\n")},
+        {"LF", s("x\ny"), s("x\ny")},
+        {"mixed", s("a\rb\r\nc\nd\r"), s("a\nb\nc\nd\n")},
+    };
+    const std::vector<std::pair<const char *, std::function<void()>>> ways = {
+        {"Cmd+C", [&] { press(Qt::Key_C, Qt::ControlModifier); }},
+        {"Edit > Copy", [&] { MenuBarItems::EditCopy()->trigger(); }},
+        {"Cmd+X", [&] { press(Qt::Key_X, Qt::ControlModifier); }},
+        {"Edit > Cut", [&] { MenuBarItems::EditCut()->trigger(); }},
+    };
+    for (const Case &c : cases) {
+        for (const auto &[way, copy] : ways) {
+            SCOPED_TRACE(std::string(c.name) + ", " + way);
+            field->setText(c.text);
+            press(Qt::Key_A, Qt::ControlModifier);
+            copy();
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), c.shared);
+            field->setText(s("<>"));
+            field->setSelStart(1);
+            press(Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(field->Text(), s("<") + c.text + s(">"));
+        }
+    }
+}
+
+TEST_F(EditCommandsTest, TextCopiedByAnotherProgramPastesWithItsLineEnds)
+{
+    for (const QString &text : {s("a\nb"), s("a\rb"), s("a\r\nb")}) {
+        SCOPED_TRACE(text.toStdString());
+        QGuiApplication::clipboard()->setText(text);
+        field->setText(QString());
+        press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->Text(), text);
+        EXPECT_EQ(field->LineCount(), 2);
+        EXPECT_EQ(field->CaretPos(), text.size());
+    }
+}
+
+TEST_F(EditCommandsTest, UndoAndRedoOfAReplaceAllOverManyLinesScrollOnceAndSettleTheEditItems)
+{
+    // The view follows the caret once per command, not once per line, and
+    // the Edit items show the state the command leaves.
+    QString text;
+    for (int i = 0; i < 600; ++i)
+        text += s("Dim n%1 As Integer = %1 // note\r").arg(i);
+    text.chop(1);
+    field->setText(text);
+    QGuiApplication::clipboard()->setText(s("clip"));
+    FindWindow::shared().lastSearchTerm = s("note");
+    FindWindow::shared().lastReplaceTerm = s("memo");
+    field->setSelStart(0);
+    int scrolls = 0;
+    field->ScrollValuesChanged = [&] { ++scrolls; };
+    ASSERT_EQ(FindWindow::replaceAll(), 600);
+    EXPECT_LE(scrolls, 1);
+    const QString replaced = field->Text();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // A selection before the command: its Copy goes with it.
+        field->setSelStart(field->CharPosAtLineNum(300));
+        field->setSelLength(3);
+        ASSERT_TRUE(enabled(MenuBarItems::EditCopy()));
+        // The items take the field's state as the Edit menu shows them.
+        MenuDispatch::Refresh(host.get());
+        scrolls = 0;
+        press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(field->Text(), text);
+        EXPECT_LE(scrolls, 1);
+        EXPECT_EQ(field->CaretLine(), 0);
+        EXPECT_EQ(field->ScrollPosition(), 0);
+        EXPECT_FALSE(enabled(MenuBarItems::EditCopy()));
+        EXPECT_TRUE(enabled(MenuBarItems::EditPaste()));
+        MenuDispatch::Refresh(host.get());
+        scrolls = 0;
+        press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(field->Text(), replaced);
+        EXPECT_LE(scrolls, 1);
+        EXPECT_EQ(field->CaretLine(), 599);
+        EXPECT_GE(field->CaretLine(), field->ScrollPosition());
+        EXPECT_LT(field->CaretLine(), field->ScrollPosition() + field->MaxVisibleLines());
+        EXPECT_FALSE(enabled(MenuBarItems::EditCopy()));
+        EXPECT_TRUE(enabled(MenuBarItems::EditPaste()));
+    }
 }
 
 TEST_F(EditCommandsTest, ContextualMenuShowsTheItemsEnabledForTheSelection)

@@ -2,7 +2,11 @@
 // and moving text by drag and drop.
 #include "codeedittestsupport.h"
 
+#include "editor/widgets/clipboardtext.h"
 #include "platform/system.h"
+
+#include <QDropEvent>
+#include <QMimeData>
 
 using namespace CodeEditTest;
 
@@ -117,12 +121,12 @@ TEST_F(MouseTest, DraggingTextWithinTheFieldMovesItInOneUndoStep)
     field->setSelStart(0);
     field->setSelLength(2);
     QImage dragged;
-    CodeEditField::setDragRunner([&](CodeEditField *source, const QString &text, const QImage &image) {
+    CodeEditField::setDragRunner([&](CodeEditField *source, const QMimeData &data, const QImage &image) {
         dragged = image;
         EXPECT_EQ(CodeEditField::DragSource(), source);
         const QPoint drop = at(4);
         source->handleDragOver(drop.x(), drop.y());
-        source->handleDrop(text);
+        source->handleDrop(ClipboardText::textOf(data));
     });
     const QPoint press = at(1);
     field->handleMouseDown(press.x(), press.y(), false);
@@ -140,10 +144,10 @@ TEST_F(MouseTest, DroppingOntoTheDraggedTextChangesNothing)
     field->setText(s("abcdef"));
     field->setSelStart(1);
     field->setSelLength(3);
-    CodeEditField::setDragRunner([&](CodeEditField *source, const QString &text, const QImage &) {
+    CodeEditField::setDragRunner([&](CodeEditField *source, const QMimeData &data, const QImage &) {
         const QPoint drop = at(4);
         source->handleDragOver(drop.x(), drop.y());
-        source->handleDrop(text);
+        source->handleDrop(ClipboardText::textOf(data));
     });
     const QPoint press = at(2);
     field->handleMouseDown(press.x(), press.y(), false);
@@ -160,10 +164,10 @@ TEST_F(MouseTest, ADropFromAnotherFieldCopiesAndClearsTheDrag)
     field->setText(s("abc"));
     other.field->setSelStart(0);
     other.field->setSelLength(2);
-    CodeEditField::setDragRunner([&](CodeEditField *, const QString &text, const QImage &) {
+    CodeEditField::setDragRunner([&](CodeEditField *, const QMimeData &data, const QImage &) {
         const QPoint drop = at(1);
         field->handleDragOver(drop.x(), drop.y());
-        field->handleDrop(text);
+        field->handleDrop(ClipboardText::textOf(data));
     });
     int x = 0;
     int y = 0;
@@ -173,6 +177,47 @@ TEST_F(MouseTest, ADropFromAnotherFieldCopiesAndClearsTheDrag)
     EXPECT_EQ(field->Text(), s("aXYbc"));
     EXPECT_EQ(other.field->Text(), s("XY"));
     EXPECT_EQ(CodeEditField::DragSource(), nullptr);
+}
+
+TEST_F(MouseTest, DraggedTextLeavesWithLineFeedsAndDropsAsItWas)
+{
+    // Another program takes the drag's text with line feeds; a code editor
+    // field takes the text the source keeps, and a plain text from outside
+    // as it comes.
+    TestHost other;
+    other.show();
+    const auto dropInto = [&](CodeEditField *target, const QMimeData &data) {
+        const QPoint p(target->GutterWidth() + 2, target->TextHeight() / 2);
+        QDragEnterEvent enter(p, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(p, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(QPointF(p), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &drop);
+    };
+    for (const QString &ends : {s("\r"), s("\r\n"), s("\n")}) {
+        SCOPED_TRACE(ends.toStdString());
+        const QString lines = s("one") + ends + s("two") + ends + s("three");
+        field->setText(lines);
+        field->SelectAll();
+        other.field->setText(QString());
+        QString shared;
+        CodeEditField::setDragRunner([&](CodeEditField *, const QMimeData &data, const QImage &) {
+            shared = data.text();
+            dropInto(other.field, data);
+        });
+        const QPoint press = at(1);
+        field->handleMouseDown(press.x(), press.y(), false);
+        field->handleMouseDrag(press.x() + 10, press.y());
+        EXPECT_EQ(shared, s("one\ntwo\nthree"));
+        EXPECT_EQ(other.field->Text(), lines);
+
+        QMimeData outside;
+        outside.setText(lines);
+        other.field->setText(QString());
+        dropInto(other.field, outside);
+        EXPECT_EQ(other.field->Text(), lines);
+    }
 }
 
 TEST_F(MouseTest, TheDragPictureHoldsAtMostTwoHundredCharacters)
@@ -195,7 +240,7 @@ TEST_F(MouseTest, AFieldClosedMidDragLeavesNoDragSource)
     doomed->show();
     doomed->field->setText(s("abc"));
     doomed->field->SelectAll();
-    CodeEditField::setDragRunner([&](CodeEditField *, const QString &, const QImage &) { doomed.reset(); });
+    CodeEditField::setDragRunner([&](CodeEditField *, const QMimeData &, const QImage &) { doomed.reset(); });
     int x = 0;
     int y = 0;
     doomed->field->XYAtCharPos(1, x, y);

@@ -4,6 +4,7 @@
 #include "codeedittestsupport.h"
 
 #include "editor/autocompleteoptions.h"
+#include "editor/widgets/clipboardtext.h"
 #include "editor/widgets/findwindow.h"
 #include "platform/folderitem.h"
 #include "ui/shell/menubar.h"
@@ -88,9 +89,9 @@ TEST_F(ScenarioTest, WriteFoldMoveReplaceSaveAndReopen)
     // Drag the last two lines to the top, then take it back.
     field->SelectLine(2, false);
     field->changeSelection(field->CharPosAtLineNum(2), field->TextLength() - field->CharPosAtLineNum(2));
-    CodeEditField::setDragRunner([&](CodeEditField *source, const QString &text, const QImage &) {
+    CodeEditField::setDragRunner([&](CodeEditField *source, const QMimeData &data, const QImage &) {
         source->handleDragOver(field->GutterWidth() + 2, h / 2);
-        source->handleDrop(text);
+        source->handleDrop(ClipboardText::textOf(data));
     });
     int x = 0;
     int y = 0;
@@ -225,9 +226,7 @@ TEST_F(QTestScenarioTest, WriteFoldMoveReplaceSaveAndReopenByKeysMouseAndMenus)
     click(pointAt(field->CharPosAtLineNum(2)));
     click(pointAt(field->TextLength()), Qt::ShiftModifier);
     ASSERT_EQ(field->SelText(), s("End Sub\rx = 1"));
-    CodeEditField::setDragRunner([&](CodeEditField *source, const QString &text, const QImage &) {
-        QMimeData data;
-        data.setText(text);
+    CodeEditField::setDragRunner([&](CodeEditField *source, const QMimeData &data, const QImage &) {
         const QPointF top(field->GutterWidth() + 2, h / 2);
         // Qt sends moves and the drop to the widget that took the enter.
         QDragEnterEvent enter(top.toPoint(), Qt::MoveAction, &data, Qt::LeftButton, {});

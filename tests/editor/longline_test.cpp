@@ -101,7 +101,7 @@ TEST(LongLine, APaintDrawsOnlyTheTextInView)
     EXPECT_GE(shown.x + 10 * shown.text.size(), 1000);
     EXPECT_LT(shown.text.size(), 110);
     EXPECT_EQ(shown.text, QString(shown.text.size(), u'w'));
-    EXPECT_EQ(line->TotalWidth(), 10000000);
+    EXPECT_EQ(line->TextWidth(*l.buffer, canvas, false, -1), 10000000);
     // A line of many segments: the words drawn are those in view.
     LongText words(longScriptLine(200000));
     RecordingCanvas wide;
@@ -113,7 +113,91 @@ TEST(LongLine, APaintDrawsOnlyTheTextInView)
         EXPECT_LT(d.x, 1000);
     }
     // Every character 10 pixels, but the tab 40.
-    EXPECT_EQ(words.line()->TotalWidth(), 10 * words.line()->length() + 30);
+    EXPECT_EQ(words.line()->TextWidth(*words.buffer, wide, false, -1), 10 * words.line()->length() + 30);
+}
+
+TEST(LongLine, AnUncutLongLineIsMeasuredAndDrawnAsItsSegmentsWouldBe)
+{
+    // Tabs, spaces, astral characters and words, then a line end. One copy
+    // is cut into segments first; the other is measured, searched and drawn
+    // straight from its characters, and stays uncut.
+    QString text;
+    while (text.size() < 30000)
+        text += s("ab\tcd ") + QString::fromUcs4(U"\U0001F600", 1) + s("e  Dim x ");
+    text += s("\r\nnext");
+    LongText uncut(text);
+    LongText cut(text);
+    cut.line()->ParseLine(*cut.buffer, Color());
+    const TextLinePtr line = uncut.line();
+    RecordingCanvas canvas;
+    for (const bool lineEndAsSpace : {false, true}) {
+        SCOPED_TRACE(lineEndAsSpace);
+        for (int column = 0; column <= line->length(); column += 97) {
+            const double x = cut.line()->TextWidth(*cut.buffer, canvas, lineEndAsSpace, column);
+            EXPECT_EQ(line->TextWidth(*uncut.buffer, canvas, lineEndAsSpace, column), x) << column;
+            EXPECT_EQ(line->ColumnAtX(*uncut.buffer, canvas, lineEndAsSpace, x + 3),
+                      cut.line()->ColumnAtX(*cut.buffer, canvas, lineEndAsSpace, x + 3))
+                << column;
+        }
+        EXPECT_EQ(line->TextWidth(*uncut.buffer, canvas, lineEndAsSpace, -1),
+                  cut.line()->TextWidth(*cut.buffer, canvas, lineEndAsSpace, -1));
+    }
+    // What is drawn wholly in view, scrolled or not, invisibles shown or not.
+    const auto inView = [](const RecordingCanvas &c) {
+        QStringList out;
+        for (const EditorTest::Drawn &d : c.drawn)
+            if (d.x >= 0 && d.x + 10 * d.text.size() <= c.w)
+                out << QString::number(d.x) + u':' + d.text;
+        return out;
+    };
+    for (const double x : {0.0, -5003.0, -1.0 * line->TextWidth(*uncut.buffer, canvas, false, line->length()) + 500}) {
+        for (const bool invisibles : {false, true}) {
+            SCOPED_TRACE(std::to_string(x) + (invisibles ? " with invisibles" : ""));
+            RecordingCanvas plain;
+            RecordingCanvas segmented;
+            line->Paint(*uncut.buffer, plain, x, 20, Color(), Color(), invisibles, true);
+            cut.line()->Paint(*cut.buffer, segmented, x, 20, Color(), Color(), invisibles, true);
+            EXPECT_FALSE(inView(plain).isEmpty());
+            EXPECT_EQ(inView(plain), inView(segmented));
+        }
+    }
+    EXPECT_TRUE(line->words().empty());
+}
+
+TEST(LongLine, KeysTypedInAnUncutLongLineKeepItsMeasureRight)
+{
+    QString text;
+    while (text.size() < 40000)
+        text += s("Dim n\tAs ") + QString::fromUcs4(U"\U0001F600", 1) + s(" x ");
+    LongText uncut(text);
+    RecordingCanvas canvas;
+    const auto edit = [&](int column, const QString &typed) {
+        const int at = uncut.line()->offset + column;
+        if (typed.isEmpty()) {
+            uncut.buffer->remove(at, 1);
+            uncut.lines->remove(at, 1);
+        } else {
+            uncut.buffer->insert(at, typed);
+            uncut.lines->insert(at, typed);
+        }
+    };
+    // Measured to the end, then keys typed and deleted at its end, in its
+    // middle and at its start, each followed by a look at the caret's place.
+    EXPECT_GT(uncut.line()->TextWidth(*uncut.buffer, canvas, false, uncut.line()->length()), 0);
+    const int n = uncut.line()->length();
+    const std::vector<std::pair<int, QString>> keys = {
+        {n, s("W")}, {n / 2, s("\t")}, {n / 2 + 1, QString()}, {7, s("m")}, {0, QString()}, {n * 3 / 4, s(" ")}};
+    for (const auto &[column, typed] : keys) {
+        SCOPED_TRACE(column);
+        edit(column, typed);
+        LongText fresh(uncut.buffer->getText(0, uncut.buffer->Length()));
+        fresh.line()->ParseLine(*fresh.buffer, Color());
+        for (const int c : {0, column, column + 1, uncut.line()->length() / 2, uncut.line()->length()})
+            EXPECT_EQ(uncut.line()->TextWidth(*uncut.buffer, canvas, false, c),
+                      fresh.line()->TextWidth(*fresh.buffer, canvas, false, c))
+                << c;
+    }
+    EXPECT_TRUE(uncut.line()->words().empty());
 }
 
 class QuietField : public HighlighterOwner

@@ -177,6 +177,9 @@ void ScriptEditor_Container::CreateControls()
     ErrorEF = new SelectAllEditField(this);
     ErrorEF->setStyled(false);
     ErrorEF->setAllowUndo(false);
+    // The pane shows the last check's errors here; they are no part of the
+    // script, so a check or a run leaves the window unmarked.
+    ErrorEF->AllowModifiedFlagging = false;
     ErrorEF->setReadOnly(true);
     ErrorEF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ErrorEF->setFont(sizedSystemFont(QFontDatabase::GeneralFont, 10));

@@ -9,11 +9,11 @@
 #include "editor/textline.h"
 #include "editor/undomanager.h"
 #include "editor/widgets/caretblinker.h"
+#include "editor/widgets/clipboardtext.h"
 #include "editor/widgets/suggestionwindow.h"
 #include "platform/dictionary.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QFontDatabase>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -84,7 +84,7 @@ CodeEditField::CodeEditField(QWidget *parent) : QWidget(parent), mLink(std::make
     setMouseTracking(true);
     setAcceptDrops(true);
     setCursor(Qt::IBeamCursor);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { followEditItems(); });
+    ClipboardText::onChange(this, [this] { followEditItems(); });
 }
 
 CodeEditField::~CodeEditField()
@@ -556,25 +556,6 @@ void CodeEditField::lineCountChanged(int)
         LineCountChanged(mLines->Count());
     CalculateMaxVerticalSB();
     InvalidateAllLines();
-}
-
-void CodeEditField::maxLineLengthChanged(int line)
-{
-    if (line < 0 || !mLines)
-        return;
-    const TextLinePtr textLine = mLines->getLine(line);
-    if (!textLine)
-        return;
-    if (std::abs(textLine->length() - mLastLongestLineLength) < 2)
-        return;
-    mLastLongestLineLength = textLine->length();
-    const auto width = float(textLine->TextWidth(*TextStorage(), tmpPicture(), mDisplayInvisibleCharacters, -1));
-    if (width != mLastLongestLinePixels) {
-        mLastLongestLinePixels = width;
-        if (MaxLineLengthChanged)
-            MaxLineLengthChanged(width);
-        CalculateMaxHorizontalSB();
-    }
 }
 
 void CodeEditField::lineChanged(int line, const TextLinePtr &textLine)

@@ -35,8 +35,10 @@ class GapBuffer;
 class LineManager;
 class PainterCanvas;
 class QMenu;
+class QMimeData;
 class QPaintDevice;
 class QPainter;
+class QTimer;
 class SuggestionWindow;
 class TextLine;
 class UndoManager;
@@ -247,8 +249,9 @@ public:
     static QImage BlockEndImage();
     static QImage BlockFoldedImage();
     static QImage BookmarkImage();
-    // Replaces the runner of drags (QDrag::exec) for tests.
-    static void setDragRunner(std::function<void(CodeEditField *field, const QString &text, const QImage &image)> run);
+    // Replaces the runner of drags (QDrag::exec) for tests; it gets the data
+    // the drag carries.
+    static void setDragRunner(std::function<void(CodeEditField *field, const QMimeData &data, const QImage &image)> run);
 
     // --- Menus ---------------------------------------------------------
     void MenuEnable() override;
@@ -390,6 +393,25 @@ private:
     class Link;
     friend class Link;
     friend class CaretBlinker;
+    // Holds back the Edit items and the scroll to the caret until the end
+    // of a user action that makes many edits (Replace All, Undo, Redo): each
+    // edit settling them made an Undo of thousands of edits freeze the window.
+    class OneAction
+    {
+    public:
+        explicit OneAction(CodeEditField &field) : mField(&field) { ++field.mActionDepth; }
+        ~OneAction();
+        OneAction(const OneAction &) = delete;
+        OneAction &operator=(const OneAction &) = delete;
+
+    private:
+        // A handler raised during the action may close the field.
+        QPointer<CodeEditField> mField;
+    };
+    // Scrolls to the caret now, or at the end of the running action.
+    void viewToCaret();
+    // Undoes or redoes one step and brings the view up to date.
+    void replay(bool undo);
 
     std::weak_ptr<UndoTarget> undoTarget() const;
     void setLook(Color &slot, Color value, bool invalidate);
@@ -409,6 +431,12 @@ private:
     // Messages of the model.
     void lineCountChanged(int count);
     void maxLineLengthChanged(int line);
+    // Measures the longest line, a long one in pieces from the event loop.
+    void measureLongest(const TextLinePtr &textLine);
+    void measureLongestPiece();
+    // A line measured from its characters now has its colours and widths.
+    void longestLineColoured(int line);
+    void takeLongestWidth(float width);
     void lineChanged(int line, const TextLinePtr &textLine);
     void linesChanged(int first, int count);
     void LineHighlighted(int line);
@@ -469,6 +497,9 @@ private:
     // are checked once at its end.
     std::vector<int> mSliceHighlighted;
     bool mInEdit = false;
+    int mActionDepth = 0;
+    bool mEditItemsDue = false;
+    bool mViewDue = false;
     std::set<int> mBookmarks;
     std::set<int> mInvalidLines;
     QPointer<QScrollBar> mHorizontalSB;
@@ -482,6 +513,10 @@ private:
     int mLinesOnScreen = 0;
     float mLastLongestLinePixels = 0;
     int mLastLongestLineLength = 0;
+    // The longest line while it is measured in pieces, or measured from its
+    // characters before its colouring.
+    std::weak_ptr<TextLine> mLongestInPieces;
+    QTimer *mLongestTimer = nullptr;
     int mLeftMarginOffset = 0;
 
     int mSelStart = 0;

@@ -90,7 +90,7 @@ void CodeEditField::changeSelection(int start, int length)
                 InvalidateLine(L);
         }
         mCaretPos = a;
-        ViewToCharPos(mCaretLine, mCaretPos);
+        viewToCaret();
     }
     enableBlinker(b == 0);
     followEditItems();
@@ -103,6 +103,24 @@ void CodeEditField::changeSelection(int start, int length)
             AutocompleteEOL();
         InvalidateLine(mCaretLine);
     }
+}
+
+void CodeEditField::viewToCaret()
+{
+    if (mActionDepth > 0)
+        mViewDue = true;
+    else
+        ViewToCharPos(mCaretLine, mCaretPos);
+}
+
+CodeEditField::OneAction::~OneAction()
+{
+    if (!mField || --mField->mActionDepth > 0)
+        return;
+    if (std::exchange(mField->mViewDue, false))
+        mField->ViewToCharPos(mField->mCaretLine, mField->mCaretPos);
+    if (std::exchange(mField->mEditItemsDue, false))
+        mField->followEditItems();
 }
 
 void CodeEditField::updateDesiredColumn(int pos)

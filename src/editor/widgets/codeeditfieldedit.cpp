@@ -7,6 +7,7 @@
 #include "editor/linemanager.h"
 #include "editor/textline.h"
 #include "editor/undomanager.h"
+#include "editor/widgets/clipboardtext.h"
 #include "platform/dictionary.h"
 #include "platform/folderitem.h"
 #include "ui/shell/menubar.h"
@@ -222,21 +223,21 @@ void CodeEditField::keepSelectionInText()
 
 void CodeEditField::Undo()
 {
-    mIgnoreRepaint = true;
-    UndoMgr()->Undo();
-    if (const TextLinePtr line = lines()->getLine(mCaretLine); line && SelChanged)
-        SelChanged(mCaretLine + 1, mSelStart - line->offset, mSelLength);
-    HandleTextChanged();
-    if (!UndoMgr()->isDirty())
-        ClearDirtyLines();
-    mIgnoreRepaint = false;
-    Redraw(false);
+    replay(true);
 }
 
 void CodeEditField::Redo()
 {
+    replay(false);
+}
+
+void CodeEditField::replay(bool undo)
+{
     mIgnoreRepaint = true;
-    UndoMgr()->Redo();
+    {
+        const OneAction action(*this);
+        undo ? UndoMgr()->Undo() : UndoMgr()->Redo();
+    }
     if (const TextLinePtr line = lines()->getLine(mCaretLine); line && SelChanged)
         SelChanged(mCaretLine + 1, mSelStart - line->offset, mSelLength);
     HandleTextChanged();
@@ -293,7 +294,7 @@ void CodeEditField::SelectAll()
 void CodeEditField::Copy()
 {
     if (mSelLength != 0)
-        QGuiApplication::clipboard()->setText(SelText());
+        QGuiApplication::clipboard()->setMimeData(ClipboardText::dataFor(SelText()));
 }
 
 void CodeEditField::Paste()
@@ -301,20 +302,10 @@ void CodeEditField::Paste()
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (!data || !data->hasText())
         return;
-    setSelText(data->text());
+    setSelText(ClipboardText::textOf(*data));
     InvalidateAllLines();
     Redraw(false);
 }
-
-namespace {
-
-bool clipboardHoldsText()
-{
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasText();
-}
-
-} // namespace
 
 void CodeEditField::enableEditItems()
 {
@@ -323,7 +314,7 @@ void CodeEditField::enableEditItems()
         if (item)
             item->setEnabled(selected);
     if (QAction *item = MenuBarItems::EditPaste())
-        item->setEnabled(clipboardHoldsText());
+        item->setEnabled(ClipboardText::held());
 }
 
 void CodeEditField::followEditItems()
@@ -331,7 +322,9 @@ void CodeEditField::followEditItems()
     // The items belong to the front window's focused control: a field in the
     // back leaves them to the one in front. The state is checked at every
     // change, so the shortcuts work without a menu being opened first.
-    if (hasFocus())
+    if (mActionDepth > 0)
+        mEditItemsDue = true;
+    else if (hasFocus())
         enableEditItems();
 }
 
@@ -362,7 +355,7 @@ bool CodeEditField::MenuAction(const QString &itemName)
         setSelText(QString());
         Redraw(false);
     } else if (is("EditCut")) {
-        QGuiApplication::clipboard()->setText(SelText());
+        QGuiApplication::clipboard()->setMimeData(ClipboardText::dataFor(SelText()));
         setSelText(QString());
         Redraw(false);
     } else if (is("EditPaste")) {
@@ -405,6 +398,7 @@ bool declares(const TextLinePtr &line, const QString &name)
 void CodeEditField::LineHighlighted(int line)
 {
     InvalidateLine(line);
+    longestLineColoured(line);
     // The names this line held but declares no more go at the end of the
     // slice, in one pass over the table for all its lines: a pass per line
     // made colouring a long script quadratic in its number of names.

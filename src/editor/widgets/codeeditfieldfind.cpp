@@ -92,6 +92,7 @@ int CodeEditField::ReplaceAll(const QString &text, const QString &replacement, b
         hits.push_back(at);
     if (hits.empty())
         return 0;
+    const OneAction action(*this);
     // The occurrences of one line are replaced by one edit: a run of single
     // edits measured and re-parsed the line once per occurrence.
     const int grown = GapBuffer::codePointCount(replacement) - m;

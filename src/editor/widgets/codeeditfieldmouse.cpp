@@ -7,6 +7,7 @@
 #include "editor/linemanager.h"
 #include "editor/paintercanvas.h"
 #include "editor/textline.h"
+#include "editor/widgets/clipboardtext.h"
 #include "platform/clock.h"
 #include "platform/system.h"
 #include "ui/shell/modifierkeys.h"
@@ -25,7 +26,7 @@ namespace {
 const QString kOpeners = QStringLiteral("([{");
 const QString kClosers = QStringLiteral(")]}");
 
-using DragRunner = std::function<void(CodeEditField *, const QString &, const QImage &)>;
+using DragRunner = std::function<void(CodeEditField *, const QMimeData &, const QImage &)>;
 
 DragRunner &dragRunner()
 {
@@ -108,7 +109,7 @@ void CodeEditField::dropEvent(QDropEvent *event)
 {
     if (!event->mimeData()->hasText())
         return;
-    handleDrop(event->mimeData()->text());
+    handleDrop(ClipboardText::textOf(*event->mimeData()));
     event->acceptProposedAction();
 }
 
@@ -315,12 +316,13 @@ void CodeEditField::HandleTextDrag(int, int)
     const QString text = SelText();
     setDragSource(this);
     QPointer<CodeEditField> self(this);
+    // The drag carries the text with line feeds to other programs.
+    QMimeData *data = ClipboardText::dataFor(text);
     if (dragRunner()) {
-        dragRunner()(this, text, picture);
+        const std::unique_ptr<QMimeData> owned(data);
+        dragRunner()(this, *data, picture);
     } else {
         auto *drag = new QDrag(this);
-        auto *data = new QMimeData;
-        data->setText(text);
         drag->setMimeData(data);
         drag->setPixmap(QPixmap::fromImage(picture));
         drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));

@@ -16,6 +16,10 @@ using namespace ScriptEditorTest;
 class ScriptErrors : public Fixture
 {
 protected:
+    static ScriptEditor_Container *paneOf(QWidget *window)
+    {
+        return window->findChild<ScriptEditor_Container *>();
+    }
     static QStringList rows(ScriptEditor_Container *pane)
     {
         QStringList out;
@@ -152,6 +156,60 @@ TEST_F(ScriptErrors, EndlessRunIsStoppedAndCountsAsCompiled)
     pane->RunScript();
     ScriptsModule::SetRunClock({});
     EXPECT_EQ(pane->MessageST->text(), QStringLiteral("No Errors!"));
+}
+
+TEST_F(ScriptErrors, CheckAndRunLeaveASavedScriptUnmarked)
+{
+    // A saved script opened from its file, as Customize > Script Editor
+    // opens it; each way of checking or running it shows its result and
+    // leaves the window as it found it, so closing it asks nothing.
+    struct Case {
+        const char *name;
+        QString text;
+        std::function<void(ScriptEditor_Container *)> act;
+        QString shown;
+    };
+    const QString passing = QStringLiteral("Dim x As Integer = 1\rx = x + 1");
+    const QString failing = QStringLiteral("Dim x As Integer = 1\rDim s As Integer = \"x\"");
+    const auto toolbar = [](const char *item) {
+        return [item](ScriptEditor_Container *pane) { pane->ToolBar1_Action(QString::fromLatin1(item)); };
+    };
+    const auto commandT = [this](ScriptEditor_Container *pane) {
+        modifiers = Qt::ControlModifier;
+        QTest::keyClick(pane->ScriptEF, Qt::Key_T, Qt::ControlModifier);
+        modifiers = {};
+    };
+    const std::vector<Case> cases = {
+        {"Check For Errors", passing, toolbar("CheckScript"), QStringLiteral("Check Passed: No Errors!")},
+        {"Ctrl+T", passing, commandT, QStringLiteral("Check Passed: No Errors!")},
+        {"Run Script Now", passing, toolbar("RunScript"), QStringLiteral("No Errors!")},
+        {"Check For Errors, failing", failing, toolbar("CheckScript"),
+         QStringLiteral("Check Failed: There are Errors in the Script!")},
+        {"Ctrl+T, failing", failing, commandT, QStringLiteral("Check Failed: There are Errors in the Script!")},
+        {"Run Script Now, failing", failing, toolbar("RunScript"),
+         QStringLiteral("There are Errors in the Script!")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FolderItemPtr file = writeScript(QStringLiteral("Saved"), c.text);
+        QPointer<QWidget> window = dynamic_cast<QWidget *>(ScriptEditorInstall::OpenDocument(nullptr, file));
+        ASSERT_TRUE(window);
+        windows.append(window);
+        auto *pane = paneOf(window);
+        QApplication::processEvents();
+        ASSERT_FALSE(window->isWindowModified());
+        const QString opened = pane->ScriptEF->Text();
+        c.act(pane);
+        settle(pane);
+        EXPECT_EQ(pane->MessageST->text(), c.shown);
+        EXPECT_EQ(pane->ScriptEF->Text(), opened);
+        EXPECT_FALSE(window->isWindowModified());
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(window) << "the window stayed open";
+        EXPECT_TRUE(prompts->alerts.empty());
+        prompts->alerts.clear();
+    }
 }
 
 } // namespace

@@ -1,0 +1,74 @@
+#include "editor/widgets/clipboardtext.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPointer>
+
+namespace {
+
+// The editor's own text rides beside the plain text under this type, so that
+// a copy or a drag from one code editor field into another keeps its line
+// ends exactly.
+const QString kEditorText = QStringLiteral("application/x-vellomar-code-text");
+
+struct Watch {
+    QPointer<QClipboard> board;
+    bool known = false;
+    bool text = false;
+};
+
+Watch &watch()
+{
+    static Watch state;
+    QClipboard *board = QGuiApplication::clipboard();
+    if (state.board != board) {
+        state = Watch{board};
+        // Connected before any field's reaction, so each of them finds the
+        // state stale and the first one asks.
+        QObject::connect(board, &QClipboard::dataChanged, board, [] { watch().known = false; });
+    }
+    return state;
+}
+
+} // namespace
+
+bool ClipboardText::held()
+{
+    Watch &state = watch();
+    if (!state.known) {
+        const QMimeData *data = state.board ? state.board->mimeData() : nullptr;
+        state.text = data && data->hasText();
+        state.known = true;
+    }
+    return state.text;
+}
+
+void ClipboardText::onChange(const QObject *context, std::function<void()> react)
+{
+    if (QClipboard *board = watch().board)
+        QObject::connect(board, &QClipboard::dataChanged, context, std::move(react));
+}
+
+QString ClipboardText::withLineFeeds(const QString &text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(u'\r', u'\n');
+    return out;
+}
+
+QMimeData *ClipboardText::dataFor(const QString &text)
+{
+    auto *data = new QMimeData;
+    data->setText(withLineFeeds(text));
+    data->setData(kEditorText, text.toUtf8());
+    return data;
+}
+
+QString ClipboardText::textOf(const QMimeData &data)
+{
+    if (data.hasFormat(kEditorText))
+        return QString::fromUtf8(data.data(kEditorText));
+    return data.text();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The system clipboard as the code editor sees it: whether it holds text,
+// known from the clipboard's change notices instead of asked at every change
+// of a selection (on X each ask is a round trip to the server, and an Undo
+// of thousands of edits asked thousands of times), and the text that leaves
+// the editor through the clipboard or a drag, with the line feeds other
+// programs expect, alongside the editor's own text for its own fields.
+#include <QString>
+#include <functional>
+
+class QMimeData;
+class QObject;
+
+namespace ClipboardText {
+
+// Whether the clipboard holds text; asked once after each change of it.
+bool held();
+// Calls react after each change of the clipboard, once held() follows the
+// change, for as long as context lives.
+void onChange(const QObject *context, std::function<void()> react);
+
+// The text with every CR LF and lone CR made a line feed.
+QString withLineFeeds(const QString &text);
+// Data that carries the text with line feeds as plain text, and the text as
+// the field keeps it for a code editor field that takes it in.
+QMimeData *dataFor(const QString &text);
+// The text a code editor field takes in: its own text from one of its kind,
+// else the plain text as it comes.
+QString textOf(const QMimeData &data);
+
+} // namespace ClipboardText
