@@ -5,7 +5,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${VL_BUILD_DIR:-$here/build}"
-packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-multimedia-dev qt6-httpserver-dev qt6-websockets-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libgtest-dev libgmock-dev libbenchmark-dev libmimalloc-dev mold qt6-pdf-dev libsodium-dev libzip-dev libssl-dev)
+packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-multimedia-dev qt6-httpserver-dev qt6-websockets-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libgtest-dev libgmock-dev libbenchmark-dev libmimalloc-dev mold qt6-pdf-dev libsodium-dev libzip-dev libssl-dev libxcb1-dev)
 # The desktop tests: an X server, a window manager, and programs that type
 # and read the clipboard as another program would.
 test_packages=(xvfb openbox x11-utils xdotool xclip)
