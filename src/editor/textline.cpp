@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString kPilcrow = QStringLiteral("\u00B6");
-
 int segmentKind(char32_t c)
 {
     switch (c) {
@@ -106,7 +104,7 @@ QString TextLine::CharToDisplayAt(const GapBuffer &buffer, int column, bool show
     if (c == U'\t')
         return tabChars();
     if (c == U'\r' || c == U'\n')
-        return showInvisibles ? kPilcrow : QString();
+        return showInvisibles ? InvisibleGlyphs::kLineEnd : QString();
     return buffer.getCharAt(offset + column);
 }
 
@@ -402,7 +400,7 @@ QString TextLine::measuredText(const GapBuffer &buffer, const TextSegment &s, bo
     switch (s.Type) {
     case Space: return QStringLiteral(" ");
     case Tab: return tabChars();
-    case LineEnd: return showInvisibles ? kPilcrow : QString();
+    case LineEnd: return showInvisibles ? InvisibleGlyphs::kLineEnd : QString();
     default: return buffer.getText(offset + s.offset, s.length());
     }
 }

@@ -21,6 +21,13 @@ class TextMeasure;
 
 using HighlightContextPtr = std::shared_ptr<HighlightContext>;
 
+// What a line shows for a space, a tab and its end when invisibles are shown.
+namespace InvisibleGlyphs {
+inline const QString kSpace = QStringLiteral("\u00B7");
+inline const QString kTab = QStringLiteral("\u279D");
+inline const QString kLineEnd = QStringLiteral("\u00B6");
+} // namespace InvisibleGlyphs
+
 class TextLine : public TextSegment, public Object
 {
 public:

@@ -9,9 +9,6 @@
 
 namespace {
 
-const QString kSpaceGlyph = QStringLiteral("\u00B7");
-const QString kTabGlyph = QStringLiteral("\u279D");
-
 bool drawable(const TextSegment &s, bool showInvisibles, double x, double y, LineCanvas &g)
 {
     return (s.Type == TextSegment::Text || showInvisibles) && x + s.width >= 0 && x < g.width() && y >= 0
@@ -21,9 +18,9 @@ bool drawable(const TextSegment &s, bool showInvisibles, double x, double y, Lin
 QString drawnText(const TextSegment &s, const QString &measured)
 {
     if (s.Type == TextSegment::Tab)
-        return kTabGlyph;
+        return InvisibleGlyphs::kTab;
     if (s.Type == TextSegment::Space)
-        return kSpaceGlyph;
+        return InvisibleGlyphs::kSpace;
     return measured;
 }
 

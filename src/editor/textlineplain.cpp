@@ -8,14 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-const QString kSpaceGlyph = QStringLiteral("\u00B7");
-const QString kTabGlyph = QStringLiteral("\u279D");
-const QString kPilcrow = QStringLiteral("\u00B6");
-
-} // namespace
-
 TextLine::PlainWidths &TextLine::plainWidths(TextMeasure &g, bool lineEndAsSpace)
 {
     const QString font = g.fontName();
@@ -112,11 +104,11 @@ void TextLine::paintPlain(const GapBuffer &buffer, LineCanvas &g, double x, doub
         if (c >= end) {
             flush();
             if (c == end && showInvisibles)
-                g.drawText(kPilcrow, int(at), int(y), invisiblesColor, bold, italic, underline);
+                g.drawText(InvisibleGlyphs::kLineEnd, int(at), int(y), invisiblesColor, bold, italic, underline);
         } else if (ch == U' ' || ch == U'\t') {
             flush();
             if (showInvisibles && (seenText || paintLeadingWhitespace))
-                g.drawText(ch == U' ' ? kSpaceGlyph : kTabGlyph, int(at), int(y), invisiblesColor, bold, italic,
+                g.drawText(ch == U' ' ? InvisibleGlyphs::kSpace : InvisibleGlyphs::kTab, int(at), int(y), invisiblesColor, bold, italic,
                            underline);
         } else {
             if (run.isEmpty())

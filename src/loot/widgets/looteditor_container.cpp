@@ -34,8 +34,6 @@ const QColor kOrange(255, 128, 0);
 const QColor kBlack(0, 0, 0);
 const QColor kShareGreen(0, 102, 0);
 const QColor kNoShareRed(255, 0, 0);
-// Pixels between the Split Info group's frame and the longest caption.
-constexpr int kCaptionInset = 6;
 // The design widths of the members' list and of a Split Info figure, and
 // the most the right-hand column widens beyond its design.
 constexpr int kMembersWidth = 190;
@@ -90,7 +88,7 @@ void LootEditor_Container::buildControls()
     LeftoverST = figure(QStringLiteral("Leftover:"), 405);
     // The captions share one size and keep clear of the group's frame, on
     // which their labels start.
-    evenCaptions(captions, kCaptionInset);
+    evenCaptions(captions);
     // The right-hand column widens to the left into the item list and the notes.
     for (QWidget *control : QList<QWidget *>{itemsGroup, ItemsLB, notesGroup, NotesEF})
         mStretches.append(stretch(control, 0, -1));

@@ -88,7 +88,9 @@ protected:
     // One font for a column of captions: the largest size up to the pane's
     // 10 points at which each caption fits its label less inset pixels, so
     // that right-aligned captions keep clear of a frame on their left.
-    static void evenCaptions(const QList<QLabel *> &captions, int inset);
+    static void evenCaptions(const QList<QLabel *> &captions, int inset = kCaptionInset);
+    // Pixels between the Split Info group's frame and the longest caption.
+    static constexpr int kCaptionInset = 6;
     // Shows a figure in its label: a text wider than the label gives up a
     // point or two (down to 7), and one still too wide shows whole in the
     // label's tool tip.

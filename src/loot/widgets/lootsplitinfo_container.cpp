@@ -10,8 +10,6 @@
 #include <QPushButton>
 
 namespace {
-// Pixels between the Split Info group's frame and the longest caption.
-constexpr int kCaptionInset = 6;
 // The design widths of the share holders' list and of the narrowest
 // figures in the middle and right-hand columns of Split Info, and the most
 // any of them widens.
@@ -39,7 +37,7 @@ LootSplitInfo_Container::LootSplitInfo_Container(QWidget *parent) : LootPane(640
     LeftoverST = pair(QStringLiteral("Leftover:"), {444, 71, 93, 20}, {543, 71, 68, 20}, Right | Top);
     // The captions share one size and keep clear of the group's frame, on
     // which the first column's labels start.
-    evenCaptions(captions, kCaptionInset);
+    evenCaptions(captions);
     BevelButton1 = place(new QPushButton(QStringLiteral("Show Report")), {231, 72, 199, 20}, Left | Top | Right);
     BevelButton1->setFocusPolicy(Qt::NoFocus);
     QGroupBox *membersGroup = group(QStringLiteral("Party Members"), {15, 104, 204, 274}, Left | Top | Bottom);
