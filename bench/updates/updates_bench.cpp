@@ -6,11 +6,16 @@
 // with the peak reset first), the way bench/net reports its transfers.
 // Installing a 50 MB file over a 50 MB one and comparing 50,000 items run
 // from the event loop as the window runs them; the longest wait of the
-// event loop meanwhile is the counter MaxGapMs.
+// event loop meanwhile is the counter MaxGapMs. So is it for a version check
+// against a signed site offering 50,000 items (a 40 MB files database), from
+// the start of the check until the database is handed to the window. On a
+// busy machine other processes lengthen those waits; MaxGapCpuMs counts only
+// the event loop's own thread's processor time between two of its turns.
 #include "core/xmlpreferences.h"
 #include "platform/apppaths.h"
 #include "storage/datafolders.h"
 #include "updates/tools/updatesiteserver.h"
+#include "updates/updatewindowhooks.h"
 #include "updates/filescomparison.h"
 #include "updates/installitems.h"
 #include "updates/slicedwork.h"
@@ -28,6 +33,9 @@
 #include <QProcess>
 #include <QTimer>
 #include <QTemporaryDir>
+#include <ctime>
+#include <sched.h>
+#include <sodium.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -139,30 +147,58 @@ void BM_UpdatesCompare10000Items(benchmark::State &state)
 }
 BENCHMARK(BM_UpdatesCompare10000Items)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Runs a sliced job to its end from the event loop; the longest time
-// between two turns of the loop, in milliseconds.
-double runSliced(const std::function<bool()> &step)
+// The longest time between two turns of the event loop, in milliseconds:
+// as the clock on the wall goes, and as the loop's thread used the processor.
+struct Gaps {
+    double wallMs = 0;
+    double cpuMs = 0;
+    void take(const Gaps &other)
+    {
+        wallMs = std::max(wallMs, other.wallMs);
+        cpuMs = std::max(cpuMs, other.cpuMs);
+    }
+    void report(benchmark::State &state) const
+    {
+        state.counters["MaxGapMs"] = wallMs;
+        state.counters["MaxGapCpuMs"] = cpuMs;
+    }
+};
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Runs a sliced job to its end from the event loop; the longest gaps
+// between two turns of the loop.
+Gaps runSliced(const std::function<bool()> &step)
 {
     bool done = false;
     Updates::SlicedWork work(step, [&done] { done = true; });
     QElapsedTimer clock;
     qint64 last = 0;
-    qint64 longest = 0;
+    double lastCpu = 0;
+    Gaps longest;
+    auto turn = [&] {
+        const qint64 now = clock.nsecsElapsed();
+        const double cpu = threadCpuMs();
+        longest.take({(now - last) / 1e6, cpu - lastCpu});
+        last = now;
+        lastCpu = cpu;
+    };
     QTimer probe; // a turn of the event loop each time it fires
     probe.setInterval(0);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
+    QObject::connect(&probe, &QTimer::timeout, turn);
     clock.start();
+    lastCpu = threadCpuMs();
     probe.start();
     work.start();
     while (!done)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-    const qint64 now = clock.nsecsElapsed();
-    longest = std::max(longest, now - last);
-    return longest / 1e6;
+    turn();
+    return longest;
 }
 
 // A 50 MB download installed over a 50 MB file, which goes to the backups first.
@@ -172,7 +208,7 @@ void BM_UpdatesInstall50MB(benchmark::State &state)
     const QString target = dataFolder() + QStringLiteral("/Main_Data/Big/big.bin");
     const QString downloaded = UpdateHttpSocket::DownloadFolder() + QStringLiteral("/big.bin.vldownload");
     const QByteArray body(50 * 1024 * 1024, 'n');
-    double longest = 0;
+    Gaps longest;
     for (auto _ : state) {
         state.PauseTiming();
         writeFile(target, QByteArray(50 * 1024 * 1024, 'o'));
@@ -184,11 +220,11 @@ void BM_UpdatesInstall50MB(benchmark::State &state)
         item->Action = QStringLiteral("Add - Replace");
         Updates::InstallItemJob job(item, FolderItem::fromPath(downloaded));
         state.ResumeTiming();
-        longest = std::max(longest, runSliced([&job] { return job.step(); }));
+        longest.take(runSliced([&job] { return job.step(); }));
         if (!job.ok() || QFileInfo(target).size() != body.size())
             state.SkipWithError("the install failed");
     }
-    state.counters["MaxGapMs"] = longest;
+    longest.report(state);
 }
 BENCHMARK(BM_UpdatesInstall50MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -197,16 +233,39 @@ void BM_UpdatesCompare50000Items(benchmark::State &state)
 {
     prepareData();
     const FilesVersionDataPtr offered = compareRecords(50000, QStringLiteral("Compare50"), 500);
-    double longest = 0;
+    Gaps longest;
     for (auto _ : state) {
         Updates::FilesComparison comparison(offered);
-        longest = std::max(longest, runSliced([&comparison] { return comparison.step(); }));
+        longest.take(runSliced([&comparison] { return comparison.step(); }));
         if (comparison.itemsDone() != 50000)
             state.SkipWithError("the comparison missed items");
     }
-    state.counters["MaxGapMs"] = longest;
+    longest.report(state);
 }
 BENCHMARK(BM_UpdatesCompare50000Items)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The site of a benchmark, served by vl_updatesite in a process of its own
+// (so that serving costs this process nothing); its address, empty when it
+// did not start.
+QString startSite(QProcess &server, const QString &root)
+{
+    // Kept off the cores the benchmark is pinned to (the scheduler would
+    // otherwise wake it there, beside the reader): it stands for another machine.
+    cpu_set_t ours;
+    cpu_set_t others;
+    CPU_ZERO(&others);
+    if (sched_getaffinity(0, sizeof ours, &ours) == 0)
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (!CPU_ISSET(cpu, &ours))
+                CPU_SET(cpu, &others);
+    if (CPU_COUNT(&others) > 0)
+        server.setChildProcessModifier([others] { sched_setaffinity(0, sizeof others, &others); });
+    server.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../src/updates/tools/vl_updatesite"),
+                 {QStringLiteral("--root"), root});
+    if (!server.waitForReadyRead(10000))
+        return QString();
+    return QString::fromLatin1(server.readLine()).trimmed().section(QLatin1Char('='), 1);
+}
 
 void BM_UpdatesDownload50MB(benchmark::State &state)
 {
@@ -217,13 +276,11 @@ void BM_UpdatesDownload50MB(benchmark::State &state)
     const QString sha = Updates::Sha256Hex(body);
     // The site runs in a process of its own, so its memory is not counted.
     QProcess server;
-    server.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../src/updates/tools/vl_updatesite"),
-                 {QStringLiteral("--root"), site.path()});
-    if (!server.waitForReadyRead(10000)) {
+    const QString base = startSite(server, site.path());
+    if (base.isEmpty()) {
         state.SkipWithError("vl_updatesite did not start");
         return;
     }
-    const QString base = QString::fromLatin1(server.readLine()).trimmed().section(QLatin1Char('='), 1);
     double peakOverIdle = 0;
     for (auto _ : state) {
         QFile::remove(UpdateHttpSocket::DownloadFolder() + QStringLiteral("/Big.bin.vldownload"));
@@ -256,6 +313,104 @@ void BM_UpdatesDownload50MB(benchmark::State &state)
     server.waitForFinished();
 }
 BENCHMARK(BM_UpdatesDownload50MB)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// A window that only notes when the files database reached it.
+struct DatabaseWindow : Updates::UpdateWindowHooks {
+    bool *arrived;
+    FilesVersionDataPtr kept;
+    explicit DatabaseWindow(bool *arrived_) : arrived(arrived_) {}
+    void setTitle(const QString &) override {}
+    void setExplanation(const QString &) override {}
+    QString explanation() const override { return QString(); }
+    void setButtonCaption(const QString &) override {}
+    void setButtonVisible(bool) override {}
+    void setButtonEnabled(bool) override {}
+    void setWheelVisible(bool) override {}
+    void setBetaVersion(bool) override {}
+    void setForcedUpdate(bool) override {}
+    void setDownloadedAppVersionData(const AppVersionDataPtr &) override {}
+    void NewVersionDetected_SetupContainer(const FilesVersionDataPtr &database) override
+    {
+        *arrived = database && database->myFilesList->Count() == 50000;
+        kept = database; // as the window keeps it, until it closes
+    }
+    Updates::UpdatePaneHooks *pane() override { return nullptr; }
+    void ShrinkWindow() override {}
+    void closeWindow() override {}
+};
+
+// A signed site offering 50,000 items: its two databases and their signatures.
+QByteArray publishLargeSite(const QString &versions)
+{
+    unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
+    unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
+    if (sodium_init() < 0 || crypto_sign_keypair(publicKey, secretKey) != 0)
+        return QByteArray();
+    const QByteArray secret(reinterpret_cast<const char *>(secretKey), sizeof secretKey);
+    auto files = std::make_shared<FilesVersionDataClass>();
+    files->myFilesVersion = 1000;
+    for (int i = 0; i < 50000; ++i) {
+        auto item = std::make_shared<UpdateItemClass>();
+        const QString path = QStringLiteral("VellomarData:Main_Data:Offered:F%1:item%2.xml").arg(i / 500).arg(i);
+        item->FileName = QStringLiteral("item%1.xml").arg(i);
+        item->setPath_From(path);
+        item->setPath_Target(path);
+        item->FileVersion = 2;
+        item->FileSize = 4000 + i;
+        item->DataSourceType = QStringLiteral("URL");
+        item->SHA256 = Updates::Sha256Hex(QByteArray::number(i));
+        item->InstallMessage = QStringLiteral("New rows for item %1.").arg(i);
+        files->myFilesList->Append(Variant(item));
+    }
+    auto app = std::make_shared<AppVersionDataClass>();
+    app->myAppVersion = 1140;
+    app->myFilesVersion = 1000;
+    const QString appPath = versions + QStringLiteral("/AppVersionDatabase.xml");
+    const QString filesPath = versions + QStringLiteral("/FilesVersionDatabase.xml");
+    QDir().mkpath(versions);
+    if (!Updates::WriteAppVersionDataXML(app, FolderItem::fromPath(appPath))
+        || !Updates::WriteFilesVersionDataXML(files, FolderItem::fromPath(filesPath))
+        || !UpdateSiteServer::SignFile(appPath, secret) || !UpdateSiteServer::SignFile(filesPath, secret))
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char *>(publicKey), sizeof publicKey);
+}
+
+void BM_UpdatesReceiveDatabase50000Items(benchmark::State &state)
+{
+    prepareData();
+    QTemporaryDir site;
+    const QString versions = site.path() + QStringLiteral("/apps/veroze/versions");
+    const QByteArray publicKey = publishLargeSite(versions);
+    QProcess server;
+    const QString base = publicKey.isEmpty() ? QString() : startSite(server, site.path());
+    if (base.isEmpty()) {
+        state.SkipWithError("the site could not be published or served");
+        return;
+    }
+    Updates::setPublicKey(publicKey);
+    qputenv("VELLOMAR_UPDATE_URL", base.toUtf8());
+    bool arrived = false;
+    Updates::setWindowFactory([&arrived] { return std::make_shared<DatabaseWindow>(&arrived); });
+    Gaps longest;
+    for (auto _ : state) {
+        arrived = false;
+        Updates::ClearState();
+        // The transfers and the reading run from the event loop, as in the
+        // program; each turn looks whether the database has arrived.
+        Updates::Version_CheckAppVersion_Get(0);
+        longest.take(runSliced([&arrived] { return arrived || !Updates::myUpdateSocket(); }));
+        if (!arrived)
+            state.SkipWithError("the files database did not reach the window");
+    }
+    Updates::ClearState();
+    Updates::setWindowFactory(nullptr);
+    qunsetenv("VELLOMAR_UPDATE_URL");
+    longest.report(state);
+    state.counters["DatabaseMB"] = QFileInfo(versions + QStringLiteral("/FilesVersionDatabase.xml")).size() / 1048576.0;
+    server.kill();
+    server.waitForFinished();
+}
+BENCHMARK(BM_UpdatesReceiveDatabase50000Items)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
 void BM_UpdatesUnpack2000Entries(benchmark::State &state)
 {

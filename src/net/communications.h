@@ -135,6 +135,10 @@ public:
     // On the host: a file connection named its user; it is paired when that
     // user's chat connection from its address has joined.
     void FileConnectionAnnounced(FileClientSocketClass *file);
+    // On the host, when a file connection came or went: each joined copy
+    // left without one, from whose address an unpaired one came, is asked
+    // for a ping answer, which names its new file connection.
+    void AskForMissingFileProofs();
     // Asks the sender of a roll for a sound this copy lacks (the sound
     // player calls it); the sound is stored and played when it comes.
     void RequestSound(const QString &holder, const QString &soundName);

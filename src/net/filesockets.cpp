@@ -218,7 +218,7 @@ void FileClientSocketClass::CancelDownload()
         mSession->ui.fileTransfersCancelled(this);
     // The host's connection is gone for good; the joined copy comes again.
     if (mSession->IsServer()) {
-        mSession->fileServer->Forget(this);
+        mSession->fileServer->Lost(this);
         return;
     }
     if (mSession->connectionType == 2 && !mHost.isEmpty())
@@ -231,7 +231,8 @@ void FileClientSocketClass::onReadyRead()
         return;
     QPointer<FileClientSocketClass> alive(this);
     Communications::SessionScope scope(mSession);
-    mReader.AllowFiles(fileAwaited());
+    // A stranger has no business sending a file at all.
+    mReader.AllowFiles(fileAwaited(), !mSession->IsServer() || participant);
     const bool ok = mReader.ReadFrom(*mSocket);
     while (alive && !mReader.items.empty()) {
         FileStream::Reader::Item item = std::move(mReader.items.front());
@@ -241,11 +242,7 @@ void FileClientSocketClass::onReadyRead()
     if (!alive)
         return;
     if (!ok) {
-        // A stranger's bytes on the host are not the host user's concern.
-        if (mSession->IsServer())
-            GlobalModule::xERROR_LogOnly(mReader.Error());
-        else
-            GlobalModule::xERROR(mReader.Error());
+        report(mReader.Error());
         CancelDownload();
         return;
     }
@@ -253,8 +250,22 @@ void FileClientSocketClass::onReadyRead()
         mSession->ui.fileProgress(this, mReader.Received(), mReader.Declared(), true);
 }
 
+void FileClientSocketClass::report(const QString &fault)
+{
+    // A stranger's bytes on the host are not the host user's concern.
+    if (mSession->IsServer())
+        GlobalModule::xERROR_LogOnly(fault);
+    else
+        GlobalModule::xERROR(fault);
+}
+
 void FileClientSocketClass::handleItem(FileStream::Reader::Item &item)
 {
+    if (item.refused) {
+        // Passed over by its length; the connection stays for the files asked for.
+        report(QStringLiteral("A file that was not asked for was refused on the file connection."));
+        return;
+    }
     if (item.isPing) {
         takeAnnouncement(item.xml); // otherwise a ping only keeps the connection busy
         return;
@@ -314,7 +325,7 @@ bool FileClientSocketClass::fileAwaited() const
 bool FileClientSocketClass::AwaitingRest() const
 {
     // A file's body may take long on a slow line; its length and a ping may not.
-    return mSocket && mReader.InProgress() && mReader.Declared() == 0 && mSocket->bytesAvailable() == 0;
+    return mSocket && mReader.InProgress() && !mReader.InFileBody() && mSocket->bytesAvailable() == 0;
 }
 
 void FileClientSocketClass::TimeOut(const QString &why)
@@ -322,7 +333,7 @@ void FileClientSocketClass::TimeOut(const QString &why)
     GlobalModule::xERROR_LogOnly(QStringLiteral("The file connection from ") + RemoteAddress()
                                  + QStringLiteral(" was closed: ") + why + QStringLiteral("."));
     if (mSession->IsServer())
-        mSession->fileServer->Forget(this);
+        mSession->fileServer->Lost(this);
     else
         Close();
 }
@@ -340,7 +351,7 @@ void FileClientSocketClass::onError(QAbstractSocket::SocketError error)
     mOutgoing.clear();
     totalBytesSent = 0;
     if (mSession->IsServer()) {
-        mSession->fileServer->Forget(this);
+        mSession->fileServer->Lost(this);
         return;
     }
     if (joined && !mHost.isEmpty()) {
@@ -350,6 +361,21 @@ void FileClientSocketClass::onError(QAbstractSocket::SocketError error)
                 self->Connect(self->mHost, self->mPort);
         });
     }
+}
+
+void FileServerSocketClass::Lost(FileClientSocketClass *connection)
+{
+    const bool paired = connection->participant != nullptr;
+    Forget(connection);
+    // Its copy's next connection may have come already, unpaired.
+    if (paired)
+        mSession->AskForMissingFileProofs();
+}
+
+void FileServerSocketClass::connectionAccepted(FileClientSocketClass *)
+{
+    Communications::SessionScope scope(mSession);
+    mSession->AskForMissingFileProofs();
 }
 
 void FileServerSocketClass::SendGroupMessage(const MessageClassPtr &message)

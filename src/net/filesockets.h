@@ -57,6 +57,8 @@ private:
     void onBytesWritten(qint64 bytes);
     void onError(QAbstractSocket::SocketError error);
     void handleItem(FileStream::Reader::Item &item);
+    // A fault of what the far end sent: logged on the host, shown on a joined copy.
+    void report(const QString &fault);
     // A ping on one of the host's unpaired connections names its sender.
     void takeAnnouncement(const QByteArray &latin1Xml);
     // Whether a file message may arrive now: the host's connection of a
@@ -94,4 +96,10 @@ public:
     // Writes a file message to the file socket of its recipient (or of
     // everyone but its sender when it names none).
     void SendGroupMessage(const MessageClassPtr &message);
+    // Drops a connection that closed or was closed; a joined copy whose
+    // file connection it was comes again with a new one, to be paired.
+    void Lost(FileClientSocketClass *connection);
+
+private:
+    void connectionAccepted(FileClientSocketClass *connection) override;
 };

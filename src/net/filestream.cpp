@@ -25,6 +25,8 @@ void Reader::Reset()
     mState = State::Idle;
     mDigits.clear();
     mDeclared = 0;
+    mSkipped = 0;
+    mSkipping = false;
     mBody = QByteArray();
     mTagMatched = 0;
 }
@@ -58,15 +60,8 @@ bool Reader::Feed(QByteArrayView bytes)
         case State::Length: {
             const char c = bytes.at(at++);
             if (c == ':') {
-                mDeclared = mDigits.toLongLong();
-                mDigits.clear();
-                if (!mFilesAllowed)
-                    return fail(QStringLiteral("A file that was not asked for was refused on the file connection."));
-                if (mDeclared <= 0 || mDeclared > mMaxFileMessage)
-                    return fail(QStringLiteral("A file of %1 bytes was refused: files over %2 bytes are not received.")
-                                    .arg(mDeclared)
-                                    .arg(mMaxFileMessage));
-                mState = State::Body;
+                if (!lengthRead())
+                    return false;
             } else if (c >= '0' && c <= '9' && mDigits.size() < 12) {
                 mDigits.append(c);
             } else {
@@ -82,6 +77,14 @@ bool Reader::Feed(QByteArrayView bytes)
                 mState = State::Tag;
             break;
         }
+        case State::Skip: {
+            const qint64 take = qMin<qint64>(n - at, mDeclared - mSkipped);
+            mSkipped += take;
+            at += take;
+            if (mSkipped == mDeclared)
+                mState = State::Tag;
+            break;
+        }
         case State::Tag: {
             while (at < n && mTagMatched < tag.size()) {
                 if (bytes.at(at) != tag.at(mTagMatched))
@@ -90,7 +93,8 @@ bool Reader::Feed(QByteArrayView bytes)
                 ++mTagMatched;
             }
             if (mTagMatched == tag.size()) {
-                items.push_back({false, mBody});
+                if (!mSkipping)
+                    items.push_back({false, mBody});
                 Reset();
             }
             break;
@@ -118,6 +122,27 @@ bool Reader::Feed(QByteArrayView bytes)
     return true;
 }
 
+bool Reader::lengthRead()
+{
+    mDeclared = mDigits.toLongLong();
+    mDigits.clear();
+    if (mDeclared <= 0 || mDeclared > mMaxFileMessage)
+        return fail(QStringLiteral("A file of %1 bytes was refused: files over %2 bytes are not received.")
+                        .arg(mDeclared)
+                        .arg(mMaxFileMessage));
+    if (mFilesAllowed) {
+        mState = State::Body;
+        return true;
+    }
+    if (!mPassOver)
+        return fail(QStringLiteral("A file that was not asked for was refused on the file connection."));
+    // Its length says where it ends: the stream goes on after it.
+    items.push_back({false, QByteArray(), true});
+    mSkipping = true;
+    mState = State::Skip;
+    return true;
+}
+
 bool Reader::ReadFrom(QIODevice &device)
 {
     char small[4096];
@@ -138,6 +163,15 @@ bool Reader::ReadFrom(QIODevice &device)
             if (got <= 0)
                 return true;
             if (mBody.size() == mDeclared)
+                mState = State::Tag;
+            continue;
+        }
+        if (mState == State::Skip) {
+            const qint64 got = device.skip(qMin<qint64>(available, mDeclared - mSkipped));
+            if (got <= 0)
+                return true;
+            mSkipped += got;
+            if (mSkipped == mDeclared)
                 mState = State::Tag;
             continue;
         }

@@ -11,6 +11,8 @@
 #include "storage/datafolders.h"
 #include "storage/plainfilename.h"
 
+#include <algorithm>
+
 namespace Communications {
 
 using namespace NetMessageTypes;
@@ -302,6 +304,22 @@ void Session::askForFileProof(EasyClientSocketClass *chatSocket)
     auto ping = std::make_shared<MessageClass>();
     ping->CreateAs_Ping(chatSocket->participant->GetName(false), true);
     server->SendTo({chatSocket}, *ping);
+}
+
+void Session::AskForMissingFileProofs()
+{
+    if (connectionType != 1)
+        return;
+    const std::vector<FileClientSocketClass *> files = fileServer->ActiveConnections();
+    for (EasyClientSocketClass *chat : server->ActiveConnections()) {
+        if (!chat->verified || !chat->participant || pairedFileConnection(chat))
+            continue;
+        const QString address = chat->RemoteAddress();
+        if (std::any_of(files.begin(), files.end(), [&](const FileClientSocketClass *file) {
+                return !file->participant && Text::Equals(file->RemoteAddress(), address);
+            }))
+            askForFileProof(chat);
+    }
 }
 
 FileClientSocketClass *Session::pairedFileConnection(EasyClientSocketClass *chatSocket) const

@@ -13,6 +13,7 @@
 #include <QNetworkRequest>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <limits>
 
@@ -26,6 +27,19 @@ constexpr int kCodeNoFile = 1;
 constexpr int kCodeVerification = 2;
 constexpr int kCodeTransport = 102;
 constexpr int kCodeHostNotFound = 103;
+
+// An earlier download of the same name is moved aside and removed away from
+// the event loop: emptied in place, it first waits until the disk has taken
+// all that was written to it, a tenth of a second for tens of megabytes.
+void setAside(const QString &path)
+{
+    static int stale = 0;
+    if (!QFileInfo(path).isFile())
+        return;
+    const QString aside = path + QStringLiteral(".old") + QString::number(++stale);
+    if (QFile::rename(path, aside))
+        (void)QtConcurrent::run([aside] { QFile::remove(aside); });
+}
 
 } // namespace
 
@@ -79,6 +93,8 @@ void UpdateHttpSocket::GetFile(const QString &fileName, const QString &url, int 
         return;
     }
     mFile.setFileName(QDir(folderPath).filePath(fileName + QStringLiteral(".vldownload")));
+    if (!fileName.isEmpty())
+        setAside(mFile.fileName());
     if (fileName.isEmpty() || !mFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         GlobalModule::xERROR(
             QStringLiteral("UpdateHttpSocket.GetFile : f = SpecialFolder.Temporary.Child(theFileName) = was not writeable!!!")
@@ -226,15 +242,27 @@ void UpdateHttpSocket::finishBody()
 
 void UpdateHttpSocket::finishSignature()
 {
-    mStage = Stage::Idle;
+    mStage = Stage::Verify;
     mRequestURL = myURL; // what fails from here on is the database
-    QFile body(mFile.fileName());
-    // Checked on the very bytes that will be read next.
-    if (!body.open(QIODevice::ReadOnly) || body.size() > Updates::kMaxDatabaseBytes
-        || !Updates::VerifySignature(body.readAll(), mSignature)) {
+    // Reading and checking tens of megabytes takes longer than the window
+    // may wait: a worker does it on copies of what it needs, and its verdict
+    // comes back as an event. Checked on the very bytes that will be read next.
+    auto *watcher = new QFutureWatcher<bool>(this);
+    mVerification = watcher;
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] { verified(watcher->result()); });
+    watcher->setFuture(QtConcurrent::run(&Updates::VerifyFileSignature, mFile.fileName(), Updates::kMaxDatabaseBytes,
+                                         mSignature, Updates::PublicKey()));
+}
+
+void UpdateHttpSocket::verified(bool good)
+{
+    mVerification->deleteLater(); // this is its event
+    mVerification = nullptr;
+    if (!good) {
         failVerification();
         return;
     }
+    mStage = Stage::Idle;
     DownloadComplete(myURL, 200, FolderItem::fromPath(mFile.fileName()));
 }
 
@@ -257,6 +285,12 @@ void UpdateHttpSocket::onDeadline()
 void UpdateHttpSocket::dropReply()
 {
     mDeadline->stop();
+    // A check under way goes on unheard; its file is no one's any more.
+    if (QFutureWatcher<bool> *watcher = mVerification) {
+        mVerification = nullptr;
+        watcher->disconnect(this);
+        watcher->deleteLater();
+    }
     if (QNetworkReply *reply = mReply) {
         mReply = nullptr;
         reply->disconnect(this);

@@ -3,14 +3,16 @@
 // folder of the temporary folder that only the user can read. The body is
 // hashed as it arrives and cut off past its cap; a redirect is a failure. A
 // version database is answered only after its detached signature (the
-// address + ".sig") verified; a data file or archive only when its size and
-// SHA-256 equal the signed record. Every request has an overall deadline, and
+// address + ".sig") verified, a check that runs away from the event loop so
+// that a large database holds up nothing; a data file or archive only when
+// its size and SHA-256 equal the signed record. Every request has an overall deadline, and
 // the body of a failure is read only a little way. Events are routed by the
 // caller code; a failure names the address that failed.
 #include "platform/folderitem.h"
 #include "updates/updateverify.h"
 
 #include <QFile>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -45,6 +47,8 @@ public:
 
     // The folder that holds the download files.
     static QString DownloadFolder();
+    // Whether a version database that arrived is having its signature checked.
+    bool Verifying() const { return mStage == Stage::Verify; }
 
     // How long a transfer may take; tests shorten these.
     struct Limits {
@@ -64,12 +68,13 @@ protected:
     virtual void Error(int code);
 
 private:
-    enum class Stage { Idle, Body, Signature };
+    enum class Stage { Idle, Body, Signature, Verify };
     void start(const QString &url, qint64 cap);
     void onReadyRead();
     void onFinished();
     void finishBody();
     void finishSignature();
+    void verified(bool good);
     void failVerification();
     void dropReply();
     void onDeadline();
@@ -77,6 +82,7 @@ private:
     std::unique_ptr<QNetworkAccessManager> mManager;
     QPointer<QNetworkReply> mReply;
     QTimer *mDeadline = nullptr;
+    QPointer<QFutureWatcher<bool>> mVerification; // a child, while a check runs
     QString mRequestURL; // the address of the request that runs: the body's or its signature's
     QFile mFile;
     Updates::Sha256 mHash;

@@ -37,17 +37,34 @@ QByteArray PublicKeyFromHex(const QString &hex)
                                                                                                             : QByteArray();
 }
 
-bool VerifySignature(const QByteArray &data, const QByteArray &signature)
+namespace {
+
+bool verifyUnder(const QByteArray &data, const QByteArray &signature, const QByteArray &publicKey)
 {
-    const QByteArray k = key();
-    if (k.size() != crypto_sign_PUBLICKEYBYTES || signature.size() != crypto_sign_BYTES)
+    if (publicKey.size() != crypto_sign_PUBLICKEYBYTES || signature.size() != crypto_sign_BYTES)
         return false;
     if (sodium_init() < 0)
         return false;
     return crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(signature.constData()),
                                        reinterpret_cast<const unsigned char *>(data.constData()),
-                                       quint64(data.size()), reinterpret_cast<const unsigned char *>(k.constData()))
+                                       quint64(data.size()), reinterpret_cast<const unsigned char *>(publicKey.constData()))
         == 0;
+}
+
+} // namespace
+
+bool VerifySignature(const QByteArray &data, const QByteArray &signature)
+{
+    return verifyUnder(data, signature, key());
+}
+
+bool VerifyFileSignature(const QString &path, qint64 maxBytes, const QByteArray &signature, const QByteArray &publicKey)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxBytes)
+        return false;
+    const QByteArray data = file.read(maxBytes + 1);
+    return data.size() <= maxBytes && verifyUnder(data, signature, publicKey);
 }
 
 struct Sha256::State {

@@ -21,6 +21,11 @@ QByteArray PublicKeyFromHex(const QString &hex);
 
 // A detached signature (64 bytes) of data under the public key.
 bool VerifySignature(const QByteArray &data, const QByteArray &signature);
+// The same for the whole content of a file of at most maxBytes, under the
+// key given. It touches nothing but its arguments, so a large file can be
+// checked away from the event loop.
+bool VerifyFileSignature(const QString &path, qint64 maxBytes, const QByteArray &signature,
+                         const QByteArray &publicKey);
 // SHA-256 fed piece by piece (OpenSSL's: it uses the processor's SHA
 // instructions where there are any, several times faster than portable code).
 class Sha256

@@ -2,6 +2,7 @@
 // their end tag, faults reported and the reader clean for the next message.
 #include "net/filestream.h"
 
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 using namespace FileStream;
@@ -81,4 +82,60 @@ TEST(FileStream, ProgressCountsTheBodyOfTheFileUnderWay)
     ASSERT_TRUE(reader.Feed("efghij" + FileStream::EndTag()));
     EXPECT_EQ(reader.Declared(), 0);
     EXPECT_EQ(reader.items.size(), 1u);
+}
+
+TEST(FileStream, AnUnaskedFileIsPassedOverByItsLengthWhateverTheReads)
+{
+    // Its text holds the end tag, which only its length tells from its end.
+    const QByteArray unasked = EncodeFileMessage("<x>" + FileStream::EndTag() + "</x>");
+    const QByteArray stream = unasked + EncodePing("<p/>") + unasked;
+    for (int piece = 1; piece <= stream.size(); ++piece) {
+        Reader reader(1000);
+        reader.AllowFiles(false, true);
+        bool ok = false;
+        const auto items = feedInPieces(reader, stream, piece, &ok);
+        ASSERT_TRUE(ok) << piece;
+        ASSERT_EQ(items.size(), 3u) << piece;
+        EXPECT_TRUE(items[0].refused);
+        EXPECT_TRUE(items[0].xml.isEmpty());
+        EXPECT_TRUE(items[1].isPing);
+        EXPECT_EQ(items[1].xml, "<p/>");
+        EXPECT_TRUE(items[2].refused);
+        EXPECT_FALSE(reader.InProgress());
+        // Asked for once more, the next file is kept.
+        reader.AllowFiles(true, true);
+        ASSERT_TRUE(reader.Feed(EncodeFileMessage("<ok/>")));
+        ASSERT_EQ(reader.items.size(), 1u);
+        EXPECT_FALSE(reader.items.front().refused);
+        EXPECT_EQ(reader.items.front().xml, "<ok/>");
+    }
+    // Read from a socket's buffer, the body is skipped there.
+    QBuffer device;
+    device.setData(stream + EncodeFileMessage("<ok/>"));
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    Reader reader(1000);
+    reader.AllowFiles(false, true);
+    ASSERT_TRUE(reader.ReadFrom(device));
+    ASSERT_EQ(reader.items.size(), 4u);
+    EXPECT_TRUE(reader.items[0].refused);
+    EXPECT_TRUE(reader.items[1].isPing);
+    EXPECT_TRUE(reader.items[2].refused);
+    EXPECT_TRUE(reader.items[3].refused);
+}
+
+TEST(FileStream, AnUnaskedFileShowsNoProgressAndMustStillEndWhereItsLengthSays)
+{
+    // Where nothing is passed over (a stranger's connection), it is a fault at its length.
+    Reader stranger(1000);
+    stranger.AllowFiles(false, false);
+    EXPECT_FALSE(stranger.Feed("10:abcd"));
+    EXPECT_EQ(stranger.Error(), QStringLiteral("A file that was not asked for was refused on the file connection."));
+    Reader reader(1000);
+    reader.AllowFiles(false, true);
+    ASSERT_TRUE(reader.Feed("10:abcd"));
+    EXPECT_EQ(reader.Declared(), 0);
+    EXPECT_EQ(reader.Received(), 0);
+    EXPECT_TRUE(reader.InFileBody());
+    EXPECT_FALSE(reader.Feed("efghijWRONGTAG"));
+    EXPECT_TRUE(reader.Error().contains(QStringLiteral("did not end where its length said")));
 }

@@ -2,6 +2,7 @@
 
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <QtEndian>
 
@@ -128,6 +129,16 @@ WireJoiner::WireJoiner(const QString &name) : mName(name), mChat(new QTcpSocket)
 {
     QObject::connect(mChat.get(), &QTcpSocket::readyRead, [this] { onChat(); });
     QObject::connect(mFile.get(), &QTcpSocket::readyRead, [this] { onFile(); });
+    QObject::connect(mFile.get(), &QTcpSocket::connected, [this] { ++fileConnections; });
+    // An ended file connection is made again at once, by either side's
+    // doing; outside the socket's own event.
+    QObject::connect(mFile.get(), &QTcpSocket::disconnected, [this] {
+        QTimer::singleShot(0, mFile.get(), [this] {
+            mFileIn.clear();
+            if (mFile->state() == QAbstractSocket::UnconnectedState)
+                mFile->connectToHost(QStringLiteral("127.0.0.1"), mFilePort);
+        });
+    });
 }
 
 WireJoiner::~WireJoiner()
@@ -194,7 +205,8 @@ void WireJoiner::sendChat(const QByteArray &xml)
 
 bool WireJoiner::Join(quint16 chatPort)
 {
-    mFile->connectToHost(QStringLiteral("127.0.0.1"), quint16(chatPort + 1));
+    mFilePort = quint16(chatPort + 1);
+    mFile->connectToHost(QStringLiteral("127.0.0.1"), mFilePort);
     if (!WaitFor([this] { return FileConnected(); }))
         return false;
     mChat->connectToHost(QStringLiteral("127.0.0.1"), chatPort);
@@ -283,6 +295,22 @@ void WireJoiner::Request(const QString &holder, const QString &wanted, const QSt
 void WireJoiner::SendFile(const QString &to, const QString &fileName, const QString &path, const QString &fileType,
                           const QByteArray &content)
 {
+    WriteOnFileConnection(FileMessage(to, fileName, path, fileType, content));
+}
+
+void WireJoiner::WriteOnFileConnection(const QByteArray &bytes)
+{
+    mFile->write(bytes);
+}
+
+void WireJoiner::EndFileConnection()
+{
+    mFile->disconnectFromHost();
+}
+
+QByteArray WireJoiner::FileMessage(const QString &to, const QString &fileName, const QString &path,
+                                   const QString &fileType, const QByteArray &content) const
+{
     const QByteArray base64 = "<ListData Type=\"Base64String\"><Base64String Type=\"Base64String\">"
                               + content.toBase64() + "</Base64String></ListData>";
     const QByteArray xml =
@@ -291,5 +319,5 @@ void WireJoiner::SendFile(const QString &to, const QString &fileName, const QStr
                         {str(fileType), base64, str(QString()), str(QString()), str(QString()), str(fileName),
                          element(QStringLiteral("ListData"), QStringLiteral("Long"), QString::number(content.size())),
                          str(path), list(QStringLiteral("ListData"), {})}));
-    mFile->write(QByteArray::number(xml.size()) + ':' + xml + kFileEnd);
+    return QByteArray::number(xml.size()) + ':' + xml + kFileEnd;
 }

@@ -3,9 +3,11 @@
 // program's session: raw sockets, chat frames and file-port messages built
 // and read by hand, message XML as text. It does what a joined copy must
 // and nothing more: it joins (file connection first, then chat, a verify
-// request, and an update of its record once accepted) and answers a ping
-// that asks for a reply on its chat connection and on its file connection.
-// Everything else it sends only when a test tells it to.
+// request, and an update of its record once accepted), answers a ping
+// that asks for a reply on its chat connection and on its file connection,
+// and connects its file connection again at once whenever it ends, saying
+// nothing on the new one. Everything else it sends only when a test tells
+// it to.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -43,6 +45,13 @@ public:
     // A file message to one participant, on the file connection.
     void SendFile(const QString &to, const QString &fileName, const QString &path, const QString &fileType,
                   const QByteArray &content);
+    // The bytes of such a file message on the file connection, and bytes
+    // written there as they are (a message begun and not finished, say).
+    QByteArray FileMessage(const QString &to, const QString &fileName, const QString &path, const QString &fileType,
+                           const QByteArray &content) const;
+    void WriteOnFileConnection(const QByteArray &bytes);
+    // Ends the file connection, as its own Stop does; it comes again at once.
+    void EndFileConnection();
 
     const QString &Name() const { return mName; }
     // The last message of a type that arrived on the chat connection.
@@ -53,6 +62,8 @@ public:
     QList<Message> files;
     int pingsAnswered = 0;
     bool FileConnected() const;
+    // File connections made so far, the first included.
+    int fileConnections = 0;
 
 private:
     void onChat();
@@ -68,4 +79,5 @@ private:
     QByteArray mChatIn;
     QByteArray mFileIn;
     int mVerdict = -1;
+    quint16 mFilePort = 0;
 };

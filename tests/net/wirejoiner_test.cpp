@@ -1,12 +1,17 @@
 // Files with a joiner that knows only the wire formats: it announces
 // nothing on its file connection by itself, and still gets and gives files,
-// because the host asks it for a ping answer when it joins.
+// because the host asks it for a ping answer when it joins and whenever its
+// file connection comes again.
 #include "netfixture.h"
 #include "wirejoiner.h"
 
+#include "net/filesockets.h"
+#include "net/filestream.h"
+#include "platform/apppaths.h"
 #include "platform/folderitem.h"
 #include "storage/datafolders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -25,6 +30,13 @@ QByteArray storedBytes(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+QString errorLog()
+{
+    return QString::fromUtf8(storedBytes(QDir(AppPaths::applicationFolder()).filePath(QStringLiteral("vl_ErrorLog.txt"))));
+}
+
+const QString kRefused = QStringLiteral("A file that was not asked for was refused on the file connection.");
 
 } // namespace
 
@@ -51,6 +63,7 @@ protected:
     bool OfferAndFetch(Copy &host, WireJoiner &joiner, const FolderItemPtr &file)
     {
         const qsizetype before = joiner.files.size();
+        joiner.chat.clear();
         {
             Communications::SessionScope scope(host.session.get());
             host.session->SendFileInfoMessage(file, NameList({joiner.Name()}), QStringLiteral("PlainFile"));
@@ -61,6 +74,41 @@ protected:
         joiner.chat.clear();
         joiner.Request(offer.sender, offer.fields.value(5), offer.fields.value(4));
         return joiner.WaitFor([&] { return joiner.files.size() > before; });
+    }
+
+    // The wire joiner offers a file to the host, whose user accepts; the
+    // joiner sends it once asked. True once the host stored it whole.
+    bool OfferToHost(Copy &host, WireJoiner &joiner, const QString &name, const QByteArray &bytes)
+    {
+        const qsizetype before = host.session->receivedFiles.size();
+        const QString path = QStringLiteral("/far/away/") + name;
+        joiner.chat.clear();
+        prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+        joiner.Offer(name, path, {host.name});
+        if (!joiner.WaitFor([&] { return joiner.Last(9) != nullptr; }))
+            return false;
+        joiner.SendFile(host.name, name, path, QStringLiteral("PlainFile"), bytes);
+        return WaitFor([&] { return host.session->receivedFiles.size() > before; })
+               && storedBytes(host.session->receivedFiles.last()) == bytes;
+    }
+
+    // A file from the host to the joiner and one from the joiner to the host.
+    void FilesPassBothWays(Copy &host, WireJoiner &joiner, char seed)
+    {
+        const QByteArray out = wireSample(40 * 1024, seed);
+        ASSERT_TRUE(OfferAndFetch(host, joiner, WriteSource(QStringLiteral("out%1.bin").arg(int(seed)), out)));
+        EXPECT_EQ(joiner.files.last().content, out);
+        const QByteArray in = wireSample(12 * 1024, char(seed + 1));
+        EXPECT_TRUE(OfferToHost(host, joiner, QStringLiteral("in%1.bin").arg(int(seed)), in));
+        EXPECT_FALSE(ConsoleHas(QStringLiteral("Matching filesocket not found.")));
+        EXPECT_FALSE(ConsoleHas(QStringLiteral("Message Not Sent to ")));
+    }
+
+    // The host holds one file connection, paired with the named participant.
+    static bool FileConnectionPaired(Copy &host, const QString &name)
+    {
+        const std::vector<FileClientSocketClass *> files = host.session->fileServer->ActiveConnections();
+        return files.size() == 1 && files.front()->participant && files.front()->participant->MatchesName(name);
     }
 
     QTemporaryDir source;
@@ -167,6 +215,69 @@ TEST_F(WireJoinerTest, ARawSocketOnTheFilePortGetsNothingOfItsFiles)
         EXPECT_EQ(zed.files.last().content, bytes);
         WaitFor([] { return false; }, 100);
         EXPECT_EQ(stray->BytesReceived(), 0);
+        EndSessions();
+    }
+}
+
+TEST_F(WireJoinerTest, UnaskedFileKeepsTheFileConnection)
+{
+    Copy &gm = Host(QStringLiteral("Gm"));
+    WireJoiner zed(QStringLiteral("Zed"));
+    ASSERT_TRUE(zed.Join(port));
+    ASSERT_TRUE(WaitFor([&] { return FileConnectionPaired(gm, QStringLiteral("Zed")); }));
+    // Its text holds the end tag: only its declared length tells where it ends.
+    const QString path = QStringLiteral("/far/") + QString::fromLatin1(FileStream::EndTag()) + QStringLiteral("/sneaky.bin");
+    zed.SendFile(QStringLiteral("Gm"), QStringLiteral("sneaky.bin"), path, QStringLiteral("PlainFile"),
+                 wireSample(30 * 1024, 2));
+    ASSERT_TRUE(WaitFor([&] { return errorLog().contains(kRefused); }));
+    ASSERT_NO_FATAL_FAILURE(FilesPassBothWays(gm, zed, 10));
+    EXPECT_EQ(zed.fileConnections, 1) << "the host kept the connection";
+    EXPECT_EQ(errorLog().count(kRefused), 1);
+    ASSERT_EQ(gm.session->receivedFiles.size(), 1);
+    EXPECT_TRUE(gm.session->receivedFiles.first().endsWith(QStringLiteral("/in10.bin")));
+    EXPECT_FALSE(QFileInfo::exists(FileNames_PathsModule::GetFileFolder()->AbsolutePath() + QStringLiteral("/sneaky.bin")));
+}
+
+TEST_F(WireJoinerTest, AFileConnectionThatComesAgainIsPairedAgain)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Copy &, WireJoiner &)> end;
+    };
+    const std::vector<Case> cases = {
+        {"closed and opened again by the joiner", [](Copy &, WireJoiner &zed) { zed.EndFileConnection(); }},
+        {"the host's Stop on a transfer from the joiner",
+         [this](Copy &gm, WireJoiner &zed) {
+             const QString path = QStringLiteral("/far/away/long.bin");
+             prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+             zed.Offer(QStringLiteral("long.bin"), path, {QStringLiteral("Gm")});
+             ASSERT_TRUE(zed.WaitFor([&] { return zed.Last(9) != nullptr; }));
+             FileClientSocketClass *receiving = nullptr;
+             gm.session->ui.fileProgress = [&](FileClientSocketClass *socket, qint64, qint64, bool incoming) {
+                 if (incoming)
+                     receiving = socket;
+             };
+             const QByteArray message = zed.FileMessage(QStringLiteral("Gm"), QStringLiteral("long.bin"), path,
+                                                        QStringLiteral("PlainFile"), wireSample(200 * 1024, 4));
+             zed.WriteOnFileConnection(message.left(message.size() / 2));
+             ASSERT_TRUE(WaitFor([&] { return receiving != nullptr; }));
+             gm.session->ui.fileProgress = nullptr;
+             Communications::SessionScope scope(gm.session.get());
+             receiving->CancelDownload();
+         }},
+    };
+    char seed = 20;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Copy &gm = Host(QStringLiteral("Gm"));
+        WireJoiner zed(QStringLiteral("Zed"));
+        ASSERT_TRUE(zed.Join(port));
+        ASSERT_TRUE(WaitFor([&] { return FileConnectionPaired(gm, QStringLiteral("Zed")); }));
+        ASSERT_NO_FATAL_FAILURE(c.end(gm, zed));
+        // The joiner says nothing on its new connection but its ping answers.
+        ASSERT_TRUE(WaitFor([&] { return zed.fileConnections == 2 && FileConnectionPaired(gm, QStringLiteral("Zed")); }));
+        ASSERT_NO_FATAL_FAILURE(FilesPassBothWays(gm, zed, seed));
+        seed += 10;
         EndSessions();
     }
 }

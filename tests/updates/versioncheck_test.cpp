@@ -6,7 +6,10 @@
 #include "support/waitfor.h"
 #include "updates/updatehttpsocket.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QThreadPool>
 #include <QTimer>
 
 using namespace UpdatesTest;
@@ -21,6 +24,23 @@ protected:
     {
         Updates::Version_CheckAppVersion_Get(caller);
         VL_TRY_VERIFY(!Updates::myUpdateSocket() || (window() && window()->filesDatabase));
+    }
+    // A site offering newer files whose files database is some megabytes
+    // long (a long comment makes it so), signed; changed after signing when
+    // asked.
+    void publishLargeFilesDatabase(bool changedAfterSigning = false)
+    {
+        publish(1140, 3);
+        const QString database = sitePath(QStringLiteral("FilesVersionDatabase.xml"));
+        QByteArray text = TempDataFolder::readFileAt(database);
+        text.replace("<Root>", "<Root><!--" + QByteArray(3 * 1024 * 1024, 'p') + "-->");
+        TempDataFolder::writeFileAt(database, text);
+        const QByteArray key = UpdateSiteServer::SecretKeyFromHex(QString::fromLatin1(TestKeyHex(QStringLiteral("test_secret.key"))));
+        ASSERT_TRUE(UpdateSiteServer::SignFile(database, key));
+        if (changedAfterSigning) {
+            text[text.size() / 2] = 'q';
+            TempDataFolder::writeFileAt(database, text);
+        }
     }
 };
 
@@ -92,6 +112,75 @@ TEST_F(VersionCheck, LargeFilesDatabaseIsReadWhileTheEventLoopRuns)
     EXPECT_GT(turns, 1) << "the event loop ran while the database was read";
     EXPECT_EQ(window()->filesDatabase->myFilesList->Count(), 4000);
     EXPECT_EQ(window()->filesDatabase->myFilesVersion, 13);
+}
+
+TEST_F(VersionCheck, ALargeDatabaseIsCheckedWhileTheWindowKeepsAnswering)
+{
+    // A files database of some megabytes (a long comment makes it so),
+    // signed as it is, or signed and then changed.
+    struct Case {
+        const char *name;
+        bool spoiled;
+    };
+    for (const Case &c : {Case{"signed", false}, Case{"changed after signing", true}}) {
+        SCOPED_TRACE(c.name);
+        Updates::ClearState();
+        siteFile(QStringLiteral("Main_Data/TableData/Weapons.xml"), "<Root/>");
+        ASSERT_NO_FATAL_FAILURE(publishLargeFilesDatabase(c.spoiled));
+        int turnsWhileChecking = 0;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            turnsWhileChecking += Updates::myUpdateSocket() && Updates::myUpdateSocket()->Verifying();
+        });
+        probe.start(0);
+        ASSERT_NO_FATAL_FAILURE(check(0));
+        probe.stop();
+        EXPECT_GT(turnsWhileChecking, 0) << "the event loop ran while the signature was checked";
+        if (c.spoiled) {
+            EXPECT_EQ(window()->title, QStringLiteral("While attempting to download the Files Database: Server Error!"));
+            EXPECT_TRUE(window()->explanationText.contains(QStringLiteral("failed verification")));
+            EXPECT_FALSE(window()->filesDatabase);
+            EXPECT_FALSE(Updates::myUpdateSocket());
+        } else {
+            ASSERT_TRUE(window()->filesDatabase);
+            EXPECT_EQ(window()->filesDatabase->myFilesList->Count(), 1);
+            EXPECT_TRUE(Updates::myUpdateSocket());
+        }
+    }
+}
+
+TEST_F(VersionCheck, ACheckClosedWhileItsDatabaseIsCheckedHearsNoMore)
+{
+    ASSERT_NO_FATAL_FAILURE(publishLargeFilesDatabase());
+    Updates::Version_CheckAppVersion_Get(0);
+    VL_TRY_VERIFY(Updates::myUpdateSocket() && Updates::myUpdateSocket()->myCaller == 4
+                  && Updates::myUpdateSocket()->Verifying());
+    // The window's button lets the check go while the worker still reads.
+    Updates::ReleaseSocket();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window()->filesDatabase);
+    EXPECT_EQ(window()->title, QStringLiteral("A newer version has been found!"));
+    EXPECT_TRUE(TestConsole::All().isEmpty());
+}
+
+TEST_F(VersionCheck, ACheckAgainReplacesTheDownloadedDatabaseAndLeavesNoCopy)
+{
+    siteFile(QStringLiteral("Main_Data/TableData/Weapons.xml"), "<Root/>");
+    publish(1140, 3);
+    ASSERT_NO_FATAL_FAILURE(check(0));
+    siteFile(QStringLiteral("Main_Data/TableData/Armour.xml"), "<Root/>");
+    publish(1140, 4);
+    Updates::ClearState();
+    ASSERT_NO_FATAL_FAILURE(check(0));
+    ASSERT_TRUE(window()->filesDatabase);
+    EXPECT_EQ(window()->filesDatabase->myFilesList->Count(), 2);
+    QThreadPool::globalInstance()->waitForDone(); // the earlier copy is removed there
+    const QDir downloads(UpdateHttpSocket::DownloadFolder());
+    EXPECT_EQ(downloads.entryList({QStringLiteral("FilesVersionDatabase.xml*")}, QDir::Files),
+              QStringList{QStringLiteral("FilesVersionDatabase.xml.vldownload")});
+    EXPECT_EQ(TempDataFolder::readFileAt(downloads.filePath(QStringLiteral("FilesVersionDatabase.xml.vldownload"))),
+              TempDataFolder::readFileAt(sitePath(QStringLiteral("FilesVersionDatabase.xml"))));
 }
 
 TEST_F(VersionCheck, BetaNamesAfterTheOracleAsked)

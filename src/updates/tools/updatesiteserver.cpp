@@ -25,7 +25,9 @@ QString cleanPath(const QString &urlPath)
 
 } // namespace
 
-UpdateSiteServer::UpdateSiteServer(const QString &root) : mRoot(root) {}
+// The records name each file by its path below the site, which only an
+// absolute root gives (a relative one would name the working folder too).
+UpdateSiteServer::UpdateSiteServer(const QString &root) : mRoot(QDir(root).absolutePath()) {}
 
 UpdateSiteServer::~UpdateSiteServer() = default;
 
