@@ -329,7 +329,8 @@ void ChatW::styleEntry(const std::function<void(QTextCharFormat &, const QTextCh
 void ChatW::MenuEnable()
 {
     SuperChatWindow::MenuEnable();
-    const bool entryFocused = MessageEntryEF->hasFocus();
+    QWidget *focused = MenuDispatch::FocusedControl(this);
+    const bool entryFocused = focused == MessageEntryEF;
     for (QAction *item : {MenuBarItems::TextBold(), MenuBarItems::TextItalic(), MenuBarItems::TextUnderline(),
                           MenuBarItems::TextColorMenu(), MenuBarItems::TextLargerText(),
                           MenuBarItems::TextSmallerText()})
@@ -337,7 +338,7 @@ void ChatW::MenuEnable()
             item->setEnabled(true);
     if (QAction *text = Menu1::instance()->Item(QStringLiteral("EditText")); text && entryFocused)
         text->setEnabled(true);
-    if (QAction *clear = MenuBarItems::EditClear(); clear && MessagesEF->hasFocus())
+    if (QAction *clear = MenuBarItems::EditClear(); clear && focused == MessagesEF)
         clear->setEnabled(true);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/windows/textfieldundokeys.h"
 
 #include "ui/shell/menubardispatch.h"
+#include "ui/windows/controlref.h"
 #include "ui/windows/undowindowclass.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ UndoWindowClass *windowOfField(QObject *object)
 
 void turnOwnUndoOff(QObject *field)
 {
+    if (!dynamic_cast<UndoableControl *>(field))
+        return;
     if (auto *text = qobject_cast<QTextEdit *>(field))
         text->setUndoRedoEnabled(false);
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
