@@ -158,11 +158,16 @@ function(vl_add_library name)
     _vl_use_pch(vl_${name} ${layer})
 endfunction()
 
-# vl_add_test(name SOURCES ... [DEPENDS area ...] [GUI] [MAIN library])
+# vl_add_test(name SOURCES ... [DEPENDS area ...] [GUI] [DESKTOP] [MAIN library])
 # builds test_<name>; GUI tests get a QApplication on the offscreen platform;
-# MAIN names another entry point library.
+# DESKTOP tests run one at a time on the X display with a window manager that
+# the VlDesktop fixture starts (tests/desktop); MAIN names another entry point
+# library.
 function(vl_add_test name)
-    cmake_parse_arguments(ARG "GUI" "MAIN" "SOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;DESKTOP" "MAIN" "SOURCES;DEPENDS" ${ARGN})
+    if(ARG_DESKTOP)
+        set(ARG_GUI ON)
+    endif()
     add_executable(test_${name} ${ARG_SOURCES})
     foreach(dep IN LISTS ARG_DEPENDS)
         target_link_libraries(test_${name} PRIVATE vl_${dep})
@@ -198,9 +203,20 @@ function(vl_add_test name)
         VL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
         VL_SHIPPED_DATA_DIR="${PROJECT_SOURCE_DIR}/data/VellomarData"
         VL_SCREENS_DIR="${PROJECT_BINARY_DIR}/screens")
-    gtest_discover_tests(test_${name}
-        DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    if(ARG_DESKTOP)
+        # The wrapper points the test at the fixture's display; one test at a
+        # time, since focus and the clipboard belong to the whole display.
+        set_target_properties(test_${name} PROPERTIES CROSSCOMPILING_EMULATOR
+            "${VL_DESKTOP_SCRIPT};run;${VL_DESKTOP_STATE}")
+        gtest_discover_tests(test_${name}
+            DISCOVERY_MODE PRE_TEST
+            TEST_PREFIX "desktop."
+            PROPERTIES FIXTURES_REQUIRED VlDesktop RESOURCE_LOCK VlDesktop TIMEOUT 300)
+    else()
+        gtest_discover_tests(test_${name}
+            DISCOVERY_MODE PRE_TEST
+            PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    endif()
 endfunction()
 
 # vl_add_bench(name SOURCES ... [DEPENDS area ...]) builds bench_<name>.

@@ -6,10 +6,13 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${VL_BUILD_DIR:-$here/build}"
 packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-multimedia-dev qt6-httpserver-dev qt6-websockets-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libgtest-dev libgmock-dev libbenchmark-dev libmimalloc-dev mold qt6-pdf-dev libsodium-dev libzip-dev libssl-dev)
+# The desktop tests: an X server, a window manager, and programs that type
+# and read the clipboard as another program would.
+test_packages=(xvfb openbox x11-utils xdotool xclip)
 
 install_missing() {
     local missing=()
-    for p in "${packages[@]}"; do
+    for p in "${packages[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
     done
     if [ ${#missing[@]} -gt 0 ]; then
@@ -38,9 +41,11 @@ case "${1:-}" in
         exec "$build/src/app/vellomar"
         ;;
     test)
-        install_missing
+        install_missing "${test_packages[@]}"
         build_all
         cd "$build"
+        # The tests of what a window manager decides start their own X
+        # display with openbox (tests/desktop); every other test runs offscreen.
         QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300
         ;;
     *)

@@ -3,6 +3,7 @@
 // no key is shared by two enabled items in any state the tests reach, and
 // the open dialogs filter by file type.
 #include "appfixture.h"
+#include "programcommands.h"
 
 #include "support/waitfor.h"
 #include "app/app.h"
@@ -337,27 +338,9 @@ TEST_F(ProgramMenus, TheConnectMenuOpensTheChatWindowsAndTheConnectionDialog)
 
 namespace {
 
-// Shows the menu as a click on its title does (its items enable), then closes it.
-void ProgramMenusOpen(QMenu *menu)
-{
-    menu->popup(QPoint(10, 10));
-    QCoreApplication::processEvents();
-    menu->hide();
-}
-
-// The command item of that caption in any menu, chosen as the user chooses it.
 bool chooseItem(const QString &caption, int occurrence = 0)
 {
-    for (QMenu *menu : Menu1::instance()->Menus())
-        ProgramMenusOpen(menu);
-    for (QAction *item : Menu1::instance()->CommandItems()) {
-        auto *own = dynamic_cast<ShellMenuItem *>(item);
-        if (own && own->Caption() == caption && item->isEnabled() && occurrence-- == 0) {
-            own->Action();
-            return true;
-        }
-    }
-    return false;
+    return ProgramCommands::ChooseItem(caption, occurrence);
 }
 
 QList<TableEditorW *> openEditors()

@@ -4,6 +4,7 @@
 // can be answered and leaves the dialog's buttons clear, and commands that
 // nothing in front acts on are disabled.
 #include "appfixture.h"
+#include "programcommands.h"
 
 #include "support/waitfor.h"
 #include "app/appservices.h"
@@ -54,47 +55,17 @@ protected:
     }
     void TearDown() override
     {
-        // Deleting a window deletes its own windows too: hold them weakly.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && !qobject_cast<QMenu *>(w))
-                windows.append(w);
-        for (const QPointer<QWidget> &w : windows) {
-            if (auto *document = qobject_cast<ModifiedDotWindowClass *>(w.data()))
-                document->setModified(false);
-            if (w)
-                w->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProgramCommands::CloseWindows();
         ProgramFixture::TearDown();
     }
 
     template<class W>
     static W *shown()
     {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *found = qobject_cast<W *>(w); found && found->isVisible())
-                return found;
-        return nullptr;
+        return ProgramCommands::Shown<W>();
     }
 
-    // The command item of that caption in any menu, chosen as the user chooses it.
-    static bool chooseItem(const QString &caption)
-    {
-        for (QMenu *menu : Menu1::instance()->Menus()) {
-            menu->popup(QPoint(10, 10));
-            QCoreApplication::processEvents();
-            menu->hide();
-        }
-        for (QAction *item : Menu1::instance()->CommandItems()) {
-            auto *own = dynamic_cast<ShellMenuItem *>(item);
-            if (own && own->Caption() == caption && item->isEnabled()) {
-                own->Action();
-                return true;
-            }
-        }
-        return false;
-    }
+    static bool chooseItem(const QString &caption) { return ProgramCommands::ChooseItem(caption); }
 
     // Windows as the screen shows them, the later ones over the earlier ones.
     static void saveScene(const QList<QWidget *> &windows, const QString &name)

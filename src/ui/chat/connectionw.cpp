@@ -9,6 +9,7 @@
 #include "net/communications.h"
 #include "net/reachableaddress.h"
 #include "ui/chat/chatrules.h"
+#include "ui/windows/promptowner.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -64,16 +65,11 @@ ConnectionW *ConnectionW::Open(QWidget *parent)
     dialog->centreOn(parent);
     XMLPreferences::GetPrefWindow(PreferenceKeys::ConnectionWindow, *dialog);
     dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    dialog->show();
-    // The chat window opens the dialog while it is itself being shown: it is
-    // placed only then, and would come up over the dialog. Once it is up,
-    // the dialog is centred on its real place and comes forward.
-    QTimer::singleShot(0, dialog, [dialog, placed, opener = QPointer<QWidget>(parent)] {
-        if (!placed)
-            dialog->centreOn(opener);
-        dialog->raise();
-        dialog->activateWindow();
-    });
+    // The chat window opens the dialog while it is itself being shown: it
+    // has its place only once the window manager showed it, and would come
+    // up over the dialog. Then the dialog is centred on it, unless the user
+    // placed it before, and comes forward.
+    PromptOwner::ShowInFront(dialog, parent, !placed);
     return dialog;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/tableeditor/slicedjob.h"
 #include "ui/tableeditor/textimport.h"
 #include "ui/windows/multiprompter.h"
+#include "ui/windows/promptowner.h"
 
 #include <QPushButton>
 
@@ -110,7 +111,7 @@ void TableEditorW::ShowResizePrompt(bool newTable)
     values->Append(myTable_Editing ? QString::number(ColumnCountOfTable()) : QStringLiteral("5"));
     auto token = std::make_shared<vl_DataNotifier>(RequesterOf(MenuB), Variant(),
                                                    newTable ? QStringLiteral("NewTable") : QString(), 0, 0);
-    auto *prompter = new MultiPrompter();
+    auto *prompter = new MultiPrompter(PromptOwner::Of(token));
     prompter->setAttribute(Qt::WA_DeleteOnClose);
     prompter->Show(labels, values, token, QStringLiteral("Enter the Size of the Table"));
     if (newTable)

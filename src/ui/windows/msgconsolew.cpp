@@ -72,7 +72,11 @@ MsgConsoleW *MsgConsoleW::Console()
 {
     if (!gConsole) {
         gConsole = new MsgConsoleW;
+        // Over an open modal dialog from the start: a window reparented
+        // right after it was shown can stay unmapped under a window manager.
+        gConsole->keepAnswerable();
         gConsole->show();
+        return gConsole;
     }
     gConsole->keepAnswerable();
     return gConsole;
@@ -299,4 +303,8 @@ void MsgConsoleW::OkayPressed()
 void MsgConsoleW::InterfaceTimerAction()
 {
     OkayB->setText(OptionKey::IsDown() ? QStringLiteral("OK All") : QStringLiteral("OK"));
+    // A modal dialog opened while a message waits would block the console
+    // until it closes.
+    if (isVisible())
+        keepAnswerable();
 }

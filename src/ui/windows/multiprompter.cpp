@@ -92,7 +92,8 @@ void MultiPrompter::resizeEvent(QResizeEvent *event)
 void MultiPrompter::ShowNew(const VariantListPtr &vPrompts, const VariantListPtr &vInitialState,
                             const DataNotifierPtr &token, const QString &message)
 {
-    auto *prompter = new MultiPrompter();
+    // A window of its owner from the start: it is shown as it is made.
+    auto *prompter = new MultiPrompter(PromptOwner::Of(token));
     prompter->setAttribute(Qt::WA_DeleteOnClose);
     prompter->Show(vPrompts, vInitialState, token, message);
 }

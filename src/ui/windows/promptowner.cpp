@@ -1,11 +1,89 @@
 #include "ui/windows/promptowner.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace PromptOwner {
+
+namespace {
+
+// How long a prompt waits for its owner's first frame before it stands where
+// it is, and how often it looks.
+constexpr int kOwnerWaitMs = 3000;
+constexpr int kLookMs = 10;
+
+bool isExposed(const QWidget *window)
+{
+    return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
+}
+
+// Centred over the owner's frame (or where it stands), whole on the owner's
+// screen, title bar included.
+void place(QWidget *prompt, const QWidget *owner, bool centre)
+{
+    const QRect frame = prompt->frameGeometry();
+    QRect placed = frame;
+    if (centre)
+        placed.moveCenter(owner->frameGeometry().center());
+    if (const QScreen *screen = owner->screen()) {
+        const QRect area = screen->availableGeometry();
+        placed.moveLeft(std::max(area.left(), std::min(placed.left(), area.right() + 1 - placed.width())));
+        placed.moveTop(std::max(area.top(), std::min(placed.top(), area.bottom() + 1 - placed.height())));
+    }
+    if (placed != frame)
+        prompt->move(placed.topLeft());
+}
+
+void bringForward(QWidget *prompt)
+{
+    prompt->raise();
+    prompt->activateWindow();
+}
+
+// Places the prompt once both it and its owner are on the screen: a window
+// that asks as it opens has its place, and the prompt its frame, only once
+// the window manager has shown them.
+class PlaceWhenShown : public QObject
+{
+public:
+    PlaceWhenShown(QWidget *prompt, QWidget *owner, bool centre)
+        : QObject(prompt), mPrompt(prompt), mOwner(owner), mCentre(centre)
+    {
+        connect(&mLook, &QTimer::timeout, this, [this] { look(); });
+        mLook.start(kLookMs);
+        mWaited.start();
+    }
+
+private:
+    void look()
+    {
+        if (!mPrompt || !mOwner || !mPrompt->isVisible() || !mOwner->isVisible()) {
+            deleteLater();
+            return;
+        }
+        const bool shown = isExposed(mPrompt) && isExposed(mOwner);
+        if (!shown && mWaited.elapsed() < kOwnerWaitMs)
+            return;
+        mLook.stop();
+        if (shown)
+            place(mPrompt, mOwner, mCentre);
+        bringForward(mPrompt);
+        deleteLater();
+    }
+
+    QPointer<QWidget> mPrompt;
+    QPointer<QWidget> mOwner;
+    bool mCentre;
+    QTimer mLook;
+    QElapsedTimer mWaited;
+};
+
+} // namespace
 
 QWidget *Of(const DataNotifierPtr &token)
 {
@@ -20,24 +98,29 @@ QWidget *Of(const DataNotifierPtr &token)
     return front && front->windowType() == Qt::Window ? front : nullptr;
 }
 
-void ShowInFront(QWidget *prompt, QWidget *owner)
+void ShowInFront(QWidget *prompt, QWidget *owner, bool centre)
 {
     if (!prompt)
         return;
     if (owner && owner != prompt && !prompt->parentWidget()) {
-        // Reparenting keeps the prompt a window of its own kind.
+        // Reparenting keeps the prompt a window of its own kind. It hides a
+        // shown window, and a window manager can lose a window hidden before
+        // it mapped it: an application-modal prompt that never maps locks the
+        // program. So a prompt shown as it is made gets its owner then.
         prompt->setParent(owner, prompt->windowFlags());
     }
+    QWidget *parent = prompt->parentWidget() ? prompt->parentWidget()->window() : nullptr;
+    if (parent && isExposed(parent) && !isExposed(prompt))
+        place(prompt, parent, centre); // where it will first show
     prompt->show();
+    if (parent && parent->isVisible()) {
+        new PlaceWhenShown(prompt, parent, centre);
+        return;
+    }
     QPointer<QWidget> guardedPrompt(prompt);
-    QPointer<QWidget> guardedOwner(prompt->parentWidget());
-    QTimer::singleShot(0, prompt, [guardedPrompt, guardedOwner] {
-        if (!guardedPrompt || !guardedPrompt->isVisible())
-            return;
-        if (guardedOwner && guardedOwner->isVisible())
-            guardedPrompt->move(guardedOwner->frameGeometry().center() - guardedPrompt->rect().center());
-        guardedPrompt->raise();
-        guardedPrompt->activateWindow();
+    QTimer::singleShot(0, prompt, [guardedPrompt] {
+        if (guardedPrompt && guardedPrompt->isVisible())
+            bringForward(guardedPrompt);
     });
 }
 

@@ -3,7 +3,7 @@
 // becomes a window of its owner, so the window system keeps it above the
 // owner even when the owner is shown after it (a window that asks as it
 // opens), and it is raised, made active and centred over the owner once the
-// event loop runs, when the owner has taken its place.
+// owner has taken its place on the screen.
 #include "model/vl_datanotifier.h"
 
 class QWidget;
@@ -14,8 +14,11 @@ namespace PromptOwner {
 // active window when it is a document window; null otherwise.
 QWidget *Of(const DataNotifierPtr &token);
 
-// Shows prompt as a window of owner, in front of it. A prompt that already
-// has a parent, or has no owner, is only shown.
-void ShowInFront(QWidget *prompt, QWidget *owner);
+// Shows prompt as a window of owner (or of the parent it already has), in
+// front of it and, with centre, centred over it; once both are on the screen
+// (the window manager places them after the event loop ran) it is placed
+// again, whole on the screen, title bar included. A prompt with neither is
+// only shown and brought forward.
+void ShowInFront(QWidget *prompt, QWidget *owner, bool centre = true);
 
 } // namespace PromptOwner

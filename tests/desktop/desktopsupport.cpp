@@ -1,0 +1,120 @@
+#include "desktopsupport.h"
+
+#include "core/prompts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+namespace Desktop {
+
+bool WaitMapped(QWidget *window, int ms)
+{
+    return QTest::qWaitFor(
+        [&] { return window && window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed(); },
+        ms);
+}
+
+bool WaitActive(QWidget *window, int ms)
+{
+    return QTest::qWaitFor([&] { return window && QApplication::activeWindow() == window; }, ms);
+}
+
+QByteArray RunWhileAnswering(const QString &program, const QStringList &arguments, int *exitCode)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(5000)) {
+        if (exitCode)
+            *exitCode = -1;
+        return {};
+    }
+    process.closeWriteChannel();
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000)) {
+        process.kill();
+        process.waitForFinished(1000);
+    }
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return process.readAllStandardOutput();
+}
+
+bool TypeKeys(const QStringList &keys)
+{
+    int code = -1;
+    RunWhileAnswering(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
+                                                             QStringLiteral("40")} + keys,
+                      &code);
+    // Let the program take the events the server sent.
+    QTest::qWait(100);
+    return code == 0;
+}
+
+QString ClipboardAsOthersSeeIt()
+{
+    int code = -1;
+    const QByteArray text = RunWhileAnswering(
+        QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}, &code);
+    return code == 0 ? QString::fromUtf8(text) : QString();
+}
+
+void SetClipboardFromOutside(const QString &text)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (text.isNull()) {
+        // Owned by this program first, then given up: then nobody owns it.
+        clipboard->setText(QStringLiteral("x"));
+        QTest::qWait(50);
+        clipboard->clear();
+        QTest::qWait(100);
+        return;
+    }
+    QProcess writer;
+    writer.start(QStringLiteral("xclip"), {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    writer.waitForStarted(5000);
+    writer.write(text.toUtf8());
+    writer.closeWriteChannel();
+    // xclip leaves a child behind that serves the text until another owner comes.
+    if (!QTest::qWaitFor([&] { return writer.state() == QProcess::NotRunning; }, 5000))
+        writer.kill();
+    QTest::qWait(100);
+}
+
+void SaveScreen(const QList<QWidget *> &windows, const QString &name)
+{
+    QRect bounds;
+    for (QWidget *w : windows)
+        if (w)
+            bounds |= w->frameGeometry().adjusted(-8, -8, 8, 8);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    bounds &= screen->geometry();
+    QDir().mkpath(QStringLiteral(VL_SCREENS_DIR));
+    screen->grabWindow(0, bounds.x(), bounds.y(), bounds.width(), bounds.height())
+        .save(QDir(QStringLiteral(VL_SCREENS_DIR)).filePath(name + QStringLiteral(".png")));
+}
+
+void ProgramOnDesktop::SetUp()
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+        << "the desktop tests run on the X display that tests/desktop/xdisplay.sh starts";
+    ProgramFixture::SetUp();
+    Prompts::ConsoleMessages().clear();
+}
+
+void ProgramOnDesktop::TearDown()
+{
+    ProgramCommands::CloseWindows();
+    ProgramFixture::TearDown();
+    // The window manager's view of the closed windows settles before the next test.
+    QTest::qWait(50);
+}
+
+} // namespace Desktop
