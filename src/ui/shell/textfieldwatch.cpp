@@ -5,9 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QChildEvent>
 #include <QClipboard>
-#include <QDrag>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
-#include <QTimer>
 #include <vector>
 
 namespace TextFieldWatch {
@@ -76,10 +73,6 @@ protected:
         case QEvent::FocusIn:
             if (auto *widget = qobject_cast<QWidget *>(watched); widget && !MenuDispatch::MenuFocusChange(static_cast<QFocusEvent *>(event)))
                 follow(FieldOf(widget));
-            return false;
-        case QEvent::ChildAdded:
-            if (qobject_cast<QLineEdit *>(watched))
-                lineFeedsInDrag(static_cast<QChildEvent *>(event)->child());
             return false;
         default:
             return false;
@@ -144,18 +137,6 @@ private:
         // Only the line's own selection, just put there by the line itself.
         if (text.contains(u'\r') && text == line->selectedText())
             clipboard->setText(WithLineFeeds(text), mode);
-    }
-
-    // A drag that a single-line field starts is made before its text is
-    // given: the text is mended once the drag runs, before any drop.
-    void lineFeedsInDrag(QObject *child)
-    {
-        QTimer::singleShot(0, this, [child = QPointer<QObject>(child)] {
-            auto *drag = qobject_cast<QDrag *>(child.data());
-            QMimeData *data = drag ? drag->mimeData() : nullptr;
-            if (data && data->hasText() && data->text().contains(u'\r'))
-                data->setText(WithLineFeeds(data->text()));
-        });
     }
 
     QPointer<QWidget> mField;

@@ -7,8 +7,10 @@
 // - the Edit items follow the focused field's selection, the clipboard and
 //   the field's own history at every change, so that the menus and the keys
 //   agree without a menu being opened first (textfieldcommands.h);
-// - what a single-line field puts on the clipboard, the selection or a drag
-//   has line feeds for line ends, whatever the field holds.
+// - what a single-line field puts on the clipboard or the selection has
+//   line feeds for line ends, whatever the field holds. (Multi-line fields
+//   give their text with line feeds themselves, to drags as well; no
+//   single-line field of the program starts a drag.)
 namespace TextFieldWatch {
 
 // Watches the whole application from now on; once is enough.
