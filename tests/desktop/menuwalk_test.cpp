@@ -9,7 +9,9 @@
 #include "support/waitfor.h"
 #include "editor/script/scripteditor_container.h"
 #include "editor/widgets/codeeditfield.h"
+#include "ui/controls/dwsearchfield.h"
 #include "ui/shell/menubar.h"
+#include "ui/shell/menufonttarget.h"
 #include "ui/windows/basedocumentwindow.h"
 
 #include <QApplication>
@@ -123,6 +125,26 @@ TEST_F(MenuWalkOnDesktop, TheNoteWindowsTextItemsServeTheNoteHoweverTheyAreReach
         {"TextBold", "TextItalic", "TextColorMenu", "EditCut (off)", "EditCopy (off)"},
         QStringLiteral("desktop_note_edit_menu_walked"));
     EXPECT_EQ(pane.NoteEF->toPlainText(), QStringLiteral("hp 7"));
+}
+
+TEST_F(MenuWalkOnDesktop, TheNoteLosesTheFocusWhenTheBarHandsTheKeysElsewhere)
+{
+    NoteW *note = Desktop::NewNoteWithOneNote();
+    ASSERT_TRUE(note);
+    Notes_Container &pane = *note->myContainer;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(Desktop::ClickAt(pane.NoteEF, QPoint(20, 10)));
+        ASSERT_TRUE(pane.NoteEF->HasFocus);
+        ASSERT_EQ(MenuModule::FontTargetField(), pane.NoteEF);
+        // Alt gives the bar the keys; a click into the search field takes them on.
+        ASSERT_TRUE(Desktop::TypeKeys({"alt"}));
+        EXPECT_TRUE(pane.NoteEF->HasFocus) << "the menus act on the note meanwhile";
+        ASSERT_TRUE(Desktop::ClickAt(pane.SearchField, QPoint(40, pane.SearchField->height() / 2)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pane.SearchField->hasFocus(); }, 2000));
+        EXPECT_FALSE(pane.NoteEF->HasFocus);
+        EXPECT_EQ(MenuModule::FontTargetField(), nullptr);
+    }
 }
 
 } // namespace

@@ -138,7 +138,9 @@ void ChatW::createControls()
         MenuModule::FontTargetField() = MessageEntryEF;
         MenuModule::EF_SelFont() = MessageEntryEF->currentCharFormat().font().family();
     });
-    connect(MessageEntryEF, &SelectAllEditField_Generic::LostFocus, this, [] {
+    connect(MessageEntryEF, &SelectAllEditField_Generic::LostFocus, this, [this] {
+        if (MenuModule::FontTargetField() != MessageEntryEF)
+            return; // another field took the Font menu already
         MenuModule::FontTargetField() = nullptr;
         MenuModule::EF_SelFont().clear();
     });

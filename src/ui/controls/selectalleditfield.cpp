@@ -275,7 +275,10 @@ void SelectAllEditField::focusOutEvent(QFocusEvent *event)
     if (MenuDispatch::MenuFocusChange(event))
         return;
     HasFocus = false;
-    MenuModule::FontTargetField() = nullptr;
+    // The focus-out missed while a menu bar held the keys comes late, when
+    // another field may be the target already.
+    if (MenuModule::FontTargetField() == this)
+        MenuModule::FontTargetField() = nullptr;
     emit LostFocus();
 }
 

@@ -98,7 +98,17 @@ void WatchMenuBarFocus()
     if (watching || !qApp)
         return;
     watching = true;
-    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *, QWidget *now) { noteControl(now); });
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *old, QWidget *now) {
+        // A control keeps its focus while a menu bar holds the keys. When
+        // the keys go on elsewhere (a click into another field), it has lost
+        // the focus, which it has not been told.
+        QWidget *lender = gLastControl;
+        if (qobject_cast<QMenuBar *>(old) && lender && lender != now && lender->window() == old->window()) {
+            QFocusEvent lost(QEvent::FocusOut, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(lender, &lost);
+        }
+        noteControl(now);
+    });
 }
 
 void Refresh(QWidget *front)

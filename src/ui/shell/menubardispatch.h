@@ -41,7 +41,8 @@ QWidget *FrontWindow();
 // none.
 QWidget *FocusedControl(QWidget *window);
 // Whether a focus change only hands the keys to a menu or back: the control
-// keeps its focus as the user sees it.
+// keeps its focus as the user sees it. Should the keys go on from the menu
+// bar to another control, it is sent the focus-out it missed.
 bool MenuFocusChange(const QFocusEvent *event);
 // Follows the focus from now on, so that FocusedControl knows the control a
 // menu bar took the keys from; once is enough.

@@ -61,4 +61,36 @@ TEST_F(MenuWalk, TheEditItemsServeAnyFieldThatHadTheFocus)
     }
 }
 
+TEST_F(MenuWalk, AFieldThatLentTheBarItsKeysLosesTheFocusWhenTheyGoElsewhere)
+{
+    for (const bool styledNext : {false, true}) {
+        SCOPED_TRACE(styledNext ? "into a styled field" : "into a line");
+        auto *note = static_cast<SelectAllEditField *>(open(KindNamed("styled SelectAllEditField")));
+        int lost = 0;
+        QObject::connect(note, &SelectAllEditField::LostFocus, [&lost] { ++lost; });
+        walkTheBar();
+        EXPECT_EQ(lost, 0) << "the menus act on the note meanwhile";
+        // Alt pressed and released, then a click into another field: the bar
+        // hands the keys on to it.
+        SelectAllEditField *styled = nullptr;
+        QWidget *next = nullptr;
+        if (styledNext) {
+            styled = new SelectAllEditField;
+            styled->setStyled(true);
+            next = styled;
+        } else {
+            next = new QLineEdit;
+        }
+        window->layout()->addWidget(next);
+        next->show();
+        next->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(lost, 1);
+        EXPECT_FALSE(note->HasFocus);
+        EXPECT_EQ(MenuModule::FontTargetField(), styled);
+        MenuDispatch::Refresh(window.get());
+        EXPECT_EQ(Enabled(MenuBarItems::TextBold()), styledNext);
+        delete next;
+    }
+}
+
 } // namespace
