@@ -111,6 +111,44 @@ TEST_F(EditItems, UndoAndRedoWalkAFieldsOwnHistory)
     }
 }
 
+TEST_F(EditItems, AFieldShownReadOnlyKeepsNoHistoryOfTheProgramsText)
+{
+    // As the console shows messages, or a window fills a field before the
+    // user may edit it: no history is kept of the program's text.
+    for (const Kind &kind : MultiLineKinds()) {
+        SCOPED_TRACE(kind.name);
+        QWidget *made = kind.make();
+        if (qobject_cast<SelectAllEditField *>(made)) {
+            delete made;
+            continue;
+        }
+        delete field;
+        field = made;
+        SetReadOnly(field, true);
+        window->layout()->addWidget(field);
+        field->show();
+        field->setFocus();
+        QApplication::processEvents();
+        QTextDocument *document = qobject_cast<QTextEdit *>(field) ? static_cast<QTextEdit *>(field)->document()
+                                                                   : static_cast<QPlainTextEdit *>(field)->document();
+        for (int i = 0; i < 3; ++i) {
+            QTextCursor end(document);
+            end.movePosition(QTextCursor::End);
+            end.insertText(QStringLiteral("line %1\n").arg(i));
+        }
+        EXPECT_FALSE(document->isUndoAvailable());
+        // Open to the user now: what the user types is undone, and no more.
+        SetReadOnly(field, false);
+        window->setFocus();
+        field->setFocus();
+        key(Qt::Key_End, Qt::ControlModifier);
+        type("mine");
+        choose(MenuBarItems::EditUndo());
+        EXPECT_EQ(TextOf(field), "line 0\nline 1\nline 2\n");
+        EXPECT_FALSE(Enabled(MenuBarItems::EditUndo()));
+    }
+}
+
 TEST_F(EditItems, TheStandardFieldLeavesUndoToItsWindowsHistory)
 {
     open(KindNamed("SelectAllEditField"));
