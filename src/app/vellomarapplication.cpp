@@ -1,11 +1,15 @@
 #include "app/vellomarapplication.h"
 
+#include "ui/shell/textfieldwatch.h"
+
 #include <QFileOpenEvent>
 #include <QTimer>
 
 VellomarApplication::VellomarApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // Every text field the program shows, its own and the toolkit's.
+    TextFieldWatch::Install();
 }
 
 void VellomarApplication::StartOnFirstTurn(const QStringList &documents)

@@ -20,6 +20,7 @@
 #include "storage/openwindows.h"
 #include "ui/controls/captionbuttons.h"
 #include "ui/shell/menubar.h"
+#include "ui/shell/menubardispatch.h"
 #include "ui/windows/menubarcheck.h"
 
 #include "ui/windows/multiprompter.h"
@@ -183,6 +184,39 @@ TEST_F(DiceRollerWTest, TypedRollWithReturnShowsSendsAndIsRemembered)
     EXPECT_EQ(sent.size(), 2);
     ASSERT_EQ(w->RollCB->count(), 1);
     EXPECT_EQ(w->RollCB->itemText(0), QStringLiteral("2d6+3"));
+}
+
+TEST_F(DiceRollerWTest, TheRollFieldsEditItemsFollowItAndActFromTheMenu)
+{
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QGuiApplication::clipboard()->clear();
+    w->RollCB->setFocus();
+    MenuDispatch::Refresh(w);
+    const auto on = [](QAction *item) { return item->isEnabled(); };
+    // The entry empty and the clipboard empty: nothing to cut, copy, paste or clear.
+    for (QAction *item : {MenuBarItems::EditCut(), MenuBarItems::EditCopy(), MenuBarItems::EditPaste(),
+                          MenuBarItems::EditClear()})
+        EXPECT_FALSE(on(item)) << item->objectName().toStdString();
+    const auto choose = [&](QAction *item) {
+        MenuDispatch::Refresh(w);
+        ASSERT_TRUE(on(item)) << item->objectName().toStdString();
+        item->trigger();
+    };
+    QTest::keyClicks(w->RollCB, QStringLiteral("3d6+2"));
+    QTest::keyClick(w->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    choose(MenuBarItems::EditCut());
+    EXPECT_EQ(w->RollCB->currentText(), QString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("3d6+2"));
+    choose(MenuBarItems::EditPaste());
+    EXPECT_EQ(w->RollCB->currentText(), QStringLiteral("3d6+2"));
+    choose(MenuBarItems::EditSelectAll());
+    QGuiApplication::clipboard()->setText(QStringLiteral("1d4"));
+    choose(MenuBarItems::EditCopy());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("3d6+2"));
+    choose(MenuBarItems::EditClear());
+    EXPECT_EQ(w->RollCB->currentText(), QString());
+    EXPECT_TRUE(sent.isEmpty()) << "no edit rolls";
 }
 
 TEST_F(DiceRollerWTest, QuestionIsShownAndRememberedButOnlyAHistoryPickSendsIt)

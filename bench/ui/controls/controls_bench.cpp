@@ -1,4 +1,5 @@
-// Timings of the text field's typing and pasting with undo recording on, of
+// Timings of the text field's typing (in a field in the back and in the
+// focused field the Edit items follow) and pasting with undo recording on, of
 // the gradient drawing of table cells and of the prompts' expanding label. The widgets need a QApplication, so
 // this program has its own entry point on the offscreen platform.
 #include "platform/memory.h"
@@ -46,6 +47,27 @@ void BM_TypeAtEndOf100KB(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TypeAtEndOf100KB)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// The same keystroke in the front window's focused field, whose Edit items
+// follow its selection and history at every change.
+void BM_TypeAtEndOf100KBFollowingTheEditItems(benchmark::State &state)
+{
+    UndoWindowClass window;
+    auto *field = new SelectAllEditField(&window);
+    field->resize(400, 300);
+    field->setPlainText(filler(100 * 1024));
+    field->moveCursor(QTextCursor::End);
+    window.show();
+    window.activateWindow();
+    field->setFocus();
+    QCoreApplication::processEvents();
+    if (!field->hasFocus())
+        state.SkipWithError("the field has no focus");
+    for (auto _ : state)
+        typeKey(field, QLatin1Char('a'));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TypeAtEndOf100KBFollowingTheEditItems)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 // Pasting 50 KB into a field, as one undo step.
 void BM_Paste50KB(benchmark::State &state)

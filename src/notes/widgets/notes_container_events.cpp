@@ -367,7 +367,7 @@ void Notes_Container::MenuEnable()
     enable("FilePrintAllItems", bool(mNoteData));
     enable("FilePrint", mNoteData && NoteListLB->ListIndex() >= 0);
     enable("FindFindNext", SearchField->CancelVisible && mSearch.Found());
-    if (NoteListLB->hasFocus()) {
+    if (MenuDispatch::FocusedControl(window()) == NoteListLB) {
         enable("FileNewNoteItem", bool(mNoteData));
         const QClipboard *system = QGuiApplication::clipboard();
         enable("EditPaste", pasteAllowed() || (system && !system->text().isEmpty()));

@@ -81,7 +81,7 @@ void ChatConsoleW::clearTranscript(const QString &item)
 void ChatConsoleW::MenuEnable()
 {
     SuperChatWindow::MenuEnable();
-    if (QAction *clear = MenuBarItems::EditClear(); clear && MessagesEF->hasFocus())
+    if (QAction *clear = MenuBarItems::EditClear(); clear && MenuDispatch::FocusedControl(this) == MessagesEF)
         clear->setEnabled(true);
 }
 

@@ -138,7 +138,9 @@ void ChatW::createControls()
         MenuModule::FontTargetField() = MessageEntryEF;
         MenuModule::EF_SelFont() = MessageEntryEF->currentCharFormat().font().family();
     });
-    connect(MessageEntryEF, &SelectAllEditField_Generic::LostFocus, this, [] {
+    connect(MessageEntryEF, &SelectAllEditField_Generic::LostFocus, this, [this] {
+        if (MenuModule::FontTargetField() != MessageEntryEF)
+            return; // another field took the Font menu already
         MenuModule::FontTargetField() = nullptr;
         MenuModule::EF_SelFont().clear();
     });
@@ -329,7 +331,8 @@ void ChatW::styleEntry(const std::function<void(QTextCharFormat &, const QTextCh
 void ChatW::MenuEnable()
 {
     SuperChatWindow::MenuEnable();
-    const bool entryFocused = MessageEntryEF->hasFocus();
+    QWidget *focused = MenuDispatch::FocusedControl(this);
+    const bool entryFocused = focused == MessageEntryEF;
     for (QAction *item : {MenuBarItems::TextBold(), MenuBarItems::TextItalic(), MenuBarItems::TextUnderline(),
                           MenuBarItems::TextColorMenu(), MenuBarItems::TextLargerText(),
                           MenuBarItems::TextSmallerText()})
@@ -337,7 +340,7 @@ void ChatW::MenuEnable()
             item->setEnabled(true);
     if (QAction *text = Menu1::instance()->Item(QStringLiteral("EditText")); text && entryFocused)
         text->setEnabled(true);
-    if (QAction *clear = MenuBarItems::EditClear(); clear && MessagesEF->hasFocus())
+    if (QAction *clear = MenuBarItems::EditClear(); clear && focused == MessagesEF)
         clear->setEnabled(true);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "ui/controls/controlhooks.h"
 #include "ui/shell/menubar.h"
+#include "ui/shell/textfieldcommands.h"
 
 #include <QAction>
 
@@ -322,16 +323,21 @@ void DWSearchField::pSelectWord()
 
 // --- Focus, menu items, drops -----------------------------------------------------
 
-void DWSearchField::focusInEvent(QFocusEvent *)
+void DWSearchField::focusInEvent(QFocusEvent *event)
 {
+    if (MenuDispatch::MenuFocusChange(event))
+        return;
     HasFocus = true;
     EditTimer.start();
     update();
     emit GotFocus();
 }
 
-void DWSearchField::focusOutEvent(QFocusEvent *)
+void DWSearchField::focusOutEvent(QFocusEvent *event)
 {
+    // A menu the user walks acts on the field: it keeps the focus meanwhile.
+    if (MenuDispatch::MenuFocusChange(event))
+        return;
     HasFocus = false;
     EditTimer.stop();
     privateShowCariot = false;
@@ -358,9 +364,9 @@ bool DWSearchField::MenuAction(const QString &name)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (name.compare(QLatin1String("EditCopy"), Qt::CaseInsensitive) == 0) {
-        clipboard->setText(SelText());
+        clipboard->setText(TextFieldCommands::WithLineFeeds(SelText()));
     } else if (name.compare(QLatin1String("EditCut"), Qt::CaseInsensitive) == 0) {
-        clipboard->setText(SelText());
+        clipboard->setText(TextFieldCommands::WithLineFeeds(SelText()));
         setSelText(QString());
     } else if (name.compare(QLatin1String("EditClear"), Qt::CaseInsensitive) == 0) {
         setSelText(QString());

@@ -2,6 +2,7 @@
 
 #include "core/globalconstants.h"
 #include "ui/controls/fieldmenus.h"
+#include "ui/shell/menubardispatch.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -57,6 +58,8 @@ bool SelectAllEditField_Generic::HandleStandardCM(const QString &) { return fals
 void SelectAllEditField_Generic::focusInEvent(QFocusEvent *event)
 {
     QTextEdit::focusInEvent(event);
+    if (MenuDispatch::MenuFocusChange(event))
+        return;
     HasFocus = true;
     emit GotFocus();
 }
@@ -64,6 +67,9 @@ void SelectAllEditField_Generic::focusInEvent(QFocusEvent *event)
 void SelectAllEditField_Generic::focusOutEvent(QFocusEvent *event)
 {
     QTextEdit::focusOutEvent(event);
+    // A menu the user walks acts on the field: it keeps the focus meanwhile.
+    if (MenuDispatch::MenuFocusChange(event))
+        return;
     HasFocus = false;
     emit LostFocus();
 }

@@ -2,6 +2,7 @@
 
 #include "ui/controls/controlhooks.h"
 #include "ui/shell/menubar.h"
+#include "ui/shell/menubardispatch.h"
 #include "ui/shell/menufonttarget.h"
 
 #include <QAction>
@@ -25,6 +26,9 @@ void AppendStandardEditItems(QMenu &menu)
 void Run(QWidget *field, const QPoint &screenPos, const ContextualMenu &spec)
 {
     field->setFocus(Qt::MouseFocusReason);
+    // The menu shows the bar's own items: they take the field's state, and
+    // its window's, first.
+    MenuDispatch::Refresh(field->window());
     QMenu menu;
     if (spec.ownerItems)
         spec.ownerItems(menu);

@@ -22,7 +22,8 @@ struct ContextualMenu {
     std::function<bool(const QString &)> handle;  // HandleStandardCM
     std::function<void(const QString &)> action;  // vl_ContextualMenuAction
 };
-// Gives the field the focus, builds the menu and pops it up at the point.
+// Gives the field the focus, enables the menus for it, builds the menu and
+// pops it up at the point.
 void Run(QWidget *field, const QPoint &screenPos, const ContextualMenu &menu);
 // A mouse press on a field: a contextual click runs the menu, any other
 // press goes to the owner's mouseDown. True when the press was taken.

@@ -8,6 +8,7 @@
 #include "ui/controls/styledtextbuttons.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/menufonttarget.h"
+#include "ui/shell/textfieldcommands.h"
 #include "ui/windows/modifieddotwindowclass.h"
 #include "ui/windows/windowstuffmodule.h"
 
@@ -257,6 +258,8 @@ void SelectAllEditField::GetFocusNow()
 void SelectAllEditField::focusInEvent(QFocusEvent *event)
 {
     QTextEdit::focusInEvent(event);
+    if (MenuDispatch::MenuFocusChange(event))
+        return;
     HasFocus = true;
     if (Styled()) {
         MenuModule::FontTargetField() = this;
@@ -268,8 +271,14 @@ void SelectAllEditField::focusInEvent(QFocusEvent *event)
 void SelectAllEditField::focusOutEvent(QFocusEvent *event)
 {
     QTextEdit::focusOutEvent(event);
+    // A menu the user walks acts on the field: it keeps the focus meanwhile.
+    if (MenuDispatch::MenuFocusChange(event))
+        return;
     HasFocus = false;
-    MenuModule::FontTargetField() = nullptr;
+    // The focus-out missed while a menu bar held the keys comes late, when
+    // another field may be the target already.
+    if (MenuModule::FontTargetField() == this)
+        MenuModule::FontTargetField() = nullptr;
     emit LostFocus();
 }
 
@@ -296,14 +305,7 @@ void SelectAllEditField::MenuEnable()
 {
     if (!HasFocus)
         return;
-    const bool hasSelection = textCursor().hasSelection();
-    for (QAction *item : {MenuBarItems::EditCut(), MenuBarItems::EditCopy(), MenuBarItems::EditClear()})
-        if (item)
-            item->setEnabled(hasSelection && (item == MenuBarItems::EditCopy() || !isReadOnly()));
-    if (QAction *paste = MenuBarItems::EditPaste())
-        paste->setEnabled(!isReadOnly() && !QGuiApplication::clipboard()->text().isEmpty());
-    if (QAction *all = MenuBarItems::EditSelectAll())
-        all->setEnabled(!document()->isEmpty());
+    TextFieldCommands::Enable(this);
     for (QAction *item : {MenuBarItems::TextBold(), MenuBarItems::TextColorMenu(), MenuBarItems::TextItalic(),
                           MenuBarItems::TextLargerText(), MenuBarItems::TextSmallerText(),
                           MenuBarItems::TextUnderline()})
@@ -315,12 +317,9 @@ void SelectAllEditField::MenuEnable()
 bool SelectAllEditField::MenuAction(const QString &name)
 {
     auto is = [&name](const char *item) { return Text::Equals(name, QLatin1String(item)); };
-    if (is("EditCut")) cut();
-    else if (is("EditCopy")) copy();
-    else if (is("EditPaste")) paste();
-    else if (is("EditClear")) textCursor().removeSelectedText();
-    else if (is("EditSelectAll")) selectAll();
-    else if (Styled() && HasFocus) {
+    if (TextFieldCommands::Act(this, name))
+        return true;
+    if (Styled() && HasFocus) {
         // The Text menu's commands; they leave the command unhandled.
         if (is("TextBold")) SetBold(!selBold());
         else if (is("TextItalic")) SetItalic(!selItalic());
@@ -333,9 +332,6 @@ bool SelectAllEditField::MenuAction(const QString &name)
                 SetColor(chosen);
         }
         UpdateStyledTextButtons();
-        return false;
-    } else {
-        return false;
     }
-    return true;
+    return false;
 }

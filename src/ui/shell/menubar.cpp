@@ -194,6 +194,7 @@ QList<QAction *> Menu1::CommandItems() const
 QMenuBar *Menu1::MakeMenuBar(QWidget *window) const
 {
     auto *bar = new QMenuBar(window);
+    MenuDispatch::WatchMenuBarFocus();
     for (QMenu *menu : mMenus)
         bar->addMenu(menu);
     return bar;

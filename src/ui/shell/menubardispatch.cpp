@@ -2,31 +2,55 @@
 
 #include "ui/shell/menubar.h"
 #include "ui/shell/sharedshortcuts.h"
+#include "ui/shell/textfieldcommands.h"
 #include "ui/shell/windowcommands.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
+#include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 namespace MenuDispatch {
 namespace {
 
 MenuHandler *gApplicationHandler = nullptr;
+// The control that last had the focus, the menu bars aside. A bar takes the
+// keys while the user walks its menus; in a menu, the focus moves to the bar
+// before the change is told.
+QPointer<QWidget> gLastControl;
 
-// The focused control and its holders up to the window, then the window.
-std::vector<MenuHandler *> chainOf(QWidget *front)
+void noteControl(QWidget *w)
 {
-    std::vector<MenuHandler *> chain;
+    if (w && !qobject_cast<QMenuBar *>(w))
+        gLastControl = w;
+}
+
+// The handlers asked, in order: the focused control (or the stand-in of a
+// toolkit text field) and its holders up to the window, then the window.
+struct Chain {
+    std::unique_ptr<TextFieldHandler> field;
+    std::vector<MenuHandler *> handlers;
+};
+
+Chain chainOf(QWidget *front)
+{
+    Chain chain;
     if (!front)
         return chain;
-    QWidget *w = front->focusWidget();
-    if (!w || w->window() != front)
+    QWidget *w = FocusedControl(front);
+    if (!w)
         w = front;
+    if (QWidget *field = TextFieldCommands::FieldOf(w); field && !dynamic_cast<MenuHandler *>(w)) {
+        chain.field = std::make_unique<TextFieldHandler>(field);
+        chain.handlers.push_back(chain.field.get());
+    }
     for (; w; w = w->parentWidget()) {
         if (auto *handler = dynamic_cast<MenuHandler *>(w))
-            chain.push_back(handler);
+            chain.handlers.push_back(handler);
         if (w == front)
             break;
     }
@@ -50,6 +74,43 @@ QWidget *FrontWindow()
     return QApplication::activeWindow();
 }
 
+QWidget *FocusedControl(QWidget *window)
+{
+    if (!window)
+        return nullptr;
+    QWidget *w = window->focusWidget();
+    if (!w || w->window() != window)
+        return nullptr;
+    if (qobject_cast<QMenuBar *>(w))
+        return gLastControl && gLastControl->window() == window ? gLastControl.data() : nullptr;
+    noteControl(w);
+    return w;
+}
+
+bool MenuFocusChange(const QFocusEvent *event)
+{
+    return event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason;
+}
+
+void WatchMenuBarFocus()
+{
+    static bool watching = false;
+    if (watching || !qApp)
+        return;
+    watching = true;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *old, QWidget *now) {
+        // A control keeps its focus while a menu bar holds the keys. When
+        // the keys go on elsewhere (a click into another field), it has lost
+        // the focus, which it has not been told.
+        QWidget *lender = gLastControl;
+        if (qobject_cast<QMenuBar *>(old) && lender && lender != now && lender->window() == old->window()) {
+            QFocusEvent lost(QEvent::FocusOut, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(lender, &lost);
+        }
+        noteControl(now);
+    });
+}
+
 void Refresh(QWidget *front)
 {
     if (!front)
@@ -57,7 +118,8 @@ void Refresh(QWidget *front)
     for (QAction *item : Menu1::instance()->CommandItems())
         item->setEnabled(Menu1::AutoEnable(item) && !WindowCommands::OnlyThroughHandler(item));
     const SharedShortcuts shared(Menu1::instance()->CommandItems());
-    for (MenuHandler *handler : chainOf(front))
+    const Chain chain = chainOf(front);
+    for (MenuHandler *handler : chain.handlers)
         handler->MenuEnable();
     if (gApplicationHandler)
         gApplicationHandler->MenuEnable();
@@ -71,7 +133,8 @@ bool Run(const QString &itemName, QWidget *front)
         front = FrontWindow();
     // A handler may close its window: hold the window weakly.
     QPointer<QWidget> guard(front);
-    for (MenuHandler *handler : chainOf(front)) {
+    const Chain chain = chainOf(front);
+    for (MenuHandler *handler : chain.handlers) {
         if (handler->MenuAction(itemName))
             return true;
         if (!guard)

@@ -1,12 +1,15 @@
 #pragma once
 // How menu commands reach the program. A command item is handled by name:
 // first by the focused control of the front window and the widgets that hold
-// it, then by the front window, then by the application's handler. Menu
-// enabling runs the same chain: every item first takes its auto-enable state
-// (the items only a window acts on start off), then each handler enables
-// what it offers; an item no handler will act on stays disabled.
+// it, then by the front window, then by the application's handler. A toolkit
+// text field with no handler of its own is asked through a stand-in
+// (textfieldcommands.h). Menu enabling runs the same chain: every item first
+// takes its auto-enable state (the items only a window acts on start off),
+// then each handler enables what it offers; an item no handler will act on
+// stays disabled.
 #include <QString>
 
+class QFocusEvent;
 class QWidget;
 
 // Implemented by windows and controls that enable or handle menu items.
@@ -32,6 +35,18 @@ MenuHandler *ApplicationHandler();
 
 // The front window: the active window, or null.
 QWidget *FrontWindow();
+// The control the menus act on in the window: its focused control, or, while
+// the menu bar holds the keys (the user walks from menu to menu with the
+// keyboard or the mouse), the control that had the focus before; null when
+// none.
+QWidget *FocusedControl(QWidget *window);
+// Whether a focus change only hands the keys to a menu or back: the control
+// keeps its focus as the user sees it. Should the keys go on from the menu
+// bar to another control, it is sent the focus-out it missed.
+bool MenuFocusChange(const QFocusEvent *event);
+// Follows the focus from now on, so that FocusedControl knows the control a
+// menu bar took the keys from; once is enough.
+void WatchMenuBarFocus();
 
 // Menu enabling for the front window (or the given one).
 void Refresh(QWidget *front = nullptr);

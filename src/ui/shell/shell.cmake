@@ -56,6 +56,10 @@ list(APPEND VL_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/soundthread.h
     ${CMAKE_CURRENT_LIST_DIR}/splashw.cpp
     ${CMAKE_CURRENT_LIST_DIR}/splashw.h
+    ${CMAKE_CURRENT_LIST_DIR}/textfieldcommands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/textfieldcommands.h
+    ${CMAKE_CURRENT_LIST_DIR}/textfieldwatch.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/textfieldwatch.h
     ${CMAKE_CURRENT_LIST_DIR}/thevellomarw.cpp
     ${CMAKE_CURRENT_LIST_DIR}/thevellomarw.h
     ${CMAKE_CURRENT_LIST_DIR}/versionstuff.cpp

@@ -1,6 +1,7 @@
 #include "ui/windows/textfieldundokeys.h"
 
 #include "ui/shell/menubardispatch.h"
+#include "ui/windows/controlref.h"
 #include "ui/windows/undowindowclass.h"
 
 #include <QApplication>
@@ -22,12 +23,23 @@ UndoWindowClass *windowOfField(QObject *object)
     return qobject_cast<UndoWindowClass *>(widget->window());
 }
 
-void turnOwnUndoOff(QObject *field)
+// A field that puts its steps on the window's history keeps none of its
+// own; nor does a read-only one, whose text is all the program's. Any other
+// keeps its own history.
+template <typename Field>
+void matchOwnUndo(Field *field)
+{
+    const bool own = !dynamic_cast<UndoableControl *>(field) && !field->isReadOnly();
+    if (field->isUndoRedoEnabled() != own)
+        field->setUndoRedoEnabled(own);
+}
+
+void matchOwnUndo(QObject *field)
 {
     if (auto *text = qobject_cast<QTextEdit *>(field))
-        text->setUndoRedoEnabled(false);
+        matchOwnUndo(text);
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
-        plain->setUndoRedoEnabled(false);
+        matchOwnUndo(plain);
 }
 
 // The window's item for an undo key, or null for any other key.
@@ -56,7 +68,7 @@ protected:
         if (!window)
             return false;
         if (type == QEvent::Polish || type == QEvent::FocusIn) {
-            turnOwnUndoOff(watched);
+            matchOwnUndo(watched);
             return false;
         }
         auto *key = static_cast<QKeyEvent *>(event);

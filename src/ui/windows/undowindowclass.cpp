@@ -2,6 +2,8 @@
 
 #include "core/globalmodule.h"
 #include "ui/shell/menubar.h"
+#include "ui/shell/textfieldcommands.h"
+#include "ui/shell/textfieldwatch.h"
 #include "ui/windows/controlref.h"
 #include "ui/windows/textfieldundokeys.h"
 
@@ -19,6 +21,7 @@ UndoWindowClass::UndoWindowClass(QWidget *parent, Qt::WindowFlags flags) : QWidg
     // of its text fields included.
     addActions(Menu1::instance()->CommandItems());
     TextFieldUndoKeys::Install();
+    TextFieldWatch::Install();
 }
 
 UndoWindowClass::~UndoWindowClass() = default;
@@ -79,7 +82,9 @@ void UndoWindowClass::ClearUndosForControl(const Variant &ctrl)
 
 void UndoWindowClass::MenuEnable()
 {
-    if (myUndoManager) {
+    // A focused text field with a history of its own has set Undo and Redo.
+    QWidget *field = TextFieldCommands::FieldOf(MenuDispatch::FocusedControl(this));
+    if (myUndoManager && !TextFieldCommands::KeepsOwnUndo(field)) {
         if (!EnableUndo())
             Menu1::instance()->Item(QStringLiteral("EditUndo"))->setEnabled(myUndoManager->UndoCount() > 0);
         if (!EnableRedo())

@@ -6,9 +6,13 @@
 #include "loot/widgets/lootsplitinfo_container.h"
 #include "loot/widgets/slicedtextfill.h"
 #include "ui/controls/utilitybutton.h"
+#include "ui/shell/menubar.h"
+#include "ui/shell/menubardispatch.h"
 #include "ui/windows/msgconsolew.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -288,6 +292,39 @@ TEST_F(LootEditorTest, ALootReadFromItsFileOpensUnmarkedAndTheFirstKeystrokeMark
     typeInto(pane->PartyShareEF, QStringLiteral("abc"));
     EXPECT_EQ(read->mGlobals()->mPartyShare(), "abc");
     EXPECT_TRUE(TestConsole::All().isEmpty());
+}
+
+TEST_F(LootEditorTest, TypingInTheNotesIsUndoneAndRedoneFromTheEditMenu)
+{
+    auto loot = hoard();
+    auto *pane = open(loot);
+    ASSERT_TRUE(pane);
+    document->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(document));
+    const QString before = pane->NotesEF->toPlainText();
+    pane->NotesEF->setFocus();
+    pane->NotesEF->moveCursor(QTextCursor::End);
+    QTest::keyClicks(pane->NotesEF, QStringLiteral(" Split at dawn."));
+    const QString typed = before + QStringLiteral(" Split at dawn.");
+    ASSERT_EQ(loot->mNotes(), typed);
+    const auto choose = [&](const char *name) {
+        MenuDispatch::Refresh(document);
+        QAction *item = Menu1::instance()->Item(QString::fromLatin1(name));
+        ASSERT_TRUE(item->isEnabled()) << name;
+        item->trigger();
+    };
+    choose("EditUndo");
+    EXPECT_EQ(pane->NotesEF->toPlainText(), before);
+    EXPECT_EQ(loot->mNotes(), before);
+    choose("EditRedo");
+    EXPECT_EQ(pane->NotesEF->toPlainText(), typed);
+    // The field's own Cut, Copy and Paste act too.
+    choose("EditSelectAll");
+    choose("EditCut");
+    EXPECT_EQ(loot->mNotes(), QString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), typed);
+    choose("EditPaste");
+    EXPECT_EQ(loot->mNotes(), typed);
 }
 
 TEST_F(LootEditorTest, NotesOfSeveralMegabytesSurviveOpenEditAndSave)

@@ -11,8 +11,10 @@
 #include "ui/controls/vl_clipboard_module.h"
 #include "ui/shell/modifierkeys.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
+#include <QMimeData>
 
 using namespace notewindowtest;
 
@@ -422,4 +424,18 @@ TEST_F(NotesPane, AWordLongerThanAnyLineBreaksAnywhere)
     EXPECT_EQ(pane().NoteEF->wordWrapMode(), QTextOption::WrapAnywhere);
     select(1);
     EXPECT_EQ(pane().NoteEF->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+TEST_F(NotesPane, CtrlVWithNothingOnTheClipboardLeavesTheNoteAsItWas)
+{
+    add(QStringLiteral("Goblins"));
+    typeText(QStringLiteral("hp 7"));
+    // Nothing owns the clipboard: it reads as data of no format at all.
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    QTest::keyClick(window->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(pane().NoteEF, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pane().NoteEF->toPlainText(), QStringLiteral("hp 7"));
+    QGuiApplication::clipboard()->setText(QStringLiteral(", armed"));
+    QTest::keyClick(pane().NoteEF, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pane().NoteEF->toPlainText(), QStringLiteral("hp 7, armed"));
 }

@@ -18,6 +18,8 @@
 #include "ui/controls/editfieldrelatives.h"
 #include "ui/controls/expandingstatictext.h"
 #include "ui/controls/soundvolumeclass.h"
+#include "ui/shell/menubar.h"
+#include "ui/shell/menubardispatch.h"
 #include "ui/shell/menufonttarget.h"
 #include "ui/controls/vl_listbox.h"
 #include "ui/splitter/smartsplitterwidget.h"
@@ -28,6 +30,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -488,6 +491,69 @@ TEST_F(ChatWindowTest, TheEntryIsTheFontMenusTargetOnlyWhileItHasTheFocus)
     w->MessagesEF->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(MenuModule::FontTargetField().data(), nullptr);
+}
+
+TEST_F(ChatWindowTest, TheTranscriptsCopyReachesTheClipboardByKeyMenuAndItsOwnMenu)
+{
+    ChatW *chat = open();
+    ChatConsoleW *console = ChatConsoleW::ChatConsoleW_();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(console));
+    session.SendMessageToWindows(chatText(QStringLiteral("Ann"), QStringLiteral("roll for initiative")));
+    session.SendMessageToWindows(chatText(QStringLiteral("Bob"), QStringLiteral("the goblins wait")));
+    const struct {
+        const char *name;
+        SuperChatWindow *window;
+        QTextEdit *transcript;
+    } windows[] = {{"chat", chat, chat->MessagesEF}, {"console", console, console->MessagesEF}};
+    for (const auto &place : windows) {
+        place.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(place.window));
+        const QString whole = paragraphs(place.transcript).join(QLatin1Char('\n'));
+        ASSERT_TRUE(whole.contains(QStringLiteral("roll for initiative")));
+        const struct {
+            const char *way;
+            std::function<void()> copy;
+        } ways[] = {
+            {"Ctrl+C", [&] { QTest::keyClick(place.window->windowHandle(), Qt::Key_C, Qt::ControlModifier); }},
+            {"Edit > Copy",
+             [&] {
+                 MenuDispatch::Refresh(place.window);
+                 ASSERT_TRUE(MenuBarItems::EditCopy()->isEnabled());
+                 MenuBarItems::EditCopy()->trigger();
+             }},
+            {"its contextual Copy",
+             [&] {
+                 MenuChoice choice(QStringLiteral("&Copy"));
+                 QTest::mouseClick(place.transcript->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+                 // A read-only field: nothing to cut or paste; Clear empties the transcript.
+                 EXPECT_EQ(choice.items, QStringList({"Cu&t (off)", "&Copy", "&Paste (off)", "Clear", "-",
+                                                      "Select &All"}));
+             }},
+        };
+        for (const auto &way : ways) {
+            SCOPED_TRACE(std::string(place.name) + ", " + way.way);
+            QApplication::clipboard()->setText(QStringLiteral("earlier"));
+            place.transcript->setFocus();
+            place.transcript->selectAll();
+            way.copy();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(QApplication::clipboard()->text(), whole);
+        }
+    }
+}
+
+TEST_F(ChatWindowTest, TheEntrysTextItemsServeItWhileTheMenuBarHoldsTheKeys)
+{
+    ChatW *w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    type(w, QStringLiteral("shout"));
+    // The user walks from menu to menu: the bar holds the keys meanwhile.
+    w->WindowMenuBar()->setFocus(Qt::MenuBarFocusReason);
+    MenuDispatch::Refresh(w);
+    for (QAction *item : {MenuBarItems::TextBold(), MenuBarItems::TextItalic(), MenuBarItems::TextColorMenu()})
+        EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+    EXPECT_EQ(MenuModule::FontTargetField().data(), w->MessageEntryEF);
 }
 
 } // namespace ChatTest

@@ -1,0 +1,126 @@
+// Pasting on a desktop: Ctrl+V, Shift+Insert and the middle button, when
+// nothing owns the clipboard (or the selection), leave every multi-line
+// field as it was, the program's own and the toolkit's bare ones, and the
+// program runs on; text another program offers, with any line ends, is
+// pasted as lines.
+#include "desktopmouse.h"
+#include "desktopnotes.h"
+
+#include "support/waitfor.h"
+#include "loot/widgets/looteditor_container.h"
+#include "ui/windows/basedocumentwindow.h"
+#include "ui/windows/multiprompter.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+QString textOf(const QWidget *field)
+{
+    if (auto *text = qobject_cast<const QTextEdit *>(field))
+        return text->toPlainText();
+    return static_cast<const QPlainTextEdit *>(field)->toPlainText();
+}
+
+class PasteOnDesktop : public Desktop::ProgramOnDesktop
+{
+protected:
+    // The note text of a new note document with one note.
+    static QWidget *noteText()
+    {
+        NoteW *note = Desktop::NewNoteWithOneNote();
+        return note ? note->myContainer->NoteEF : nullptr;
+    }
+    // The name field of Loot > Add Loot's prompt.
+    static MultiPrompter *addLootPrompt()
+    {
+        if (!runMenuItem("LootAddLoot"))
+            return nullptr;
+        MultiPrompter *prompt = nullptr;
+        QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, 3000);
+        return prompt;
+    }
+    // The Notes of the loot window that the prompt's answer opens: a bare
+    // plain text field.
+    static QPlainTextEdit *lootNotes()
+    {
+        LootEditor_Container *loot = nullptr;
+        QTest::qWaitFor(
+            [&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && (loot = w->findChild<LootEditor_Container *>()))
+                        return true;
+                return false;
+            },
+            3000);
+        return loot ? loot->NotesEF : nullptr;
+    }
+
+    // Typed into, then pasted into with nothing on the clipboard or the
+    // selection, again and again: the field keeps what was typed.
+    static void pasteNothingInto(QWidget *field, const QString &typed)
+    {
+        QWidget *window = field->window();
+        ASSERT_TRUE(Desktop::WaitMapped(window) && Desktop::WaitActive(window));
+        ASSERT_TRUE(Desktop::ClickAt(field, QPoint(12, 8)));
+        ASSERT_TRUE(Desktop::TypeText(typed));
+        ASSERT_EQ(textOf(field), typed);
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            Desktop::SetClipboardFromOutside(QString());
+            ASSERT_EQ(Desktop::ClipboardAsOthersSeeIt(), QString()) << "nobody owns the clipboard";
+            ASSERT_TRUE(Desktop::TypeKeys({"ctrl+v", "shift+Insert"}));
+            QGuiApplication::clipboard()->clear(QClipboard::Selection);
+            QTest::qWait(50);
+            ASSERT_TRUE(Desktop::ClickAt(field, QPoint(12, 8), 2));
+            EXPECT_EQ(textOf(field), typed);
+            EXPECT_TRUE(window->isVisible());
+        }
+    }
+};
+
+TEST_F(PasteOnDesktop, WithNobodyOwningTheClipboardEveryMultiLineFieldStaysAsItWas)
+{
+    {
+        SCOPED_TRACE("the prompt's field");
+        MultiPrompter *prompt = addLootPrompt();
+        ASSERT_TRUE(prompt);
+        ASSERT_FALSE(prompt->Fields().isEmpty());
+        pasteNothingInto(prompt->Fields().first(), QStringLiteral("Hoard"));
+        QTest::mouseClick(prompt->OkayB, Qt::LeftButton);
+    }
+    {
+        SCOPED_TRACE("the loot window's Notes");
+        QPlainTextEdit *notes = lootNotes();
+        ASSERT_TRUE(notes);
+        pasteNothingInto(notes, QStringLiteral("Split at dawn"));
+    }
+    {
+        SCOPED_TRACE("a note's text");
+        QWidget *text = noteText();
+        ASSERT_TRUE(text);
+        pasteNothingInto(text, QStringLiteral("hp 7"));
+        Desktop::SaveScreen({text->window()}, QStringLiteral("desktop_note_after_empty_paste"));
+    }
+}
+
+TEST_F(PasteOnDesktop, TextOfOtherProgramsWithAnyLineEndsIsPastedAsLines)
+{
+    QWidget *text = noteText();
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(Desktop::WaitMapped(text->window()) && Desktop::WaitActive(text->window()));
+    for (const char *end : {"\r", "\r\n", "\n"}) {
+        SCOPED_TRACE(QByteArray(end).toHex().toStdString());
+        Desktop::SetClipboardFromOutside(QStringLiteral("Dim x") + QString::fromLatin1(end) + QStringLiteral("xyz"));
+        ASSERT_TRUE(Desktop::ClickAt(text, QPoint(12, 8)));
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "ctrl+v"}));
+        EXPECT_EQ(textOf(text), QStringLiteral("Dim x\nxyz"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+// What the user copies or cuts from any text field reaches other programs
+// with line feeds for line ends, whatever the field holds; what is pasted
+// in, with any line ends, arrives as it always has; and a paste when the
+// clipboard holds no data at all, as when nothing owns it, leaves the field
+// as it was.
+#include "textfieldkinds.h"
+
+using namespace TextFieldTest;
+
+namespace {
+
+using Clipboard = FieldFixture;
+
+const struct {
+    const char *name;
+    const char *end;
+} kLineEnds[] = {{"CR", "\r"}, {"CR LF", "\r\n"}, {"LF", "\n"}};
+
+TEST_F(Clipboard, TextLeavesEveryFieldWithLineFeeds)
+{
+    for (const Kind &kind : Kinds()) {
+        for (const auto &ends : kLineEnds) {
+            SCOPED_TRACE(std::string(kind.name) + ", lines ended by " + ends.name);
+            open(kind);
+            const QString end = QString::fromLatin1(ends.end);
+            const QString held = "Dim x" + end + "xyz" + end + "Print x";
+            const QString out = "Dim x\nxyz\nPrint x";
+            const struct {
+                const char *way;
+                std::function<void()> copy;
+            } ways[] = {
+                {"Ctrl+C", [&] { key(Qt::Key_C, Qt::ControlModifier); }},
+                {"Edit > Copy", [&] { choose(MenuBarItems::EditCopy()); }},
+                {"Ctrl+X", [&] { key(Qt::Key_X, Qt::ControlModifier); }},
+                {"Edit > Cut", [&] { choose(MenuBarItems::EditCut()); }},
+            };
+            for (const auto &way : ways) {
+                SCOPED_TRACE(way.way);
+                Put(field, held);
+                selectAll();
+                QGuiApplication::clipboard()->clear();
+                way.copy();
+                EXPECT_EQ(ClipboardText(), out);
+            }
+        }
+    }
+}
+
+TEST_F(Clipboard, PastedTextWithAnyLineEndsArrivesAsBefore)
+{
+    for (const Kind &kind : Kinds()) {
+        for (const auto &ends : kLineEnds) {
+            SCOPED_TRACE(std::string(kind.name) + ", lines ended by " + ends.name);
+            open(kind);
+            const QString pasted = "a" + QString::fromLatin1(ends.end) + "b";
+            // A multi-line field breaks its lines at each; a single line keeps them.
+            const QString shown = kind.multiLine ? QStringLiteral("a\nb") : pasted;
+            QGuiApplication::clipboard()->setText(pasted);
+            key(Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(TextOf(field), shown) << "Ctrl+V";
+            Put(field, QString());
+            choose(MenuBarItems::EditPaste());
+            EXPECT_EQ(TextOf(field), shown) << "Edit > Paste";
+        }
+    }
+}
+
+TEST_F(Clipboard, PasteWithNoDataOnTheClipboardLeavesTheFieldAsItWas)
+{
+    for (const Kind &kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        open(kind);
+        type("keep");
+        EmptyClipboard();
+        key(Qt::Key_V, Qt::ControlModifier);
+        key(Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_FALSE(Enabled(MenuBarItems::EditPaste()));
+        MenuDispatch::Run("EditPaste", window.get());
+        EXPECT_EQ(TextOf(field), "keep");
+        // The clipboard filled again, the same key pastes.
+        QGuiApplication::clipboard()->setText("!");
+        key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(TextOf(field), "keep!");
+    }
+}
+
+} // namespace
