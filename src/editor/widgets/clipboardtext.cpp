@@ -1,5 +1,7 @@
 #include "editor/widgets/clipboardtext.h"
 
+#include "ui/shell/textfieldcommands.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -50,18 +52,10 @@ void ClipboardText::onChange(const QObject *context, std::function<void()> react
         QObject::connect(board, &QClipboard::dataChanged, context, std::move(react));
 }
 
-QString ClipboardText::withLineFeeds(const QString &text)
-{
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    out.replace(u'\r', u'\n');
-    return out;
-}
-
 QMimeData *ClipboardText::dataFor(const QString &text)
 {
     auto *data = new QMimeData;
-    data->setText(withLineFeeds(text));
+    data->setText(TextFieldCommands::WithLineFeeds(text));
     data->setData(kEditorText, text.toUtf8());
     return data;
 }

@@ -19,8 +19,6 @@ bool held();
 // change, for as long as context lives.
 void onChange(const QObject *context, std::function<void()> react);
 
-// The text with every CR LF and lone CR made a line feed.
-QString withLineFeeds(const QString &text);
 // Data that carries the text with line feeds as plain text, and the text as
 // the field keeps it for a code editor field that takes it in.
 QMimeData *dataFor(const QString &text);
