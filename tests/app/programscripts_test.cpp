@@ -45,10 +45,7 @@ protected:
     void SetUp() override
     {
         DataFixture::SetUp();
-        for (const char *relative : {"Main_Data/MiscellaneousData/ScriptSyntax.xml",
-                                     "Main_Data/TableData/ScriptsAutoCompleteList.xml"})
-            writeFileAt(dataPath(QLatin1String(relative)),
-                        readFileAt(QStringLiteral(VL_SHIPPED_DATA_DIR "/") + QLatin1String(relative)));
+        copyShippedScriptFiles();
         FileTypes::InitFileTypes();
         ModifierKeys::SetSource([this] { return modifiers; });
         ControlHooks::SetMenuPopup([this](QMenu &menu, const QPoint &) -> QAction * {

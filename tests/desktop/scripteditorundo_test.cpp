@@ -26,10 +26,7 @@ protected:
     void SetUp() override
     {
         ProgramOnDesktop::SetUp();
-        for (const char *relative : {"Main_Data/MiscellaneousData/ScriptSyntax.xml",
-                                     "Main_Data/TableData/ScriptsAutoCompleteList.xml"})
-            writeFileAt(dataPath(QLatin1String(relative)),
-                        readFileAt(QStringLiteral(VL_SHIPPED_DATA_DIR "/") + QLatin1String(relative)));
+        copyShippedScriptFiles();
     }
     // Bytes this program has read from the X server so far: every reply to a
     // question asked of the server adds at least 32.

@@ -46,6 +46,15 @@ protected:
         makeFile(QStringLiteral("VellomarData/") + relative, contents);
     }
 
+    // The shipped script syntax and completion list, which the script editor reads.
+    void copyShippedScriptFiles() const
+    {
+        for (const char *relative : {"Main_Data/MiscellaneousData/ScriptSyntax.xml",
+                                     "Main_Data/TableData/ScriptsAutoCompleteList.xml"})
+            writeFileAt(dataPath(QLatin1String(relative)),
+                        readFileAt(QStringLiteral(VL_SHIPPED_DATA_DIR "/") + QLatin1String(relative)));
+    }
+
     // Set before SetUp: the desktop trash lies in the application folder.
     bool trashInside = false;
     std::shared_ptr<ScriptedPromptBackend> prompts;
