@@ -324,7 +324,8 @@ VL_ListBox *LootPane::list(const QStringList &headings, const QString &widths, c
     box->setSortingEnabled(false);
     box->setRootIsDecorated(false);
     box->SetDefaultRowHeight(16);
-    paneListLook(box, widths);
+    box->setHeaderHidden(false);
+    paneListLook(box, box->header(), widths);
     box->SetColumnWidths(widths);
     return box;
 }
@@ -340,19 +341,19 @@ VL_ModelListBox *LootPane::modelList(QAbstractItemModel *model, const QString &w
     box->header()->setFixedHeight(VL_ListBox::kHeadingHeight);
     box->header()->setSectionResizeMode(QHeaderView::Interactive);
     box->setDefaultRowHeight(16);
-    paneListLook(box, widths);
+    box->setHeaderHidden(false);
+    paneListLook(box, box->header(), widths);
     box->SetColumnWidths(widths);
     return box;
 }
 
-void LootPane::paneListLook(QTreeView *box, const QString &widths)
+void LootPane::paneListLook(QAbstractItemView *box, QHeaderView *header, const QString &widths)
 {
-    box->setHeaderHidden(false);
     box->setSelectionMode(QAbstractItemView::SingleSelection);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The header's own least width (28 pixels or so) would widen the
     // 16-pixel disc column and push the last column past the list's edge.
-    box->header()->setMinimumSectionSize(8);
+    header->setMinimumSectionSize(8);
     mDesignWidths.insert(box, widths);
 }
 

@@ -22,7 +22,8 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTreeView;
+class QAbstractItemView;
+class QHeaderView;
 class VL_ListBox;
 class VL_ModelListBox;
 class UtilityButton;
@@ -132,7 +133,7 @@ private:
     void lock(QWidget *control, const QRect &design, int locks);
     // What the panes' lists share, VL_ListBox or VL_ModelListBox, before the
     // caller applies the design widths.
-    void paneListLook(QTreeView *box, const QString &widths);
+    void paneListLook(QAbstractItemView *box, QHeaderView *header, const QString &widths);
 
     struct Placed {
         QWidget *control;

@@ -30,10 +30,9 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         paintCell(painter, option, index);
-        // The view gives a single cell the focus only when it does not frame
-        // the whole focused row itself (allColumnsShowFocus): framed as
-        // VL_ListBox's style frames its focused cell.
-        if (option.state & QStyle::State_HasFocus) {
+        // A list that frames whole rows draws that frame itself; else the
+        // focused cell is framed as VL_ListBox's style frames it.
+        if ((option.state & QStyle::State_HasFocus) && !mList->allColumnsShowFocus()) {
             QStyleOptionFocusRect focus;
             focus.QStyleOption::operator=(option);
             focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
@@ -101,20 +100,29 @@ private:
     VL_ModelListBox *mList;
 };
 
-VL_ModelListBox::VL_ModelListBox(QWidget *parent) : QTreeView(parent)
+VL_ModelListBox::VL_ModelListBox(QWidget *parent) : QTableView(parent)
 {
     setItemDelegate(new VL_ModelListDelegate(this));
-    setRootIsDecorated(false);
-    setUniformRowHeights(true);
-    setItemsExpandable(false);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false); // Tab leaves the list, as it leaves the program's other lists
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setMouseTracking(true);
-    setAllColumnsShowFocus(true);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView *rows = verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(1);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(mRowHeight);
+    QHeaderView *columns = horizontalHeader();
+    columns->setStretchLastSection(false);
+    columns->setSectionResizeMode(QHeaderView::Fixed);
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    columns->setHighlightSections(false);
+    columns->setSectionsClickable(false);
     QPalette p = palette();
     p.setColor(QPalette::Base, Qt::white);
     setPalette(p);
@@ -122,7 +130,7 @@ VL_ModelListBox::VL_ModelListBox(QWidget *parent) : QTreeView(parent)
 
 void VL_ModelListBox::setModel(QAbstractItemModel *m)
 {
-    QTreeView::setModel(m);
+    QTableView::setModel(m);
     if (selectionModel())
         connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &VL_ModelListBox::Change);
     if (m) {
@@ -170,10 +178,20 @@ bool VL_ModelListBox::CellCheck(int row, int column) const
     return model() && model()->index(row, column).data(Qt::CheckStateRole).toInt() == Qt::Checked;
 }
 
+void VL_ModelListBox::setHeaderHidden(bool hide) { horizontalHeader()->setHidden(hide); }
+
+void VL_ModelListBox::setAllColumnsShowFocus(bool whole)
+{
+    mAllColumnsShowFocus = whole;
+    viewport()->update();
+}
+
 void VL_ModelListBox::setDefaultRowHeight(int height)
 {
+    if (height == mRowHeight)
+        return;
     mRowHeight = height;
-    doItemsLayout();
+    verticalHeader()->setDefaultSectionSize(height);
 }
 
 QLineEdit *VL_ModelListBox::EditCell(int row, int column)
@@ -279,7 +297,7 @@ bool VL_ModelListBox::eventFilter(QObject *watched, QEvent *event)
             }, Qt::QueuedConnection);
         }
     }
-    return QTreeView::eventFilter(watched, event);
+    return QTableView::eventFilter(watched, event);
 }
 
 void VL_ModelListBox::keyPressEvent(QKeyEvent *event)
@@ -292,7 +310,7 @@ void VL_ModelListBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QTreeView::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 bool VL_ModelListBox::belowRows(const QPoint &v) const { return ListMenus::BelowRows(*this, v); }
@@ -402,23 +420,72 @@ void VL_ModelListBox::mouseDoubleClickEvent(QMouseEvent *event)
 void VL_ModelListBox::leaveEvent(QEvent *event)
 {
     emit MouseExit();
-    QTreeView::leaveEvent(event);
+    QTableView::leaveEvent(event);
 }
 
 void VL_ModelListBox::resizeEvent(QResizeEvent *event)
 {
-    QTreeView::resizeEvent(event);
+    QTableView::resizeEvent(event);
     applyColumnWidths();
 }
 
 void VL_ModelListBox::paintEvent(QPaintEvent *event)
 {
-    QTreeView::paintEvent(event);
+    QTableView::paintEvent(event);
+    QPainter painter(viewport());
+    const QModelIndex current = currentIndex();
+    if (mAllColumnsShowFocus && hasFocus() && current.isValid()) {
+        const QRect cell = visualRect(current);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.state |= QStyle::State_KeyboardFocusChange;
+        const bool selected = selectionModel() && selectionModel()->isSelected(current);
+        focus.backgroundColor = palette().color(selected ? QPalette::Highlight : QPalette::Window);
+        focus.rect = QRect(-horizontalOffset(), cell.top(), horizontalHeader()->length(), cell.height());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
     // The area under the last row belongs to no row; the owner may colour it.
     const int rows = ListCount();
     const int top = rows == 0 ? 0 : visualRect(model()->index(rows - 1, 0)).bottom() + 1;
     if (!CellBackgroundPaint || top >= viewport()->height())
         return;
-    QPainter painter(viewport());
     CellBackgroundPaint(painter, rows, 0, QRect(0, top, viewport()->width(), viewport()->height() - top));
+}
+
+QModelIndex VL_ModelListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // A list's keys: Home and End go to the first and the last row; Left and
+    // Right scroll sideways, the row staying current.
+    switch (action) {
+    case MoveHome:
+    case MoveEnd:
+        return QTableView::moveCursor(action, modifiers | Qt::ControlModifier);
+    case MoveLeft:
+    case MoveRight: {
+        QScrollBar *bar = horizontalScrollBar();
+        bar->setValue(bar->value() + (action == MoveLeft ? -bar->singleStep() : bar->singleStep()));
+        return currentIndex();
+    }
+    default:
+        return QTableView::moveCursor(action, modifiers);
+    }
+}
+
+void VL_ModelListBox::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (mAllColumnsShowFocus)
+        viewport()->update(); // the frame spans rows the view would not repaint
+}
+
+void VL_ModelListBox::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void VL_ModelListBox::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update();
 }

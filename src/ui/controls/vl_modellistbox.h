@@ -7,16 +7,20 @@
 //
 // The list moves and removes nothing itself: a dragged row is reported with
 // the position it would go to, and the owner changes its data.
+//
+// A table view underneath: its rows are one fixed height and keep nothing
+// but that height, so even a list of several hundred thousand rows is laid
+// out in a moment when it is shown or rebuilt.
 #include "model/vl_datanotifier.h"
 #include "ui/shell/menubardispatch.h"
 
-#include <QTreeView>
+#include <QTableView>
 #include <functional>
 
 class QLineEdit;
 class QMenu;
 
-class VL_ModelListBox : public QTreeView, public MenuHandler
+class VL_ModelListBox : public QTableView, public MenuHandler
 {
     Q_OBJECT
 public:
@@ -33,6 +37,13 @@ public:
     std::function<bool(int row, int column, const QString &key)> CellKeyDown;
     // A row dragged to newPosition; True: the owner dealt with it.
     std::function<bool(int newPosition, int parentRow)> DragReorderRows;
+
+    // The column headings, hidden or shown as a list's heading is.
+    QHeaderView *header() const { return horizontalHeader(); }
+    void setHeaderHidden(bool hide);
+    // True (the default): the focus frames the whole current row, else its cell.
+    bool allColumnsShowFocus() const { return mAllColumnsShowFocus; }
+    void setAllColumnsShowFocus(bool whole);
 
     int ListCount() const;
     int ColumnCount() const;
@@ -100,6 +111,10 @@ protected:
     void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -111,6 +126,7 @@ private:
     bool belowRows(const QPoint &viewportPoint) const;
 
     int mRowHeight = 18;
+    bool mAllColumnsShowFocus = true;
     QString mColumnWidths;
     int mClickedRow = 0;
     int mClickedColumn = 0;

@@ -126,15 +126,15 @@ protected:
     }
 
     // The item list (VL_ModelListBox) and the members' list (VL_ListBox) alike.
-    static QImage shot(QTreeView *list) { return list->viewport()->grab().toImage(); }
-    static QRect cellRect(QTreeView *list, int row, int column)
+    template <class List> static QImage shot(List *list) { return list->viewport()->grab().toImage(); }
+    template <class List> static QRect cellRect(List *list, int row, int column)
     {
         const QRect rowRect = list->visualRect(list->model()->index(row, 0));
         return QRect(list->header()->sectionViewportPosition(column), rowRect.top(),
                      list->header()->sectionSize(column), rowRect.height());
     }
     // The orange pixels of a row's Name to Sells For cells.
-    static int orangePixels(QTreeView *list, int row)
+    template <class List> static int orangePixels(List *list, int row)
     {
         const QImage image = shot(list);
         const QRect cells = cellRect(list, row, 1).united(cellRect(list, row, 3));

@@ -1,9 +1,12 @@
-// The list over a model: cell texts read back, the double-click's cell and
-// the framed focus cell of a list that does not frame whole rows.
+// The list over a model: cell texts read back, the double-click's cell, the
+// framed focus row or cell, a list's keys, and a huge list that asks its
+// model only for the rows in view.
 #include "mouse.h"
 #include "ui/controls/vl_modellistbox.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -81,6 +84,99 @@ TEST_F(ModelListTest, FocusedCellIsFramedWhenTheListDoesNotFrameWholeRows)
     EXPECT_GT(framed(2, 1), 20);
     EXPECT_EQ(framed(3, 1), 0);
     EXPECT_EQ(framed(1, 1), 0);
+}
+
+TEST_F(ModelListTest, FocusedRowIsFramedAcrossEveryColumnByDefault)
+{
+    list->setFocus(Qt::TabFocusReason);
+    list->setListIndex(2);
+    QApplication::processEvents();
+    const QImage image = list->viewport()->grab().toImage();
+    // The empty middle cell of the current row shows the frame's edges.
+    const QRect cell = list->visualRect(model.index(2, 1));
+    const QColor stripe = image.pixelColor(cell.center());
+    int differing = 0;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        differing += (image.pixelColor(x, cell.top()) != stripe) + (image.pixelColor(x, cell.bottom()) != stripe);
+    EXPECT_GT(differing, 100);
+}
+
+TEST_F(ModelListTest, KeysMoveByRowsScrollSidewaysAndTabLeavesTheList)
+{
+    QLineEdit after(&window);
+    after.setGeometry(0, 190, 10, 10);
+    after.show();
+    list->SetColumnWidths(QStringLiteral("200,200,200")); // wider than the list
+    QApplication::processEvents();
+    list->setFocus(Qt::TabFocusReason);
+    list->setListIndex(1);
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->ListIndex(), 4);
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(list->ListIndex(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->ListIndex(), 1);
+    QTest::keyClick(list, Qt::Key_Right);
+    EXPECT_GT(list->ScrollPositionX(), 0);
+    EXPECT_EQ(list->ListIndex(), 1);
+    QTest::keyClick(list, Qt::Key_Left);
+    EXPECT_EQ(list->ScrollPositionX(), 0);
+    EXPECT_EQ(list->ListIndex(), 1);
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_TRUE(after.hasFocus());
+    EXPECT_EQ(list->ListIndex(), 1);
+}
+
+// Counts what the list asks of its model.
+class CountingModel : public QAbstractTableModel
+{
+public:
+    int rows = 0;
+    mutable qint64 asked = 0;
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : rows; }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 3; }
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override
+    {
+        ++asked;
+        return QAbstractTableModel::index(row, column, parent);
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        ++asked;
+        return role == Qt::DisplayRole ? QVariant(QString::number(index.row())) : QVariant();
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        ++asked;
+        return QAbstractTableModel::flags(index);
+    }
+    void setRows(int count)
+    {
+        beginResetModel();
+        rows = count;
+        endResetModel();
+    }
+};
+
+TEST_F(ModelListTest, AHugeListAsksItsModelOnlyForTheRowsInView)
+{
+    // Shown, rebuilt, moved to its end and scrolled back: a list costs the
+    // rows the user sees, never a step over every row.
+    const int huge = 500000;
+    CountingModel counting;
+    list->setModel(&counting);
+    counting.setRows(huge);
+    list->setFocus(Qt::TabFocusReason);
+    list->setListIndex(0);
+    QApplication::processEvents();
+    QTest::keyClick(list, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_EQ(list->ListIndex(), huge - 1);
+    EXPECT_EQ(list->Cell(huge - 1, 0), QString::number(huge - 1));
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+    counting.setRows(huge + 1);
+    QApplication::processEvents();
+    EXPECT_LT(counting.asked, 20000);
 }
 
 } // namespace
