@@ -324,7 +324,6 @@ VL_ListBox *LootPane::list(const QStringList &headings, const QString &widths, c
     box->setSortingEnabled(false);
     box->setRootIsDecorated(false);
     box->SetDefaultRowHeight(16);
-    box->setHeaderHidden(false);
     paneListLook(box, box->header(), widths);
     box->SetColumnWidths(widths);
     return box;
@@ -341,7 +340,6 @@ VL_ModelListBox *LootPane::modelList(QAbstractItemModel *model, const QString &w
     box->header()->setFixedHeight(VL_ListBox::kHeadingHeight);
     box->header()->setSectionResizeMode(QHeaderView::Interactive);
     box->setDefaultRowHeight(16);
-    box->setHeaderHidden(false);
     paneListLook(box, box->header(), widths);
     box->SetColumnWidths(widths);
     return box;
@@ -349,6 +347,7 @@ VL_ModelListBox *LootPane::modelList(QAbstractItemModel *model, const QString &w
 
 void LootPane::paneListLook(QAbstractItemView *box, QHeaderView *header, const QString &widths)
 {
+    header->setHidden(false);
     box->setSelectionMode(QAbstractItemView::SingleSelection);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The header's own least width (28 pixels or so) would widen the

@@ -471,21 +471,25 @@ QModelIndex VL_ModelListBox::moveCursor(CursorAction action, Qt::KeyboardModifie
     }
 }
 
+// The view repaints only the current cell when the current row or the focus
+// changes; a frame around the whole row needs the rows repainted.
 void VL_ModelListBox::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
     if (mAllColumnsShowFocus)
-        viewport()->update(); // the frame spans rows the view would not repaint
+        viewport()->update();
 }
 
 void VL_ModelListBox::focusInEvent(QFocusEvent *event)
 {
     QTableView::focusInEvent(event);
-    viewport()->update();
+    if (mAllColumnsShowFocus)
+        viewport()->update();
 }
 
 void VL_ModelListBox::focusOutEvent(QFocusEvent *event)
 {
     QTableView::focusOutEvent(event);
-    viewport()->update();
+    if (mAllColumnsShowFocus)
+        viewport()->update();
 }
