@@ -136,7 +136,6 @@ add_library(vl_allocator INTERFACE)
 if(mimalloc_FOUND)
     # Kept on the link line although no symbol names it: it replaces malloc.
     target_link_libraries(vl_allocator INTERFACE "-Wl,--push-state,--no-as-needed" mimalloc "-Wl,--pop-state")
-    target_sources(vl_allocator INTERFACE "${CMAKE_SOURCE_DIR}/src/platform/allocatorpages.cpp")
     message(STATUS "Allocator: mimalloc")
 else()
     message(STATUS "Allocator: the C library's (install libmimalloc-dev for a faster one)")

@@ -232,7 +232,7 @@ const char *const kChildBareRoll = "--child-bare-roll";
 // sets' hooks, the dice engine and its caches (dice sets, directives).
 int childOneRoll(int argc, char **argv)
 {
-    Memory::KeepFreedMemory();
+    Memory::SetUpAllocator();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vellomar Vado"));
     XMLPreferences::InitPrefFile(QStringLiteral("Vellomar_Vado_Prefs.xml"), QString());
@@ -320,7 +320,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QElapsedTimer processStart;
     processStart.start();
-    Memory::KeepFreedMemory();
+    Memory::SetUpAllocator();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellomar Vado"));
     gProcessStartMs = processStart.nsecsElapsed() / 1e6;

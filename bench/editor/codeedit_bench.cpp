@@ -18,6 +18,7 @@
 #include "editor/widgets/codeeditfield.h"
 #include "editor/widgets/findwindow.h"
 #include "platform/clock.h"
+#include "platform/memory.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -459,6 +460,7 @@ BENCHMARK(BM_CodeEditEditsOnOneMegabyteLine)->Unit(benchmark::kMillisecond)->Arg
 
 int main(int argc, char **argv)
 {
+    Memory::SetUpAllocator(); // as the application does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir appDir;
     QTemporaryDir prefsDir;

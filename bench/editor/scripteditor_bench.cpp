@@ -15,6 +15,7 @@
 #include "editor/script/scripteditorinstall.h"
 #include "editor/widgets/codeeditfield.h"
 #include "editor/widgets/findwindow.h"
+#include "platform/memory.h"
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptinginstall.h"
 #include "scripting/scriptrunner.h"
@@ -305,6 +306,7 @@ void copyShipped(const QString &relative)
 
 int main(int argc, char **argv)
 {
+    Memory::SetUpAllocator(); // as the application does
     // Offscreen unless a platform is asked for: the X clipboard's costs
     // show only on a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

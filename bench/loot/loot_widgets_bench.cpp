@@ -129,7 +129,7 @@ BENCHMARK(BM_LootPartyShareKeystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    Memory::KeepFreedMemory();
+    Memory::SetUpAllocator();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir appDir;
     QTemporaryDir prefsDir;

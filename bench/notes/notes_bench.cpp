@@ -9,6 +9,7 @@
 #include "notes/widgets/notes_container.h"
 #include "notes/widgets/notew.h"
 #include "notes/widgets/printingpromptw.h"
+#include "platform/memory.h"
 #include "storage/datafolders.h"
 #include "ui/controls/vl_listbox.h"
 #include "ui/shell/pagesetup.h"
@@ -230,6 +231,7 @@ BENCHMARK(BM_NotesPrintHundredPagesToPdf)->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char **argv)
 {
+    Memory::SetUpAllocator(); // as the application does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir appDir;
     QTemporaryDir prefsDir;

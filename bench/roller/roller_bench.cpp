@@ -9,6 +9,7 @@
 #include "dice/eval/dicemodule.h"
 #include "dice/sets/cache_dicesets.h"
 #include "dice/sets/cache_directives.h"
+#include "platform/memory.h"
 #include "roller/button_vl.h"
 #include "roller/dicerollerw.h"
 #include "roller/preferences/preferencesw.h"
@@ -260,6 +261,7 @@ BENCHMARK(BM_ResultFieldScriptOutputUnbrokenMegabyte)->Unit(benchmark::kMillisec
 
 int main(int argc, char **argv)
 {
+    Memory::SetUpAllocator(); // as the application does
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + VL_ROLLER_SCREEN_CONFIG);
     QTemporaryDir appDir;
     QTemporaryDir prefsDir;

@@ -8,7 +8,7 @@
 
 int main(int argc, char **argv)
 {
-    Memory::KeepFreedMemory(); // as the application does
+    Memory::SetUpAllocator(); // as the application does
     QTemporaryDir appDir;
     QTemporaryDir prefsDir;
     qputenv("VELLOMAR_APP_DIR", appDir.path().toUtf8());

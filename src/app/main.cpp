@@ -7,7 +7,7 @@
 
 int main(int argc, char **argv)
 {
-    Memory::KeepFreedMemory();
+    Memory::SetUpAllocator();
     VellomarApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellomar Vado"));
     FileTypes::InitFileTypes();

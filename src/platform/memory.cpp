@@ -1,21 +1,35 @@
 #include "platform/memory.h"
 
 #if defined(__GLIBC__)
+#include <cstdlib>
 #include <malloc.h>
 
-// Defined when the build links mimalloc, which then serves every allocation.
+// mimalloc's functions are looked up weakly: they are there only when the
+// build links mimalloc, which then serves every allocation.
+#if __has_include(<mimalloc.h>)
+#include <mimalloc.h>
+#pragma weak mi_version
+#pragma weak mi_option_enable
+#define VL_MIMALLOC_OPTIONS 1
+#else
 extern "C" int mi_version() __attribute__((weak));
+#endif
 #endif
 
 namespace Memory {
 
-void KeepFreedMemory()
+void SetUpAllocator()
 {
 #if defined(__GLIBC__)
-    // Where mimalloc serves the allocations the C library's heap stays unused:
-    // tuning it would only wake it up.
-    if (mi_version)
+    if (mi_version) {
+#ifdef VL_MIMALLOC_OPTIONS
+        // MIMALLOC_LARGE_OS_PAGES in the environment still decides when it is set.
+        if (mi_option_enable && !std::getenv("MIMALLOC_LARGE_OS_PAGES"))
+            mi_option_enable(mi_option_large_os_pages);
+#endif
+        // The C library's heap stays unused: tuning it would only wake it up.
         return;
+    }
     // Trim the heap only when a quarter of a gigabyte lies free at its top,
     // and grow it in steps of 16 MB.
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);

@@ -1,5 +1,5 @@
 #pragma once
-// How the process keeps memory it has freed.
+// How the process gets memory and keeps what it has freed.
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -8,8 +8,12 @@ namespace Memory {
 
 // A roll builds and frees thousands of small nodes; handing freed memory back
 // to the system after each one and asking for it again costs more than the
-// roll itself. Call once at start-up.
-void KeepFreedMemory();
+// roll itself. Some buffers grow by megabytes at a time (a table of 790,000
+// rows, a document of 100,000 generated results); faulting them in 4 KiB at
+// a time can hold the window for most of 100 ms where page faults are dear,
+// so mimalloc is asked for 2 MiB pages where the system grants them, at the
+// cost of a few megabytes more at rest. Call once at start-up.
+void SetUpAllocator();
 
 // An allocator for objects made and freed one after another, again and
 // again (the nodes of a roll): the last few blocks freed are kept for the

@@ -202,7 +202,7 @@ BENCHMARK(BM_ChatParticipantsRefresh10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    Memory::KeepFreedMemory();
+    Memory::SetUpAllocator();
     QTemporaryDir appDir;
     QTemporaryDir prefsDir;
     qputenv("VELLOMAR_APP_DIR", appDir.path().toUtf8());

@@ -131,7 +131,7 @@ BENCHMARK(BM_ExpandingLabelWrap48k)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    Memory::KeepFreedMemory();
+    Memory::SetUpAllocator();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir appDir;

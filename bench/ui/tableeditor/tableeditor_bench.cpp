@@ -11,6 +11,7 @@
 #include "model/generalinfoclass.h"
 #include "model/xmldocuments.h"
 #include "model/xmlmodule.h"
+#include "platform/memory.h"
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptinginstall.h"
 #include "storage/datafolders.h"
@@ -341,6 +342,7 @@ BENCHMARK(BM_GeneratorGenerate100000)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char **argv)
 {
+    Memory::SetUpAllocator(); // as the application does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir appDir;

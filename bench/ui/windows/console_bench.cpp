@@ -111,7 +111,7 @@ BENCHMARK(BM_ConsoleColumnReportWithAMegabyteLine)->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    Memory::KeepFreedMemory();
+    Memory::SetUpAllocator();
     QTemporaryDir appDir;
     QTemporaryDir prefsDir;
     qputenv("VELLOMAR_APP_DIR", appDir.path().toUtf8());
