@@ -8,6 +8,7 @@
 #include "net/latin1.h"
 
 #include <QTimer>
+#include <limits>
 
 using namespace NetMessageTypes;
 
@@ -18,6 +19,12 @@ const QString kNotAFile = QStringLiteral(
 constexpr int kReconnectDelayMs = 500;
 constexpr qint64 kReadPiece = 256 * 1024;
 
+quint64 nextConnectionId()
+{
+    static quint64 last = 0;
+    return ++last;
+}
+
 QString recipientName(const Variant &entry)
 {
     if (auto person = entry.as<ParticipantClass>())
@@ -27,7 +34,7 @@ QString recipientName(const Variant &entry)
 } // namespace
 
 FileClientSocketClass::FileClientSocketClass(Communications::Session *session, QTcpSocket *socket)
-    : mSession(session), mReader(Communications::kMaxFileMessage)
+    : mSession(session), mReader(Communications::kMaxFileMessage), mConnectionId(nextConnectionId())
 {
     if (socket)
         attach(socket);
@@ -86,12 +93,20 @@ void FileClientSocketClass::Close()
 {
     if (!closeSocket())
         return;
-    mReader.Reset();
     mReader.items.clear();
+    endTransfers();
+}
+
+void FileClientSocketClass::endTransfers()
+{
+    mReader.Reset();
     SendNextFileInfos.clear();
     mSendSizes.clear();
     mOutgoing.clear();
     totalBytesSent = 0;
+    if (mSession->ui.fileTransfersCancelled)
+        mSession->ui.fileTransfersCancelled(this);
+    mConnectionId = nextConnectionId();
 }
 
 void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
@@ -108,6 +123,8 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
     bool isFile = false;
     if (message->MessageType() == kMessageType_File) {
         if (!message->rawXml.isEmpty()) {
+            // Measured as it came, as the "Sending" window measures every file.
+            message->XMLMessageSize = qint32(qMin<qsizetype>(message->rawXml.size(), std::numeric_limits<qint32>::max()));
             out.before = QByteArray::number(message->rawXml.size()) + ':';
             out.passedOn = message->rawXml;
             out.after = FileStream::EndTag();
@@ -345,11 +362,11 @@ void FileClientSocketClass::onError(QAbstractSocket::SocketError error)
     if (!(ignoreNextError && joined))
         mSession->ErrorFile(NetSocketErrorCode(error), this);
     ignoreNextError = false;
-    mReader.Reset();
-    SendNextFileInfos.clear();
-    mSendSizes.clear();
-    mOutgoing.clear();
-    totalBytesSent = 0;
+    // The connection is over now. Letting the socket go here keeps the
+    // reconnection from ending transfers again: on a joined copy a window
+    // opened before it belongs to the next connection.
+    endTransfers();
+    closeSocket();
     if (mSession->IsServer()) {
         mSession->fileServer->Lost(this);
         return;

@@ -45,6 +45,12 @@ public:
     // Whether a file message has been written to it.
     bool carriedFile = false;
 
+    // The connection the socket carries now, or will carry next once one
+    // ended: a number never given twice in this process, so that what
+    // belongs to an ended connection (its transfer windows) cannot reach
+    // the next one, on this socket or on one made at the same address.
+    quint64 ConnectionId() const { return mConnectionId; }
+
     bool Settled() const override { return participant != nullptr; }
     bool AwaitingRest() const override;
     void TimeOut(const QString &why) override;
@@ -56,6 +62,9 @@ private:
     void onReadyRead();
     void onBytesWritten(qint64 bytes);
     void onError(QAbstractSocket::SocketError error);
+    // The connection ended: what was queued on it is dropped, its transfer
+    // windows end, and the socket moves on to the next connection's number.
+    void endTransfers();
     void handleItem(FileStream::Reader::Item &item);
     // A fault of what the far end sent: logged on the host, shown on a joined copy.
     void report(const QString &fault);
@@ -75,6 +84,7 @@ private:
     QString mHost;
     quint16 mPort = 0;
     bool ignoreNextError = false;
+    quint64 mConnectionId = 0;
     qint64 mBytesQueued = 0;   // bytes of file messages written and not yet sent
     qint64 totalBytesSent = 0; // of the oldest of SendNextFileInfos
     std::deque<qint64> mSendSizes;

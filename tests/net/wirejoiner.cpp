@@ -308,6 +308,27 @@ void WireJoiner::EndFileConnection()
     mFile->disconnectFromHost();
 }
 
+void WireJoiner::StopReadingFiles()
+{
+    // The socket stops reading from the system once this much waits.
+    constexpr qint64 kUnreadBuffer = 64 * 1024;
+    QObject::disconnect(mFile.get(), &QTcpSocket::readyRead, nullptr, nullptr);
+    mFile->setReadBufferSize(kUnreadBuffer);
+}
+
+void WireJoiner::ReadFilesAgain()
+{
+    mFile->setReadBufferSize(0);
+    QObject::connect(mFile.get(), &QTcpSocket::readyRead, [this] { onFile(); });
+    onFile();
+}
+
+void WireJoiner::EndFileConnectionForGood()
+{
+    mFile->disconnect(); // nothing connects it again
+    mFile->abort();
+}
+
 QByteArray WireJoiner::FileMessage(const QString &to, const QString &fileName, const QString &path,
                                    const QString &fileType, const QByteArray &content) const
 {

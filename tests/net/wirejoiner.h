@@ -52,6 +52,13 @@ public:
     void WriteOnFileConnection(const QByteArray &bytes);
     // Ends the file connection, as its own Stop does; it comes again at once.
     void EndFileConnection();
+    // Leaves what comes on the file connection unread, so that the host's
+    // sends stall once the buffers between are full; then reads it again
+    // (after a stop only).
+    void StopReadingFiles();
+    void ReadFilesAgain();
+    // Ends the file connection and does not come back.
+    void EndFileConnectionForGood();
 
     const QString &Name() const { return mName; }
     // The last message of a type that arrived on the chat connection.

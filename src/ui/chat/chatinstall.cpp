@@ -17,21 +17,33 @@ namespace ChatInstall {
 
 namespace {
 
-// One sending and one receiving window per file socket.
+// One sending and one receiving window per connection of a file socket,
+// by the connection's number: a socket made where an ended one was, or a
+// joined copy's socket on its next connection, starts without windows.
 struct SocketWindows {
     QPointer<FileTransferW> sending;
     QPointer<FileTransferW> receiving;
 };
-QHash<FileClientSocketClass *, SocketWindows> &windowsOf()
+QHash<quint64, SocketWindows> &windowsOf()
 {
-    static QHash<FileClientSocketClass *, SocketWindows> table;
+    static QHash<quint64, SocketWindows> table;
     return table;
 }
 
 QPointer<FileTransferW> &slot(FileClientSocketClass *socket, bool receiving)
 {
-    SocketWindows &w = windowsOf()[socket];
+    SocketWindows &w = windowsOf()[socket->ConnectionId()];
     return receiving ? w.receiving : w.sending;
+}
+
+// Stop cancels the connection the window was made for, and nothing once
+// that has ended: neither a socket that is gone nor the next connection.
+std::function<void()> stopFor(FileClientSocketClass *socket)
+{
+    return [socket = QPointer<FileClientSocketClass>(socket), id = socket->ConnectionId()] {
+        if (socket && socket->ConnectionId() == id)
+            socket->CancelDownload();
+    };
 }
 
 // The socket's window of that direction, made when it has none (or only a cleared one).
@@ -40,14 +52,15 @@ FileTransferW *windowFor(FileClientSocketClass *socket, bool receiving)
     QPointer<FileTransferW> &w = slot(socket, receiving);
     if (!w || w->IsCleared())
         w = new FileTransferW(receiving ? FileTransferW::Kind::Receiving : FileTransferW::Kind::Sending,
-                              [socket] { socket->CancelDownload(); });
+                              stopFor(socket));
     return w;
 }
 
 FileTransferW *openWindow(FileClientSocketClass *socket, bool receiving)
 {
-    const QPointer<FileTransferW> &w = slot(socket, receiving);
-    return w && !w->IsCleared() ? w.data() : nullptr;
+    const SocketWindows windows = windowsOf().value(socket->ConnectionId());
+    FileTransferW *w = receiving ? windows.receiving : windows.sending;
+    return w && !w->IsCleared() ? w : nullptr;
 }
 
 void installFileWindows(SessionWindows &ui)
@@ -70,7 +83,7 @@ void installFileWindows(SessionWindows &ui)
         for (bool receiving : {false, true})
             if (FileTransferW *w = openWindow(socket, receiving))
                 w->Clear();
-        windowsOf().remove(socket);
+        windowsOf().remove(socket->ConnectionId());
     };
 }
 

@@ -1,0 +1,193 @@
+// The host's transfer windows with joiners that know only the wire formats
+// (two of them from one address): a window whose connection is lost, and a
+// file the host passes on from one joiner to the other.
+#include "../netfixture.h"
+#include "../wirejoiner.h"
+
+#include "net/filesockets.h"
+#include "platform/folderitem.h"
+#include "ui/chat/chatinstall.h"
+#include "ui/chat/chatw.h"
+#include "ui/chat/filetransferw.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray transferSample(int size, char seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(seed + i * 13 + (i >> 9));
+    return bytes;
+}
+
+// The shown transfer window whose line reads so, if any.
+QPointer<FileTransferW> shownTransfer(const QString &line)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *w = qobject_cast<FileTransferW *>(widget);
+            w && w->isVisible() && w->SendReceiveMessageST->text() == line)
+            return w;
+    return nullptr;
+}
+
+// Whether the window shows bytes of its file gone out.
+bool showsProgress(const QPointer<FileTransferW> &w)
+{
+    return w && w->ProgressBar1->value() > 0 && w->TransferMessgeST->text().startsWith(QStringLiteral("Transferred "));
+}
+
+const QString kNoSize = QStringLiteral("info.MessageType() <> kmessagetype_file OR xmlsize <= 0");
+
+} // namespace
+
+class TransferWindowsTest : public NetTest
+{
+protected:
+    void SetUp() override
+    {
+        NetTest::SetUp();
+        ASSERT_TRUE(source.isValid());
+        FreshDataFolders();
+    }
+    void TearDown() override
+    {
+        if (ChatW *chat = ChatW::IfOpen())
+            chat->close();
+        NetTest::TearDown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A host with its transfer windows and the wire joiners, every file
+    // connection paired.
+    Copy &HostWith(const std::vector<WireJoiner *> &joiners)
+    {
+        Copy &gm = Host(QStringLiteral("Gm"));
+        ChatInstall::InstallSessionWindows(*gm.session);
+        for (WireJoiner *joiner : joiners) {
+            EXPECT_TRUE(joiner->Join(port));
+            EXPECT_TRUE(WaitFor([&] { return Paired(gm, joiner->Name()); })) << joiner->Name().toStdString();
+        }
+        return gm;
+    }
+
+    static bool Paired(Copy &host, const QString &name)
+    {
+        for (FileClientSocketClass *file : host.session->fileServer->ActiveConnections())
+            if (file->participant && file->participant->MatchesName(name))
+                return true;
+        return false;
+    }
+
+    FolderItemPtr WriteSource(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(source.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return FolderItem::fromPath(source.filePath(name));
+    }
+
+    // The host offers the file to everyone; each joiner asks for it as an
+    // offer's recipient does.
+    void OfferToAll(Copy &host, const FolderItemPtr &file, const std::vector<WireJoiner *> &joiners)
+    {
+        for (WireJoiner *joiner : joiners)
+            joiner->chat.clear();
+        {
+            Communications::SessionScope scope(host.session.get());
+            host.session->SendFileInfoMessage(file, NameList({}), QStringLiteral("PlainFile"));
+        }
+        for (WireJoiner *joiner : joiners) {
+            ASSERT_TRUE(joiner->WaitFor([&] { return joiner->Last(11) != nullptr; }));
+            const WireJoiner::Message offer = *joiner->Last(11);
+            joiner->Request(offer.sender, offer.fields.value(5), offer.fields.value(4));
+        }
+    }
+
+    QTemporaryDir source;
+};
+
+TEST_F(TransferWindowsTest, ASendingWindowEndsWithItsLostConnectionAndItsStopReachesNoOtherConnection)
+{
+    // The case: a joiner that stopped reading during a 15 MB send
+    // to everyone loses its file connection; Stop on the window it left
+    // crashed the host, or closed the joiner's next connection.
+    const FolderItemPtr big = WriteSource(QStringLiteral("big.bin"), transferSample(15 * 1024 * 1024, 3));
+    const QByteArray later = transferSample(30 * 1024, 8);
+    const FolderItemPtr small = WriteSource(QStringLiteral("later.bin"), later);
+    for (const bool comesBack : {false, true}) {
+        SCOPED_TRACE(comesBack ? "the joiner comes back at once" : "the joiner is gone for good");
+        WireJoiner zed(QStringLiteral("Zed"));
+        WireJoiner ann(QStringLiteral("Ann"));
+        Copy &gm = HostWith({&zed, &ann});
+        zed.StopReadingFiles();
+        ASSERT_NO_FATAL_FAILURE(OfferToAll(gm, big, {&zed, &ann}));
+        ASSERT_TRUE(ann.WaitFor([&] { return ann.files.size() == 1; }, 20000));
+        QPointer<FileTransferW> stale;
+        ASSERT_TRUE(WaitFor([&] {
+            stale = shownTransfer(QStringLiteral("Sending big.bin to Zed"));
+            return showsProgress(stale);
+        }));
+        if (comesBack) {
+            zed.EndFileConnection();
+            zed.ReadFilesAgain();
+        } else {
+            zed.EndFileConnectionForGood();
+        }
+        EXPECT_TRUE(WaitFor([&] { return !stale || !stale->isVisible(); })) << "the window ended with its connection";
+        if (comesBack)
+            ASSERT_TRUE(WaitFor([&] { return zed.fileConnections == 2 && Paired(gm, QStringLiteral("Zed")); }));
+        if (stale)
+            stale->StopB->click();
+        WaitFor([] { return false; }, 200);
+        // The others go on: the second joiner, and the first one's new connection.
+        std::vector<WireJoiner *> receivers = {&ann};
+        if (comesBack)
+            receivers.push_back(&zed);
+        const std::vector<qsizetype> before = {ann.files.size(), zed.files.size()};
+        ASSERT_NO_FATAL_FAILURE(OfferToAll(gm, small, receivers));
+        EXPECT_TRUE(ann.WaitFor([&] { return ann.files.size() > before[0]; }));
+        EXPECT_EQ(ann.files.last().content, later);
+        if (comesBack) {
+            EXPECT_TRUE(zed.WaitFor([&] { return zed.files.size() > before[1]; }));
+            EXPECT_EQ(zed.files.isEmpty() ? QByteArray() : zed.files.last().content, later);
+            EXPECT_EQ(zed.fileConnections, 2) << "the new connection was left alone";
+        }
+        EndSessions();
+    }
+}
+
+TEST_F(TransferWindowsTest, AFilePassedBetweenTwoJoinersShowsTheHostItsProgressAndNoError)
+{
+    WireJoiner zed(QStringLiteral("Zed"));
+    WireJoiner ann(QStringLiteral("Ann"));
+    Copy &gm = HostWith({&zed, &ann});
+    const QString path = QStringLiteral("/far/away/relay.bin");
+    zed.Offer(QStringLiteral("relay.bin"), path, {QStringLiteral("Ann")});
+    ASSERT_TRUE(ann.WaitFor([&] { return ann.Last(11) != nullptr; }));
+    ann.Request(QStringLiteral("Zed"), path, QStringLiteral("PlainFile"));
+    ASSERT_TRUE(zed.WaitFor([&] { return zed.Last(9) != nullptr; }));
+    // The receiver holds the relay back, so that the host's window is seen at work.
+    ann.StopReadingFiles();
+    const QByteArray bytes = transferSample(12 * 1024 * 1024, 5);
+    zed.SendFile(QStringLiteral("Ann"), QStringLiteral("relay.bin"), path, QStringLiteral("PlainFile"), bytes);
+    QPointer<FileTransferW> sending;
+    EXPECT_TRUE(WaitFor([&] {
+        sending = shownTransfer(QStringLiteral("Sending relay.bin to Ann"));
+        return showsProgress(sending);
+    }, 10000)) << "the host's window shows the relay";
+    ann.ReadFilesAgain();
+    ASSERT_TRUE(ann.WaitFor([&] { return ann.files.size() == 1; }, 20000));
+    EXPECT_EQ(ann.files.first().sender, QStringLiteral("Zed"));
+    EXPECT_EQ(ann.files.first().content, bytes);
+    EXPECT_TRUE(WaitFor([&] { return !sending || !sending->isVisible(); })) << "done, the window closes";
+    EXPECT_FALSE(ConsoleHas(kNoSize));
+    EXPECT_TRUE(gm.session->receivedFiles.isEmpty());
+}
