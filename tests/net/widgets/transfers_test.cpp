@@ -78,13 +78,14 @@ protected:
         return gm;
     }
 
-    static bool Paired(Copy &host, const QString &name)
+    static FileClientSocketClass *PairedWith(Copy &host, const QString &name)
     {
         for (FileClientSocketClass *file : host.session->fileServer->ActiveConnections())
             if (file->participant && file->participant->MatchesName(name))
-                return true;
-        return false;
+                return file;
+        return nullptr;
     }
+    static bool Paired(Copy &host, const QString &name) { return PairedWith(host, name) != nullptr; }
 
     FolderItemPtr WriteSource(const QString &name, const QByteArray &bytes)
     {
@@ -190,4 +191,39 @@ TEST_F(TransferWindowsTest, AFilePassedBetweenTwoJoinersShowsTheHostItsProgressA
     EXPECT_TRUE(WaitFor([&] { return !sending || !sending->isVisible(); })) << "done, the window closes";
     EXPECT_FALSE(ConsoleHas(kNoSize));
     EXPECT_TRUE(gm.session->receivedFiles.isEmpty());
+}
+
+TEST_F(TransferWindowsTest, AJoinersWaitingWindowEndsWithItsConnectionAndItsStopLeavesTheNextOneAlone)
+{
+    // A joined copy keeps one file socket from connection to connection: a
+    // window left from the last one must not stop the next.
+    Copy &gm = HostWith({});
+    Copy &ann = Joiner(QStringLiteral("Ann"));
+    ChatInstall::InstallSessionWindows(*ann.session);
+    ASSERT_TRUE(WaitFor([&] { return Paired(gm, QStringLiteral("Ann")); }));
+    // Accepted, asked for, and gone from the host before the request came:
+    // the window waits.
+    const FolderItemPtr gone = WriteSource(QStringLiteral("gone.bin"), "soon gone");
+    prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+    {
+        Communications::SessionScope scope(gm.session.get());
+        gm.session->SendFileInfoMessage(gone, NameList({QStringLiteral("Ann")}), QStringLiteral("PlainFile"));
+    }
+    ASSERT_TRUE(QFile::remove(source.filePath(QStringLiteral("gone.bin"))));
+    QPointer<FileTransferW> stale;
+    ASSERT_TRUE(WaitFor([&] { return (stale = shownTransfer(QStringLiteral("Receiving gone.bin from Gm"))); }));
+    ASSERT_TRUE(WaitFor([] { return ConsoleHas(QStringLiteral("Requested file can not be found.")); }));
+    {
+        Communications::SessionScope scope(gm.session.get());
+        gm.session->fileServer->Lost(PairedWith(gm, QStringLiteral("Ann")));
+    }
+    EXPECT_TRUE(WaitFor([&] { return !stale || !stale->isVisible(); })) << "the window ended with its connection";
+    ASSERT_TRUE(WaitFor([&] { return Paired(gm, QStringLiteral("Ann")); }));
+    const QPointer<FileClientSocketClass> next = PairedWith(gm, QStringLiteral("Ann"));
+    if (stale) {
+        Communications::SessionScope scope(ann.session.get());
+        stale->StopB->click();
+    }
+    WaitFor([] { return false; }, 800);
+    EXPECT_TRUE(next && next->IsConnected()) << "the next connection was left alone";
 }
