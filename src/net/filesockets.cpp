@@ -124,7 +124,8 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
     if (message->MessageType() == kMessageType_File) {
         if (!message->rawXml.isEmpty()) {
             // Measured as it came, as the "Sending" window measures every file.
-            message->XMLMessageSize = qint32(qMin<qsizetype>(message->rawXml.size(), std::numeric_limits<qint32>::max()));
+            message->XMLMessageSize =
+                qint32(qMin<qsizetype>(message->rawXml.size(), std::numeric_limits<qint32>::max()));
             out.before = QByteArray::number(message->rawXml.size()) + ':';
             out.passedOn = message->rawXml;
             out.after = FileStream::EndTag();

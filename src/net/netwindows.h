@@ -50,7 +50,8 @@ struct SessionWindows {
     std::function<void(FileClientSocketClass *socket, const MessageClassPtr &offer)> fileReceiveQueued;
     std::function<void(FileClientSocketClass *socket, qint64 done, qint64 total, bool receiving)> fileProgress;
     std::function<void(FileClientSocketClass *socket, bool receiving)> fileDone;
-    // The socket stopped both directions: its windows forget every queued file.
+    // The socket's connection ended (stopped, closed or lost): its windows
+    // forget every queued file and close.
     std::function<void(FileClientSocketClass *socket)> fileTransfersCancelled;
     // Sounds.PlaySounds at the incoming volume.
     std::function<void(const QString &soundName)> playSound;

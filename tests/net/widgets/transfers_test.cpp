@@ -15,16 +15,17 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
 
-QByteArray transferSample(int size, char seed)
+// Bytes of every value, the same for a seed; size a multiple of 4.
+QByteArray transferSample(int size, quint32 seed)
 {
     QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char(seed + i * 13 + (i >> 9));
+    QRandomGenerator(seed).fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
     return bytes;
 }
 
