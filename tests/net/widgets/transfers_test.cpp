@@ -118,9 +118,9 @@ protected:
 
 TEST_F(TransferWindowsTest, ASendingWindowEndsWithItsLostConnectionAndItsStopReachesNoOtherConnection)
 {
-    // The case: a joiner that stopped reading during a 15 MB send
-    // to everyone loses its file connection; Stop on the window it left
-    // crashed the host, or closed the joiner's next connection.
+    // A joiner that stopped reading during a 15 MB send to everyone loses
+    // its file connection: Stop on the window left behind once crashed the
+    // host, or closed the joiner's next connection.
     const FolderItemPtr big = WriteSource(QStringLiteral("big.bin"), transferSample(15 * 1024 * 1024, 3));
     const QByteArray later = transferSample(30 * 1024, 8);
     const FolderItemPtr small = WriteSource(QStringLiteral("later.bin"), later);
