@@ -52,6 +52,10 @@ public:
     void WriteOnFileConnection(const QByteArray &bytes);
     // Ends the file connection, as its own Stop does; it comes again at once.
     void EndFileConnection();
+    // Ends the file connection and keeps it down (a line that broke) until
+    // it is opened again.
+    void LoseFileConnection();
+    void ReopenFileConnection();
 
     const QString &Name() const { return mName; }
     // The last message of a type that arrived on the chat connection.
