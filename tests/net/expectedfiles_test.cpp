@@ -33,11 +33,17 @@ QByteArray storedBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-int refusals()
+// How often the host's error log holds the text.
+int logged(const QString &text)
 {
     const QString log = QString::fromUtf8(
         storedBytes(QDir(AppPaths::applicationFolder()).filePath(QStringLiteral("vl_ErrorLog.txt"))));
-    return int(log.count(QStringLiteral("A file that was not asked for was refused on the file connection.")));
+    return int(log.count(text));
+}
+
+int refusals()
+{
+    return logged(QStringLiteral("A file that was not asked for was refused on the file connection."));
 }
 
 // A ping on the file port as sender would write it, addressed to to.
@@ -232,4 +238,38 @@ TEST_F(ExpectedFilesTest, AStrangersPingNamingAJoinerWhoseFileConnectionIsDownEa
         EXPECT_EQ(stranger.BytesReceived(), 0);
         EndSessions();
     }
+}
+
+TEST_F(ExpectedFilesTest, TwoConnectionsAnsweringOneQuestionArePairedNeitherAndTheJoinerIsAskedAgain)
+{
+    Copy &gm = Host(QStringLiteral("Gm"));
+    WireJoiner zed(QStringLiteral("Zed"));
+    ASSERT_NO_FATAL_FAILURE(JoinAll(gm, {&zed}));
+    zed.LoseFileConnection();
+    ASSERT_TRUE(WaitFor([&] { return PairedWith(gm, QStringLiteral("Zed")) == 0; }));
+    const int asked = zed.pingsAnswered;
+    // Two connections from Zed's address, and the host's question to Zed
+    // somehow known to both.
+    RawPeer first(port + 1);
+    RawPeer second(port + 1);
+    ASSERT_TRUE(zed.WaitFor([&] { return zed.pingsAnswered > asked; }));
+    WaitFor([] { return false; }, 100);
+    const WireJoiner::Message *question = nullptr;
+    for (const WireJoiner::Message &message : zed.chat)
+        if (message.type == 15 && message.fields.value(0) == u"True")
+            question = &message;
+    ASSERT_TRUE(question);
+    const QByteArray answer = filePing(QStringLiteral("Zed"), question->sender);
+    const int askedBefore = zed.pingsAnswered;
+    first.SendBytes(answer);
+    second.SendBytes(answer);
+    EXPECT_TRUE(zed.WaitFor([&] { return zed.pingsAnswered > askedBefore; })) << "asked again";
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(PairedWith(gm, QStringLiteral("Zed")), 0);
+    EXPECT_EQ(logged(QStringLiteral("Two file connections answered for Zed; it is asked again.")), 1);
+    zed.ReopenFileConnection();
+    ASSERT_TRUE(WaitFor([&] { return zed.FileConnected() && PairedWith(gm, QStringLiteral("Zed")) == 1; }));
+    ASSERT_TRUE(FetchFromHost(gm, zed, QStringLiteral("mine.bin"), sample(6000, 3)));
+    EXPECT_EQ(first.BytesReceived(), 0);
+    EXPECT_EQ(second.BytesReceived(), 0);
 }
