@@ -124,7 +124,6 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
     if (!IsConnected())
         return;
     if (isFile) {
-        carriedFile = true;
         SendNextFileInfos.push_back(message);
         if (mSession->ui.fileSendQueued)
             mSession->ui.fileSendQueued(this, message);

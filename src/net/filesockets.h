@@ -41,8 +41,6 @@ public:
     // proves nothing; once another connection proved itself that user's,
     // one that claimed the name is closed.
     QString announcedName;
-    // Whether a file message has been written to it.
-    bool carriedFile = false;
 
     bool Settled() const override { return participant != nullptr; }
     bool AwaitingRest() const override;
