@@ -9,14 +9,17 @@
 // made current while its sockets' events run.
 #include "model/variantlistclass.h"
 #include "net/messageclass.h"
+#include "net/netconnection.h"
 #include "net/netwindows.h"
 #include "net/participantclass.h"
 
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class EasyClientSocketClass;
 class ServerSocketClass;
@@ -132,13 +135,22 @@ public:
     bool ErrorFile(qint32 code, FileClientSocketClass *socket);
     void SetMatchingFileSocketParticipant(EasyClientSocketClass *chatSocket, const ParticipantPtr &participant);
     FileClientSocketClass *GetMatchingFileSocket(EasyClientSocketClass *chatSocket);
-    // On the host: a file connection named its user; it is paired when that
-    // user's chat connection from its address has joined.
-    void FileConnectionAnnounced(FileClientSocketClass *file);
+    // On the host: a ping on an unpaired file connection. It pairs the
+    // connection only when it answers a question the host asked that
+    // participant (see askForFileProof), once per question.
+    void FileProofAnswered(FileClientSocketClass *file, const MessageClass &ping);
     // On the host, when a file connection came or went: each joined copy
-    // left without one, from whose address an unpaired one came, is asked
-    // for a ping answer, which names its new file connection.
+    // from whose address an unpaired one came is asked for a ping answer,
+    // which names its current file connection.
     void AskForMissingFileProofs();
+    // On the host: whether holder owes a file someone asked of it, and, for
+    // a file message from holder, whether it answers such a request (its one
+    // recipient asked holder for that file), which it then settles. The
+    // requests are kept with the participant, not with one connection, so a
+    // file asked for before the holder's file connection came again is
+    // still let in on the new one.
+    bool OwesFile(const QString &holder) const;
+    bool SettleExpectedFile(const QString &holder, const MessageClass &file);
     // Asks the sender of a roll for a sound this copy lacks (the sound
     // player calls it); the sound is stored and played when it comes.
     void RequestSound(const QString &holder, const QString &soundName);
@@ -162,10 +174,16 @@ private:
     void hostGMStatusChange(const MessageClassPtr &message);
     void acceptFileOffer(const MessageClassPtr &message, EasyClientSocketClass *socket);
     void writeToConnections(const MessageClassPtr &message, EasyClientSocketClass *origin);
-    void expectFileFrom(const VariantListPtr &holders);
+    void expectFileFrom(const MessageClass &request);
     // On the host: asks a joined copy for a ping answer, which it writes on
-    // its file connection too, where the answer names it.
+    // its chat connection and on its file connection. The question's sender
+    // is a fresh token that only that copy's chat connection carries; the
+    // answer is addressed to it, so no one else can answer for the copy.
     void askForFileProof(EasyClientSocketClass *chatSocket);
+    // On the host: whether a ping from a joined copy's chat connection
+    // answers one of its questions (it then goes no further).
+    bool answersFileProof(const MessageClass &ping, EasyClientSocketClass *chatSocket) const;
+    void pairFileConnection(FileClientSocketClass *file, EasyClientSocketClass *chatSocket);
     // On the host: the file connection paired with a chat connection's
     // participant from its address; none when there is none.
     FileClientSocketClass *pairedFileConnection(EasyClientSocketClass *chatSocket) const;
@@ -179,6 +197,22 @@ private:
     };
     QList<Offer> mOffers;            // plain files this copy offered
     QList<QString> mPendingRequests; // file names this copy asked for
+    // On the host: files asked of a holder and not yet passed on.
+    struct ExpectedFile {
+        QString holder;
+        QString requester;
+        QString wanted; // a path, or a sound's plain name
+        QString type;
+    };
+    QList<ExpectedFile> mExpectedFiles;
+    // On the host: the questions asked for file proofs, newest last.
+    struct FileProofQuestion {
+        QPointer<NetConnection> chat;
+        QString token;
+        QPointer<NetConnection> answeredBy;
+        bool answered = false;
+    };
+    std::vector<FileProofQuestion> mFileProofQuestions;
     friend class FileClientSocketClass;
 };
 

@@ -58,26 +58,14 @@ void FileClientSocketClass::attach(QTcpSocket *socket)
     connect(mSocket, &QTcpSocket::connected, this, [this] {
         ignoreNextError = false;
         Communications::SessionScope scope(mSession);
-        announce();
-        // A file connection made again after the join: the host pairs it
-        // with this copy's participant once it hears of it.
+        // A file connection made again after the join: hearing of it, the
+        // host asks this copy for a ping answer, which pairs it.
         if (mSession->connectionType == 2 && mSession->participantMe && !mSession->participantMe->NeedsVerified()) {
             auto update = std::make_shared<MessageClass>();
             update->CreateAs_UpdateParticipantMessage();
             mSession->SendMessage(update, true, nullptr, true);
         }
     });
-}
-
-void FileClientSocketClass::announce()
-{
-    // The host gives this connection a participant's files only once it
-    // has named that participant; a ping naming this copy's user does.
-    if (mSession->IsServer() || !mSession->participantMe)
-        return;
-    auto ping = std::make_shared<MessageClass>();
-    ping->CreateAs_Ping(mSession->participantMe->GetName(true), false);
-    SendMessage(ping);
 }
 
 void FileClientSocketClass::Connect(const QString &host, quint16 port)
@@ -154,7 +142,6 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
     if (!IsConnected())
         return;
     if (isFile) {
-        carriedFile = true;
         SendNextFileInfos.push_back(message);
         if (mSession->ui.fileSendQueued)
             mSession->ui.fileSendQueued(this, message);
@@ -281,15 +268,13 @@ void FileClientSocketClass::handleItem(FileStream::Reader::Item &item)
 {
     if (item.refused) {
         // Passed over by its length; the connection stays for the files asked for.
-        report(QStringLiteral("A file that was not asked for was refused on the file connection."));
+        report(FileStream::NotAskedFor());
         return;
     }
     if (item.isPing) {
-        takeAnnouncement(item.xml); // otherwise a ping only keeps the connection busy
+        takeProofAnswer(item.xml); // otherwise a ping only keeps the connection busy
         return;
     }
-    if (filesExpected > 0)
-        --filesExpected;
     auto message = std::make_shared<MessageClass>();
     if (!message->ReadFileMessage(item.xml, false) || message->MessageType() != kMessageType_File
         || !message->HasValidShape()) {
@@ -304,6 +289,11 @@ void FileClientSocketClass::handleItem(FileStream::Reader::Item &item)
         if (!participant || !participant->MatchesName(message->Sender())) {
             GlobalModule::xERROR_LogOnly(QStringLiteral("A file message whose sender is not the participant of its "
                                                         "file connection was dropped."));
+            return;
+        }
+        // Only a file someone asked of its sender goes on, and only to that one.
+        if (!mSession->SettleExpectedFile(participant->GetName(false), *message)) {
+            report(FileStream::NotAskedFor());
             return;
         }
         message->rawXml = item.xml;
@@ -322,21 +312,21 @@ void FileClientSocketClass::handleItem(FileStream::Reader::Item &item)
         mSession->ui.fileDone(this, true);
 }
 
-void FileClientSocketClass::takeAnnouncement(const QByteArray &latin1Xml)
+void FileClientSocketClass::takeProofAnswer(const QByteArray &latin1Xml)
 {
-    if (!mSession->IsServer() || participant || !announcedName.isEmpty())
+    if (!mSession->IsServer() || participant)
         return;
     MessageClass ping(NetLatin1::Decode(latin1Xml));
     if (ping.MessageType() != kMessageType_Ping || !ping.HasValidShape() || ping.Sender().isEmpty())
         return;
     announcedName = ping.Sender();
-    mSession->FileConnectionAnnounced(this);
+    mSession->FileProofAnswered(this, ping);
 }
 
 bool FileClientSocketClass::fileAwaited() const
 {
     if (mSession->IsServer())
-        return participant && filesExpected > 0;
+        return participant && mSession->OwesFile(participant->GetName(false));
     return mSession->AwaitsFiles();
 }
 

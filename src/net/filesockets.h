@@ -1,9 +1,9 @@
 #pragma once
 // The file port's sockets: on a joined copy one connection to the host, on
 // the host one per joined copy, paired with that copy's chat connection by
-// address and by the name its first ping gave. File messages and file pings
-// travel on them (see filestream.h); the host passes a file message on to
-// the file socket of its one recipient.
+// address and by a ping that answers the host's question to that copy.
+// File messages and file pings travel on them (see filestream.h); the host
+// passes a file message on to the file socket of its one recipient.
 #include "net/filestream.h"
 #include "net/listeningserver.h"
 #include "net/netconnection.h"
@@ -37,13 +37,10 @@ public:
 
     // On the host, a copy of the participant at the far end once paired.
     ParticipantPtr participant;
-    // On the host: the name the far end gave in its first ping (its proof
-    // of whose file connection this is), and how many file messages it has
-    // been asked for and not yet sent.
+    // On the host: the name the far end's last ping gave while unpaired. It
+    // proves nothing; once another connection proved itself that user's,
+    // one that claimed the name is closed.
     QString announcedName;
-    int filesExpected = 0;
-    // Whether a file message has been written to it.
-    bool carriedFile = false;
 
     // The connection the socket carries now, or will carry next once one
     // ended: a number never given twice in this process, so that what
@@ -68,12 +65,13 @@ private:
     void handleItem(FileStream::Reader::Item &item);
     // A fault of what the far end sent: logged on the host, shown on a joined copy.
     void report(const QString &fault);
-    // A ping on one of the host's unpaired connections names its sender.
-    void takeAnnouncement(const QByteArray &latin1Xml);
-    // Whether a file message may arrive now: the host's connection of a
-    // copy asked for one, a joined copy's connection once it asked.
+    // A ping on one of the host's unpaired connections may answer its
+    // question to a joined copy (Session::FileProofAnswered).
+    void takeProofAnswer(const QByteArray &latin1Xml);
+    // Whether a file message may arrive now: on the host, while the
+    // connection's copy owes a file someone asked of it; on a joined copy,
+    // once it asked.
     bool fileAwaited() const;
-    void announce();
     void reportProgress();
     // Writes queued messages while little is waiting to be sent, a file's
     // content encoded a piece at a time.

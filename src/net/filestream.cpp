@@ -4,6 +4,8 @@ namespace FileStream {
 
 QByteArray EndTag() { return QByteArrayLiteral("*V*e*l**l*o*m*a*r**E*n*d**T*a*g*"); }
 
+QString NotAskedFor() { return QStringLiteral("A file that was not asked for was refused on the file connection."); }
+
 QByteArray EncodeFileMessage(const QByteArray &utf8Xml)
 {
     const QByteArray tag = EndTag();
@@ -135,7 +137,7 @@ bool Reader::lengthRead()
         return true;
     }
     if (!mPassOver)
-        return fail(QStringLiteral("A file that was not asked for was refused on the file connection."));
+        return fail(NotAskedFor());
     // Its length says where it ends: the stream goes on after it.
     items.push_back({false, QByteArray(), true});
     mSkipping = true;

@@ -15,6 +15,8 @@
 namespace FileStream {
 
 QByteArray EndTag();
+// The fault of a file that came without being asked for.
+QString NotAskedFor();
 constexpr qint64 kMaxPingBytes = 10000;
 
 QByteArray EncodeFileMessage(const QByteArray &utf8Xml);

@@ -1,5 +1,5 @@
 // Files in the session: offering, answering a request, storing what
-// arrives, and pairing the host's chat and file connections.
+// arrives, and finding the file connection of a chat connection.
 #include "net/communications.h"
 
 #include "core/globalmodule.h"
@@ -11,8 +11,6 @@
 #include "storage/datafolders.h"
 #include "storage/plainfilename.h"
 
-#include <algorithm>
-
 namespace Communications {
 
 using namespace NetMessageTypes;
@@ -20,9 +18,6 @@ using namespace NetMessageTypes;
 namespace {
 
 const QString kPlainFile = QStringLiteral("PlainFile");
-// How long after its chat connection a joining copy's file connection may
-// come (both are made at once; either may reach the host first).
-constexpr double kJoinPairingSeconds = 5;
 const QString kSoundFile = QStringLiteral("SoundFile");
 
 QString notFoundText(const QString &wanted)
@@ -240,111 +235,6 @@ void Session::ReceiveMessageFile(const MessageClassPtr &message, FileClientSocke
     receivedFiles.append(target->AbsolutePath());
     if (sound && ui.playSound)
         ui.playSound(target->Name());
-}
-
-void Session::SetMatchingFileSocketParticipant(EasyClientSocketClass *chatSocket, const ParticipantPtr &participant)
-{
-    if (!participant)
-        return;
-    if (connectionType != 1) {
-        fileClient->participant = participant->Copy();
-        return;
-    }
-    if (!chatSocket || !chatSocket->verified)
-        return; // a joiner's files wait for the host's verdict
-    const QString name = participant->GetName(false);
-    const QString address = chatSocket->RemoteAddress();
-    // Only a connection from its address that named this user is its file
-    // connection: the newest such one, as the copy connects it just before
-    // its chat connection. Older ones that named it are someone else's; so
-    // is one paired before a newer one named the user, while it has carried
-    // no file (the copy's own may name it only after the host heard the
-    // join). Once paired, only a connection made about when the chat
-    // connection was can take its place; with none paired (the copy's file
-    // connection came again), the newest that named the user.
-    const std::vector<FileClientSocketClass *> files = fileServer->ActiveConnections();
-    FileClientSocketClass *paired = nullptr;
-    for (FileClientSocketClass *file : files)
-        if (file->participant && file->participant->MatchesName(name) && Text::Equals(file->RemoteAddress(), address))
-            paired = file;
-    FileClientSocketClass *newest = nullptr;
-    bool newestIsNewer = false;
-    for (FileClientSocketClass *file : files) {
-        if (file == paired)
-            newestIsNewer = false;
-        if (file->participant || file->announcedName.isEmpty() || !participant->MatchesName(file->announcedName)
-            || !Text::Equals(file->RemoteAddress(), address))
-            continue;
-        if (paired && file->acceptedAt > chatSocket->acceptedAt + kJoinPairingSeconds * 1e6)
-            continue;
-        newest = file;
-        newestIsNewer = true;
-    }
-    FileClientSocketClass *chosen = paired;
-    if (newest && (!paired || (newestIsNewer && !paired->carriedFile)))
-        chosen = newest;
-    if (!chosen)
-        return; // paired when its connection names this user (FileConnectionAnnounced)
-    for (FileClientSocketClass *file : files) {
-        const bool namedIt = file->participant ? file->participant->MatchesName(name)
-                                               : !file->announcedName.isEmpty() && participant->MatchesName(file->announcedName);
-        if (file != chosen && namedIt && Text::Equals(file->RemoteAddress(), address))
-            file->TimeOut(QStringLiteral("a newer file connection named ") + name);
-    }
-    chosen->participant = participant->Copy();
-}
-
-void Session::askForFileProof(EasyClientSocketClass *chatSocket)
-{
-    if (connectionType != 1 || !chatSocket->verified || !chatSocket->participant)
-        return;
-    // A joined copy answers on its chat connection and on its file
-    // connection; the answer there names it (FileConnectionAnnounced), also
-    // when another connection from its address named it first.
-    auto ping = std::make_shared<MessageClass>();
-    ping->CreateAs_Ping(chatSocket->participant->GetName(false), true);
-    server->SendTo({chatSocket}, *ping);
-}
-
-void Session::AskForMissingFileProofs()
-{
-    if (connectionType != 1)
-        return;
-    const std::vector<FileClientSocketClass *> files = fileServer->ActiveConnections();
-    for (EasyClientSocketClass *chat : server->ActiveConnections()) {
-        if (!chat->verified || !chat->participant || pairedFileConnection(chat))
-            continue;
-        const QString address = chat->RemoteAddress();
-        if (std::any_of(files.begin(), files.end(), [&](const FileClientSocketClass *file) {
-                return !file->participant && Text::Equals(file->RemoteAddress(), address);
-            }))
-            askForFileProof(chat);
-    }
-}
-
-FileClientSocketClass *Session::pairedFileConnection(EasyClientSocketClass *chatSocket) const
-{
-    if (!chatSocket->participant)
-        return nullptr;
-    const QString name = chatSocket->participant->GetName(false);
-    const QString address = chatSocket->RemoteAddress();
-    for (FileClientSocketClass *file : fileServer->ActiveConnections())
-        if (file->participant && file->participant->MatchesName(name) && Text::Equals(file->RemoteAddress(), address))
-            return file;
-    return nullptr;
-}
-
-void Session::FileConnectionAnnounced(FileClientSocketClass *file)
-{
-    if (connectionType != 1)
-        return;
-    for (EasyClientSocketClass *chat : server->ActiveConnections()) {
-        if (!chat->verified || !chat->participant || !chat->participant->MatchesName(file->announcedName)
-            || !Text::Equals(chat->RemoteAddress(), file->RemoteAddress()))
-            continue;
-        SetMatchingFileSocketParticipant(chat, chat->participant);
-        return;
-    }
 }
 
 FileClientSocketClass *Session::GetMatchingFileSocket(EasyClientSocketClass *chatSocket)

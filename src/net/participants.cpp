@@ -113,9 +113,9 @@ void Session::hostVerify(const MessageClassPtr &message, EasyClientSocketClass *
     verdict->CreateAs_ParticipantVerified(joiner, code);
     server->SendTo({socket}, *verdict);
     joiner->SetName(joiner->GetName(false));
-    // Only an accepted joiner gets a file connection, one that named it.
+    // Only an accepted joiner gets a file connection, one that answers the
+    // question asked of it now.
     socket->verified = code == kVerifyAccepted;
-    SetMatchingFileSocketParticipant(socket, joiner);
     askForFileProof(socket);
 }
 

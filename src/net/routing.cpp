@@ -69,7 +69,7 @@ bool Session::SendMessage(const MessageClassPtr &message, bool deliverLocally, E
         return true;
     writeToConnections(message, origin);
     if (type == kMessageType_RequestFile)
-        expectFileFrom(message->Recipients());
+        expectFileFrom(*message);
     if (toCloud && cloud->Connected())
         cloud->SendServerMessage(message);
     return true;
@@ -112,15 +112,6 @@ void Session::writeToConnections(const MessageClassPtr &message, EasyClientSocke
     server->SendTo(targets, *message);
 }
 
-void Session::expectFileFrom(const VariantListPtr &holders)
-{
-    // The file connection of whom a file was asked of may send one more.
-    for (const Variant &holder : holders->ListData)
-        for (FileClientSocketClass *file : fileServer->ActiveConnections())
-            if (file->participant && file->participant->MatchesName(targetName(holder)))
-                ++file->filesExpected;
-}
-
 void Session::HostReceived(const MessageClassPtr &message, EasyClientSocketClass *socket)
 {
     const qint32 type = message->MessageType();
@@ -135,6 +126,13 @@ void Session::HostReceived(const MessageClassPtr &message, EasyClientSocketClass
     const ParticipantPtr owner = socket->participant;
     if (!owner || !owner->MatchesName(message->Sender())) {
         dropped(QStringLiteral("its sender is not the participant of its connection"), *message, socket);
+        return;
+    }
+    if (type == kMessageType_Ping && answersFileProof(*message, socket)) {
+        // Its address is the question's token: passed on, it would let
+        // others answer in the copy's name.
+        if (const ParticipantPtr pinger = GetParticipant(owner->GetName(false)))
+            pinger->setMMissedPings(0);
         return;
     }
     switch (type) {

@@ -182,6 +182,8 @@ void Session::Disconnect()
     connectionType = 0;
     participants.clear();
     mPendingRequests.clear();
+    mExpectedFiles.clear();
+    mFileProofQuestions.clear();
     LoadWindowsParticipantLists();
     CommunicationsStatusChanged();
     cloud->Disconnect();

@@ -1,5 +1,6 @@
 #include "wirejoiner.h"
 
+#include <QSignalBlocker>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
@@ -323,10 +324,17 @@ void WireJoiner::ReadFilesAgain()
     onFile();
 }
 
-void WireJoiner::EndFileConnectionForGood()
+void WireJoiner::LoseFileConnection()
 {
-    mFile->disconnect(); // nothing connects it again
+    // Unheard, its end does not make it come again.
+    const QSignalBlocker quiet(mFile.get());
     mFile->abort();
+    mFileIn.clear();
+}
+
+void WireJoiner::ReopenFileConnection()
+{
+    mFile->connectToHost(QStringLiteral("127.0.0.1"), mFilePort);
 }
 
 QByteArray WireJoiner::FileMessage(const QString &to, const QString &fileName, const QString &path,

@@ -57,8 +57,10 @@ public:
     // (after a stop only).
     void StopReadingFiles();
     void ReadFilesAgain();
-    // Ends the file connection and does not come back.
-    void EndFileConnectionForGood();
+    // Ends the file connection and keeps it down (a line that broke) until
+    // it is opened again.
+    void LoseFileConnection();
+    void ReopenFileConnection();
 
     const QString &Name() const { return mName; }
     // The last message of a type that arrived on the chat connection.

@@ -141,7 +141,7 @@ TEST_F(TransferWindowsTest, ASendingWindowEndsWithItsLostConnectionAndItsStopRea
             zed.EndFileConnection();
             zed.ReadFilesAgain();
         } else {
-            zed.EndFileConnectionForGood();
+            zed.LoseFileConnection();
         }
         EXPECT_TRUE(WaitFor([&] { return !stale || !stale->isVisible(); })) << "the window ended with its connection";
         if (comesBack)

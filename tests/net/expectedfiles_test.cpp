@@ -1,0 +1,275 @@
+// Files the host lets through a joiner's file connection only for whoever
+// asked for them, whichever connection the holder uses by then; and file
+// connections paired with a joiner only by an answer to the host's own
+// question. All joiners here know only the wire formats and connect from
+// one address.
+#include "netfixture.h"
+#include "wirejoiner.h"
+
+#include "net/filesockets.h"
+#include "net/filestream.h"
+#include "net/latin1.h"
+#include "platform/apppaths.h"
+#include "platform/folderitem.h"
+#include "storage/datafolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray sample(int size, char seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(seed + i * 5 + (i >> 7));
+    return bytes;
+}
+
+QByteArray storedBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// How often the host's error log holds the text.
+int logged(const QString &text)
+{
+    const QString log = QString::fromUtf8(
+        storedBytes(QDir(AppPaths::applicationFolder()).filePath(QStringLiteral("vl_ErrorLog.txt"))));
+    return int(log.count(text));
+}
+
+int refusals()
+{
+    return logged(QStringLiteral("A file that was not asked for was refused on the file connection."));
+}
+
+// A ping on the file port as sender would write it, addressed to to.
+QByteArray filePing(const QString &sender, const QString &to)
+{
+    Communications::Session builder;
+    Communications::SessionScope scope(&builder);
+    builder.CreateOwnParticipant(sender, sender);
+    MessageClass ping;
+    ping.CreateAs_Ping(to, false);
+    return FileStream::EncodePing(NetLatin1::Encode(ping.CreateXML()));
+}
+
+} // namespace
+
+class ExpectedFilesTest : public NetTest
+{
+protected:
+    void SetUp() override
+    {
+        NetTest::SetUp();
+        ASSERT_TRUE(source.isValid());
+        FreshDataFolders();
+    }
+
+    // The host's file connections paired with the named joiner.
+    static int PairedWith(Copy &host, const QString &name)
+    {
+        int paired = 0;
+        for (FileClientSocketClass *file : host.session->fileServer->ActiveConnections())
+            paired += file->participant && file->participant->MatchesName(name);
+        return paired;
+    }
+
+    // Joins each, then waits until the host paired each one's file connection.
+    void JoinAll(Copy &host, const std::vector<WireJoiner *> &joiners)
+    {
+        for (WireJoiner *joiner : joiners)
+            ASSERT_TRUE(joiner->Join(port)) << joiner->Name().toStdString();
+        for (WireJoiner *joiner : joiners)
+            ASSERT_TRUE(WaitFor([&] { return PairedWith(host, joiner->Name()) == 1; })) << joiner->Name().toStdString();
+    }
+
+    // The host offers a file to the joiner, which asks for it; true once a
+    // file message with the offered bytes came.
+    bool FetchFromHost(Copy &host, WireJoiner &joiner, const QString &name, const QByteArray &bytes,
+                       int timeoutMs = 5000)
+    {
+        QFile file(source.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+        file.close();
+        joiner.chat.clear();
+        {
+            Communications::SessionScope scope(host.session.get());
+            host.session->SendFileInfoMessage(FolderItem::fromPath(source.filePath(name)), NameList({joiner.Name()}),
+                                              QStringLiteral("PlainFile"));
+        }
+        if (!joiner.WaitFor([&] { return joiner.Last(11) != nullptr; }))
+            return false;
+        const WireJoiner::Message offer = *joiner.Last(11);
+        const qsizetype before = joiner.files.size();
+        joiner.Request(offer.sender, offer.fields.value(5), offer.fields.value(4));
+        return joiner.WaitFor([&] { return joiner.files.size() > before; }, timeoutMs)
+               && joiner.files.last().content == bytes;
+    }
+
+    QTemporaryDir source;
+};
+
+TEST_F(ExpectedFilesTest, OnlyTheAskedFileReachesOnlyItsAskerAmongUnaskedOnes)
+{
+    const QString asked = QStringLiteral("/far/asked.bin");
+    const QByteArray wanted = sample(24 * 1024, 3);
+    // Unasked files from the holder: to another joiner, to the asker under
+    // another path, the asked path to one who did not ask it, and the asked
+    // one a second time.
+    const auto unasked = [&](const WireJoiner &zed) {
+        return zed.FileMessage(QStringLiteral("Bob"), QStringLiteral("other.bin"), QStringLiteral("/far/other.bin"),
+                               QStringLiteral("PlainFile"), sample(9000, 1))
+               + zed.FileMessage(QStringLiteral("Ann"), QStringLiteral("sneaky.bin"), QStringLiteral("/far/sneaky.bin"),
+                                 QStringLiteral("PlainFile"), sample(7000, 2))
+               + zed.FileMessage(QStringLiteral("Gm"), QStringLiteral("asked.bin"), asked, QStringLiteral("PlainFile"),
+                                 sample(5000, 4));
+    };
+    const struct {
+        const char *what;
+        bool unaskedReadFirst;
+    } cases[] = {{"in one read with the asked one", false}, {"in a read before the asked one", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Copy &gm = Host(QStringLiteral("Gm"));
+        WireJoiner ann(QStringLiteral("Ann"));
+        WireJoiner bob(QStringLiteral("Bob"));
+        WireJoiner zed(QStringLiteral("Zed"));
+        ASSERT_NO_FATAL_FAILURE(JoinAll(gm, {&ann, &bob, &zed}));
+        const int refusedBefore = refusals();
+        ann.Request(QStringLiteral("Zed"), asked, QStringLiteral("PlainFile"));
+        ASSERT_TRUE(zed.WaitFor([&] { return zed.Last(9) != nullptr; }));
+        QByteArray burst = unasked(zed);
+        if (c.unaskedReadFirst) {
+            zed.WriteOnFileConnection(burst);
+            WaitFor([&] { return refusals() - refusedBefore >= 3 || !bob.files.isEmpty(); }, 2000);
+            WaitFor([] { return false; }, 100);
+            burst.clear();
+        }
+        burst += zed.FileMessage(QStringLiteral("Ann"), QStringLiteral("asked.bin"), asked, QStringLiteral("PlainFile"),
+                                 wanted);
+        burst += zed.FileMessage(QStringLiteral("Ann"), QStringLiteral("asked.bin"), asked, QStringLiteral("PlainFile"),
+                                 sample(3000, 6));
+        burst += zed.FileMessage(QStringLiteral("Bob"), QStringLiteral("late.bin"), QStringLiteral("/far/late.bin"),
+                                 QStringLiteral("PlainFile"), sample(2000, 7));
+        zed.WriteOnFileConnection(burst);
+        EXPECT_TRUE(ann.WaitFor([&] { return !ann.files.isEmpty(); }));
+        WaitFor([&] { return refusals() - refusedBefore >= 5; }, 2000);
+        WaitFor([] { return false; }, 150);
+        ASSERT_EQ(ann.files.size(), 1);
+        EXPECT_EQ(ann.files.first().fields.value(5), QStringLiteral("asked.bin"));
+        EXPECT_EQ(ann.files.first().content, wanted);
+        EXPECT_TRUE(bob.files.isEmpty());
+        EXPECT_TRUE(gm.session->receivedFiles.isEmpty());
+        EXPECT_EQ(refusals() - refusedBefore, 5);
+        EXPECT_EQ(zed.fileConnections, 1) << "the host kept the holder's connection";
+        // The holder's connection still serves what is asked next.
+        ann.Request(QStringLiteral("Zed"), QStringLiteral("/far/next.bin"), QStringLiteral("PlainFile"));
+        ASSERT_TRUE(zed.WaitFor([&] { return zed.Last(9) && zed.Last(9)->fields.value(0) == u"/far/next.bin"; }));
+        zed.SendFile(QStringLiteral("Ann"), QStringLiteral("next.bin"), QStringLiteral("/far/next.bin"),
+                     QStringLiteral("PlainFile"), "next");
+        EXPECT_TRUE(ann.WaitFor([&] { return ann.files.size() == 2 && ann.files.last().content == "next"; }));
+        EndSessions();
+    }
+}
+
+TEST_F(ExpectedFilesTest, AFileAskedForBeforeItsHoldersFileConnectionCameAgainArrives)
+{
+    const QString path = QStringLiteral("/far/away/map.bin");
+    const QByteArray bytes = sample(30 * 1024, 9);
+    for (const bool hostAsks : {false, true}) {
+        SCOPED_TRACE(hostAsks ? "asked by the host's user" : "asked by another joiner");
+        Copy &gm = Host(QStringLiteral("Gm"));
+        WireJoiner ann(QStringLiteral("Ann"));
+        WireJoiner zed(QStringLiteral("Zed"));
+        ASSERT_NO_FATAL_FAILURE(JoinAll(gm, {&ann, &zed}));
+        const QString asker = hostAsks ? QStringLiteral("Gm") : QStringLiteral("Ann");
+        if (hostAsks) {
+            prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+            zed.Offer(QStringLiteral("map.bin"), path, {asker});
+        } else {
+            ann.Request(QStringLiteral("Zed"), path, QStringLiteral("PlainFile"));
+        }
+        ASSERT_TRUE(zed.WaitFor([&] { return zed.Last(9) != nullptr; }));
+        EXPECT_EQ(zed.Last(9)->sender, asker);
+        zed.EndFileConnection();
+        ASSERT_TRUE(WaitFor([&] { return zed.fileConnections == 2 && zed.FileConnected() && PairedWith(gm, QStringLiteral("Zed")) == 1; }));
+        zed.SendFile(asker, QStringLiteral("map.bin"), path, QStringLiteral("PlainFile"), bytes);
+        if (hostAsks) {
+            ASSERT_TRUE(WaitFor([&] { return gm.session->receivedFiles.size() == 1; }));
+            EXPECT_EQ(storedBytes(gm.session->receivedFiles.first()), bytes);
+        } else {
+            ASSERT_TRUE(ann.WaitFor([&] { return ann.files.size() == 1; }));
+            EXPECT_EQ(ann.files.first().content, bytes);
+        }
+        EndSessions();
+    }
+}
+
+TEST_F(ExpectedFilesTest, AStrangersPingNamingAJoinerWhoseFileConnectionIsDownEarnsItNothing)
+{
+    // The stranger's ping names the joiner as its sender, addressed as this
+    // program's copies once announced themselves, or as an answer to the
+    // host's routine question.
+    for (const QString &to : {QStringLiteral("Zed"), QStringLiteral("Gm")}) {
+        SCOPED_TRACE(("addressed to " + to).toStdString());
+        Copy &gm = Host(QStringLiteral("Gm"));
+        WireJoiner ann(QStringLiteral("Ann"));
+        WireJoiner zed(QStringLiteral("Zed"));
+        ASSERT_NO_FATAL_FAILURE(JoinAll(gm, {&ann, &zed}));
+        zed.LoseFileConnection();
+        ASSERT_TRUE(WaitFor([&] { return PairedWith(gm, QStringLiteral("Zed")) == 0; }));
+        RawPeer stranger(port + 1);
+        ASSERT_TRUE(stranger.Connected());
+        WaitFor([] { return false; }, 100); // the host took it and asked Zed
+        stranger.SendBytes(filePing(QStringLiteral("Zed"), to));
+        WaitFor([] { return false; }, 200);
+        // A file for Zed while its own connection is down.
+        EXPECT_FALSE(FetchFromHost(gm, zed, QStringLiteral("meanwhile.bin"), sample(8000, 5), 500));
+        EXPECT_EQ(stranger.BytesReceived(), 0);
+        zed.ReopenFileConnection();
+        ASSERT_TRUE(WaitFor([&] { return zed.FileConnected() && PairedWith(gm, QStringLiteral("Zed")) == 1; }));
+        ASSERT_TRUE(FetchFromHost(gm, zed, QStringLiteral("after.bin"), sample(12000, 8)));
+        EXPECT_TRUE(FetchFromHost(gm, ann, QStringLiteral("forann.bin"), sample(3000, 2)));
+        EXPECT_EQ(stranger.BytesReceived(), 0);
+        EndSessions();
+    }
+}
+
+TEST_F(ExpectedFilesTest, TwoConnectionsAnsweringOneQuestionArePairedNeitherAndTheJoinerIsAskedAgain)
+{
+    Copy &gm = Host(QStringLiteral("Gm"));
+    WireJoiner zed(QStringLiteral("Zed"));
+    ASSERT_NO_FATAL_FAILURE(JoinAll(gm, {&zed}));
+    zed.LoseFileConnection();
+    ASSERT_TRUE(WaitFor([&] { return PairedWith(gm, QStringLiteral("Zed")) == 0; }));
+    const int asked = zed.pingsAnswered;
+    // Two connections from Zed's address, and the host's question to Zed
+    // somehow known to both.
+    RawPeer first(port + 1);
+    RawPeer second(port + 1);
+    ASSERT_TRUE(zed.WaitFor([&] { return zed.pingsAnswered > asked; }));
+    WaitFor([] { return false; }, 100);
+    const WireJoiner::Message *question = nullptr;
+    for (const WireJoiner::Message &message : zed.chat)
+        if (message.type == 15 && message.fields.value(0) == u"True")
+            question = &message;
+    ASSERT_TRUE(question);
+    const QByteArray answer = filePing(QStringLiteral("Zed"), question->sender);
+    const int askedBefore = zed.pingsAnswered;
+    first.SendBytes(answer);
+    second.SendBytes(answer);
+    EXPECT_TRUE(zed.WaitFor([&] { return zed.pingsAnswered > askedBefore; })) << "asked again";
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(PairedWith(gm, QStringLiteral("Zed")), 0);
+    EXPECT_EQ(logged(QStringLiteral("Two file connections answered for Zed; it is asked again.")), 1);
+    zed.ReopenFileConnection();
+    ASSERT_TRUE(WaitFor([&] { return zed.FileConnected() && PairedWith(gm, QStringLiteral("Zed")) == 1; }));
+    ASSERT_TRUE(FetchFromHost(gm, zed, QStringLiteral("mine.bin"), sample(6000, 3)));
+    EXPECT_EQ(first.BytesReceived(), 0);
+    EXPECT_EQ(second.BytesReceived(), 0);
+}
