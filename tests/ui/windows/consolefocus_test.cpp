@@ -109,18 +109,23 @@ TEST_F(ConsoleOverPrompt, MessageDuringThePromptLeavesItTheKeys)
     ASSERT_NO_FATAL_FAILURE(expectPromptKeepsTheKeys());
 }
 
-// The console stays answerable by a click, and the click leaves the prompt
-// the keys.
-TEST_F(ConsoleOverPrompt, ClickOnTheConsoleAnswersItAndLeavesThePromptTheKeys)
+// A click answers the console; the window system makes the clicked console
+// active for a moment, and keys typed then still reach the prompt, which
+// has the keys again once the click is done.
+TEST_F(ConsoleOverPrompt, ClickOnTheConsoleAnswersItAndKeysTypedMeanwhileReachThePrompt)
 {
     ASSERT_NO_FATAL_FAILURE(openPrompt());
     Prompts::MsgBox_vl(QStringLiteral("First"));
     Prompts::MsgBox_vl(QStringLiteral("Second"));
     ASSERT_NO_FATAL_FAILURE(expectPromptKeepsTheKeys());
     MsgConsoleW *console = MsgConsoleW::OpenConsole();
+    console->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(console));
     QTest::mouseClick(console->windowHandle(), Qt::LeftButton, Qt::NoModifier, console->OkayB->geometry().center());
-    QCoreApplication::processEvents();
     EXPECT_EQ(Prompts::ConsoleMessages(), QStringList{"First"});
+    ASSERT_EQ(QGuiApplication::focusWindow(), console->windowHandle());
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_7, Qt::NoModifier);
+    EXPECT_EQ(qobject_cast<QTextEdit *>(prompt->Fields().value(0))->toPlainText(), QStringLiteral("47"));
     ASSERT_NO_FATAL_FAILURE(expectPromptKeepsTheKeys());
 }
 
