@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "ui/controls/piecestextfield.h"
 #include "ui/shell/pictures.h"
+#include "ui/windows/keysfordialog.h"
 #include "ui/windows/optionkey.h"
 #include "ui/windows/placeclear.h"
 #include "ui/windows/windowgeometry.h"
@@ -90,6 +91,7 @@ MsgConsoleW *MsgConsoleW::OpenConsole()
 MsgConsoleW::MsgConsoleW() : ModifiedDotWindowClass(nullptr, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    mKeys = new KeysForDialog(this);
     SetTitle(QStringLiteral("Message Console"));
     setFixedSize(502, 211);
 
@@ -161,10 +163,8 @@ void MsgConsoleW::keepAnswerable(const QWidget *leaving)
     mOverDialog = modal;
     modal->installEventFilter(this);
     setParent(modal, windowFlags());
-    // Shown again over the dialog without taking the keys typed into it.
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    show();
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    mKeys->SetDialog(modal);
+    mKeys->ShowWithoutActivating();
     const QScreen *screen = modal->screen() ? modal->screen() : QGuiApplication::primaryScreen();
     if (screen)
         move(PlaceClear::Of(modal->frameGeometry(), frameGeometry().size(), screen->availableGeometry()));
@@ -178,10 +178,12 @@ void MsgConsoleW::standAlone()
     if (leaving)
         leaving->removeEventFilter(this);
     mOverDialog = nullptr;
+    mKeys->SetDialog(nullptr);
     const QPoint at = pos();
     setParent(nullptr, windowFlags());
     move(at);
-    show();
+    // The window the user goes back to keeps the keys.
+    mKeys->ShowWithoutActivating();
     // A dialog that opened the one leaving may still be open.
     keepAnswerable(leaving);
 }

@@ -9,10 +9,12 @@
 // A modal dialog blocks every window but its own: while one is open, the
 // console is made a window of that dialog, so that its buttons answer, and
 // is placed clear of the dialog; it stands alone again when the dialog goes.
+// A click answers it there, but the dialog keeps the keys the user types.
 #include "ui/windows/modifieddotwindowclass.h"
 
 #include <QPointer>
 
+class KeysForDialog;
 class QLabel;
 class QPushButton;
 class QTextEdit;
@@ -65,4 +67,5 @@ private:
     int myMessagePointer = 0;
     bool mShowPending = false;
     QPointer<QWidget> mOverDialog;
+    KeysForDialog *mKeys = nullptr;
 };

@@ -8,6 +8,7 @@ list(APPEND VL_UI_SOURCES
     windows/embeddedpane.cpp windows/embeddedpane.h
     windows/floatingtipw.cpp windows/floatingtipw.h
     windows/htmlviewerw.cpp windows/htmlviewerw.h
+    windows/keysfordialog.cpp windows/keysfordialog.h
     windows/modifieddotwindowclass.cpp windows/modifieddotwindowclass.h
     windows/msgconsolew.cpp windows/msgconsolew.h
     windows/multiprompter.cpp windows/multiprompter.h

@@ -6,6 +6,7 @@ list(APPEND VL_UI_TEST_SOURCES
     windows/testpane.h
     windows/textprompt_test.cpp
     windows/msgconsole_test.cpp
+    windows/consolefocus_test.cpp
     windows/smallwindows_test.cpp
     windows/multiprompter_test.cpp
     windows/undokeys_test.cpp
