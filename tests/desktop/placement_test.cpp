@@ -1,14 +1,13 @@
 // The New Table size prompt on a desktop with a window manager: centred on
-// the frame of the table editor that asks it as it opens, whichever window's
-// menu bar gave the command, and answered with keys typed through the X
-// server, Tab selecting the second field's text.
+// the frame of the table editor that asks it as it opens (from the script
+// editor's menu bar: windows_test.cpp), and answered with keys typed through
+// the X server, Tab selecting the second field's text.
 #include "desktopsupport.h"
 
 #include "support/waitfor.h"
 #include "roller/dicerollerw.h"
 #include "tables/tableclass.h"
 #include "ui/tableeditor/tableeditorw.h"
-#include "ui/windows/basedocumentwindow.h"
 #include "ui/windows/multiprompter.h"
 
 #include <QTest>
@@ -21,11 +20,13 @@ constexpr int kPlacementTries = 20;
 class PromptPlacement : public Desktop::ProgramOnDesktop
 {
 protected:
-    // The size prompt of the editor the command opened, mapped and active.
-    static MultiPrompter *sizePrompt(TableEditorW *&editor)
+    // File > New Table; the size prompt of the editor it opened, mapped and
+    // active.
+    static MultiPrompter *newTableSizePrompt(TableEditorW *&editor)
     {
         MultiPrompter *prompt = nullptr;
-        if (!QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, 5000))
+        if (!chooseItem(QStringLiteral("New Table"))
+            || !QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, 5000))
             return nullptr;
         editor = qobject_cast<TableEditorW *>(prompt->parentWidget());
         if (!editor || !Desktop::WaitMapped(prompt) || !Desktop::WaitMapped(editor) || !Desktop::WaitActive(prompt))
@@ -50,9 +51,8 @@ TEST_F(PromptPlacement, NewTableSizePromptIsCentredOnItsEditorsFrame)
 {
     for (int i = 0; i < kPlacementTries; ++i) {
         SCOPED_TRACE(i);
-        ASSERT_TRUE(chooseItem(QStringLiteral("New Table")));
         TableEditorW *editor = nullptr;
-        MultiPrompter *prompt = sizePrompt(editor);
+        MultiPrompter *prompt = newTableSizePrompt(editor);
         ASSERT_TRUE(prompt);
         expectCentredOn(prompt, editor);
         if (i == 0) {
@@ -66,37 +66,12 @@ TEST_F(PromptPlacement, NewTableSizePromptIsCentredOnItsEditorsFrame)
     }
 }
 
-TEST_F(PromptPlacement, NewTableFromTheScriptEditorsMenuBarIsCentredOnTheNewEditor)
-{
-    copyShippedScriptFiles(); // the script editor opens without a message
-    for (int i = 0; i < kPlacementTries / 2; ++i) {
-        SCOPED_TRACE(i);
-        ASSERT_TRUE(chooseItem(QStringLiteral("New General Script")));
-        BaseDocumentWindow *script = nullptr;
-        VL_TRY_VERIFY((script = shown<BaseDocumentWindow>()) != nullptr);
-        ASSERT_TRUE(Desktop::WaitMapped(script));
-        ASSERT_TRUE(Desktop::WaitActive(script));
-        ASSERT_TRUE(chooseItem(QStringLiteral("New Table")));
-        TableEditorW *editor = nullptr;
-        MultiPrompter *prompt = sizePrompt(editor);
-        ASSERT_TRUE(prompt);
-        expectCentredOn(prompt, editor);
-        if (i == 0) {
-            QTest::qWait(300);
-            Desktop::SaveScreen({script, editor, prompt}, QStringLiteral("desktop_new_table_prompt_from_script_editor"));
-        }
-        prompt->OkayB->click();
-        ProgramCommands::CloseWindows({DiceRollerW::IfOpen()});
-    }
-}
-
 TEST_F(PromptPlacement, TabIntoTheColumnsFieldReplacesItsValue)
 {
     for (int i = 0; i < kPlacementTries; ++i) {
         SCOPED_TRACE(i);
-        ASSERT_TRUE(chooseItem(QStringLiteral("New Table")));
         TableEditorW *editor = nullptr;
-        MultiPrompter *prompt = sizePrompt(editor);
+        MultiPrompter *prompt = newTableSizePrompt(editor);
         ASSERT_TRUE(prompt);
         auto *rows = qobject_cast<QTextEdit *>(prompt->Fields().value(0));
         ASSERT_TRUE(rows);
