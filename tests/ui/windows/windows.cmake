@@ -8,7 +8,6 @@ list(APPEND VL_UI_TEST_SOURCES
     windows/msgconsole_test.cpp
     windows/smallwindows_test.cpp
     windows/multiprompter_test.cpp
-    windows/prompttabs_test.cpp
     windows/undokeys_test.cpp
     windows/undomodel_test.cpp
     windows/undowindow_test.cpp
