@@ -216,7 +216,7 @@ function(vl_add_test name)
         # The wrapper points the test at the fixture's display; one test at a
         # time, since focus and the clipboard belong to the whole display.
         set_target_properties(test_${name} PROPERTIES CROSSCOMPILING_EMULATOR
-            "${VL_DESKTOP_SCRIPT};run;${VL_DESKTOP_STATE}")
+            "${VL_DESKTOP_SCRIPT};--ctest;run;${VL_DESKTOP_STATE}")
         gtest_discover_tests(test_${name}
             DISCOVERY_MODE PRE_TEST
             TEST_PREFIX "desktop."

@@ -83,8 +83,10 @@ TEST_F(WindowsOnDesktop, NewTableFromTheScriptEditorsMenuBarAsksInFrontOfTheNewT
                             << (prompt->parentWidget() ? prompt->parentWidget()->metaObject()->className() : "nothing");
         ASSERT_TRUE(Desktop::WaitMapped(prompt) && Desktop::WaitMapped(editor));
         ASSERT_TRUE(Desktop::WaitActive(prompt));
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return editor->frameGeometry().contains(prompt->frameGeometry().center()); }, 3000));
+        // Centred on the editor's frame, where the window manager put it.
+        const auto offset = [&] { return prompt->frameGeometry().center() - editor->frameGeometry().center(); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return offset().manhattanLength() <= 4; }, 3000))
+            << "prompt centre off the editor's by " << offset().x() << "," << offset().y();
         if (i == 0)
             Desktop::SaveScreen({script, editor, prompt}, QStringLiteral("desktop_new_table_from_script_editor"));
         prompt->OkayB->click();

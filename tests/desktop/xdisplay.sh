@@ -6,16 +6,39 @@
 #   xdisplay.sh start STATE   starts both, writes STATE/display (":N")
 #   xdisplay.sh stop STATE    ends both
 #   xdisplay.sh run STATE CMD runs CMD on that display with Qt's xcb platform
+#
+# With --ctest first, STATE is the folder of every run's own state folder:
+# each run of ctest keeps its display in STATE/run-<ctest's process id>,
+# which its start, tests and stop (all children of that ctest) find, so two
+# runs started from one build folder never stop each other's display.
 set -u
+per_run=
+if [ "${1:-}" = "--ctest" ]; then
+    per_run=1
+    shift
+fi
 action=${1:-}
 state=${2:-}
-[ -n "$action" ] && [ -n "$state" ] || { echo "usage: $0 start|stop|run STATE [CMD...]" >&2; exit 2; }
+[ -n "$action" ] && [ -n "$state" ] || { echo "usage: $0 [--ctest] start|stop|run STATE [CMD...]" >&2; exit 2; }
 shift 2
+if [ -n "$per_run" ]; then
+    state="$state/run-$PPID"
+fi
+
+# Ends the recorded process only when it still is the program started: a
+# stale record (a run that was killed) may name a number reused since.
+end_process() {
+    local pid=$1 program=$2
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$program" ] && kill "$pid" 2>/dev/null
+}
 
 stop() {
     for name in openbox xvfb; do
         if [ -f "$state/$name.pid" ]; then
-            kill "$(cat "$state/$name.pid")" 2>/dev/null
+            case $name in
+            openbox) end_process "$(cat "$state/$name.pid")" openbox ;;
+            xvfb) end_process "$(cat "$state/$name.pid")" Xvfb ;;
+            esac
             rm -f "$state/$name.pid"
         fi
     done
@@ -53,10 +76,13 @@ start)
         echo "openbox did not start:" >&2; cat "$state/openbox.log" >&2; stop; exit 1
     fi
     echo "$DISPLAY" >"$state/display"
-    echo "X display $DISPLAY with openbox"
+    echo "X display $DISPLAY with openbox (state in $state)"
     ;;
 stop)
     stop
+    # A run's own folder goes with its display.
+    [ -n "$per_run" ] && rm -rf "$state"
+    exit 0
     ;;
 run)
     if [ -s "$state/display" ]; then
@@ -72,6 +98,6 @@ run)
     exec "$@"
     ;;
 *)
-    echo "usage: $0 start|stop|run STATE [CMD...]" >&2; exit 2
+    echo "usage: $0 [--ctest] start|stop|run STATE [CMD...]" >&2; exit 2
     ;;
 esac

@@ -103,15 +103,15 @@ bool NoteW::WriteFile()
     return true;
 }
 
-FolderItemPtr NoteW::promptedFile(bool closing)
+FolderItemPtr NoteW::promptedFile(bool closing, const QString &offered)
 {
     QString name;
     if (closing) {
-        name = Prompts::PromptForSave_NameOnly(kDefaultName, kPromptLabel, this);
+        name = Prompts::PromptForSave_NameOnly(offered, kPromptLabel, this);
     } else {
         PromptBackend::TextPrompt prompt;
         prompt.parent = this;
-        prompt.defaultText = kDefaultName;
+        prompt.defaultText = offered;
         prompt.label = kPromptLabel;
         prompt.width = 400;
         prompt.height = 110;
@@ -132,7 +132,7 @@ bool NoteW::_FileSave_Action()
         return true;
     myContainer->UpdateStyledTextFromNoteEF();
     if (!myFile)
-        myFile = promptedFile(false);
+        myFile = promptedFile(false, kDefaultName);
     if (myFile)
         WriteFile();
     return true;
@@ -144,7 +144,8 @@ bool NoteW::_FileSaveAs_Action()
         return true;
     myContainer->UpdateStyledTextFromNoteEF();
     // Cancelled, refused or empty: nothing is written and the file stays.
-    if (const FolderItemPtr file = promptedFile(false)) {
+    // The note's own name is offered, to keep or to change.
+    if (const FolderItemPtr file = promptedFile(false, myFile ? myFile->Name() : kDefaultName)) {
         myFile = file;
         WriteFile();
     }
@@ -162,7 +163,7 @@ bool NoteW::CancelClose()
     if (answer != QLatin1String("Save"))
         return false;
     if (!myFile)
-        myFile = promptedFile(true);
+        myFile = promptedFile(true, kDefaultName);
     if (!myFile)
         return true;
     myContainer->UpdateStyledTextFromNoteEF();

@@ -40,6 +40,7 @@ protected:
 
 private:
     void build();
-    // The file a typed name stands for in the notes folder; nil when none.
-    FolderItemPtr promptedFile(bool closing);
+    // The file a typed name stands for in the notes folder, the prompt
+    // offering a name; nil when none.
+    FolderItemPtr promptedFile(bool closing, const QString &offered);
 };

@@ -146,6 +146,17 @@ void DWSearchField::keyEdit(int code, const QString &text, bool shift, bool &han
         if (LiveSearch && pText.isEmpty())
             CancelVisible = false;
         return;
+    case Qt::Key_Delete:
+        // The forward delete: the selection, else the character after the
+        // caret; its key text is a control character, never inserted.
+        if (pSelLen > 0)
+            pText.remove(pSelStart, pSelLen);
+        else
+            pText.remove(pSelStart, 1);
+        pSelLen = 0;
+        if (LiveSearch && pText.isEmpty())
+            CancelVisible = false;
+        return;
     case Qt::Key_Up:
         selMoved = true;
         if (shift) {
@@ -181,7 +192,7 @@ void DWSearchField::keyEdit(int code, const QString &text, bool shift, bool &han
     default:
         break;
     }
-    if (text.isEmpty() || text.at(0).unicode() < 32) {
+    if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() == 127) {
         handled = false;
         return;
     }

@@ -55,17 +55,19 @@ void drawFitted(QPainter &p, double x, double baseline, const QString &text, int
 }
 
 // The caption of a face or bar: centred, at least 4 from the left, drawn in
-// first then one pixel up and left in second.
+// first then one pixel up and left in second, in a smaller font if it must.
 void drawCaption(QPainter &p, int x, int y, int width, int height, const QString &caption, const QColor &first,
                  const QColor &second)
 {
-    const QFontMetricsF fm(p.font());
-    const double left = std::max((width - fm.horizontalAdvance(caption)) / 2.0, 4.0);
+    const GlobalGraphics::FittedCaption fitted = GlobalGraphics::FitCaption(p.font(), caption, width - 8);
+    p.setFont(fitted.font);
+    const QFontMetricsF fm(fitted.font);
+    const double left = std::max((width - fm.horizontalAdvance(fitted.text)) / 2.0, 4.0);
     const double base = (height - fm.height()) / 2.0 + fm.ascent();
     p.setPen(first);
-    drawFitted(p, x + left, y + base, caption, width - 8);
+    p.drawText(QPointF(int(x + left), int(y + base)), fitted.text);
     p.setPen(second);
-    drawFitted(p, left + x - 1, y + base - 1, caption, width - 8);
+    p.drawText(QPointF(int(left + x - 1), int(y + base - 1)), fitted.text);
 }
 
 QFont captionFont(const QFont &base, bool bold, int size)
@@ -82,6 +84,22 @@ Color ShiftValue(Color colour, double delta)
 {
     const Hsv c = hsvOf(colour.toQColor());
     return Color::fromQColor(fromHsv(c.h, c.s, c.v + delta));
+}
+
+FittedCaption FitCaption(const QFont &font, const QString &caption, int width)
+{
+    // Pixel sizes: a caption font is set in pixels.
+    constexpr int kSmallestPixels = 7;
+    QFont fitted = font;
+    while (QFontMetricsF(fitted).horizontalAdvance(caption) > width && fitted.pixelSize() > kSmallestPixels)
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+    const QString shown = width > 0 ? QFontMetricsF(fitted).elidedText(caption, Qt::ElideRight, width) : caption;
+    return {fitted, shown};
+}
+
+FittedCaption FaceCaption(const QString &caption, int width, bool active)
+{
+    return FitCaption(captionFont(QFont(), active, 10), caption, width - 8);
 }
 
 QString PercentText(double fraction)

@@ -7,6 +7,7 @@
 #include "platform/color.h"
 #include "platform/folderitem.h"
 
+#include <QFont>
 #include <QImage>
 #include <QString>
 
@@ -38,6 +39,17 @@ QImage OpenImageFile(const FolderItemPtr &file);
 
 // The colour with its value (HSV) moved by delta, clamped into 0..1.
 Color ShiftValue(Color colour, double delta);
+// The font and text a caption is drawn with in width pixels: the font's own
+// pixel size when the caption fits, else the largest smaller one (not below
+// 7 pixels) at which it does; only a caption too wide even then is cut with
+// an ellipsis.
+struct FittedCaption {
+    QFont font;
+    QString text;
+};
+FittedCaption FitCaption(const QFont &font, const QString &caption, int width);
+// The caption as DrawButton draws it on a face width pixels wide.
+FittedCaption FaceCaption(const QString &caption, int width, bool active);
 // The percentage text of a fraction: "50%"; below 0.5 percent "0%".
 QString PercentText(double fraction);
 

@@ -258,6 +258,8 @@ void SelectAllEditField::GetFocusNow()
 void SelectAllEditField::focusInEvent(QFocusEvent *event)
 {
     QTextEdit::focusInEvent(event);
+    if (SelectAllOnTab && (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason))
+        selectAll();
     if (MenuDispatch::MenuFocusChange(event))
         return;
     HasFocus = true;

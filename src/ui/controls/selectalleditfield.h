@@ -25,6 +25,9 @@ public:
 
     bool HasFocus = false;
     bool AllowModifiedFlagging = true;
+    // Tab or Shift-Tab into the field selects its whole text, as into any
+    // one-line field, so that what the user types replaces it.
+    bool SelectAllOnTab = false;
     bool AllowUndo() const { return mUndo.AllowUndo; }
     void setAllowUndo(bool allow) { mUndo.AllowUndo = allow; }
     // A styled field keeps style runs and takes the Text menu's commands.

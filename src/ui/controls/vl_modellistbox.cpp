@@ -454,12 +454,16 @@ void VL_ModelListBox::paintEvent(QPaintEvent *event)
 
 QModelIndex VL_ModelListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    // A list's keys: Home and End go to the first and the last row; Left and
-    // Right scroll sideways, the row staying current.
+    // A list's keys: Home and End go to the first and the last row, in the
+    // column that has the focus; Left and Right scroll sideways, the row
+    // staying current.
     switch (action) {
     case MoveHome:
-    case MoveEnd:
-        return QTableView::moveCursor(action, modifiers | Qt::ControlModifier);
+    case MoveEnd: {
+        const QModelIndex row = QTableView::moveCursor(action, modifiers | Qt::ControlModifier);
+        const QModelIndex current = currentIndex();
+        return row.isValid() && current.isValid() ? model()->index(row.row(), current.column()) : row;
+    }
     case MoveLeft:
     case MoveRight: {
         QScrollBar *bar = horizontalScrollBar();

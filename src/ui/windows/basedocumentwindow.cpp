@@ -80,11 +80,11 @@ FolderItemPtr BaseDocumentWindow::fixedChild(const QString &name)
     return SaveNames::ChildToSave(mContainer()->Call_GetSaveFolder(), name);
 }
 
-FolderItemPtr BaseDocumentWindow::PromptForFileName()
+FolderItemPtr BaseDocumentWindow::PromptForFileName(const QString &offered)
 {
     PromptBackend::TextPrompt prompt;
     prompt.parent = this;
-    prompt.defaultText = QStringLiteral("Untitled.xml");
+    prompt.defaultText = offered;
     prompt.label = SaveMessageText();
     prompt.width = 400;
     prompt.height = 110;
@@ -99,6 +99,11 @@ bool BaseDocumentWindow::WriteFile()
 {
     if (!mFile())
         setMFile(PromptForFileName());
+    return writeNamedFile();
+}
+
+bool BaseDocumentWindow::writeNamedFile()
+{
     const FolderItemPtr file = mFile();
     if (!file)
         return false;
@@ -117,8 +122,9 @@ bool BaseDocumentWindow::WriteFile()
 bool BaseDocumentWindow::WriteFileAs()
 {
     const FolderItemPtr previous = mFile();
-    setMFile(nullptr);
-    const bool written = WriteFile();
+    // The document's own name is offered, to keep or to change.
+    setMFile(PromptForFileName(previous ? previous->Name() : QStringLiteral("Untitled.xml")));
+    const bool written = writeNamedFile();
     if (!written || !mFile())
         setMFile(previous);
     return written;

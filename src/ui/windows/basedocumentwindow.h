@@ -29,8 +29,9 @@ public:
     bool WriteFile();
     // Saves under a new name; a failed or cancelled save keeps the old file.
     bool WriteFileAs();
-    // Asks for a new file name; null when cancelled or not to be replaced.
-    FolderItemPtr PromptForFileName();
+    // Asks for a new file name, offering one; null when cancelled or not to
+    // be replaced.
+    FolderItemPtr PromptForFileName(const QString &offered = QStringLiteral("Untitled.xml"));
     QString SaveMessageText();
 
     bool MenuAction(const QString &itemName) override;
@@ -52,6 +53,8 @@ private:
     // The save folder's child of that name, cleaned; null when unusable or
     // not to be replaced.
     FolderItemPtr fixedChild(const QString &name);
+    // Writes the pane's object to the file it has; False without one.
+    bool writeNamedFile();
 
     QPointer<BaseContainerClass> pContainer;
 };

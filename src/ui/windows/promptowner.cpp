@@ -120,9 +120,16 @@ void ShowInFront(QWidget *prompt, QWidget *owner, bool centre)
         new PlaceWhenShown(prompt, parent, centre);
         return;
     }
+    // A window that asks as it opens is shown just after it asked, in the
+    // same turn: the prompt waits for its frame then, and is centred on it.
     QPointer<QWidget> guardedPrompt(prompt);
-    QTimer::singleShot(0, prompt, [guardedPrompt] {
-        if (guardedPrompt && guardedPrompt->isVisible())
+    QPointer<QWidget> guardedParent(parent);
+    QTimer::singleShot(0, prompt, [guardedPrompt, guardedParent, centre] {
+        if (!guardedPrompt || !guardedPrompt->isVisible())
+            return;
+        if (guardedParent && guardedParent->isVisible())
+            new PlaceWhenShown(guardedPrompt, guardedParent, centre);
+        else
             bringForward(guardedPrompt);
     });
 }

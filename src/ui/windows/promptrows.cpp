@@ -24,6 +24,7 @@ ExpandingEditField *NewPromptEF(QWidget *window)
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field->setTabChangesFocus(true);
+    field->SelectAllOnTab = true;
     field->document()->setDocumentMargin(2);
     return field;
 }

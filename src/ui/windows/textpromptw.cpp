@@ -60,6 +60,7 @@ TextPromptW::TextPromptW(QWidget *parent)
     sm_TextEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sm_TextEF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sm_TextEF->setTabChangesFocus(true);
+    sm_TextEF->SelectAllOnTab = true;
     sm_TextEF->installEventFilter(this);
     AlternateB = makeButton(this, QStringLiteral("Alternate Button"));
     AlternateB->hide();

@@ -1,6 +1,7 @@
 # Tests of the program's own controls and UI helpers.
 list(APPEND VL_UI_TEST_SOURCES
     controls/buttons_test.cpp
+    controls/captionfit_test.cpp
     controls/clipboardhover_test.cpp
     controls/controlroutes_test.cpp
     controls/dragdrop_test.cpp

@@ -86,11 +86,19 @@ TEST_F(SearchFieldTest, KeysEditTheTextAndTheSelection)
     const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         return [k, m](QWidget *w) { QTest::keyClick(w, k, m); };
     };
+    // Delete as the X server gives it: its text is the character 127.
+    const auto forwardDelete = [](QWidget *w) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+        QCoreApplication::sendEvent(w, &press);
+    };
     const std::vector<Case> cases = {
         {"typing at the end", "ab", 2, 0, keys("cd"), "abcd", 4, 0},
         {"typing replaces the selection", "hello", 1, 3, keys("X"), "hXo", 2, 0},
         {"backspace deletes the selection", "hello", 1, 3, key(Qt::Key_Backspace), "ho", 1, 0},
         {"backspace at the start changes nothing", "ab", 0, 0, key(Qt::Key_Backspace), "ab", 0, 0},
+        {"delete deletes the selection", "hello", 1, 3, forwardDelete, "ho", 1, 0},
+        {"delete deletes the character after the caret", "hello", 1, 0, forwardDelete, "hllo", 1, 0},
+        {"delete at the end changes nothing", "ab", 2, 0, forwardDelete, "ab", 2, 0},
         {"shift up selects to the start", "hello", 3, 0, key(Qt::Key_Up, Qt::ShiftModifier), "hello", 0, 3},
         {"shift down selects to the end", "hello", 1, 0, key(Qt::Key_Down, Qt::ShiftModifier), "hello", 1, 4},
         {"left stops at the start", "ab", 0, 0, key(Qt::Key_Left), "ab", 0, 0},
@@ -245,6 +253,11 @@ TEST_F(SearchFieldTest, SelectionSetPastTheEndIsReadInsideTheText)
     };
     const auto dragInText = [&] { TestMouse::drag(&field, {field.textRectX() + 40, 15}); };
     const auto key = [&](Qt::Key k) { return [&, k] { QTest::keyClick(&field, k); }; };
+    // Delete as the X server gives it: its text is the character 127.
+    const auto forwardDelete = [](QWidget *w) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+        QCoreApplication::sendEvent(w, &press);
+    };
     const std::vector<Case> cases = {
         {"double click selects the last word", 5000, 0, doubleClick, "ab cd", 3, 2},
         {"drag selects nothing beyond the end", 5000, 3, dragInText, "ab cd", 5, 0},

@@ -127,6 +127,17 @@ TEST_F(ModelListTest, KeysMoveByRowsScrollSidewaysAndTabLeavesTheList)
     EXPECT_EQ(list->ListIndex(), 1);
 }
 
+TEST_F(ModelListTest, EndAndHomeMoveOnlyTheRowOfTheFocusedCell)
+{
+    list->setAllColumnsShowFocus(false); // as the loot item list: one framed cell
+    list->setFocus(Qt::TabFocusReason);
+    list->selectionModel()->setCurrentIndex(model.index(2, 1), QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->currentIndex(), model.index(4, 1));
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(list->currentIndex(), model.index(0, 1));
+}
+
 // Counts what the list asks of its model.
 class CountingModel : public QAbstractTableModel
 {

@@ -7,6 +7,7 @@
 #include "ui/windows/multiprompter.h"
 #include "ui/windows/windowstestsupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
@@ -201,4 +202,47 @@ TEST_F(MultiPrompt, PromptIsAWindowOfTheWindowThatAsksIt)
         delete asked;
         c.front->hide();
     }
+}
+
+namespace {
+
+// Keys go where the focus is, as the user's keys do.
+void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+void typeText(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+
+} // namespace
+
+// Tab or Shift-Tab into a field selects its text, so that what the user
+// types next replaces it: "3", Tab, "2", Return answers 3 and 2.
+TEST_F(MultiPrompt, TabIntoAFieldSelectsItsTextSoTypingReplacesIt)
+{
+    prompter->Show(list({"Number of Rows", "Number of Columns"}), list({"5", "5"}), token,
+                   "Enter the Size of the Table");
+    QApplication::setActiveWindow(prompter);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(prompter));
+    const QList<QWidget *> rows = prompter->Fields();
+    ASSERT_EQ(rows.size(), 2);
+    const auto selected = [&](int row) {
+        return static_cast<ExpandingEditField *>(rows[row])->textCursor().selectedText();
+    };
+    ASSERT_TRUE(rows[0]->hasFocus());
+    typeText("3");
+    typeKey(Qt::Key_Tab);
+    ASSERT_TRUE(rows[1]->hasFocus());
+    EXPECT_EQ(selected(1), "5");
+    typeText("12");
+    typeKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(rows[0]->hasFocus());
+    EXPECT_EQ(selected(0), "3");
+    typeKey(Qt::Key_Tab);
+    EXPECT_EQ(selected(1), "12");
+    typeText("2");
+    typeKey(Qt::Key_Return);
+    settle();
+    ASSERT_EQ(requester.answers.size(), 1u);
+    EXPECT_EQ(requester.answers[0]->ListData[0].toString(), "3");
+    EXPECT_EQ(requester.answers[0]->ListData[1].toString(), "2");
 }
