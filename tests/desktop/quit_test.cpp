@@ -12,6 +12,8 @@
 #include "ui/shell/menubar.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -21,12 +23,21 @@
 
 namespace {
 
-constexpr int kQuitTries = 6;
+constexpr int kQuitTries = 10;
 
 class QuitOnDesktop : public Desktop::ProgramOnDesktop
 {
 protected:
     static QMenu *fileMenu() { return Menu1::instance()->Menu(QStringLiteral("FileMenu")); }
+
+    // The note window that File > New Note opened, not one of those before.
+    static NoteW *newNote(const QList<QPointer<QWidget>> &before)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *note = qobject_cast<NoteW *>(w); note && note->isVisible() && !before.contains(note))
+                return note;
+        return nullptr;
+    }
 
     static QStringList openTitles(const QList<QPointer<QWidget>> &windows)
     {
@@ -57,19 +68,31 @@ protected:
             return seen;
         QAction *quit = Menu1::instance()->Item(QStringLiteral("FileQuit"));
         QPointer<QMessageBox> answered;
+        QString lastKey;
+        QElapsedTimer sent;
+        const auto type = [&](const QString &key) {
+            lastKey = key;
+            sent.start();
+            QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+        };
         QTimer watch;
         watch.setInterval(50);
         QObject::connect(&watch, &QTimer::timeout, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || box == answered)
+            if (!box || !box->isVisible() || !box->isActiveWindow())
                 return;
-            if (!box->isActiveWindow())
+            if (box == answered) {
+                // A key typed before the window manager gave the question
+                // the keys went elsewhere: typed again, as a user would.
+                if (sent.isValid() && sent.elapsed() > 1500)
+                    type(lastKey);
                 return;
+            }
             seen.append({box->text(), openTitles(windows)});
             answered = box;
-            if (keys.isEmpty())
-                return;
-            QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("key"), keys.takeFirst()});
+            sent.invalidate();
+            if (!keys.isEmpty())
+                QTimer::singleShot(300, &watch, [&, key = keys.takeFirst()] { type(key); });
         });
         watch.start();
         Desktop::ClickAt(fileMenu(), fileMenu()->actionGeometry(quit).center());
@@ -91,10 +114,14 @@ TEST_F(QuitOnDesktop, QuitThenCancelAtALaterSaveQuestionLeavesEveryWindowOpenEve
     // Twice File > New Note, a note added, "x" typed into its text.
     NoteW *note = nullptr;
     for (int n = 0; n < 2; ++n) {
-        note = Desktop::NewNoteWithOneNote();
-        ASSERT_TRUE(note);
+        ASSERT_TRUE(runMenuItem("FileNewNote"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (note = newNote(windows)) != nullptr; }, 3000));
+        ASSERT_TRUE(Desktop::WaitMapped(note) && Desktop::WaitActive(note));
         windows << note;
         Notes_Container &pane = *note->myContainer;
+        pane.AddNoteToList(false, false);
+        if (QLineEdit *cell = pane.NoteListLB->ActiveCell())
+            QTest::keyClick(cell, Qt::Key_Return);
         ASSERT_TRUE(Desktop::ClickAt(pane.NoteEF, QPoint(20, 10)));
         ASSERT_TRUE(Desktop::TypeKeys({"x"}));
         ASSERT_TRUE(note->Modified());

@@ -38,6 +38,11 @@ bool CloseAll()
         if (!document || !document->isVisible())
             continue;
         asked.append(document);
+        // The window a question is about comes to the front, under it.
+        if (document->Modified()) {
+            document->raise();
+            document->activateWindow();
+        }
         if (!document->AgreeToClose()) {
             forgetAnswers(asked);
             return false;
