@@ -69,6 +69,9 @@ public:
     bool _HelpVERozeWebsite_Action();
     bool _ConnectConnectToCloud_Action();
     bool _LootAddLoot_Action();
+    // Asks every window with changes, then closes every window and quits;
+    // Cancel at any question keeps every window open.
+    bool _FileQuit_Action();
 
     // The page-setup dialog: given the stored setup, the confirmed one, or
     // nothing when the user cancels. Tests replace it.

@@ -18,6 +18,7 @@
 #include "ui/shell/shellhooks.h"
 #include "ui/shell/shellmenuitem.h"
 #include "ui/shell/splashw.h"
+#include "ui/windows/quitwindows.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -134,6 +135,7 @@ bool App::MenuAction(const QString &itemName)
         {"HelpVERozeWebsite", &App::_HelpVERozeWebsite_Action},
         {"ConnectConnectToCloud", &App::_ConnectConnectToCloud_Action},
         {"LootAddLoot", &App::_LootAddLoot_Action},
+        {"FileQuit", &App::_FileQuit_Action},
     };
     for (const auto &[name, handler] : handlers)
         if (Text::Equals(itemName, QLatin1String(name)))
@@ -272,6 +274,13 @@ bool App::_LootAddLoot_Action()
     token->callerData = Variant(data);
     if (const auto &show = ShellHooks::Get().prompter.ShowMultiPrompter)
         show(labels, defaults, token, QStringLiteral("Please enter the Name of the new Loot"));
+    return true;
+}
+
+bool App::_FileQuit_Action()
+{
+    if (QuitWindows::CloseAll())
+        RequestQuit();
     return true;
 }
 

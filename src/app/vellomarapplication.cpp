@@ -1,6 +1,7 @@
 #include "app/vellomarapplication.h"
 
 #include "ui/shell/textfieldwatch.h"
+#include "ui/windows/quitwindows.h"
 
 #include <QFileOpenEvent>
 #include <QTimer>
@@ -34,6 +35,12 @@ bool VellomarApplication::event(QEvent *event)
         const QString path = static_cast<QFileOpenEvent *>(event)->file();
         if (!path.isEmpty())
             mApp.OpenDocument(FolderItem::fromPath(path));
+        return true;
+    }
+    // Every quit (the updater's, the session's end, the last window closed)
+    // asks the windows with changes before any window closes.
+    if (event->type() == QEvent::Quit && !QuitWindows::CloseAll()) {
+        event->ignore();
         return true;
     }
     return QApplication::event(event);

@@ -21,6 +21,7 @@ public:
     // button's access key. An empty cancel caption means the platform's own
     // "Cancel".
     struct Alert {
+        QObject *parent = nullptr; // the window it is about, or the front window
         Icon icon = Icon::Note;
         QString message;
         QString explanation;

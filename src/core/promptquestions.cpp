@@ -55,7 +55,7 @@ bool OKtoProceed(const QString &message, const QString &explanation)
            == Button::Action;
 }
 
-QString PromptForSave(const QString &name)
+QString PromptForSave(const QString &name, QObject *parent)
 {
     PromptBackend::Alert a = alert(Icon::Caution,
                                    QStringLiteral("Do you want to save changes to ") + name + QStringLiteral(" before closing?"),
@@ -63,6 +63,7 @@ QString PromptForSave(const QString &name)
                                    QStringLiteral("&Save"), QString());
     a.alternateShown = true;
     a.alternateCaption = QStringLiteral("&Don't Save");
+    a.parent = parent;
     switch (backend().showAlert(a)) {
     case Button::Action: return QStringLiteral("Save");
     case Button::Alternate: return QStringLiteral("Don't Save");

@@ -53,8 +53,9 @@ void setBackend(std::shared_ptr<PromptBackend> backend);
 PromptBackend &backend();
 
 bool OKtoProceed(const QString &message, const QString &explanation);
-// "Save", "Don't Save" or "Cancel".
-QString PromptForSave(const QString &name);
+// "Save", "Don't Save" or "Cancel", asked over parent (the window the
+// question is about) when one is given.
+QString PromptForSave(const QString &name, QObject *parent = nullptr);
 // The name entered with "Save", or "" for a cancelled prompt.
 QString PromptForSave_NameOnly(const QString &name, const QString &label, QObject *parent);
 // corrected: the program changed the name before asking. True for "Replace".

@@ -315,6 +315,8 @@ void CodeEditField::enableEditItems()
             item->setEnabled(selected);
     if (QAction *item = MenuBarItems::EditPaste())
         item->setEnabled(ClipboardText::held());
+    if (QAction *item = MenuBarItems::EditSelectAll())
+        item->setEnabled(TextLength() > 0);
 }
 
 void CodeEditField::followEditItems()

@@ -157,7 +157,7 @@ bool NoteW::CancelClose()
     if (!Modified())
         return false;
     const QString name = QStringLiteral("Note Editor: ") + (myFile ? myFile->Name() : kDefaultName);
-    const QString answer = Prompts::PromptForSave(name);
+    const QString answer = Prompts::PromptForSave(name, this);
     if (answer == QLatin1String("Cancel"))
         return true;
     if (answer != QLatin1String("Save"))

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
@@ -57,6 +58,43 @@ Chain chainOf(QWidget *front)
     return chain;
 }
 
+QList<QAction *> editItems()
+{
+    QList<QAction *> items;
+    for (QAction *item : {MenuBarItems::EditCut(), MenuBarItems::EditCopy(), MenuBarItems::EditPaste(),
+                          MenuBarItems::EditClear(), MenuBarItems::EditSelectAll()})
+        if (item)
+            items.append(item);
+    return items;
+}
+
+// Whether the key is one of an Edit item's: the item's enabling runs first.
+bool isEditItemKey(const QKeyEvent *key)
+{
+    const QKeySequence pressed(key->keyCombination());
+    for (QAction *item : editItems())
+        if (!item->shortcut().isEmpty() && item->shortcut() == pressed)
+            return true;
+    return false;
+}
+
+// Sees each key before the shortcuts do.
+class EditItemKeys : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Once per key: the event goes on to the focused control's holders.
+        if (event->type() == QEvent::ShortcutOverride && watched == QGuiApplication::focusObject()
+            && !QApplication::activePopupWidget() && isEditItemKey(static_cast<QKeyEvent *>(event)))
+            RefreshEditItems();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 void SetApplicationHandler(MenuHandler *handler)
@@ -98,6 +136,7 @@ void WatchMenuBarFocus()
     if (watching || !qApp)
         return;
     watching = true;
+    qApp->installEventFilter(new EditItemKeys(qApp));
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *old, QWidget *now) {
         // A control keeps its focus while a menu bar holds the keys. When
         // the keys go on elsewhere (a click into another field), it has lost
@@ -125,6 +164,27 @@ void Refresh(QWidget *front)
         gApplicationHandler->MenuEnable();
     // The application's enabling rebuilds menus: settle the items there are now.
     shared.Settle(Menu1::instance()->CommandItems());
+}
+
+void RefreshEditItems(QWidget *front)
+{
+    if (!front)
+        front = FrontWindow();
+    // The handlers set other items too: those keep the state the last full
+    // enabling gave them.
+    const QList<QAction *> items = Menu1::instance()->CommandItems();
+    const QList<QAction *> edit = editItems();
+    QList<std::pair<QAction *, bool>> kept;
+    for (QAction *item : items)
+        if (!edit.contains(item))
+            kept.append({item, item->isEnabled()});
+    for (QAction *item : edit)
+        item->setEnabled(false);
+    const Chain chain = chainOf(front);
+    for (MenuHandler *handler : chain.handlers)
+        handler->MenuEnable();
+    for (const auto &[item, enabled] : kept)
+        item->setEnabled(enabled);
 }
 
 bool Run(const QString &itemName, QWidget *front)

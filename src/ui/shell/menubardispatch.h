@@ -50,6 +50,12 @@ void WatchMenuBarFocus();
 
 // Menu enabling for the front window (or the given one).
 void Refresh(QWidget *front = nullptr);
+// The Edit items' enabling alone (Cut, Copy, Paste, Clear, Select All), as
+// the front window's handlers set them, without the application's enabling
+// that rebuilds the menus of data files: run before such an item's key acts,
+// so that the key does what the menu shows where no menu was opened since
+// the focus or the selection moved.
+void RefreshEditItems(QWidget *front = nullptr);
 // Runs the item's command through the chain; True when someone handled it.
 bool Run(const QString &itemName, QWidget *front = nullptr);
 

@@ -362,7 +362,7 @@ bool TableEditorW::CancelClose()
     if (!Modified())
         return false;
     const QString name = myFile_Edit ? myFile_Edit->Name() : QStringLiteral("Table Editor: Untitled.xml");
-    const QString answer = Prompts::PromptForSave(name);
+    const QString answer = Prompts::PromptForSave(name, this);
     if (Text::Equals(answer, QStringLiteral("Save")))
         return !DoFileSave();
     if (Text::Equals(answer, QStringLiteral("Don't Save")))

@@ -180,7 +180,7 @@ bool BaseDocumentWindow::CancelClose()
     const FolderItemPtr file = mFile();
     const QString name = mContainer()->Call_GetWindowTitle()
                          + (file ? file->Name() : QStringLiteral("Untitled") + QStringLiteral(".xml"));
-    const QString answer = Prompts::PromptForSave(name);
+    const QString answer = Prompts::PromptForSave(name, this);
     if (answer == QLatin1String("Cancel"))
         return true;
     if (answer != QLatin1String("Save"))

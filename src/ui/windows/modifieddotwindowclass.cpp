@@ -170,12 +170,20 @@ void ModifiedDotWindowClass::showEvent(QShowEvent *event)
     Open();
 }
 
+bool ModifiedDotWindowClass::AgreeToClose()
+{
+    if (!mCloseAgreed)
+        mCloseAgreed = !CancelClose();
+    return mCloseAgreed;
+}
+
 void ModifiedDotWindowClass::closeEvent(QCloseEvent *event)
 {
-    if (CancelClose()) {
+    if (!AgreeToClose()) {
         event->ignore();
         return;
     }
+    mCloseAgreed = false;
     event->accept();
     removeWindowMenuItem();
     Close();

@@ -56,6 +56,13 @@ public:
     bool MenuAction(const QString &itemName) override;
     // Closes the window; the command counts as not handled.
     virtual bool _FileClose_Action();
+
+    // Puts the window's save question ahead of its closing (a quit asks every
+    // window before it closes any): True when it may close, and the close
+    // that follows takes that answer without asking again.
+    bool AgreeToClose();
+    // Forgets that answer, once another window kept the program open.
+    void ForgetAgreedClose() { mCloseAgreed = false; }
     virtual bool _WindowMinimize_Action();
 
 protected:
@@ -90,5 +97,6 @@ protected:
 private:
     void removeWindowMenuItem();
     bool mOpened = false;
+    bool mCloseAgreed = false;
     QPointer<QMenuBar> mMenuBar;
 };

@@ -25,7 +25,8 @@ QString startFolder(const std::shared_ptr<FolderItem> &folder)
 
 PromptBackend::Button QtPromptBackend::showAlert(const Alert &alert)
 {
-    QMessageBox box(frontWindow());
+    auto *about = qobject_cast<QWidget *>(alert.parent);
+    QMessageBox box(about ? about : frontWindow());
     box.setIcon(alert.icon == Icon::Caution ? QMessageBox::Warning : QMessageBox::Information);
     box.setText(alert.message);
     box.setInformativeText(alert.explanation);

@@ -19,6 +19,7 @@ list(APPEND VL_UI_SOURCES
     windows/promptrows.cpp windows/promptrows.h
     windows/superchatwindow.cpp windows/superchatwindow.h
     windows/qtpromptbackend.cpp windows/qtpromptbackend.h
+    windows/quitwindows.cpp windows/quitwindows.h
     windows/textfieldundokeys.cpp windows/textfieldundokeys.h
     windows/textpromptw.cpp windows/textpromptw.h
     windows/undoitemclass.cpp windows/undoitemclass.h

@@ -1,0 +1,61 @@
+#include "ui/windows/quitwindows.h"
+
+#include "ui/windows/modifieddotwindowclass.h"
+#include "ui/windows/windowstuffmodule.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+namespace QuitWindows {
+namespace {
+
+bool closable(const QWidget *w)
+{
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
+}
+
+void forgetAnswers(const QList<QPointer<ModifiedDotWindowClass>> &asked)
+{
+    for (const QPointer<ModifiedDotWindowClass> &document : asked)
+        if (document)
+            document->ForgetAgreedClose();
+}
+
+} // namespace
+
+bool CloseAll()
+{
+    // A question is modal and runs events: a window may go meanwhile.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : WindowStuffModule::OpenWindows())
+        if (closable(w))
+            windows.append(w);
+    QList<QPointer<ModifiedDotWindowClass>> asked;
+    for (const QPointer<QWidget> &w : windows) {
+        auto *document = qobject_cast<ModifiedDotWindowClass *>(w.data());
+        if (!document || !document->isVisible())
+            continue;
+        asked.append(document);
+        // The window a question is about comes to the front, under it.
+        if (document->Modified()) {
+            document->raise();
+            document->activateWindow();
+        }
+        if (!document->AgreeToClose()) {
+            forgetAnswers(asked);
+            return false;
+        }
+    }
+    for (const QPointer<QWidget> &w : windows) {
+        // A window closes the windows it owns with it.
+        if (w && w->isVisible() && !w->close()) {
+            forgetAnswers(asked);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace QuitWindows

@@ -1,0 +1,13 @@
+#pragma once
+// Quitting as the user meets it: every window with changes is asked its save
+// question before any window closes, so that Cancel at any question leaves
+// every window open as it was; only then do the windows close, each without
+// asking again. Left to the toolkit, a quit closes the windows one by one and
+// stops at the first that refuses, with those before it gone.
+namespace QuitWindows {
+
+// Asks, then closes every open window; False, with every window still open,
+// when a window keeps the program running.
+bool CloseAll();
+
+} // namespace QuitWindows
