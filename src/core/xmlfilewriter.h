@@ -9,6 +9,7 @@
 #include <memory>
 
 class FolderItem;
+class QSaveFile;
 
 namespace XmlFileWriter {
 
@@ -23,5 +24,31 @@ bool Writeable(const FolderItem &file);
 bool Write(const std::shared_ptr<FolderItem> &file, const QByteArray &bytes, const QString &timeoutLocation);
 // The same for text, written as UTF-8 without an encoded copy of the whole.
 bool WriteText(const std::shared_ptr<FolderItem> &file, const QString &text, const QString &timeoutLocation);
+
+// A file written a piece at a time, with the same warnings: nothing reaches
+// the file's place before Commit, and a writer dropped without it (a save
+// stopped or failed) leaves the old file as it was.
+class Stepped
+{
+public:
+    // Opens the save file as Write does; nil after the warning when it cannot.
+    static std::unique_ptr<Stepped> Open(const std::shared_ptr<FolderItem> &file, const QString &timeoutLocation);
+    ~Stepped();
+    Stepped(const Stepped &) = delete;
+    Stepped &operator=(const Stepped &) = delete;
+
+    // Writes the text as UTF-8; false after the warning when it fails (the
+    // save is then dropped).
+    bool WriteText(QStringView text);
+    // Puts the file in place; false after the warning when it fails.
+    bool Commit();
+
+private:
+    Stepped(std::shared_ptr<FolderItem> file, std::unique_ptr<QSaveFile> out);
+    bool failed();
+
+    std::shared_ptr<FolderItem> mFile;
+    std::unique_ptr<QSaveFile> mOut;
+};
 
 } // namespace XmlFileWriter

@@ -23,18 +23,31 @@ Outcome failure(const QSaveFile &file, QFileDevice::FileError fallback, int syst
 
 namespace {
 
+Outcome cancelled(QSaveFile &file)
+{
+    const Outcome outcome = failure(file, QFileDevice::ResourceError, errno);
+    file.cancelWriting();
+    return outcome;
+}
+
 // Writes through write, flushes and commits; cancels on any failure.
 template<typename Write>
 Outcome writeAndCommit(QSaveFile &file, Write write)
 {
     errno = 0;
+    if (!write())
+        return cancelled(file);
+    return Commit(file);
+}
+
+} // namespace
+
+Outcome Commit(QSaveFile &file)
+{
     // The last buffered bytes only meet the disk in flush(); commit() would
     // not tell that they never did.
-    if (!write() || file.error() != QFileDevice::NoError || !file.flush() || file.error() != QFileDevice::NoError) {
-        const Outcome outcome = failure(file, QFileDevice::ResourceError, errno);
-        file.cancelWriting();
-        return outcome;
-    }
+    if (file.error() != QFileDevice::NoError || !file.flush() || file.error() != QFileDevice::NoError)
+        return cancelled(file);
     if (!file.commit())
         return failure(file, QFileDevice::RenameError, errno);
     Outcome outcome;
@@ -42,7 +55,21 @@ Outcome writeAndCommit(QSaveFile &file, Write write)
     return outcome;
 }
 
-} // namespace
+bool WriteUtf8(QSaveFile &file, QStringView text)
+{
+    constexpr qsizetype kPiece = 256 * 1024;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype length = std::min(kPiece, text.size() - at);
+        // A surrogate pair stays in one piece, so the bytes are those of the whole.
+        if (at + length < text.size() && text.at(at + length - 1).isHighSurrogate())
+            --length;
+        const QByteArray piece = text.mid(at, length).toUtf8();
+        if (file.write(piece) != piece.size())
+            return false;
+        at += length;
+    }
+    return true;
+}
 
 Outcome WriteAndCommit(QSaveFile &file, const QByteArray &bytes)
 {
@@ -51,20 +78,7 @@ Outcome WriteAndCommit(QSaveFile &file, const QByteArray &bytes)
 
 Outcome WriteAndCommitUtf8(QSaveFile &file, QStringView text)
 {
-    constexpr qsizetype kPiece = 256 * 1024;
-    return writeAndCommit(file, [&] {
-        for (qsizetype at = 0; at < text.size();) {
-            qsizetype length = std::min(kPiece, text.size() - at);
-            // A surrogate pair stays in one piece, so the bytes are those of the whole.
-            if (at + length < text.size() && text.at(at + length - 1).isHighSurrogate())
-                --length;
-            const QByteArray piece = text.mid(at, length).toUtf8();
-            if (file.write(piece) != piece.size())
-                return false;
-            at += length;
-        }
-        return true;
-    });
+    return writeAndCommit(file, [&] { return WriteUtf8(file, text); });
 }
 
 Outcome Replace(const QString &path, const QByteArray &bytes)

@@ -26,6 +26,13 @@ Outcome WriteAndCommit(QSaveFile &file, const QByteArray &bytes);
 // piece at a time so that a large text is never held encoded whole.
 Outcome WriteAndCommitUtf8(QSaveFile &file, QStringView text);
 
+// The two halves of the above for a file written a piece at a time: each
+// piece of text goes in as UTF-8 (false when the device took less), and
+// Commit flushes and commits when every byte reached the file, else cancels
+// the save. A save file dropped without Commit leaves the old file as it was.
+bool WriteUtf8(QSaveFile &file, QStringView text);
+Outcome Commit(QSaveFile &file);
+
 // Opens a save file on path and does the above.
 Outcome Replace(const QString &path, const QByteArray &bytes);
 
