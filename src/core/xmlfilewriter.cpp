@@ -86,6 +86,7 @@ Stepped::Stepped(std::shared_ptr<FolderItem> file, std::unique_ptr<QSaveFile> ou
 
 Stepped::~Stepped()
 {
+    mReplaced.reset();
     // Never committed: the temporary file goes and the old file stays.
     if (mOut)
         mOut->cancelWriting();
@@ -96,18 +97,46 @@ bool Stepped::WriteText(QStringView text)
     if (!mOut)
         return false;
     errno = 0;
-    return SaveFile::WriteUtf8(*mOut, text) || failed();
+    const qint64 before = mOut->pos();
+    if (!SaveFile::WriteUtf8(*mOut, text))
+        return failed();
+    mWaiting += mOut->pos() - before;
+    if (mWaiting < kWriteBackBytes)
+        return true;
+    mWaiting = 0;
+    return SaveFile::WriteBack(*mOut, false) || failed();
+}
+
+bool Stepped::WriteBack()
+{
+    if (!mOut)
+        return false;
+    mWaiting = 0;
+    return SaveFile::WriteBack(*mOut, true) || failed();
 }
 
 bool Stepped::Commit()
 {
     if (!mOut)
         return false;
+    // The old file stays open through the rename: its room is given back
+    // a part at a time afterwards.
+    mReplaced = std::make_unique<SaveFile::ReplacedFile>(mFile->AbsolutePath());
     const bool ok = SaveFile::Commit(*mOut).ok;
     mOut.reset();
-    if (!ok)
+    if (!ok) {
+        mReplaced.reset();
         Prompts::FileNotWriteableWarning(mFile, QString());
+    }
     return ok;
+}
+
+bool Stepped::ReleaseReplaced()
+{
+    if (mReplaced && mReplaced->Release(kReleaseBytes))
+        return true;
+    mReplaced.reset();
+    return false;
 }
 
 bool Stepped::failed()

@@ -11,6 +11,10 @@
 class FolderItem;
 class QSaveFile;
 
+namespace SaveFile {
+class ReplacedFile;
+}
+
 namespace XmlFileWriter {
 
 // Ticks (1/60 s) that creating a file may keep failing before it is a time-out.
@@ -38,10 +42,19 @@ public:
     Stepped &operator=(const Stepped &) = delete;
 
     // Writes the text as UTF-8; false after the warning when it fails (the
-    // save is then dropped).
+    // save is then dropped). Every megabyte the bytes are sent on to the
+    // disk, without a wait, so that no one step waits for all of them.
+    static constexpr qint64 kWriteBackBytes = qint64(1) << 20;
     bool WriteText(QStringView text);
+    // Waits until the bytes are on the disk (Commit then has only the
+    // file's place left to do); false after the warning when it fails.
+    bool WriteBack();
     // Puts the file in place; false after the warning when it fails.
     bool Commit();
+    // After Commit: gives back a part of the room of the file it replaced;
+    // false once there is nothing left to give back.
+    bool ReleaseReplaced();
+    static constexpr qint64 kReleaseBytes = qint64(16) << 20;
 
 private:
     Stepped(std::shared_ptr<FolderItem> file, std::unique_ptr<QSaveFile> out);
@@ -49,6 +62,8 @@ private:
 
     std::shared_ptr<FolderItem> mFile;
     std::unique_ptr<QSaveFile> mOut;
+    qint64 mWaiting = 0; // bytes written since the last write-back
+    std::unique_ptr<SaveFile::ReplacedFile> mReplaced;
 };
 
 } // namespace XmlFileWriter

@@ -79,6 +79,8 @@ qint64 SteppedValuesWrite::Total() const { return mPieces ? mPieces->total() : 1
 
 bool SteppedValuesWrite::Step()
 {
+    if (mSucceeded) // saved: the replaced file's room is given back
+        return mOut && mOut->ReleaseReplaced();
     if (!mOut)
         return false;
     QString piece;
@@ -94,11 +96,22 @@ bool SteppedValuesWrite::Step()
                            + QStringLiteral(" was not saved: its table changed while it was being written."));
         return false;
     }
+    // The last bytes go to the disk in a step of their own, before the
+    // file takes its place.
+    if (!mWrittenBack) {
+        mWrittenBack = true;
+        if (mOut->WriteBack())
+            return true;
+        mOut.reset(); // warned; the old file stands
+        return false;
+    }
     mSucceeded = mOut->Commit();
-    mOut.reset();
-    if (mSucceeded)
-        GlobalModule::SetCreator_Type(mFile, QStringLiteral("text"));
-    return false;
+    if (!mSucceeded) {
+        mOut.reset();
+        return false;
+    }
+    GlobalModule::SetCreator_Type(mFile, QStringLiteral("text"));
+    return true;
 }
 
 } // namespace XMLmodule

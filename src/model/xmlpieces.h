@@ -70,6 +70,8 @@ public:
     ~SteppedValuesWrite();
 
     // Writes one piece; false once the write is over (Succeeded tells how).
+    // The file is in place as soon as Succeeded: the steps after give back
+    // the room of the file it replaced.
     bool Step();
     bool Succeeded() const { return mSucceeded; }
     // Drops what was written, unless it is in place already.
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<DocumentPieces> mPieces;
     std::unique_ptr<XmlFileWriter::Stepped> mOut;
     FolderItemPtr mFile;
+    bool mWrittenBack = false;
     bool mSucceeded = false;
 };
 

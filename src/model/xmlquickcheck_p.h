@@ -31,16 +31,17 @@ public:
 
 private:
     bool declaration();
-    // One node at at; false when the document is not plain.
-    bool node();
+    // The nodes from mAt on until stop is passed (a node is never cut);
+    // false when the document is not plain.
+    bool scan(const char *stop);
 
     struct Open {
         const char *name;
         qsizetype size;
         qint64 element;
     };
-    const char *at;
-    const char *end;
+    const char *mAt;
+    const char *mEnd;
     std::vector<qint32> &valueChildren;
     bool started = false;
     std::vector<Open> open;

@@ -1,8 +1,14 @@
 #include "platform/savefile.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace SaveFile {
 
@@ -55,6 +61,21 @@ Outcome Commit(QSaveFile &file)
     return outcome;
 }
 
+bool WriteBack(QSaveFile &file, bool wait)
+{
+    if (!file.flush())
+        return false;
+#ifdef Q_OS_LINUX
+    // The whole file: what went to the disk before is not written again.
+    ::sync_file_range(file.handle(), 0, 0,
+                      wait ? SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER
+                           : SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(wait);
+#endif
+    return true;
+}
+
 bool WriteUtf8(QSaveFile &file, QStringView text)
 {
     constexpr qsizetype kPiece = 256 * 1024;
@@ -79,6 +100,47 @@ Outcome WriteAndCommit(QSaveFile &file, const QByteArray &bytes)
 Outcome WriteAndCommitUtf8(QSaveFile &file, QStringView text)
 {
     return writeAndCommit(file, [&] { return WriteUtf8(file, text); });
+}
+
+ReplacedFile::ReplacedFile(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    mHandle = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+ReplacedFile::~ReplacedFile() { close(); }
+
+void ReplacedFile::close()
+{
+#ifdef Q_OS_UNIX
+    if (mHandle >= 0)
+        ::close(mHandle);
+#endif
+    mHandle = -1;
+}
+
+bool ReplacedFile::Release(qint64 bytes)
+{
+#ifdef Q_OS_UNIX
+    struct stat status;
+    // Only a file no name leads to any more is cut: one the save did not
+    // replace, or that has another name, is let go as it is.
+    if (mHandle < 0 || ::fstat(mHandle, &status) != 0 || status.st_nlink > 0 || status.st_size <= bytes) {
+        close();
+        return false;
+    }
+    if (::ftruncate(mHandle, status.st_size - bytes) != 0) {
+        close();
+        return false;
+    }
+    return true;
+#else
+    Q_UNUSED(bytes);
+    return false;
+#endif
 }
 
 Outcome Replace(const QString &path, const QByteArray &bytes)

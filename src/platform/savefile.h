@@ -33,6 +33,36 @@ Outcome WriteAndCommitUtf8(QSaveFile &file, QStringView text);
 bool WriteUtf8(QSaveFile &file, QStringView text);
 Outcome Commit(QSaveFile &file);
 
+// Sends what was written so far on its way to the disk, so that the sync in
+// Commit finds little left: a large file written a piece at a time spreads
+// that work over its pieces. With wait, also waits until it is there. False
+// when the bytes could not be flushed; where the system has no such call,
+// only the flush is done.
+bool WriteBack(QSaveFile &file, bool wait);
+
+// The file a save replaces, held open through the save's rename, so that the
+// rename does not give all the old file's room back at once (for a file of
+// hundreds of megabytes that takes long): Release gives it back a part at a
+// time once the file has no name left. Where the system cannot tell that,
+// nothing is held.
+class ReplacedFile
+{
+public:
+    explicit ReplacedFile(const QString &path);
+    ~ReplacedFile();
+    ReplacedFile(const ReplacedFile &) = delete;
+    ReplacedFile &operator=(const ReplacedFile &) = delete;
+
+    // Gives back about that many bytes of the old file's room; false once
+    // nothing is left to give back (or the file still has its name, when
+    // the save did not replace it: it is then let go untouched).
+    bool Release(qint64 bytes);
+
+private:
+    void close();
+    int mHandle = -1;
+};
+
 // Opens a save file on path and does the above.
 Outcome Replace(const QString &path, const QByteArray &bytes);
 

@@ -100,6 +100,10 @@ public:
     {
         if (!mSized && mTable.keepsShapeWithoutCells(mRowBound, mColumnBound))
             return;
+        if (mRows > 0) {
+            mCells.resize(size_t(mRows) * size_t(mColumns)); // the cells the file left out are nil
+            mTable.thisTable.adopt(mRows, mColumns, std::move(mCells));
+        }
         if (!mTooLarge
             && (mMisplaced || (mRowBound >= 0 && (mRow != mRowBound || mColumn != mColumnBound))))
             GlobalModule::xERROR(QStringLiteral("Data read amounts are not correct in TableClass.FromXML()"));
@@ -118,12 +122,16 @@ private:
         }
         if (mTooLarge)
             return;
-        if (!mTable.thisTable.contains(mRow, mColumn)) {
+        if (mRow >= mRows || mColumn >= mColumns) {
             mMisplaced = true; // more values than the declared size holds
             return;
         }
-        if (!Text::Equals(children.attribute(QStringLiteral("Type")), kNilTag))
-            mTable.thisTable.set(mRow, mColumn, children.read(mSelf));
+        // The cells come row after row: each goes after the one before.
+        mCells.resize(size_t(mRow) * size_t(mColumns) + size_t(mColumn));
+        if (Text::Equals(children.attribute(QStringLiteral("Type")), kNilTag))
+            mCells.emplace_back();
+        else
+            mCells.push_back(children.read(mSelf));
     }
 
     // The grid is dimensioned at the first "Value".
@@ -138,9 +146,13 @@ private:
         // shortfall is reported as any wrong count is.
         if (!mTooLarge && columns > 0)
             rows = qMin(rows, (children.valuesFromHere() + columns - 1) / columns);
-        // Without rows the table has no columns either.
-        if (!mTooLarge && rows > 0)
-            mTable.thisTable.dimension(int(rows), int(columns));
+        // Without rows the table has no columns either. Room for every
+        // cell, touched as the cells are read, not all at once here.
+        if (!mTooLarge && rows > 0) {
+            mRows = int(rows);
+            mColumns = int(columns);
+            mCells.reserve(size_t(rows) * size_t(columns));
+        }
     }
 
     void takeColumnName(XMLmodule::XmlChildren &children)
@@ -157,6 +169,10 @@ private:
     int mColumnBound = 0;
     int mRow = 0;
     int mColumn = -1;
+    // The grid being read, taken by the table at the end.
+    int mRows = 0;
+    int mColumns = 0;
+    std::vector<Variant> mCells;
     bool mSized = false;    // the grid was dimensioned at the first "Value"
     bool mTooLarge = false; // the declared size was refused
     bool mMisplaced = false;

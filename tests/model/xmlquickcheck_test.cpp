@@ -113,6 +113,20 @@ TEST(XmlQuickCheck, ScanInPartsGivesTheAnswerAndCountsOfOneScan)
     }
 }
 
+TEST(XmlQuickCheck, LayoutTextCountsNoNodeAsTheParseCountsNone)
+{
+    // More elements than half the nodes a document may hold, each on a line
+    // of its own: the line ends and blanks are layout, which the parse drops
+    // uncounted, so the scan takes the document; texts between them count.
+    const qint64 elements = kMaxDocumentNodes / 2 + kMaxDocumentNodes / 8;
+    for (const char *between : {"\n", "x"}) {
+        SCOPED_TRACE(between);
+        const QByteArray xml = "<Root>" + (QByteArray(between) + "<a/>").repeated(elements) + "\n</Root>";
+        std::vector<qint32> counts;
+        EXPECT_EQ(QuickCheckPlain(QByteArrayView(xml), counts), QByteArray(between) != "x");
+    }
+}
+
 TEST(XmlQuickCheck, DocumentsLeftToTheFullCheckAreStillReadOrRefused)
 {
     // Left to the full check: an entity is read, a fault refused with its error.

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 
@@ -80,14 +81,20 @@ protected:
 TEST_F(TablePieces, PiecesMakeTheTextOfAOneStepWrite)
 {
     const int rows = 3 * int(XMLmodule::DocumentPieces::kRunChildren / 5) + 7;
-    const auto values = fileValues(rows);
-    XMLmodule::DocumentPieces pieces(values);
-    int count = 0;
-    EXPECT_EQ(joined(pieces, count), XMLmodule::ValuesDocumentText(values));
-    // The large sub-table's cells alone take several pieces.
-    EXPECT_GT(count, 5 * rows / int(XMLmodule::DocumentPieces::kRunChildren));
-    EXPECT_FALSE(pieces.changed());
-    EXPECT_EQ(pieces.done(), pieces.total());
+    auto values = fileValues(rows);
+    for (const bool headerLast : {false, true}) {
+        SCOPED_TRACE(headerLast);
+        // The header's comment, written last, goes in before the runs' places.
+        if (headerLast)
+            std::rotate(values.begin(), values.begin() + 1, values.end());
+        XMLmodule::DocumentPieces pieces(values);
+        int count = 0;
+        EXPECT_EQ(joined(pieces, count), XMLmodule::ValuesDocumentText(values));
+        // The large sub-table's cells alone take several pieces.
+        EXPECT_GT(count, 5 * rows / int(XMLmodule::DocumentPieces::kRunChildren));
+        EXPECT_FALSE(pieces.changed());
+        EXPECT_EQ(pieces.done(), pieces.total());
+    }
 }
 
 TEST_F(TablePieces, SteppedWriteGivesTheBytesOfAOneStepWriteAndStopLeavesTheOldFile)

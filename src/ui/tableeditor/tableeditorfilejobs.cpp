@@ -113,10 +113,12 @@ bool TableEditorW::StartSlicedSave(std::vector<std::pair<QString, Variant>> valu
         },
         [this, write, file](bool stopped) {
             EndFileJob();
-            // A stopped save never reaches the file's place: the old file stays.
+            // A save stopped before its end never reaches the file's place:
+            // the old file stays. Once in place, a stop only lets go of the
+            // old file's room at once.
             write->Stop();
-            const bool saved = !stopped && write->Succeeded();
-            if (stopped)
+            const bool saved = write->Succeeded();
+            if (!saved && stopped)
                 Prompts::MsgBox_vl(QStringLiteral("The file ") + file->Name()
                                    + QStringLiteral(" was not saved: the save was stopped."));
             if (saved) {
