@@ -92,7 +92,8 @@ bool TableEditorW::StartSlicedRead(const QString &tableName)
             }
             emit FileReadEnded(taken);
         });
-    mFileJob->start();
+    // Read from the event loop: the window that opens shows first.
+    mFileJob->startLater();
     return true;
 }
 
