@@ -24,7 +24,7 @@ std::unique_ptr<SteppedFileRead> SteppedFileRead::Open(const FolderItemPtr &file
         return nullptr;
     }
     auto in = std::make_unique<QFile>(file->NativePath());
-    if (!file->IsReadable() || !in->open(QIODevice::ReadOnly)) {
+    if (!file->IsReadable() || file->Directory() || !in->open(QIODevice::ReadOnly)) {
         Prompts::FileNotReadableWarning(file, QString());
         return nullptr;
     }

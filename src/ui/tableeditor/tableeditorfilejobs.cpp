@@ -33,7 +33,7 @@ bool TableEditorW::RefusedWhileBusy()
 {
     if (!Busy())
         return false;
-    Prompts::MsgBox_vl(QStringLiteral("The table is being read or saved: the change was not made."));
+    Prompts::MsgBox_vl(QStringLiteral("The table is being imported, read or saved: the change was not made."));
     return true;
 }
 
@@ -46,9 +46,8 @@ void TableEditorW::HoldControls(bool held)
         mHeldControls.clear();
         return;
     }
-    const std::initializer_list<QWidget *> controls{TableLB,          AddB,           DeleteB,      MenuB,
-                                                    TextEF,           ReorderColumnsLB, ReorderOkB, ReorderCancelB,
-                                                    CurrentTablePB,   curTableNameEF};
+    const std::initializer_list<QWidget *> controls{TableLB, AddB, DeleteB, MenuB, TextEF, ReorderColumnsLB,
+                                                    ReorderOkB, ReorderCancelB, CurrentTablePB, curTableNameEF};
     for (QWidget *control : controls) {
         if (control && control->isEnabled()) {
             control->setEnabled(false);

@@ -74,7 +74,7 @@ bool readableTableFile(const FolderItemPtr &file)
 
 bool TableEditorW::ReadFile(const QString &tableName)
 {
-    if (mFileJob || !readableTableFile(myFile_Edit))
+    if (Busy() || !readableTableFile(myFile_Edit))
         return false; // the table, the mark and the sub-table stay as they were
     if (myFile_Edit->Length() >= SlicedFileBytes)
         return StartSlicedRead(tableName);
