@@ -103,6 +103,8 @@ bool Stepped::WriteText(QStringView text)
     mWaiting += mOut->pos() - before;
     if (mWaiting < kWriteBackBytes)
         return true;
+    if (++mWriteBacks == kWriteBacksPerWait)
+        return WriteBack();
     mWaiting = 0;
     return SaveFile::WriteBack(*mOut, false) || failed();
 }
@@ -112,6 +114,7 @@ bool Stepped::WriteBack()
     if (!mOut)
         return false;
     mWaiting = 0;
+    mWriteBacks = 0;
     return SaveFile::WriteBack(*mOut, true) || failed();
 }
 

@@ -43,8 +43,10 @@ public:
 
     // Writes the text as UTF-8; false after the warning when it fails (the
     // save is then dropped). Every megabyte the bytes are sent on to the
-    // disk, without a wait, so that no one step waits for all of them.
+    // disk, and every few the step waits until they are there, so that no
+    // one step (Commit's sync above all) waits for all of them.
     static constexpr qint64 kWriteBackBytes = qint64(1) << 20;
+    static constexpr int kWriteBacksPerWait = 4;
     bool WriteText(QStringView text);
     // Waits until the bytes are on the disk (Commit then has only the
     // file's place left to do); false after the warning when it fails.
@@ -63,6 +65,7 @@ private:
     std::shared_ptr<FolderItem> mFile;
     std::unique_ptr<QSaveFile> mOut;
     qint64 mWaiting = 0; // bytes written since the last write-back
+    int mWriteBacks = 0; // write-backs since the last wait
     std::unique_ptr<SaveFile::ReplacedFile> mReplaced;
 };
 

@@ -67,13 +67,21 @@ bool WriteBack(QSaveFile &file, bool wait)
         return false;
 #ifdef Q_OS_LINUX
     // The whole file: what went to the disk before is not written again.
-    ::sync_file_range(file.handle(), 0, 0,
-                      wait ? SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER
-                           : SYNC_FILE_RANGE_WRITE);
+    if (!wait)
+        {
+        // Only a start: a system that cannot start it writes the bytes later.
+        ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        return true;
+    }
+    // The wait is a sync of its own, so that the record of where the bytes
+    // went is written a part at a time too, not all in Commit's sync.
+    return ::fdatasync(file.handle()) == 0;
+#elif defined(Q_OS_UNIX)
+    return !wait || ::fsync(file.handle()) == 0;
 #else
     Q_UNUSED(wait);
-#endif
     return true;
+#endif
 }
 
 bool WriteUtf8(QSaveFile &file, QStringView text)

@@ -35,9 +35,9 @@ Outcome Commit(QSaveFile &file);
 
 // Sends what was written so far on its way to the disk, so that the sync in
 // Commit finds little left: a large file written a piece at a time spreads
-// that work over its pieces. With wait, also waits until it is there. False
-// when the bytes could not be flushed; where the system has no such call,
-// only the flush is done.
+// that work over its pieces. With wait, also waits until the bytes and the
+// record of where they went are there (false when that fails). False when
+// the bytes could not be flushed.
 bool WriteBack(QSaveFile &file, bool wait);
 
 // The file a save replaces, held open through the save's rename, so that the

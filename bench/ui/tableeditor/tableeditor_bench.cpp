@@ -120,6 +120,7 @@ void BM_TableEditorOpen10000x20(benchmark::State &state)
     const FolderItemPtr file = writeTables(QStringLiteral("Big.xml"), tables, tableFolder());
     for (auto _ : state) {
         TableEditorW editor;
+        editor.SlicedFileBytes = std::numeric_limits<qint64>::max(); // the read in one step
         editor.Constructor(file, QString());
         editor.show();
         paintView(editor);
@@ -150,6 +151,7 @@ void BM_TableEditorSave10000x20(benchmark::State &state)
     auto tables = MultiTableClass::New();
     tables->AddUpdateTable(QStringLiteral("Big"), bigTable(10000, 20));
     editor.Constructor(tables, nullptr, QStringLiteral("Big"), QString(), tableFolder()->Child(QStringLiteral("Saved.xml")));
+    editor.SlicedTableCells = std::numeric_limits<qint64>::max(); // the save in one step
     for (auto _ : state)
         benchmark::DoNotOptimize(editor.WriteFile());
     editor.setModified(false);
