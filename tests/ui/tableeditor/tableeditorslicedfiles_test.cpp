@@ -6,6 +6,7 @@
 
 #include "core/prompts.h"
 #include "storage/caches.h"
+#include "ui/shell/screenshots.h"
 #include "ui/controls/utilitybutton.h"
 #include "ui/tableeditor/slicedjob.h"
 
@@ -138,6 +139,7 @@ TEST_F(EditorSlicedFiles, StoppedSaveLeavesTheOldFileWholeAndSaysItWasNotSaved)
     SlicedJob *job = editor->FileJob();
     ASSERT_TRUE(job);
     VL_TRY_VERIFY(job->ProgressFrame->isVisible());
+    EXPECT_TRUE(QFile::exists(ShellTest::saveScreenshot(editor, QStringLiteral("tableeditor_saving"))));
     job->StopB->click();
     EXPECT_FALSE(editor->FileJob());
     ASSERT_EQ(ended.size(), 1);
