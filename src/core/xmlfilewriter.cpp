@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
+#include <cerrno>
 
 namespace XmlFileWriter {
 
@@ -22,29 +23,38 @@ bool Writeable(const FolderItem &file)
 
 namespace {
 
-template<typename WriteAndCommit>
-bool write(const std::shared_ptr<FolderItem> &file, const QString &timeoutLocation, WriteAndCommit writeAndCommit)
+// The save file of file, open for writing; nil after the warning.
+std::unique_ptr<QSaveFile> openSaveFile(const std::shared_ptr<FolderItem> &file, const QString &timeoutLocation)
 {
     if (!file) {
         Prompts::NilFileWarning(QString());
-        return false;
+        return nullptr;
     }
     if (!Writeable(*file)) {
         Prompts::FileNotWriteableWarning(file, QString());
-        return false;
+        return nullptr;
     }
     const qint64 start = Clock::ticks();
-    QSaveFile out(file->AbsolutePath());
-    while (!out.open(QIODevice::WriteOnly)) {
+    auto out = std::make_unique<QSaveFile>(file->AbsolutePath());
+    while (!out->open(QIODevice::WriteOnly)) {
         if (Clock::ticks() - start > kCreateTimeoutTicks) {
             Prompts::TimeoutError(timeoutLocation + file->Name());
-            return false;
+            return nullptr;
         }
         // A short pause keeps the retries from spinning the processor.
         QThread::msleep(10);
     }
+    return out;
+}
+
+template<typename WriteAndCommit>
+bool write(const std::shared_ptr<FolderItem> &file, const QString &timeoutLocation, WriteAndCommit writeAndCommit)
+{
+    const std::unique_ptr<QSaveFile> out = openSaveFile(file, timeoutLocation);
+    if (!out)
+        return false;
     // A failed write leaves the old file whole.
-    if (!writeAndCommit(out).ok) {
+    if (!writeAndCommit(*out).ok) {
         Prompts::FileNotWriteableWarning(file, QString());
         return false;
     }
@@ -61,6 +71,83 @@ bool Write(const std::shared_ptr<FolderItem> &file, const QByteArray &bytes, con
 bool WriteText(const std::shared_ptr<FolderItem> &file, const QString &text, const QString &timeoutLocation)
 {
     return write(file, timeoutLocation, [&](QSaveFile &out) { return SaveFile::WriteAndCommitUtf8(out, text); });
+}
+
+std::unique_ptr<Stepped> Stepped::Open(const std::shared_ptr<FolderItem> &file, const QString &timeoutLocation)
+{
+    std::unique_ptr<QSaveFile> out = openSaveFile(file, timeoutLocation);
+    return out ? std::unique_ptr<Stepped>(new Stepped(file, std::move(out))) : nullptr;
+}
+
+Stepped::Stepped(std::shared_ptr<FolderItem> file, std::unique_ptr<QSaveFile> out)
+    : mFile(std::move(file)), mOut(std::move(out))
+{
+}
+
+Stepped::~Stepped()
+{
+    mReplaced.reset();
+    // Never committed: the temporary file goes and the old file stays.
+    if (mOut)
+        mOut->cancelWriting();
+}
+
+bool Stepped::WriteText(QStringView text)
+{
+    if (!mOut)
+        return false;
+    errno = 0;
+    const qint64 before = mOut->pos();
+    if (!SaveFile::WriteUtf8(*mOut, text))
+        return failed();
+    mWaiting += mOut->pos() - before;
+    if (mWaiting < kWriteBackBytes)
+        return true;
+    if (++mWriteBacks == kWriteBacksPerWait)
+        return WriteBack();
+    mWaiting = 0;
+    return SaveFile::WriteBack(*mOut, false) || failed();
+}
+
+bool Stepped::WriteBack()
+{
+    if (!mOut)
+        return false;
+    mWaiting = 0;
+    mWriteBacks = 0;
+    return SaveFile::WriteBack(*mOut, true) || failed();
+}
+
+bool Stepped::Commit()
+{
+    if (!mOut)
+        return false;
+    // The old file stays open through the rename: its room is given back
+    // a part at a time afterwards.
+    mReplaced = std::make_unique<SaveFile::ReplacedFile>(mFile->AbsolutePath());
+    const bool ok = SaveFile::Commit(*mOut).ok;
+    mOut.reset();
+    if (!ok) {
+        mReplaced.reset();
+        Prompts::FileNotWriteableWarning(mFile, QString());
+    }
+    return ok;
+}
+
+bool Stepped::ReleaseReplaced()
+{
+    if (mReplaced && mReplaced->Release(kReleaseBytes))
+        return true;
+    mReplaced.reset();
+    return false;
+}
+
+bool Stepped::failed()
+{
+    mOut->cancelWriting();
+    mOut.reset();
+    Prompts::FileNotWriteableWarning(mFile, QString());
+    return false;
 }
 
 } // namespace XmlFileWriter

@@ -9,6 +9,11 @@
 #include <memory>
 
 class FolderItem;
+class QSaveFile;
+
+namespace SaveFile {
+class ReplacedFile;
+}
 
 namespace XmlFileWriter {
 
@@ -23,5 +28,45 @@ bool Writeable(const FolderItem &file);
 bool Write(const std::shared_ptr<FolderItem> &file, const QByteArray &bytes, const QString &timeoutLocation);
 // The same for text, written as UTF-8 without an encoded copy of the whole.
 bool WriteText(const std::shared_ptr<FolderItem> &file, const QString &text, const QString &timeoutLocation);
+
+// A file written a piece at a time, with the same warnings: nothing reaches
+// the file's place before Commit, and a writer dropped without it (a save
+// stopped or failed) leaves the old file as it was.
+class Stepped
+{
+public:
+    // Opens the save file as Write does; nil after the warning when it cannot.
+    static std::unique_ptr<Stepped> Open(const std::shared_ptr<FolderItem> &file, const QString &timeoutLocation);
+    ~Stepped();
+    Stepped(const Stepped &) = delete;
+    Stepped &operator=(const Stepped &) = delete;
+
+    // Writes the text as UTF-8; false after the warning when it fails (the
+    // save is then dropped). Every megabyte the bytes are sent on to the
+    // disk, and every few the step waits until they are there, so that no
+    // one step (Commit's sync above all) waits for all of them.
+    static constexpr qint64 kWriteBackBytes = qint64(1) << 20;
+    static constexpr int kWriteBacksPerWait = 4;
+    bool WriteText(QStringView text);
+    // Waits until the bytes are on the disk (Commit then has only the
+    // file's place left to do); false after the warning when it fails.
+    bool WriteBack();
+    // Puts the file in place; false after the warning when it fails.
+    bool Commit();
+    // After Commit: gives back a part of the room of the file it replaced;
+    // false once there is nothing left to give back.
+    bool ReleaseReplaced();
+    static constexpr qint64 kReleaseBytes = qint64(16) << 20;
+
+private:
+    Stepped(std::shared_ptr<FolderItem> file, std::unique_ptr<QSaveFile> out);
+    bool failed();
+
+    std::shared_ptr<FolderItem> mFile;
+    std::unique_ptr<QSaveFile> mOut;
+    qint64 mWaiting = 0; // bytes written since the last write-back
+    int mWriteBacks = 0; // write-backs since the last wait
+    std::unique_ptr<SaveFile::ReplacedFile> mReplaced;
+};
 
 } // namespace XmlFileWriter

@@ -31,11 +31,13 @@ list(APPEND VL_MODEL_SOURCES
     blockarray_p.h
     xmlnodetree.cpp xmlnodetree_p.h
     xmlparse.cpp
+    xmlpieces.cpp xmlpieces.h
     xmlquickcheck.cpp xmlquickcheck_p.h
     xmlreaders_p.h
     xmlscalars.cpp
     xmlsink_p.h
     xmlstream.cpp xmlstream_p.h
+    xmlsteppedread.cpp xmlsteppedread.h
     xmlstyledtext.cpp
     xmltextsink.cpp
     xmlwholefile.h

@@ -42,4 +42,12 @@ qint64 DomChildren::valuesFromHere()
     return values;
 }
 
+void ChildrenSteppable::FromXMLChildren(XmlChildren &children)
+{
+    const std::unique_ptr<ChildrenReading> reading = startReading();
+    while (children.next())
+        reading->take(children);
+    reading->finish();
+}
+
 } // namespace XMLmodule

@@ -9,6 +9,7 @@
 #include <QDomDocument>
 #include <QDomNode>
 #include <QString>
+#include <memory>
 
 namespace XMLmodule {
 
@@ -71,6 +72,42 @@ class ChildrenReadable
 public:
     virtual ~ChildrenReadable() = default;
     virtual void FromXMLChildren(XmlChildren &children) = 0;
+};
+
+// A reading of an element's children that may stop between any two of them
+// and go on later, so that a large table file is read in slices from the
+// event loop. Taking each child in order and then finish() reads the element
+// as FromXMLChildren does.
+class ChildrenReading
+{
+public:
+    virtual ~ChildrenReading() = default;
+    // The child in hand (next() gave true).
+    virtual void take(XmlChildren &children) = 0;
+    // Whether the child in hand, when its object reads its children in
+    // steps too, is read that way and handed to adopt instead of take.
+    virtual bool stepsInto(XmlChildren &children) const
+    {
+        Q_UNUSED(children);
+        return false;
+    }
+    virtual void adopt(const QString &name, const Variant &value)
+    {
+        Q_UNUSED(name);
+        Q_UNUSED(value);
+    }
+    // The owner of the objects read from the children.
+    virtual Variant owner() const = 0;
+    virtual void finish() = 0;
+};
+
+// An object whose children can be read in steps.
+class ChildrenSteppable : public ChildrenReadable
+{
+public:
+    virtual std::unique_ptr<ChildrenReading> startReading() = 0;
+    // Every child in one go, through the same reading.
+    void FromXMLChildren(XmlChildren &children) override;
 };
 
 // True for the name of a table cell's element, as XmlChildren counts them.

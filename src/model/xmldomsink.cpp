@@ -37,6 +37,8 @@ void DomSink::objectContent(Save_Read_XML &object, int level, int closeLevel)
     object.ToXML(mNodes.back(), mDoc, level);
 }
 
+SinkFor::SinkFor(ValueSink &direct) : mDirect(&direct) {}
+
 SinkFor::SinkFor(QDomNode &node, QDomDocument &doc) : mDirect(DirectSink(node))
 {
     if (!mDirect)
@@ -48,6 +50,8 @@ SinkFor::SinkFor(QDomNode &node, QDomDocument &doc) : mDirect(DirectSink(node))
 namespace XMLmodule {
 
 ChildWriter::ChildWriter(QDomNode &node, QDomDocument &doc) : mSink(std::make_unique<detail::SinkFor>(node, doc)) {}
+
+ChildWriter::ChildWriter(detail::ValueSink &sink) : mSink(std::make_unique<detail::SinkFor>(sink)) {}
 
 ChildWriter::~ChildWriter() = default;
 
@@ -62,6 +66,12 @@ void ChildWriter::typeOnly(const QString &name, const QString &typeName, int ind
     sink.open(name, indentLevel);
     sink.attribute(QStringLiteral("Type"), typeName);
     sink.close(indentLevel, false);
+}
+
+void ChildWriter::repeated(const std::shared_ptr<ChildrenWritable> &object, int indentLevel)
+{
+    if (object && !mSink->get().deferRepeated(object, indentLevel))
+        object->writeRepeatedChildren(*this, indentLevel, 0, object->repeatedChildren());
 }
 
 } // namespace XMLmodule

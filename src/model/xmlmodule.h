@@ -47,7 +47,27 @@ public:
 
 namespace detail {
 class SinkFor;
+class ValueSink;
 }
+
+class ChildWriter;
+
+// An object whose element holds very many children of one kind (the cells of
+// a table). A document written in pieces (DocumentPieces) leaves them out of
+// its first text and writes them a run at a time, so that no step of a save
+// writes them all.
+class ChildrenWritable
+{
+public:
+    virtual ~ChildrenWritable() = default;
+    // How many such children the element holds.
+    virtual qint64 repeatedChildren() const = 0;
+    // Writes the children from first to before end, as ToXML would.
+    virtual void writeRepeatedChildren(ChildWriter &writer, int indentLevel, qint64 first, qint64 end) = 0;
+    // Changes whenever those children do; a document written in pieces is
+    // refused when it changed between two runs.
+    virtual quint64 repeatedRevision() const = 0;
+};
 
 // Writes an object's children into its element (the node its ToXML was
 // given), laid out as ToXML lays them out. When a whole document is being
@@ -58,6 +78,8 @@ class ChildWriter
 {
 public:
     ChildWriter(QDomNode &node, QDomDocument &doc);
+    // Writes straight into a sink (a run of a document written in pieces).
+    explicit ChildWriter(detail::ValueSink &sink);
     ~ChildWriter();
     ChildWriter(const ChildWriter &) = delete;
     ChildWriter &operator=(const ChildWriter &) = delete;
@@ -66,6 +88,9 @@ public:
     void value(const Variant &value, const QString &name, int indentLevel, bool closingTag);
     // An element holding nothing but its "Type", after the layout text of its level.
     void typeOnly(const QString &name, const QString &typeName, int indentLevel);
+    // Every repeated child of object, in order; a document written in pieces
+    // keeps its place and writes them later.
+    void repeated(const std::shared_ptr<ChildrenWritable> &object, int indentLevel);
 
 private:
     std::unique_ptr<detail::SinkFor> mSink;

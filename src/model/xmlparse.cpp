@@ -576,6 +576,15 @@ bool DocumentStream::open(const QByteArray &xml, XmlParseError *error)
     return true;
 }
 
+void DocumentStream::openChecked(const QByteArray &xml, std::vector<qint32> valueChildren)
+{
+    mStarted = 0;
+    mValueChildren = std::move(valueChildren);
+    mValueChildren.shrink_to_fit();
+    mXml = xml;
+    mPump = std::make_unique<Pump>(mXml, true, true);
+}
+
 bool DocumentStream::next(StreamEvent &event)
 {
     if (!mPump)

@@ -4,6 +4,8 @@
 
 #include "core/xmlplainreader.h"
 
+#include <QScopeGuard>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -71,35 +73,46 @@ bool startsWith(const char *at, const char *end, const char *prefix)
 
 } // namespace
 
-bool QuickCheckPlain(QByteArrayView xml, std::vector<qint32> &valueChildren)
+PlainCheck::PlainCheck(QByteArrayView xml, std::vector<qint32> &valueChildren)
+    : mAt(xml.data()), mEnd(xml.data() + xml.size()), valueChildren(valueChildren)
 {
     valueChildren.clear();
-    const char *at = xml.data();
-    const char *const end = at + xml.size();
-    bool declared = false;
+}
+
+PlainCheck::Result PlainCheck::step(qsizetype bytes)
+{
+    if (!started) {
+        started = true;
+        if (!declaration())
+            return Result::NotPlain;
+    }
+    const char *const stop = mEnd - mAt > bytes ? mAt + bytes : mEnd;
+    if (!scan(stop))
+        return Result::NotPlain;
+    if (mAt < mEnd)
+        return Result::More;
+    return rootSeen && open.empty() ? Result::Plain : Result::NotPlain;
+}
+
+bool PlainCheck::declaration()
+{
     for (const char *declaration : {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
                                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<?xml version=\"1.0\"?>"}) {
-        if (startsWith(at, end, declaration)) {
-            at += std::strlen(declaration);
-            declared = true;
-            break;
+        if (startsWith(mAt, mEnd, declaration)) {
+            mAt += std::strlen(declaration);
+            return true;
         }
     }
-    if (!declared && at < end && (quint8(*at) >= 0x80 || startsWith(at, end, "<?")))
-        return false;
+    return mAt == mEnd || (quint8(*mAt) < 0x80 && !startsWith(mAt, mEnd, "<?"));
+}
 
-    struct Open {
-        const char *name;
-        qsizetype size;
-        qint64 element;
-    };
-    std::vector<Open> open;
-    std::vector<std::pair<const char *, qsizetype>> attributeNames;
-    const char *lastName = nullptr; // of the last start tag
-    qsizetype lastNameSize = 0;
-    bool rootSeen = false;
-    qint64 nodes = 0; // elements and texts: at least the nodes the parse counts
-    while (at < end) {
+bool PlainCheck::scan(const char *stop)
+{
+    // The place in locals, which the compiler keeps in registers.
+    const char *at = mAt;
+    const char *const end = mEnd;
+    const auto keep = qScopeGuard([&] { mAt = at; });
+    while (at < stop) {
         if (*at != '<') {
             if (open.empty()) {
                 // Only white space stands outside the document element.
@@ -110,13 +123,21 @@ bool QuickCheckPlain(QByteArrayView xml, std::vector<qint32> &valueChildren)
             }
             // Indentation, the most of a document's bytes: a line end and
             // blanks, eight at a time.
-            if (*at == '\n')
+            const bool lineEnd = *at == '\n';
+            if (lineEnd)
                 for (++at; end - at >= 8 && std::memcmp(at, "        ", 8) == 0;)
                     at += 8;
+            const char *const rest = at;
             // A text runs up to the next tag.
             while (at < end && kScan.text[quint8(*at)])
                 ++at;
-            if ((at < end && *at != '<') || ++nodes > kMaxDocumentNodes)
+            if (at < end && *at != '<')
+                return false;
+            // White space holding a line end is layout, which the parse drops
+            // without counting it; any other text may count.
+            if (lineEnd && std::all_of(rest, at, isSpace))
+                continue;
+            if (++nodes > kMaxDocumentNodes)
                 return false;
             continue;
         }
@@ -219,7 +240,13 @@ bool QuickCheckPlain(QByteArrayView xml, std::vector<qint32> &valueChildren)
         if (!empty)
             open.push_back({name, nameSize, element});
     }
-    return rootSeen && open.empty();
+    return true;
+}
+
+bool QuickCheckPlain(QByteArrayView xml, std::vector<qint32> &valueChildren)
+{
+    PlainCheck check(xml, valueChildren);
+    return check.step(xml.size()) == PlainCheck::Result::Plain;
 }
 
 } // namespace XMLmodule::detail

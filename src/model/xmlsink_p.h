@@ -9,6 +9,7 @@
 
 #include <QDomDocument>
 #include <QDomNode>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,14 @@ public:
     // Lets an object fill the current element (its "Type" is set) with
     // children at level; close(closeLevel, true) follows.
     virtual void objectContent(Save_Read_XML &object, int level, int closeLevel) = 0;
+    // True when the repeated children of object are left for later (a
+    // document written in pieces); false when the writer writes them now.
+    virtual bool deferRepeated(const std::shared_ptr<ChildrenWritable> &object, int level)
+    {
+        Q_UNUSED(object);
+        Q_UNUSED(level);
+        return false;
+    }
 };
 
 // Builds DOM nodes under the node it was given.
@@ -61,12 +70,32 @@ class SinkFor
 {
 public:
     SinkFor(QDomNode &node, QDomDocument &doc);
+    explicit SinkFor(ValueSink &direct);
     ValueSink &get() { return mDirect ? *mDirect : *mDom; }
 
 private:
     ValueSink *mDirect;
     std::optional<DomSink> mDom;
 };
+
+// --- Documents written in pieces -------------------------------------------
+
+// A run of repeated children left out of a document's first text: whose,
+// at which level, where in the text, how many and at which revision.
+struct DeferredChildren {
+    std::shared_ptr<ChildrenWritable> object;
+    int level = 0;
+    qsizetype at = 0;
+    qint64 count = 0;
+    quint64 revision = 0;
+};
+
+// The text ValuesDocumentText gives, with every run of repeated children
+// left out and recorded in holes, in the order of the text.
+QString OutlineText(const std::vector<std::pair<QString, Variant>> &values, std::vector<DeferredChildren> &holes);
+// The children from first to before end of object, as they stand at level
+// in the whole text.
+QString RepeatedChildrenText(ChildrenWritable &object, int level, qint64 first, qint64 end);
 
 // --- The codec's writers -----------------------------------------------------
 

@@ -287,6 +287,14 @@ public:
         return value;
     }
     qint64 valuesFromHere() override { return mValues; }
+    // The children of the child in hand (not looked into yet), which go on
+    // from the stream.
+    std::unique_ptr<StreamChildren> descend()
+    {
+        mChild->markStreamed();
+        return std::make_unique<StreamChildren>(mStream, mChild->number());
+    }
+    bool startsElement() const { return !mDone && mChild && isStart() && mChild->untouched(); }
     QDomDocument copy() override
     {
         QDomDocument doc = CopyOf(node().tree());
@@ -331,6 +339,99 @@ void ReadObjectContent(Save_Read_XML &readable, const StreamNodeRef &node)
 }
 
 Variant ReadUnknown(const QString &tag, const StreamNodeRef &node) { return ReadUnknown(tag, node.tree()); }
+
+namespace {
+
+// The document element's children: each value goes to take.
+class RootReading final : public ChildrenReading
+{
+public:
+    RootReading(const Variant &parent, std::function<void(const QString &, const Variant &)> take)
+        : mParent(parent), mTake(std::move(take))
+    {
+    }
+    void take(XmlChildren &children) override
+    {
+        const QString name = children.name();
+        mTake(name, children.read(mParent));
+    }
+    bool stepsInto(XmlChildren &children) const override
+    {
+        Q_UNUSED(children);
+        return true;
+    }
+    void adopt(const QString &name, const Variant &value) override { mTake(name, value); }
+    Variant owner() const override { return mParent; }
+    void finish() override {}
+
+private:
+    Variant mParent;
+    std::function<void(const QString &, const Variant &)> mTake;
+};
+
+} // namespace
+
+// An element being read child by child: its children, their reading, and
+// the object and element name it is handed over as.
+struct ValuesStepper::Frame {
+    std::unique_ptr<StreamChildren> children;
+    std::unique_ptr<ChildrenReading> reading;
+    ObjectPtr object;
+    QString name;
+};
+
+ValuesStepper::ValuesStepper(DocumentStream &stream, const Variant &parent,
+                             std::function<void(const QString &, const Variant &)> take)
+    : mStream(stream)
+{
+    StreamEvent event;
+    while (stream.next(event) && event.kind != StreamEvent::Kind::Start) {
+    }
+    if (event.kind != StreamEvent::Kind::Start)
+        return;
+    mFrames.push_back({std::make_unique<StreamChildren>(stream, stream.elementsStarted() - 1),
+                       std::make_unique<RootReading>(parent, std::move(take)), nullptr, QString()});
+}
+
+ValuesStepper::~ValuesStepper() = default;
+
+bool ValuesStepper::descend(Frame &frame)
+{
+    StreamChildren &children = *frame.children;
+    if (!children.startsElement() || mFrames.size() >= size_t(kMaxElementDepth)
+        || !frame.reading->stepsInto(children))
+        return false;
+    const QString type = children.attribute(QStringLiteral("Type"));
+    if (type.isEmpty() || ValueKindOf(type) != ValueKind::Object || KeptAsUnknown(type))
+        return false;
+    ObjectPtr object = ClassObj(type, frame.reading->owner());
+    auto *steppable = ObjectCasts::cast<ChildrenSteppable>(object.get());
+    if (!steppable || !ObjectCasts::cast<Save_Read_XML>(object.get()))
+        return false;
+    const QString name = children.name();
+    std::unique_ptr<StreamChildren> inner = children.descend();
+    // frame is not used past here: the push may move it.
+    mFrames.push_back({std::move(inner), steppable->startReading(), std::move(object), name});
+    return true;
+}
+
+bool ValuesStepper::step(int count)
+{
+    for (int i = 0; i < count && !mFrames.empty(); ++i) {
+        Frame &frame = mFrames.back();
+        if (!frame.children->next()) {
+            frame.reading->finish();
+            Frame done = std::move(frame);
+            mFrames.pop_back();
+            if (!mFrames.empty())
+                mFrames.back().reading->adopt(done.name, Variant(done.object));
+            continue;
+        }
+        if (!descend(frame))
+            frame.reading->take(*frame.children);
+    }
+    return !mFrames.empty();
+}
 
 } // namespace XMLmodule::detail
 

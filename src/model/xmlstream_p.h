@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     // Checks the whole document; false with the error filled in when ParseXml
     // would refuse it.
     bool open(const QByteArray &xml, XmlParseError *error);
+    // Opens on a document that the quick scan (PlainCheck) found plain,
+    // with the cell counts it gave: the same stream open() makes of it.
+    void openChecked(const QByteArray &xml, std::vector<qint32> valueChildren);
     // The next node event; false at the end of the document.
     bool next(StreamEvent &event);
     // Elements started so far; the next start event's element gets this number.
@@ -50,6 +54,31 @@ private:
     std::unique_ptr<Pump> mPump;
     std::vector<qint32> mValueChildren;
     qint64 mStarted = 0;
+};
+
+// Reads the values of the document element of an open stream, as
+// ReadFileValues hands them to take, a few children at a time: objects that
+// read their children in steps (ChildrenSteppable) are read that way, so
+// that no step reads a whole table.
+class ValuesStepper
+{
+public:
+    ValuesStepper(DocumentStream &stream, const Variant &parent,
+                  std::function<void(const QString &, const Variant &)> take);
+    ~ValuesStepper();
+    ValuesStepper(const ValuesStepper &) = delete;
+    ValuesStepper &operator=(const ValuesStepper &) = delete;
+
+    // Reads up to that many more children, at any depth; false once the
+    // document element has been read.
+    bool step(int children);
+
+private:
+    struct Frame;
+    bool descend(Frame &frame);
+
+    DocumentStream &mStream;
+    std::vector<Frame> mFrames;
 };
 
 // Opens the stream on the file; False after the report vl_LoadXML gives.

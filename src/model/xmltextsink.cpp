@@ -38,7 +38,9 @@ QString printed(const QDomNode &node)
 class TextSink final : public ValueSink
 {
 public:
-    TextSink(QString &out, const QString &rootName) : mWriter(out), mPrevious(activeTextSink)
+    // holes, when given, receives the runs of repeated children left out.
+    TextSink(QString &out, const QString &rootName, std::vector<DeferredChildren> *holes = nullptr)
+        : mWriter(out), mPrevious(activeTextSink), mHoles(holes)
     {
         activeTextSink = this;
         mScratchRoot = mScratch.createElement(rootName);
@@ -47,6 +49,14 @@ public:
         mWriter.startElement(rootName);
         mWriter.closeStartTag();
         mRootContent = out.size();
+    }
+    // A run of children alone, written as they stand inside an element of
+    // the whole document.
+    explicit TextSink(QString &out) : mWriter(out), mPrevious(activeTextSink)
+    {
+        activeTextSink = this;
+        mScratchRoot = mScratch.createElement(QStringLiteral("Root"));
+        mScratch.appendChild(mScratchRoot);
     }
     ~TextSink() override { activeTextSink = mPrevious; }
     TextSink(const TextSink &) = delete;
@@ -97,6 +107,16 @@ public:
         mScratchRoot.removeChild(frame.holder);
         takeTopInsertions();
         keepHolder(frame.holder);
+    }
+
+    bool deferRepeated(const std::shared_ptr<ChildrenWritable> &object, int level) override
+    {
+        if (!mHoles)
+            return false;
+        const qint64 count = object->repeatedChildren();
+        if (count > 0)
+            mHoles->push_back({object, level, mWriter.out().size(), count, object->repeatedRevision()});
+        return true;
     }
 
     ValueSink *directFor(const QDomNode &node)
@@ -161,6 +181,16 @@ private:
         QString tag = printed(frame.holder.cloneNode(false));
         tag.chop(2); // the "/>" of the empty copy
         mWriter.out().replace(frame.tagBegin, frame.tagEnd - frame.tagBegin, tag);
+        moveHoles(frame.tagEnd, tag.size() - (frame.tagEnd - frame.tagBegin));
+    }
+
+    // The places of the runs left out follow the text that moved them.
+    void moveHoles(qsizetype from, qsizetype by)
+    {
+        if (mHoles)
+            for (DeferredChildren &hole : *mHoles)
+                if (hole.at >= from)
+                    hole.at += by;
     }
 
     // Nodes that objects inserted first under the document element since the
@@ -195,6 +225,7 @@ private:
             }
         }
         mWriter.out().insert(mRootContent, inserted);
+        moveHoles(mRootContent, inserted.size());
         for (Frame &frame : mFrames) {
             frame.tagBegin += inserted.size();
             frame.tagEnd += inserted.size();
@@ -204,6 +235,7 @@ private:
 
     XmlLayout::TextWriter mWriter;
     TextSink *mPrevious;
+    std::vector<DeferredChildren> *mHoles = nullptr;
     QDomDocument mScratch;
     QDomElement mScratchRoot;
     qsizetype mRootContent = 0;
@@ -236,6 +268,29 @@ QString ValuesDocumentText(const std::vector<std::pair<QString, Variant>> &value
     sink.finish();
     return out;
 }
+
+namespace detail {
+
+QString OutlineText(const std::vector<std::pair<QString, Variant>> &values, std::vector<DeferredChildren> &holes)
+{
+    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    TextSink sink(out, QStringLiteral("Root"), &holes);
+    for (const auto &[name, value] : values)
+        WriteValue(sink, value, name, 1, true);
+    sink.finish();
+    return out;
+}
+
+QString RepeatedChildrenText(ChildrenWritable &object, int level, qint64 first, qint64 end)
+{
+    QString out;
+    TextSink sink(out);
+    ChildWriter writer(sink);
+    object.writeRepeatedChildren(writer, level, first, end);
+    return out;
+}
+
+} // namespace detail
 
 QString ObjectDocumentText(const Variant &object)
 {

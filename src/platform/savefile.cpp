@@ -1,8 +1,14 @@
 #include "platform/savefile.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace SaveFile {
 
@@ -23,18 +29,31 @@ Outcome failure(const QSaveFile &file, QFileDevice::FileError fallback, int syst
 
 namespace {
 
+Outcome cancelled(QSaveFile &file)
+{
+    const Outcome outcome = failure(file, QFileDevice::ResourceError, errno);
+    file.cancelWriting();
+    return outcome;
+}
+
 // Writes through write, flushes and commits; cancels on any failure.
 template<typename Write>
 Outcome writeAndCommit(QSaveFile &file, Write write)
 {
     errno = 0;
+    if (!write())
+        return cancelled(file);
+    return Commit(file);
+}
+
+} // namespace
+
+Outcome Commit(QSaveFile &file)
+{
     // The last buffered bytes only meet the disk in flush(); commit() would
     // not tell that they never did.
-    if (!write() || file.error() != QFileDevice::NoError || !file.flush() || file.error() != QFileDevice::NoError) {
-        const Outcome outcome = failure(file, QFileDevice::ResourceError, errno);
-        file.cancelWriting();
-        return outcome;
-    }
+    if (file.error() != QFileDevice::NoError || !file.flush() || file.error() != QFileDevice::NoError)
+        return cancelled(file);
     if (!file.commit())
         return failure(file, QFileDevice::RenameError, errno);
     Outcome outcome;
@@ -42,7 +61,44 @@ Outcome writeAndCommit(QSaveFile &file, Write write)
     return outcome;
 }
 
-} // namespace
+bool WriteBack(QSaveFile &file, bool wait)
+{
+    if (!file.flush())
+        return false;
+#ifdef Q_OS_LINUX
+    // The whole file: what went to the disk before is not written again.
+    if (!wait)
+        {
+        // Only a start: a system that cannot start it writes the bytes later.
+        ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        return true;
+    }
+    // The wait is a sync of its own, so that the record of where the bytes
+    // went is written a part at a time too, not all in Commit's sync.
+    return ::fdatasync(file.handle()) == 0;
+#elif defined(Q_OS_UNIX)
+    return !wait || ::fsync(file.handle()) == 0;
+#else
+    Q_UNUSED(wait);
+    return true;
+#endif
+}
+
+bool WriteUtf8(QSaveFile &file, QStringView text)
+{
+    constexpr qsizetype kPiece = 256 * 1024;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype length = std::min(kPiece, text.size() - at);
+        // A surrogate pair stays in one piece, so the bytes are those of the whole.
+        if (at + length < text.size() && text.at(at + length - 1).isHighSurrogate())
+            --length;
+        const QByteArray piece = text.mid(at, length).toUtf8();
+        if (file.write(piece) != piece.size())
+            return false;
+        at += length;
+    }
+    return true;
+}
 
 Outcome WriteAndCommit(QSaveFile &file, const QByteArray &bytes)
 {
@@ -51,20 +107,48 @@ Outcome WriteAndCommit(QSaveFile &file, const QByteArray &bytes)
 
 Outcome WriteAndCommitUtf8(QSaveFile &file, QStringView text)
 {
-    constexpr qsizetype kPiece = 256 * 1024;
-    return writeAndCommit(file, [&] {
-        for (qsizetype at = 0; at < text.size();) {
-            qsizetype length = std::min(kPiece, text.size() - at);
-            // A surrogate pair stays in one piece, so the bytes are those of the whole.
-            if (at + length < text.size() && text.at(at + length - 1).isHighSurrogate())
-                --length;
-            const QByteArray piece = text.mid(at, length).toUtf8();
-            if (file.write(piece) != piece.size())
-                return false;
-            at += length;
-        }
-        return true;
-    });
+    return writeAndCommit(file, [&] { return WriteUtf8(file, text); });
+}
+
+ReplacedFile::ReplacedFile(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    mHandle = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+ReplacedFile::~ReplacedFile() { close(); }
+
+void ReplacedFile::close()
+{
+#ifdef Q_OS_UNIX
+    if (mHandle >= 0)
+        ::close(mHandle);
+#endif
+    mHandle = -1;
+}
+
+bool ReplacedFile::Release(qint64 bytes)
+{
+#ifdef Q_OS_UNIX
+    struct stat status;
+    // Only a file no name leads to any more is cut: one the save did not
+    // replace, or that has another name, is let go as it is.
+    if (mHandle < 0 || ::fstat(mHandle, &status) != 0 || status.st_nlink > 0 || status.st_size <= bytes) {
+        close();
+        return false;
+    }
+    if (::ftruncate(mHandle, status.st_size - bytes) != 0) {
+        close();
+        return false;
+    }
+    return true;
+#else
+    Q_UNUSED(bytes);
+    return false;
+#endif
 }
 
 Outcome Replace(const QString &path, const QByteArray &bytes)

@@ -26,6 +26,43 @@ Outcome WriteAndCommit(QSaveFile &file, const QByteArray &bytes);
 // piece at a time so that a large text is never held encoded whole.
 Outcome WriteAndCommitUtf8(QSaveFile &file, QStringView text);
 
+// The two halves of the above for a file written a piece at a time: each
+// piece of text goes in as UTF-8 (false when the device took less), and
+// Commit flushes and commits when every byte reached the file, else cancels
+// the save. A save file dropped without Commit leaves the old file as it was.
+bool WriteUtf8(QSaveFile &file, QStringView text);
+Outcome Commit(QSaveFile &file);
+
+// Sends what was written so far on its way to the disk, so that the sync in
+// Commit finds little left: a large file written a piece at a time spreads
+// that work over its pieces. With wait, also waits until the bytes and the
+// record of where they went are there (false when that fails). False when
+// the bytes could not be flushed.
+bool WriteBack(QSaveFile &file, bool wait);
+
+// The file a save replaces, held open through the save's rename, so that the
+// rename does not give all the old file's room back at once (for a file of
+// hundreds of megabytes that takes long): Release gives it back a part at a
+// time once the file has no name left. Where the system cannot tell that,
+// nothing is held.
+class ReplacedFile
+{
+public:
+    explicit ReplacedFile(const QString &path);
+    ~ReplacedFile();
+    ReplacedFile(const ReplacedFile &) = delete;
+    ReplacedFile &operator=(const ReplacedFile &) = delete;
+
+    // Gives back about that many bytes of the old file's room; false once
+    // nothing is left to give back (or the file still has its name, when
+    // the save did not replace it: it is then let go untouched).
+    bool Release(qint64 bytes);
+
+private:
+    void close();
+    int mHandle = -1;
+};
+
 // Opens a save file on path and does the above.
 Outcome Replace(const QString &path, const QByteArray &bytes);
 

@@ -216,21 +216,44 @@ void MultiTableClass::FromXML(const QDomNode &node)
     FromXMLChildren(children);
 }
 
-void MultiTableClass::FromXMLChildren(XMLmodule::XmlChildren &children)
+// The sub-tables of the element, each read whole or, in a reading in steps,
+// a few cells at a time and handed over once read.
+class MultiTableClass::Reading final : public XMLmodule::ChildrenReading
 {
-    Clear();
-    const Variant self = OwnerValue(*this);
-    while (children.next()) {
+public:
+    explicit Reading(MultiTableClass &tables) : mTables(tables), mSelf(OwnerValue(tables)) { mTables.Clear(); }
+
+    Variant owner() const override { return mSelf; }
+    bool stepsInto(XMLmodule::XmlChildren &children) const override { return !children.isText(); }
+
+    void take(XMLmodule::XmlChildren &children) override
+    {
         // Layout text between elements is no content.
         if (children.isText() && children.value().trimmed().isEmpty())
-            continue;
+            return;
         const QString name = children.name();
-        const auto table = children.read(self).as<TableClass>();
+        adopt(name, children.read(mSelf));
+    }
+
+    void adopt(const QString &name, const Variant &value) override
+    {
+        const auto table = value.as<TableClass>();
         if (!table) {
             GlobalModule::xERROR(QStringLiteral("Invalid object type in MultiTableClass.FromXML()"));
-            continue;
+            return;
         }
         const bool isSubtable = Text::Equals(name, QStringLiteral("subtable"));
-        mTables->setValue(isSubtable ? table->Name : XMLmodule::ElementNameToKey(name), table);
+        mTables.mTables->setValue(isSubtable ? table->Name : XMLmodule::ElementNameToKey(name), table);
     }
+
+    void finish() override {}
+
+private:
+    MultiTableClass &mTables;
+    const Variant mSelf;
+};
+
+std::unique_ptr<XMLmodule::ChildrenReading> MultiTableClass::startReading()
+{
+    return std::make_unique<Reading>(*this);
 }

@@ -17,7 +17,7 @@ class MultiTableClass;
 using FolderItemPtr = std::shared_ptr<FolderItem>;
 using MultiTablePtr = std::shared_ptr<MultiTableClass>;
 
-class MultiTableClass : public Object, public Save_Read_XML, public XMLmodule::ChildrenReadable
+class MultiTableClass : public Object, public Save_Read_XML, public XMLmodule::ChildrenSteppable
 {
 public:
     MultiTableClass();
@@ -29,7 +29,7 @@ public:
     void ToXML(QDomNode &node, QDomDocument &doc, int indentLevel) override;
     // Replaces the collection by the tables of the node's children.
     void FromXML(const QDomNode &node) override;
-    void FromXMLChildren(XMLmodule::XmlChildren &children) override;
+    std::unique_ptr<XMLmodule::ChildrenReading> startReading() override;
 
     // Replaces the key store by a new, empty one / empties the present one.
     void Clear();
@@ -73,6 +73,7 @@ public:
     FolderItemPtr mFile;
 
 private:
+    class Reading;
     TablePtr Roll_GetSubTable(const QString &name) const;
 
     DictionaryPtr mTables;

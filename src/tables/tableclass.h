@@ -6,6 +6,7 @@
 #include "model/savereadxml.h"
 #include "model/valueobject.h"
 #include "model/xmlchildren.h"
+#include "model/xmlmodule.h"
 #include "platform/dictionary.h"
 #include "platform/object.h"
 #include "platform/variant.h"
@@ -20,7 +21,11 @@
 class TableClass;
 using TablePtr = std::shared_ptr<TableClass>;
 
-class TableClass : public Object, public Save_Read_XML, public XMLmodule::ChildrenReadable, public ValueObject
+class TableClass : public Object,
+                   public Save_Read_XML,
+                   public XMLmodule::ChildrenSteppable,
+                   public XMLmodule::ChildrenWritable,
+                   public ValueObject
 {
 public:
     // Constructor: an empty table resized to rows by columns (empty Strings,
@@ -36,7 +41,11 @@ public:
     void ToXML(QDomNode &node, QDomDocument &doc, int indentLevel) override;
     // Replaces the grid and the names by what the element holds.
     void FromXML(const QDomNode &node) override;
-    void FromXMLChildren(XMLmodule::XmlChildren &children) override;
+    std::unique_ptr<XMLmodule::ChildrenReading> startReading() override;
+    // The cells, row by row, as the run of "Value" children.
+    qint64 repeatedChildren() const override;
+    void writeRepeatedChildren(XMLmodule::ChildWriter &writer, int indentLevel, qint64 first, qint64 end) override;
+    quint64 repeatedRevision() const override { return CellsRevision(); }
 
     // --- Grid --------------------------------------------------------------
     void Create(int rows, int columns);
@@ -140,6 +149,7 @@ protected:
     QStringList ColumnNames;
 
 private:
+    class Reading;
     struct RollColumns {
         int value = -1;
         int key = -1;

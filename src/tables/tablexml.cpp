@@ -30,19 +30,30 @@ void TableClass::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)
     writer.value(Name, kName, indentLevel, false);
     writer.value(qint32(thisTable.rowBound()), kNumRows, indentLevel, false);
     writer.value(qint32(thisTable.columnBound()), kNumColumns, indentLevel, false);
-    for (int r = 0; r < thisTable.rows(); ++r) {
-        for (int c = 0; c < thisTable.columns(); ++c) {
-            const Variant &cell = thisTable.at(r, c);
-            // A nil cell is written as an empty element of the "no value"
-            // type so that the cells after it keep their places.
-            if (cell.isNil())
-                writer.typeOnly(kValue, kNilTag, indentLevel);
-            else
-                writer.value(cell, kValue, indentLevel, true);
-        }
-    }
+    // The cells go through the writer as one run, which a document written
+    // in pieces writes a part at a time.
+    if (const ObjectPtr self = weak_from_this().lock())
+        writer.repeated(std::shared_ptr<XMLmodule::ChildrenWritable>(self, this), indentLevel);
+    else
+        writeRepeatedChildren(writer, indentLevel, 0, repeatedChildren());
     for (const QString &name : std::as_const(ColumnNames))
         writer.value(name, kColumnName, indentLevel, false);
+}
+
+qint64 TableClass::repeatedChildren() const { return qint64(thisTable.rows()) * thisTable.columns(); }
+
+void TableClass::writeRepeatedChildren(XMLmodule::ChildWriter &writer, int indentLevel, qint64 first, qint64 end)
+{
+    const int columns = thisTable.columns();
+    for (qint64 i = first; i < end; ++i) {
+        const Variant &cell = thisTable.at(int(i / columns), int(i % columns));
+        // A nil cell is written as an empty element of the "no value" type
+        // so that the cells after it keep their places.
+        if (cell.isNil())
+            writer.typeOnly(kValue, kNilTag, indentLevel);
+        else
+            writer.value(cell, kValue, indentLevel, true);
+    }
 }
 
 void TableClass::FromXML(const QDomNode &node)
@@ -51,74 +62,125 @@ void TableClass::FromXML(const QDomNode &node)
     FromXMLChildren(children);
 }
 
-void TableClass::FromXMLChildren(XMLmodule::XmlChildren &children)
+// The children of a table's element, read one at a time into the table.
+class TableClass::Reading final : public XMLmodule::ChildrenReading
 {
-    thisTable.clear();
-    ColumnNames.clear();
-    const Variant self = OwnerValue(*this);
-    int rowBound = 0;
-    int columnBound = 0;
-    int row = 0;
-    int column = -1;
-    bool sized = false;    // the grid was dimensioned at the first "Value"
-    bool tooLarge = false; // the declared size was refused
-    bool misplaced = false;
+public:
+    explicit Reading(TableClass &table) : mTable(table), mSelf(OwnerValue(table))
+    {
+        mTable.thisTable.clear();
+        mTable.ColumnNames.clear();
+    }
 
-    while (children.next()) {
+    Variant owner() const override { return mSelf; }
+
+    void take(XMLmodule::XmlChildren &children) override
+    {
         // Layout text between elements is no content.
         if (children.isText() && children.value().trimmed().isEmpty())
-            continue;
+            return;
         const QString name = children.name();
         // The cells first: almost every child is one (the name compared as
         // Text::Equals does, quicker for the spelling this program writes).
-        if (XMLmodule::IsValueElementName(name)) {
-            if (!sized) {
-                sized = true;
-                qint64 rows = qMax(rowBound, -1) + qint64(1);
-                const qint64 columns = qMax(columnBound, -1) + qint64(1);
-                tooLarge = !fitsOrReport(rows, columns, "TableClass.FromXML()");
-                // Rows the file holds no cells for are not made: a small file
-                // declaring a huge table takes no more than its cells. The
-                // shortfall is reported as any wrong count is.
-                if (!tooLarge && columns > 0)
-                    rows = qMin(rows, (children.valuesFromHere() + columns - 1) / columns);
-                // Without rows the table has no columns either.
-                if (!tooLarge && rows > 0)
-                    thisTable.dimension(int(rows), int(columns));
-            }
-            if (column == columnBound) {
-                ++row;
-                column = 0;
-            } else {
-                ++column;
-            }
-            if (tooLarge)
-                continue;
-            if (!thisTable.contains(row, column)) {
-                misplaced = true; // more values than the declared size holds
-                continue;
-            }
-            if (!Text::Equals(children.attribute(QStringLiteral("Type")), kNilTag))
-                thisTable.set(row, column, children.read(self));
-        } else if (Text::Equals(name, kNumColumns)) {
-            columnBound = children.read(self).toInteger();
-        } else if (Text::Equals(name, kNumRows)) {
-            rowBound = children.read(self).toInteger();
-        } else if (Text::Equals(name, kName)) {
-            Name = children.read(self).toString();
-        } else if (Text::Equals(name, kColumnName)) {
-            if (ColumnNames.size() < TableLimits::kMaxColumns)
-                ColumnNames.append(children.read(self).toString());
-            else
-                misplaced = true;
-        } else {
+        if (XMLmodule::IsValueElementName(name))
+            takeCell(children);
+        else if (Text::Equals(name, kNumColumns))
+            mColumnBound = children.read(mSelf).toInteger();
+        else if (Text::Equals(name, kNumRows))
+            mRowBound = children.read(mSelf).toInteger();
+        else if (Text::Equals(name, kName))
+            mTable.Name = children.read(mSelf).toString();
+        else if (Text::Equals(name, kColumnName))
+            takeColumnName(children);
+        else
             GlobalModule::xERROR(QStringLiteral("Unknown XML field in TableClass.FromXML()"));
+    }
+
+    void finish() override
+    {
+        if (!mSized && mTable.keepsShapeWithoutCells(mRowBound, mColumnBound))
+            return;
+        if (mRows > 0) {
+            mCells.resize(size_t(mRows) * size_t(mColumns)); // the cells the file left out are nil
+            mTable.thisTable.adopt(mRows, mColumns, std::move(mCells));
+        }
+        if (!mTooLarge
+            && (mMisplaced || (mRowBound >= 0 && (mRow != mRowBound || mColumn != mColumnBound))))
+            GlobalModule::xERROR(QStringLiteral("Data read amounts are not correct in TableClass.FromXML()"));
+    }
+
+private:
+    void takeCell(XMLmodule::XmlChildren &children)
+    {
+        if (!mSized)
+            dimension(children);
+        if (mColumn == mColumnBound) {
+            ++mRow;
+            mColumn = 0;
+        } else {
+            ++mColumn;
+        }
+        if (mTooLarge)
+            return;
+        if (mRow >= mRows || mColumn >= mColumns) {
+            mMisplaced = true; // more values than the declared size holds
+            return;
+        }
+        // The cells come row after row: each goes after the one before.
+        mCells.resize(size_t(mRow) * size_t(mColumns) + size_t(mColumn));
+        if (Text::Equals(children.attribute(QStringLiteral("Type")), kNilTag))
+            mCells.emplace_back();
+        else
+            mCells.push_back(children.read(mSelf));
+    }
+
+    // The grid is dimensioned at the first "Value".
+    void dimension(XMLmodule::XmlChildren &children)
+    {
+        mSized = true;
+        qint64 rows = qMax(mRowBound, -1) + qint64(1);
+        const qint64 columns = qMax(mColumnBound, -1) + qint64(1);
+        mTooLarge = !mTable.fitsOrReport(rows, columns, "TableClass.FromXML()");
+        // Rows the file holds no cells for are not made: a small file
+        // declaring a huge table takes no more than its cells. The
+        // shortfall is reported as any wrong count is.
+        if (!mTooLarge && columns > 0)
+            rows = qMin(rows, (children.valuesFromHere() + columns - 1) / columns);
+        // Without rows the table has no columns either. Room for every
+        // cell, touched as the cells are read, not all at once here.
+        if (!mTooLarge && rows > 0) {
+            mRows = int(rows);
+            mColumns = int(columns);
+            mCells.reserve(size_t(rows) * size_t(columns));
         }
     }
-    if (!sized && keepsShapeWithoutCells(rowBound, columnBound))
-        return;
-    if (!tooLarge && (misplaced || (rowBound >= 0 && (row != rowBound || column != columnBound))))
-        GlobalModule::xERROR(QStringLiteral("Data read amounts are not correct in TableClass.FromXML()"));
+
+    void takeColumnName(XMLmodule::XmlChildren &children)
+    {
+        if (mTable.ColumnNames.size() < TableLimits::kMaxColumns)
+            mTable.ColumnNames.append(children.read(mSelf).toString());
+        else
+            mMisplaced = true;
+    }
+
+    TableClass &mTable;
+    const Variant mSelf;
+    int mRowBound = 0;
+    int mColumnBound = 0;
+    int mRow = 0;
+    int mColumn = -1;
+    // The grid being read, taken by the table at the end.
+    int mRows = 0;
+    int mColumns = 0;
+    std::vector<Variant> mCells;
+    bool mSized = false;    // the grid was dimensioned at the first "Value"
+    bool mTooLarge = false; // the declared size was refused
+    bool mMisplaced = false;
+};
+
+std::unique_ptr<XMLmodule::ChildrenReading> TableClass::startReading()
+{
+    return std::make_unique<Reading>(*this);
 }
 
 bool TableClass::keepsShapeWithoutCells(int rowBound, int columnBound)

@@ -515,6 +515,8 @@ TEST_F(ProgramMenus, TableEditorWalkMakesRollsReopensImportsAndGenerates)
     ASSERT_TRUE(chooseItem(QStringLiteral("Import...")));
     editors = openEditors();
     ASSERT_EQ(editors.size(), 1);
+    VL_TRY_VERIFY(!editors[0]->ImportJob()); // read from the event loop once the dialog closed
+    ASSERT_TRUE(editors[0]->myTable_Editing);
     EXPECT_EQ(editors[0]->myTable_Editing->NumRows(), 4); // the final line end starts an empty row
     EXPECT_EQ(editors[0]->myTable_Editing->NumColumns(), 2);
     EXPECT_EQ(editors[0]->myTable_Editing->thisTable.at(1, 0).toString(), "Pearl");

@@ -81,6 +81,52 @@ TEST(XmlQuickCheck, AnythingBeyondPlainMarkupIsLeftToTheFullCheck)
     }
 }
 
+TEST(XmlQuickCheck, ScanInPartsGivesTheAnswerAndCountsOfOneScan)
+{
+    const QByteArray documents[] = {
+        kDeclaration + "<Root>\n<!--Open Gaming Content-->\n     <Object Type=\"Table\">\n          <Value Type=\"String\">"
+                       "Cell 1</Value>\n          <Value Type='Object'/>\n     </Object>\n</Root>\n",
+        "<Root a=\"1\" b='2'><Value>\t</Value><Inner><value/></Inner></Root>",
+        "<Root><A></B></Root>",
+        "<Root><A></Root>",
+        "<Root/><Second/>",
+        "<Root>caf\xc3\xa9</Root>",
+        "",
+    };
+    for (const QByteArray &xml : documents) {
+        std::vector<qint32> whole;
+        const bool plain = QuickCheckPlain(QByteArrayView(xml), whole);
+        for (const qsizetype part : {1, 3, 64}) {
+            SCOPED_TRACE(part);
+            std::vector<qint32> counts;
+            PlainCheck check(QByteArrayView(xml), counts);
+            PlainCheck::Result result = PlainCheck::Result::More;
+            int steps = 0;
+            while ((result = check.step(part)) == PlainCheck::Result::More)
+                ++steps;
+            EXPECT_EQ(result == PlainCheck::Result::Plain, plain) << xml.constData();
+            if (plain) {
+                EXPECT_EQ(counts, whole) << xml.constData();
+                EXPECT_GE(steps, xml.size() / part / 40) << xml.constData(); // a node is never cut
+            }
+        }
+    }
+}
+
+TEST(XmlQuickCheck, LayoutTextCountsNoNodeAsTheParseCountsNone)
+{
+    // More elements than half the nodes a document may hold, each on a line
+    // of its own: the line ends and blanks are layout, which the parse drops
+    // uncounted, so the scan takes the document; texts between them count.
+    const qint64 elements = kMaxDocumentNodes / 2 + kMaxDocumentNodes / 8;
+    for (const char *between : {"\n", "x"}) {
+        SCOPED_TRACE(between);
+        const QByteArray xml = "<Root>" + (QByteArray(between) + "<a/>").repeated(elements) + "\n</Root>";
+        std::vector<qint32> counts;
+        EXPECT_EQ(QuickCheckPlain(QByteArrayView(xml), counts), QByteArray(between) != "x");
+    }
+}
+
 TEST(XmlQuickCheck, DocumentsLeftToTheFullCheckAreStillReadOrRefused)
 {
     // Left to the full check: an entity is read, a fault refused with its error.

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +73,41 @@ TEST(SaveFileTest, TextIsWrittenAsTheWholeTextsUtf8)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         EXPECT_TRUE(SaveFile::WriteAndCommitUtf8(file, c.text).ok);
         EXPECT_EQ(readAt(path), c.text.toUtf8());
+    }
+}
+
+// The room of a file a save replaced goes back a part at a time; a file the
+// save did not replace, or that another name still leads to, stays whole.
+TEST(SaveFileTest, ReplacedFileIsCutOnlyOnceNoNameLeadsToIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.xml"));
+    const QByteArray old(100, 'o');
+    struct Case {
+        const char *name;
+        bool replaced;
+        bool otherName;
+        int releases; // how many Release calls give something back
+    };
+    for (const Case &c : {Case{"replaced", true, false, 3}, Case{"not replaced", false, false, 0},
+                          Case{"replaced, another name kept", true, true, 0}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        ASSERT_TRUE(SaveFile::Replace(path, old).ok);
+        const QString otherName = dir.filePath(QStringLiteral("link.xml"));
+        QFile::remove(otherName);
+        if (c.otherName)
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()), 0);
+        SaveFile::ReplacedFile held(path);
+        if (c.replaced)
+            ASSERT_TRUE(SaveFile::Replace(path, "new").ok);
+        int releases = 0;
+        while (held.Release(30))
+            ++releases;
+        EXPECT_EQ(releases, c.releases);
+        EXPECT_EQ(readAt(path), c.replaced ? QByteArray("new") : old);
+        if (c.otherName)
+            EXPECT_EQ(readAt(otherName), old);
     }
 }
 

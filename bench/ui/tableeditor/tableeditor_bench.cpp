@@ -2,9 +2,10 @@
 // the rows in view, a page scroll with a script column, saving, adding a row,
 // importing), of the hover tip of a 200-line script and of a generator roll
 // with 50 options; and the event loop's longest wait while a 50 MB text and
-// 790,000 short lines are imported and while a generator rolls 100,000
-// times. The windows need a QApplication, so this program has its own entry
-// point on the offscreen platform.
+// 790,000 short lines are imported (from the moment the file is chosen),
+// while the 790,000-row table is saved and opened again, and while a
+// generator rolls 100,000 times. The windows need a QApplication, so this
+// program has its own entry point on the offscreen platform.
 #include "dice/eval/dicemodule.h"
 #include "dice/sets/dicesetsetup.h"
 #include "dice/terms/termsetup.h"
@@ -23,7 +24,9 @@
 #include "ui/controls/hovertimer.h"
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/tableeditor/generatorw.h"
+#include "ui/shell/shellhooks.h"
 #include "ui/tableeditor/slicedjob.h"
+#include "ui/tableeditor/tableeditorinstall.h"
 #include "ui/tableeditor/tableeditorw.h"
 
 #include <QApplication>
@@ -32,6 +35,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QFile>
 #include <QImage>
@@ -40,6 +44,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -115,6 +120,7 @@ void BM_TableEditorOpen10000x20(benchmark::State &state)
     const FolderItemPtr file = writeTables(QStringLiteral("Big.xml"), tables, tableFolder());
     for (auto _ : state) {
         TableEditorW editor;
+        editor.SlicedFileBytes = std::numeric_limits<qint64>::max(); // the read in one step
         editor.Constructor(file, QString());
         editor.show();
         paintView(editor);
@@ -145,6 +151,7 @@ void BM_TableEditorSave10000x20(benchmark::State &state)
     auto tables = MultiTableClass::New();
     tables->AddUpdateTable(QStringLiteral("Big"), bigTable(10000, 20));
     editor.Constructor(tables, nullptr, QStringLiteral("Big"), QString(), tableFolder()->Child(QStringLiteral("Saved.xml")));
+    editor.SlicedTableCells = std::numeric_limits<qint64>::max(); // the save in one step
     for (auto _ : state)
         benchmark::DoNotOptimize(editor.WriteFile());
     editor.setModified(false);
@@ -208,9 +215,19 @@ void BM_TableEditorImport(benchmark::State &state)
 }
 BENCHMARK(BM_TableEditorImport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Imports the text file into a new editor, timed from the user's Return in
-// the file dialog to the table shown: the longest the editor's event loop
-// waits (max_gap_ms) and the time of the whole import.
+// The table editor the import hook made and showed, or nil.
+TableEditorW *importingEditor()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *editor = qobject_cast<TableEditorW *>(window); editor && editor->isVisible())
+            return editor;
+    return nullptr;
+}
+
+// Imports the text file as File > Import does once the file is chosen (the
+// hook that makes, shows and fills the editor), timed from that moment to
+// the table shown: the longest the event loop waits (max_gap_ms, the turn
+// that made the editor included) and the time of the whole import.
 void importWithGaps(benchmark::State &state, const FolderItemPtr &file, int rows)
 {
     double longest = 0;
@@ -218,15 +235,20 @@ void importWithGaps(benchmark::State &state, const FolderItemPtr &file, int rows
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        TableEditorW editor;
-        editor.Constructor(false, false);
-        editor.show();
-        longest = std::max(longest, longestGapOf([&] { editor.ImportTextFile(file); },
-                                                 [&editor] { return !editor.ImportJob(); }));
+        QPointer<TableEditorW> editor;
+        longest = std::max(longest, longestGapOf(
+                                        [&] {
+                                            ShellHooks::Get().tableEditor.ImportTextFile(file);
+                                            editor = importingEditor();
+                                        },
+                                        [&editor] { return !editor || !editor->ImportJob(); }));
         total += clock.nsecsElapsed() / 1e6;
-        if (!editor.myTable_Editing || editor.myTable_Editing->NumRows() != rows)
+        if (!editor || !editor->myTable_Editing || editor->myTable_Editing->NumRows() != rows)
             state.SkipWithError("the import did not make the table");
-        editor.setModified(false);
+        if (editor) {
+            editor->setModified(false);
+            delete editor.data();
+        }
     }
     reportGaps(state, longest, total);
 }
@@ -272,6 +294,84 @@ void BM_TableEditorImport790000ShortLines(benchmark::State &state)
     importWithGaps(state, file, 790001);
 }
 BENCHMARK(BM_TableEditorImport790000ShortLines)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The table the 790,000-line import makes (five short texts a row), in a
+// multi-table as the import leaves it, and its file as File > Save writes it
+// (220 MB).
+MultiTablePtr importedTables()
+{
+    static MultiTablePtr tables;
+    if (!tables) {
+        auto table = TableClass::New(790001, 5);
+        for (int r = 0; r < 790000; ++r)
+            for (int c = 0; c < 5; ++c)
+                table->thisTable.set(r, c, Variant(QStringLiteral("r%1.c%2").arg(r, 7, 10, QChar(u'0')).arg(c)));
+        for (int c = 0; c < 5; ++c)
+            table->thisTable.set(790000, c, Variant(QString()));
+        tables = MultiTableClass::New();
+        tables->AddUpdateTable(QStringLiteral("Untitled"), table);
+    }
+    return tables;
+}
+
+FolderItemPtr importedTableFile() { return tableFolder()->Child(QStringLiteral("Imported790000.xml")); }
+
+// File > Save of the imported table, timed from the command to the file in
+// place: the longest wait of the event loop (max_gap_ms, at most 100; the
+// save runs in slices) and the time of the whole save.
+void BM_TableEditorSave790000(benchmark::State &state)
+{
+    TableEditorW editor;
+    editor.Constructor(importedTables(), nullptr, QStringLiteral("Untitled"), QString(), importedTableFile());
+    editor.show();
+    double longest = 0;
+    double total = 0;
+    for (auto _ : state) {
+        editor.setModified(true);
+        QElapsedTimer clock;
+        clock.start();
+        longest = std::max(longest, longestGapOf([&editor] { editor.MenuAction(QStringLiteral("FileSave")); },
+                                                 [&editor] { return !editor.FileJob(); }));
+        total += clock.nsecsElapsed() / 1e6;
+        if (editor.Modified())
+            state.SkipWithError("the table was not saved");
+    }
+    reportGaps(state, longest, total);
+}
+BENCHMARK(BM_TableEditorSave790000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Opening the saved file of the imported table as the File menu does (the
+// editor made, shown and filled), timed from the command to the table shown.
+void BM_TableEditorOpen790000(benchmark::State &state)
+{
+    const FolderItemPtr file = importedTableFile();
+    if (!file->Exists()) {
+        TableEditorW writer;
+        writer.Constructor(importedTables(), nullptr, QStringLiteral("Untitled"), QString(), file);
+        writer.SlicedTableCells = std::numeric_limits<qint64>::max();
+        writer.WriteFile();
+        writer.setModified(false);
+    }
+    double longest = 0;
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QPointer<TableEditorW> editor;
+        longest = std::max(longest, longestGapOf(
+                                        [&] {
+                                            ShellHooks::Get().tableEditor.OpenFile(file, QString());
+                                            editor = importingEditor();
+                                        },
+                                        [&editor] { return !editor || !editor->FileJob(); }));
+        total += clock.nsecsElapsed() / 1e6;
+        if (!editor || !editor->myTable_Editing || editor->myTable_Editing->NumRows() != 790001)
+            state.SkipWithError("the file did not open");
+        delete editor.data();
+    }
+    reportGaps(state, longest, total);
+}
+BENCHMARK(BM_TableEditorOpen790000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_GeneratorGenerate50Options(benchmark::State &state)
 {
@@ -356,6 +456,7 @@ int main(int argc, char **argv)
     Tables::RegisterClasses();
     Storage::installHooks();
     Scripting::installHooks();
+    TableEditorInstall::Install(); // the hooks the File menu calls
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();

@@ -51,6 +51,12 @@ void SlicedJob::start()
     runSlice();
 }
 
+void SlicedJob::startLater()
+{
+    mStarted = Clock::microseconds();
+    mTimer.start();
+}
+
 void SlicedJob::stop()
 {
     if (isRunning())

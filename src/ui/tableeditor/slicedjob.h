@@ -32,6 +32,9 @@ public:
 
     // Runs the first slice before it returns; the rest follow from the event loop.
     void start();
+    // The first slice too from the event loop, so that the turn that began
+    // the work (a dialog closing, a window made and shown) ends first.
+    void startLater();
     // Ends the work after the step in progress, as the Stop button does.
     void stop();
     bool isRunning() const { return mTimer.isActive(); }

@@ -12,6 +12,7 @@ list(APPEND VL_UI_SOURCES
     tableeditor/tableeditorcells.cpp
     tableeditor/tableeditorcommands.cpp
     tableeditor/tableeditorfiles.cpp
+    tableeditor/tableeditorfilejobs.cpp
     tableeditor/tableeditorgrid.cpp
     tableeditor/tableeditorhover.cpp
     tableeditor/tableeditorsizes.cpp

@@ -263,6 +263,8 @@ void TableEditorW::TableLB_Change() { DeleteB->setEnabled(TableLB->SelCount() > 
 
 void TableEditorW::TableLB_DataAvailable(const DataNotifierPtr &token)
 {
+    if (RefusedWhileBusy())
+        return;
     const QString where = QStringLiteral("TableEditorW.TableLB.DataAvailable: ");
     if (!token || token->callerData.isNil()) {
         GlobalModule::xERROR(where + QStringLiteral("theData.callerData was Nil!"));

@@ -130,7 +130,7 @@ void TableEditorW::MenuB_vl_ContextualMenuAction(const QString &item)
 
 void TableEditorW::MenuB_DataAvailable(const DataNotifierPtr &token)
 {
-    if (!token)
+    if (!token || RefusedWhileBusy())
         return;
     if (const auto answer = token->myData.as<Dictionary>()) {
         if (!Text::Equals(token->myMessageCaller, kEditInfo) || !myGeneralinfo_Edit)

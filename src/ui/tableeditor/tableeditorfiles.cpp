@@ -29,22 +29,10 @@ struct ReadResult {
     std::vector<std::pair<QString, Variant>> others;
 };
 
-bool readTableFile(const FolderItemPtr &file, ReadResult &result)
+// Sorts the values of a table file; false after the report when it holds no table.
+bool sortElements(const FolderItemPtr &file, std::vector<std::pair<QString, Variant>> elements, ReadResult &result)
 {
-    if (!file) {
-        Prompts::NilFileWarning(QString());
-        return false;
-    }
-    if (!file->Exists()) {
-        Prompts::FileDoesNotExistWarning(file, QString());
-        return false;
-    }
-    if (!file->IsReadable() || file->Directory()) {
-        Prompts::FileNotReadableWarning(file, QString());
-        return false;
-    }
-    // The fast reader; a file that does not parse gives nothing, after its report.
-    for (const auto &[name, value] : XMLmodule::ReadFileElements(file, Variant())) {
+    for (auto &[name, value] : elements) {
         const QString tag = XMLmodule::ClassName(value);
         if (Text::Equals(tag, QStringLiteral("GeneralInfo")) && value.as<GeneralinfoClass>())
             result.header = value.as<GeneralinfoClass>();
@@ -64,13 +52,41 @@ bool readTableFile(const FolderItemPtr &file, ReadResult &result)
     return true;
 }
 
+// Whether the file can be read at all; false after the warning.
+bool readableTableFile(const FolderItemPtr &file)
+{
+    if (!file) {
+        Prompts::NilFileWarning(QString());
+        return false;
+    }
+    if (!file->Exists()) {
+        Prompts::FileDoesNotExistWarning(file, QString());
+        return false;
+    }
+    if (!file->IsReadable() || file->Directory()) {
+        Prompts::FileNotReadableWarning(file, QString());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool TableEditorW::ReadFile(const QString &tableName)
 {
-    ReadResult read;
-    if (!readTableFile(myFile_Edit, read))
+    if (Busy() || !readableTableFile(myFile_Edit))
         return false; // the table, the mark and the sub-table stay as they were
+    if (myFile_Edit->Length() >= SlicedFileBytes)
+        return StartSlicedRead(tableName);
+    // The fast reader; a file that does not parse gives nothing, after its report.
+    return TakeFileElements(XMLmodule::ReadFileElements(myFile_Edit, Variant()), tableName);
+}
+
+bool TableEditorW::TakeFileElements(std::vector<std::pair<QString, Variant>> elements, const QString &tableName)
+{
+    ReadResult read;
+    if (!sortElements(myFile_Edit, std::move(elements), read))
+        return false;
     myGeneralinfo_Edit = read.header;
     if (myGeneralinfo_Edit)
         myGeneralinfo_Edit->GetMyDataSet(myFile_Edit);
@@ -103,6 +119,8 @@ bool TableEditorW::ReadFile(const QString &tableName)
 
 bool TableEditorW::WriteFile()
 {
+    if (Busy())
+        return false; // one read, save or import at a time
     if (!myTable_Editing && !myMultiTable_Editing) {
         GlobalModule::xERROR(QStringLiteral("Invalid filetype in TableEditorW.WriteFile()"));
         return false;
@@ -129,12 +147,19 @@ bool TableEditorW::WriteFile()
         Prompts::NilFileWarning(QString());
         return false;
     }
+    if (CellsToWrite() >= SlicedTableCells)
+        return StartSlicedSave(std::move(values));
     if (!XMLmodule::WriteValuesToFile(values, myFile_Edit))
         return false;
+    FileWritten();
+    return true;
+}
+
+void TableEditorW::FileWritten()
+{
     SetTitle(QStringLiteral("Table Editor: ") + myFile_Edit->Name());
     setModified(false);
     Caches::UpdateSingleCache(myGeneralinfo_Edit->cacheType);
-    return true;
 }
 
 bool TableEditorW::DoFileSave()
@@ -164,13 +189,19 @@ bool TableEditorW::_FileSaveAs_Action()
         return false;
     const FolderItemPtr previous = myFile_Edit;
     myFile_Edit = chosen;
-    if (WriteFile()) {
-        if (myMultiTable_Editing)
-            myMultiTable_Editing->mFile = myFile_Edit;
+    if (!WriteFile()) {
+        myFile_Edit = previous; // a failed write keeps the file the editor had
+        return false;
+    }
+    if (mFileJob) {
+        // Saved in slices: the outcome decides which file the editor keeps.
+        mSavingAs = true;
+        mFileBeforeSaveAs = previous;
         return true;
     }
-    myFile_Edit = previous; // a failed write keeps the file the editor had
-    return false;
+    if (myMultiTable_Editing)
+        myMultiTable_Editing->mFile = myFile_Edit;
+    return true;
 }
 
 void TableEditorW::SetDefaultSaveLocation(const QString &location)

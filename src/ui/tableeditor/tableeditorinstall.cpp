@@ -56,7 +56,9 @@ void importTextFile(const FolderItemPtr &textFile)
         if (!imported)
             editor->close();
     });
-    editor->ImportTextFile(textFile);
+    // The chosen file is read from the event loop: the turn in which the
+    // file dialog closed and the editor was made and shown ends first.
+    editor->ImportTextFile(textFile, false);
     if (editor->myTable_Editing || editor->ImportJob())
         editor->showInFront();
 }

@@ -17,10 +17,10 @@
 
 #include <QPushButton>
 
-void TableEditorW::ImportTextFile(const FolderItemPtr &file)
+void TableEditorW::ImportTextFile(const FolderItemPtr &file, bool firstSliceNow)
 {
-    if (mImport)
-        return; // one import at a time
+    if (Busy())
+        return; // one import, read or save at a time
     std::shared_ptr<TextImport::Reader> reader =
         file && file->Exists() ? TextImport::Reader::Open(file) : nullptr;
     if (!reader) {
@@ -46,7 +46,10 @@ void TableEditorW::ImportTextFile(const FolderItemPtr &file)
                 SetGridEnabled(myTable_Editing != nullptr);
             emit TextImportEnded(table != nullptr);
         });
-    mImport->start();
+    if (firstSliceNow)
+        mImport->start();
+    else
+        mImport->startLater();
 }
 
 void TableEditorW::showImportedTable(const std::shared_ptr<TableClass> &table)

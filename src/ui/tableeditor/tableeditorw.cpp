@@ -237,19 +237,31 @@ bool TableEditorW::Constructor(const FolderItemPtr &file, const QString &tableNa
     myMultiTable_Editing = nullptr;
     myCurrentMultiTable.clear();
     SetDefaultSaveLocation(QStringLiteral("TableData"));
+    SetTitle(kTitlePrefix + file->Name());
+    mOpening = true;
     if (!ReadFile(tableName)) {
+        mOpening = false;
         close();
         return false;
     }
+    // A large file is read in slices: its reading ends the opening.
+    if (!mFileJob)
+        ShowOpenedFile();
+    return true;
+}
+
+void TableEditorW::ShowOpenedFile()
+{
+    mOpening = false;
     RefreshWholeTable(false);
     SetColumnWidthSlider(0);
     ClearActiveCell();
     setModified(false);
-    SetTitle(kTitlePrefix + file->Name());
+    if (myFile_Edit)
+        SetTitle(kTitlePrefix + myFile_Edit->Name());
     if (myGeneralinfo_Edit)
         if (auto info = std::dynamic_pointer_cast<WindowInfoClass>(myGeneralinfo_Edit->WindowInfo))
             info->SetupWindow(this);
-    return true;
 }
 
 void TableEditorW::Constructor(bool askSize, bool newTable)
@@ -349,7 +361,8 @@ void TableEditorW::Activate() { Event_Activate(); }
 
 void TableEditorW::Event_Activate()
 {
-    if (!mCacheHasChanged)
+    // A reload waits for the read, save or import in progress.
+    if (!mCacheHasChanged || Busy())
         return;
     mCacheHasChanged = false;
     if (Modified() && !Prompts::PromptUpdateWindowFromChangedCache())
@@ -359,12 +372,23 @@ void TableEditorW::Event_Activate()
 
 bool TableEditorW::CancelClose()
 {
+    // A read or save in progress ends here: a save stopped leaves the old
+    // file as it was (and says so), and a changed table is asked about below.
+    if (mFileJob)
+        mFileJob->stop();
     if (!Modified())
         return false;
     const QString name = myFile_Edit ? myFile_Edit->Name() : QStringLiteral("Table Editor: Untitled.xml");
     const QString answer = Prompts::PromptForSave(name, this);
-    if (Text::Equals(answer, QStringLiteral("Save")))
-        return !DoFileSave();
+    if (Text::Equals(answer, QStringLiteral("Save"))) {
+        const bool saving = DoFileSave();
+        // A save in slices: the window stays until it is saved, then closes.
+        if (saving && mFileJob) {
+            mCloseWhenSaved = true;
+            return true;
+        }
+        return !saving;
+    }
     if (Text::Equals(answer, QStringLiteral("Don't Save")))
         return false;
     return true;
@@ -402,8 +426,8 @@ void TableEditorW::Close() { setSaveCaptions(false); }
 
 bool TableEditorW::MenuAction(const QString &itemName)
 {
-    // Nothing is saved while a text is being imported.
-    if (mImport && (Text::Equals(itemName, QStringLiteral("FileSave")) || Text::Equals(itemName, QStringLiteral("FileSaveAs"))))
+    // Nothing is saved while a text is imported or a file read or saved.
+    if (Busy() && (Text::Equals(itemName, QStringLiteral("FileSave")) || Text::Equals(itemName, QStringLiteral("FileSaveAs"))))
         return true;
     if (Text::Equals(itemName, QStringLiteral("FileSave")))
         return _FileSave_Action();

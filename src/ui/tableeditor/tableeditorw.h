@@ -11,10 +11,13 @@
 // Grid rows are "list rows": table row = list row - 2.
 #include "model/vl_datanotifier.h"
 #include "platform/folderitem.h"
+#include "platform/variant.h"
 #include "ui/windows/modifieddotwindowclass.h"
 
 #include <QPointer>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class CMUtilityButton;
 class GeneralinfoClass;
@@ -64,6 +67,22 @@ public:
     bool _FileSaveAs_Action();
     // Coming to the front: reloads a file that changed elsewhere (asking first when modified).
     void Event_Activate();
+
+    // --- Large files in slices (tableeditorfilejobs.cpp) ---
+    // Files of at least this many bytes are read, and tables of at least
+    // this many cells written, in slices from the event loop with the
+    // import's progress line and Stop; FileReadEnded and FileSaveEnded tell
+    // the outcome. ReadFile and WriteFile then give True for the work begun.
+    qint64 SlicedFileBytes = qint64(2) << 20;
+    qint64 SlicedTableCells = 50000;
+    // The read or save in progress, or nil.
+    SlicedJob *FileJob() const { return mFileJob; }
+    // True while an import, a read or a save runs: the commands that would
+    // touch the table are off or refused.
+    bool Busy() const { return mImport || mFileJob; }
+    // True, after a message, when a change that arrives now (the answer of
+    // a prompt opened before) would touch the table while it is busy.
+    bool RefusedWhileBusy();
 
     // --- Grid display (tableeditorgrid.cpp) ---
     void SetListBoxSize();
@@ -122,7 +141,9 @@ public:
     // --- Sizes, import and sub-tables (tableeditorsizes.cpp) ---
     // Reads the text file into a new sub-table, in slices from the event
     // loop when it is large; TextImportEnded tells the outcome.
-    void ImportTextFile(const FolderItemPtr &file);
+    // With firstSliceNow false even a small text is read from the event
+    // loop, after the turn that asked for it.
+    void ImportTextFile(const FolderItemPtr &file, bool firstSliceNow = true);
     // The import in progress, or nil.
     SlicedJob *ImportJob() const { return mImport; }
     void ResizeTable(int rows, int columns);
@@ -198,6 +219,9 @@ public:
 signals:
     // An import ended: with a table shown, or refused or stopped.
     void TextImportEnded(bool imported);
+    // A read or a save in slices ended: done, or failed or stopped.
+    void FileReadEnded(bool read);
+    void FileSaveEnded(bool saved);
 
 protected:
     void Open() override;
@@ -214,6 +238,18 @@ private:
     void ConnectControls();
     void LayoutControls(int contentTop);
     void ShowNewTable(const std::shared_ptr<TableClass> &table);
+    // The opened file's table shown, as the editor's opening ends.
+    void ShowOpenedFile();
+    // What a reading of the file gave, taken into the editor; false (after
+    // the report) when it held no table.
+    bool TakeFileElements(std::vector<std::pair<QString, Variant>> elements, const QString &tableName);
+    void FileWritten();
+    qint64 CellsToWrite() const;
+    bool StartSlicedRead(const QString &tableName);
+    bool StartSlicedSave(std::vector<std::pair<QString, Variant>> values);
+    // Turns the window's controls off while a file job runs, and back.
+    void HoldControls(bool held);
+    void EndFileJob();
     void showImportedTable(const std::shared_ptr<TableClass> &table);
     void SetGridEnabled(bool enabled);
     void ClearActiveCell();
@@ -224,6 +260,16 @@ private:
 
     QSize mLaidOutSize;
     SlicedJob *mImport = nullptr;
+    SlicedJob *mFileJob = nullptr;
+    // The controls a file job turned off, turned on again when it ends.
+    std::vector<QPointer<QWidget>> mHeldControls;
+    // The editor is being opened on its file (a read in slices finishes it).
+    bool mOpening = false;
+    // A save in slices: the window closes once it is saved (asked on
+    // closing), and Save As gives the file back when it fails.
+    bool mCloseWhenSaved = false;
+    bool mSavingAs = false;
+    FolderItemPtr mFileBeforeSaveAs;
     // Children of the file's root that the editor does not edit, written back.
     std::vector<std::pair<QString, Variant>> mOtherChildren;
 };

@@ -372,6 +372,8 @@ TEST_F(EditorCommands, ImportMakesOneSubTableOfStringCells)
         ShellHooks::Get().tableEditor.ImportTextFile(item(QStringLiteral("import.txt")));
         TableEditorW *editor = newEditorShown();
         ASSERT_TRUE(editor);
+        VL_TRY_VERIFY(!editor->ImportJob()); // read from the event loop, however small
+        ASSERT_TRUE(editor->myTable_Editing);
         EXPECT_EQ(editor->myCurrentMultiTable, "Untitled");
         EXPECT_TRUE(editor->Modified());
         EXPECT_EQ(editor->myTable_Editing->NumRows(), c.rows);

@@ -1,0 +1,92 @@
+#pragma once
+// Documents written a piece at a time, so that the save of a large table can
+// run in slices from the event loop. The pieces together are the characters
+// WriteValuesToFile writes: first the text around the runs of repeated
+// children (a table's cells, ChildrenWritable), then each run in parts.
+#include "platform/folderitem.h"
+#include "platform/variant.h"
+
+#include <QString>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace XmlFileWriter {
+class Stepped;
+}
+
+namespace XMLmodule {
+
+namespace detail {
+struct DeferredChildren;
+}
+
+class DocumentPieces
+{
+public:
+    explicit DocumentPieces(std::vector<std::pair<QString, Variant>> values);
+    ~DocumentPieces();
+    DocumentPieces(const DocumentPieces &) = delete;
+    DocumentPieces &operator=(const DocumentPieces &) = delete;
+
+    // The next piece into piece; false when none is left, or when a run's
+    // children changed since the first text was made (changed()), so that
+    // the pieces would no longer make one document.
+    bool next(QString &piece);
+    bool changed() const { return mChanged; }
+    // How far the pieces have come, in children of the runs (the text
+    // around them counts one).
+    qint64 done() const { return mDone; }
+    qint64 total() const { return mTotal; }
+
+    // Children written into one piece, and the most characters of the text
+    // around the runs one piece takes.
+    static constexpr qint64 kRunChildren = 2048;
+    static constexpr qsizetype kOutlinePiece = 1 << 18;
+
+private:
+    bool outlinePiece(qsizetype end, QString &piece);
+
+    std::vector<std::pair<QString, Variant>> mValues; // kept as they were written
+    QString mOutline;
+    std::vector<detail::DeferredChildren> mHoles;
+    size_t mHole = 0;
+    qint64 mChild = 0; // of the run in hand
+    qsizetype mOutlineAt = 0;
+    bool mChanged = false;
+    qint64 mDone = 0;
+    qint64 mTotal = 1;
+};
+
+// Writes values to a file as WriteValuesToFile does, a piece at a time
+// through a save file: until the last piece is in, the old file stands as it
+// was, and a write dropped before then (stopped) leaves it so.
+class SteppedValuesWrite
+{
+public:
+    // Nil after the warning when the file cannot be written.
+    static std::unique_ptr<SteppedValuesWrite> Open(std::vector<std::pair<QString, Variant>> values,
+                                                    const FolderItemPtr &file);
+    ~SteppedValuesWrite();
+
+    // Writes one piece; false once the write is over (Succeeded tells how).
+    // The file is in place as soon as Succeeded: the steps after give back
+    // the room of the file it replaced.
+    bool Step();
+    bool Succeeded() const { return mSucceeded; }
+    // Drops what was written, unless it is in place already.
+    void Stop();
+    qint64 Done() const;
+    qint64 Total() const;
+
+private:
+    SteppedValuesWrite() = default;
+
+    std::unique_ptr<DocumentPieces> mPieces;
+    std::unique_ptr<XmlFileWriter::Stepped> mOut;
+    FolderItemPtr mFile;
+    bool mWrittenBack = false;
+    bool mSucceeded = false;
+};
+
+} // namespace XMLmodule

@@ -1,0 +1,131 @@
+#include "model/xmlsteppedread.h"
+
+#include "model/xmlcodec_p.h"
+#include "model/xmlquickcheck_p.h"
+#include "model/xmlreaders_p.h"
+#include "model/xmlstream_p.h"
+
+#include "core/prompts.h"
+
+#include <QFile>
+#include <numeric>
+#include <optional>
+
+namespace XMLmodule {
+
+std::unique_ptr<SteppedFileRead> SteppedFileRead::Open(const FolderItemPtr &file, const Variant &parent)
+{
+    if (!file) {
+        Prompts::NilFileWarning(QString());
+        return nullptr;
+    }
+    if (!file->Exists()) {
+        Prompts::FileDoesNotExistWarning(file, QString());
+        return nullptr;
+    }
+    auto in = std::make_unique<QFile>(file->NativePath());
+    if (!file->IsReadable() || file->Directory() || !in->open(QIODevice::ReadOnly)) {
+        Prompts::FileNotReadableWarning(file, QString());
+        return nullptr;
+    }
+    std::unique_ptr<SteppedFileRead> read(new SteppedFileRead());
+    const qint64 size = in->size();
+    read->mBytes.reserve(qsizetype(size));
+    // Reading and checking take one unit a byte; the values one a cell,
+    // counted once the check has counted them.
+    read->mTotal = 2 * size + 1;
+    read->mIn = std::move(in);
+    read->mFile = file;
+    read->mParent = parent;
+    return read;
+}
+
+SteppedFileRead::~SteppedFileRead() = default;
+
+bool SteppedFileRead::Step()
+{
+    switch (mStage) {
+    case Stage::Read: return readChunk();
+    case Stage::Check: return checkChunk();
+    case Stage::Values: return readValues();
+    case Stage::Done:
+    case Stage::Failed: return false;
+    }
+    return false;
+}
+
+bool SteppedFileRead::fail()
+{
+    mStage = Stage::Failed;
+    mStream.reset();
+    mValues.reset();
+    mElements.clear();
+    return false;
+}
+
+bool SteppedFileRead::readChunk()
+{
+    const QByteArray chunk = mIn->read(kChunk);
+    if (mIn->error() != QFileDevice::NoError) {
+        Prompts::FileNotReadableWarning(mFile, QString());
+        return fail();
+    }
+    mBytes += chunk;
+    mDone += chunk.size();
+    if (!chunk.isEmpty() && !mIn->atEnd())
+        return true;
+    mIn.reset();
+    mTotal = 2 * mBytes.size() + 1;
+    mCheck = std::make_unique<detail::PlainCheck>(QByteArrayView(mBytes), mValueChildren);
+    mStage = Stage::Check;
+    return true;
+}
+
+bool SteppedFileRead::checkChunk()
+{
+    const detail::PlainCheck::Result result = mCheck->step(kChunk);
+    if (result == detail::PlainCheck::Result::More) {
+        mDone += kChunk;
+        return true;
+    }
+    mCheck.reset();
+    const qint64 bytes = mBytes.size();
+    mStream = std::make_unique<detail::DocumentStream>();
+    if (result == detail::PlainCheck::Result::Plain) {
+        const qint64 cells = std::accumulate(mValueChildren.begin(), mValueChildren.end(), qint64(0));
+        mTotal = 2 * bytes + cells + 1;
+        mStream->openChecked(mBytes, std::move(mValueChildren));
+    } else if (!detail::OpenStream(*mStream, mBytes, mFile)) {
+        // Markup other than this program writes is checked in full, in one
+        // go; a refusal is reported as ReadFileValues reports it.
+        return fail();
+    }
+    mValueChildren = {};
+    mBytes = QByteArray(); // the stream holds the bytes
+    mDone = 2 * bytes;
+    mValues = std::make_unique<detail::ValuesStepper>(*mStream, mParent, [this](const QString &name, const Variant &value) {
+        if (!value.isNil())
+            mElements.emplace_back(name, value);
+    });
+    mStage = Stage::Values;
+    return true;
+}
+
+bool SteppedFileRead::readValues()
+{
+    // Each step is a reading of its own: its reports name the file.
+    const ReadingScope reading;
+    const detail::ReadingFile naming(mFile->NativePath());
+    if (mValues->step(kChildren)) {
+        mDone += kChildren;
+        mTotal = std::max(mTotal, mDone + 1);
+        return true;
+    }
+    mValues.reset();
+    mStream.reset();
+    mDone = mTotal;
+    mStage = Stage::Done;
+    return false;
+}
+
+} // namespace XMLmodule

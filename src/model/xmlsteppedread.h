@@ -1,0 +1,70 @@
+#pragma once
+// Reading a data file a step at a time, so that a large table file opens in
+// slices from the event loop: its bytes a block at a time, then the check of
+// the whole document, then its values a few children at a time (a table's
+// cells through its reading in steps). The values are those ReadFileElements
+// gives, with the same refusals and reports.
+#include "platform/folderitem.h"
+#include "platform/variant.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QFile;
+
+namespace XMLmodule {
+
+namespace detail {
+class DocumentStream;
+class PlainCheck;
+class ValuesStepper;
+} // namespace detail
+
+class SteppedFileRead
+{
+public:
+    // Nil after the warning when the file is not there to be read.
+    static std::unique_ptr<SteppedFileRead> Open(const FolderItemPtr &file, const Variant &parent);
+    ~SteppedFileRead();
+    SteppedFileRead(const SteppedFileRead &) = delete;
+    SteppedFileRead &operator=(const SteppedFileRead &) = delete;
+
+    // One step of the work; false once it is over (Succeeded tells how).
+    bool Step();
+    // True when the whole file was read; its values are then in Elements.
+    bool Succeeded() const { return mStage == Stage::Done; }
+    std::vector<std::pair<QString, Variant>> &Elements() { return mElements; }
+    // How far the work has come, in units of its own.
+    qint64 Done() const { return mDone; }
+    qint64 Total() const { return mTotal; }
+
+    // Bytes one step reads or checks, and children one step reads.
+    static constexpr qsizetype kChunk = 1 << 20;
+    static constexpr int kChildren = 2048;
+
+private:
+    enum class Stage { Read, Check, Values, Done, Failed };
+    SteppedFileRead() = default;
+    bool readChunk();
+    bool checkChunk();
+    bool readValues();
+    bool fail();
+
+    FolderItemPtr mFile;
+    Variant mParent;
+    std::unique_ptr<QFile> mIn;
+    QByteArray mBytes;
+    std::vector<qint32> mValueChildren;
+    std::unique_ptr<detail::PlainCheck> mCheck;
+    std::unique_ptr<detail::DocumentStream> mStream;
+    std::unique_ptr<detail::ValuesStepper> mValues;
+    std::vector<std::pair<QString, Variant>> mElements;
+    Stage mStage = Stage::Read;
+    qint64 mDone = 0;
+    qint64 mTotal = 1;
+};
+
+} // namespace XMLmodule

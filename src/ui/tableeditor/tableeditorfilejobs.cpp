@@ -1,0 +1,141 @@
+// Large files read and written in slices from the event loop, with the
+// import's progress line and Stop: the window keeps answering, its commands
+// that would touch the table stay off meanwhile, and a save stopped or
+// failed leaves the old file as it was.
+#include "ui/tableeditor/tableeditorw.h"
+
+#include "core/prompts.h"
+#include "model/xmlpieces.h"
+#include "model/xmlsteppedread.h"
+#include "tables/multitableclass.h"
+#include "tables/tableclass.h"
+#include "ui/controls/selectalleditfield.h"
+#include "ui/controls/utilitybutton.h"
+#include "ui/controls/vl_listbox.h"
+#include "ui/controls/vl_modellistbox.h"
+#include "ui/tableeditor/slicedjob.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+qint64 TableEditorW::CellsToWrite() const
+{
+    const auto cells = [](const TablePtr &table) { return table ? qint64(table->NumRows()) * table->NumColumns() : 0; };
+    if (!myMultiTable_Editing)
+        return cells(myTable_Editing);
+    qint64 total = 0;
+    for (const Variant &table : myMultiTable_Editing->Tables()->ListData)
+        total += cells(table.as<TableClass>());
+    return total;
+}
+
+bool TableEditorW::RefusedWhileBusy()
+{
+    if (!Busy())
+        return false;
+    Prompts::MsgBox_vl(QStringLiteral("The table is being imported, read or saved: the change was not made."));
+    return true;
+}
+
+void TableEditorW::HoldControls(bool held)
+{
+    if (!held) {
+        for (const QPointer<QWidget> &control : mHeldControls)
+            if (control)
+                control->setEnabled(true);
+        mHeldControls.clear();
+        return;
+    }
+    const std::initializer_list<QWidget *> controls{TableLB, AddB, DeleteB, MenuB, TextEF, ReorderColumnsLB,
+                                                    ReorderOkB, ReorderCancelB, CurrentTablePB, curTableNameEF};
+    for (QWidget *control : controls) {
+        if (control && control->isEnabled()) {
+            control->setEnabled(false);
+            mHeldControls.emplace_back(control);
+        }
+    }
+}
+
+void TableEditorW::EndFileJob()
+{
+    mFileJob->deleteLater();
+    mFileJob = nullptr;
+    HoldControls(false);
+}
+
+bool TableEditorW::StartSlicedRead(const QString &tableName)
+{
+    std::shared_ptr<XMLmodule::SteppedFileRead> read = XMLmodule::SteppedFileRead::Open(myFile_Edit, Variant());
+    if (!read)
+        return false;
+    HoldControls(true);
+    mFileJob = new SlicedJob(
+        this, QStringLiteral("Opening"),
+        [this, read] {
+            const bool more = read->Step();
+            mFileJob->setProgress(read->Done(), read->Total());
+            return more;
+        },
+        [this, read, tableName](bool stopped) {
+            EndFileJob();
+            const bool taken =
+                !stopped && read->Succeeded() && TakeFileElements(std::move(read->Elements()), tableName);
+            if (!InTable(ActiveCellRow, ActiveCellColumn))
+                EnableTextEF(false, -1, -1);
+            if (mOpening) {
+                mOpening = false;
+                if (taken)
+                    ShowOpenedFile();
+                else // nothing to show: the editor goes, once this handler is over
+                    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+            }
+            emit FileReadEnded(taken);
+        });
+    // Read from the event loop: the window that opens shows first.
+    mFileJob->startLater();
+    return true;
+}
+
+bool TableEditorW::StartSlicedSave(std::vector<std::pair<QString, Variant>> values)
+{
+    std::shared_ptr<XMLmodule::SteppedValuesWrite> write =
+        XMLmodule::SteppedValuesWrite::Open(std::move(values), myFile_Edit);
+    if (!write)
+        return false;
+    HoldControls(true);
+    const FolderItemPtr file = myFile_Edit;
+    mFileJob = new SlicedJob(
+        this, QStringLiteral("Saving"),
+        [this, write] {
+            const bool more = write->Step();
+            mFileJob->setProgress(write->Done(), write->Total());
+            return more;
+        },
+        [this, write, file](bool stopped) {
+            EndFileJob();
+            // A save stopped before its end never reaches the file's place:
+            // the old file stays. Once in place, a stop only lets go of the
+            // old file's room at once.
+            write->Stop();
+            const bool saved = write->Succeeded();
+            if (!saved && stopped)
+                Prompts::MsgBox_vl(QStringLiteral("The file ") + file->Name()
+                                   + QStringLiteral(" was not saved: the save was stopped."));
+            if (saved) {
+                if (mSavingAs && myMultiTable_Editing)
+                    myMultiTable_Editing->mFile = myFile_Edit;
+                FileWritten();
+            } else if (mSavingAs) {
+                myFile_Edit = mFileBeforeSaveAs; // a failed write keeps the file the editor had
+            }
+            mSavingAs = false;
+            mFileBeforeSaveAs = nullptr;
+            const bool close = saved && mCloseWhenSaved;
+            mCloseWhenSaved = false;
+            emit FileSaveEnded(saved);
+            if (close)
+                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        });
+    mFileJob->start();
+    return true;
+}

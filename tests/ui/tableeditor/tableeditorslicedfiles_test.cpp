@@ -1,0 +1,358 @@
+// Large table files saved and opened in slices from the event loop: the
+// same file or table as a save or a read in one step, the progress line and
+// Stop of the import, the commands off meanwhile, a stopped or failed save
+// that leaves the old file whole, and a window closed in the middle.
+#include "tableeditorfixture.h"
+
+#include "core/prompts.h"
+#include "storage/caches.h"
+#include "ui/shell/screenshots.h"
+#include "ui/controls/utilitybutton.h"
+#include "ui/tableeditor/slicedjob.h"
+
+#include <QDir>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <limits>
+
+namespace {
+
+using namespace TableEditorTest;
+using Button = PromptBackend::Button;
+
+constexpr qint64 kOneStep = std::numeric_limits<qint64>::max();
+
+class EditorSlicedFiles : public Fixture
+{
+protected:
+    // A multi-table whose first sub-table takes several thousand cells (so
+    // that a save or read in slices takes many steps), with nil cells.
+    static MultiTablePtr largeTables(int rows = 4000)
+    {
+        auto tables = MultiTableClass::New();
+        const TablePtr big = table(rows, "isdbc");
+        for (int r = 0; r < rows; r += 9)
+            big->thisTable.set(r, 2, Variant());
+        tables->AddUpdateTable(QStringLiteral("Big"), big);
+        tables->AddUpdateTable(QStringLiteral("Variables"), table(2, "ss"));
+        return tables;
+    }
+    // An editor on the tables, to be saved in slices into file.
+    TableEditorW *savingEditor(const FolderItemPtr &file, const MultiTablePtr &tables = largeTables())
+    {
+        TableEditorW *editor = editorOnTables(tables);
+        editor->myFile_Edit = file;
+        editor->SlicedTableCells = 1000;
+        return editor;
+    }
+    static QStringList filesBeside(const FolderItemPtr &file)
+    {
+        return QDir(file->Parent()->NativePath()).entryList(QDir::Files);
+    }
+    static bool consoleSays(const QString &words)
+    {
+        for (const QString &message : Prompts::ConsoleMessages())
+            if (message.contains(words))
+                return true;
+        return false;
+    }
+};
+
+// Counts the event loop's turns while it lives.
+class Turns
+{
+public:
+    Turns()
+    {
+        QObject::connect(&mTicker, &QTimer::timeout, [this] { ++count; });
+        mTicker.start(0);
+    }
+    int count = 0;
+
+private:
+    QTimer mTicker;
+};
+
+TEST_F(EditorSlicedFiles, LargeTableSavesInSlicesWithProgressToTheBytesOfAOneStepSave)
+{
+    const FolderItemPtr file = tableFile(QStringLiteral("Big.xml"));
+    TableEditorW *editor = savingEditor(file);
+    editor->SlicedTableCells = kOneStep;
+    ASSERT_TRUE(editor->WriteFile());
+    ASSERT_FALSE(editor->FileJob());
+    const QByteArray once = readFileAt(file->NativePath());
+    ASSERT_TRUE(QFile::remove(file->NativePath()));
+
+    editor->SlicedTableCells = 1000;
+    editor->setModified(true);
+    QSignalSpy ended(editor, &TableEditorW::FileSaveEnded);
+    SteppedClock clock(150000); // each step takes 0.15 s: the progress line shows
+    Turns turns;
+    ASSERT_TRUE(editor->WriteFile());
+    SlicedJob *job = editor->FileJob();
+    ASSERT_TRUE(job);
+    VL_TRY_VERIFY(job->ProgressFrame->isVisible());
+    EXPECT_EQ(job->ProgressST->text(), "Saving");
+    EXPECT_GT(job->ProgressPGB->value(), 0);
+    EXPECT_TRUE(editor->Modified()); // not saved yet
+    VL_TRY_VERIFY(!editor->FileJob());
+    EXPECT_GE(turns.count, 10);
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_TRUE(ended.at(0).at(0).toBool());
+    EXPECT_EQ(readFileAt(file->NativePath()), once);
+    EXPECT_FALSE(editor->Modified());
+    EXPECT_EQ(editor->Title(), "Table Editor: Big.xml");
+    EXPECT_TRUE(editor->TableLB->isEnabled());
+    EXPECT_EQ(filesBeside(file), QStringList{QStringLiteral("Big.xml")});
+}
+
+TEST_F(EditorSlicedFiles, DiceSetSavedInSlicesReloadsItsCacheOnceSaved)
+{
+    int reloads = 0;
+    Caches::CacheHooks hooks;
+    hooks.diceSetsUpdate = [&reloads] { ++reloads; };
+    Caches::SetCacheHooks(hooks);
+    const FolderItemPtr file = writeMultiTable(QStringLiteral("Set.xml"), largeTables(), Caches::kDiceSetsCache);
+    TableEditorW *editor = editorOnFile(file);
+    ASSERT_TRUE(editor);
+    editor->SlicedTableCells = 1000;
+    SteppedClock clock(25000);
+    ASSERT_TRUE(editor->WriteFile());
+    ASSERT_TRUE(editor->FileJob());
+    EXPECT_EQ(reloads, 0);
+    VL_TRY_VERIFY(!editor->FileJob());
+    EXPECT_EQ(reloads, 1);
+    Caches::SetCacheHooks({});
+}
+
+TEST_F(EditorSlicedFiles, StoppedSaveLeavesTheOldFileWholeAndSaysItWasNotSaved)
+{
+    const FolderItemPtr file = writeMultiTable(QStringLiteral("Old.xml"), largeTables(3000));
+    const QByteArray before = readFileAt(file->NativePath());
+    TableEditorW *editor = savingEditor(file);
+    editor->AddNewRow(true);
+    QSignalSpy ended(editor, &TableEditorW::FileSaveEnded);
+    SteppedClock clock(300000);
+    ASSERT_TRUE(editor->_FileSave_Action());
+    SlicedJob *job = editor->FileJob();
+    ASSERT_TRUE(job);
+    VL_TRY_VERIFY(job->ProgressFrame->isVisible());
+    EXPECT_TRUE(QFile::exists(ShellTest::saveScreenshot(editor, QStringLiteral("tableeditor_saving"))));
+    job->StopB->click();
+    EXPECT_FALSE(editor->FileJob());
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_FALSE(ended.at(0).at(0).toBool());
+    EXPECT_TRUE(consoleSays(QStringLiteral("The file Old.xml was not saved: the save was stopped.")));
+    EXPECT_EQ(readFileAt(file->NativePath()), before);
+    EXPECT_TRUE(editor->Modified());
+    EXPECT_TRUE(editor->TableLB->isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(filesBeside(file), QStringList{QStringLiteral("Old.xml")});
+}
+
+TEST_F(EditorSlicedFiles, FailedSaveInSlicesIsReportedAndKeepsTheFile)
+{
+    // A Save As whose table changes under the save (nothing in the window
+    // can change it meanwhile; a script could): not saved, said so, and the
+    // editor keeps the file it had.
+    const FolderItemPtr file = writeMultiTable(QStringLiteral("Had.xml"), largeTables(3000));
+    TableEditorW *editor = editorOnFile(file);
+    ASSERT_TRUE(editor);
+    editor->SlicedTableCells = 1000;
+    editor->AddNewRow(true);
+    const FolderItemPtr other = tableFile(QStringLiteral("Other.xml"));
+    prompts->fileAnswers = {other};
+    QSignalSpy ended(editor, &TableEditorW::FileSaveEnded);
+    SteppedClock clock(25000);
+    ASSERT_TRUE(editor->_FileSaveAs_Action());
+    ASSERT_TRUE(editor->FileJob());
+    editor->myTable_Editing->thisTable.set(0, 0, Variant(QStringLiteral("changed")));
+    VL_TRY_VERIFY(!editor->FileJob());
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_FALSE(ended.at(0).at(0).toBool());
+    EXPECT_TRUE(consoleSays(QStringLiteral("was not saved")));
+    EXPECT_FALSE(QFile::exists(other->NativePath()));
+    EXPECT_EQ(editor->myFile_Edit->AbsolutePath(), file->AbsolutePath());
+    EXPECT_EQ(editor->Title(), "Table Editor: Had.xml");
+    EXPECT_TRUE(editor->Modified());
+
+    // A file that cannot be written is reported at once: nothing starts.
+    makeFolder(QStringLiteral("VellomarData/User_Data/TableData/Blocked.xml"));
+    editor->myFile_Edit = tableFile(QStringLiteral("Blocked.xml"));
+    prompts->alertAnswers.assign(3, Button::Dismissed);
+    EXPECT_FALSE(editor->WriteFile());
+    EXPECT_FALSE(editor->FileJob());
+    EXPECT_TRUE(editor->Modified());
+    prompts->alertAnswers.clear();
+}
+
+TEST_F(EditorSlicedFiles, LargeFileOpensInSlicesWithProgressAndTheTablesOfAOneStepRead)
+{
+    auto tables = largeTables();
+    const FolderItemPtr file = writeMultiTable(QStringLiteral("Open.xml"), tables);
+    QString xml = text(file);
+    xml.replace(QStringLiteral("</Root>"), QStringLiteral("<Later Type=\"FutureThing\"><Shade>blue</Shade></Later></Root>"));
+    writeFileAt(file->NativePath(), xml.toUtf8());
+
+    auto *once = track(new TableEditorW());
+    once->SlicedFileBytes = kOneStep;
+    ASSERT_TRUE(once->Constructor(file, QStringLiteral("Variables")));
+    ASSERT_FALSE(once->FileJob());
+
+    auto *editor = track(new TableEditorW());
+    editor->SlicedFileBytes = 1000;
+    QSignalSpy ended(editor, &TableEditorW::FileReadEnded);
+    SteppedClock clock(150000);
+    Turns turns;
+    ASSERT_TRUE(editor->Constructor(file, QStringLiteral("Variables")));
+    editor->show();
+    SlicedJob *job = editor->FileJob();
+    ASSERT_TRUE(job);
+    EXPECT_EQ(editor->Title(), "Table Editor: Open.xml");
+    EXPECT_FALSE(editor->myMultiTable_Editing); // nothing shown before it is all read
+    VL_TRY_VERIFY(job->ProgressFrame->isVisible());
+    EXPECT_EQ(job->ProgressST->text(), "Opening");
+    EXPECT_FALSE(editor->TableLB->isEnabled());
+    VL_TRY_VERIFY(!editor->FileJob());
+    EXPECT_GE(turns.count, 10);
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_TRUE(ended.at(0).at(0).toBool());
+    ASSERT_TRUE(editor->myMultiTable_Editing);
+    EXPECT_EQ(editor->myCurrentMultiTable, "Variables");
+    EXPECT_EQ(editor->myMultiTable_Editing->mFile, file);
+    for (const QString &name : {QStringLiteral("Big"), QStringLiteral("Variables")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(editor->myMultiTable_Editing->GetTableNamed(name)->Equals_TableClass(
+            *once->myMultiTable_Editing->GetTableNamed(name)));
+        EXPECT_TRUE(editor->myMultiTable_Editing->GetTableNamed(name)->Equals_TableClass(*tables->GetTableNamed(name)));
+    }
+    EXPECT_FALSE(editor->Modified());
+    EXPECT_TRUE(editor->TableLB->isEnabled());
+    EXPECT_EQ(cell(editor, 2, 0), "r0c0");
+    // What the editor does not edit is written back, as after a read in one step.
+    editor->SlicedTableCells = kOneStep;
+    ASSERT_TRUE(editor->WriteFile());
+    EXPECT_TRUE(text(file).contains(QStringLiteral("<Shade>blue</Shade>")));
+}
+
+TEST_F(EditorSlicedFiles, CommandsAreOffOrRefusedWhileAFileIsSavedOrRead)
+{
+    const FolderItemPtr file = writeMultiTable(QStringLiteral("Busy.xml"), largeTables());
+    for (const bool saving : {true, false}) {
+        SCOPED_TRACE(saving ? "saving" : "reading");
+        Prompts::ConsoleMessages().clear();
+        TableEditorW *editor = editorOnFile(file);
+        ASSERT_TRUE(editor);
+        editor->SlicedTableCells = 1000;
+        editor->SlicedFileBytes = 1000;
+        editor->TableLB->setFocus();
+        const int rows = editor->myTable_Editing->NumRows();
+        SteppedClock clock(25000);
+        ASSERT_TRUE(saving ? editor->WriteFile() : editor->ReadFile(QString()));
+        ASSERT_TRUE(editor->FileJob());
+        for (QWidget *control : std::initializer_list<QWidget *>{editor->TableLB, editor->AddB, editor->DeleteB,
+                                                                  editor->MenuB, editor->TextEF})
+            EXPECT_FALSE(control->isEnabled());
+        // A second save is refused without a question; a second read does nothing.
+        EXPECT_TRUE(editor->MenuAction(QStringLiteral("FileSaveAs")));
+        EXPECT_TRUE(prompts->fileDialogs.empty());
+        EXPECT_FALSE(editor->ReadFile(QString()));
+        EXPECT_FALSE(editor->WriteFile());
+        // The answer of a prompt opened before (here the size prompt's) is refused with a message.
+        auto sizes = std::make_shared<VariantListClass>();
+        sizes->Append(QStringLiteral("2"));
+        sizes->Append(QStringLiteral("2"));
+        editor->MenuB_DataAvailable(std::make_shared<vl_DataNotifier>(Variant(), Variant(sizes), QString(), 0, 0));
+        EXPECT_TRUE(consoleSays(QStringLiteral("the change was not made")));
+        VL_TRY_VERIFY(!editor->FileJob());
+        EXPECT_EQ(editor->myTable_Editing->NumRows(), rows);
+        EXPECT_TRUE(editor->TableLB->isEnabled());
+        EXPECT_TRUE(editor->MenuB->isEnabled());
+    }
+}
+
+TEST_F(EditorSlicedFiles, ClosingTheWindowDuringASaveOrReadIsSafe)
+{
+    const FolderItemPtr file = writeMultiTable(QStringLiteral("Closing.xml"), largeTables(3000));
+    const QByteArray before = readFileAt(file->NativePath());
+    struct Case {
+        const char *name;
+        bool saving;
+        QList<Button> answers; // to "Do you want to save changes…"
+        bool closesAtOnce;
+        bool saved;
+    };
+    // PromptForSave: Action "Save", Alternate "Don't Save", Cancel.
+    for (const Case &c : {Case{"save stopped, don't save", true, {Button::Alternate}, true, false},
+                          Case{"save stopped, cancel", true, {Button::Cancel}, false, false},
+                          Case{"save stopped, save again", true, {Button::Action}, false, true},
+                          Case{"read stopped", false, {}, true, false}}) {
+        SCOPED_TRACE(c.name);
+        writeFileAt(file->NativePath(), before);
+        Prompts::ConsoleMessages().clear();
+        prompts->alertAnswers.assign(c.answers.begin(), c.answers.end());
+        TableEditorW *editor = editorOnFile(file);
+        ASSERT_TRUE(editor);
+        QPointer<TableEditorW> alive(editor);
+        editor->SlicedTableCells = 1000;
+        editor->SlicedFileBytes = 1000;
+        SteppedClock clock(25000);
+        if (c.saving) {
+            editor->AddNewRow(true);
+            ASSERT_TRUE(editor->WriteFile());
+        } else {
+            ASSERT_TRUE(editor->ReadFile(QString()));
+        }
+        ASSERT_TRUE(editor->FileJob());
+        editor->close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(!alive || !alive->isVisible(), c.closesAtOnce);
+        EXPECT_EQ(consoleSays(QStringLiteral("was not saved: the save was stopped")), c.saving);
+        if (c.saved) {
+            VL_TRY_VERIFY(!alive || !alive->isVisible()); // closes once saved
+            EXPECT_NE(readFileAt(file->NativePath()), before);
+        } else {
+            EXPECT_EQ(readFileAt(file->NativePath()), before);
+        }
+        EXPECT_EQ(filesBeside(file), QStringList{QStringLiteral("Closing.xml")});
+        if (alive) {
+            alive->setModified(false);
+            alive->close();
+        }
+    }
+    // A window deleted in the middle of a save drops it: the old file stays.
+    writeFileAt(file->NativePath(), before);
+    auto *editor = new TableEditorW();
+    ASSERT_TRUE(editor->Constructor(file, QString()));
+    editor->SlicedTableCells = 1000;
+    editor->AddNewRow(true);
+    SteppedClock clock(25000);
+    ASSERT_TRUE(editor->WriteFile());
+    ASSERT_TRUE(editor->FileJob());
+    QCoreApplication::processEvents();
+    editor->setModified(false);
+    delete editor;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(readFileAt(file->NativePath()), before);
+    EXPECT_EQ(filesBeside(file), QStringList{QStringLiteral("Closing.xml")});
+}
+
+TEST_F(EditorSlicedFiles, ImportFromTheMenuReadsNothingInTheTurnThatChoseTheFile)
+{
+    makeFile(QStringLiteral("small.txt"), "a;b\nc;d\n");
+    ShellHooks::Get().tableEditor.ImportTextFile(item(QStringLiteral("small.txt")));
+    TableEditorW *editor = newEditorShown();
+    ASSERT_TRUE(editor);
+    // Shown, with the import waiting for the next turn of the event loop.
+    ASSERT_TRUE(editor->ImportJob());
+    EXPECT_FALSE(editor->myTable_Editing);
+    EXPECT_FALSE(editor->TableLB->isEnabled());
+    VL_TRY_VERIFY(!editor->ImportJob());
+    ASSERT_TRUE(editor->myTable_Editing);
+    EXPECT_EQ(editor->myTable_Editing->NumRows(), 3);
+    editor->setModified(false);
+}
+
+} // namespace
