@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kTexturedFrame = 9;
-
 // Brightness of the large dimple's pixels in hundredths, five rows of five;
 // −1 marks a pixel that is not drawn.
 const char *const kDimpleRows[] = {
@@ -68,7 +66,7 @@ void SmartSplitter::initializeSmartSplitter()
         MinLimit = kLimitNotDerived;
 
     const SplitterControl *parent = self.parent();
-    backgroundDark = window.frameKind() == kTexturedFrame
+    backgroundDark = window.frameKind() == SplitterOwner::kTexturedFrame
         && !(parent && parent->kind() == SplitterControlKind::TabPanel);
     using SplitterGreys::grey;
     colorLight = grey(backgroundDark ? 0.58 : 0.75);

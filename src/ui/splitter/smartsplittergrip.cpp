@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kTexturedFrame = 9;
-
 void line(QPainter &p, Color colour, int x1, int y1, int x2, int y2)
 {
     p.setPen(QPen(colour.toQColor(), 1));
@@ -32,7 +30,7 @@ void SmartSplitter::setHandleType(int type)
         const int barThickness = isVertical ? self.width() : self.height();
         const int length = isVertical ? self.height() : self.width();
         const SplitterControl *parent = self.parent();
-        handleDimple = window.frameKind() == kTexturedFrame
+        handleDimple = window.frameKind() == SplitterOwner::kTexturedFrame
             && !(parent && parent->kind() == SplitterControlKind::TabPanel);
         handleLarge = false;
         handleCount = 3;

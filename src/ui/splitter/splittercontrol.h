@@ -84,7 +84,8 @@ public:
     virtual ~SplitterOwner() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;
-    // 9 is the textured frame, which this platform does not have.
+    // The textured frame, which this platform does not have.
+    static constexpr int kTexturedFrame = 9;
     virtual int frameKind() const { return 0; }
     virtual bool isActive() const { return true; }
     // Every control of the owner, those inside containers included, in order.
