@@ -107,6 +107,8 @@ public:
     // account of the fault is the one reported.
     int error() const { return 0; }
     qint64 lineNumber() const { return 0; }
+    // Bytes not read yet.
+    qsizetype bytesLeft() const { return mEnd - mPos; }
     qint64 columnNumber() const { return 0; }
     QString errorString() const { return QString(); }
 

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 #include <optional>
 
@@ -543,12 +544,8 @@ bool DocumentStream::open(const QByteArray &xml, XmlParseError *error)
     // The markup this program writes is told by one quick scan.
     const bool scanned = QuickCheckPlain(QByteArrayView(xml), mValueChildren);
     bool plain = scanned;
-    if (!plain) {
-        // Only the element names count here: the texts are made on the second reading.
-        PlainXmlReader reader{QByteArrayView(xml), {.checkOnly = true}};
-        CountTarget counter(mValueChildren);
-        plain = TreeBuilder<CountTarget, PlainXmlReader>(counter, reader).build(nullptr);
-    }
+    if (!plain)
+        plain = ReaderCheck(xml, mValueChildren).step(std::numeric_limits<qint64>::max()) == ReaderCheck::Result::Plain;
     QByteArray bytes = xml;
     if (!plain) {
         // Both readings go through a device, which the parser decodes a
@@ -576,14 +573,43 @@ bool DocumentStream::open(const QByteArray &xml, XmlParseError *error)
     return true;
 }
 
-void DocumentStream::openChecked(const QByteArray &xml, std::vector<qint32> valueChildren)
+void DocumentStream::openChecked(const QByteArray &xml, std::vector<qint32> valueChildren, bool scanned)
 {
     mStarted = 0;
     mValueChildren = std::move(valueChildren);
     mValueChildren.shrink_to_fit();
     mXml = xml;
-    mPump = std::make_unique<Pump>(mXml, true, true);
+    mPump = std::make_unique<Pump>(mXml, true, scanned);
 }
+
+// Only the element names count here: the texts are made on the second reading.
+struct ReaderCheck::State {
+    State(const QByteArray &xml, std::vector<qint32> &valueChildren)
+        : reader(QByteArrayView(xml), XmlPlain::PlainReadOptions{.checkOnly = true}), counter(valueChildren),
+          builder(counter, reader)
+    {
+    }
+    PlainXmlReader reader;
+    CountTarget counter;
+    TreeBuilder<CountTarget, PlainXmlReader> builder;
+};
+
+ReaderCheck::ReaderCheck(const QByteArray &xml, std::vector<qint32> &valueChildren)
+    : d(std::make_unique<State>(xml, valueChildren))
+{
+}
+
+ReaderCheck::~ReaderCheck() = default;
+
+ReaderCheck::Result ReaderCheck::step(qint64 tokens)
+{
+    for (qint64 i = 0; i < tokens; ++i)
+        if (!d->builder.advance())
+            return d->reader.hasError() ? Result::NotPlain : Result::Plain;
+    return Result::More;
+}
+
+qsizetype ReaderCheck::bytesLeft() const { return d->reader.bytesLeft(); }
 
 bool DocumentStream::next(StreamEvent &event)
 {

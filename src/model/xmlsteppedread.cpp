@@ -47,6 +47,7 @@ bool SteppedFileRead::Step()
     switch (mStage) {
     case Stage::Read: return readChunk();
     case Stage::Check: return checkChunk();
+    case Stage::ReaderCheck: return checkTokens();
     case Stage::Values: return readValues();
     case Stage::Done:
     case Stage::Failed: return false;
@@ -58,6 +59,7 @@ bool SteppedFileRead::fail()
 {
     mStage = Stage::Failed;
     mStream.reset();
+    mReaderCheck.reset();
     mValues.reset();
     mElements.clear();
     return false;
@@ -89,12 +91,33 @@ bool SteppedFileRead::checkChunk()
         return true;
     }
     mCheck.reset();
+    if (result == detail::PlainCheck::Result::Plain)
+        return startValues(true, true);
+    // Accented text or character references: the quick reader checks it,
+    // some tokens a step.
+    mReaderCheck = std::make_unique<detail::ReaderCheck>(mBytes, mValueChildren);
+    mStage = Stage::ReaderCheck;
+    return true;
+}
+
+bool SteppedFileRead::checkTokens()
+{
+    const detail::ReaderCheck::Result result = mReaderCheck->step(kTokens);
+    mDone = std::max(mDone, 2 * mBytes.size() - mReaderCheck->bytesLeft());
+    if (result == detail::ReaderCheck::Result::More)
+        return true;
+    mReaderCheck.reset();
+    return startValues(result == detail::ReaderCheck::Result::Plain, false);
+}
+
+bool SteppedFileRead::startValues(bool checked, bool scanned)
+{
     const qint64 bytes = mBytes.size();
     mStream = std::make_unique<detail::DocumentStream>();
-    if (result == detail::PlainCheck::Result::Plain) {
+    if (checked) {
         const qint64 cells = std::accumulate(mValueChildren.begin(), mValueChildren.end(), qint64(0));
         mTotal = 2 * bytes + cells + 1;
-        mStream->openChecked(mBytes, std::move(mValueChildren));
+        mStream->openChecked(mBytes, std::move(mValueChildren), scanned);
     } else if (!detail::OpenStream(*mStream, mBytes, mFile)) {
         // Markup other than this program writes is checked in full, in one
         // go; a refusal is reported as ReadFileValues reports it.

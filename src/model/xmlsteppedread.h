@@ -20,6 +20,7 @@ namespace XMLmodule {
 namespace detail {
 class DocumentStream;
 class PlainCheck;
+class ReaderCheck;
 class ValuesStepper;
 } // namespace detail
 
@@ -43,13 +44,18 @@ public:
 
     // Bytes one step reads or checks, and children one step reads.
     static constexpr qsizetype kChunk = 1 << 20;
+    // Tokens one step of the quick reader's check takes, for a document
+    // the quick scan did not take (accented text, say).
+    static constexpr qint64 kTokens = 1 << 16;
     static constexpr int kChildren = 2048;
 
 private:
-    enum class Stage { Read, Check, Values, Done, Failed };
+    enum class Stage { Read, Check, ReaderCheck, Values, Done, Failed };
     SteppedFileRead() = default;
     bool readChunk();
     bool checkChunk();
+    bool checkTokens();
+    bool startValues(bool checked, bool scanned);
     bool readValues();
     bool fail();
 
@@ -59,6 +65,7 @@ private:
     QByteArray mBytes;
     std::vector<qint32> mValueChildren;
     std::unique_ptr<detail::PlainCheck> mCheck;
+    std::unique_ptr<detail::ReaderCheck> mReaderCheck;
     std::unique_ptr<detail::DocumentStream> mStream;
     std::unique_ptr<detail::ValuesStepper> mValues;
     std::vector<std::pair<QString, Variant>> mElements;

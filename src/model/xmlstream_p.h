@@ -26,6 +26,27 @@ struct StreamEvent {
     std::vector<NodeTree::Attribute> attributes;
 };
 
+// The quick reader's check of a document that the quick scan did not take
+// (accented text, character references), some tokens at a time: the check
+// DocumentStream::open makes of such a document in one go.
+class ReaderCheck
+{
+public:
+    enum class Result { More, Plain, NotPlain };
+    // xml must outlive the check; valueChildren gets the cell counts.
+    ReaderCheck(const QByteArray &xml, std::vector<qint32> &valueChildren);
+    ~ReaderCheck();
+    ReaderCheck(const ReaderCheck &) = delete;
+    ReaderCheck &operator=(const ReaderCheck &) = delete;
+
+    Result step(qint64 tokens);
+    qsizetype bytesLeft() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
 class DocumentStream
 {
 public:
@@ -37,9 +58,10 @@ public:
     // Checks the whole document; false with the error filled in when ParseXml
     // would refuse it.
     bool open(const QByteArray &xml, XmlParseError *error);
-    // Opens on a document that the quick scan (PlainCheck) found plain,
-    // with the cell counts it gave: the same stream open() makes of it.
-    void openChecked(const QByteArray &xml, std::vector<qint32> valueChildren);
+    // Opens on a document that the quick scan (PlainCheck) found plain, or
+    // (scanned false) that ReaderCheck took, with the cell counts it gave:
+    // the same stream open() makes of it.
+    void openChecked(const QByteArray &xml, std::vector<qint32> valueChildren, bool scanned = true);
     // The next node event; false at the end of the document.
     bool next(StreamEvent &event);
     // Elements started so far; the next start event's element gets this number.

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -168,6 +169,31 @@ TEST_F(TablePieces, SteppedReadGivesWhatAOneStepReadGives)
     ASSERT_TRUE(tables);
     EXPECT_EQ(tables->mFile, nullptr); // as the one-step reader leaves it
     EXPECT_EQ(tables->GetTableNamed(QStringLiteral("Large"))->NumRows(), 2000);
+    EXPECT_TRUE(tables->GetTableNamed(QStringLiteral("Large"))
+                    ->Equals_TableClass(*once[1].second.as<MultiTableClass>()->GetTableNamed(QStringLiteral("Large"))));
+    EXPECT_TRUE(reports().isEmpty()) << reports().join('\n').toStdString();
+}
+
+TEST_F(TablePieces, SteppedReadChecksAccentedTextInStepsToo)
+{
+    // The table's accented text and entities are not the plain markup the
+    // quick scan takes; the quick reader then checks it a part at a time.
+    const FolderItemPtr target = file(QStringLiteral("accented.xml"));
+    ASSERT_TRUE(XMLmodule::WriteValuesToFile(fileValues(20000), target));
+    const qint64 size = QFileInfo(target->NativePath()).size();
+    auto read = XMLmodule::SteppedFileRead::Open(target, Variant());
+    ASSERT_TRUE(read);
+    int checkSteps = 0;
+    while (read->Step())
+        if (read->Done() > size && read->Done() < 2 * size)
+            ++checkSteps;
+    ASSERT_TRUE(read->Succeeded());
+    EXPECT_GT(checkSteps, 3);
+    const auto once = XMLmodule::ReadFileElements(target, Variant());
+    ASSERT_EQ(read->Elements().size(), once.size());
+    const auto tables = read->Elements()[1].second.as<MultiTableClass>();
+    ASSERT_TRUE(tables);
+    EXPECT_EQ(tables->GetTableNamed(QStringLiteral("Large"))->NumRows(), 20000);
     EXPECT_TRUE(tables->GetTableNamed(QStringLiteral("Large"))
                     ->Equals_TableClass(*once[1].second.as<MultiTableClass>()->GetTableNamed(QStringLiteral("Large"))));
     EXPECT_TRUE(reports().isEmpty()) << reports().join('\n').toStdString();

@@ -297,15 +297,18 @@ BENCHMARK(BM_TableEditorImport790000ShortLines)->Unit(benchmark::kMillisecond)->
 
 // The table the 790,000-line import makes (five short texts a row), in a
 // multi-table as the import leaves it, and its file as File > Save writes it
-// (220 MB).
-MultiTablePtr importedTables()
+// (220 MB). Accented: each text ends in an "é", which the quick scan of
+// plain markup leaves to the quick reader's check.
+MultiTablePtr importedTables(bool accented = false)
 {
-    static MultiTablePtr tables;
+    static MultiTablePtr made[2];
+    MultiTablePtr &tables = made[accented];
     if (!tables) {
+        const QString text = accented ? QStringLiteral("r%1.c%2\u00e9") : QStringLiteral("r%1.c%2");
         auto table = TableClass::New(790001, 5);
         for (int r = 0; r < 790000; ++r)
             for (int c = 0; c < 5; ++c)
-                table->thisTable.set(r, c, Variant(QStringLiteral("r%1.c%2").arg(r, 7, 10, QChar(u'0')).arg(c)));
+                table->thisTable.set(r, c, Variant(text.arg(r, 7, 10, QChar(u'0')).arg(c)));
         for (int c = 0; c < 5; ++c)
             table->thisTable.set(790000, c, Variant(QString()));
         tables = MultiTableClass::New();
@@ -314,7 +317,11 @@ MultiTablePtr importedTables()
     return tables;
 }
 
-FolderItemPtr importedTableFile() { return tableFolder()->Child(QStringLiteral("Imported790000.xml")); }
+FolderItemPtr importedTableFile(bool accented = false)
+{
+    return tableFolder()->Child(accented ? QStringLiteral("Imported790000Accented.xml")
+                                         : QStringLiteral("Imported790000.xml"));
+}
 
 // File > Save of the imported table, timed from the command to the file in
 // place: the longest wait of the event loop (max_gap_ms, at most 100; the
@@ -341,13 +348,15 @@ void BM_TableEditorSave790000(benchmark::State &state)
 BENCHMARK(BM_TableEditorSave790000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Opening the saved file of the imported table as the File menu does (the
-// editor made, shown and filled), timed from the command to the table shown.
+// editor made, shown and filled), timed from the command to the table shown;
+// with argument 1, the table whose texts are accented.
 void BM_TableEditorOpen790000(benchmark::State &state)
 {
-    const FolderItemPtr file = importedTableFile();
+    const bool accented = state.range(0) != 0;
+    const FolderItemPtr file = importedTableFile(accented);
     if (!file->Exists()) {
         TableEditorW writer;
-        writer.Constructor(importedTables(), nullptr, QStringLiteral("Untitled"), QString(), file);
+        writer.Constructor(importedTables(accented), nullptr, QStringLiteral("Untitled"), QString(), file);
         writer.SlicedTableCells = std::numeric_limits<qint64>::max();
         writer.WriteFile();
         writer.setModified(false);
@@ -371,7 +380,7 @@ void BM_TableEditorOpen790000(benchmark::State &state)
     }
     reportGaps(state, longest, total);
 }
-BENCHMARK(BM_TableEditorOpen790000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TableEditorOpen790000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_GeneratorGenerate50Options(benchmark::State &state)
 {
