@@ -8,13 +8,18 @@
 
 #include "core/scriptedpromptbackend.h"
 #include "storage/filenames.h"
+#include "support/waitfor.h"
+#include "tables/multitableclass.h"
+#include "tables/tableclass.h"
 #include "notes/widgets/noteeditfield.h"
 #include "notes/widgets/notes_container.h"
 #include "notes/widgets/notew.h"
+#include "platform/clock.h"
 #include "roller/dicerollerw.h"
 #include "ui/chat/chatconsolew.h"
 #include "ui/controls/vl_listbox.h"
 #include "ui/shell/menubar.h"
+#include "ui/tableeditor/tableeditorw.h"
 #include "ui/windows/basedocumentwindow.h"
 #include "ui/windows/htmlviewerw.h"
 #include "ui/windows/multiprompter.h"
@@ -23,6 +28,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -213,4 +220,41 @@ TEST_F(ProgramQuit, DontSaveOrSaveClosesEveryWindowAndQuits)
         EXPECT_EQ(FileNames_PathsModule::NotesFolder()->Child(QStringLiteral("Quest_Log.xml"))->Exists(), c.written);
         prompts->textAnswers.clear();
     }
+}
+
+TEST_F(ProgramQuit, ALargeTableSavedAtTheQuestionSavesInSlicesThenTheQuitGoesOn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const FolderItemPtr file = FolderItem::fromPath(dir.filePath(QStringLiteral("Big.xml")));
+    auto tables = MultiTableClass::New();
+    tables->AddUpdateTable(QStringLiteral("Untitled"), TableClass::New(2000, 5));
+    auto *editor = new TableEditorW();
+    QPointer<TableEditorW> alive(editor);
+    editor->Constructor(tables, nullptr, QStringLiteral("Untitled"), QString(), file);
+    editor->SlicedTableCells = 1000; // a save in slices, as of a table of many rows
+    editor->show();
+    editor->setModified(true);
+    windows.append(editor);
+    // The roller stays open, so only the quit can close it.
+    if (!DiceRollerW::IfOpen() || !DiceRollerW::IfOpen()->isVisible())
+        ASSERT_TRUE(ProgramCommands::RunItem("DiceDiceRoller"));
+    ASSERT_TRUE(DiceRollerW::IfOpen() && DiceRollerW::IfOpen()->isVisible());
+    windows.append(DiceRollerW::IfOpen());
+
+    // A clock that moves on 25 ms each time it is read: the save takes
+    // many slices, as a table of many rows does.
+    double now = 0;
+    Clock::setMicrosecondsSource([&now] { return now += 25000; });
+    const auto realClock = qScopeGuard([] { Clock::setMicrosecondsSource({}); });
+    prompts->alertAnswers = {Button::Action}; // Save
+    chooseQuit();
+    ASSERT_EQ(prompts->alerts.size(), 1u);
+    // The save runs from the event loop; once it is in place the editor
+    // closes and the quit is asked for again, with nothing left to ask.
+    VL_TRY_VERIFY(quits == 1);
+    EXPECT_TRUE(file->Exists());
+    EXPECT_EQ(openTitles(), QStringList());
+    EXPECT_EQ(prompts->alerts.size(), 1u);
+    delete alive.data();
 }

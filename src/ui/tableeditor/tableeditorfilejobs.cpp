@@ -14,8 +14,10 @@
 #include "ui/controls/vl_listbox.h"
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/tableeditor/slicedjob.h"
+#include "ui/windows/quitwindows.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPushButton>
 
 qint64 TableEditorW::CellsToWrite() const
@@ -131,10 +133,15 @@ bool TableEditorW::StartSlicedSave(std::vector<std::pair<QString, Variant>> valu
             mSavingAs = false;
             mFileBeforeSaveAs = nullptr;
             const bool close = saved && mCloseWhenSaved;
+            const bool quit = close && mQuitWhenSaved;
             mCloseWhenSaved = false;
+            mQuitWhenSaved = false;
             emit FileSaveEnded(saved);
             if (close)
                 QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+            if (quit)
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QuitWindows::QuitAgain(); },
+                                          Qt::QueuedConnection);
         });
     mFileJob->start();
     return true;

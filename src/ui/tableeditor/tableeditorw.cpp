@@ -16,6 +16,7 @@
 #include "ui/splitter/smartsplitterwidget.h"
 #include "ui/tableeditor/edgelocks.h"
 #include "ui/tableeditor/tablegridmodel.h"
+#include "ui/windows/quitwindows.h"
 #include "ui/windows/windowinfoclass.h"
 
 #include <algorithm>
@@ -385,6 +386,7 @@ bool TableEditorW::CancelClose()
         // A save in slices: the window stays until it is saved, then closes.
         if (saving && mFileJob) {
             mCloseWhenSaved = true;
+            mQuitWhenSaved = QuitWindows::Asking();
             return true;
         }
         return !saving;

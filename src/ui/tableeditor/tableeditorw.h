@@ -268,6 +268,7 @@ private:
     // A save in slices: the window closes once it is saved (asked on
     // closing), and Save As gives the file back when it fails.
     bool mCloseWhenSaved = false;
+    bool mQuitWhenSaved = false; // the save was a quit's answer
     bool mSavingAs = false;
     FolderItemPtr mFileBeforeSaveAs;
     // Children of the file's root that the editor does not edit, written back.

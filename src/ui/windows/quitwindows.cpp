@@ -1,14 +1,18 @@
 #include "ui/windows/quitwindows.h"
 
+#include "ui/shell/menubardispatch.h"
 #include "ui/windows/modifieddotwindowclass.h"
 #include "ui/windows/windowstuffmodule.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
 namespace QuitWindows {
 namespace {
+
+bool gAsking = false;
 
 bool closable(const QWidget *w)
 {
@@ -24,6 +28,15 @@ void forgetAnswers(const QList<QPointer<ModifiedDotWindowClass>> &asked)
 }
 
 } // namespace
+
+bool Asking() { return gAsking; }
+
+void QuitAgain()
+{
+    // Unhandled, the application quits, as the menu item does.
+    if (!MenuDispatch::Run(QStringLiteral("FileQuit")))
+        QCoreApplication::quit();
+}
 
 bool CloseAll()
 {
@@ -43,7 +56,10 @@ bool CloseAll()
             document->raise();
             document->activateWindow();
         }
-        if (!document->AgreeToClose()) {
+        gAsking = true;
+        const bool agreed = document->AgreeToClose();
+        gAsking = false;
+        if (!agreed) {
             forgetAnswers(asked);
             return false;
         }

@@ -10,4 +10,11 @@ namespace QuitWindows {
 // when a window keeps the program running.
 bool CloseAll();
 
+// True while CloseAll asks its questions.
+bool Asking();
+// File > Quit once more, for a window whose answer was a save that ends
+// later (a large table saved in slices): once it is saved and closed, the
+// quit goes on, and the windows with changes are asked again.
+void QuitAgain();
+
 } // namespace QuitWindows
