@@ -19,26 +19,10 @@
 
 namespace {
 
-QByteArray sample(int size, char seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char(seed + i * 5 + (i >> 7));
-    return bytes;
-}
-
-QByteArray storedBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // How often the host's error log holds the text.
 int logged(const QString &text)
 {
-    const QString log = QString::fromUtf8(
-        storedBytes(QDir(AppPaths::applicationFolder()).filePath(QStringLiteral("vl_ErrorLog.txt"))));
-    return int(log.count(text));
+    return int(HostErrorLog().count(text));
 }
 
 int refusals()
@@ -117,17 +101,17 @@ protected:
 TEST_F(ExpectedFilesTest, OnlyTheAskedFileReachesOnlyItsAskerAmongUnaskedOnes)
 {
     const QString asked = QStringLiteral("/far/asked.bin");
-    const QByteArray wanted = sample(24 * 1024, 3);
+    const QByteArray wanted = WireSample(24 * 1024, 3);
     // Unasked files from the holder: to another joiner, to the asker under
     // another path, the asked path to one who did not ask it, and the asked
     // one a second time.
     const auto unasked = [&](const WireJoiner &zed) {
         return zed.FileMessage(QStringLiteral("Bob"), QStringLiteral("other.bin"), QStringLiteral("/far/other.bin"),
-                               QStringLiteral("PlainFile"), sample(9000, 1))
+                               QStringLiteral("PlainFile"), WireSample(9000, 1))
                + zed.FileMessage(QStringLiteral("Ann"), QStringLiteral("sneaky.bin"), QStringLiteral("/far/sneaky.bin"),
-                                 QStringLiteral("PlainFile"), sample(7000, 2))
+                                 QStringLiteral("PlainFile"), WireSample(7000, 2))
                + zed.FileMessage(QStringLiteral("Gm"), QStringLiteral("asked.bin"), asked, QStringLiteral("PlainFile"),
-                                 sample(5000, 4));
+                                 WireSample(5000, 4));
     };
     const struct {
         const char *what;
@@ -153,9 +137,9 @@ TEST_F(ExpectedFilesTest, OnlyTheAskedFileReachesOnlyItsAskerAmongUnaskedOnes)
         burst += zed.FileMessage(QStringLiteral("Ann"), QStringLiteral("asked.bin"), asked, QStringLiteral("PlainFile"),
                                  wanted);
         burst += zed.FileMessage(QStringLiteral("Ann"), QStringLiteral("asked.bin"), asked, QStringLiteral("PlainFile"),
-                                 sample(3000, 6));
+                                 WireSample(3000, 6));
         burst += zed.FileMessage(QStringLiteral("Bob"), QStringLiteral("late.bin"), QStringLiteral("/far/late.bin"),
-                                 QStringLiteral("PlainFile"), sample(2000, 7));
+                                 QStringLiteral("PlainFile"), WireSample(2000, 7));
         zed.WriteOnFileConnection(burst);
         EXPECT_TRUE(ann.WaitFor([&] { return !ann.files.isEmpty(); }));
         WaitFor([&] { return refusals() - refusedBefore >= 5; }, 2000);
@@ -180,7 +164,7 @@ TEST_F(ExpectedFilesTest, OnlyTheAskedFileReachesOnlyItsAskerAmongUnaskedOnes)
 TEST_F(ExpectedFilesTest, AFileAskedForBeforeItsHoldersFileConnectionCameAgainArrives)
 {
     const QString path = QStringLiteral("/far/away/map.bin");
-    const QByteArray bytes = sample(30 * 1024, 9);
+    const QByteArray bytes = WireSample(30 * 1024, 9);
     for (const bool hostAsks : {false, true}) {
         SCOPED_TRACE(hostAsks ? "asked by the host's user" : "asked by another joiner");
         Copy &gm = Host(QStringLiteral("Gm"));
@@ -201,7 +185,7 @@ TEST_F(ExpectedFilesTest, AFileAskedForBeforeItsHoldersFileConnectionCameAgainAr
         zed.SendFile(asker, QStringLiteral("map.bin"), path, QStringLiteral("PlainFile"), bytes);
         if (hostAsks) {
             ASSERT_TRUE(WaitFor([&] { return gm.session->receivedFiles.size() == 1; }));
-            EXPECT_EQ(storedBytes(gm.session->receivedFiles.first()), bytes);
+            EXPECT_EQ(StoredBytes(gm.session->receivedFiles.first()), bytes);
         } else {
             ASSERT_TRUE(ann.WaitFor([&] { return ann.files.size() == 1; }));
             EXPECT_EQ(ann.files.first().content, bytes);
@@ -229,12 +213,12 @@ TEST_F(ExpectedFilesTest, AStrangersPingNamingAJoinerWhoseFileConnectionIsDownEa
         stranger.SendBytes(filePing(QStringLiteral("Zed"), to));
         WaitFor([] { return false; }, 200);
         // A file for Zed while its own connection is down.
-        EXPECT_FALSE(FetchFromHost(gm, zed, QStringLiteral("meanwhile.bin"), sample(8000, 5), 500));
+        EXPECT_FALSE(FetchFromHost(gm, zed, QStringLiteral("meanwhile.bin"), WireSample(8000, 5), 500));
         EXPECT_EQ(stranger.BytesReceived(), 0);
         zed.ReopenFileConnection();
         ASSERT_TRUE(WaitFor([&] { return zed.FileConnected() && PairedWith(gm, QStringLiteral("Zed")) == 1; }));
-        ASSERT_TRUE(FetchFromHost(gm, zed, QStringLiteral("after.bin"), sample(12000, 8)));
-        EXPECT_TRUE(FetchFromHost(gm, ann, QStringLiteral("forann.bin"), sample(3000, 2)));
+        ASSERT_TRUE(FetchFromHost(gm, zed, QStringLiteral("after.bin"), WireSample(12000, 8)));
+        EXPECT_TRUE(FetchFromHost(gm, ann, QStringLiteral("forann.bin"), WireSample(3000, 2)));
         EXPECT_EQ(stranger.BytesReceived(), 0);
         EndSessions();
     }
@@ -269,7 +253,7 @@ TEST_F(ExpectedFilesTest, TwoConnectionsAnsweringOneQuestionArePairedNeitherAndT
     EXPECT_EQ(logged(QStringLiteral("Two file connections answered for Zed; it is asked again.")), 1);
     zed.ReopenFileConnection();
     ASSERT_TRUE(WaitFor([&] { return zed.FileConnected() && PairedWith(gm, QStringLiteral("Zed")) == 1; }));
-    ASSERT_TRUE(FetchFromHost(gm, zed, QStringLiteral("mine.bin"), sample(6000, 3)));
+    ASSERT_TRUE(FetchFromHost(gm, zed, QStringLiteral("mine.bin"), WireSample(6000, 3)));
     EXPECT_EQ(first.BytesReceived(), 0);
     EXPECT_EQ(second.BytesReceived(), 0);
 }

@@ -1,5 +1,9 @@
 #include "wirejoiner.h"
 
+#include "platform/apppaths.h"
+
+#include <QDir>
+#include <QFile>
 #include <QSignalBlocker>
 #include <QTcpSocket>
 #include <QTest>
@@ -349,4 +353,23 @@ QByteArray WireJoiner::FileMessage(const QString &to, const QString &fileName, c
                          element(QStringLiteral("ListData"), QStringLiteral("Long"), QString::number(content.size())),
                          str(path), list(QStringLiteral("ListData"), {})}));
     return QByteArray::number(xml.size()) + ':' + xml + kFileEnd;
+}
+
+QByteArray WireSample(int size, char seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(seed + i * 7 + (i >> 8));
+    return bytes;
+}
+
+QByteArray StoredBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString HostErrorLog()
+{
+    return QString::fromUtf8(StoredBytes(QDir(AppPaths::applicationFolder()).filePath(QStringLiteral("vl_ErrorLog.txt"))));
 }

@@ -90,3 +90,10 @@ private:
     int mVerdict = -1;
     quint16 mFilePort = 0;
 };
+
+// The bytes of a file for a test to send, different for each seed.
+QByteArray WireSample(int size, char seed);
+// A file's bytes; none when it cannot be read.
+QByteArray StoredBytes(const QString &path);
+// The host's error log (its application folder's) as it stands.
+QString HostErrorLog();

@@ -17,25 +17,6 @@
 
 namespace {
 
-QByteArray wireSample(int size, char seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char(seed + i * 7 + (i >> 8));
-    return bytes;
-}
-
-QByteArray storedBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString errorLog()
-{
-    return QString::fromUtf8(storedBytes(QDir(AppPaths::applicationFolder()).filePath(QStringLiteral("vl_ErrorLog.txt"))));
-}
-
 const QString kRefused = QStringLiteral("A file that was not asked for was refused on the file connection.");
 
 } // namespace
@@ -89,16 +70,16 @@ protected:
             return false;
         joiner.SendFile(host.name, name, path, QStringLiteral("PlainFile"), bytes);
         return WaitFor([&] { return host.session->receivedFiles.size() > before; })
-               && storedBytes(host.session->receivedFiles.last()) == bytes;
+               && StoredBytes(host.session->receivedFiles.last()) == bytes;
     }
 
     // A file from the host to the joiner and one from the joiner to the host.
     void FilesPassBothWays(Copy &host, WireJoiner &joiner, char seed)
     {
-        const QByteArray out = wireSample(40 * 1024, seed);
+        const QByteArray out = WireSample(40 * 1024, seed);
         ASSERT_TRUE(OfferAndFetch(host, joiner, WriteSource(QStringLiteral("out%1.bin").arg(int(seed)), out)));
         EXPECT_EQ(joiner.files.last().content, out);
-        const QByteArray in = wireSample(12 * 1024, char(seed + 1));
+        const QByteArray in = WireSample(12 * 1024, char(seed + 1));
         EXPECT_TRUE(OfferToHost(host, joiner, QStringLiteral("in%1.bin").arg(int(seed)), in));
         EXPECT_FALSE(ConsoleHas(QStringLiteral("Matching filesocket not found.")));
         EXPECT_FALSE(ConsoleHas(QStringLiteral("Message Not Sent to ")));
@@ -122,7 +103,7 @@ TEST_F(WireJoinerTest, ReceivesAnOfferedFileAndKeepsItsFileConnectionPastTheJoin
     ASSERT_TRUE(zed.Join(port));
     ASSERT_TRUE(WaitFor([&] { return gm.session->GetParticipant(QStringLiteral("Zed")) != nullptr; }));
     EXPECT_TRUE(zed.WaitFor([&] { return zed.pingsAnswered == 1; })); // asked once it was accepted
-    const QByteArray bytes = wireSample(70 * 1024, 3);
+    const QByteArray bytes = WireSample(70 * 1024, 3);
     ASSERT_TRUE(OfferAndFetch(gm, zed, WriteSource(QStringLiteral("map.bin"), bytes)));
     const WireJoiner::Message &file = zed.files.last();
     EXPECT_EQ(file.type, 10);
@@ -152,13 +133,13 @@ TEST_F(WireJoinerTest, ItsOfferIsFetchedByAJoinedCopy)
     EXPECT_EQ(request.sender, QStringLiteral("Ann"));
     EXPECT_EQ(request.fields.value(0), QStringLiteral("/far/away/notes.txt"));
     EXPECT_EQ(request.fields.value(1), QStringLiteral("PlainFile"));
-    const QByteArray bytes = wireSample(5000, 9);
+    const QByteArray bytes = WireSample(5000, 9);
     zed.SendFile(QStringLiteral("Ann"), QStringLiteral("notes.txt"), QStringLiteral("/far/away/notes.txt"),
                  QStringLiteral("PlainFile"), bytes);
     ASSERT_TRUE(WaitFor([&] { return ann.session->receivedFiles.size() == 1; }));
     EXPECT_EQ(ann.session->receivedFiles.first(),
               FileNames_PathsModule::GetFileFolder()->AbsolutePath() + QStringLiteral("/notes.txt"));
-    EXPECT_EQ(storedBytes(ann.session->receivedFiles.first()), bytes);
+    EXPECT_EQ(StoredBytes(ann.session->receivedFiles.first()), bytes);
 }
 
 TEST_F(WireJoinerTest, ADedicatedHostRequestsWhatItOffers)
@@ -174,7 +155,7 @@ TEST_F(WireJoinerTest, ADedicatedHostRequestsWhatItOffers)
     zed.SendFile(QStringLiteral("Gm"), QStringLiteral("rules.txt"), QStringLiteral("/far/rules.txt"),
                  QStringLiteral("PlainFile"), "house rules");
     ASSERT_TRUE(WaitFor([&] { return gm.session->receivedFiles.size() == 1; }));
-    EXPECT_EQ(storedBytes(gm.session->receivedFiles.first()), QByteArray("house rules"));
+    EXPECT_EQ(StoredBytes(gm.session->receivedFiles.first()), QByteArray("house rules"));
     EXPECT_TRUE(prompts->alerts.empty());
 }
 
@@ -183,7 +164,7 @@ TEST_F(WireJoinerTest, ASoundAskedForByItsPlainNameIsServed)
     Host(QStringLiteral("Gm"));
     const FolderItemPtr sounds = FileNames_PathsModule::SoundsFolder(QStringLiteral("Main_Data"));
     ASSERT_TRUE(sounds);
-    const QByteArray bytes = wireSample(4096, 1);
+    const QByteArray bytes = WireSample(4096, 1);
     QFile sound(sounds->AbsolutePath() + QStringLiteral("/roar.wav"));
     ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
     sound.write(bytes);
@@ -201,7 +182,7 @@ TEST_F(WireJoinerTest, ARawSocketOnTheFilePortGetsNothingOfItsFiles)
 {
     // A socket from the joiner's address, opened before the joiner: one that
     // says nothing, and one that names the joiner first.
-    const QByteArray bytes = wireSample(20 * 1024, 5);
+    const QByteArray bytes = WireSample(20 * 1024, 5);
     const FolderItemPtr handout = WriteSource(QStringLiteral("handout.bin"), bytes);
     for (const QString &names : {QString(), QStringLiteral("Zed")}) {
         SCOPED_TRACE(names.isEmpty() ? "silent" : "naming the joiner");
@@ -228,11 +209,11 @@ TEST_F(WireJoinerTest, UnaskedFileKeepsTheFileConnection)
     // Its text holds the end tag: only its declared length tells where it ends.
     const QString path = QStringLiteral("/far/") + QString::fromLatin1(FileStream::EndTag()) + QStringLiteral("/sneaky.bin");
     zed.SendFile(QStringLiteral("Gm"), QStringLiteral("sneaky.bin"), path, QStringLiteral("PlainFile"),
-                 wireSample(30 * 1024, 2));
-    ASSERT_TRUE(WaitFor([&] { return errorLog().contains(kRefused); }));
+                 WireSample(30 * 1024, 2));
+    ASSERT_TRUE(WaitFor([&] { return HostErrorLog().contains(kRefused); }));
     ASSERT_NO_FATAL_FAILURE(FilesPassBothWays(gm, zed, 10));
     EXPECT_EQ(zed.fileConnections, 1) << "the host kept the connection";
-    EXPECT_EQ(errorLog().count(kRefused), 1);
+    EXPECT_EQ(HostErrorLog().count(kRefused), 1);
     ASSERT_EQ(gm.session->receivedFiles.size(), 1);
     EXPECT_TRUE(gm.session->receivedFiles.first().endsWith(QStringLiteral("/in10.bin")));
     EXPECT_FALSE(QFileInfo::exists(FileNames_PathsModule::GetFileFolder()->AbsolutePath() + QStringLiteral("/sneaky.bin")));
@@ -258,7 +239,7 @@ TEST_F(WireJoinerTest, AFileConnectionThatComesAgainIsPairedAgain)
                      receiving = socket;
              };
              const QByteArray message = zed.FileMessage(QStringLiteral("Gm"), QStringLiteral("long.bin"), path,
-                                                        QStringLiteral("PlainFile"), wireSample(200 * 1024, 4));
+                                                        QStringLiteral("PlainFile"), WireSample(200 * 1024, 4));
              zed.WriteOnFileConnection(message.left(message.size() / 2));
              ASSERT_TRUE(WaitFor([&] { return receiving != nullptr; }));
              gm.session->ui.fileProgress = nullptr;
