@@ -166,13 +166,9 @@ bool vl_WriteXML(const QDomDocument &doc, const FolderItemPtr &file)
     return writeDocumentText(DocumentText(doc), file);
 }
 
-namespace {
+namespace detail {
 
-// Reads every top-level element of a file (with parent as the owner of the
-// objects made) and hands each with its name to take; nothing when the file
-// cannot be read (reported).
-// Whether the file is there to be read; False after a warning.
-bool readableFile(const FolderItemPtr &file)
+bool ReadableFile(const FolderItemPtr &file)
 {
     if (!file) {
         Prompts::NilFileWarning(QString());
@@ -189,10 +185,17 @@ bool readableFile(const FolderItemPtr &file)
     return true;
 }
 
+} // namespace detail
+
+namespace {
+
+// Reads every top-level element of a file (with parent as the owner of the
+// objects made) and hands each with its name to take; nothing when the file
+// cannot be read (reported).
 void readTopLevel(const FolderItemPtr &file, const Variant &parent,
                   const std::function<void(const QString &, const Variant &)> &take)
 {
-    if (readableFile(file))
+    if (detail::ReadableFile(file))
         ReadFileValues(file, parent, true, take);
 }
 
@@ -245,7 +248,7 @@ std::vector<std::pair<QString, Variant>> WholeDocument::readElements(const Varia
 std::vector<std::pair<QString, Variant>> ReadWholeFileElements(const FolderItemPtr &file, const Variant &parent)
 {
     std::vector<std::pair<QString, Variant>> elements;
-    if (!readableFile(file))
+    if (!detail::ReadableFile(file))
         return elements;
     const std::optional<QByteArray> bytes = xmlFileBytes(file);
     if (!bytes)

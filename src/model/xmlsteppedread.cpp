@@ -15,16 +15,10 @@ namespace XMLmodule {
 
 std::unique_ptr<SteppedFileRead> SteppedFileRead::Open(const FolderItemPtr &file, const Variant &parent)
 {
-    if (!file) {
-        Prompts::NilFileWarning(QString());
+    if (!detail::ReadableFile(file))
         return nullptr;
-    }
-    if (!file->Exists()) {
-        Prompts::FileDoesNotExistWarning(file, QString());
-        return nullptr;
-    }
     auto in = std::make_unique<QFile>(file->NativePath());
-    if (!file->IsReadable() || file->Directory() || !in->open(QIODevice::ReadOnly)) {
+    if (file->Directory() || !in->open(QIODevice::ReadOnly)) {
         Prompts::FileNotReadableWarning(file, QString());
         return nullptr;
     }
