@@ -224,11 +224,13 @@ TableEditorW *importingEditor()
     return nullptr;
 }
 
-// Imports the text file as File > Import does once the file is chosen (the
-// hook that makes, shows and fills the editor), timed from that moment to
-// the table shown: the longest the event loop waits (max_gap_ms, the turn
-// that made the editor included) and the time of the whole import.
-void importWithGaps(benchmark::State &state, const FolderItemPtr &file, int rows)
+// Runs start (a hook that makes, shows and fills an editor, as a menu
+// command does), timed from that call to the table shown: the longest the
+// event loop waits (max_gap_ms, the turn that made the editor included) and
+// the time of the whole job, which busy tells is still running. An editor
+// that ends without rows rows skips the benchmark with failure.
+void editorJobWithGaps(benchmark::State &state, const std::function<void()> &start,
+                       const std::function<bool(const TableEditorW &)> &busy, int rows, const char *failure)
 {
     double longest = 0;
     double total = 0;
@@ -238,19 +240,28 @@ void importWithGaps(benchmark::State &state, const FolderItemPtr &file, int rows
         QPointer<TableEditorW> editor;
         longest = std::max(longest, longestGapOf(
                                         [&] {
-                                            ShellHooks::Get().tableEditor.ImportTextFile(file);
+                                            start();
                                             editor = importingEditor();
                                         },
-                                        [&editor] { return !editor || !editor->ImportJob(); }));
+                                        [&] { return !editor || !busy(*editor); }));
         total += clock.nsecsElapsed() / 1e6;
         if (!editor || !editor->myTable_Editing || editor->myTable_Editing->NumRows() != rows)
-            state.SkipWithError("the import did not make the table");
+            state.SkipWithError(failure);
         if (editor) {
             editor->setModified(false);
             delete editor.data();
         }
     }
     reportGaps(state, longest, total);
+}
+
+// Imports the text file as File > Import does once the file is chosen.
+void importWithGaps(benchmark::State &state, const FolderItemPtr &file, int rows)
+{
+    editorJobWithGaps(
+        state, [&file] { ShellHooks::Get().tableEditor.ImportTextFile(file); },
+        [](const TableEditorW &editor) { return editor.ImportJob() != nullptr; }, rows,
+        "the import did not make the table");
 }
 
 // A 50 MB text file (200,000 lines of ten fields), read in slices; the
@@ -361,24 +372,9 @@ void BM_TableEditorOpen790000(benchmark::State &state)
         writer.WriteFile();
         writer.setModified(false);
     }
-    double longest = 0;
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        QPointer<TableEditorW> editor;
-        longest = std::max(longest, longestGapOf(
-                                        [&] {
-                                            ShellHooks::Get().tableEditor.OpenFile(file, QString());
-                                            editor = importingEditor();
-                                        },
-                                        [&editor] { return !editor || !editor->FileJob(); }));
-        total += clock.nsecsElapsed() / 1e6;
-        if (!editor || !editor->myTable_Editing || editor->myTable_Editing->NumRows() != 790001)
-            state.SkipWithError("the file did not open");
-        delete editor.data();
-    }
-    reportGaps(state, longest, total);
+    editorJobWithGaps(
+        state, [&file] { ShellHooks::Get().tableEditor.OpenFile(file, QString()); },
+        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 790001, "the file did not open");
 }
 BENCHMARK(BM_TableEditorOpen790000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
