@@ -166,8 +166,6 @@ bool vl_WriteXML(const QDomDocument &doc, const FolderItemPtr &file)
     return writeDocumentText(DocumentText(doc), file);
 }
 
-namespace detail {
-
 bool ReadableFile(const FolderItemPtr &file)
 {
     if (!file) {
@@ -178,14 +176,12 @@ bool ReadableFile(const FolderItemPtr &file)
         Prompts::FileDoesNotExistWarning(file, QString());
         return false;
     }
-    if (!file->IsReadable()) {
+    if (!file->IsReadable() || file->Directory()) {
         Prompts::FileNotReadableWarning(file, QString());
         return false;
     }
     return true;
 }
-
-} // namespace detail
 
 namespace {
 
@@ -195,7 +191,7 @@ namespace {
 void readTopLevel(const FolderItemPtr &file, const Variant &parent,
                   const std::function<void(const QString &, const Variant &)> &take)
 {
-    if (detail::ReadableFile(file))
+    if (ReadableFile(file))
         ReadFileValues(file, parent, true, take);
 }
 
@@ -248,7 +244,7 @@ std::vector<std::pair<QString, Variant>> WholeDocument::readElements(const Varia
 std::vector<std::pair<QString, Variant>> ReadWholeFileElements(const FolderItemPtr &file, const Variant &parent)
 {
     std::vector<std::pair<QString, Variant>> elements;
-    if (!detail::ReadableFile(file))
+    if (!ReadableFile(file))
         return elements;
     const std::optional<QByteArray> bytes = xmlFileBytes(file);
     if (!bytes)

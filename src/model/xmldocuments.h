@@ -65,6 +65,8 @@ bool vl_WriteXML(const QDomDocument &doc, const FolderItemPtr &file);
 VariantListPtr ReadFile(const FolderItemPtr &file, bool keepNils, const Variant &parent);
 // The same with each value's element name, nils left out.
 std::vector<std::pair<QString, Variant>> ReadFileElements(const FolderItemPtr &file, const Variant &parent);
+// Whether the file is there to be read (a file, not a folder); false after a warning.
+bool ReadableFile(const FolderItemPtr &file);
 // Reads the values of the file's document element in order while the file
 // is parsed, and hands each with its element name to take (nils included).
 // The whole document is checked first: a file that vl_LoadXML would refuse

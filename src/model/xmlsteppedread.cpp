@@ -1,6 +1,7 @@
 #include "model/xmlsteppedread.h"
 
 #include "model/xmlcodec_p.h"
+#include "model/xmldocuments.h"
 #include "model/xmlquickcheck_p.h"
 #include "model/xmlreaders_p.h"
 #include "model/xmlstream_p.h"
@@ -15,10 +16,10 @@ namespace XMLmodule {
 
 std::unique_ptr<SteppedFileRead> SteppedFileRead::Open(const FolderItemPtr &file, const Variant &parent)
 {
-    if (!detail::ReadableFile(file))
+    if (!ReadableFile(file))
         return nullptr;
     auto in = std::make_unique<QFile>(file->NativePath());
-    if (file->Directory() || !in->open(QIODevice::ReadOnly)) {
+    if (!in->open(QIODevice::ReadOnly)) {
         Prompts::FileNotReadableWarning(file, QString());
         return nullptr;
     }

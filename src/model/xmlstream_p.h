@@ -110,7 +110,5 @@ bool OpenFileStream(DocumentStream &stream, const FolderItemPtr &file);
 // them (False after the report of the parse error).
 std::optional<QByteArray> XmlFileBytes(const FolderItemPtr &file);
 bool OpenStream(DocumentStream &stream, const QByteArray &bytes, const FolderItemPtr &file);
-// Whether the file is there to be read; false after a warning.
-bool ReadableFile(const FolderItemPtr &file);
 
 } // namespace XMLmodule::detail

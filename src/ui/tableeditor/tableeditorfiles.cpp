@@ -52,29 +52,11 @@ bool sortElements(const FolderItemPtr &file, std::vector<std::pair<QString, Vari
     return true;
 }
 
-// Whether the file can be read at all; false after the warning.
-bool readableTableFile(const FolderItemPtr &file)
-{
-    if (!file) {
-        Prompts::NilFileWarning(QString());
-        return false;
-    }
-    if (!file->Exists()) {
-        Prompts::FileDoesNotExistWarning(file, QString());
-        return false;
-    }
-    if (!file->IsReadable() || file->Directory()) {
-        Prompts::FileNotReadableWarning(file, QString());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool TableEditorW::ReadFile(const QString &tableName)
 {
-    if (Busy() || !readableTableFile(myFile_Edit))
+    if (Busy() || !XMLmodule::ReadableFile(myFile_Edit))
         return false; // the table, the mark and the sub-table stay as they were
     if (myFile_Edit->Length() >= SlicedFileBytes)
         return StartSlicedRead(tableName);
