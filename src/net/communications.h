@@ -146,9 +146,10 @@ public:
     // On the host: whether holder owes a file someone asked of it, and, for
     // a file message from holder, whether it answers such a request (its one
     // recipient asked holder for that file), which it then settles. The
-    // requests are kept with the participant, not with one connection, so a
-    // file asked for before the holder's file connection came again is
-    // still let in on the new one.
+    // requests are kept with the participants' chat connections, not with a
+    // file connection, so a file asked for before the holder's file
+    // connection came again is still let in on the new one; they end when
+    // either participant leaves.
     bool OwesFile(const QString &holder) const;
     bool SettleExpectedFile(const QString &holder, const MessageClass &file);
     // Asks the sender of a roll for a sound this copy lacks (the sound
@@ -174,7 +175,13 @@ private:
     void hostGMStatusChange(const MessageClassPtr &message);
     void acceptFileOffer(const MessageClassPtr &message, EasyClientSocketClass *socket);
     void writeToConnections(const MessageClassPtr &message, EasyClientSocketClass *origin);
-    void expectFileFrom(const MessageClass &request);
+    // On the host: records what a request asks of each holder; False when
+    // it was refused (its requester waits for too many files, and is told).
+    bool expectFileFrom(const MessageClass &request);
+    // On the host: drops the requests made by or of a participant who left.
+    void forgetLeaversRequests();
+    // On the host: the verified chat connection of the named participant.
+    EasyClientSocketClass *joinedConnectionOf(const QString &name) const;
     // On the host: asks a joined copy for a ping answer, which it writes on
     // its chat connection and on its file connection. The question's sender
     // is a fresh token that only that copy's chat connection carries; the
@@ -199,8 +206,9 @@ private:
     QList<QString> mPendingRequests; // file names this copy asked for
     // On the host: files asked of a holder and not yet passed on.
     struct ExpectedFile {
-        QString holder;
-        QString requester;
+        QPointer<NetConnection> holder;    // its chat connection
+        QPointer<NetConnection> requester; // none for the host's own user
+        bool requesterIsMe = false;
         QString wanted; // a path, or a sound's plain name
         QString type;
     };

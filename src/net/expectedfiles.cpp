@@ -1,17 +1,23 @@
 // The files the host has seen asked for and not yet passed on: each tied to
 // its holder, its requester and what was asked, so that a holder's file
 // connection carries only files someone asked of it, each once and only to
-// whoever asked.
+// whoever asked. Holder and requester are kept as the chat connections they
+// joined with, not as names: a request ends when either leaves, and a later
+// joiner of the same name inherits none.
 #include "net/communications.h"
 
+#include "core/prompts.h"
+#include "net/chatsockets.h"
 #include "platform/text.h"
+#include "storage/plainfilename.h"
+
+#include <algorithm>
 
 namespace Communications {
 
 namespace {
 
-// Requests kept per requester: one that asks for more only pushes out its
-// own oldest, never another's.
+// Requests kept open per requester; beyond them a new one is refused.
 constexpr qsizetype kMaxExpectedPerRequester = 64;
 
 QString entryName(const Variant &entry)
@@ -21,57 +27,108 @@ QString entryName(const Variant &entry)
     return entry.toString();
 }
 
-bool sameName(const QString &a, const QString &b)
+QString tooManyText(const QString &wanted)
 {
-    return ParticipantClass::WithoutPrefix(a) == ParticipantClass::WithoutPrefix(b);
+    QString name = FileNames_PathsModule::PlainFileName(wanted);
+    if (name.isEmpty())
+        name = wanted.left(200);
+    return QStringLiteral("You are already waiting for %1 files.  Your request for '%2' was not passed on; ask for it "
+                          "again once some of them have arrived.")
+        .arg(kMaxExpectedPerRequester)
+        .arg(name);
 }
 
 } // namespace
 
-void Session::expectFileFrom(const MessageClass &request)
+EasyClientSocketClass *Session::joinedConnectionOf(const QString &name) const
 {
-    // Requests between participants who have left go with them.
-    const auto present = [this](const QString &name) { return IsMe(name) || !ConnectionsOf(name).isEmpty(); };
-    mExpectedFiles.removeIf(
-        [&](const ExpectedFile &expected) { return !present(expected.holder) || !present(expected.requester); });
-    const QString requester = request.Sender();
+    for (EasyClientSocketClass *connection : ConnectionsOf(name))
+        if (connection->verified)
+            return connection;
+    return nullptr;
+}
+
+void Session::forgetLeaversRequests()
+{
+    // A connection that closed, was dropped or said it leaves no longer
+    // stands for the participant who made or was asked the request.
+    const std::vector<EasyClientSocketClass *> live = server->ActiveConnections();
+    const auto present = [&](const QPointer<NetConnection> &chat) {
+        const auto it = std::find(live.begin(), live.end(), chat.data());
+        return chat && it != live.end() && (*it)->verified;
+    };
+    mExpectedFiles.removeIf([&](const ExpectedFile &expected) {
+        return !present(expected.holder) || (!expected.requesterIsMe && !present(expected.requester));
+    });
+}
+
+bool Session::expectFileFrom(const MessageClass &request)
+{
+    forgetLeaversRequests();
+    const QString requesterName = request.Sender();
+    const bool requesterIsMe = IsMe(requesterName);
+    EasyClientSocketClass *requester = requesterIsMe ? nullptr : joinedConnectionOf(requesterName);
+    if (!requesterIsMe && !requester)
+        return true; // no one is there to receive it
     const VariantListPtr holders = request.Recipients();
+    std::vector<EasyClientSocketClass *> asked;
     for (const Variant &entry : holders->ListData) {
         const QString holder = entryName(entry);
         // The host's own user answers from here; no connection carries it.
         if (IsMe(holder))
             continue;
-        qsizetype ownCount = 0;
-        qsizetype oldestOwn = -1;
-        for (qsizetype i = 0; i < mExpectedFiles.size(); ++i)
-            if (sameName(mExpectedFiles.at(i).requester, requester) && ownCount++ == 0)
-                oldestOwn = i;
-        if (ownCount >= kMaxExpectedPerRequester)
-            mExpectedFiles.removeAt(oldestOwn);
-        mExpectedFiles.append({holder, requester, request.RequestFile_FileToGet(), request.RequestFile_FileType()});
+        if (EasyClientSocketClass *connection = joinedConnectionOf(holder))
+            asked.push_back(connection);
     }
+    const qsizetype open = std::count_if(mExpectedFiles.begin(), mExpectedFiles.end(), [&](const ExpectedFile &e) {
+        return requesterIsMe ? e.requesterIsMe : e.requester.data() == requester;
+    });
+    // Beyond the limit the new request is refused, so that none already
+    // asked for is lost without a word.
+    if (!asked.empty() && open + qsizetype(asked.size()) > kMaxExpectedPerRequester) {
+        const QString text = tooManyText(request.RequestFile_FileToGet());
+        if (requesterIsMe) {
+            Prompts::MsgBox_vl(text);
+        } else {
+            auto refusal = std::make_shared<MessageClass>();
+            refusal->CreateAs_RemoteErrorMessage(request.SenderAsArray(), text);
+            SendMessage(refusal, false, nullptr, false);
+        }
+        return false;
+    }
+    for (EasyClientSocketClass *holder : asked)
+        mExpectedFiles.append(
+            {holder, requester, requesterIsMe, request.RequestFile_FileToGet(), request.RequestFile_FileType()});
+    return true;
 }
 
 bool Session::OwesFile(const QString &holder) const
 {
-    for (const ExpectedFile &expected : mExpectedFiles)
-        if (sameName(expected.holder, holder))
-            return true;
-    return false;
+    const EasyClientSocketClass *connection = joinedConnectionOf(holder);
+    if (!connection)
+        return false;
+    return std::any_of(mExpectedFiles.begin(), mExpectedFiles.end(),
+                       [&](const ExpectedFile &expected) { return expected.holder.data() == connection; });
 }
 
 bool Session::SettleExpectedFile(const QString &holder, const MessageClass &file)
 {
+    forgetLeaversRequests();
     // A file answers a request with its one recipient, the requester.
     const VariantListPtr recipients = file.Recipients();
     if (recipients->Count() != 1)
         return false;
+    const EasyClientSocketClass *holderConnection = joinedConnectionOf(holder);
     const QString recipient = entryName(recipients->ListData.first());
+    const bool toMe = IsMe(recipient);
+    const EasyClientSocketClass *recipientConnection = toMe ? nullptr : joinedConnectionOf(recipient);
+    if (!holderConnection || (!toMe && !recipientConnection))
+        return false;
     const QString type = file.File_InternalType();
     for (qsizetype i = 0; i < mExpectedFiles.size(); ++i) {
         const ExpectedFile &expected = mExpectedFiles.at(i);
-        if (!sameName(expected.holder, holder) || !sameName(expected.requester, recipient)
-            || !Text::Equals(expected.type, type))
+        const bool sameRequester = toMe ? expected.requesterIsMe : expected.requester.data() == recipientConnection;
+        if (expected.holder.data() != holderConnection || !sameRequester || !Text::Equals(expected.type, type))
             continue;
         // A plain file is asked for by its path, a sound by its plain name.
         const bool byName = Text::Equals(type, QStringLiteral("SoundFile"));

@@ -122,7 +122,7 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
         }
         isFile = true;
     } else if (message->MessageType() == kMessageType_Ping) {
-        const QByteArray xml = NetLatin1::Encode(message->CreateXML());
+        const QByteArray xml = NetLatin1::EncodeFilePing(message->CreateXML());
         if (xml.contains(':') || xml.contains(FileStream::EndTag())) {
             GlobalModule::xERROR(QStringLiteral(
                 "File ping message has a size seperator or an endtag which will cause things to go bad"));

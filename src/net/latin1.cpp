@@ -25,6 +25,25 @@ QByteArray Encode(const QString &xml)
     return out;
 }
 
+QByteArray EncodeFilePing(const QString &xml)
+{
+    const QByteArray latin1 = Encode(xml);
+    QByteArray out;
+    out.reserve(latin1.size());
+    bool inMarkup = false;
+    for (const char c : latin1) {
+        if (c == '<')
+            inMarkup = true;
+        else if (c == '>')
+            inMarkup = false;
+        if (!inMarkup && (c == ':' || c == '*'))
+            out.append(c == ':' ? "&#58;" : "&#42;");
+        else
+            out.append(c);
+    }
+    return out;
+}
+
 QString Decode(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes);

@@ -8,6 +8,10 @@
 namespace NetLatin1 {
 
 QByteArray Encode(const QString &xml);
+// The same for a ping on the file port, which may hold neither ":" nor the
+// end tag: in its text (a name such as "Dr: Who") ":" and "*" go as
+// character references too, which read back as the same characters.
+QByteArray EncodeFilePing(const QString &xml);
 QString Decode(const QByteArray &bytes);
 
 } // namespace NetLatin1

@@ -63,13 +63,13 @@ bool Session::SendMessage(const MessageClassPtr &message, bool deliverLocally, E
         tooBigToSend(message);
         return false;
     }
+    if (type == kMessageType_RequestFile && !expectFileFrom(*message))
+        return false;
     if (deliverLocally)
         ReceiveMessage(message, origin);
     if (!HasConnection() || type == kMessageType_VerifyParticipantInfo || type == kMessageType_GMStatusChange)
         return true;
     writeToConnections(message, origin);
-    if (type == kMessageType_RequestFile)
-        expectFileFrom(*message);
     if (toCloud && cloud->Connected())
         cloud->SendServerMessage(message);
     return true;

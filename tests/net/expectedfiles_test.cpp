@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 
@@ -256,4 +257,99 @@ TEST_F(ExpectedFilesTest, TwoConnectionsAnsweringOneQuestionArePairedNeitherAndT
     ASSERT_TRUE(FetchFromHost(gm, zed, QStringLiteral("mine.bin"), WireSample(6000, 3)));
     EXPECT_EQ(first.BytesReceived(), 0);
     EXPECT_EQ(second.BytesReceived(), 0);
+}
+
+TEST_F(ExpectedFilesTest, ARequestEndsWhenItsAskerOrItsHolderLeaves)
+{
+    enum class Leaving { SaysSo, LosesItsConnections, StopsAnsweringPings };
+    const struct {
+        const char *what;
+        Leaving how;
+    } ways[] = {{"saying so", Leaving::SaysSo},
+                {"losing its connections", Leaving::LosesItsConnections},
+                {"dropped for pings", Leaving::StopsAnsweringPings}};
+    const struct {
+        const char *what;
+        bool holderLeaves;
+        bool newcomer;
+    } whos[] = {{"the asker leaves", false, false},
+                {"the asker leaves and a newcomer takes its name", false, true},
+                {"the holder leaves and a newcomer takes its name", true, true}};
+    const QString path = QStringLiteral("/far/x.bin");
+    for (const auto &way : ways) {
+        for (const auto &who : whos) {
+            SCOPED_TRACE(std::string(who.what) + ", " + way.what);
+            Copy &gm = Host(QStringLiteral("Gm"));
+            auto pat = std::make_unique<WireJoiner>(QStringLiteral("Pat"));
+            auto quin = std::make_unique<WireJoiner>(QStringLiteral("Quin"));
+            ASSERT_NO_FATAL_FAILURE(JoinAll(gm, {pat.get(), quin.get()}));
+            pat->Offer(QStringLiteral("x.bin"), path, {QStringLiteral("Quin")});
+            ASSERT_TRUE(quin->WaitFor([&] { return quin->Last(11) != nullptr; }));
+            quin->Request(QStringLiteral("Pat"), path, QStringLiteral("PlainFile"));
+            ASSERT_TRUE(pat->WaitFor([&] { return pat->Last(9) != nullptr; }));
+
+            std::unique_ptr<WireJoiner> &leaver = who.holderLeaves ? pat : quin;
+            const QString name = leaver->Name();
+            if (way.how == Leaving::StopsAnsweringPings) {
+                Communications::SessionScope scope(gm.session.get());
+                gm.session->GetParticipant(name)->setMMissedPings(Communications::kMaxMissedPings + 1);
+                gm.session->PingConnections();
+            } else {
+                leaver->Leave(way.how == Leaving::SaysSo);
+            }
+            ASSERT_TRUE(WaitFor([&] {
+                return !gm.session->GetParticipant(name) && gm.session->ConnectionsOf(name).isEmpty();
+            }));
+            leaver.reset();
+            if (who.newcomer) {
+                leaver = std::make_unique<WireJoiner>(name);
+                ASSERT_NO_FATAL_FAILURE(JoinAll(gm, {leaver.get()}));
+            }
+
+            const int refusedBefore = refusals();
+            pat->SendFile(QStringLiteral("Quin"), QStringLiteral("x.bin"), path, QStringLiteral("PlainFile"),
+                          WireSample(6000, 4));
+            EXPECT_TRUE(WaitFor([&] { return refusals() > refusedBefore; }, 2000));
+            WaitFor([] { return false; }, 100);
+            EXPECT_EQ(refusals() - refusedBefore, 1);
+            if (quin) {
+                EXPECT_TRUE(quin->files.isEmpty());
+            }
+            EXPECT_FALSE(ConsoleHas(QStringLiteral("Message Not Sent to ")));
+            EndSessions();
+        }
+    }
+}
+
+TEST_F(ExpectedFilesTest, ARequestBeyondTheOpenLimitIsRefusedAndTheAskedOnesStillArrive)
+{
+    Copy &gm = Host(QStringLiteral("Gm"));
+    WireJoiner pat(QStringLiteral("Pat"));
+    WireJoiner quin(QStringLiteral("Quin"));
+    ASSERT_NO_FATAL_FAILURE(JoinAll(gm, {&pat, &quin}));
+    const auto pathOf = [](int i) { return QStringLiteral("/far/f%1.bin").arg(i); };
+    constexpr int kOpen = 64;
+    for (int i = 0; i <= kOpen; ++i)
+        quin.Request(QStringLiteral("Pat"), pathOf(i), QStringLiteral("PlainFile"));
+    const auto requestsSeen = [&] {
+        return int(std::count_if(pat.chat.begin(), pat.chat.end(),
+                                 [](const WireJoiner::Message &m) { return m.type == 9; }));
+    };
+    EXPECT_TRUE(quin.WaitFor([&] { return quin.Last(19) != nullptr; }));
+    const WireJoiner::Message *refusal = quin.Last(19);
+    EXPECT_EQ(refusal ? refusal->fields.value(0) : QString(),
+              QStringLiteral("You are already waiting for 64 files.  Your request for 'f64.bin' was not passed on; "
+                             "ask for it again once some of them have arrived."));
+    ASSERT_TRUE(pat.WaitFor([&] { return requestsSeen() >= kOpen; }));
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(requestsSeen(), kOpen);
+    // The oldest asked file still arrives; then there is room for the refused one.
+    pat.SendFile(QStringLiteral("Quin"), QStringLiteral("f0.bin"), pathOf(0), QStringLiteral("PlainFile"), "first");
+    ASSERT_TRUE(quin.WaitFor([&] { return quin.files.size() == 1; }));
+    EXPECT_EQ(quin.files.first().content, "first");
+    quin.Request(QStringLiteral("Pat"), pathOf(kOpen), QStringLiteral("PlainFile"));
+    ASSERT_TRUE(pat.WaitFor([&] { return requestsSeen() == kOpen + 1; }));
+    pat.SendFile(QStringLiteral("Quin"), QStringLiteral("f64.bin"), pathOf(kOpen), QStringLiteral("PlainFile"), "last");
+    ASSERT_TRUE(quin.WaitFor([&] { return quin.files.size() == 2; }));
+    EXPECT_EQ(quin.files.last().content, "last");
 }

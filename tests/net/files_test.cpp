@@ -217,3 +217,29 @@ TEST_F(FilesTest, AStraySocketOnTheFilePortGetsNothingAndTheJoinerGetsItsFile)
         EndSessions();
     }
 }
+
+TEST_F(FilesTest, FilesPassBothWaysForEveryNameTheHostAccepts)
+{
+    // A colon or stars would break a ping on the file port if sent as they are.
+    for (const QString &name : {QStringLiteral("Dr: Who"), QStringLiteral("Zoë Ω"), QStringLiteral("*V*e*l**l*o*m*a*r**E*n*d**T*a*g*")}) {
+        SCOPED_TRACE(name.toStdString());
+        Copy &gm = Host(QStringLiteral("Gm"));
+        Copy &who = Joiner(name);
+        const QByteArray out = randomBytes(20 * 1024, 3);
+        prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+        Offer(gm, WriteSource(QStringLiteral("out.bin"), out), {name});
+        ASSERT_TRUE(WaitFor([&] { return who.session->receivedFiles.size() == 1; }));
+        QFile received(who.session->receivedFiles.first());
+        ASSERT_TRUE(received.open(QIODevice::ReadOnly));
+        EXPECT_EQ(received.readAll(), out);
+        const QByteArray in = randomBytes(9 * 1024, 4);
+        prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+        Offer(who, WriteSource(QStringLiteral("in.bin"), in), {QStringLiteral("Gm")});
+        ASSERT_TRUE(WaitFor([&] { return gm.session->receivedFiles.size() == 1; }));
+        QFile stored(gm.session->receivedFiles.first());
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        EXPECT_EQ(stored.readAll(), in);
+        EXPECT_FALSE(ConsoleHas(QStringLiteral("File ping message has a size seperator")));
+        EndSessions();
+    }
+}

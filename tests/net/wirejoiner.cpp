@@ -341,6 +341,18 @@ void WireJoiner::ReopenFileConnection()
     mFile->connectToHost(QStringLiteral("127.0.0.1"), mFilePort);
 }
 
+void WireJoiner::Leave(bool saysSo)
+{
+    LoseFileConnection();
+    if (!saysSo) {
+        mChat->abort();
+        return;
+    }
+    // A Disconnect message without a payload: its sender leaves.
+    sendChat(messageXml(4, {}, QByteArray()));
+    mChat->disconnectFromHost();
+}
+
 QByteArray WireJoiner::FileMessage(const QString &to, const QString &fileName, const QString &path,
                                    const QString &fileType, const QByteArray &content) const
 {

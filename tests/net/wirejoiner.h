@@ -61,6 +61,9 @@ public:
     // it is opened again.
     void LoseFileConnection();
     void ReopenFileConnection();
+    // Leaves the session: says so with a Disconnect message first, or
+    // just loses both connections; neither comes again.
+    void Leave(bool saysSo);
 
     const QString &Name() const { return mName; }
     // The last message of a type that arrived on the chat connection.
