@@ -165,12 +165,14 @@ void Session::acceptFileOffer(const MessageClassPtr &message, EasyClientSocketCl
     FileClientSocketClass *fileSocket = GetMatchingFileSocket(socket);
     if (!fileSocket)
         return;
-    fileSocket->SetupReceive(message);
-    mPendingRequests.append(name);
     auto request = std::make_shared<MessageClass>();
     request->CreateAs_RequestFile(message->Sender(), message->FileInfo_FullPath(),
                                   message->FileInfo_InternalFileType(), nullptr);
-    SendMessage(request, false, nullptr, true);
+    // A request the host refused (the user was told why) waits for nothing.
+    if (!SendMessage(request, false, nullptr, true))
+        return;
+    fileSocket->SetupReceive(message);
+    mPendingRequests.append(name);
 }
 
 void Session::RequestSound(const QString &holder, const QString &soundName)
@@ -178,10 +180,10 @@ void Session::RequestSound(const QString &holder, const QString &soundName)
     const QString name = FileNames_PathsModule::PlainFileName(soundName);
     if (name.isEmpty() || name != soundName || IsMe(holder) || !HasConnection())
         return;
-    mPendingRequests.append(name);
     auto request = std::make_shared<MessageClass>();
     request->CreateAs_RequestFile(holder, name, kSoundFile, nullptr);
-    SendMessage(request, false, nullptr, true);
+    if (SendMessage(request, false, nullptr, true))
+        mPendingRequests.append(name);
 }
 
 void Session::ReceiveMessageFile(const MessageClassPtr &message, FileClientSocketClass *socket)

@@ -42,6 +42,20 @@ QByteArray filePing(const QString &sender, const QString &to)
     return FileStream::EncodePing(NetLatin1::Encode(ping.CreateXML()));
 }
 
+// Requests a host lets one participant keep open, and the paths asked.
+constexpr int kOpen = 64;
+QString pathOf(int i)
+{
+    return QStringLiteral("/far/f%1.bin").arg(i);
+}
+
+// The requests that reached the joiner.
+int requestsOf(const WireJoiner &joiner)
+{
+    return int(std::count_if(joiner.chat.begin(), joiner.chat.end(),
+                             [](const WireJoiner::Message &m) { return m.type == 9; }));
+}
+
 } // namespace
 
 class ExpectedFilesTest : public NetTest
@@ -327,14 +341,9 @@ TEST_F(ExpectedFilesTest, ARequestBeyondTheOpenLimitIsRefusedAndTheAskedOnesStil
     WireJoiner pat(QStringLiteral("Pat"));
     WireJoiner quin(QStringLiteral("Quin"));
     ASSERT_NO_FATAL_FAILURE(JoinAll(gm, {&pat, &quin}));
-    const auto pathOf = [](int i) { return QStringLiteral("/far/f%1.bin").arg(i); };
-    constexpr int kOpen = 64;
     for (int i = 0; i <= kOpen; ++i)
         quin.Request(QStringLiteral("Pat"), pathOf(i), QStringLiteral("PlainFile"));
-    const auto requestsSeen = [&] {
-        return int(std::count_if(pat.chat.begin(), pat.chat.end(),
-                                 [](const WireJoiner::Message &m) { return m.type == 9; }));
-    };
+    const auto requestsSeen = [&] { return requestsOf(pat); };
     EXPECT_TRUE(quin.WaitFor([&] { return quin.Last(19) != nullptr; }));
     const WireJoiner::Message *refusal = quin.Last(19);
     EXPECT_EQ(refusal ? refusal->fields.value(0) : QString(),
@@ -352,4 +361,26 @@ TEST_F(ExpectedFilesTest, ARequestBeyondTheOpenLimitIsRefusedAndTheAskedOnesStil
     pat.SendFile(QStringLiteral("Quin"), QStringLiteral("f64.bin"), pathOf(kOpen), QStringLiteral("PlainFile"), "last");
     ASSERT_TRUE(quin.WaitFor([&] { return quin.files.size() == 2; }));
     EXPECT_EQ(quin.files.last().content, "last");
+}
+
+TEST_F(ExpectedFilesTest, TheHostsUserAskingBeyondTheOpenLimitIsToldAndWaitsForNothingMore)
+{
+    Copy &gm = Host(QStringLiteral("Gm"));
+    WireJoiner pat(QStringLiteral("Pat"));
+    ASSERT_NO_FATAL_FAILURE(JoinAll(gm, {&pat}));
+    int queued = 0;
+    gm.session->ui.fileReceiveQueued = [&](FileClientSocketClass *, const MessageClassPtr &) { ++queued; };
+    for (int i = 0; i <= kOpen; ++i) {
+        prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+        pat.Offer(QStringLiteral("f%1.bin").arg(i), pathOf(i), {QStringLiteral("Gm")});
+    }
+    EXPECT_TRUE(WaitFor([&] { return ConsoleHas(QStringLiteral("You are already waiting for 64 files.  Your request "
+                                                               "for 'f64.bin' was not passed on")); }));
+    ASSERT_TRUE(pat.WaitFor([&] { return requestsOf(pat) >= kOpen; }));
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(requestsOf(pat), kOpen);
+    EXPECT_EQ(queued, kOpen) << "the refused one waits in no window";
+    pat.SendFile(QStringLiteral("Gm"), QStringLiteral("f0.bin"), pathOf(0), QStringLiteral("PlainFile"), "first");
+    ASSERT_TRUE(WaitFor([&] { return gm.session->receivedFiles.size() == 1; }));
+    EXPECT_EQ(StoredBytes(gm.session->receivedFiles.first()), "first");
 }
