@@ -221,7 +221,8 @@ TEST_F(FilesTest, AStraySocketOnTheFilePortGetsNothingAndTheJoinerGetsItsFile)
 TEST_F(FilesTest, FilesPassBothWaysForEveryNameTheHostAccepts)
 {
     // A colon or stars would break a ping on the file port if sent as they are.
-    for (const QString &name : {QStringLiteral("Dr: Who"), QStringLiteral("Zoë Ω"), QStringLiteral("*V*e*l**l*o*m*a*r**E*n*d**T*a*g*")}) {
+    for (const QString &name :
+         {QStringLiteral("Dr: Who"), QStringLiteral("Zoë Ω"), QStringLiteral("*V*e*l**l*o*m*a*r**E*n*d**T*a*g*")}) {
         SCOPED_TRACE(name.toStdString());
         Copy &gm = Host(QStringLiteral("Gm"));
         Copy &who = Joiner(name);
