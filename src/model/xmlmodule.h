@@ -14,6 +14,7 @@
 #include <QDomDocument>
 #include <QDomNode>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class FolderItem;
@@ -40,9 +41,16 @@ class ReadingScope
 {
 public:
     ReadingScope();
+    // A step of one reading that goes on over several scopes (a file read
+    // in slices): the tags reported keeps between the steps are not
+    // reported again, while readings of their own in between report theirs.
+    explicit ReadingScope(QStringList &reported);
     ~ReadingScope();
     ReadingScope(const ReadingScope &) = delete;
     ReadingScope &operator=(const ReadingScope &) = delete;
+
+private:
+    QStringList *mKept = nullptr;
 };
 
 namespace detail {

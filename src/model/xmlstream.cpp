@@ -371,13 +371,15 @@ private:
 
 } // namespace
 
-// An element being read child by child: its children, their reading, and
-// the object and element name it is handed over as.
+// An element being read child by child: its children, their reading, the
+// object and element name it is handed over as, and how deep in values its
+// children stand (the levels the one-step reader would have entered).
 struct ValuesStepper::Frame {
     std::unique_ptr<StreamChildren> children;
     std::unique_ptr<ChildrenReading> reading;
     ObjectPtr object;
     QString name;
+    int nesting = 0;
 };
 
 ValuesStepper::ValuesStepper(DocumentStream &stream, const Variant &parent,
@@ -390,7 +392,7 @@ ValuesStepper::ValuesStepper(DocumentStream &stream, const Variant &parent,
     if (event.kind != StreamEvent::Kind::Start)
         return;
     mFrames.push_back({std::make_unique<StreamChildren>(stream, stream.elementsStarted() - 1),
-                       std::make_unique<RootReading>(parent, std::move(take)), nullptr, QString()});
+                       std::make_unique<RootReading>(parent, std::move(take)), nullptr, QString(), 0});
 }
 
 ValuesStepper::~ValuesStepper() = default;
@@ -404,14 +406,19 @@ bool ValuesStepper::descend(Frame &frame)
     const QString type = children.attribute(QStringLiteral("Type"));
     if (type.isEmpty() || ValueKindOf(type) != ValueKind::Object || KeptAsUnknown(type))
         return false;
+    // Too deep to enter: the reader refuses it as it refuses any value there.
+    const NestingGuard guard;
+    if (guard.tooDeep())
+        return false;
     ObjectPtr object = ClassObj(type, frame.reading->owner());
     auto *steppable = ObjectCasts::cast<ChildrenSteppable>(object.get());
     if (!steppable || !ObjectCasts::cast<Save_Read_XML>(object.get()))
         return false;
     const QString name = children.name();
+    const int nesting = frame.nesting + 1;
     std::unique_ptr<StreamChildren> inner = children.descend();
     // frame is not used past here: the push may move it.
-    mFrames.push_back({std::move(inner), steppable->startReading(), std::move(object), name});
+    mFrames.push_back({std::move(inner), steppable->startReading(), std::move(object), name, nesting});
     return true;
 }
 
@@ -419,6 +426,9 @@ bool ValuesStepper::step(int count)
 {
     for (int i = 0; i < count && !mFrames.empty(); ++i) {
         Frame &frame = mFrames.back();
+        // The values inside the frame's element are as deep as the reader
+        // of the whole element would find them.
+        const NestingGuard levels(frame.nesting);
         if (!frame.children->next()) {
             frame.reading->finish();
             Frame done = std::move(frame);
