@@ -481,4 +481,30 @@ TEST_F(TablePieces, AFileHeaderInACellIsWrittenInPiecesAsInOneStep)
     }
 }
 
+TEST_F(TablePieces, ATableTooDeepToReadIsRefusedAsInOneStepAndPassedOverInSteps)
+{
+    // Multi-tables nested as deep as the codec reads, the last one holding a
+    // large table, one level too deep.
+    const int depth = 512;
+    const int cells = 10 * XMLmodule::SteppedFileRead::kChildren;
+    QByteArray xml = "<Root>";
+    for (int i = 0; i < depth; ++i)
+        xml += "<m Type=\"MultiTable\">";
+    xml += "<subtable Type=\"Table\"><NumRows Type=\"Integer\">" + QByteArray::number(cells - 1) + "</NumRows>";
+    for (int i = 0; i < cells; ++i)
+        xml += "<Value Type=\"Integer\">" + QByteArray::number(i) + "</Value>";
+    xml += "</subtable>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</m>";
+    xml += "</Root>";
+    const FolderItemPtr target = fileOf(QStringLiteral("deep.xml"), xml);
+    const Reading once = readOnce(target);
+    const Reading stepped = readInSteps(target);
+    EXPECT_TRUE(once.reports.contains(QStringLiteral("Values nested too deeply in XMLmodule.FromXML(): subtable")));
+    EXPECT_EQ(stepped.reports, once.reports);
+    EXPECT_TRUE(sameText(stepped.values, once.values));
+    // No step passes over the whole table.
+    EXPECT_GE(stepped.steps, cells / XMLmodule::SteppedFileRead::kChildren);
+}
+
 } // namespace
