@@ -42,8 +42,9 @@ class ReadingScope
 public:
     ReadingScope();
     // A step of one reading that goes on over several scopes (a file read
-    // in slices): the tags reported keeps between the steps are not
-    // reported again, while readings of their own in between report theirs.
+    // in slices): reported keeps the tags reported from one step to the
+    // next, so that none is reported twice in the reading, while readings
+    // of their own in between report theirs.
     explicit ReadingScope(QStringList &reported);
     ~ReadingScope();
     ReadingScope(const ReadingScope &) = delete;

@@ -1,8 +1,9 @@
 #pragma once
 // Documents written a piece at a time, so that the save of a large table can
-// run in slices from the event loop. The pieces together are the characters
-// WriteValuesToFile writes: first the text around the runs of repeated
-// children (a table's cells, ChildrenWritable), then each run in parts.
+// run in slices from the event loop. The pieces together (from the last
+// that starts the document again) are the characters WriteValuesToFile
+// writes: first the text around the runs of repeated children (a table's
+// cells, ChildrenWritable), then each run in parts.
 #include "platform/folderitem.h"
 #include "platform/variant.h"
 

@@ -64,8 +64,10 @@ protected:
         QString piece;
         count = 0;
         while (pieces.next(piece)) {
-            if (pieces.startsAgain())
+            if (pieces.startsAgain()) {
                 text.clear();
+                count = 0;
+            }
             text += piece;
             ++count;
         }
@@ -475,6 +477,7 @@ TEST_F(TablePieces, AFileHeaderInACellIsWrittenInPiecesAsInOneStep)
         }
         ASSERT_TRUE(write->Succeeded());
         EXPECT_TRUE(sameText(QString::fromUtf8(bytes(stepped)), QString::fromUtf8(bytes(once))));
+        EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files).size(), 2); // no save file left over
         const Reading back = readInSteps(stepped);
         EXPECT_TRUE(back.reports.isEmpty()) << back.reports.join('\n').toStdString();
         EXPECT_TRUE(sameText(back.values, whole.text));
