@@ -203,11 +203,24 @@ namespace XMLmodule {
 
 ReadingScope::ReadingScope() { ++detail::unknownTagReports().depth; }
 
+ReadingScope::ReadingScope(QStringList &reported)
+{
+    detail::UnknownTagReports &reports = detail::unknownTagReports();
+    // Inside another reading, that one's reports count.
+    if (++reports.depth == 1) {
+        reports.reported = reported;
+        mKept = &reported;
+    }
+}
+
 ReadingScope::~ReadingScope()
 {
     detail::UnknownTagReports &reports = detail::unknownTagReports();
-    if (--reports.depth == 0)
-        reports.reported.clear();
+    if (--reports.depth > 0)
+        return;
+    if (mKept)
+        *mKept = std::move(reports.reported);
+    reports.reported.clear();
 }
 
 } // namespace XMLmodule

@@ -29,8 +29,10 @@ int &nestingDepth()
 } // namespace
 
 NestingGuard::NestingGuard() { ++nestingDepth(); }
-NestingGuard::~NestingGuard() { --nestingDepth(); }
+NestingGuard::NestingGuard(int levels) : mLevels(levels) { nestingDepth() += levels; }
+NestingGuard::~NestingGuard() { nestingDepth() -= mLevels; }
 bool NestingGuard::tooDeep() const { return nestingDepth() > kMaxValueNesting; }
+int NestingGuard::depth() { return nestingDepth(); }
 
 namespace {
 QString &readingFilePath()

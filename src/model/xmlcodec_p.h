@@ -20,10 +20,18 @@ class NestingGuard
 {
 public:
     NestingGuard();
+    // Stands for that many levels at once: a walk done in steps (a file read
+    // or written in slices) takes up each step at the depth it left.
+    explicit NestingGuard(int levels);
     ~NestingGuard();
     NestingGuard(const NestingGuard &) = delete;
     NestingGuard &operator=(const NestingGuard &) = delete;
     bool tooDeep() const;
+    // The levels the walks in hand have entered.
+    static int depth();
+
+private:
+    int mLevels = 1;
 };
 
 // Names the file whose values are being read while it lives, so that the

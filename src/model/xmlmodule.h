@@ -14,6 +14,7 @@
 #include <QDomDocument>
 #include <QDomNode>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class FolderItem;
@@ -40,9 +41,17 @@ class ReadingScope
 {
 public:
     ReadingScope();
+    // A step of one reading that goes on over several scopes (a file read
+    // in slices): reported keeps the tags reported from one step to the
+    // next, so that none is reported twice in the reading, while readings
+    // of their own in between report theirs.
+    explicit ReadingScope(QStringList &reported);
     ~ReadingScope();
     ReadingScope(const ReadingScope &) = delete;
     ReadingScope &operator=(const ReadingScope &) = delete;
+
+private:
+    QStringList *mKept = nullptr;
 };
 
 namespace detail {

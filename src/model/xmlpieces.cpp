@@ -10,7 +10,22 @@ namespace XMLmodule {
 
 DocumentPieces::DocumentPieces(std::vector<std::pair<QString, Variant>> values) : mValues(std::move(values))
 {
-    mOutline = detail::OutlineText(mValues, mHoles);
+    makeOutline();
+}
+
+void DocumentPieces::makeOutline()
+{
+    detail::Outline outline = detail::OutlineText(mValues, mInserted);
+    mOutline = std::move(outline.text);
+    mHoles = std::move(outline.holes);
+    mTop = outline.top;
+    mInserted.resize(mHoles.size());
+    mHole = 0;
+    mChild = 0;
+    mOutlineAt = 0;
+    // Work done before a start again counts as done; what is written again
+    // is added.
+    mTotal = mDone + 1;
     for (const detail::DeferredChildren &hole : mHoles)
         mTotal += hole.count;
 }
@@ -32,6 +47,7 @@ bool DocumentPieces::outlinePiece(qsizetype end, QString &piece)
 
 bool DocumentPieces::next(QString &piece)
 {
+    mStartsAgain = false;
     if (mChanged)
         return false;
     if (mHole == mHoles.size())
@@ -46,7 +62,17 @@ bool DocumentPieces::next(QString &piece)
         return false;
     }
     const qint64 end = std::min(mChild + kRunChildren, hole.count);
-    piece = detail::RepeatedChildrenText(*hole.object, hole.level, mChild, end);
+    QDomDocument inserted;
+    piece = detail::RepeatedChildrenText(hole, mTop, mChild, end, inserted);
+    if (!inserted.isNull() && mInserted[mHole].isNull()) {
+        // The nodes go in at the run's place in the outline, which is then
+        // given again from its start.
+        mInserted[mHole] = inserted;
+        makeOutline();
+        next(piece);
+        mStartsAgain = true;
+        return true;
+    }
     mDone += end - mChild;
     mChild = end;
     if (mChild == hole.count) {
@@ -56,11 +82,19 @@ bool DocumentPieces::next(QString &piece)
     return true;
 }
 
+namespace {
+
+std::unique_ptr<XmlFileWriter::Stepped> openSaveFile(const FolderItemPtr &file)
+{
+    return XmlFileWriter::Stepped::Open(file, QStringLiteral("vl_WriteXML: When attempting to write: "));
+}
+
+} // namespace
+
 std::unique_ptr<SteppedValuesWrite> SteppedValuesWrite::Open(std::vector<std::pair<QString, Variant>> values,
                                                              const FolderItemPtr &file)
 {
-    std::unique_ptr<XmlFileWriter::Stepped> out =
-        XmlFileWriter::Stepped::Open(file, QStringLiteral("vl_WriteXML: When attempting to write: "));
+    std::unique_ptr<XmlFileWriter::Stepped> out = openSaveFile(file);
     if (!out)
         return nullptr;
     std::unique_ptr<SteppedValuesWrite> write(new SteppedValuesWrite());
@@ -85,6 +119,12 @@ bool SteppedValuesWrite::Step()
         return false;
     QString piece;
     if (mPieces->next(piece)) {
+        if (mPieces->startsAgain()) {
+            mOut.reset(); // what was written goes
+            mOut = openSaveFile(mFile);
+            if (!mOut)
+                return false; // warned; the old file stands
+        }
         if (mOut->WriteText(piece))
             return true;
         mOut.reset(); // warned; the old file stands

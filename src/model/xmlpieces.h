@@ -1,11 +1,13 @@
 #pragma once
 // Documents written a piece at a time, so that the save of a large table can
-// run in slices from the event loop. The pieces together are the characters
-// WriteValuesToFile writes: first the text around the runs of repeated
-// children (a table's cells, ChildrenWritable), then each run in parts.
+// run in slices from the event loop. The pieces together (from the last
+// that starts the document again) are the characters WriteValuesToFile
+// writes: first the text around the runs of repeated children (a table's
+// cells, ChildrenWritable), then each run in parts.
 #include "platform/folderitem.h"
 #include "platform/variant.h"
 
+#include <QDomDocument>
 #include <QString>
 #include <memory>
 #include <utility>
@@ -34,6 +36,11 @@ public:
     // the pieces would no longer make one document.
     bool next(QString &piece);
     bool changed() const { return mChanged; }
+    // True when the piece next() just gave starts the document again: the
+    // pieces given before it are void. A run that puts a node first under
+    // the document element (a file header's licence comment in a cell)
+    // changes text given already; this happens at most once a run.
+    bool startsAgain() const { return mStartsAgain; }
     // How far the pieces have come, in children of the runs (the text
     // around them counts one).
     qint64 done() const { return mDone; }
@@ -45,11 +52,16 @@ public:
     static constexpr qsizetype kOutlinePiece = 1 << 18;
 
 private:
+    void makeOutline();
     bool outlinePiece(qsizetype end, QString &piece);
 
     std::vector<std::pair<QString, Variant>> mValues; // kept as they were written
     QString mOutline;
     std::vector<detail::DeferredChildren> mHoles;
+    QDomDocument mTop; // the nodes first under the document element
+    // By run, the nodes it put first under the document element.
+    std::vector<QDomDocument> mInserted;
+    bool mStartsAgain = false;
     size_t mHole = 0;
     qint64 mChild = 0; // of the run in hand
     qsizetype mOutlineAt = 0;

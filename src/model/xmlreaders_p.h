@@ -151,6 +151,12 @@ StyledTextPtr ReadStyledText(const N &node)
     return text;
 }
 
+// The refusal of a value nested deeper than the codec reads.
+inline void ReportNestedTooDeeply(const QString &name)
+{
+    GlobalModule::xERROR(QStringLiteral("Values nested too deeply in XMLmodule.FromXML(): ") + name);
+}
+
 template<class N>
 Variant ReadValue(const N &node, const Variant &parent)
 {
@@ -162,7 +168,7 @@ Variant ReadValue(const N &node, const Variant &parent)
     const NestingGuard guard;
     const ReadingScope reading;
     if (guard.tooDeep()) {
-        GlobalModule::xERROR(QStringLiteral("Values nested too deeply in XMLmodule.FromXML(): ") + node.name());
+        ReportNestedTooDeeply(node.name());
         return Variant();
     }
     const QString type = node.attribute(QStringLiteral("Type"));

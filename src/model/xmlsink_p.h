@@ -81,21 +81,40 @@ private:
 // --- Documents written in pieces -------------------------------------------
 
 // A run of repeated children left out of a document's first text: whose,
-// at which level, where in the text, how many and at which revision.
+// at which level and depth of values, where in the text, how many, at
+// which revision, and how many nodes stood first under the document
+// element (a file header's licence comment) when the run was reached.
 struct DeferredChildren {
     std::shared_ptr<ChildrenWritable> object;
     int level = 0;
+    int nesting = 0;
     qsizetype at = 0;
     qint64 count = 0;
     quint64 revision = 0;
+    int topNodes = 0;
 };
 
 // The text ValuesDocumentText gives, with every run of repeated children
-// left out and recorded in holes, in the order of the text.
-QString OutlineText(const std::vector<std::pair<QString, Variant>> &values, std::vector<DeferredChildren> &holes);
-// The children from first to before end of object, as they stand at level
-// in the whole text.
-QString RepeatedChildrenText(ChildrenWritable &object, int level, qint64 first, qint64 end);
+// left out.
+struct Outline {
+    QString text;
+    // The runs left out, in the order of the text.
+    std::vector<DeferredChildren> holes;
+    // The nodes first under the document element at the end, newest
+    // first, under the document element of top.
+    QDomDocument top;
+};
+// inserted, by run, holds the nodes a run puts first under the document
+// element (as RepeatedChildrenText found them), which go there at the
+// run's place, as they do when the document is written in one go.
+Outline OutlineText(const std::vector<std::pair<QString, Variant>> &values,
+                    const std::vector<QDomDocument> &inserted = {});
+// The children from first to before end of the run, as they stand in the
+// whole text, top being the outline's. Nodes that they put first under the
+// document element go into inserted (its document element holds them);
+// the text is then no part of the document.
+QString RepeatedChildrenText(const DeferredChildren &run, const QDomDocument &top, qint64 first, qint64 end,
+                             QDomDocument &inserted);
 
 // --- The codec's writers -----------------------------------------------------
 

@@ -131,8 +131,9 @@ bool SteppedFileRead::startValues(bool checked, bool scanned)
 
 bool SteppedFileRead::readValues()
 {
-    // Each step is a reading of its own: its reports name the file.
-    const ReadingScope reading;
+    // Each step takes up the reading of the file: its reports name the
+    // file, and a class tag no library knows is reported once in it.
+    const ReadingScope reading(mReportedTags);
     const detail::ReadingFile naming(mFile->NativePath());
     if (mValues->step(kChildren)) {
         mDone += kChildren;

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<detail::DocumentStream> mStream;
     std::unique_ptr<detail::ValuesStepper> mValues;
     std::vector<std::pair<QString, Variant>> mElements;
+    QStringList mReportedTags; // class tags no library knows, reported once
     Stage mStage = Stage::Read;
     qint64 mDone = 0;
     qint64 mTotal = 1;

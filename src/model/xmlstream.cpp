@@ -369,15 +369,29 @@ private:
     std::function<void(const QString &, const Variant &)> mTake;
 };
 
+// The children of an element refused unread, passed over a few at a time.
+class PassingOver final : public ChildrenReading
+{
+public:
+    void take(XmlChildren &children) override { Q_UNUSED(children); }
+    bool stepsInto(XmlChildren &children) const override { return !children.isText(); }
+    Variant owner() const override { return Variant(); }
+    void finish() override {}
+};
+
 } // namespace
 
-// An element being read child by child: its children, their reading, and
-// the object and element name it is handed over as.
+// An element being read child by child: its children, their reading, the
+// object and element name it is handed over as, how deep in values its
+// children stand (the levels the one-step reader would have entered), and
+// whether it is passed over unread.
 struct ValuesStepper::Frame {
     std::unique_ptr<StreamChildren> children;
     std::unique_ptr<ChildrenReading> reading;
     ObjectPtr object;
     QString name;
+    int nesting = 0;
+    bool passingOver = false;
 };
 
 ValuesStepper::ValuesStepper(DocumentStream &stream, const Variant &parent,
@@ -390,7 +404,7 @@ ValuesStepper::ValuesStepper(DocumentStream &stream, const Variant &parent,
     if (event.kind != StreamEvent::Kind::Start)
         return;
     mFrames.push_back({std::make_unique<StreamChildren>(stream, stream.elementsStarted() - 1),
-                       std::make_unique<RootReading>(parent, std::move(take)), nullptr, QString()});
+                       std::make_unique<RootReading>(parent, std::move(take)), nullptr, QString(), 0, false});
 }
 
 ValuesStepper::~ValuesStepper() = default;
@@ -401,6 +415,13 @@ bool ValuesStepper::descend(Frame &frame)
     if (!children.startsElement() || mFrames.size() >= size_t(kMaxElementDepth)
         || !frame.reading->stepsInto(children))
         return false;
+    const QString name = children.name();
+    const int nesting = frame.nesting + 1;
+    // What a refused element holds is passed over in steps as well.
+    if (frame.passingOver) {
+        mFrames.push_back({children.descend(), std::make_unique<PassingOver>(), nullptr, name, nesting, true});
+        return true;
+    }
     const QString type = children.attribute(QStringLiteral("Type"));
     if (type.isEmpty() || ValueKindOf(type) != ValueKind::Object || KeptAsUnknown(type))
         return false;
@@ -408,10 +429,16 @@ bool ValuesStepper::descend(Frame &frame)
     auto *steppable = ObjectCasts::cast<ChildrenSteppable>(object.get());
     if (!steppable || !ObjectCasts::cast<Save_Read_XML>(object.get()))
         return false;
-    const QString name = children.name();
     std::unique_ptr<StreamChildren> inner = children.descend();
     // frame is not used past here: the push may move it.
-    mFrames.push_back({std::move(inner), steppable->startReading(), std::move(object), name});
+    const NestingGuard guard;
+    if (guard.tooDeep()) {
+        // Refused as the reader refuses any value that deep, and read as nil.
+        ReportNestedTooDeeply(name);
+        mFrames.push_back({std::move(inner), std::make_unique<PassingOver>(), nullptr, name, nesting, true});
+        return true;
+    }
+    mFrames.push_back({std::move(inner), steppable->startReading(), std::move(object), name, nesting, false});
     return true;
 }
 
@@ -419,12 +446,15 @@ bool ValuesStepper::step(int count)
 {
     for (int i = 0; i < count && !mFrames.empty(); ++i) {
         Frame &frame = mFrames.back();
+        // The values inside the frame's element are as deep as the reader
+        // of the whole element would find them.
+        const NestingGuard levels(frame.nesting);
         if (!frame.children->next()) {
             frame.reading->finish();
             Frame done = std::move(frame);
             mFrames.pop_back();
             if (!mFrames.empty())
-                mFrames.back().reading->adopt(done.name, Variant(done.object));
+                mFrames.back().reading->adopt(done.name, done.object ? Variant(done.object) : Variant());
             continue;
         }
         if (!descend(frame))

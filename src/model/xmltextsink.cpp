@@ -9,6 +9,15 @@
 // ToXML returns. A comment that an object puts first under the document
 // element (the licence comment of a file header) goes first under the real
 // document element, as it would in the DOM.
+//
+// A document written in pieces leaves out the runs of repeated children
+// (a table's cells) of its first text, the outline, and writes them later,
+// each part with a scratch document of its own, seeded with the nodes that
+// stood first under the document element when the run was reached, so
+// that its objects find what they would find in a write in one go. Nodes
+// that a run puts there itself cannot follow the text already given: the
+// outline is made again with them at the run's place.
+#include "model/xmlcodec_p.h"
 #include "model/xmldocuments.h"
 #include "model/xmlsink_p.h"
 
@@ -38,9 +47,12 @@ QString printed(const QDomNode &node)
 class TextSink final : public ValueSink
 {
 public:
-    // holes, when given, receives the runs of repeated children left out.
-    TextSink(QString &out, const QString &rootName, std::vector<DeferredChildren> *holes = nullptr)
-        : mWriter(out), mPrevious(activeTextSink), mHoles(holes)
+    // holes, when given, receives the runs of repeated children left out;
+    // inserted holds, by run, nodes that go first under the document
+    // element at the run's place.
+    TextSink(QString &out, const QString &rootName, std::vector<DeferredChildren> *holes = nullptr,
+             const std::vector<QDomDocument> *inserted = nullptr)
+        : mWriter(out), mPrevious(activeTextSink), mHoles(holes), mInserted(inserted)
     {
         activeTextSink = this;
         mScratchRoot = mScratch.createElement(rootName);
@@ -51,12 +63,18 @@ public:
         mRootContent = out.size();
     }
     // A run of children alone, written as they stand inside an element of
-    // the whole document.
-    explicit TextSink(QString &out) : mWriter(out), mPrevious(activeTextSink)
+    // the whole document, the last topNodes nodes under top's document
+    // element standing first under its own.
+    TextSink(QString &out, const QDomDocument &top, int topNodes) : mWriter(out), mPrevious(activeTextSink)
     {
         activeTextSink = this;
         mScratchRoot = mScratch.createElement(QStringLiteral("Root"));
         mScratch.appendChild(mScratchRoot);
+        const QDomNodeList given = top.documentElement().childNodes();
+        for (int i = int(given.count()) - topNodes; i < given.count(); ++i)
+            mScratchRoot.appendChild(mScratch.importNode(given.at(i), true));
+        mTopNodes = topNodes;
+        mSeededNodes = topNodes;
     }
     ~TextSink() override { activeTextSink = mPrevious; }
     TextSink(const TextSink &) = delete;
@@ -66,6 +84,23 @@ public:
     {
         mWriter.indent(0);
         mWriter.endElement();
+    }
+
+    // The nodes first under the document element, once every element is
+    // closed.
+    const QDomDocument &top() const { return mScratch; }
+
+    // The nodes a run put first under the document element, if any.
+    void takeInserted(QDomDocument &inserted) const
+    {
+        if (mTopNodes == mSeededNodes)
+            return;
+        inserted = QDomDocument();
+        QDomElement root = inserted.createElement(QStringLiteral("Root"));
+        inserted.appendChild(root);
+        QDomNode child = mScratchRoot.firstChild();
+        for (int i = mSeededNodes; i < mTopNodes; ++i, child = child.nextSibling())
+            root.appendChild(inserted.importNode(child, true));
     }
 
     void open(const QString &name, int level) override
@@ -114,8 +149,18 @@ public:
         if (!mHoles)
             return false;
         const qint64 count = object->repeatedChildren();
-        if (count > 0)
-            mHoles->push_back({object, level, mWriter.out().size(), count, object->repeatedRevision()});
+        if (count <= 0)
+            return true;
+        const size_t run = mHoles->size();
+        if (mInserted && run < mInserted->size() && !(*mInserted)[run].isNull()) {
+            // Newest first, as the run put them.
+            const QDomElement nodes = (*mInserted)[run].documentElement();
+            for (QDomNode node = nodes.lastChild(); !node.isNull(); node = node.previousSibling())
+                mScratchRoot.insertBefore(mScratch.importNode(node, true), mScratchRoot.firstChild());
+            takeTopInsertions();
+        }
+        mHoles->push_back({object, level, NestingGuard::depth(), mWriter.out().size(), count,
+                           object->repeatedRevision(), mTopNodes});
         return true;
     }
 
@@ -236,10 +281,12 @@ private:
     XmlLayout::TextWriter mWriter;
     TextSink *mPrevious;
     std::vector<DeferredChildren> *mHoles = nullptr;
+    const std::vector<QDomDocument> *mInserted = nullptr;
     QDomDocument mScratch;
     QDomElement mScratchRoot;
     qsizetype mRootContent = 0;
     int mTopNodes = 0;
+    int mSeededNodes = 0; // of a run's, the nodes it was given
     std::vector<Frame> mFrames;
     std::vector<QDomElement> mSpareHolders; // by depth
     // The element just opened: where its tag starts and its "Type".
@@ -271,22 +318,28 @@ QString ValuesDocumentText(const std::vector<std::pair<QString, Variant>> &value
 
 namespace detail {
 
-QString OutlineText(const std::vector<std::pair<QString, Variant>> &values, std::vector<DeferredChildren> &holes)
+Outline OutlineText(const std::vector<std::pair<QString, Variant>> &values, const std::vector<QDomDocument> &inserted)
 {
-    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    TextSink sink(out, QStringLiteral("Root"), &holes);
+    Outline outline;
+    outline.text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    TextSink sink(outline.text, QStringLiteral("Root"), &outline.holes, &inserted);
     for (const auto &[name, value] : values)
         WriteValue(sink, value, name, 1, true);
     sink.finish();
-    return out;
+    outline.top = sink.top();
+    return outline;
 }
 
-QString RepeatedChildrenText(ChildrenWritable &object, int level, qint64 first, qint64 end)
+QString RepeatedChildrenText(const DeferredChildren &run, const QDomDocument &top, qint64 first, qint64 end,
+                             QDomDocument &inserted)
 {
     QString out;
-    TextSink sink(out);
+    // The children are as deep in values as in a write in one go.
+    const NestingGuard levels(run.nesting);
+    TextSink sink(out, top, run.topNodes);
     ChildWriter writer(sink);
-    object.writeRepeatedChildren(writer, level, first, end);
+    run.object->writeRepeatedChildren(writer, run.level, first, end);
+    sink.takeInserted(inserted);
     return out;
 }
 

@@ -64,6 +64,10 @@ protected:
         QString piece;
         count = 0;
         while (pieces.next(piece)) {
+            if (pieces.startsAgain()) {
+                text.clear();
+                count = 0;
+            }
             text += piece;
             ++count;
         }
@@ -76,8 +80,119 @@ protected:
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     }
 
+    FolderItemPtr fileOf(const QString &name, const QByteArray &xml) const
+    {
+        const FolderItemPtr target = file(name);
+        QFile out(target->NativePath());
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(xml);
+        return target;
+    }
+
+    // What a reading of a file gives the user: the values, written out
+    // again, and the messages it reported.
+    struct Reading {
+        QString values;
+        QStringList reports;
+        int steps = 0;
+    };
+    static Reading readOnce(const FolderItemPtr &target)
+    {
+        clearReports();
+        Reading reading;
+        const auto values = XMLmodule::ReadFileElements(target, Variant());
+        reading.reports = reports();
+        reading.values = XMLmodule::ValuesDocumentText(values);
+        return reading;
+    }
+    static Reading readInSteps(const FolderItemPtr &target)
+    {
+        clearReports();
+        Reading reading;
+        auto read = XMLmodule::SteppedFileRead::Open(target, Variant());
+        if (!read)
+            return reading;
+        while (read->Step())
+            ++reading.steps;
+        reading.reports = reports();
+        reading.values = XMLmodule::ValuesDocumentText(read->Elements());
+        return reading;
+    }
+    // What a write gives: the text and the messages reported.
+    struct Writing {
+        QString text;
+        QStringList reports;
+        int pieces = 0;
+    };
+    static Writing writeOnce(const std::vector<std::pair<QString, Variant>> &values)
+    {
+        clearReports();
+        Writing writing;
+        writing.text = XMLmodule::ValuesDocumentText(values);
+        writing.reports = reports();
+        return writing;
+    }
+    static Writing writeInPieces(const std::vector<std::pair<QString, Variant>> &values)
+    {
+        clearReports();
+        Writing writing;
+        XMLmodule::DocumentPieces pieces(values);
+        writing.text = joined(pieces, writing.pieces);
+        writing.reports = reports();
+        return writing;
+    }
+
     QTemporaryDir mDir;
 };
+
+// Two long texts alike, or where they part.
+testing::AssertionResult sameText(const QString &got, const QString &expected)
+{
+    if (got == expected)
+        return testing::AssertionSuccess();
+    qsizetype at = 0;
+    while (at < got.size() && at < expected.size() && got.at(at) == expected.at(at))
+        ++at;
+    const qsizetype from = std::max<qsizetype>(0, at - 80);
+    return testing::AssertionFailure() << "the texts part at " << at << " of " << got.size() << " and "
+                                       << expected.size() << ":\n" << got.mid(from, 200).toStdString()
+                                       << "\n---- expected:\n" << expected.mid(from, 200).toStdString();
+}
+
+// A table, or the sub-table of a multi-table, whose one cell holds
+// dictionaries nested depth deep around an integer.
+QByteArray nestedCellFile(int depth, bool inMultiTable)
+{
+    QByteArray xml = "<Root>";
+    xml += inMultiTable ? "<Object Type=\"MultiTable\"><subtable Type=\"Table\">" : "<Object Type=\"Table\">";
+    xml += "<Value Type=\"Dictionary\">";
+    for (int i = 0; i < depth; ++i)
+        xml += "<d Type=\"Dictionary\">";
+    xml += "<v Type=\"Integer\">7</v>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</d>";
+    xml += "</Value>";
+    xml += inMultiTable ? "</subtable></Object></Root>" : "</Object></Root>";
+    return xml;
+}
+
+std::vector<std::pair<QString, Variant>> nestedCellValues(int depth, bool inMultiTable)
+{
+    auto cell = std::make_shared<Dictionary>();
+    cell->setValue(QStringLiteral("v"), Variant(qint32(7)));
+    for (int i = 0; i < depth; ++i) {
+        auto outer = std::make_shared<Dictionary>();
+        outer->setValue(QStringLiteral("d"), Variant(cell));
+        cell = outer;
+    }
+    auto table = TableClass::New(1, 1);
+    table->thisTable.set(0, 0, Variant(cell));
+    if (!inMultiTable)
+        return {{QStringLiteral("Object"), Variant(table)}};
+    auto tables = MultiTableClass::New();
+    tables->AddUpdateTable(QStringLiteral("Nested"), table);
+    return {{QStringLiteral("Object"), Variant(tables)}};
+}
 
 TEST_F(TablePieces, PiecesMakeTheTextOfAOneStepWrite)
 {
@@ -229,6 +344,170 @@ TEST_F(TablePieces, SteppedReadRefusesWhatTheOneStepReadRefuses)
         EXPECT_EQ(read->Elements().size(), once);
         EXPECT_EQ(once, c.values);
     }
+}
+
+TEST_F(TablePieces, ValuesNestedInACellAreRefusedAtTheSameDepthInStepsAndInOneStep)
+{
+    // Around the deepest nesting the codec takes, in a table and one level
+    // further down, in a multi-table's sub-table.
+    for (const bool inMultiTable : {false, true}) {
+        for (int depth = 507; depth <= 512; ++depth) {
+            SCOPED_TRACE(testing::Message() << (inMultiTable ? "multi-table " : "table ") << depth);
+            const FolderItemPtr target = fileOf(QStringLiteral("nested.xml"), nestedCellFile(depth, inMultiTable));
+            const Reading once = readOnce(target);
+            const Reading stepped = readInSteps(target);
+            EXPECT_TRUE(sameText(stepped.values, once.values));
+            EXPECT_EQ(stepped.reports, once.reports);
+            // The write of the same values: in pieces as in one step.
+            const auto values = nestedCellValues(depth, inMultiTable);
+            const Writing whole = writeOnce(values);
+            const Writing pieces = writeInPieces(values);
+            EXPECT_TRUE(sameText(pieces.text, whole.text));
+            EXPECT_EQ(pieces.reports, whole.reports);
+            // The limit lies inside the range tried.
+            if (depth == 507) {
+                EXPECT_TRUE(once.reports.isEmpty()) << once.reports.join('\n').toStdString();
+                EXPECT_TRUE(whole.reports.isEmpty()) << whole.reports.join('\n').toStdString();
+            }
+            if (depth == 512) {
+                EXPECT_EQ(once.reports.size(), 1);
+                EXPECT_EQ(whole.reports.size(), 1);
+            }
+        }
+    }
+}
+
+TEST_F(TablePieces, AClassTagNoLibraryKnowsIsReportedOncePerFileAndItsCellsAreKept)
+{
+    // A table of many cells of a class no library knows, each with content.
+    QByteArray xml = "<Root><Object Type=\"Table\"><NumRows Type=\"Integer\">4999</NumRows>";
+    for (int i = 0; i < 5000; ++i)
+        xml += "<Value Type=\"NoSuchClass\"><x Type=\"Integer\">" + QByteArray::number(i) + "</x></Value>";
+    xml += "</Object></Root>";
+    const FolderItemPtr given = fileOf(QStringLiteral("unknown.xml"), xml);
+    const Reading once = readOnce(given);
+    const Reading stepped = readInSteps(given);
+    EXPECT_GT(stepped.steps, 2);
+    EXPECT_EQ(once.reports, QStringList({QStringLiteral("XMLmodule.ClassObj: NOT FOUND"),
+                                         QStringLiteral("obj = nil in FromXML()")}));
+    EXPECT_EQ(stepped.reports, once.reports);
+    EXPECT_TRUE(sameText(stepped.values, once.values));
+    EXPECT_EQ(once.values.count(QStringLiteral("Type=\"NoSuchClass\"")), 5000);
+    EXPECT_TRUE(once.values.contains(QStringLiteral("<x Type=\"Integer\">4999</x>")));
+
+    // Written back, in pieces as in one step, the file is as it was.
+    const FolderItemPtr kept = fileOf(QStringLiteral("kept.xml"), once.values.toUtf8());
+    auto read = XMLmodule::SteppedFileRead::Open(kept, Variant());
+    ASSERT_TRUE(read);
+    clearReports();
+    ASSERT_TRUE(read->Step());
+    // Another file read meanwhile is a reading of its own, with its own report.
+    const FolderItemPtr other = fileOf(QStringLiteral("other.xml"), "<Root><Object Type=\"NoSuchClass\"/></Root>");
+    EXPECT_EQ(XMLmodule::ReadFileElements(other, Variant()).size(), 1u);
+    while (read->Step()) {
+    }
+    ASSERT_TRUE(read->Succeeded());
+    EXPECT_EQ(reports().size(), 4) << reports().join('\n').toStdString();
+    const FolderItemPtr again = file(QStringLiteral("again.xml"));
+    auto write = XMLmodule::SteppedValuesWrite::Open(read->Elements(), again);
+    ASSERT_TRUE(write);
+    while (write->Step()) {
+    }
+    ASSERT_TRUE(write->Succeeded());
+    EXPECT_EQ(bytes(again), bytes(kept));
+}
+
+TEST_F(TablePieces, AFileHeaderInACellIsWrittenInPiecesAsInOneStep)
+{
+    const auto header = [] {
+        auto info = std::make_shared<GeneralinfoClass>();
+        info->FileType = QStringLiteral("TableFile");
+        return Variant(info);
+    };
+    const int runRows = int(XMLmodule::DocumentPieces::kRunChildren);
+    // A table whose cell at row holds a file header (its licence comment
+    // goes first under the document element), alone or after or before a
+    // header of the file's own, or as a sub-table.
+    struct Case {
+        const char *name;
+        int rows;
+        int row;
+        int fileHeader; // -1 none, 0 before the table, 1 after it
+        bool inMultiTable;
+    };
+    const Case cases[] = {
+        {"alone", 1, 0, -1, false},
+        {"after the file's header", 1, 0, 0, false},
+        {"before the file's header", 1, 0, 1, false},
+        {"in a later run", 3 * runRows, 2 * runRows + 5, -1, false},
+        {"in a later run after the file's header", 3 * runRows, 2 * runRows + 5, 0, false},
+        {"in a sub-table", 3 * runRows, runRows + 1, -1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto table = TableClass::New(c.rows, 1);
+        for (int r = 0; r < c.rows; ++r)
+            table->thisTable.set(r, 0, Variant(qint32(r)));
+        table->thisTable.set(c.row, 0, header());
+        Variant object(table);
+        if (c.inMultiTable) {
+            auto tables = MultiTableClass::New();
+            tables->AddUpdateTable(QStringLiteral("Small"), mixedTable(2));
+            tables->AddUpdateTable(QStringLiteral("Headed"), table);
+            object = Variant(tables);
+        }
+        std::vector<std::pair<QString, Variant>> values = {{QStringLiteral("Object"), object}};
+        if (c.fileHeader >= 0)
+            values.insert(values.begin() + c.fileHeader, {QStringLiteral("Object"), header()});
+
+        const Writing whole = writeOnce(values);
+        const Writing pieces = writeInPieces(values);
+        EXPECT_TRUE(sameText(pieces.text, whole.text));
+        EXPECT_EQ(pieces.reports, whole.reports);
+        EXPECT_EQ(whole.text.count(GeneralinfoClass::LicenceComment()), 1);
+        if (c.rows > 1) // still in slices
+            EXPECT_GT(pieces.pieces, 2);
+
+        const FolderItemPtr once = file(QStringLiteral("once.xml"));
+        ASSERT_TRUE(XMLmodule::WriteValuesToFile(values, once));
+        const FolderItemPtr stepped = file(QStringLiteral("stepped.xml"));
+        auto write = XMLmodule::SteppedValuesWrite::Open(values, stepped);
+        ASSERT_TRUE(write);
+        while (write->Step()) {
+        }
+        ASSERT_TRUE(write->Succeeded());
+        EXPECT_TRUE(sameText(QString::fromUtf8(bytes(stepped)), QString::fromUtf8(bytes(once))));
+        EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files).size(), 2); // no save file left over
+        const Reading back = readInSteps(stepped);
+        EXPECT_TRUE(back.reports.isEmpty()) << back.reports.join('\n').toStdString();
+        EXPECT_TRUE(sameText(back.values, whole.text));
+    }
+}
+
+TEST_F(TablePieces, ATableTooDeepToReadIsRefusedAsInOneStepAndPassedOverInSteps)
+{
+    // Multi-tables nested as deep as the codec reads, the last one holding a
+    // large table, one level too deep.
+    const int depth = 512;
+    const int cells = 10 * XMLmodule::SteppedFileRead::kChildren;
+    QByteArray xml = "<Root>";
+    for (int i = 0; i < depth; ++i)
+        xml += "<m Type=\"MultiTable\">";
+    xml += "<subtable Type=\"Table\"><NumRows Type=\"Integer\">" + QByteArray::number(cells - 1) + "</NumRows>";
+    for (int i = 0; i < cells; ++i)
+        xml += "<Value Type=\"Integer\">" + QByteArray::number(i) + "</Value>";
+    xml += "</subtable>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</m>";
+    xml += "</Root>";
+    const FolderItemPtr target = fileOf(QStringLiteral("deep.xml"), xml);
+    const Reading once = readOnce(target);
+    const Reading stepped = readInSteps(target);
+    EXPECT_TRUE(once.reports.contains(QStringLiteral("Values nested too deeply in XMLmodule.FromXML(): subtable")));
+    EXPECT_EQ(stepped.reports, once.reports);
+    EXPECT_TRUE(sameText(stepped.values, once.values));
+    // No step passes over the whole table.
+    EXPECT_GE(stepped.steps, cells / XMLmodule::SteppedFileRead::kChildren);
 }
 
 } // namespace
