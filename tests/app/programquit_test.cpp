@@ -7,6 +7,8 @@
 #include "programcommands.h"
 
 #include "core/scriptedpromptbackend.h"
+#include "model/generalinfoclass.h"
+#include "model/xmldocuments.h"
 #include "storage/filenames.h"
 #include "support/waitfor.h"
 #include "tables/multitableclass.h"
@@ -18,6 +20,7 @@
 #include "roller/dicerollerw.h"
 #include "ui/chat/chatconsolew.h"
 #include "ui/controls/vl_listbox.h"
+#include "ui/controls/vl_modellistbox.h"
 #include "ui/shell/menubar.h"
 #include "ui/tableeditor/tableeditorw.h"
 #include "ui/windows/basedocumentwindow.h"
@@ -38,6 +41,19 @@ namespace {
 
 using Button = PromptBackend::Button;
 
+// Tells, at each question, what stood at that moment.
+class WatchedPrompts : public ScriptedPromptBackend
+{
+public:
+    Button showAlert(const Alert &alert) override
+    {
+        if (asked)
+            asked();
+        return ScriptedPromptBackend::showAlert(alert);
+    }
+    std::function<void()> asked;
+};
+
 class ProgramQuit : public AppTest::ProgramFixture
 {
 protected:
@@ -49,6 +65,7 @@ protected:
     }
     void TearDown() override
     {
+        Clock::setMicrosecondsSource({});
         Prompts::setBackend(nullptr);
         ProgramCommands::CloseWindows();
         ProgramFixture::TearDown();
@@ -143,8 +160,57 @@ protected:
         return titles;
     }
 
+    // A table editor on a table of 2000 rows whose file is saved, and read,
+    // in slices, as a table of many rows is. A clock that moves on 25 ms
+    // each time it is read makes each slice one step.
+    static MultiTablePtr largeTables()
+    {
+        auto tables = MultiTableClass::New();
+        auto big = TableClass::New(2000, 5);
+        for (int r = 0; r < big->NumRows(); ++r)
+            big->thisTable.set(r, 0, Variant(QStringLiteral("row %1").arg(r)));
+        tables->AddUpdateTable(QStringLiteral("Untitled"), big);
+        return tables;
+    }
+    static void writeLarge(const FolderItemPtr &file)
+    {
+        auto header = std::make_shared<GeneralinfoClass>();
+        header->FileType = QStringLiteral("MultiTableFile");
+        ASSERT_TRUE(XMLmodule::WriteValuesToFile(
+            {{QStringLiteral("Object"), Variant(header)}, {QStringLiteral("Object"), Variant(largeTables())}}, file));
+    }
+    static int rowsInFile(const FolderItemPtr &file)
+    {
+        for (const auto &[name, value] : XMLmodule::ReadFileElements(file, Variant()))
+            if (auto tables = value.as<MultiTableClass>())
+                return tables->GetTableNamed(QStringLiteral("Untitled"))->NumRows();
+        return -1;
+    }
+    TableEditorW *largeEditor()
+    {
+        auto *editor = new TableEditorW();
+        windows.append(editor);
+        editor->SlicedTableCells = 1000;
+        editor->SlicedFileBytes = 1000;
+        return editor;
+    }
+    void steppedClock()
+    {
+        Clock::setMicrosecondsSource([this] { return clockNow += 25000; });
+    }
+    // The real clock back, the case's windows closed and the roller open
+    // again, for the next case.
+    void endCase()
+    {
+        Clock::setMicrosecondsSource({});
+        ProgramCommands::CloseWindows();
+        if (!DiceRollerW::IfOpen() || !DiceRollerW::IfOpen()->isVisible())
+            ASSERT_TRUE(ProgramCommands::RunItem("DiceDiceRoller"));
+    }
+
     std::shared_ptr<ScriptedPromptBackend> prompts;
     QList<QPointer<QWidget>> windows;
+    double clockNow = 0;
     int quits = 0;
     int loots = 0;
 };
@@ -257,4 +323,108 @@ TEST_F(ProgramQuit, ALargeTableSavedAtTheQuestionSavesInSlicesThenTheQuitGoesOn)
     EXPECT_EQ(openTitles(), QStringList());
     EXPECT_EQ(prompts->alerts.size(), 1u);
     delete alive.data();
+}
+
+TEST_F(ProgramQuit, AQuitWaitsForASaveInProgressAndAsksOnlyOnceTheFileIsWritten)
+{
+    // The answer at the note's question, asked once the save has ended.
+    struct Case {
+        const char *name;
+        Button answer;
+        int quits;
+    };
+    for (const Case &c : {Case{"cancel", Button::Cancel, 0}, Case{"don't save", Button::Alternate, 1}}) {
+        SCOPED_TRACE(c.name);
+        quits = 0;
+        windows.clear();
+        Prompts::ConsoleMessages().clear();
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const FolderItemPtr file = FolderItem::fromPath(dir.filePath(QStringLiteral("Big5.xml")));
+        NoteW *note = changedNote();
+        ASSERT_TRUE(note);
+        // The editor in front, the first window the quit meets.
+        TableEditorW *editor = largeEditor();
+        QPointer<TableEditorW> alive(editor);
+        editor->Constructor(largeTables(), nullptr, QStringLiteral("Big5.xml"), QString(), file);
+        editor->showInFront();
+        editor->AddNewRow(true);
+        auto watched = std::make_shared<WatchedPrompts>();
+        bool savedFirst = false;
+        watched->asked = [&] { savedFirst = alive && !alive->FileJob() && rowsInFile(file) == 2001; };
+        Prompts::setBackend(watched);
+        prompts = watched;
+
+        steppedClock();
+        ASSERT_TRUE(editor->_FileSave_Action()); // Ctrl+S
+        ASSERT_TRUE(editor->FileJob());
+        prompts->alertAnswers = {c.answer};
+        chooseQuit();
+        VL_TRY_VERIFY(prompts->alerts.size() == 1u);
+        EXPECT_EQ(prompts->alerts.front().message,
+                  QStringLiteral("Do you want to save changes to Note Editor: Untitled.xml before closing?"));
+        EXPECT_TRUE(savedFirst);
+        EXPECT_EQ(rowsInFile(file), 2001);
+        EXPECT_FALSE(Prompts::ConsoleMessages().join(u'\n').contains(QStringLiteral("was not saved")));
+        VL_TRY_COMPARE(quits, c.quits);
+        if (c.quits == 0) {
+            ASSERT_TRUE(alive && alive->isVisible());
+            EXPECT_FALSE(alive->Modified());
+            EXPECT_TRUE(note->isVisible() && note->Modified());
+        } else {
+            EXPECT_EQ(openTitles(), QStringList());
+        }
+        endCase();
+    }
+}
+
+TEST_F(ProgramQuit, ATableOpeningWhenTheQuitComesGoesOnOpeningAfterCancelElseClosesWithTheProgram)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const FolderItemPtr file = FolderItem::fromPath(dir.filePath(QStringLiteral("Big5.xml")));
+    writeLarge(file);
+    struct Case {
+        const char *name;
+        Button answer; // at the note's question
+        int quits;
+    };
+    for (const Case &c : {Case{"cancel", Button::Cancel, 0}, Case{"don't save", Button::Alternate, 1}}) {
+        SCOPED_TRACE(c.name);
+        quits = 0;
+        windows.clear();
+        NoteW *note = changedNote();
+        ASSERT_TRUE(note);
+        steppedClock();
+        TableEditorW *editor = largeEditor();
+        QPointer<TableEditorW> alive(editor);
+        ASSERT_TRUE(editor->Constructor(file, QString())); // File > Open
+        editor->showInFront();
+        ASSERT_TRUE(editor->FileJob());
+        auto watched = std::make_shared<WatchedPrompts>();
+        bool opening = false;
+        watched->asked = [&] { opening = alive && alive->FileJob(); };
+        Prompts::setBackend(watched);
+        prompts = watched;
+        prompts->alertAnswers = {c.answer};
+        chooseQuit();
+        ASSERT_EQ(prompts->alerts.size(), 1u);
+        EXPECT_TRUE(opening); // the quit came while the table was read, and left it reading
+        if (c.quits == 0) {
+            ASSERT_TRUE(alive && alive->isVisible());
+            VL_TRY_VERIFY(!alive->FileJob());
+            ASSERT_TRUE(alive->myMultiTable_Editing);
+            EXPECT_EQ(alive->myTable_Editing->NumRows(), 2000);
+            EXPECT_EQ(alive->myTable_Editing->thisTable.at(1999, 0).toString(), "row 1999");
+            EXPECT_EQ(alive->Title(), "Table Editor: Big5.xml");
+            EXPECT_FALSE(alive->Modified());
+            EXPECT_TRUE(alive->TableLB->isEnabled());
+            EXPECT_TRUE(note->isVisible() && note->Modified());
+        } else {
+            VL_TRY_VERIFY(!alive || !alive->isVisible());
+            EXPECT_EQ(openTitles(), QStringList());
+        }
+        EXPECT_EQ(quits, c.quits);
+        endCase();
+    }
 }

@@ -46,6 +46,7 @@ void TableEditorW::HoldControls(bool held)
             if (control)
                 control->setEnabled(true);
         mHeldControls.clear();
+        RefreshMenusIfFront(); // Save and Save As, and their keys, again
         return;
     }
     const std::initializer_list<QWidget *> controls{TableLB, AddB, DeleteB, MenuB, TextEF, ReorderColumnsLB,
@@ -56,12 +57,14 @@ void TableEditorW::HoldControls(bool held)
             mHeldControls.emplace_back(control);
         }
     }
+    RefreshMenusIfFront();
 }
 
 void TableEditorW::EndFileJob()
 {
     mFileJob->deleteLater();
     mFileJob = nullptr;
+    mSaving = false;
     HoldControls(false);
 }
 
@@ -70,7 +73,6 @@ bool TableEditorW::StartSlicedRead(const QString &tableName)
     std::shared_ptr<XMLmodule::SteppedFileRead> read = XMLmodule::SteppedFileRead::Open(myFile_Edit, Variant());
     if (!read)
         return false;
-    HoldControls(true);
     mFileJob = new SlicedJob(
         this, QStringLiteral("Opening"),
         [this, read] {
@@ -93,6 +95,7 @@ bool TableEditorW::StartSlicedRead(const QString &tableName)
             }
             emit FileReadEnded(taken);
         });
+    HoldControls(true);
     // Read from the event loop: the window that opens shows first.
     mFileJob->startLater();
     return true;
@@ -104,7 +107,6 @@ bool TableEditorW::StartSlicedSave(std::vector<std::pair<QString, Variant>> valu
         XMLmodule::SteppedValuesWrite::Open(std::move(values), myFile_Edit);
     if (!write)
         return false;
-    HoldControls(true);
     const FolderItemPtr file = myFile_Edit;
     mFileJob = new SlicedJob(
         this, QStringLiteral("Saving"),
@@ -132,8 +134,10 @@ bool TableEditorW::StartSlicedSave(std::vector<std::pair<QString, Variant>> valu
             }
             mSavingAs = false;
             mFileBeforeSaveAs = nullptr;
+            // A quit that waited goes on however the save ended: a table
+            // still changed is asked about.
             const bool close = saved && mCloseWhenSaved;
-            const bool quit = close && mQuitWhenSaved;
+            const bool quit = mQuitWhenSaved;
             mCloseWhenSaved = false;
             mQuitWhenSaved = false;
             emit FileSaveEnded(saved);
@@ -143,6 +147,8 @@ bool TableEditorW::StartSlicedSave(std::vector<std::pair<QString, Variant>> valu
                 QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QuitWindows::QuitAgain(); },
                                           Qt::QueuedConnection);
         });
+    mSaving = true;
+    HoldControls(true);
     mFileJob->start();
     return true;
 }

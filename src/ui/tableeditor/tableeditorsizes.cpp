@@ -39,6 +39,7 @@ void TableEditorW::ImportTextFile(const FolderItemPtr &file, bool firstSliceNow)
         [this, reader](bool stopped) {
             mImport->deleteLater();
             mImport = nullptr;
+            RefreshMenusIfFront(); // Save and Save As again
             const TablePtr table = stopped ? nullptr : reader->Table();
             if (table)
                 showImportedTable(table);
@@ -46,6 +47,7 @@ void TableEditorW::ImportTextFile(const FolderItemPtr &file, bool firstSliceNow)
                 SetGridEnabled(myTable_Editing != nullptr);
             emit TextImportEnded(table != nullptr);
         });
+    RefreshMenusIfFront(); // nothing to save until the text is read
     if (firstSliceNow)
         mImport->start();
     else

@@ -373,8 +373,17 @@ void TableEditorW::Event_Activate()
 
 bool TableEditorW::CancelClose()
 {
-    // A read or save in progress ends here: a save stopped leaves the old
-    // file as it was (and says so), and a changed table is asked about below.
+    if (mFileJob && QuitWindows::Asking()) {
+        // A quit stops nothing: it waits for a save (and goes on once it
+        // ends), and a read is to replace the table, so there is nothing to
+        // ask; the window closing after every answer ends the read.
+        if (mSaving)
+            return HoldQuit();
+        return false;
+    }
+    // Closing the window ends its read or save here: a save stopped leaves
+    // the old file as it was (and says so), and a changed table is asked
+    // about below.
     if (mFileJob)
         mFileJob->stop();
     if (!Modified())
@@ -396,35 +405,50 @@ bool TableEditorW::CancelClose()
     return true;
 }
 
+bool TableEditorW::HoldQuit()
+{
+    if (!mSaving)
+        return false;
+    mQuitWhenSaved = true;
+    return true;
+}
+
 namespace {
 
 // The File menu's save items are shared by every window: the editor names
 // them for tables while it is in front and gives them back afterwards.
 void setSaveCaptions(bool forTables)
 {
-    if (QAction *save = Menu1::instance()->Item(QStringLiteral("FileSave"))) {
+    if (QAction *save = Menu1::instance()->Item(QStringLiteral("FileSave")))
         save->setText(forTables ? QStringLiteral("&Save Table") : QStringLiteral("&Save"));
-        if (forTables)
-            save->setEnabled(true);
-    }
-    if (QAction *saveAs = Menu1::instance()->Item(QStringLiteral("FileSaveAs"))) {
+    if (QAction *saveAs = Menu1::instance()->Item(QStringLiteral("FileSaveAs")))
         saveAs->setText(forTables ? QStringLiteral("Save Table &As...") : QStringLiteral("Save &As..."));
-        if (forTables)
-            saveAs->setEnabled(true);
-    }
 }
 
 } // namespace
 
 void TableEditorW::EnableMenuItems()
 {
-    // Both stay enabled whether or not anything changed.
     setSaveCaptions(true);
+    // Whether or not anything changed; off while a file is read or saved or
+    // a text imported, when there is nothing yet to save or a save runs.
+    for (const QString &name : {QStringLiteral("FileSave"), QStringLiteral("FileSaveAs")})
+        if (QAction *item = Menu1::instance()->Item(name))
+            item->setEnabled(!Busy());
 }
 
 void TableEditorW::Deactivate() { setSaveCaptions(false); }
 
-void TableEditorW::Close() { setSaveCaptions(false); }
+void TableEditorW::Close()
+{
+    // A read that a quit let run ends with the window (a save holds a quit,
+    // and the window's own close stops it before it closes).
+    if (mFileJob) {
+        mOpening = false;
+        mFileJob->stop();
+    }
+    setSaveCaptions(false);
+}
 
 bool TableEditorW::MenuAction(const QString &itemName)
 {

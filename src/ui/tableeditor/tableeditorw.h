@@ -215,6 +215,8 @@ public:
     bool MenuAction(const QString &itemName) override;
     // True for the editor's own file, letter case included.
     bool IsEditingCacheFile(const FolderItemPtr &file) override;
+    // A save in progress holds a quit, which goes on once the save ends.
+    bool HoldQuit() override;
 
 signals:
     // An import ended: with a table shown, or refused or stopped.
@@ -247,7 +249,8 @@ private:
     qint64 CellsToWrite() const;
     bool StartSlicedRead(const QString &tableName);
     bool StartSlicedSave(std::vector<std::pair<QString, Variant>> values);
-    // Turns the window's controls off while a file job runs, and back.
+    // Turns the window's controls, and Save and Save As, off while a file
+    // job runs, and back.
     void HoldControls(bool held);
     void EndFileJob();
     void showImportedTable(const std::shared_ptr<TableClass> &table);
@@ -265,10 +268,14 @@ private:
     std::vector<QPointer<QWidget>> mHeldControls;
     // The editor is being opened on its file (a read in slices finishes it).
     bool mOpening = false;
+    // The file job is a save, which a quit waits for.
+    bool mSaving = false;
     // A save in slices: the window closes once it is saved (asked on
     // closing), and Save As gives the file back when it fails.
     bool mCloseWhenSaved = false;
-    bool mQuitWhenSaved = false; // the save was a quit's answer
+    // A quit waits for the save (its answer, or begun before it) and goes
+    // on once the save has ended.
+    bool mQuitWhenSaved = false;
     bool mSavingAs = false;
     FolderItemPtr mFileBeforeSaveAs;
     // Children of the file's root that the editor does not edit, written back.

@@ -63,6 +63,11 @@ public:
     bool AgreeToClose();
     // Forgets that answer, once another window kept the program open.
     void ForgetAgreedClose() { mCloseAgreed = false; }
+    // Asked before a quit asks anything: True when the window has work the
+    // quit must wait for (a save in progress). The quit then asks nothing
+    // and closes nothing, and the window asks for it again
+    // (QuitWindows::QuitAgain) once that work has ended.
+    virtual bool HoldQuit() { return false; }
     virtual bool _WindowMinimize_Action();
 
 protected:

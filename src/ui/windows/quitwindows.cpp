@@ -27,6 +27,23 @@ void forgetAnswers(const QList<QPointer<ModifiedDotWindowClass>> &asked)
             document->ForgetAgreedClose();
 }
 
+// A window that has work to finish first holds the quit; the first such
+// window comes to the front, with its progress on show.
+bool held(const QList<QPointer<QWidget>> &windows)
+{
+    ModifiedDotWindowClass *first = nullptr;
+    for (const QPointer<QWidget> &w : windows) {
+        auto *document = qobject_cast<ModifiedDotWindowClass *>(w.data());
+        if (document && document->isVisible() && document->HoldQuit() && !first)
+            first = document;
+    }
+    if (first) {
+        first->raise();
+        first->activateWindow();
+    }
+    return first != nullptr;
+}
+
 } // namespace
 
 bool Asking() { return gAsking; }
@@ -45,6 +62,8 @@ bool CloseAll()
     for (QWidget *w : WindowStuffModule::OpenWindows())
         if (closable(w))
             windows.append(w);
+    if (held(windows))
+        return false;
     QList<QPointer<ModifiedDotWindowClass>> asked;
     for (const QPointer<QWidget> &w : windows) {
         auto *document = qobject_cast<ModifiedDotWindowClass *>(w.data());

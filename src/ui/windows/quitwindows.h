@@ -7,14 +7,17 @@
 namespace QuitWindows {
 
 // Asks, then closes every open window; False, with every window still open,
-// when a window keeps the program running.
+// when a window keeps the program running. A window with work to finish
+// first (a save in progress) is waited for before anything is asked: it
+// quits again once its work has ended.
 bool CloseAll();
 
 // True while CloseAll asks its questions.
 bool Asking();
 // File > Quit once more, for a window whose answer was a save that ends
-// later (a large table saved in slices): once it is saved and closed, the
-// quit goes on, and the windows with changes are asked again.
+// later (a large table saved in slices), or whose save held the quit: once
+// the save has ended, the quit goes on, and the windows with changes are
+// asked again.
 void QuitAgain();
 
 } // namespace QuitWindows

@@ -6,6 +6,7 @@
 
 #include "core/prompts.h"
 #include "storage/caches.h"
+#include "ui/shell/menubar.h"
 #include "ui/shell/screenshots.h"
 #include "ui/controls/utilitybutton.h"
 #include "ui/tableeditor/slicedjob.h"
@@ -270,6 +271,46 @@ TEST_F(EditorSlicedFiles, CommandsAreOffOrRefusedWhileAFileIsSavedOrRead)
         EXPECT_EQ(editor->myTable_Editing->NumRows(), rows);
         EXPECT_TRUE(editor->TableLB->isEnabled());
         EXPECT_TRUE(editor->MenuB->isEnabled());
+    }
+}
+
+TEST_F(EditorSlicedFiles, SaveAndSaveAsAreOffWhileTheTableIsSavedOrOpenedAndOnAgainAfter)
+{
+    const FolderItemPtr file = writeMultiTable(QStringLiteral("Menus.xml"), largeTables());
+    const auto saveItems = [] {
+        QStringList shown;
+        for (const char *name : {"FileSave", "FileSaveAs"}) {
+            QAction *item = Menu1::instance()->Item(QString::fromLatin1(name));
+            shown << (item ? item->text() + (item->isEnabled() ? QString() : QStringLiteral(" (off)")) : QString());
+        }
+        return shown;
+    };
+    const QStringList on{QStringLiteral("&Save Table"), QStringLiteral("Save Table &As...")};
+    const QStringList off{QStringLiteral("&Save Table (off)"), QStringLiteral("Save Table &As... (off)")};
+    for (const bool saving : {true, false}) {
+        SCOPED_TRACE(saving ? "saving" : "opening");
+        SteppedClock clock(25000);
+        auto *editor = track(new TableEditorW());
+        editor->SlicedFileBytes = saving ? kOneStep : 1000;
+        editor->SlicedTableCells = 1000;
+        ASSERT_TRUE(editor->Constructor(file, QString()));
+        editor->show();
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+        if (saving) {
+            EXPECT_EQ(saveItems(), on);
+            editor->AddNewRow(true);
+            ASSERT_TRUE(editor->_FileSave_Action());
+        }
+        ASSERT_TRUE(editor->FileJob());
+        // Their keys are off at once, and the menus show them off.
+        EXPECT_EQ(saveItems(), off);
+        MenuDispatch::Refresh();
+        EXPECT_EQ(saveItems(), off);
+        VL_TRY_VERIFY(!editor->FileJob());
+        EXPECT_EQ(saveItems(), on);
+        editor->setModified(false);
+        editor->close();
     }
 }
 
