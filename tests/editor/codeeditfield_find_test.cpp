@@ -2,6 +2,7 @@
 #include "codeedittestsupport.h"
 
 #include "editor/widgets/findwindow.h"
+#include "ui/shell/menubardispatch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,6 +175,7 @@ TEST_F(FindWindowTest, ReturnAndEnterPressNextAsTheOtherWaysDo)
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    MenuDispatch::Refresh(window); // the menus the window in front offers
     window->findBox()->setEditText(s("y"));
     const struct {
         const char *way;
