@@ -17,6 +17,7 @@
 #include "support/waitfor.h"
 #include "tables/multitableclass.h"
 #include "tables/tableclass.h"
+#include "ui/controls/vl_clipboard_module.h"
 #include "ui/controls/vl_listbox.h"
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/shell/menubar.h"
@@ -210,15 +211,17 @@ TEST_F(ProgramEditItems, ItemsNothingActsOnAreDisabledWhereNoTextFieldHasTheFocu
 }
 
 // The note list acts on its rows: Cut, Copy and Paste are on as they act,
-// Clear and Select All, which it does not act on, are off.
+// Clear and Select All, which it does not act on, are off. Paste waits for
+// a copied note: the text on the clipboard is not for the list.
 TEST_F(ProgramEditItems, TheNoteListOffersCutCopyAndPasteOfItsNotesAndEachActs)
 {
     NoteW *note = noteWindow();
     ASSERT_TRUE(note);
     VL_ListBox *list = note->myContainer->NoteListLB;
+    VL_Clipboard_Module::CopyToClipboard(nullptr);
     focus(list);
     list->SetListIndex(rowOf(note, QStringLiteral("Villains")));
-    EXPECT_EQ(shownEnabled(), (QStringList{"EditCut", "EditCopy", "EditPaste"}));
+    EXPECT_EQ(shownEnabled(), (QStringList{"EditCut", "EditCopy"}));
 
     // Edit > Copy, then Edit > Paste: a copy of the note goes first.
     const QStringList before = noteNames(note);

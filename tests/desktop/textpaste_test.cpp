@@ -1,18 +1,21 @@
 // Pasting on a desktop: Ctrl+V, Shift+Insert and the middle button, when
-// nothing owns the clipboard (or the selection), leave every multi-line
-// field as it was, the program's own and the toolkit's bare ones, and the
-// program runs on; text another program offers, with any line ends, is
-// pasted as lines.
+// nothing owns the clipboard (or the selection), leave every field as it
+// was, its selected text included, the program's own and the toolkit's bare
+// ones, and the program runs on; text another program offers, with any
+// line ends, is pasted as lines.
 #include "desktopmouse.h"
 #include "desktopnotes.h"
 
 #include "support/waitfor.h"
 #include "loot/widgets/looteditor_container.h"
+#include "roller/dicerollerw.h"
 #include "ui/windows/basedocumentwindow.h"
 #include "ui/windows/multiprompter.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -45,9 +48,8 @@ protected:
         QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, 3000);
         return prompt;
     }
-    // The Notes of the loot window that the prompt's answer opens: a bare
-    // plain text field.
-    static QPlainTextEdit *lootNotes()
+    // The loot window that the prompt's answer opens.
+    static LootEditor_Container *lootPane()
     {
         LootEditor_Container *loot = nullptr;
         QTest::qWaitFor(
@@ -58,6 +60,12 @@ protected:
                 return false;
             },
             3000);
+        return loot;
+    }
+    // Its Notes: a bare plain text field.
+    static QPlainTextEdit *lootNotes()
+    {
+        LootEditor_Container *loot = lootPane();
         return loot ? loot->NotesEF : nullptr;
     }
 
@@ -106,6 +114,51 @@ TEST_F(PasteOnDesktop, WithNobodyOwningTheClipboardEveryMultiLineFieldStaysAsItW
         ASSERT_TRUE(text);
         pasteNothingInto(text, QStringLiteral("hp 7"));
         Desktop::SaveScreen({text->window()}, QStringLiteral("desktop_note_after_empty_paste"));
+    }
+}
+
+// The roller's roll field and the loot window's Monetary Unit: lines whose
+// selected text a paste with nothing to paste used to remove.
+TEST_F(PasteOnDesktop, WithNobodyOwningTheClipboardTheSelectedTextOfEveryLineStays)
+{
+    const auto pasteNothingOver = [](QWidget *field, QLineEdit *line, const QString &typed) {
+        QWidget *window = field->window();
+        window->raise();
+        window->activateWindow();
+        ASSERT_TRUE(Desktop::WaitMapped(window) && Desktop::WaitActive(window));
+        ASSERT_TRUE(Desktop::ClickAt(field, QPoint(10, field->height() / 2)));
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a"}) && Desktop::TypeText(typed));
+        ASSERT_EQ(line->text(), typed);
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a"}));
+            Desktop::SetClipboardFromOutside(QString());
+            ASSERT_EQ(Desktop::ClipboardAsOthersSeeIt(), QString()) << "nobody owns the clipboard";
+            ASSERT_TRUE(Desktop::TypeKeys({"ctrl+v", "shift+Insert"}));
+            EXPECT_EQ(line->text(), typed);
+            EXPECT_EQ(line->selectedText(), typed);
+        }
+        // Text another program offers replaces the selection.
+        Desktop::SetClipboardFromOutside(QStringLiteral("1d4"));
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "ctrl+v"}));
+        EXPECT_EQ(line->text(), QStringLiteral("1d4"));
+    };
+    {
+        SCOPED_TRACE("the roller's roll field");
+        DiceRollerW *roller = DiceRollerW::IfOpen();
+        ASSERT_TRUE(roller);
+        pasteNothingOver(roller->RollCB, roller->RollCB->lineEdit(), QStringLiteral("3d6+2"));
+    }
+    {
+        SCOPED_TRACE("the loot window's Monetary Unit");
+        MultiPrompter *prompt = addLootPrompt();
+        ASSERT_TRUE(prompt);
+        ASSERT_FALSE(prompt->Fields().isEmpty());
+        qobject_cast<QTextEdit *>(prompt->Fields().first())->setPlainText(QStringLiteral("Hoard"));
+        QTest::mouseClick(prompt->OkayB, Qt::LeftButton);
+        LootEditor_Container *loot = lootPane();
+        ASSERT_TRUE(loot);
+        pasteNothingOver(loot->MonetaryUnitEF, loot->MonetaryUnitEF, QStringLiteral("gp"));
     }
 }
 

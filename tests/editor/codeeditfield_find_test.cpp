@@ -2,12 +2,15 @@
 #include "codeedittestsupport.h"
 
 #include "editor/widgets/findwindow.h"
+#include "ui/shell/menubardispatch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <functional>
 
 using namespace CodeEditTest;
 
@@ -159,6 +162,43 @@ TEST_F(FindWindowTest, MenuItemsReachTheWindow)
     EXPECT_EQ(field->SelStart(), 4);
     EXPECT_TRUE(window->MenuAction(QStringLiteral("FileClose")));
     QApplication::processEvents();
+    EXPECT_EQ(FindWindow::CurrentFindWindow(), nullptr);
+}
+
+// Keys the user types with the focus in the find box, through the window
+// system, and a click on Next: each finds the next occurrence.
+TEST_F(FindWindowTest, ReturnAndEnterPressNextAsTheOtherWaysDo)
+{
+    field->setText(s("x y x y"));
+    field->setSelStart(0);
+    FindWindow *window = FindWindow::Window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    MenuDispatch::Refresh(window); // the menus the window in front offers
+    window->findBox()->setEditText(s("y"));
+    const struct {
+        const char *way;
+        std::function<void()> press;
+        int selStart;
+    } ways[] = {
+        {"Return", [&] { QTest::keyClick(window->windowHandle(), Qt::Key_Return); }, 2},
+        {"Enter", [&] { QTest::keyClick(window->windowHandle(), Qt::Key_Enter, Qt::KeypadModifier); }, 6},
+        {"Ctrl+G", [&] { QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::ControlModifier); }, 2},
+        {"a click on Next", [&] { QTest::mouseClick(window->nextButton(), Qt::LeftButton); }, 6},
+        {"Ctrl+Return", [&] { QTest::keyClick(window->windowHandle(), Qt::Key_Return, Qt::ControlModifier); }, 2},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        ASSERT_TRUE(FindWindow::CurrentFindWindow());
+        window->findBox()->setFocus();
+        QApplication::processEvents();
+        way.press();
+        QApplication::processEvents();
+        EXPECT_EQ(field->SelStart(), way.selStart);
+        EXPECT_EQ(field->SelLength(), 1);
+    }
+    // Ctrl+Return closes the window after its search; Return left it open.
     EXPECT_EQ(FindWindow::CurrentFindWindow(), nullptr);
 }
 

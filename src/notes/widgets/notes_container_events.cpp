@@ -17,8 +17,6 @@
 #include "ui/shell/modifierkeys.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -369,8 +367,8 @@ void Notes_Container::MenuEnable()
     enable("FindFindNext", SearchField->CancelVisible && mSearch.Found());
     if (MenuDispatch::FocusedControl(window()) == NoteListLB) {
         enable("FileNewNoteItem", bool(mNoteData));
-        const QClipboard *system = QGuiApplication::clipboard();
-        enable("EditPaste", pasteAllowed() || (system && !system->text().isEmpty()));
+        // The list pastes only notes it copied; text is for the note's field.
+        enable("EditPaste", mNoteData && pasteAllowed());
         enable("EditCopy", NoteListLB->ListIndex() >= 0);
         enable("EditCut", NoteListLB->ListIndex() >= 0);
     } else {

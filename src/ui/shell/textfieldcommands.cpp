@@ -68,6 +68,19 @@ bool canRedo(const Doc *f)
     return f->document()->isRedoAvailable();
 }
 
+// Whether a paste inserts anything: with nothing, the toolkit's paste would
+// still remove the selection. A line takes the clipboard's text alone, a
+// text field its text or its styled text.
+bool pastes(const QLineEdit *, QClipboard::Mode mode) { return !QGuiApplication::clipboard()->text(mode).isEmpty(); }
+template <typename Doc>
+bool pastes(const Doc *, QClipboard::Mode mode)
+{
+    if (!ClipboardHoldsData(mode))
+        return false;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+    return !data->text().isEmpty() || data->hasHtml();
+}
+
 void copyOut(QLineEdit *f) { QGuiApplication::clipboard()->setText(WithLineFeeds(f->selectedText())); }
 // The toolkit's copy puts line feeds between the paragraphs, and a field
 // that shows long paragraphs in pieces joins them again there.
@@ -94,7 +107,7 @@ void enable(Field *f)
     setItem(MenuBarItems::EditCopy(), selection);
     setItem(MenuBarItems::EditCut(), selection && editable);
     setItem(MenuBarItems::EditClear(), selected(f) && editable);
-    setItem(MenuBarItems::EditPaste(), editable && ClipboardHoldsText());
+    setItem(MenuBarItems::EditPaste(), editable && ClipboardHoldsText() && pastes(f, QClipboard::Clipboard));
     setItem(MenuBarItems::EditSelectAll(), !empty(f));
     if (editable && ownHistory(f)) {
         setItem(MenuBarItems::EditUndo(), canUndo(f));
@@ -130,7 +143,7 @@ bool act(Field *f, const QString &itemName)
         if (selected(f))
             removeSelection(f);
     } else if (is(itemName, "EditPaste")) {
-        if (ClipboardHoldsData())
+        if (pastes(f, QClipboard::Clipboard))
             f->paste();
     } else {
         return false;
@@ -186,6 +199,13 @@ bool Act(QWidget *field, const QString &itemName)
     bool taken = false;
     withField(field, [&](auto *f) { taken = act(f, itemName); });
     return taken;
+}
+
+bool HasSomethingToPaste(QWidget *field, QClipboard::Mode mode)
+{
+    bool something = false;
+    withField(field, [&](auto *f) { something = pastes(f, mode); });
+    return something;
 }
 
 bool ClipboardHoldsData(QClipboard::Mode mode)

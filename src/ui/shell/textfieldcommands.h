@@ -30,6 +30,9 @@ void Enable(QWidget *field);
 // menu), so that the field's holders may.
 bool Act(QWidget *field, const QString &itemName);
 
+// Whether a paste into the field from the clipboard (or the selection) would
+// insert anything; a paste with nothing to insert must change nothing.
+bool HasSomethingToPaste(QWidget *field, QClipboard::Mode mode = QClipboard::Clipboard);
 // Whether the clipboard (or the selection) holds anything a paste inserts.
 // With nothing owning it, it holds no data at all.
 bool ClipboardHoldsData(QClipboard::Mode mode = QClipboard::Clipboard);

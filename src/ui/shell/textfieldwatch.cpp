@@ -19,7 +19,6 @@
 namespace TextFieldWatch {
 namespace {
 
-using TextFieldCommands::ClipboardHoldsData;
 using TextFieldCommands::FieldOf;
 using TextFieldCommands::WithLineFeeds;
 
@@ -64,12 +63,12 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress: {
             auto *key = static_cast<QKeyEvent *>(event);
-            return multiLine(watched) && key->matches(QKeySequence::Paste) && swallowEmptyPaste(event, pasteMode(key));
+            return key->matches(QKeySequence::Paste) && swallowEmptyPaste(watched, event, pasteMode(key));
         }
         case QEvent::MouseButtonRelease:
             return static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton && multiLineArea(watched)
                 && QGuiApplication::clipboard()->supportsSelection()
-                && swallowEmptyPaste(event, QClipboard::Selection);
+                && swallowEmptyPaste(watched->parent(), event, QClipboard::Selection);
         case QEvent::FocusIn:
             if (auto *widget = qobject_cast<QWidget *>(watched); widget && !MenuDispatch::MenuFocusChange(static_cast<QFocusEvent *>(event)))
                 follow(FieldOf(widget));
@@ -80,9 +79,11 @@ protected:
     }
 
 private:
-    static bool swallowEmptyPaste(QEvent *event, QClipboard::Mode mode)
+    // A paste key, or the middle button, on a field with nothing to paste.
+    static bool swallowEmptyPaste(QObject *watched, QEvent *event, QClipboard::Mode mode)
     {
-        if (ClipboardHoldsData(mode))
+        QWidget *field = FieldOf(qobject_cast<QWidget *>(watched));
+        if (!field || TextFieldCommands::HasSomethingToPaste(field, mode))
             return false;
         event->accept();
         return true;

@@ -1,9 +1,10 @@
 #pragma once
 // Watches every text field of the program, its own and the toolkit's bare
 // ones, from one place:
-// - a paste into a multi-line field does nothing when the clipboard holds no
-//   data (as when nothing owns it): the toolkit's text control would crash
-//   inserting data of no format at all;
+// - a paste into a field does nothing when the clipboard holds nothing the
+//   field would insert (as when nothing owns it): the toolkit's multi-line
+//   control would crash inserting data of no format at all, and its line
+//   would remove its selection for the empty text;
 // - the Edit items follow the focused field's selection, the clipboard and
 //   the field's own history at every change, so that the menus and the keys
 //   agree without a menu being opened first (textfieldcommands.h);

@@ -9,6 +9,8 @@
 #include "ui/controls/dwsearchfield.h"
 #include "ui/controls/utilitybutton.h"
 #include "ui/controls/vl_clipboard_module.h"
+#include "ui/shell/menubar.h"
+#include "ui/shell/menubardispatch.h"
 #include "ui/shell/modifierkeys.h"
 
 #include <QClipboard>
@@ -438,4 +440,32 @@ TEST_F(NotesPane, CtrlVWithNothingOnTheClipboardLeavesTheNoteAsItWas)
     QGuiApplication::clipboard()->setText(QStringLiteral(", armed"));
     QTest::keyClick(pane().NoteEF, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(pane().NoteEF->toPlainText(), QStringLiteral("hp 7, armed"));
+}
+
+TEST_F(NotesPane, EditPasteInTheListIsOnOnlyWithACopiedNote)
+{
+    fourNotes();
+    select(1);
+    list().setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(MenuDispatch::FocusedControl(window), &list());
+    QAction *paste = Menu1::instance()->Item(QStringLiteral("EditPaste"));
+    ASSERT_TRUE(paste);
+    const auto pasteShown = [&] {
+        MenuDispatch::Refresh(window);
+        return paste->isEnabled();
+    };
+    auto button = std::make_shared<VariantListClass>();
+    button->Append(Variant(QStringLiteral("a dice button")));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Goblins"));
+    for (const VariantListPtr &held : {VariantListPtr(), button}) {
+        VL_Clipboard_Module::CopyToClipboard(held);
+        EXPECT_FALSE(pasteShown()) << "text or a list that holds no note";
+    }
+    VL_Clipboard_Module::CopyToClipboard(pane().COPY_Note());
+    ASSERT_TRUE(pasteShown());
+    MenuDispatch::Run(QStringLiteral("EditPaste"), window);
+    EXPECT_EQ(rows(), (QStringList{"B", "A", "B", "C", "D"}));
+    VL_Clipboard_Module::CopyToClipboard(nullptr);
+    QGuiApplication::clipboard()->clear();
 }

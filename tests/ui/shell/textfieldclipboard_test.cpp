@@ -1,15 +1,27 @@
 // What the user copies or cuts from any text field reaches other programs
 // with line feeds for line ends, whatever the field holds; what is pasted
 // in, with any line ends, arrives as it always has; and a paste when the
-// clipboard holds no data at all, as when nothing owns it, leaves the field
-// as it was.
+// clipboard holds nothing to insert, as when nothing owns it, leaves the
+// field as it was, its selected text included.
 #include "textfieldkinds.h"
 
 using namespace TextFieldTest;
 
 namespace {
 
-using Clipboard = FieldFixture;
+class Clipboard : public FieldFixture
+{
+protected:
+    // Ctrl+V, Shift+Insert and Edit > Paste, which shows off, with nothing
+    // on the clipboard a paste would insert.
+    void pasteNothing()
+    {
+        key(Qt::Key_V, Qt::ControlModifier);
+        key(Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_FALSE(Enabled(MenuBarItems::EditPaste()));
+        MenuDispatch::Run("EditPaste", window.get());
+    }
+};
 
 const struct {
     const char *name;
@@ -72,15 +84,39 @@ TEST_F(Clipboard, PasteWithNoDataOnTheClipboardLeavesTheFieldAsItWas)
         open(kind);
         type("keep");
         EmptyClipboard();
-        key(Qt::Key_V, Qt::ControlModifier);
-        key(Qt::Key_Insert, Qt::ShiftModifier);
-        EXPECT_FALSE(Enabled(MenuBarItems::EditPaste()));
-        MenuDispatch::Run("EditPaste", window.get());
+        pasteNothing();
         EXPECT_EQ(TextOf(field), "keep");
         // The clipboard filled again, the same key pastes.
         QGuiApplication::clipboard()->setText("!");
         key(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(TextOf(field), "keep!");
+    }
+}
+
+TEST_F(Clipboard, PasteWithNothingToPasteKeepsTheSelectedText)
+{
+    const struct {
+        const char *name;
+        std::function<void()> empty;
+    } clipboards[] = {
+        {"cleared", [] { QGuiApplication::clipboard()->clear(); }},
+        {"data of no format", [] { EmptyClipboard(); }},
+        {"an empty text", [] { QGuiApplication::clipboard()->setText(QString()); }},
+    };
+    for (const Kind &kind : Kinds()) {
+        for (const auto &clipboard : clipboards) {
+            SCOPED_TRACE(std::string(kind.name) + ", clipboard " + clipboard.name);
+            open(kind);
+            type("keep");
+            selectAll();
+            clipboard.empty();
+            pasteNothing();
+            EXPECT_EQ(TextOf(field), "keep");
+            // Text on the clipboard replaces the selection, still there.
+            QGuiApplication::clipboard()->setText("new");
+            key(Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(TextOf(field), "new");
+        }
     }
 }
 
