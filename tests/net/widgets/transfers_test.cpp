@@ -365,3 +365,28 @@ TEST_F(TransferWindowsTest, AJoinedCopyAskingBeyondTheOpenLimitIsToldAndItsWindo
     EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); })) << "its last file came";
     EXPECT_FALSE(quin.session->AwaitsFiles());
 }
+
+TEST_F(TransferWindowsTest, AReceivingWindowEndsWithAMessageWhenTheProgramHoldingItsFileDisconnects)
+{
+    // Pat's copy cannot find the file it offered, so it sends nothing; then it leaves.
+    Copy &gm = HostWith({});
+    Copy &quin = JoinedCopy(gm, QStringLiteral("Quin"));
+    Copy &pat = JoinedCopy(gm, QStringLiteral("Pat"));
+    const FolderItemPtr gone = WriteSource(QStringLiteral("gone.bin"), "soon gone");
+    prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+    {
+        Communications::SessionScope scope(pat.session.get());
+        pat.session->SendFileInfoMessage(gone, NameList({QStringLiteral("Quin")}), QStringLiteral("PlainFile"));
+    }
+    ASSERT_TRUE(QFile::remove(source.filePath(QStringLiteral("gone.bin"))));
+    const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("gone.bin from Pat"));
+    ASSERT_TRUE(WaitFor([] { return ConsoleHas(QStringLiteral("Requested file can not be found.")); }));
+    {
+        Communications::SessionScope scope(pat.session.get());
+        pat.session->Disconnect();
+    }
+    EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); })) << "the window ended";
+    EXPECT_TRUE(
+        WaitFor([] { return ConsoleHas(QStringLiteral("Pat left the session; gone.bin was not received.")); }));
+    EXPECT_FALSE(quin.session->AwaitsFiles());
+}
