@@ -225,14 +225,16 @@ private:
         quint64 connection = 0;
     };
     QList<PendingRequest> mPendingRequests;
+    // Records a request this copy sent; socket is the file connection whose
+    // receiving window shows it, if any.
     void askFor(const QString &holder, const QString &wanted, const QString &name, const MessageClassPtr &offer,
                 FileClientSocketClass *socket);
     // Drops an open request and its entry in its receiving window.
     void dropPendingRequest(qsizetype index);
     // On the host: files asked of a holder and not yet passed on.
     struct ExpectedFile {
-        QPointer<NetConnection> holder; // its chat connection
-        QString holderName;             // as the request named it
+        QPointer<NetConnection> holder;    // its chat connection
+        QString holderName;                // as the request named it
         QPointer<NetConnection> requester; // none for the host's own user
         bool requesterIsMe = false;
         QString wanted; // a path, or a sound's plain name
