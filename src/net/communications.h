@@ -157,6 +157,10 @@ public:
     void RequestSound(const QString &holder, const QString &soundName);
     // Whether this copy asked for a file that has not come yet.
     bool AwaitsFiles() const { return !mPendingRequests.isEmpty(); }
+    // A file socket's connection ended or was stopped: its transfer windows
+    // close and, on a joined copy, the requests they showed end with them
+    // (the connection that was to carry their files is gone).
+    void FileTransfersCancelled(FileClientSocketClass *socket);
     // Where received files were stored, newest last (for the windows and tests).
     QStringList receivedFiles;
 
@@ -178,8 +182,13 @@ private:
     // On the host: records what a request asks of each holder; False when
     // it was refused (its requester waits for too many files, and is told).
     bool expectFileFrom(const MessageClass &request);
-    // On the host: drops the requests made by or of a participant who left.
+    // On the host: drops the requests made by or of a participant who left;
+    // a requester still here is told that the file will not come.
     void forgetLeaversRequests();
+    // A notice that a request of this copy ended without its file (the
+    // host's, or the host's own user's): the request it names, if open,
+    // ends with its window entry, and the user is shown the notice.
+    void requestEnded(const QString &notice);
     // On the host: the verified chat connection of the named participant.
     EasyClientSocketClass *joinedConnectionOf(const QString &name) const;
     // On the host: asks a joined copy for a ping answer, which it writes on
@@ -203,10 +212,29 @@ private:
         VariantListPtr recipients;
     };
     QList<Offer> mOffers;            // plain files this copy offered
-    QList<QString> mPendingRequests; // file names this copy asked for
+    // A file this copy asked for: of whom, what (a path, or a sound's plain
+    // name, as asked), the plain name it comes under, the offer its
+    // receiving window shows (none for a sound) and the file connection
+    // whose window that is.
+    struct PendingRequest {
+        QString holder;
+        QString wanted;
+        QString name;
+        MessageClassPtr offer;
+        QPointer<NetConnection> socket;
+        quint64 connection = 0;
+    };
+    QList<PendingRequest> mPendingRequests;
+    // Records a request this copy sent; socket is the file connection whose
+    // receiving window shows it, if any.
+    void askFor(const QString &holder, const QString &wanted, const QString &name, const MessageClassPtr &offer,
+                FileClientSocketClass *socket);
+    // Drops an open request and its entry in its receiving window.
+    void dropPendingRequest(qsizetype index);
     // On the host: files asked of a holder and not yet passed on.
     struct ExpectedFile {
         QPointer<NetConnection> holder;    // its chat connection
+        QString holderName;                // as the request named it
         QPointer<NetConnection> requester; // none for the host's own user
         bool requesterIsMe = false;
         QString wanted; // a path, or a sound's plain name

@@ -2,14 +2,14 @@
 // its holder, its requester and what was asked, so that a holder's file
 // connection carries only files someone asked of it, each once and only to
 // whoever asked. Holder and requester are kept as the chat connections they
-// joined with, not as names: a request ends when either leaves, and a later
-// joiner of the same name inherits none.
+// joined with, not as names: a request ends when either leaves (a requester
+// still here is told), and a later joiner of the same name inherits none.
 #include "net/communications.h"
 
 #include "core/prompts.h"
 #include "net/chatsockets.h"
+#include "net/requestnotices.h"
 #include "platform/text.h"
-#include "storage/plainfilename.h"
 
 #include <algorithm>
 
@@ -17,25 +17,11 @@ namespace Communications {
 
 namespace {
 
-// Requests kept open per requester; beyond them a new one is refused.
-constexpr qsizetype kMaxExpectedPerRequester = 64;
-
 QString entryName(const Variant &entry)
 {
     if (auto person = entry.as<ParticipantClass>())
         return person->GetName(false);
     return entry.toString();
-}
-
-QString tooManyText(const QString &wanted)
-{
-    QString name = FileNames_PathsModule::PlainFileName(wanted);
-    if (name.isEmpty())
-        name = wanted.left(200);
-    return QStringLiteral("You are already waiting for %1 files.  Your request for '%2' was not passed on; ask for it "
-                          "again once some of them have arrived.")
-        .arg(kMaxExpectedPerRequester)
-        .arg(name);
 }
 
 } // namespace
@@ -57,9 +43,32 @@ void Session::forgetLeaversRequests()
         const auto it = std::find(live.begin(), live.end(), chat.data());
         return chat && it != live.end() && (*it)->verified;
     };
+    QList<ExpectedFile> unanswered; // their holder left; their requester waits
     mExpectedFiles.removeIf([&](const ExpectedFile &expected) {
-        return !present(expected.holder) || (!expected.requesterIsMe && !present(expected.requester));
+        const bool requesterHere = expected.requesterIsMe || present(expected.requester);
+        if (present(expected.holder) && requesterHere)
+            return false;
+        if (requesterHere)
+            unanswered.append(expected);
+        return true;
     });
+    // The requester hears that the file will not come, so that nothing
+    // waits for it.
+    for (const ExpectedFile &expected : unanswered) {
+        const QString text = HolderLeftText(expected.holderName, expected.wanted);
+        if (expected.requesterIsMe) {
+            requestEnded(text);
+            continue;
+        }
+        const auto *requester = static_cast<const EasyClientSocketClass *>(expected.requester.data());
+        if (!requester->participant)
+            continue;
+        auto notice = std::make_shared<MessageClass>();
+        auto to = std::make_shared<VariantListClass>();
+        to->Append(requester->participant->GetName(false));
+        notice->CreateAs_RemoteErrorMessage(to, text);
+        SendMessage(notice, false, nullptr, false);
+    }
 }
 
 bool Session::expectFileFrom(const MessageClass &request)
@@ -71,22 +80,22 @@ bool Session::expectFileFrom(const MessageClass &request)
     if (!requesterIsMe && !requester)
         return true; // no one is there to receive it
     const VariantListPtr holders = request.Recipients();
-    std::vector<EasyClientSocketClass *> asked;
+    std::vector<std::pair<EasyClientSocketClass *, QString>> asked;
     for (const Variant &entry : holders->ListData) {
         const QString holder = entryName(entry);
         // The host's own user answers from here; no connection carries it.
         if (IsMe(holder))
             continue;
         if (EasyClientSocketClass *connection = joinedConnectionOf(holder))
-            asked.push_back(connection);
+            asked.emplace_back(connection, holder);
     }
     const qsizetype open = std::count_if(mExpectedFiles.begin(), mExpectedFiles.end(), [&](const ExpectedFile &e) {
         return requesterIsMe ? e.requesterIsMe : e.requester.data() == requester;
     });
     // Beyond the limit the new request is refused, so that none already
     // asked for is lost without a word.
-    if (!asked.empty() && open + qsizetype(asked.size()) > kMaxExpectedPerRequester) {
-        const QString text = tooManyText(request.RequestFile_FileToGet());
+    if (!asked.empty() && open + qsizetype(asked.size()) > kMaxOpenRequests) {
+        const QString text = TooManyRequestsText(request.RequestFile_FileToGet());
         if (requesterIsMe) {
             Prompts::MsgBox_vl(text);
         } else {
@@ -96,9 +105,9 @@ bool Session::expectFileFrom(const MessageClass &request)
         }
         return false;
     }
-    for (EasyClientSocketClass *holder : asked)
-        mExpectedFiles.append(
-            {holder, requester, requesterIsMe, request.RequestFile_FileToGet(), request.RequestFile_FileType()});
+    for (const auto &[holder, holderName] : asked)
+        mExpectedFiles.append({holder, holderName, requester, requesterIsMe, request.RequestFile_FileToGet(),
+                               request.RequestFile_FileType()});
     return true;
 }
 

@@ -92,8 +92,7 @@ void FileClientSocketClass::endTransfers()
     mSendSizes.clear();
     mOutgoing.clear();
     totalBytesSent = 0;
-    if (mSession->ui.fileTransfersCancelled)
-        mSession->ui.fileTransfersCancelled(this);
+    mSession->FileTransfersCancelled(this);
     mConnectionId = nextConnectionId();
 }
 
@@ -219,8 +218,7 @@ void FileClientSocketClass::CancelDownload()
 {
     ignoreNextError = true;
     Close();
-    if (mSession->ui.fileTransfersCancelled)
-        mSession->ui.fileTransfersCancelled(this);
+    mSession->FileTransfersCancelled(this);
     // The host's connection is gone for good; the joined copy comes again.
     if (mSession->IsServer()) {
         mSession->fileServer->Lost(this);

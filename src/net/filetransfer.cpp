@@ -172,7 +172,7 @@ void Session::acceptFileOffer(const MessageClassPtr &message, EasyClientSocketCl
     if (!SendMessage(request, false, nullptr, true))
         return;
     fileSocket->SetupReceive(message);
-    mPendingRequests.append(name);
+    askFor(message->Sender(), message->FileInfo_FullPath(), name, message, fileSocket);
 }
 
 void Session::RequestSound(const QString &holder, const QString &soundName)
@@ -182,8 +182,9 @@ void Session::RequestSound(const QString &holder, const QString &soundName)
         return;
     auto request = std::make_shared<MessageClass>();
     request->CreateAs_RequestFile(holder, name, kSoundFile, nullptr);
+    // On a joined copy it ends with the file connection that is to carry it.
     if (SendMessage(request, false, nullptr, true))
-        mPendingRequests.append(name);
+        askFor(holder, name, name, nullptr, IsServer() ? nullptr : fileClient.get());
 }
 
 void Session::ReceiveMessageFile(const MessageClassPtr &message, FileClientSocketClass *socket)
@@ -201,15 +202,22 @@ void Session::ReceiveMessageFile(const MessageClassPtr &message, FileClientSocke
         GlobalModule::xERROR(QStringLiteral("Unknown file type received in Communications.ReceiveMessageFile()"));
         return;
     }
-    // Stored only when this copy asked for it, and only under a plain name.
+    // Stored only when this copy asked its sender for it, and only under a
+    // plain name.
     const QString name = FileNames_PathsModule::PlainFileName(message->File_Name());
-    const qsizetype pending = name.isEmpty() ? -1 : mPendingRequests.indexOf(name);
+    const QString holder = ParticipantClass::WithoutPrefix(message->Sender());
+    qsizetype pending = -1;
+    for (qsizetype i = 0; pending < 0 && !name.isEmpty() && i < mPendingRequests.size(); ++i) {
+        const PendingRequest &request = mPendingRequests.at(i);
+        if (request.name == name && ParticipantClass::WithoutPrefix(request.holder) == holder)
+            pending = i;
+    }
     if (pending < 0) {
         GlobalModule::xERROR_LogOnly(QStringLiteral("A file that this copy did not ask for was not stored: ")
                                      + message->File_Name().left(200));
         return;
     }
-    mPendingRequests.removeAt(pending);
+    dropPendingRequest(pending);
     const QByteArray bytes = message->File_FileString();
     if (bytes.size() > kMaxFileBytes) {
         Prompts::MsgBox_vl(QStringLiteral("The file '") + name

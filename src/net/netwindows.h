@@ -50,6 +50,10 @@ struct SessionWindows {
     std::function<void(FileClientSocketClass *socket, const MessageClassPtr &offer)> fileReceiveQueued;
     std::function<void(FileClientSocketClass *socket, qint64 done, qint64 total, bool receiving)> fileProgress;
     std::function<void(FileClientSocketClass *socket, bool receiving)> fileDone;
+    // An accepted offer whose file came, or whose request ended without it
+    // (the user was told why): that offer leaves the receiving window,
+    // whichever of its files came first.
+    std::function<void(FileClientSocketClass *socket, const MessageClassPtr &offer)> fileReceiveEnded;
     // The socket's connection ended (stopped, closed or lost): its windows
     // forget every queued file and close.
     std::function<void(FileClientSocketClass *socket)> fileTransfersCancelled;

@@ -31,6 +31,8 @@ void Session::RefreshParticipants()
         GlobalModule::xERROR(QStringLiteral("Got a refresh message for a client."));
         return;
     }
+    // The list changes when someone leaves; their requests end with them.
+    forgetLeaversRequests();
     auto list = std::make_shared<VariantListClass>();
     for (EasyClientSocketClass *connection : server->ActiveConnections())
         if (connection->verified && connection->participant)

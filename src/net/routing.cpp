@@ -320,7 +320,7 @@ void Session::handleTypedMessage(const MessageClassPtr &message, EasyClientSocke
             hostGMStatusChange(message);
         return;
     case kMessageType_RemoteErrorMessage:
-        Prompts::MsgBox_vl(message->RemoteErrorMessage_Message());
+        requestEnded(message->RemoteErrorMessage_Message());
         return;
     default:
         GlobalModule::xERROR(QStringLiteral("Invalid message type in Communications.ReceiveMEssage()"));

@@ -6,6 +6,7 @@
 #include "netfixture.h"
 #include "wirejoiner.h"
 
+#include "core/prompts.h"
 #include "net/filesockets.h"
 #include "net/filestream.h"
 #include "net/latin1.h"
@@ -56,6 +57,15 @@ int requestsOf(const WireJoiner &joiner)
                              [](const WireJoiner::Message &m) { return m.type == 9; }));
 }
 
+// The ways a joiner leaves the host's session.
+enum class Leaving { SaysSo, LosesItsConnections, StopsAnsweringPings };
+const struct {
+    const char *what;
+    Leaving how;
+} kLeavingWays[] = {{"saying so", Leaving::SaysSo},
+                    {"losing its connections", Leaving::LosesItsConnections},
+                    {"dropped for pings", Leaving::StopsAnsweringPings}};
+
 } // namespace
 
 class ExpectedFilesTest : public NetTest
@@ -84,6 +94,17 @@ protected:
             ASSERT_TRUE(joiner->Join(port)) << joiner->Name().toStdString();
         for (WireJoiner *joiner : joiners)
             ASSERT_TRUE(WaitFor([&] { return PairedWith(host, joiner->Name()) == 1; })) << joiner->Name().toStdString();
+    }
+
+    static void MakeLeave(Copy &host, WireJoiner &joiner, Leaving how)
+    {
+        if (how != Leaving::StopsAnsweringPings) {
+            joiner.Leave(how == Leaving::SaysSo);
+            return;
+        }
+        Communications::SessionScope scope(host.session.get());
+        host.session->GetParticipant(joiner.Name())->setMMissedPings(Communications::kMaxMissedPings + 1);
+        host.session->PingConnections();
     }
 
     // The host offers a file to the joiner, which asks for it; true once a
@@ -275,13 +296,6 @@ TEST_F(ExpectedFilesTest, TwoConnectionsAnsweringOneQuestionArePairedNeitherAndT
 
 TEST_F(ExpectedFilesTest, ARequestEndsWhenItsAskerOrItsHolderLeaves)
 {
-    enum class Leaving { SaysSo, LosesItsConnections, StopsAnsweringPings };
-    const struct {
-        const char *what;
-        Leaving how;
-    } ways[] = {{"saying so", Leaving::SaysSo},
-                {"losing its connections", Leaving::LosesItsConnections},
-                {"dropped for pings", Leaving::StopsAnsweringPings}};
     const struct {
         const char *what;
         bool holderLeaves;
@@ -290,7 +304,7 @@ TEST_F(ExpectedFilesTest, ARequestEndsWhenItsAskerOrItsHolderLeaves)
                 {"the asker leaves and a newcomer takes its name", false, true},
                 {"the holder leaves and a newcomer takes its name", true, true}};
     const QString path = QStringLiteral("/far/x.bin");
-    for (const auto &way : ways) {
+    for (const auto &way : kLeavingWays) {
         for (const auto &who : whos) {
             SCOPED_TRACE(std::string(who.what) + ", " + way.what);
             Copy &gm = Host(QStringLiteral("Gm"));
@@ -304,13 +318,7 @@ TEST_F(ExpectedFilesTest, ARequestEndsWhenItsAskerOrItsHolderLeaves)
 
             std::unique_ptr<WireJoiner> &leaver = who.holderLeaves ? pat : quin;
             const QString name = leaver->Name();
-            if (way.how == Leaving::StopsAnsweringPings) {
-                Communications::SessionScope scope(gm.session.get());
-                gm.session->GetParticipant(name)->setMMissedPings(Communications::kMaxMissedPings + 1);
-                gm.session->PingConnections();
-            } else {
-                leaver->Leave(way.how == Leaving::SaysSo);
-            }
+            MakeLeave(gm, *leaver, way.how);
             ASSERT_TRUE(WaitFor([&] {
                 return !gm.session->GetParticipant(name) && gm.session->ConnectionsOf(name).isEmpty();
             }));
@@ -383,4 +391,46 @@ TEST_F(ExpectedFilesTest, TheHostsUserAskingBeyondTheOpenLimitIsToldAndWaitsForN
     pat.SendFile(QStringLiteral("Gm"), QStringLiteral("f0.bin"), pathOf(0), QStringLiteral("PlainFile"), "first");
     ASSERT_TRUE(WaitFor([&] { return gm.session->receivedFiles.size() == 1; }));
     EXPECT_EQ(StoredBytes(gm.session->receivedFiles.first()), "first");
+}
+
+TEST_F(ExpectedFilesTest, ARequesterStillHereIsToldOfEachFileItsHolderLeftWithoutSending)
+{
+    const QString left = QStringLiteral("Pat left the session; %1 was not received.");
+    for (const auto &way : kLeavingWays) {
+        SCOPED_TRACE(way.what);
+        Prompts::ConsoleMessages().clear();
+        Copy &gm = Host(QStringLiteral("Gm"));
+        WireJoiner pat(QStringLiteral("Pat"));
+        WireJoiner quin(QStringLiteral("Quin"));
+        ASSERT_NO_FATAL_FAILURE(JoinAll(gm, {&pat, &quin}));
+        // Quin asks for two files and gets one; the host's own user asks
+        // for a file it was offered and for a sound of a roll.
+        quin.Request(QStringLiteral("Pat"), QStringLiteral("/far/sent.bin"), QStringLiteral("PlainFile"));
+        quin.Request(QStringLiteral("Pat"), QStringLiteral("/far/kept.bin"), QStringLiteral("PlainFile"));
+        prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+        pat.Offer(QStringLiteral("mine.bin"), QStringLiteral("/far/mine.bin"), {QStringLiteral("Gm")});
+        ASSERT_TRUE(pat.WaitFor([&] { return requestsOf(pat) == 3; }));
+        {
+            Communications::SessionScope scope(gm.session.get());
+            gm.session->RequestSound(QStringLiteral("Pat"), QStringLiteral("thunder.wav"));
+        }
+        ASSERT_TRUE(pat.WaitFor([&] { return requestsOf(pat) == 4; }));
+        pat.SendFile(QStringLiteral("Quin"), QStringLiteral("sent.bin"), QStringLiteral("/far/sent.bin"),
+                     QStringLiteral("PlainFile"), "here");
+        ASSERT_TRUE(quin.WaitFor([&] { return quin.files.size() == 1; }));
+
+        MakeLeave(gm, pat, way.how);
+        EXPECT_TRUE(quin.WaitFor([&] { return quin.Last(19) != nullptr; }));
+        EXPECT_TRUE(WaitFor([&] { return !gm.session->AwaitsFiles(); }));
+        WaitFor([] { return false; }, 100);
+        QStringList told;
+        for (const WireJoiner::Message &message : quin.chat)
+            if (message.type == 19)
+                told << message.fields.value(0);
+        EXPECT_EQ(told, QStringList{left.arg(QStringLiteral("kept.bin"))});
+        EXPECT_TRUE(ConsoleHas(left.arg(QStringLiteral("mine.bin"))));
+        EXPECT_TRUE(ConsoleHas(left.arg(QStringLiteral("thunder.wav"))));
+        EXPECT_FALSE(ConsoleHas(QStringLiteral("sent.bin")));
+        EndSessions();
+    }
 }

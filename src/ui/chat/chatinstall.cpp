@@ -76,8 +76,15 @@ void installFileWindows(SessionWindows &ui)
             w->UpdateProgress(done, total, receiving);
     };
     ui.fileDone = [](FileClientSocketClass *socket, bool receiving) {
-        if (FileTransferW *w = openWindow(socket, receiving))
+        // A received file leaves its window by its offer (fileReceiveEnded).
+        if (receiving)
+            return;
+        if (FileTransferW *w = openWindow(socket, false))
             w->GotoNext();
+    };
+    ui.fileReceiveEnded = [](FileClientSocketClass *socket, const MessageClassPtr &offer) {
+        if (FileTransferW *w = openWindow(socket, true))
+            w->Remove(offer);
     };
     ui.fileTransfersCancelled = [](FileClientSocketClass *socket) {
         for (bool receiving : {false, true})

@@ -83,6 +83,19 @@ void FileTransferQueue::GotoNext()
     mBarValue = 0;
 }
 
+bool FileTransferQueue::Remove(const MessageClassPtr &info)
+{
+    const qsizetype at = mQueue.indexOf(info);
+    if (at < 0)
+        return false;
+    if (at == 0) {
+        GotoNext();
+        return true;
+    }
+    mQueue.removeAt(at);
+    return true;
+}
+
 void FileTransferQueue::Clear()
 {
     mQueue.clear();

@@ -32,6 +32,9 @@ public:
     int BarValue() const { return mBarValue; }
     // Drops the head; the byte line and bar start again for the next file.
     void GotoNext();
+    // Drops that message wherever it is queued; False when it is not. The
+    // byte line and bar start again when it was the head.
+    bool Remove(const MessageClassPtr &info);
     void Clear();
 
 private:

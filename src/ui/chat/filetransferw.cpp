@@ -92,6 +92,16 @@ void FileTransferW::GotoNext()
         showQueue();
 }
 
+void FileTransferW::Remove(const MessageClassPtr &info)
+{
+    if (mCleared || !mQueue.Remove(info))
+        return;
+    if (mQueue.IsEmpty())
+        Clear();
+    else
+        showQueue();
+}
+
 void FileTransferW::Clear()
 {
     if (mCleared)

@@ -25,6 +25,8 @@ public:
     void SetupReceive(const MessageClassPtr &info);
     void UpdateProgress(qint64 done, qint64 total, bool receiving);
     void GotoNext();
+    // Takes that message out of the queue, closing the window once empty.
+    void Remove(const MessageClassPtr &info);
     void Clear();
 
     const FileTransferQueue &Queue() const { return mQueue; }

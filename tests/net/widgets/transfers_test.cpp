@@ -4,7 +4,9 @@
 #include "../netfixture.h"
 #include "../wirejoiner.h"
 
+#include "core/prompts.h"
 #include "net/filesockets.h"
+#include "net/filestream.h"
 #include "platform/folderitem.h"
 #include "ui/chat/chatinstall.h"
 #include "ui/chat/chatw.h"
@@ -18,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +49,19 @@ bool showsProgress(const QPointer<FileTransferW> &w)
 }
 
 const QString kNoSize = QStringLiteral("info.MessageType() <> kmessagetype_file OR xmlsize <= 0");
+
+// The requests for files that reached the joiner.
+int requestsOf(const WireJoiner &joiner)
+{
+    return int(std::count_if(joiner.chat.begin(), joiner.chat.end(),
+                             [](const WireJoiner::Message &m) { return m.type == 9; }));
+}
+
+// Where a wire joiner keeps the file of that name.
+QString farPath(const QString &fileName)
+{
+    return QStringLiteral("/far/") + fileName;
+}
 
 } // namespace
 
@@ -77,6 +93,36 @@ protected:
             EXPECT_TRUE(WaitFor([&] { return Paired(gm, joiner->Name()); })) << joiner->Name().toStdString();
         }
         return gm;
+    }
+
+    // A joined copy of the program with its transfer windows, its file
+    // connection paired.
+    Copy &JoinedCopy(Copy &host, const QString &name)
+    {
+        Copy &copy = Joiner(name);
+        ChatInstall::InstallSessionWindows(*copy.session);
+        EXPECT_TRUE(WaitFor([&] { return Paired(host, name); })) << name.toStdString();
+        return copy;
+    }
+
+    // The holder offers its file to the copy, whose user accepts it; true
+    // once the holder was asked for it.
+    bool Accepted(Copy &copy, WireJoiner &holder, const QString &fileName)
+    {
+        const int before = requestsOf(holder);
+        prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+        holder.Offer(fileName, farPath(fileName), {copy.name});
+        return holder.WaitFor([&] { return requestsOf(holder) > before; });
+    }
+
+    // The receiving window shown for "<file> from <holder>"; the test fails
+    // when none shows.
+    static QPointer<FileTransferW> ReceivingWindow(const QString &what)
+    {
+        QPointer<FileTransferW> window;
+        const QString line = QStringLiteral("Receiving ") + what;
+        EXPECT_TRUE(WaitFor([&] { return (window = shownTransfer(line)); })) << line.toStdString();
+        return window;
     }
 
     static FileClientSocketClass *PairedWith(Copy &host, const QString &name)
@@ -227,4 +273,120 @@ TEST_F(TransferWindowsTest, AJoinersWaitingWindowEndsWithItsConnectionAndItsStop
     }
     WaitFor([] { return false; }, 800);
     EXPECT_TRUE(next && next->IsConnected()) << "the next connection was left alone";
+}
+
+TEST_F(TransferWindowsTest, AJoinedCopysReceivingWindowEndsWithAMessageWhenTheHolderLeavesWithoutSending)
+{
+    for (const bool saysSo : {true, false}) {
+        SCOPED_TRACE(saysSo ? "the holder says it leaves" : "the holder loses its connections");
+        Prompts::ConsoleMessages().clear();
+        WireJoiner pat(QStringLiteral("Pat"));
+        Copy &gm = HostWith({&pat});
+        Copy &quin = JoinedCopy(gm, QStringLiteral("Quin"));
+        ASSERT_TRUE(Accepted(quin, pat, QStringLiteral("kept.bin")));
+        ASSERT_TRUE(Accepted(quin, pat, QStringLiteral("sent.bin")));
+        const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("kept.bin from Pat"));
+        ASSERT_TRUE(window);
+        // The second file comes first: the window goes on waiting for the first.
+        pat.SendFile(QStringLiteral("Quin"), QStringLiteral("sent.bin"), farPath(QStringLiteral("sent.bin")),
+                     QStringLiteral("PlainFile"), "here");
+        ASSERT_TRUE(WaitFor([&] { return quin.session->receivedFiles.size() == 1; }));
+        ASSERT_TRUE(window) << "the window goes on";
+        EXPECT_EQ(window->SendReceiveMessageST->text(), QStringLiteral("Receiving kept.bin from Pat"));
+        EXPECT_EQ(window->Queue().Count(), 1);
+
+        pat.Leave(saysSo);
+        EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); })) << "the window ended";
+        EXPECT_TRUE(
+            WaitFor([] { return ConsoleHas(QStringLiteral("Pat left the session; kept.bin was not received.")); }));
+        EXPECT_FALSE(ConsoleHas(QStringLiteral("sent.bin")));
+        EXPECT_FALSE(quin.session->AwaitsFiles());
+        EndSessions();
+    }
+}
+
+TEST_F(TransferWindowsTest, AJoinedCopyWaitsForNoFileOfATransferThatWasStoppedOrLostItsConnection)
+{
+    for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped ? "the user stops it" : "its file connection ends");
+        Prompts::ConsoleMessages().clear();
+        WireJoiner pat(QStringLiteral("Pat"));
+        Copy &gm = HostWith({&pat});
+        Copy &quin = JoinedCopy(gm, QStringLiteral("Quin"));
+        ASSERT_TRUE(Accepted(quin, pat, QStringLiteral("late.bin")));
+        const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("late.bin from Pat"));
+        ASSERT_TRUE(window);
+        const quint64 ended = PairedWith(gm, QStringLiteral("Quin"))->ConnectionId();
+        if (stopped) {
+            Communications::SessionScope scope(quin.session.get());
+            window->StopB->click();
+        } else {
+            Communications::SessionScope scope(gm.session.get());
+            gm.session->fileServer->Lost(PairedWith(gm, QStringLiteral("Quin")));
+        }
+        EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); }));
+        EXPECT_FALSE(quin.session->AwaitsFiles());
+        // The holder sends it all the same, once the copy's next connection is paired.
+        ASSERT_TRUE(WaitFor([&] {
+            const FileClientSocketClass *next = PairedWith(gm, QStringLiteral("Quin"));
+            return next && next->ConnectionId() != ended;
+        }));
+        pat.SendFile(QStringLiteral("Quin"), QStringLiteral("late.bin"), farPath(QStringLiteral("late.bin")),
+                     QStringLiteral("PlainFile"), "late");
+        EXPECT_TRUE(WaitFor([] { return ConsoleHas(FileStream::NotAskedFor()); })) << "the copy refused it";
+        EXPECT_TRUE(quin.session->receivedFiles.isEmpty());
+        EndSessions();
+    }
+}
+
+TEST_F(TransferWindowsTest, AJoinedCopyAskingBeyondTheOpenLimitIsToldAndItsWindowEndsWithItsLastFile)
+{
+    WireJoiner pat(QStringLiteral("Pat"));
+    Copy &gm = HostWith({&pat});
+    Copy &quin = JoinedCopy(gm, QStringLiteral("Quin"));
+    constexpr int kOpen = 64;
+    const auto nameOf = [](int i) { return QStringLiteral("f%1.bin").arg(i); };
+    for (int i = 0; i <= kOpen; ++i) {
+        prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+        pat.Offer(nameOf(i), farPath(nameOf(i)), {QStringLiteral("Quin")});
+    }
+    EXPECT_TRUE(WaitFor([] {
+        return ConsoleHas(QStringLiteral("You are already waiting for 64 files.  Your request for 'f64.bin' was not "
+                                         "passed on; ask for it again once some of them have arrived."));
+    }));
+    ASSERT_TRUE(pat.WaitFor([&] { return requestsOf(pat) == kOpen; }));
+    const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("f0.bin from Pat"));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->Queue().Count(), kOpen) << "the refused one waits in no window";
+    for (int i = 0; i < kOpen; ++i)
+        pat.SendFile(QStringLiteral("Quin"), nameOf(i), farPath(nameOf(i)), QStringLiteral("PlainFile"),
+                     QByteArray::number(i));
+    ASSERT_TRUE(WaitFor([&] { return quin.session->receivedFiles.size() == kOpen; }));
+    EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); })) << "its last file came";
+    EXPECT_FALSE(quin.session->AwaitsFiles());
+}
+
+TEST_F(TransferWindowsTest, AReceivingWindowEndsWithAMessageWhenTheProgramHoldingItsFileDisconnects)
+{
+    // Pat's copy cannot find the file it offered, so it sends nothing; then it leaves.
+    Copy &gm = HostWith({});
+    Copy &quin = JoinedCopy(gm, QStringLiteral("Quin"));
+    Copy &pat = JoinedCopy(gm, QStringLiteral("Pat"));
+    const FolderItemPtr gone = WriteSource(QStringLiteral("gone.bin"), "soon gone");
+    prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+    {
+        Communications::SessionScope scope(pat.session.get());
+        pat.session->SendFileInfoMessage(gone, NameList({QStringLiteral("Quin")}), QStringLiteral("PlainFile"));
+    }
+    ASSERT_TRUE(QFile::remove(source.filePath(QStringLiteral("gone.bin"))));
+    const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("gone.bin from Pat"));
+    ASSERT_TRUE(WaitFor([] { return ConsoleHas(QStringLiteral("Requested file can not be found.")); }));
+    {
+        Communications::SessionScope scope(pat.session.get());
+        pat.session->Disconnect();
+    }
+    EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); })) << "the window ended";
+    EXPECT_TRUE(
+        WaitFor([] { return ConsoleHas(QStringLiteral("Pat left the session; gone.bin was not received.")); }));
+    EXPECT_FALSE(quin.session->AwaitsFiles());
 }

@@ -1,0 +1,55 @@
+// The files this copy asked for and has not received: each ends when it
+// comes, when the host says it will not come (its holder left, or too many
+// were open), when a joined copy's file connection that was to carry it
+// ends, or with the session; its receiving window's entry ends with it.
+#include "net/communications.h"
+
+#include "core/prompts.h"
+#include "net/filesockets.h"
+#include "net/requestnotices.h"
+
+namespace Communications {
+
+void Session::askFor(const QString &holder, const QString &wanted, const QString &name, const MessageClassPtr &offer,
+                     FileClientSocketClass *socket)
+{
+    mPendingRequests.append({holder, wanted, name, offer, socket, socket ? socket->ConnectionId() : 0});
+}
+
+void Session::dropPendingRequest(qsizetype index)
+{
+    const PendingRequest request = mPendingRequests.takeAt(index);
+    // A window of a connection that ended has closed already.
+    auto *socket = static_cast<FileClientSocketClass *>(request.socket.data());
+    if (request.offer && socket && socket->ConnectionId() == request.connection && ui.fileReceiveEnded)
+        ui.fileReceiveEnded(socket, request.offer);
+}
+
+void Session::requestEnded(const QString &notice)
+{
+    // The newest request it names: a refusal answers the latest one asked.
+    for (qsizetype i = mPendingRequests.size() - 1; i >= 0; --i) {
+        const PendingRequest &request = mPendingRequests.at(i);
+        if (notice == TooManyRequestsText(request.wanted) || notice == HolderLeftText(request.holder, request.wanted)) {
+            dropPendingRequest(i);
+            break;
+        }
+    }
+    Prompts::MsgBox_vl(notice);
+}
+
+void Session::FileTransfersCancelled(FileClientSocketClass *socket)
+{
+    if (ui.fileTransfersCancelled)
+        ui.fileTransfersCancelled(socket);
+    // The host keeps a holder's requests across its file connections; a
+    // joined copy's one connection carried every file it asked for.
+    if (IsServer())
+        return;
+    const quint64 connection = socket->ConnectionId();
+    mPendingRequests.removeIf([&](const PendingRequest &request) {
+        return request.socket.data() == socket && request.connection == connection;
+    });
+}
+
+} // namespace Communications

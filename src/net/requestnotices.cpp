@@ -1,0 +1,31 @@
+#include "net/requestnotices.h"
+
+#include "storage/plainfilename.h"
+
+namespace Communications {
+
+namespace {
+
+// The file a request asked for, as a user knows it.
+QString shownName(const QString &wanted)
+{
+    const QString name = FileNames_PathsModule::PlainFileName(wanted);
+    return name.isEmpty() ? wanted.left(200) : name;
+}
+
+} // namespace
+
+QString TooManyRequestsText(const QString &wanted)
+{
+    return QStringLiteral("You are already waiting for %1 files.  Your request for '%2' was not passed on; ask for it "
+                          "again once some of them have arrived.")
+        .arg(kMaxOpenRequests)
+        .arg(shownName(wanted));
+}
+
+QString HolderLeftText(const QString &holder, const QString &wanted)
+{
+    return QStringLiteral("%1 left the session; %2 was not received.").arg(holder, shownName(wanted));
+}
+
+} // namespace Communications

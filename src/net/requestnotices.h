@@ -1,0 +1,18 @@
+#pragma once
+// What the host tells a participant whose file request ends without the
+// file: the host sends the text, and the participant's own copy reads the
+// same text to end the request it names (its receiving window's entry).
+#include <QString>
+
+namespace Communications {
+
+// Requests the host keeps open per requester; beyond them a new one is refused.
+constexpr qsizetype kMaxOpenRequests = 64;
+
+// The refusal of a request beyond the open ones; wanted is what it asked
+// for (a path, or a sound's plain name).
+QString TooManyRequestsText(const QString &wanted);
+// The end of a request whose holder left before sending the file.
+QString HolderLeftText(const QString &holder, const QString &wanted);
+
+} // namespace Communications
