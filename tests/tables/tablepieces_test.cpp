@@ -76,6 +76,17 @@ protected:
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     }
 
+    // Reads a file of that size to its end; gives the steps that checked it
+    // (the progress between its size and twice that).
+    static int checkSteps(XMLmodule::SteppedFileRead &read, qint64 size)
+    {
+        int steps = 0;
+        while (read.Step())
+            if (read.Done() > size && read.Done() < 2 * size)
+                ++steps;
+        return steps;
+    }
+
     QTemporaryDir mDir;
 };
 
@@ -183,12 +194,8 @@ TEST_F(TablePieces, SteppedReadChecksAccentedTextInStepsToo)
     const qint64 size = QFileInfo(target->NativePath()).size();
     auto read = XMLmodule::SteppedFileRead::Open(target, Variant());
     ASSERT_TRUE(read);
-    int checkSteps = 0;
-    while (read->Step())
-        if (read->Done() > size && read->Done() < 2 * size)
-            ++checkSteps;
+    EXPECT_GT(checkSteps(*read, size), 3);
     ASSERT_TRUE(read->Succeeded());
-    EXPECT_GT(checkSteps, 3);
     const auto once = XMLmodule::ReadFileElements(target, Variant());
     ASSERT_EQ(read->Elements().size(), once.size());
     const auto tables = read->Elements()[1].second.as<MultiTableClass>();
@@ -196,6 +203,43 @@ TEST_F(TablePieces, SteppedReadChecksAccentedTextInStepsToo)
     EXPECT_EQ(tables->GetTableNamed(QStringLiteral("Large"))->NumRows(), 20000);
     EXPECT_TRUE(tables->GetTableNamed(QStringLiteral("Large"))
                     ->Equals_TableClass(*once[1].second.as<MultiTableClass>()->GetTableNamed(QStringLiteral("Large"))));
+    EXPECT_TRUE(reports().isEmpty()) << reports().join('\n').toStdString();
+}
+
+TEST_F(TablePieces, SteppedReadChecksCharacterReferencesInStepsToo)
+{
+    // A carriage return in a script's text is written as "&#xd;"; other
+    // writers give accented letters as "&#233;" or "&#xF1;". The quick reader
+    // takes them and checks the file a part at a time, with the values of a
+    // one-step read.
+    auto table = TableClass::New(20000, 5);
+    for (int r = 0; r < 20000; ++r) {
+        table->thisTable.set(r, 0, Variant(qint32(r)));
+        for (int c = 1; c < 5; ++c)
+            table->thisTable.set(r, c, Variant(QStringLiteral("line %1(r)next (e)(n)").arg(r)));
+    }
+    auto tables = MultiTableClass::New();
+    tables->AddUpdateTable(QStringLiteral("Large"), table);
+    const FolderItemPtr target = file(QStringLiteral("references.xml"));
+    ASSERT_TRUE(XMLmodule::WriteValuesToFile({{QStringLiteral("Object"), Variant(tables)}}, target));
+    QByteArray xml = bytes(target);
+    xml.replace("(r)", "&#xd;").replace("(e)", "&#233;").replace("(n)", "&#xF1;");
+    {
+        QFile out(target->NativePath());
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(xml);
+    }
+    const qint64 size = xml.size();
+    auto read = XMLmodule::SteppedFileRead::Open(target, Variant());
+    ASSERT_TRUE(read);
+    EXPECT_GT(checkSteps(*read, size), 3);
+    ASSERT_TRUE(read->Succeeded());
+    const auto once = XMLmodule::ReadFileElements(target, Variant());
+    ASSERT_EQ(read->Elements().size(), once.size());
+    const TablePtr stepped = read->Elements()[0].second.as<MultiTableClass>()->GetTableNamed(QStringLiteral("Large"));
+    ASSERT_TRUE(stepped);
+    EXPECT_EQ(stepped->thisTable.at(7, 1).toString(), QStringLiteral("line 7\nnext \u00e9\u00f1"));
+    EXPECT_TRUE(stepped->Equals_TableClass(*once[0].second.as<MultiTableClass>()->GetTableNamed(QStringLiteral("Large"))));
     EXPECT_TRUE(reports().isEmpty()) << reports().join('\n').toStdString();
 }
 
