@@ -6,6 +6,7 @@
 
 #include "core/prompts.h"
 #include "storage/caches.h"
+#include "storage/filetypes.h"
 #include "ui/shell/screenshots.h"
 #include "ui/controls/utilitybutton.h"
 #include "ui/tableeditor/slicedjob.h"
@@ -235,6 +236,20 @@ TEST_F(EditorSlicedFiles, LargeFileOpensInSlicesWithProgressAndTheTablesOfAOneSt
     editor->SlicedTableCells = kOneStep;
     ASSERT_TRUE(editor->WriteFile());
     EXPECT_TRUE(text(file).contains(QStringLiteral("<Shade>blue</Shade>")));
+}
+
+TEST_F(EditorSlicedFiles, LargeFileCutShortIsReportedFromTheFileMenuAndLeavesNoEditor)
+{
+    // File > Open reads no more than the header of a large file: the cut at
+    // its end is found by the table's reading, which reports it as a file
+    // that does not load, and the editor goes.
+    const FolderItemPtr file = writeMultiTable(QStringLiteral("Cut.xml"), largeTables(16000));
+    const QByteArray whole = readFileAt(file->NativePath());
+    ASSERT_GT(whole.size(), 2 << 20);
+    writeFileAt(file->NativePath(), whole.chopped(40));
+    FileTypeModule::OpenFile(file, Variant());
+    VL_TRY_VERIFY(consoleSays(QStringLiteral("There was an Fatal Error parcing this XML File: Cut.xml")));
+    VL_TRY_VERIFY(!newEditorShown(false));
 }
 
 TEST_F(EditorSlicedFiles, CommandsAreOffOrRefusedWhileAFileIsSavedOrRead)
