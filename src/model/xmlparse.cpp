@@ -689,6 +689,14 @@ bool DocumentStream::next(StreamEvent &event)
     return true;
 }
 
+double DocumentStream::fractionRead() const
+{
+    if (!mPump || mXml.isEmpty())
+        return 1;
+    const qint64 read = mPump->plainReader ? mXml.size() - mPump->plainReader->bytesLeft() : mPump->buffer.pos();
+    return double(read) / double(mXml.size());
+}
+
 qint64 DocumentStream::valueChildren(qint64 element) const
 {
     return element >= 0 && element < qint64(mValueChildren.size()) ? mValueChildren[size_t(element)] : 0;
