@@ -5,6 +5,8 @@
 #include "tableeditorfixture.h"
 
 #include "core/prompts.h"
+#include "dice/sets/cache_dicesets.h"
+#include "dice/sets/dicesetsetup.h"
 #include "storage/caches.h"
 #include "storage/filetypes.h"
 #include "ui/shell/screenshots.h"
@@ -126,6 +128,43 @@ TEST_F(EditorSlicedFiles, DiceSetSavedInSlicesReloadsItsCacheOnceSaved)
     VL_TRY_VERIFY(!editor->FileJob());
     EXPECT_EQ(reloads, 1);
     Caches::SetCacheHooks({});
+}
+
+TEST_F(EditorSlicedFiles, DiceSetSavedInSlicesIsReadIntoTheCacheInSlicesToo)
+{
+    DiceSetSetup::Install();
+    Caches::Initialize();
+    auto header = std::make_shared<GeneralinfoClass>();
+    header->FileType = QStringLiteral("MultiTableFile");
+    header->cacheType = Caches::kDiceSetsCache;
+    const FolderItemPtr file = FileNames_PathsModule::DiceSetsFolder()->Child(QStringLiteral("Big Set.xml"));
+    auto *editor = track(new TableEditorW());
+    editor->Constructor(largeTables(), header, QStringLiteral("Big Set"), QStringLiteral("Big"), file);
+    editor->SlicedTableCells = kOneStep;
+    ASSERT_TRUE(editor->WriteFile());
+    const auto cachedCell = [] {
+        const DiceSetPtr set = Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Big Set"));
+        return set ? set->tables->GetTableNamed(QStringLiteral("Big"))->thisTable.at(0, 0).toString() : QString();
+    };
+    const QString saved = cachedCell();
+    ASSERT_FALSE(saved.isEmpty());
+
+    // The save in slices ends with the cache as it was; the set saved takes
+    // its place after some more turns of the event loop.
+    editor->myTable_Editing->thisTable.set(0, 0, Variant(QStringLiteral("edited")));
+    editor->setModified(true);
+    editor->SlicedTableCells = 1000;
+    QString atTheEnd;
+    QObject::connect(editor, &TableEditorW::FileSaveEnded, editor, [&] { atTheEnd = cachedCell(); });
+    SteppedClock clock(25000);
+    ASSERT_TRUE(editor->WriteFile());
+    VL_TRY_VERIFY(!editor->FileJob());
+    EXPECT_EQ(atTheEnd, saved);
+    Turns turns;
+    VL_TRY_VERIFY(cachedCell() == "edited");
+    EXPECT_GE(turns.count, 5);
+    Caches::SetCacheHooks({});
+    Cache_DiceSets::Forget();
 }
 
 TEST_F(EditorSlicedFiles, StoppedSaveLeavesTheOldFileWholeAndSaysItWasNotSaved)
