@@ -123,6 +123,44 @@ bool sameBytes(const char *a, const char *b, qsizetype size)
     return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
 }
 
+// Appends the character of the reference "&#...;" that starts at at and
+// gives its ';', or null when it is no reference XML accepts (its digits, or
+// a character XML does not allow): QXmlStreamReader then judges it.
+const char *characterReference(QString &out, const char *at, const char *to)
+{
+    const char *c = at + 2; // "&#"
+    const bool hex = c < to && *c == 'x';
+    if (hex)
+        ++c;
+    const char *const digits = c;
+    char32_t code = 0;
+    for (; c < to && *c != ';'; ++c) {
+        int digit;
+        if (*c >= '0' && *c <= '9')
+            digit = *c - '0';
+        else if (hex && (*c | 0x20) >= 'a' && (*c | 0x20) <= 'f')
+            digit = (*c | 0x20) - 'a' + 10;
+        else
+            return nullptr;
+        code = code * (hex ? 16 : 10) + char32_t(digit);
+        if (code > 0x10FFFF)
+            return nullptr;
+    }
+    if (c == digits || c == to)
+        return nullptr;
+    const bool allowed = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
+                         || (code >= 0xE000 && code <= 0xFFFD) || code >= 0x10000;
+    if (!allowed)
+        return nullptr;
+    if (code >= 0x10000) {
+        out.append(QChar(QChar::highSurrogate(code)));
+        out.append(QChar(QChar::lowSurrogate(code)));
+    } else {
+        out.append(QChar(char16_t(code)));
+    }
+    return c;
+}
+
 } // namespace
 
 PlainXmlReader::PlainXmlReader(QByteArrayView utf8, Options options)
@@ -480,12 +518,13 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
         else if (!appendText(mText, mPos, end, false))
             return fail();
     }
-    mPos = end;
-    // Only white space may stand outside the document element.
+    // Only white space may stand outside the document element, and no
+    // reference.
     if (mOpen.empty())
-        for (const QChar c : std::as_const(mText))
-            if (!isSpace(char(c.unicode())) || c.unicode() > 0x7f)
+        for (const char *at = mPos; at < end; ++at)
+            if (!isSpace(*at))
                 return fail();
+    mPos = end;
     return QXmlStreamReader::Characters;
 }
 
@@ -512,6 +551,14 @@ bool PlainXmlReader::appendText(QString &out, const char *from, const char *to, 
             if (!appendUtf8(out, run, at, ascii))
                 return false;
             ascii = true;
+            if (at + 1 < to && at[1] == '#') {
+                const char *end = characterReference(out, at, to);
+                if (!end)
+                    return false;
+                at = end;
+                run = at + 1;
+                continue;
+            }
             static const struct {
                 const char *name;
                 char16_t character;
@@ -526,7 +573,7 @@ bool PlainXmlReader::appendText(QString &out, const char *from, const char *to, 
                 }
             }
             if (!known)
-                return false; // character references and unknown entities
+                return false; // unknown entities
             run = at + 1;
             continue;
         }

@@ -1,16 +1,17 @@
 #pragma once
 // A quick reader for the plain XML this program writes: UTF-8, elements with
-// attributes, text with the predefined entities, comments and the usual XML
-// declaration. It answers the few calls the document parser makes of
-// QXmlStreamReader and hands out the same tokens for such a document, at a
-// small part of the cost per character, which is what a file of several
-// megabytes of indentation needs. Anything else it meets (a DTD, CDATA,
-// processing instructions, character references, another encoding, a
-// carriage return, a fault of any kind) makes it stop with an error; the
-// parser then reads the document again with QXmlStreamReader, which accepts
-// or refuses it and words the refusal as before. The dictionary files'
-// reader asks for two things more (Options): the layout text kept, and a
-// document type declaration that only names an outside DTD passed on.
+// attributes, text with the predefined entities and character references
+// (the program writes a carriage return in a value as "&#xd;"), comments and
+// the usual XML declaration. It answers the few calls the document parser
+// makes of QXmlStreamReader and hands out the same tokens for such a
+// document, at a small part of the cost per character, which is what a file
+// of several megabytes of indentation needs. Anything else it meets (a DTD,
+// CDATA, processing instructions, another encoding, a carriage return, a
+// fault of any kind) makes it stop with an error; the parser then reads the
+// document again with QXmlStreamReader, which accepts or refuses it and
+// words the refusal as before. The dictionary files' reader asks for two
+// things more (Options): the layout text kept, and a document type
+// declaration that only names an outside DTD passed on.
 #include <QByteArrayView>
 #include <QString>
 #include <QXmlStreamReader>
@@ -127,7 +128,8 @@ private:
     QByteArrayView readName();
     // Appends the characters of [from, to), which hold no markup; false when
     // they are no proper XML text (bad UTF-8, a control character, "]]>", an
-    // entity other than the predefined ones).
+    // entity other than the predefined ones, a reference to a character XML
+    // does not allow).
     bool appendText(QString &out, const char *from, const char *to, bool attribute);
     // ascii: the caller saw no byte beyond ASCII there.
     bool appendUtf8(QString &out, const char *from, const char *to, bool ascii);

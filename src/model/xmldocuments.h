@@ -78,7 +78,9 @@ bool ReadFileValues(const FolderItemPtr &file, const Variant &parent, bool nameT
                     const std::function<void(const QString &, const Variant &)> &take);
 // The first element of the file, in document order, whose "Type" is type,
 // read as a value; nil when there is none; nothing when the file does not
-// load (reported as vl_LoadXML reports it).
+// load (reported as vl_LoadXML reports it). A large file whose start holds
+// that element whole, well formed up to its end, is read no further: a fault
+// after it is found and reported by the reading of the rest.
 std::optional<Variant> ReadFirstValueOfType(const FolderItemPtr &file, const QString &type, const Variant &parent);
 // A document whose "Root" holds the value as "Object", laid out.
 QDomDocument ObjectDocument(const Variant &object);

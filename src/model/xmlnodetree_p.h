@@ -109,4 +109,10 @@ inline TreeNodeRef RootFirstChild(const NodeTree &tree)
     return {tree, root < 0 ? -1 : tree.node(root).firstChild};
 }
 
+// The first element whose "Type" attribute is type, read from the start of
+// a document with the rules of ParseXml into tree (as its document
+// element): false, with the tree empty, unless start holds that element
+// whole and is well formed up to its end.
+bool FirstElementOfType(const QByteArray &start, const QString &type, NodeTree &tree);
+
 } // namespace XMLmodule::detail

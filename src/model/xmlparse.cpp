@@ -279,6 +279,70 @@ private:
     RecentTexts mValues;
 };
 
+// Builds the compact tree of the first element whose "Type" attribute is
+// the type asked for, and nothing else of the document.
+class FirstOfTypeTarget
+{
+public:
+    FirstOfTypeTarget(detail::NodeTree &tree, const QString &type) : mTree(tree), mType(type) {}
+
+    bool found() const { return mFound; }
+    bool atDocument() const { return mOpen.empty(); }
+    bool currentHasChildren() const { return !mOpen.empty() && mOpen.back(); }
+
+    template<class Name, class Attributes>
+    void startElement(const Name &name, const Attributes &attributes)
+    {
+        markChild();
+        mOpen.push_back(0);
+        if (mDepth == 0 && !mFound) {
+            for (const auto &attribute : attributes)
+                if (attributeName(attribute) == u"Type" && attributeValue(attribute) == mType)
+                    mDepth = mOpen.size();
+        }
+        if (mDepth > 0)
+            mTarget.startElement(name, attributes);
+    }
+    void endElement()
+    {
+        if (mDepth > 0) {
+            mTarget.endElement();
+            if (mOpen.size() == mDepth) {
+                mDepth = 0;
+                mFound = true;
+            }
+        }
+        if (!mOpen.empty())
+            mOpen.pop_back();
+    }
+    void takeText(QString &text)
+    {
+        markChild();
+        if (mDepth > 0)
+            mTarget.takeText(text);
+    }
+    void comment(const QString &text)
+    {
+        markChild();
+        if (mDepth > 0)
+            mTarget.comment(text);
+    }
+
+private:
+    void markChild()
+    {
+        if (!mOpen.empty())
+            mOpen.back() = 1;
+    }
+
+    detail::NodeTree &mTree;
+    NodeTreeTarget mTarget{mTree};
+    const QString &mType;
+    std::vector<quint8> mOpen; // whether each open element has children
+    size_t mDepth = 0;         // of the element being built, 0 outside it
+    bool mFound = false;
+};
+
 // Keeps nothing of the document but, for each element in the order they
 // start, the number of its child elements that are cells.
 class CountTarget
@@ -625,9 +689,30 @@ bool DocumentStream::next(StreamEvent &event)
     return true;
 }
 
+double DocumentStream::fractionRead() const
+{
+    if (!mPump || mXml.isEmpty())
+        return 1;
+    const qint64 read = mPump->plainReader ? mXml.size() - mPump->plainReader->bytesLeft() : mPump->buffer.pos();
+    return double(read) / double(mXml.size());
+}
+
 qint64 DocumentStream::valueChildren(qint64 element) const
 {
     return element >= 0 && element < qint64(mValueChildren.size()) ? mValueChildren[size_t(element)] : 0;
+}
+
+bool FirstElementOfType(const QByteArray &start, const QString &type, NodeTree &tree)
+{
+    QXmlStreamReader reader(start);
+    FirstOfTypeTarget target(tree, type);
+    TreeBuilder<FirstOfTypeTarget> builder(target, reader);
+    while (!target.found() && builder.advance()) {
+    }
+    if (target.found())
+        return true;
+    tree.clear();
+    return false;
 }
 
 bool NodeTree::parse(const QString &xml, XmlParseError *error)

@@ -9,7 +9,7 @@
 #include "core/prompts.h"
 
 #include <QFile>
-#include <numeric>
+#include <algorithm>
 #include <optional>
 
 namespace XMLmodule {
@@ -26,9 +26,7 @@ std::unique_ptr<SteppedFileRead> SteppedFileRead::Open(const FolderItemPtr &file
     std::unique_ptr<SteppedFileRead> read(new SteppedFileRead());
     const qint64 size = in->size();
     read->mBytes.reserve(qsizetype(size));
-    // Reading and checking take one unit a byte; the values one a cell,
-    // counted once the check has counted them.
-    read->mTotal = 2 * size + 1;
+    read->mTotal = size * (kReadWeight + kScanWeight + kValuesWeight) + 1;
     read->mIn = std::move(in);
     read->mFile = file;
     read->mParent = parent;
@@ -68,11 +66,13 @@ bool SteppedFileRead::readChunk()
         return fail();
     }
     mBytes += chunk;
-    mDone += chunk.size();
+    mDone += chunk.size() * kReadWeight;
     if (!chunk.isEmpty() && !mIn->atEnd())
         return true;
     mIn.reset();
-    mTotal = 2 * mBytes.size() + 1;
+    mSize = mBytes.size();
+    mDone = mSize * kReadWeight;
+    mTotal = mSize * (kReadWeight + kScanWeight + kValuesWeight) + 1;
     mCheck = std::make_unique<detail::PlainCheck>(QByteArrayView(mBytes), mValueChildren);
     mStage = Stage::Check;
     return true;
@@ -82,7 +82,7 @@ bool SteppedFileRead::checkChunk()
 {
     const detail::PlainCheck::Result result = mCheck->step(kChunk);
     if (result == detail::PlainCheck::Result::More) {
-        mDone += kChunk;
+        mDone = std::min(mDone + kChunk * kScanWeight, mSize * (kReadWeight + kScanWeight));
         return true;
     }
     mCheck.reset();
@@ -90,6 +90,8 @@ bool SteppedFileRead::checkChunk()
         return startValues(true, true);
     // Accented text or character references: the quick reader checks it,
     // some tokens a step.
+    mCheckStart = mDone;
+    mTotal = mDone + mSize * (kCheckWeight + kValuesWeight) + 1;
     mReaderCheck = std::make_unique<detail::ReaderCheck>(mBytes, mValueChildren);
     mStage = Stage::ReaderCheck;
     return true;
@@ -98,7 +100,7 @@ bool SteppedFileRead::checkChunk()
 bool SteppedFileRead::checkTokens()
 {
     const detail::ReaderCheck::Result result = mReaderCheck->step(kTokens);
-    mDone = std::max(mDone, 2 * mBytes.size() - mReaderCheck->bytesLeft());
+    mDone = std::max(mDone, mCheckStart + (mSize - mReaderCheck->bytesLeft()) * kCheckWeight);
     if (result == detail::ReaderCheck::Result::More)
         return true;
     mReaderCheck.reset();
@@ -107,11 +109,8 @@ bool SteppedFileRead::checkTokens()
 
 bool SteppedFileRead::startValues(bool checked, bool scanned)
 {
-    const qint64 bytes = mBytes.size();
     mStream = std::make_unique<detail::DocumentStream>();
     if (checked) {
-        const qint64 cells = std::accumulate(mValueChildren.begin(), mValueChildren.end(), qint64(0));
-        mTotal = 2 * bytes + cells + 1;
         mStream->openChecked(mBytes, std::move(mValueChildren), scanned);
     } else if (!detail::OpenStream(*mStream, mBytes, mFile)) {
         // Markup other than this program writes is checked in full, in one
@@ -120,7 +119,9 @@ bool SteppedFileRead::startValues(bool checked, bool scanned)
     }
     mValueChildren = {};
     mBytes = QByteArray(); // the stream holds the bytes
-    mDone = 2 * bytes;
+    mDone = mStage == Stage::ReaderCheck ? mCheckStart + mSize * kCheckWeight : mSize * (kReadWeight + kScanWeight);
+    mValuesStart = mDone;
+    mTotal = mDone + mSize * kValuesWeight + 1;
     mValues = std::make_unique<detail::ValuesStepper>(*mStream, mParent, [this](const QString &name, const Variant &value) {
         if (!value.isNil())
             mElements.emplace_back(name, value);
@@ -136,8 +137,7 @@ bool SteppedFileRead::readValues()
     const ReadingScope reading(mReportedTags);
     const detail::ReadingFile naming(mFile->NativePath());
     if (mValues->step(kChildren)) {
-        mDone += kChildren;
-        mTotal = std::max(mTotal, mDone + 1);
+        mDone = mValuesStart + qint64(mStream->fractionRead() * double(mSize * kValuesWeight));
         return true;
     }
     mValues.reset();

@@ -43,6 +43,19 @@ public:
     qint64 Done() const { return mDone; }
     qint64 Total() const { return mTotal; }
 
+    // Whether the step to come checks the document (after its bytes are
+    // read, before its values are).
+    bool Checking() const { return mStage == Stage::Check || mStage == Stage::ReaderCheck; }
+
+    // The weight of a byte in each part of the work, after the time each
+    // part takes of it: reading the file, the quick scan, the quick reader's
+    // check (of a document the scan did not take) and reading the values.
+    // Done and Total count in these, so that the progress moves evenly.
+    static constexpr qint64 kReadWeight = 1;
+    static constexpr qint64 kScanWeight = 6;
+    static constexpr qint64 kCheckWeight = 30;
+    static constexpr qint64 kValuesWeight = 50;
+
     // Bytes one step reads or checks, and children one step reads.
     static constexpr qsizetype kChunk = 1 << 20;
     // Tokens one step of the quick reader's check takes, for a document
@@ -74,6 +87,9 @@ private:
     Stage mStage = Stage::Read;
     qint64 mDone = 0;
     qint64 mTotal = 1;
+    qint64 mCheckStart = 0; // Done when the quick reader's check began
+    qint64 mValuesStart = 0; // Done when the values began
+    qint64 mSize = 0; // of the document read
 };
 
 } // namespace XMLmodule

@@ -9,6 +9,8 @@
 
 #include "core/prompts.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -528,9 +530,45 @@ bool ReadFileValues(const FolderItemPtr &file, const Variant &parent, bool nameT
     return true;
 }
 
+namespace {
+
+// A file larger than this is first looked at from its start for a value of
+// a type (a file's header is near its start): a table of hundreds of
+// megabytes is not read and checked whole for it. A start of up to the same
+// size is looked at, growing from the first size.
+constexpr qsizetype kLargestFileLookedAtWhole = 1 << 20;
+constexpr qsizetype kFirstLookAtStart = 64 * 1024;
+
+// The first value of the type in the start of the file, when the start holds
+// it whole and is well formed up to its end; nothing otherwise, when the
+// whole file decides.
+std::optional<Variant> firstValueAtStart(const FolderItemPtr &file, const QString &type, const Variant &parent)
+{
+    QFile in(file->NativePath());
+    if (in.size() <= kLargestFileLookedAtWhole || !in.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray start;
+    detail::NodeTree tree;
+    for (qsizetype size = kFirstLookAtStart; size <= kLargestFileLookedAtWhole; size *= 2) {
+        start += in.read(size - start.size());
+        // Cut after the last tag: a character is never cut in two.
+        const qsizetype end = start.lastIndexOf('>') + 1;
+        if (detail::FirstElementOfType(QByteArray::fromRawData(start.constData(), end), type, tree))
+            return ReadValue(detail::TreeNodeRef(tree, tree.documentElement()), parent);
+        if (in.atEnd())
+            break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<Variant> ReadFirstValueOfType(const FolderItemPtr &file, const QString &type, const Variant &parent)
 {
     using namespace detail;
+    if (file)
+        if (std::optional<Variant> value = firstValueAtStart(file, type, parent))
+            return value;
     DocumentStream stream;
     if (!OpenFileStream(stream, file))
         return std::nullopt;

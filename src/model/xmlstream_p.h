@@ -64,6 +64,9 @@ public:
     void openChecked(const QByteArray &xml, std::vector<qint32> valueChildren, bool scanned = true);
     // The next node event; false at the end of the document.
     bool next(StreamEvent &event);
+    // How much of the document the events handed out so far took, from 0
+    // to 1.
+    double fractionRead() const;
     // Elements started so far; the next start event's element gets this number.
     qint64 elementsStarted() const { return mStarted; }
     // How many child elements of the element of that number are cells

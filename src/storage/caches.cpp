@@ -3,6 +3,11 @@
 #include "core/globalmodule.h"
 #include "storage/openwindows.h"
 
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
 namespace Caches {
 
 namespace {
@@ -19,15 +24,59 @@ void call(const std::function<void()> &hook)
         hook();
 }
 
+// The update in slices going on: a step at each turn of the event loop.
+struct SlicedUpdate {
+    std::function<bool()> step;
+    quint64 number = 0; // tells it from one begun by its own step
+    // Let go of later: a step may end the update from the timer's own call.
+    QPointer<QTimer> timer;
+    ~SlicedUpdate()
+    {
+        if (timer) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    }
+};
+
+std::unique_ptr<SlicedUpdate> &sliced()
+{
+    static std::unique_ptr<SlicedUpdate> update;
+    return update;
+}
+
+void dropSlicedUpdate() { sliced().reset(); }
+
+// The steps left of the update in slices, at once.
+void finishSlicedUpdate()
+{
+    if (std::unique_ptr<SlicedUpdate> update = std::move(sliced()))
+        while (update->step()) {
+        }
+}
+
+void stepSlicedUpdate()
+{
+    if (!sliced())
+        return;
+    // A copy: the step may drop this update, or begin another.
+    const std::function<bool()> step = sliced()->step;
+    const quint64 running = sliced()->number;
+    if (!step() && sliced() && sliced()->number == running)
+        dropSlicedUpdate();
+}
+
 } // namespace
 
 void SetCacheHooks(CacheHooks newHooks)
 {
+    dropSlicedUpdate();
     hooks() = std::move(newHooks);
 }
 
 void Initialize()
 {
+    dropSlicedUpdate();
     call(hooks().diceSetsInitialize);
     call(hooks().directivesInitialize);
 }
@@ -35,15 +84,40 @@ void Initialize()
 void UpdateSingleCache(int cacheType)
 {
     switch (cacheType) {
-    case kDiceSetsCache: call(hooks().diceSetsUpdate); break;
+    case kDiceSetsCache:
+        dropSlicedUpdate();
+        call(hooks().diceSetsUpdate);
+        break;
     case kDirectivesCache: call(hooks().directivesUpdate); break;
     case kNoCache: break;
     default: GlobalModule::xERROR(QStringLiteral("Invalid cacheType in Caches.UpdateSingleCache()")); break;
     }
 }
 
+void UpdateSingleCacheInSlices(int cacheType, const FolderItemPtr &written)
+{
+    if (cacheType != kDiceSetsCache || !hooks().diceSetsUpdateInSteps) {
+        UpdateSingleCache(cacheType);
+        return;
+    }
+    // An update begun before is dropped: this one reads what it would.
+    dropSlicedUpdate();
+    static quint64 updates = 0;
+    auto update = std::make_unique<SlicedUpdate>();
+    update->number = ++updates;
+    update->step = hooks().diceSetsUpdateInSteps(written);
+    update->timer = new QTimer();
+    QObject::connect(update->timer, &QTimer::timeout, [] { stepSlicedUpdate(); });
+    update->timer->start(0);
+    sliced() = std::move(update);
+}
+
+bool Updating() { return sliced() != nullptr; }
+
 void Close()
 {
+    // Every set is written: never one the update has not read again yet.
+    finishSlicedUpdate();
     call(hooks().diceSetsClose);
 }
 

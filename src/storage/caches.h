@@ -20,6 +20,11 @@ struct CacheHooks {
     std::function<void()> diceSetsClose;        // Cache_DiceSets.Close
     std::function<void()> directivesInitialize; // Cache_Directives.Initialize
     std::function<void()> directivesUpdate;     // Cache_Directives.UpdateSingleCache
+    // The dice sets read again a step at a time, after the file written
+    // changed: each call of the function given does a step, and gives false
+    // once the cache is read again. Dropped before its end, it leaves the
+    // cache as it was.
+    std::function<std::function<bool()>(const FolderItemPtr &written)> diceSetsUpdateInSteps;
 };
 void SetCacheHooks(CacheHooks hooks);
 
@@ -33,6 +38,13 @@ void Initialize();
 // Rebuilds the cache of that type (2 dice sets, 1 directives, -1 none);
 // any other type is reported.
 void UpdateSingleCache(int cacheType);
+// UpdateSingleCache after the file written (a large one) changed, done a
+// step at a time from the event loop where the cache can be (the dice sets),
+// and at once otherwise. Until its end the cache holds what it held. An
+// update at once, or Initialize, drops it; Close finishes it first.
+void UpdateSingleCacheInSlices(int cacheType, const FolderItemPtr &written);
+// Whether an update begun by UpdateSingleCacheInSlices is still going on.
+bool Updating();
 // Writes every dice set; the directives are written whenever they change.
 void Close();
 // Tells every open window of the common window base, back-most first, that

@@ -6,6 +6,7 @@
 #include "model/xmlstream_p.h"
 
 #include <QDomDocument>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace XMLmodule;
@@ -232,5 +233,65 @@ TEST(XmlPlainReading, ShortTextsDifferingInOneByteReadAsTheyStand)
         }
         ASSERT_FALSE(reader.hasError());
         EXPECT_EQ(read, expected) << scanned;
+    }
+}
+
+namespace {
+
+// The texts and attributes a reader hands out, in order; nothing when it
+// refuses the document.
+template<class Reader>
+std::optional<QStringList> readTexts(Reader &reader)
+{
+    QStringList read;
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement)
+            for (const auto &attribute : reader.attributes())
+                read << attribute.qualifiedName().toString() + u'=' + attribute.value().toString();
+        else if (token == QXmlStreamReader::Characters)
+            read << reader.text().toString();
+    }
+    if (reader.hasError())
+        return std::nullopt;
+    return read;
+}
+
+} // namespace
+
+TEST(XmlPlainReading, CharacterReferencesReadAsTheFullReaderReadsThem)
+{
+    // The references this program writes (a carriage return in a value) and
+    // those of other writers, in texts and attribute values: the quick reader
+    // takes them, with the characters QXmlStreamReader gives.
+    const QByteArray taken[] = {
+        "<R><V>a&#xd;b</V></R>",
+        "<R><V>caf&#233; &#xF1;&#xf1; &#x1F3B2; &#65;&#x000041;</V></R>",
+        "<R><V A=\"&#xd;&#xa;&#x9;&#233;\" B='&#60;&#x26;'>&#60;x&#62; &amp;&#38;</V></R>",
+        "<R><V>&#x20;</V><W>\n  &#xd;\n</W><X>&#xD7FF;&#xE000;&#xFFFD;&#x10FFFF;</X></R>",
+        "<R>&#x9;<V/>&#10;</R>",
+    };
+    for (const QByteArray &xml : taken) {
+        XmlPlain::PlainXmlReader quick{QByteArrayView(xml)};
+        const std::optional<QStringList> read = readTexts(quick);
+        ASSERT_TRUE(read) << xml.constData();
+        QXmlStreamReader full(xml);
+        EXPECT_EQ(read, readTexts(full)) << xml.constData();
+        XmlPlain::PlainXmlReader check(QByteArrayView(xml), {.checkOnly = true});
+        EXPECT_TRUE(readTexts(check)) << xml.constData();
+    }
+    // References XML does not take are left to QXmlStreamReader, which
+    // refuses them.
+    const QByteArray refused[] = {
+        "<R>&#0;</R>",       "<R>&#x1;</R>",      "<R>&#xD800;</R>",   "<R>&#xFFFE;</R>", "<R>&#x110000;</R>",
+        "<R>&#99999999999999999999;</R>",         "<R>&#X41;</R>",     "<R>&#;</R>",      "<R>&#x;</R>",
+        "<R>&#65</R>",       "<R>&#6 5;</R>",     "<R>&#x4g;</R>",     "<R V=\"&#1;\"/>", "&#x20;<R/>",
+        "<R/>&#x20;",
+    };
+    for (const QByteArray &xml : refused) {
+        XmlPlain::PlainXmlReader quick{QByteArrayView(xml)};
+        EXPECT_FALSE(readTexts(quick)) << xml.constData();
+        QXmlStreamReader full(xml);
+        EXPECT_FALSE(readTexts(full)) << xml.constData();
     }
 }

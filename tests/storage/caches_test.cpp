@@ -4,6 +4,9 @@
 
 #include "storage/caches.h"
 
+#include <QCoreApplication>
+#include <memory>
+
 namespace {
 
 // Installs hooks that write their names into a shared log.
@@ -49,6 +52,56 @@ TEST_F(CachesTest, UpdateGoesByCacheType)
         EXPECT_EQ(errors(), QStringList{"Invalid cacheType in Caches.UpdateSingleCache()"});
     }
     EXPECT_EQ(log.calls.size(), 2);
+}
+
+TEST_F(CachesTest, AnUpdateInSlicesStepsFromTheEventLoopAndIsFinishedBeforeClosing)
+{
+    CacheLog log;
+    Caches::CacheHooks hooks;
+    hooks.diceSetsUpdate = [&log] { log.calls.append("dice sets update"); };
+    hooks.diceSetsClose = [&log] { log.calls.append("dice sets close"); };
+    hooks.diceSetsUpdateInSteps = [&log](const FolderItemPtr &written) {
+        log.calls.append("steps of " + written->Name());
+        auto left = std::make_shared<int>(3);
+        return std::function<bool()>([&log, left] {
+            log.calls.append(QStringLiteral("step"));
+            return --*left > 0;
+        });
+    };
+    Caches::SetCacheHooks(hooks);
+    const FolderItemPtr file = item("Set.xml");
+
+    // A step at each turn of the event loop, none in the call.
+    Caches::UpdateSingleCacheInSlices(2, file);
+    EXPECT_EQ(log.calls, QStringList{"steps of Set.xml"});
+    EXPECT_TRUE(Caches::Updating());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.calls.size(), 2);
+    while (Caches::Updating())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(log.calls, (QStringList{"steps of Set.xml", "step", "step", "step"}));
+
+    // Closing first finishes the steps left; an update at once drops them.
+    log.calls.clear();
+    Caches::UpdateSingleCacheInSlices(2, file);
+    Caches::Close();
+    EXPECT_EQ(log.calls, (QStringList{"steps of Set.xml", "step", "step", "step", "dice sets close"}));
+    EXPECT_FALSE(Caches::Updating());
+    log.calls.clear();
+    Caches::UpdateSingleCacheInSlices(2, file);
+    Caches::UpdateSingleCache(2);
+    EXPECT_FALSE(Caches::Updating());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.calls, (QStringList{"steps of Set.xml", "dice sets update"}));
+
+    // Other caches, or none in steps, are updated at once.
+    log.calls.clear();
+    Caches::UpdateSingleCacheInSlices(-1, file);
+    hooks.diceSetsUpdateInSteps = nullptr;
+    Caches::SetCacheHooks(hooks);
+    Caches::UpdateSingleCacheInSlices(2, file);
+    EXPECT_EQ(log.calls, QStringList{"dice sets update"});
+    EXPECT_FALSE(Caches::Updating());
 }
 
 TEST_F(CachesTest, WithoutInstalledCachesNothingHappens)

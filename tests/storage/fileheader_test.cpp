@@ -72,3 +72,34 @@ TEST_F(FileHeaderTest, DeeplyNestedDocumentDoesNotCrashTheSearch)
     ASSERT_TRUE(header);
     EXPECT_EQ(header->FileType, "NoteFile");
 }
+
+TEST_F(FileHeaderTest, LargeFileIsReadOnlyAsFarAsItsHeader)
+{
+    // Some megabytes of table after the header, then a cut (as a copy that
+    // stopped halfway): the header is read from the start alone, and the
+    // fault is left to the reading of the table, which reports it.
+    QByteArray cells;
+    for (int i = 0; i < 60000; ++i)
+        cells += "\n          <Value Type=\"String\">Cell " + QByteArray::number(i) + "</Value>";
+    const QByteArray table = "<Object Type=\"Table\">" + cells + "</Object>";
+    makeFile("Cut.xml", DataFiles::document(DataFiles::headerObject("TableFile", "Cut.xml") + table).chopped(12));
+    const auto header = GetGeneralInfo(item("Cut.xml"), true, Variant());
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->FileType, "TableFile");
+    EXPECT_EQ(header->Name, "Cut.xml");
+    EXPECT_TRUE(console().isEmpty());
+
+    // What the start does not settle, the whole file does, as for any file:
+    // a header after the table, none at all, a fault before the header.
+    makeFile("Late.xml", DataFiles::document(table + DataFiles::headerObject("NoteFile", "Late.xml")));
+    const auto late = GetGeneralInfo(item("Late.xml"), true, Variant());
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->Name, "Late.xml");
+    makeFile("None.xml", DataFiles::document(table));
+    EXPECT_FALSE(GetGeneralInfo(item("None.xml"), false, Variant()));
+    EXPECT_TRUE(console().isEmpty());
+    makeFile("Broken.xml", DataFiles::document("<Oops></Nope>" + DataFiles::headerObject("TableFile") + table));
+    EXPECT_FALSE(GetGeneralInfo(item("Broken.xml"), false, Variant()));
+    ASSERT_FALSE(console().isEmpty());
+    EXPECT_TRUE(console()[0].startsWith("There was an Fatal Error parcing this XML File: Broken.xml"));
+}

@@ -141,6 +141,14 @@ protected:
         writing.reports = reports();
         return writing;
     }
+    // Reads a file to its end; gives the steps that checked it.
+    static int checkSteps(XMLmodule::SteppedFileRead &read)
+    {
+        int steps = 0;
+        for (bool checking = read.Checking(); read.Step(); checking = read.Checking())
+            steps += checking ? 1 : 0;
+        return steps;
+    }
 
     QTemporaryDir mDir;
 };
@@ -295,15 +303,10 @@ TEST_F(TablePieces, SteppedReadChecksAccentedTextInStepsToo)
     // quick scan takes; the quick reader then checks it a part at a time.
     const FolderItemPtr target = file(QStringLiteral("accented.xml"));
     ASSERT_TRUE(XMLmodule::WriteValuesToFile(fileValues(20000), target));
-    const qint64 size = QFileInfo(target->NativePath()).size();
     auto read = XMLmodule::SteppedFileRead::Open(target, Variant());
     ASSERT_TRUE(read);
-    int checkSteps = 0;
-    while (read->Step())
-        if (read->Done() > size && read->Done() < 2 * size)
-            ++checkSteps;
+    EXPECT_GT(checkSteps(*read), 3);
     ASSERT_TRUE(read->Succeeded());
-    EXPECT_GT(checkSteps, 3);
     const auto once = XMLmodule::ReadFileElements(target, Variant());
     ASSERT_EQ(read->Elements().size(), once.size());
     const auto tables = read->Elements()[1].second.as<MultiTableClass>();
@@ -312,6 +315,81 @@ TEST_F(TablePieces, SteppedReadChecksAccentedTextInStepsToo)
     EXPECT_TRUE(tables->GetTableNamed(QStringLiteral("Large"))
                     ->Equals_TableClass(*once[1].second.as<MultiTableClass>()->GetTableNamed(QStringLiteral("Large"))));
     EXPECT_TRUE(reports().isEmpty()) << reports().join('\n').toStdString();
+}
+
+TEST_F(TablePieces, SteppedReadChecksCharacterReferencesInStepsToo)
+{
+    // A carriage return in a script's text is written as "&#xd;"; other
+    // writers give accented letters as "&#233;" or "&#xF1;". The quick reader
+    // takes them and checks the file a part at a time, with the values of a
+    // one-step read.
+    auto table = TableClass::New(20000, 5);
+    for (int r = 0; r < 20000; ++r) {
+        table->thisTable.set(r, 0, Variant(qint32(r)));
+        for (int c = 1; c < 5; ++c)
+            table->thisTable.set(r, c, Variant(QStringLiteral("line %1(r)next (e)(n)").arg(r)));
+    }
+    auto tables = MultiTableClass::New();
+    tables->AddUpdateTable(QStringLiteral("Large"), table);
+    const FolderItemPtr target = file(QStringLiteral("references.xml"));
+    ASSERT_TRUE(XMLmodule::WriteValuesToFile({{QStringLiteral("Object"), Variant(tables)}}, target));
+    QByteArray xml = bytes(target);
+    xml.replace("(r)", "&#xd;").replace("(e)", "&#233;").replace("(n)", "&#xF1;");
+    {
+        QFile out(target->NativePath());
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(xml);
+    }
+    auto read = XMLmodule::SteppedFileRead::Open(target, Variant());
+    ASSERT_TRUE(read);
+    EXPECT_GT(checkSteps(*read), 3);
+    ASSERT_TRUE(read->Succeeded());
+    const auto once = XMLmodule::ReadFileElements(target, Variant());
+    ASSERT_EQ(read->Elements().size(), once.size());
+    const TablePtr stepped = read->Elements()[0].second.as<MultiTableClass>()->GetTableNamed(QStringLiteral("Large"));
+    ASSERT_TRUE(stepped);
+    EXPECT_EQ(stepped->thisTable.at(7, 1).toString(), QStringLiteral("line 7\nnext \u00e9\u00f1"));
+    EXPECT_TRUE(stepped->Equals_TableClass(*once[0].second.as<MultiTableClass>()->GetTableNamed(QStringLiteral("Large"))));
+    EXPECT_TRUE(reports().isEmpty()) << reports().join('\n').toStdString();
+}
+
+TEST_F(TablePieces, SteppedReadProgressMovesWithTheWorkOfEachPart)
+{
+    // The values take most of the time of a read: the progress is far from
+    // full when they begin, and moves with every step of theirs to its end.
+    const FolderItemPtr plain = file(QStringLiteral("plain.xml"));
+    auto table = TableClass::New(20000, 5);
+    for (int r = 0; r < 20000; ++r)
+        for (int c = 0; c < 5; ++c)
+            table->thisTable.set(r, c, Variant(QStringLiteral("r%1.c%2").arg(r).arg(c)));
+    ASSERT_TRUE(XMLmodule::WriteValuesToFile({{QStringLiteral("Object"), Variant(table)}}, plain));
+    const FolderItemPtr accented = file(QStringLiteral("accented.xml"));
+    ASSERT_TRUE(XMLmodule::WriteValuesToFile(fileValues(20000), accented));
+    for (const FolderItemPtr &target : {plain, accented}) {
+        SCOPED_TRACE(target->Name().toStdString());
+        auto read = XMLmodule::SteppedFileRead::Open(target, Variant());
+        ASSERT_TRUE(read);
+        double atValues = -1;
+        int valueSteps = 0;
+        qint64 before = read->Done();
+        for (bool more = true; more;) {
+            const bool wasChecking = read->Checking();
+            more = read->Step();
+            EXPECT_GE(read->Done(), before);
+            if (wasChecking && !read->Checking())
+                atValues = double(read->Done()) / double(read->Total());
+            else if (atValues >= 0) {
+                EXPECT_GT(read->Done(), before);
+                ++valueSteps;
+            }
+            before = read->Done();
+        }
+        ASSERT_TRUE(read->Succeeded());
+        EXPECT_GE(atValues, 0.0);
+        EXPECT_LT(atValues, 0.5);
+        EXPECT_GT(valueSteps, 10);
+        EXPECT_EQ(read->Done(), read->Total());
+    }
 }
 
 TEST_F(TablePieces, SteppedReadRefusesWhatTheOneStepReadRefuses)

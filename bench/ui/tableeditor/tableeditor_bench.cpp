@@ -12,10 +12,13 @@
 #include "model/generalinfoclass.h"
 #include "model/xmldocuments.h"
 #include "model/xmlmodule.h"
+#include "model/xmlsteppedread.h"
 #include "platform/memory.h"
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptinginstall.h"
+#include "storage/caches.h"
 #include "storage/datafolders.h"
+#include "storage/filetypes.h"
 #include "storage/storagehooks.h"
 #include "tables/multitableclass.h"
 #include "tables/tableclass.h"
@@ -309,13 +312,18 @@ BENCHMARK(BM_TableEditorImport790000ShortLines)->Unit(benchmark::kMillisecond)->
 // The table the 790,000-line import makes (five short texts a row), in a
 // multi-table as the import leaves it, and its file as File > Save writes it
 // (220 MB). Accented: each text ends in an "é", which the quick scan of
-// plain markup leaves to the quick reader's check.
-MultiTablePtr importedTables(bool accented = false)
+// plain markup leaves to the quick reader's check. With references: each
+// text ends in a carriage return, a "é" and a "ñ", which the file holds as
+// character references ("&#xd;" as this program writes it, "&#233;" and
+// "&#xF1;" as other writers do).
+enum class Texts { Plain, Accented, References };
+
+MultiTablePtr importedTables(Texts kind = Texts::Plain)
 {
-    static MultiTablePtr made[2];
-    MultiTablePtr &tables = made[accented];
+    static MultiTablePtr made[3];
+    MultiTablePtr &tables = made[int(kind)];
     if (!tables) {
-        const QString text = accented ? QStringLiteral("r%1.c%2\u00e9") : QStringLiteral("r%1.c%2");
+        const QString text = kind == Texts::Accented ? QStringLiteral("r%1.c%2\u00e9") : QStringLiteral("r%1.c%2");
         auto table = TableClass::New(790001, 5);
         for (int r = 0; r < 790000; ++r)
             for (int c = 0; c < 5; ++c)
@@ -328,10 +336,67 @@ MultiTablePtr importedTables(bool accented = false)
     return tables;
 }
 
-FolderItemPtr importedTableFile(bool accented = false)
+FolderItemPtr importedTableFile(Texts kind = Texts::Plain)
 {
-    return tableFolder()->Child(accented ? QStringLiteral("Imported790000Accented.xml")
-                                         : QStringLiteral("Imported790000.xml"));
+    static const char *const names[] = {"Imported790000.xml", "Imported790000Accented.xml",
+                                        "Imported790000References.xml"};
+    return tableFolder()->Child(QString::fromLatin1(names[int(kind)]));
+}
+
+// Writes the imported table's file of that kind once.
+void writeImportedTableFile(Texts kind)
+{
+    const FolderItemPtr file = importedTableFile(kind);
+    if (file->Exists())
+        return;
+    TableEditorW writer;
+    writer.Constructor(importedTables(kind == Texts::Accented ? Texts::Accented : Texts::Plain), nullptr,
+                       QStringLiteral("Untitled"), QString(), file);
+    writer.SlicedTableCells = std::numeric_limits<qint64>::max();
+    writer.WriteFile();
+    writer.setModified(false);
+    if (kind != Texts::References)
+        return;
+    // Each cell's text "r0000000.c0" gets its references before it ends.
+    QFile in(file->NativePath());
+    in.open(QIODevice::ReadOnly);
+    QByteArray xml = in.readAll();
+    in.close();
+    QByteArray out;
+    out.reserve(xml.size() + xml.size() / 2);
+    for (qsizetype at = 0; at < xml.size();) {
+        const qsizetype cell = xml.indexOf(".c", at);
+        if (cell < 0 || cell + 3 > xml.size()) {
+            out.append(xml.mid(at));
+            break;
+        }
+        out.append(xml.mid(at, cell + 3 - at));
+        if (xml.at(cell + 3) == '<')
+            out.append("&#xd;&#233;&#xF1;");
+        at = cell + 3;
+    }
+    QFile written(file->NativePath());
+    written.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    written.write(out);
+}
+
+// File > Save of the table in the editor, each iteration timed from the
+// command to done() holding: the longest wait of the event loop and the time
+// of the whole save.
+void saveWithGaps(benchmark::State &state, TableEditorW &editor, const std::function<bool()> &done)
+{
+    double longest = 0;
+    double total = 0;
+    for (auto _ : state) {
+        editor.setModified(true);
+        QElapsedTimer clock;
+        clock.start();
+        longest = std::max(longest, longestGapOf([&editor] { editor.MenuAction(QStringLiteral("FileSave")); }, done));
+        total += clock.nsecsElapsed() / 1e6;
+        if (editor.Modified())
+            state.SkipWithError("the table was not saved");
+    }
+    reportGaps(state, longest, total);
 }
 
 // File > Save of the imported table, timed from the command to the file in
@@ -342,41 +407,97 @@ void BM_TableEditorSave790000(benchmark::State &state)
     TableEditorW editor;
     editor.Constructor(importedTables(), nullptr, QStringLiteral("Untitled"), QString(), importedTableFile());
     editor.show();
-    double longest = 0;
-    double total = 0;
-    for (auto _ : state) {
-        editor.setModified(true);
-        QElapsedTimer clock;
-        clock.start();
-        longest = std::max(longest, longestGapOf([&editor] { editor.MenuAction(QStringLiteral("FileSave")); },
-                                                 [&editor] { return !editor.FileJob(); }));
-        total += clock.nsecsElapsed() / 1e6;
-        if (editor.Modified())
-            state.SkipWithError("the table was not saved");
-    }
-    reportGaps(state, longest, total);
+    saveWithGaps(state, editor, [&editor] { return !editor.FileJob(); });
 }
 BENCHMARK(BM_TableEditorSave790000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Opening the saved file of the imported table as the File menu does (the
-// editor made, shown and filled), timed from the command to the table shown;
-// with argument 1, the table whose texts are accented.
+// Opening the saved file of the imported table as File > Open does (the
+// document opener reads the header, then the editor is made, shown and
+// filled), timed from the command to the table shown; with argument 1, the
+// table whose texts are accented, with 2 the one whose texts hold character
+// references.
 void BM_TableEditorOpen790000(benchmark::State &state)
 {
-    const bool accented = state.range(0) != 0;
-    const FolderItemPtr file = importedTableFile(accented);
-    if (!file->Exists()) {
+    const auto kind = Texts(state.range(0));
+    writeImportedTableFile(kind);
+    const FolderItemPtr file = importedTableFile(kind);
+    editorJobWithGaps(
+        state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
+        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 790001, "the file did not open");
+}
+BENCHMARK(BM_TableEditorOpen790000)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The read in steps of the imported table's file by itself, with the time
+// of each of its parts (reading the bytes, checking them, reading the
+// values), by which the "Opening" bar weighs them.
+void BM_SteppedRead790000(benchmark::State &state)
+{
+    const auto kind = Texts(state.range(0));
+    writeImportedTableFile(kind);
+    const FolderItemPtr file = importedTableFile(kind);
+    double parts[3] = {};
+    double shown[3] = {}; // the bar's share at the end of each part, in per cent
+    for (auto _ : state) {
+        auto read = XMLmodule::SteppedFileRead::Open(file, Variant());
+        QElapsedTimer clock;
+        clock.start();
+        int part = 0;
+        for (bool more = true; more;) {
+            if (read->Checking())
+                part = 1;
+            else if (part == 1)
+                part = 2;
+            more = read->Step();
+            parts[part] += clock.nsecsElapsed() / 1e6;
+            clock.restart();
+            shown[part] = 100.0 * double(read->Done()) / double(read->Total());
+        }
+        if (!read->Succeeded())
+            state.SkipWithError("the file was not read");
+    }
+    const char *names[] = {"read", "check", "values"};
+    for (int i = 0; i < 3; ++i) {
+        state.counters[std::string(names[i]) + "_ms"] = benchmark::Counter(parts[i], benchmark::Counter::kAvgIterations);
+        state.counters[std::string(names[i]) + "_bar_pct"] = shown[i];
+    }
+}
+BENCHMARK(BM_SteppedRead790000)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// File > Save of a dice set whose Variables table has 300,000 rows, timed
+// from the command to the file in place and the dice sets read again: the
+// longest wait of the event loop (max_gap_ms, at most 100).
+void BM_TableEditorSaveDiceSet300000(benchmark::State &state)
+{
+    DiceSetSetup::Install();
+    auto tables = MultiTableClass::New();
+    auto variables = TableClass::New(300000, 2);
+    for (int r = 0; r < 300000; ++r) {
+        variables->thisTable.set(r, 0, Variant(QStringLiteral("var%1").arg(r)));
+        variables->thisTable.set(r, 1, Variant(QStringLiteral("%1").arg(r * 7)));
+    }
+    tables->AddUpdateTable(QStringLiteral("Variables"), variables);
+    const FolderItemPtr folder = FileNames_PathsModule::DiceSetsFolder();
+    QDir().mkpath(folder->NativePath());
+    auto header = std::make_shared<GeneralinfoClass>();
+    header->FileType = QStringLiteral("MultiTableFile");
+    header->cacheType = 2;
+    const FolderItemPtr file = folder->Child(QStringLiteral("Big Set.xml"));
+    {
         TableEditorW writer;
-        writer.Constructor(importedTables(accented), nullptr, QStringLiteral("Untitled"), QString(), file);
+        writer.Constructor(tables, header, QStringLiteral("Big Set"), QStringLiteral("Variables"), file);
         writer.SlicedTableCells = std::numeric_limits<qint64>::max();
         writer.WriteFile();
         writer.setModified(false);
     }
-    editorJobWithGaps(
-        state, [&file] { ShellHooks::Get().tableEditor.OpenFile(file, QString()); },
-        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 790001, "the file did not open");
+    Caches::Initialize();
+    TableEditorW editor;
+    editor.SlicedFileBytes = std::numeric_limits<qint64>::max();
+    editor.Constructor(file, QStringLiteral("Variables"));
+    editor.show();
+    saveWithGaps(state, editor, [&editor] { return !editor.FileJob() && !Caches::Updating(); });
+    Caches::SetCacheHooks({});
 }
-BENCHMARK(BM_TableEditorOpen790000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TableEditorSaveDiceSet300000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_GeneratorGenerate50Options(benchmark::State &state)
 {

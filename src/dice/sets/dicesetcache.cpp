@@ -33,6 +33,8 @@ struct CacheState {
     // look-up's reading (both can be re-entered through scripts and events).
     UpdatingTrackerClass isLoadingCache;
     UpdatingTrackerClass isHasSetNamed;
+    quint64 changes = 0;
+    QString replacedFile; // absolute path
 };
 
 CacheState &state()
@@ -86,10 +88,9 @@ bool isDiceRollerOpen()
     return open && open();
 }
 
-// Reads the sets of a file or folder tree into the cache; with a name, only
-// the files that stand for a set of that name. parent is the walk's folder
-// that holds the item, nil at the top.
-void readTree(const FolderItemPtr &item, const QString *onlyName, const FolderWalk::Folder *parent = nullptr)
+// Adds the files of a file or folder tree that hold sets to files. parent
+// is the walk's folder that holds the item, nil at the top.
+void collectFiles(const FolderItemPtr &item, QList<FolderItemPtr> &files, const FolderWalk::Folder *parent = nullptr)
 {
     if (!item || !item->Exists())
         return;
@@ -100,19 +101,26 @@ void readTree(const FolderItemPtr &item, const QString *onlyName, const FolderWa
         if (!folder)
             return;
         for (int i = item->Count(); i >= 1; --i)
-            readTree(item->Item(i), onlyName, &*folder);
+            collectFiles(item->Item(i), files, &*folder);
         return;
     }
-    if (!FileNames_PathsModule::UseFile(item))
-        return;
-    if (onlyName && !Text::Equals(setNameOfFileName(item->Name()), *onlyName))
-        return;
-    DiceSetPtr set = DiceSets_ReadSingleDiceSetFile(item);
-    if (!set)
-        return;
-    VersionUpdate_DiceSetColumns(set);
-    VersionUpdate_SetScriptColumn(set);
-    StoreInCache(set);
+    if (FileNames_PathsModule::UseFile(item))
+        files.append(item);
+}
+
+// Reads the sets of a file or folder tree into the cache; with a name, only
+// the files that stand for a set of that name.
+void readTree(const FolderItemPtr &item, const QString *onlyName)
+{
+    for (const FolderItemPtr &file : DiceSetFiles(item)) {
+        if (onlyName && !Text::Equals(setNameOfFileName(file->Name()), *onlyName))
+            continue;
+        DiceSetPtr set = DiceSets_ReadSingleDiceSetFile(file);
+        if (!set)
+            continue;
+        UpgradeReadSet(set);
+        StoreInCache(set);
+    }
 }
 
 // A selection: steps that every nested fall-back selection repeats, while
@@ -156,6 +164,8 @@ void selectSet(QString name, bool outermost)
         runRollerHook(DiceSetHooks::Roller().buttonsEventsOpen);
 }
 
+void settleLoadedSets(bool folderRead);
+
 } // namespace
 
 // --- Life of the cache ---------------------------------------------------------
@@ -180,6 +190,7 @@ void Forget()
     DropAllHeldWrites();
     s.sets.reset();
     s.current.clear();
+    s.replacedFile.clear();
     s.isLoadingCache = UpdatingTrackerClass();
     s.isHasSetNamed = UpdatingTrackerClass();
 }
@@ -192,7 +203,10 @@ void LoadCache_DiceSets()
     s.isLoadingCache.StartUpdating();
     // Changes a roll in progress holds reach the files before they are read.
     WriteHeldSets();
+    NoteCacheChange();
+    s.replacedFile.clear();
     sets()->clear();
+    bool read = false;
 
     FolderItemPtr folder = FileNames_PathsModule::DiceSetsFolder();
     if (!folder) {
@@ -203,15 +217,40 @@ void LoadCache_DiceSets()
         Prompts::FileNotReadableWarning(folder, QString());
     } else {
         DiceSets_ReadRecursiveDiceSetFiles(folder);
-        if (s.current.isEmpty() || !DiceSets_HasSetNamed(s.current)) {
-            if (sets()->count() == 0) {
-                storeNewDefaultSet();
-                DiceSets_SetCurSet(DiceSetNames::kDefaultSet);
-            } else {
-                const QString preferred = XMLPreferences::GetPrefString(kDiceSetPref, DiceSetNames::kDefaultSet);
-                if (DiceSets_HasSetNamed(preferred))
-                    DiceSets_SetCurSet(preferred);
-            }
+        read = true;
+    }
+    settleLoadedSets(read);
+    s.isLoadingCache.EndUpdating();
+}
+
+void TakeLoadedSets(const DictionaryPtr &loaded)
+{
+    CacheState &s = state();
+    s.isLoadingCache.StartUpdating();
+    NoteCacheChange();
+    sets()->clear();
+    for (int i = 0; i < loaded->count(); ++i)
+        sets()->setValue(loaded->key(i), loaded->valueAt(i));
+    settleLoadedSets(true);
+    s.isLoadingCache.EndUpdating();
+}
+
+namespace {
+
+// The end of a load: the current set settled (after the folder was read,
+// the one of the preferences when the current one went), the global set
+// made when missing.
+void settleLoadedSets(bool folderRead)
+{
+    CacheState &s = state();
+    if (folderRead && (s.current.isEmpty() || !DiceSets_HasSetNamed(s.current))) {
+        if (sets()->count() == 0) {
+            storeNewDefaultSet();
+            DiceSets_SetCurSet(DiceSetNames::kDefaultSet);
+        } else {
+            const QString preferred = XMLPreferences::GetPrefString(kDiceSetPref, DiceSetNames::kDefaultSet);
+            if (DiceSets_HasSetNamed(preferred))
+                DiceSets_SetCurSet(preferred);
         }
     }
     if (!DiceSets_HasSetNamed(s.current))
@@ -223,8 +262,9 @@ void LoadCache_DiceSets()
     }
     if (isDiceRollerOpen())
         runRollerHook(DiceSetHooks::Roller().updateButtonCaptions);
-    s.isLoadingCache.EndUpdating();
 }
+
+} // namespace
 
 void DiceSets_ReadRecursiveDiceSetFiles(const FolderItemPtr &item) { readTree(item, nullptr); }
 
@@ -307,15 +347,46 @@ void DiceSets_AddUpdateDiceSet(const DiceSetPtr &set)
     DiceSets_WriteSingleDiceSet(set);
 }
 
-void StoreInCache(const DiceSetPtr &set) { sets()->setValue(set->DiceSetName(), Variant(set)); }
+void StoreInCache(const DiceSetPtr &set)
+{
+    NoteCacheChange();
+    sets()->setValue(set->DiceSetName(), Variant(set));
+}
 
 void RemoveFromCache(const QString &name)
 {
     if (!state().sets)
         return;
+    NoteCacheChange();
     // A set that leaves the cache is not written back by a roll ending later.
     DropHeldWrite(state().sets->value(name).as<DiceSetClass>());
     state().sets->remove(name);
+}
+
+QList<FolderItemPtr> DiceSetFiles(const FolderItemPtr &folder)
+{
+    QList<FolderItemPtr> files;
+    collectFiles(folder, files);
+    return files;
+}
+
+void UpgradeReadSet(const DiceSetPtr &set)
+{
+    VersionUpdate_DiceSetColumns(set);
+    VersionUpdate_SetScriptColumn(set);
+}
+
+quint64 CacheChanges() { return state().changes; }
+
+void NoteCacheChange() { ++state().changes; }
+
+void SetReplacedFile(const QString &absolutePath) { state().replacedFile = absolutePath; }
+
+bool IsReplacedSet(const DiceSetPtr &set)
+{
+    const CacheState &s = state();
+    return !s.replacedFile.isEmpty() && s.sets && set->location && set->location->AbsolutePath() == s.replacedFile
+           && s.sets->value(set->DiceSetName()).as<DiceSetClass>() == set;
 }
 
 } // namespace Cache_DiceSets

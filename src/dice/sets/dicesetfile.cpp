@@ -94,6 +94,13 @@ bool WriteDiceSetFile(const DiceSetPtr &set)
         Prompts::MsgBox_vl(QStringLiteral("dice set = nil in DiceSets_WriteSingleDiceSet()"));
         return false;
     }
+    // The file was saved anew and its set is being read again: the set it
+    // replaces is not written over it.
+    if (IsReplacedSet(set)) {
+        DropHeldWrite(set);
+        return false;
+    }
+    NoteCacheChange();
     DropHeldWrite(set); // this write takes the held changes along
     Caches::CacheChanged(set->location);
     FolderItemPtr target = targetFile(*set);
@@ -154,19 +161,33 @@ void reportNotADiceSet(const FolderItemPtr &file)
 
 } // namespace
 
-DiceSetPtr DiceSets_ReadSingleDiceSetFile(const FolderItemPtr &file)
+bool IsDiceSetFileToRead(const FolderItemPtr &file)
 {
     if (!file || !file->Exists() || !FileNames_PathsModule::UseFile(file))
-        return nullptr;
+        return false;
     if (!file->IsReadable()) {
         Prompts::FileNotReadableWarning(file, QString());
-        return nullptr;
+        return false;
     }
-    // Read without a document object model; a file that does not parse (it is
-    // reported) gives no set, a well-formed one without objects ("<Root/>")
-    // a set of the default content.
-    const auto elements = XMLmodule::ReadFileElements(file, Variant());
-    const std::optional<bool> hasElements = elements.empty() ? holdsElements(file) : std::optional<bool>(true);
+    return true;
+}
+
+DiceSetPtr DiceSets_ReadSingleDiceSetFile(const FolderItemPtr &file)
+{
+    if (!IsDiceSetFileToRead(file))
+        return nullptr;
+    // Read without a document object model.
+    return DiceSetOfFile(file, XMLmodule::ReadFileElements(file, Variant()), false);
+}
+
+DiceSetPtr DiceSetOfFile(const FolderItemPtr &file, const std::vector<std::pair<QString, Variant>> &elements,
+                         bool readFailed)
+{
+    // A file that does not parse (it is reported) gives no set, a well-formed
+    // one without objects ("<Root/>") a set of the default content.
+    const std::optional<bool> hasElements = readFailed          ? std::nullopt
+                                            : elements.empty() ? holdsElements(file)
+                                                               : std::optional<bool>(true);
     if (!hasElements)
         return nullptr;
     // A set read from a file of another kind would be written back over it.

@@ -3,6 +3,7 @@
 #include "dice/sets/cache_dicesets.h"
 #include "dice/sets/cache_directives.h"
 #include "dice/sets/dicebuttonclass.h"
+#include "dice/sets/dicesetcache_p.h"
 #include "storage/caches.h"
 
 namespace DiceSetSetup {
@@ -13,6 +14,7 @@ void Install()
     Caches::CacheHooks hooks;
     hooks.diceSetsInitialize = [] { Cache_DiceSets::Initialize(); };
     hooks.diceSetsUpdate = [] { Cache_DiceSets::UpdateSingleCache(); };
+    hooks.diceSetsUpdateInSteps = [](const FolderItemPtr &written) { return Cache_DiceSets::ReloadInSteps(written); };
     hooks.diceSetsClose = [] { Cache_DiceSets::Close(); };
     hooks.directivesInitialize = [] { Cache_Directives::Initialize(); };
     hooks.directivesUpdate = [] { Cache_Directives::UpdateSingleCache(); };

@@ -128,7 +128,7 @@ bool TableEditorW::StartSlicedSave(std::vector<std::pair<QString, Variant>> valu
             if (saved) {
                 if (mSavingAs && myMultiTable_Editing)
                     myMultiTable_Editing->mFile = myFile_Edit;
-                FileWritten();
+                FileWritten(true);
             } else if (mSavingAs) {
                 myFile_Edit = mFileBeforeSaveAs; // a failed write keeps the file the editor had
             }

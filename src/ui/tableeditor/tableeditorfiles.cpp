@@ -137,11 +137,14 @@ bool TableEditorW::WriteFile()
     return true;
 }
 
-void TableEditorW::FileWritten()
+void TableEditorW::FileWritten(bool inSlices)
 {
     SetTitle(QStringLiteral("Table Editor: ") + myFile_Edit->Name());
     setModified(false);
-    Caches::UpdateSingleCache(myGeneralinfo_Edit->cacheType);
+    if (inSlices)
+        Caches::UpdateSingleCacheInSlices(myGeneralinfo_Edit->cacheType, myFile_Edit);
+    else
+        Caches::UpdateSingleCache(myGeneralinfo_Edit->cacheType);
 }
 
 bool TableEditorW::DoFileSave()

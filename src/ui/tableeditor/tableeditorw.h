@@ -245,7 +245,9 @@ private:
     // What a reading of the file gave, taken into the editor; false (after
     // the report) when it held no table.
     bool TakeFileElements(std::vector<std::pair<QString, Variant>> elements, const QString &tableName);
-    void FileWritten();
+    // The title, the mark and the cache after a save; a large table's cache
+    // (saved in slices) is read again in slices too.
+    void FileWritten(bool inSlices = false);
     qint64 CellsToWrite() const;
     bool StartSlicedRead(const QString &tableName);
     bool StartSlicedSave(std::vector<std::pair<QString, Variant>> values);

@@ -6,6 +6,7 @@
 #include "core/xmlpreferences.h"
 #include "core/xmlpreferenceswrites.h"
 #include "dice/sets/cache_dicesets.h"
+#include "dice/sets/dicesetcache_p.h"
 #include "dice/sets/dicesetclass.h"
 #include "platform/apppaths.h"
 #include "storage/caches.h"
@@ -37,6 +38,23 @@ protected:
     {
         DiceSetPtr set = Cache_DiceSets::DiceSets_GetDiceSet(setName);
         return set ? set->Table_Variables()->ValueForKey(QStringLiteral("marker"), QString()).toString() : QString();
+    }
+    // The same with 20,000 more variables: a file read in many steps.
+    void writeLargeSet(const QString &relativePath, const QString &marker) const
+    {
+        DiceSetPtr set = DiceSetClass::New();
+        set->SetDiceSetName(relativePath.left(relativePath.size() - 4), true);
+        set->location = FolderItem::fromPath(diceSetsPath(relativePath));
+        set->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("marker"), marker);
+        const TablePtr variables = set->Table_Variables();
+        const int first = variables->NumRows();
+        variables->Resize(first + 20000, variables->NumColumns());
+        for (int r = first; r < first + 20000; ++r) {
+            variables->thisTable.set(r, 0, Variant(QStringLiteral("v%1").arg(r)));
+            variables->thisTable.set(r, 1, Variant(QStringLiteral("%1").arg(r)));
+        }
+        Cache_DiceSets::DiceSets_WriteSingleDiceSet(set);
+        clearConsole();
     }
     static QString current() { return Cache_DiceSets::DiceSets_CurDiceSetString(); }
     static QString preference() { return XMLPreferences::GetPrefString(QStringLiteral("DiceSet"), QStringLiteral("-")); }
@@ -345,6 +363,63 @@ TEST_F(DiceSetCacheTest, WritingADiceSetFileThroughTheCacheFrontReloads)
     Caches::UpdateSingleCache(2);
     EXPECT_NE(Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Castle")), before);
     EXPECT_EQ(marker(QStringLiteral("Castle")), QStringLiteral("edited"));
+}
+
+TEST_F(DiceSetCacheTest, ASetSavedAnewIsReadAgainInStepsAndTakesItsPlaceAtTheEnd)
+{
+    startWith({"Castle", "Tower", "Global Dice Set"});
+    DiceSetPtr before = Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Castle"));
+    const QString chosen = current();
+    writeLargeSet(QStringLiteral("Castle.xml"), QStringLiteral("edited"));
+    const auto step = Cache_DiceSets::ReloadInSteps(diceSetFile(QStringLiteral("Castle.xml")));
+    int steps = 0;
+    while (step()) {
+        ++steps;
+        // Until the end the cache holds what it held.
+        ASSERT_EQ(Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Castle")), before);
+    }
+    EXPECT_GT(steps, 10);
+    const DiceSetPtr after = Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Castle"));
+    EXPECT_NE(after, before);
+    EXPECT_EQ(marker(QStringLiteral("Castle")), QStringLiteral("edited"));
+    EXPECT_GT(after->Table_Variables()->NumRows(), 20000);
+    const QStringList names = Cache_DiceSets::gCache_DiceSets()->keys();
+    EXPECT_EQ(names, QStringList({"Tower", "Global Dice Set", "Castle"}));
+    EXPECT_EQ(current(), chosen);
+
+    // As a load at once reads it.
+    Caches::UpdateSingleCache(2);
+    EXPECT_EQ(Cache_DiceSets::gCache_DiceSets()->keys(), names);
+    EXPECT_EQ(Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Castle"))->Table_Variables()->NumRows(),
+              after->Table_Variables()->NumRows());
+    EXPECT_EQ(current(), chosen);
+    EXPECT_TRUE(console().isEmpty()) << console().join('\n').toStdString();
+}
+
+TEST_F(DiceSetCacheTest, WhileASetIsReadAgainTheSetItsSaveReplacedIsNotWrittenOverIt)
+{
+    startWith({"Castle", "Tower", "Global Dice Set"});
+    DiceSetPtr castle = Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Castle"));
+    DiceSetPtr tower = Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Tower"));
+    writeLargeSet(QStringLiteral("Castle.xml"), QStringLiteral("edited"));
+    const QByteArray saved = readFile(diceSetsPath(QStringLiteral("Castle.xml")));
+    const auto step = Cache_DiceSets::ReloadInSteps(diceSetFile(QStringLiteral("Castle.xml")));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(step());
+    // A variable set on the old sets meanwhile: the replaced one's change
+    // goes with it; the other set's is written, and read once the steps end.
+    castle->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("marker"), QStringLiteral("stale"));
+    Cache_DiceSets::DiceSets_WriteSingleDiceSet(castle);
+    tower->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("marker"), QStringLiteral("rolled"));
+    Cache_DiceSets::DiceSets_WriteSingleDiceSet(tower);
+    EXPECT_EQ(readFile(diceSetsPath(QStringLiteral("Castle.xml"))), saved);
+    while (step()) {
+    }
+    EXPECT_EQ(marker(QStringLiteral("Castle")), QStringLiteral("edited"));
+    EXPECT_EQ(marker(QStringLiteral("Tower")), QStringLiteral("rolled"));
+    // Once read again, the set is written as ever.
+    Cache_DiceSets::DiceSets_WriteSingleDiceSet(castle);
+    EXPECT_NE(readFile(diceSetsPath(QStringLiteral("Castle.xml"))), saved);
 }
 
 TEST_F(DiceSetCacheTest, StoringNothingIsRefused)

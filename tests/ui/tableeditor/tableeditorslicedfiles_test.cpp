@@ -5,8 +5,11 @@
 #include "tableeditorfixture.h"
 
 #include "core/prompts.h"
+#include "dice/sets/cache_dicesets.h"
+#include "dice/sets/dicesetsetup.h"
 #include "storage/caches.h"
 #include "ui/shell/menubar.h"
+#include "storage/filetypes.h"
 #include "ui/shell/screenshots.h"
 #include "ui/controls/utilitybutton.h"
 #include "ui/tableeditor/slicedjob.h"
@@ -128,6 +131,43 @@ TEST_F(EditorSlicedFiles, DiceSetSavedInSlicesReloadsItsCacheOnceSaved)
     Caches::SetCacheHooks({});
 }
 
+TEST_F(EditorSlicedFiles, DiceSetSavedInSlicesIsReadIntoTheCacheInSlicesToo)
+{
+    DiceSetSetup::Install();
+    Caches::Initialize();
+    auto header = std::make_shared<GeneralinfoClass>();
+    header->FileType = QStringLiteral("MultiTableFile");
+    header->cacheType = Caches::kDiceSetsCache;
+    const FolderItemPtr file = FileNames_PathsModule::DiceSetsFolder()->Child(QStringLiteral("Big Set.xml"));
+    auto *editor = track(new TableEditorW());
+    editor->Constructor(largeTables(), header, QStringLiteral("Big Set"), QStringLiteral("Big"), file);
+    editor->SlicedTableCells = kOneStep;
+    ASSERT_TRUE(editor->WriteFile());
+    const auto cachedCell = [] {
+        const DiceSetPtr set = Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Big Set"));
+        return set ? set->tables->GetTableNamed(QStringLiteral("Big"))->thisTable.at(0, 0).toString() : QString();
+    };
+    const QString saved = cachedCell();
+    ASSERT_FALSE(saved.isEmpty());
+
+    // The save in slices ends with the cache as it was; the set saved takes
+    // its place after some more turns of the event loop.
+    editor->myTable_Editing->thisTable.set(0, 0, Variant(QStringLiteral("edited")));
+    editor->setModified(true);
+    editor->SlicedTableCells = 1000;
+    QString atTheEnd;
+    QObject::connect(editor, &TableEditorW::FileSaveEnded, editor, [&] { atTheEnd = cachedCell(); });
+    SteppedClock clock(25000);
+    ASSERT_TRUE(editor->WriteFile());
+    VL_TRY_VERIFY(!editor->FileJob());
+    EXPECT_EQ(atTheEnd, saved);
+    Turns turns;
+    VL_TRY_VERIFY(cachedCell() == "edited");
+    EXPECT_GE(turns.count, 5);
+    Caches::SetCacheHooks({});
+    Cache_DiceSets::Forget();
+}
+
 TEST_F(EditorSlicedFiles, StoppedSaveLeavesTheOldFileWholeAndSaysItWasNotSaved)
 {
     const FolderItemPtr file = writeMultiTable(QStringLiteral("Old.xml"), largeTables(3000));
@@ -236,6 +276,20 @@ TEST_F(EditorSlicedFiles, LargeFileOpensInSlicesWithProgressAndTheTablesOfAOneSt
     editor->SlicedTableCells = kOneStep;
     ASSERT_TRUE(editor->WriteFile());
     EXPECT_TRUE(text(file).contains(QStringLiteral("<Shade>blue</Shade>")));
+}
+
+TEST_F(EditorSlicedFiles, LargeFileCutShortIsReportedFromTheFileMenuAndLeavesNoEditor)
+{
+    // File > Open reads no more than the header of a large file: the cut at
+    // its end is found by the table's reading, which reports it as a file
+    // that does not load, and the editor goes.
+    const FolderItemPtr file = writeMultiTable(QStringLiteral("Cut.xml"), largeTables(16000));
+    const QByteArray whole = readFileAt(file->NativePath());
+    ASSERT_GT(whole.size(), 2 << 20);
+    writeFileAt(file->NativePath(), whole.chopped(40));
+    FileTypeModule::OpenFile(file, Variant());
+    VL_TRY_VERIFY(consoleSays(QStringLiteral("There was an Fatal Error parcing this XML File: Cut.xml")));
+    VL_TRY_VERIFY(!newEditorShown(false));
 }
 
 TEST_F(EditorSlicedFiles, CommandsAreOffOrRefusedWhileAFileIsSavedOrRead)
