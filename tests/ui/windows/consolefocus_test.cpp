@@ -186,6 +186,52 @@ TEST_F(ConsoleOverPrompt, ClickedConsoleTakesTheKeysAndThePromptHasThemBackWhenI
     EXPECT_EQ(roll->toPlainText(), QStringLiteral("1d4+1"));
 }
 
+// Keys that reach the console while it has not been clicked (where the
+// window system made it active on its own) act in the prompt, shortcuts
+// included: Ctrl+A and Ctrl+V edit the field, Return answers, Escape
+// cancels.
+TEST_F(ConsoleOverPrompt, KeysReachingTheUnclickedConsoleActInThePrompt)
+{
+    const struct {
+        const char *name;
+        Qt::Key last;
+        QStringList answer; // empty: cancelled
+    } cases[] = {{"Return answers", Qt::Key_Return, {"3d8+2", "Attack"}}, {"Escape cancels", Qt::Key_Escape, {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(openPrompt(QStringLiteral("2d6+1"), QStringLiteral("Attack")));
+        Prompts::MsgBox_vl(QStringLiteral("The relay is out of reach."));
+        MsgConsoleW *console = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (console = MsgConsoleW::OpenConsole()) && console->OverDialog() == prompt; }, 2000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(console));
+        QGuiApplication::clipboard()->setText(QStringLiteral("3d8"));
+        QWindow *typedTo = console->windowHandle();
+        QTest::keyClick(typedTo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(typedTo, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(typedTo, '+');
+        QTest::keyClick(typedTo, '2');
+        EXPECT_EQ(field(0)->toPlainText(), QStringLiteral("3d8+2"));
+        EXPECT_EQ(console->MessageEF->textCursor().selectedText(), QString());
+        const size_t before = owner.answers.size();
+        QTest::keyClick(typedTo, c.last);
+        EXPECT_FALSE(prompt->isVisible());
+        QTest::qWait(20);
+        if (c.answer.isEmpty()) {
+            EXPECT_EQ(owner.answers.size(), before);
+        } else {
+            ASSERT_EQ(owner.answers.size(), before + 1);
+            ASSERT_TRUE(owner.answers.back());
+            EXPECT_EQ(owner.answers.back()->ListData.at(0).toString(), c.answer.at(0));
+            EXPECT_EQ(owner.answers.back()->ListData.at(1).toString(), c.answer.at(1));
+        }
+        EXPECT_EQ(Prompts::ConsoleMessages().size(), 1);
+        delete prompt;
+        Prompts::ConsoleMessages().clear();
+        delete console;
+    }
+}
+
 // The editor of a button opened while a message is on show: Ctrl+A and a
 // new answer, typed as soon as it shows, replace what each field held.
 TEST_F(ConsoleOverPrompt, PrefilledPromptOpenedUnderAMessageTakesCtrlAAndANewAnswer)
