@@ -1,7 +1,10 @@
 // The message console over a prompt on a desktop with a window manager: the
 // console comes above the prompt, where a click answers it, but the prompt
 // the user is answering keeps the keyboard, whether the message was on show
-// before the prompt opened or came while it was open.
+// before the prompt opened or came while it was open. A click on the console
+// gives it the keyboard like any window, until the user goes back to the
+// prompt or the console closes; the prompt's field then has the focus and
+// the selection it had.
 #include "desktopmouse.h"
 #include "desktopsupport.h"
 
@@ -10,6 +13,7 @@
 #include "dice/sets/cache_dicesets.h"
 #include "roller/button_vl.h"
 #include "roller/dicerollerw.h"
+#include "ui/controls/expandingstatictext.h"
 #include "tables/tableclass.h"
 #include "ui/windows/msgconsolew.h"
 #include "ui/windows/multiprompter.h"
@@ -25,6 +29,7 @@
 namespace {
 
 constexpr int kPromptTries = 20;
+constexpr int kConsoleTries = 3;
 
 class ConsoleOverPromptOnDesktop : public Desktop::ProgramOnDesktop
 {
@@ -55,6 +60,39 @@ protected:
         if (!QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, 5000))
             return nullptr;
         return Desktop::WaitMapped(prompt) ? prompt : nullptr;
+    }
+
+    // The prompt opened by a click on the button with Shift held: the
+    // button's editor, its fields holding the button's roll and name.
+    MultiPrompter *shiftClickButton(int index)
+    {
+        QWidget *button = roller->CustomDiceB[size_t(index)];
+        if (!Desktop::MoveTo(button, button->rect().center())
+            || !Desktop::Xdotool({QStringLiteral("keydown"), QStringLiteral("shift"), QStringLiteral("click"),
+                                  QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("shift")}))
+            return nullptr;
+        MultiPrompter *prompt = nullptr;
+        if (!QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, 5000))
+            return nullptr;
+        return Desktop::WaitMapped(prompt) ? prompt : nullptr;
+    }
+
+    // A roll whose operator the roller reports puts a message on show.
+    void showBadRollMessage()
+    {
+        roller->RollCB->setEditText(QStringLiteral("1d20 if 1d20 > 10 then +5 end"));
+        roller->RollB->click();
+        ASSERT_FALSE(Prompts::ConsoleMessages().filter(QStringLiteral("must use a valid operator")).isEmpty())
+            << Prompts::ConsoleMessages().join(u'|').toStdString();
+        MsgConsoleW *console = nullptr;
+        VL_TRY_VERIFY((console = MsgConsoleW::OpenConsole()) != nullptr);
+        ASSERT_TRUE(Desktop::WaitMapped(console));
+    }
+
+    QString buttonCell(const QString &column) const
+    {
+        const TablePtr buttons = Cache_DiceSets::DiceSets_CurButtons();
+        return buttons ? buttons->ValueForKey_ByKeyPos(emptyButton, column).toString() : QString();
     }
 
     // The console comes above the prompt, mapped, whole on the screen.
@@ -93,14 +131,7 @@ protected:
 
 TEST_F(ConsoleOverPromptOnDesktop, PromptOpenedUnderAMessageOnShowTakesTheKeysTypedForIt)
 {
-    // A roll whose operator the roller reports puts a message on show.
-    roller->RollCB->setEditText(QStringLiteral("1d20 if 1d20 > 10 then +5 end"));
-    roller->RollB->click();
-    ASSERT_FALSE(Prompts::ConsoleMessages().filter(QStringLiteral("must use a valid operator")).isEmpty())
-        << Prompts::ConsoleMessages().join(u'|').toStdString();
-    MsgConsoleW *console = nullptr;
-    VL_TRY_VERIFY((console = MsgConsoleW::OpenConsole()) != nullptr);
-    ASSERT_TRUE(Desktop::WaitMapped(console));
+    ASSERT_NO_FATAL_FAILURE(showBadRollMessage());
     for (int i = 0; i < kPromptTries; ++i) {
         SCOPED_TRACE(i);
         MultiPrompter *prompt = clickEmptyButton();
@@ -130,16 +161,104 @@ TEST_F(ConsoleOverPromptOnDesktop, MessageArrivingWhileThePromptIsOpenLeavesItTh
         Prompts::MsgBox_vl(QStringLiteral("The relay is out of reach."));
         ASSERT_NO_FATAL_FAILURE(expectConsoleOver(prompt));
         ASSERT_NO_FATAL_FAILURE(expectPromptTakes(prompt, QStringLiteral("4d6"), QStringLiteral("4d6")));
-        // Every other time the user answers the message by a click, and
-        // goes on typing for the prompt.
+        // Every other time the user answers the message by a click, clicks
+        // the prompt and goes on typing for it.
         if (i % 2 == 1) {
             MsgConsoleW *console = MsgConsoleW::OpenConsole();
             ASSERT_TRUE(console);
             const qsizetype before = Prompts::ConsoleMessages().size();
             ASSERT_TRUE(Desktop::ClickAt(console->OkayB, console->OkayB->rect().center()));
             VL_TRY_COMPARE(Prompts::ConsoleMessages().size(), before - 1);
+            ASSERT_TRUE(Desktop::ClickAt(prompt->MessageST, prompt->MessageST->rect().center()));
+            ASSERT_TRUE(Desktop::WaitActive(prompt));
             ASSERT_NO_FATAL_FAILURE(expectPromptTakes(prompt, QStringLiteral("+1"), QStringLiteral("4d6+1")));
         }
+        ASSERT_NO_FATAL_FAILURE(cancelWithEscape(prompt));
+    }
+}
+
+// A button's editor opened with Shift while a message is on show: Ctrl+A
+// and a new answer, typed as soon as the editor is on the screen, replace
+// what each field held, and the button takes exactly the new roll and name.
+TEST_F(ConsoleOverPromptOnDesktop, PrefilledEditorOpenedUnderAMessageTakesCtrlAAndANewAnswer)
+{
+    roller->ApplyButtonEditorAnswers(emptyButton, {QStringLiteral("2d6+1"), QStringLiteral("Attack")});
+    ASSERT_EQ(buttonCell(QStringLiteral("Dice Roll")), QStringLiteral("2d6+1"));
+    ASSERT_NO_FATAL_FAILURE(showBadRollMessage());
+    const struct {
+        const char *roll;
+        const char *name;
+    } answers[] = {{"1d4+100", "Sword"}, {"2d6+1", "Attack"}};
+    for (int i = 0; i < kPromptTries; ++i) {
+        SCOPED_TRACE(i);
+        const auto &answer = answers[i % 2];
+        MultiPrompter *prompt = shiftClickButton(emptyButton);
+        ASSERT_TRUE(prompt);
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+a")}));
+        ASSERT_TRUE(Desktop::TypeText(QString::fromLatin1(answer.roll)));
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("Tab"), QStringLiteral("ctrl+a")}));
+        ASSERT_TRUE(Desktop::TypeText(QString::fromLatin1(answer.name)));
+        ASSERT_NO_FATAL_FAILURE(expectConsoleOver(prompt));
+        if (i == 0)
+            Desktop::SaveScreen({prompt, MsgConsoleW::OpenConsole()},
+                                QStringLiteral("desktop_console_beside_prefilled_button_editor"));
+        QPointer<MultiPrompter> guard(prompt);
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("Return")}));
+        VL_TRY_VERIFY(!guard || !guard->isVisible());
+        VL_TRY_COMPARE(buttonCell(QStringLiteral("Dice Roll")), QString::fromLatin1(answer.roll));
+        EXPECT_EQ(buttonCell(QStringLiteral("Dice Roll Name")), QString::fromLatin1(answer.name));
+    }
+}
+
+// A click on the console makes it the active window: after its right-click
+// menu its keys are still its own, Ctrl+C copies its text for other
+// programs, Return and Escape answer its messages. A click on the prompt,
+// or the console closing, gives the prompt the keys back with its field's
+// focus and selection as they were.
+TEST_F(ConsoleOverPromptOnDesktop, ClickedConsoleTakesTheKeysAndThePromptHasThemBackAsTheyWere)
+{
+    for (int i = 0; i < kConsoleTries; ++i) {
+        SCOPED_TRACE(i);
+        MultiPrompter *prompt = clickEmptyButton();
+        ASSERT_TRUE(prompt);
+        ASSERT_TRUE(Desktop::WaitActive(prompt));
+        Prompts::MsgBox_vl(QStringLiteral("First"));
+        Prompts::MsgBox_vl(QStringLiteral("Second"));
+        ASSERT_NO_FATAL_FAILURE(expectConsoleOver(prompt));
+        ASSERT_NO_FATAL_FAILURE(expectPromptTakes(prompt, QStringLiteral("2d6+1"), QStringLiteral("2d6+1")));
+        auto *roll = qobject_cast<QTextEdit *>(prompt->Fields().value(0));
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("Home"), QStringLiteral("shift+Right"),
+                                       QStringLiteral("shift+Right"), QStringLiteral("shift+Right")}));
+        VL_TRY_COMPARE(roll->textCursor().selectedText(), QStringLiteral("2d6"));
+
+        MsgConsoleW *console = MsgConsoleW::OpenConsole();
+        ASSERT_TRUE(console);
+        QWidget *text = console->MessageEF->viewport();
+        ASSERT_TRUE(Desktop::ClickAt(text, text->rect().center(), 3));
+        ASSERT_TRUE(Desktop::WaitActive(console));
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("Escape")})); // closes the menu only
+        EXPECT_EQ(Prompts::ConsoleMessages().size(), 2);
+        Desktop::SetClipboardFromOutside(QStringLiteral("before"));
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}));
+        VL_TRY_COMPARE(Desktop::ClipboardAsOthersSeeIt(), QStringLiteral("Second"));
+        EXPECT_EQ(QApplication::activeWindow(), console);
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("Return")}));
+        VL_TRY_COMPARE(Prompts::ConsoleMessages(), QStringList{"First"});
+        EXPECT_EQ(roll->toPlainText(), QStringLiteral("2d6+1"));
+
+        // Back to the prompt by a click, then to the console again.
+        ASSERT_TRUE(Desktop::ClickAt(prompt->MessageST, prompt->MessageST->rect().center()));
+        ASSERT_TRUE(Desktop::WaitActive(prompt));
+        EXPECT_TRUE(roll->hasFocus());
+        EXPECT_EQ(roll->textCursor().selectedText(), QStringLiteral("2d6"));
+        ASSERT_TRUE(Desktop::ClickAt(text, text->rect().center()));
+        ASSERT_TRUE(Desktop::WaitActive(console));
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("Escape")}));
+        VL_TRY_VERIFY(!MsgConsoleW::OpenConsole());
+        ASSERT_TRUE(Desktop::WaitActive(prompt));
+        EXPECT_TRUE(roll->hasFocus());
+        EXPECT_EQ(roll->textCursor().selectedText(), QStringLiteral("2d6"));
+        ASSERT_NO_FATAL_FAILURE(expectPromptTakes(prompt, QStringLiteral("1d4"), QStringLiteral("1d4+1")));
         ASSERT_NO_FATAL_FAILURE(cancelWithEscape(prompt));
     }
 }

@@ -1,7 +1,6 @@
 #include "ui/windows/keysfordialog.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
@@ -11,35 +10,41 @@ namespace {
 // Qt's native-window property behind Qt::WA_ShowWithoutActivating.
 constexpr char kShowWithoutActivating[] = "_q_showWithoutActivating";
 
-// Long enough for a click that activated the window to reach the program:
-// under X the activation comes first, and a request stamped before the
-// click is ignored by the server.
-constexpr int kHandBackMs = 100;
-
-bool isKey(const QEvent *event)
+bool isKey(QEvent::Type type)
 {
-    return event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+}
+
+bool isPress(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+        || type == QEvent::NonClientAreaMouseButtonPress || type == QEvent::TabletPress
+        || type == QEvent::TouchBegin;
 }
 
 } // namespace
 
 KeysForDialog::KeysForDialog(QWidget *window) : QObject(window), mWindow(window)
 {
-    mHandBack.setSingleShot(true);
-    mHandBack.setInterval(kHandBackMs);
-    connect(&mHandBack, &QTimer::timeout, this, [this] { handBack(); });
     window->installEventFilter(this);
 }
 
 void KeysForDialog::SetDialog(QWidget *dialog)
 {
+    if (mDialogNative)
+        mDialogNative->removeEventFilter(this);
     mDialog = dialog;
-    if (!dialog)
-        mHandBack.stop();
+    mDialogNative = dialog ? dialog->windowHandle() : nullptr;
+    // A click on the dialog is the user going back to it.
+    if (mDialogNative)
+        mDialogNative->installEventFilter(this);
+    mChosen = false;
 }
 
 void KeysForDialog::ShowWithoutActivating()
 {
+    // An activation that comes with the showing is the window system's.
+    mChosen = false;
     // The window system hears the wish from the native window's property,
     // which Qt sets from the widget's attribute only when it makes that
     // window; a window shown before keeps its native window when it
@@ -59,7 +64,8 @@ void KeysForDialog::ShowWithoutActivating()
 
 void KeysForDialog::watchNativeWindow()
 {
-    // Keys reach the native window before any widget of it.
+    // Keys and clicks reach the native window before any widget of it;
+    // a shortcut's key is first offered there too.
     if (QWindow *native = mWindow->windowHandle())
         native->installEventFilter(this);
 }
@@ -68,29 +74,68 @@ bool KeysForDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (!mDialog)
         return false;
-    if (watched == mWindow && event->type() == QEvent::ActivationChange && mWindow->isActiveWindow()) {
-        watchNativeWindow();
-        mHandBack.start();
+    const QEvent::Type type = event->type();
+    if (watched == mWindow) {
+        if (type == QEvent::ActivationChange)
+            activationChanged();
+        // The dialog the user goes back to has the keys, not a window the
+        // window system picks, or none.
+        else if (type == QEvent::Hide && QApplication::activeModalWidget() == mDialog && !mDialog->isActiveWindow())
+            mDialog->activateWindow();
         return false;
     }
-    if (watched == mWindow->windowHandle() && isKey(event)) {
-        // The field the user was typing in takes them; a key it leaves
-        // goes on to the dialog, as it would have.
-        QWidget *target = mDialog->focusWidget() ? mDialog->focusWidget() : mDialog.data();
-        QCoreApplication::sendEvent(target, event);
-        return true;
+    if (watched == mDialogNative) {
+        if (isPress(type))
+            mChosen = false;
+        return false;
     }
+    if (watched != mWindow->windowHandle())
+        return false;
+    if (isPress(type))
+        chosenByClick();
+    else if (isKey(type) && !mChosen)
+        return passOn(static_cast<QKeyEvent *>(event));
     return false;
+}
+
+void KeysForDialog::activationChanged()
+{
+    if (!mWindow->isActiveWindow() || mChosen || mHandBackQueued)
+        return;
+    watchNativeWindow();
+    // Once the window system's events of this turn have run: under X the
+    // click that activated the window comes right after the activation.
+    mHandBackQueued = true;
+    QMetaObject::invokeMethod(this, [this] { handBack(); }, Qt::QueuedConnection);
+}
+
+void KeysForDialog::chosenByClick()
+{
+    mChosen = true;
+    // Where a click does not activate a window, it is made active here.
+    if (!mWindow->isActiveWindow())
+        mWindow->activateWindow();
 }
 
 void KeysForDialog::handBack()
 {
-    if (!mDialog || !mWindow->isActiveWindow())
-        return;
-    // A click still held waits for its release.
-    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
-        mHandBack.start();
-        return;
-    }
-    mDialog->activateWindow();
+    mHandBackQueued = false;
+    if (mDialog && !mChosen && mWindow->isActiveWindow())
+        mDialog->activateWindow();
+}
+
+bool KeysForDialog::passOn(QKeyEvent *key)
+{
+    QWindow *dialog = mDialog->windowHandle();
+    if (!dialog)
+        return false;
+    // The dialog's window hands the key to the field the user was typing
+    // in, and a key the field leaves goes on to the dialog, as when it is
+    // typed there.
+    QCoreApplication::sendEvent(dialog, key);
+    // A shortcut of this window is none of the dialog's: the key comes on
+    // as a key press, which goes to the dialog in turn.
+    if (key->type() == QEvent::ShortcutOverride)
+        key->accept();
+    return true;
 }

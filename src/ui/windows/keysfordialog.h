@@ -1,14 +1,17 @@
 #pragma once
 // A window that stands over a modal dialog, where a click answers it,
 // without taking the keys the user types for the dialog: it is shown
-// without being made active, hands the activation back to the dialog when
-// the window system or a click gives it, and passes on to the dialog the
-// keys that reach it before then.
+// without being made active; an activation the window system gives it
+// anyway goes back to the dialog at once, and every key that reaches it
+// before then, a shortcut too, acts in the dialog. A click on it makes it
+// the active window like any other, its keys its own; when it closes, the
+// dialog has the keys again.
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
+class QKeyEvent;
 class QWidget;
+class QWindow;
 
 class KeysForDialog : public QObject
 {
@@ -25,10 +28,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void activationChanged();
+    void chosenByClick();
     void handBack();
+    bool passOn(QKeyEvent *key);
     void watchNativeWindow();
 
     QWidget *mWindow;
     QPointer<QWidget> mDialog;
-    QTimer mHandBack;
+    QPointer<QWindow> mDialogNative;
+    // The user clicked the window: it keeps an activation.
+    bool mChosen = false;
+    bool mHandBackQueued = false;
 };

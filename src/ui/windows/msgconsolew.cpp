@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -193,6 +194,16 @@ bool MsgConsoleW::eventFilter(QObject *watched, QEvent *event)
     if (watched == mOverDialog && event->type() == QEvent::Hide)
         standAlone();
     return ModifiedDotWindowClass::eventFilter(watched, event);
+}
+
+void MsgConsoleW::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+        OkayB->click();
+        return;
+    }
+    ModifiedDotWindowClass::keyPressEvent(event);
 }
 
 void MsgConsoleW::ShowWindow()

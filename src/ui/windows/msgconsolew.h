@@ -9,7 +9,9 @@
 // A modal dialog blocks every window but its own: while one is open, the
 // console is made a window of that dialog, so that its buttons answer, and
 // is placed clear of the dialog; it stands alone again when the dialog goes.
-// A click answers it there, but the dialog keeps the keys the user types.
+// A click answers it there, but the dialog keeps the keys the user types
+// until the user clicks the console, which then takes them as any window.
+// Return or Escape answers the message on show, as OK does.
 #include "ui/windows/modifieddotwindowclass.h"
 
 #include <QPointer>
@@ -54,6 +56,7 @@ protected:
     void Open() override;
     void Close() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void NextPressed();

@@ -1,7 +1,9 @@
 // The message console over a modal prompt: it stands where a click answers
 // it, but the prompt the user is answering stays the active window with the
 // focus in its field, whether the message was on show before the prompt
-// opened or came while it was open.
+// opened or came while it was open; every key typed for the prompt, a
+// shortcut too, acts there. A click on the console gives it the keys until
+// it closes, and the prompt then has them back as they were.
 #include "core/prompts.h"
 #include "core/xmlpreferences.h"
 #include "model/variantlistclass.h"
@@ -13,13 +15,36 @@
 #include "ui/windows/windowstestsupport.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextEdit>
 #include <QWindow>
 
 namespace {
+
+constexpr int kPromptTries = 20;
+
+// Keys as the window system sends them: each to the window that has the
+// keyboard at that moment.
+void pressToFocusWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWindow *to = QGuiApplication::focusWindow();
+    ASSERT_TRUE(to);
+    QTest::keyClick(to, key, modifiers);
+}
+
+void typeToFocusWindow(const QString &text)
+{
+    for (const QChar c : text) {
+        QWindow *to = QGuiApplication::focusWindow();
+        ASSERT_TRUE(to);
+        QTest::keyClick(to, c.toLatin1());
+    }
+}
 
 class ConsoleOverPrompt : public WindowsTest::QueueFixture
 {
@@ -44,23 +69,33 @@ protected:
         QueueFixture::TearDown();
     }
 
-    // The owner asks for a roll, as an empty dice button does.
-    void openPrompt()
+    // The owner asks for a roll and a name, as a dice button's editor does,
+    // the fields holding what the button has.
+    void showPrompt(const QString &roll, const QString &name)
     {
         owner.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
         prompt = new MultiPrompter;
         auto labels = std::make_shared<VariantListClass>();
         labels->Append(QStringLiteral("Dice Roll"));
+        labels->Append(QStringLiteral("Button Name (Optional)"));
         auto values = std::make_shared<VariantListClass>();
-        values->Append(QString());
+        values->Append(roll);
+        values->Append(name);
         auto token = std::make_shared<vl_DataNotifier>(ControlRef::variantOf(&owner), Variant(), "Roll", 0, 0);
         prompt->Show(labels, values, token, QStringLiteral("What should the button roll?"));
         ASSERT_EQ(QApplication::activeModalWidget(), prompt);
+    }
+
+    void openPrompt(const QString &roll = QString(), const QString &name = QString())
+    {
+        ASSERT_NO_FATAL_FAILURE(showPrompt(roll, name));
         // In front and placed, as the user sees it before typing.
         ASSERT_TRUE(QTest::qWaitForWindowActive(prompt));
         QTest::qWait(100);
     }
+
+    QTextEdit *field(int index) const { return qobject_cast<QTextEdit *>(prompt->Fields().value(index)); }
 
     // Once the console has come above the prompt and every event has run,
     // the prompt is the active window, its field has the focus and a key
@@ -85,7 +120,7 @@ protected:
         EXPECT_FALSE(console->frameGeometry().intersects(prompt->frameGeometry()));
     }
 
-    ModifiedDotWindowClass owner;
+    WindowsTest::PrompterRequester owner;
     QPointer<MultiPrompter> prompt;
 };
 
@@ -109,24 +144,130 @@ TEST_F(ConsoleOverPrompt, MessageDuringThePromptLeavesItTheKeys)
     ASSERT_NO_FATAL_FAILURE(expectPromptKeepsTheKeys());
 }
 
-// A click answers the console; the window system makes the clicked console
-// active for a moment, and keys typed then still reach the prompt, which
-// has the keys again once the click is done.
-TEST_F(ConsoleOverPrompt, ClickOnTheConsoleAnswersItAndKeysTypedMeanwhileReachThePrompt)
+// A click on the console makes it the active window: its keys are its own
+// (Ctrl+C copies its text, Return and Escape answer its messages), and once
+// the last message is answered the prompt has the keys again, its field's
+// focus and selection as they were.
+TEST_F(ConsoleOverPrompt, ClickedConsoleTakesTheKeysAndThePromptHasThemBackWhenItCloses)
 {
-    ASSERT_NO_FATAL_FAILURE(openPrompt());
+    ASSERT_NO_FATAL_FAILURE(openPrompt(QStringLiteral("2d6+1")));
     Prompts::MsgBox_vl(QStringLiteral("First"));
     Prompts::MsgBox_vl(QStringLiteral("Second"));
     ASSERT_NO_FATAL_FAILURE(expectPromptKeepsTheKeys());
+    QTextEdit *roll = field(0);
+    roll->setPlainText(QStringLiteral("2d6+1"));
+    QTextCursor part(roll->document());
+    part.setPosition(0);
+    part.setPosition(3, QTextCursor::KeepAnchor);
+    roll->setTextCursor(part);
+
     MsgConsoleW *console = MsgConsoleW::OpenConsole();
-    console->activateWindow();
+    QTest::mouseClick(console->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      console->MessageEF->geometry().center());
     ASSERT_TRUE(QTest::qWaitForWindowActive(console));
-    QTest::mouseClick(console->windowHandle(), Qt::LeftButton, Qt::NoModifier, console->OkayB->geometry().center());
+    QTest::qWait(300); // nothing hands the keys back
+    ASSERT_EQ(QApplication::activeWindow(), console);
+    QGuiApplication::clipboard()->clear();
+    ASSERT_NO_FATAL_FAILURE(pressToFocusWindow(Qt::Key_A, Qt::ControlModifier));
+    ASSERT_NO_FATAL_FAILURE(pressToFocusWindow(Qt::Key_C, Qt::ControlModifier));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Second"));
+    ASSERT_NO_FATAL_FAILURE(pressToFocusWindow(Qt::Key_Return));
     EXPECT_EQ(Prompts::ConsoleMessages(), QStringList{"First"});
-    ASSERT_EQ(QGuiApplication::focusWindow(), console->windowHandle());
-    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_7, Qt::NoModifier);
-    EXPECT_EQ(qobject_cast<QTextEdit *>(prompt->Fields().value(0))->toPlainText(), QStringLiteral("47"));
-    ASSERT_NO_FATAL_FAILURE(expectPromptKeepsTheKeys());
+    EXPECT_EQ(QApplication::activeWindow(), console);
+    EXPECT_EQ(roll->toPlainText(), QStringLiteral("2d6+1"));
+    EXPECT_EQ(roll->textCursor().selectedText(), QStringLiteral("2d6"));
+
+    ASSERT_NO_FATAL_FAILURE(pressToFocusWindow(Qt::Key_Escape));
+    EXPECT_TRUE(Prompts::ConsoleMessages().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == prompt.data(); }, 2000));
+    EXPECT_EQ(QApplication::focusWidget(), roll);
+    EXPECT_EQ(roll->textCursor().selectedText(), QStringLiteral("2d6"));
+    ASSERT_NO_FATAL_FAILURE(typeToFocusWindow(QStringLiteral("1d4")));
+    EXPECT_EQ(roll->toPlainText(), QStringLiteral("1d4+1"));
+}
+
+// Keys that reach the console while it has not been clicked (where the
+// window system made it active on its own) act in the prompt, shortcuts
+// included: Ctrl+A and Ctrl+V edit the field, Return answers, Escape
+// cancels.
+TEST_F(ConsoleOverPrompt, KeysReachingTheUnclickedConsoleActInThePrompt)
+{
+    const struct {
+        const char *name;
+        Qt::Key last;
+        QStringList answer; // empty: cancelled
+    } cases[] = {{"Return answers", Qt::Key_Return, {"3d8+2", "Attack"}}, {"Escape cancels", Qt::Key_Escape, {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(openPrompt(QStringLiteral("2d6+1"), QStringLiteral("Attack")));
+        Prompts::MsgBox_vl(QStringLiteral("The relay is out of reach."));
+        MsgConsoleW *console = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (console = MsgConsoleW::OpenConsole()) && console->OverDialog() == prompt; }, 2000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(console));
+        QGuiApplication::clipboard()->setText(QStringLiteral("3d8"));
+        QWindow *typedTo = console->windowHandle();
+        QTest::keyClick(typedTo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(typedTo, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(typedTo, '+');
+        QTest::keyClick(typedTo, '2');
+        EXPECT_EQ(field(0)->toPlainText(), QStringLiteral("3d8+2"));
+        EXPECT_EQ(console->MessageEF->textCursor().selectedText(), QString());
+        const size_t before = owner.answers.size();
+        QTest::keyClick(typedTo, c.last);
+        EXPECT_FALSE(prompt->isVisible());
+        QTest::qWait(20);
+        if (c.answer.isEmpty()) {
+            EXPECT_EQ(owner.answers.size(), before);
+        } else {
+            ASSERT_EQ(owner.answers.size(), before + 1);
+            ASSERT_TRUE(owner.answers.back());
+            EXPECT_EQ(owner.answers.back()->ListData.at(0).toString(), c.answer.at(0));
+            EXPECT_EQ(owner.answers.back()->ListData.at(1).toString(), c.answer.at(1));
+        }
+        EXPECT_EQ(Prompts::ConsoleMessages().size(), 1);
+        delete prompt;
+        Prompts::ConsoleMessages().clear();
+        delete console;
+    }
+}
+
+// The editor of a button opened while a message is on show: Ctrl+A and a
+// new answer, typed as soon as it shows, replace what each field held.
+TEST_F(ConsoleOverPrompt, PrefilledPromptOpenedUnderAMessageTakesCtrlAAndANewAnswer)
+{
+    Prompts::MsgBox_vl(QStringLiteral("Unknown operator"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(MsgConsoleW::OpenConsole()));
+    for (int i = 0; i < kPromptTries; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NO_FATAL_FAILURE(showPrompt(QStringLiteral("2d6+1"), QStringLiteral("Attack")));
+        MsgConsoleW *console = MsgConsoleW::OpenConsole();
+        ASSERT_TRUE(console);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return console->OverDialog() == prompt; }, 2000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(console));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(prompt));
+        if (i == 0) {
+            QDir().mkpath(QStringLiteral(VL_SCREENS_DIR));
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QStringLiteral(VL_SCREENS_DIR "/console_beside_prefilled_prompt.png"));
+        }
+        ASSERT_NO_FATAL_FAILURE(pressToFocusWindow(Qt::Key_A, Qt::ControlModifier));
+        ASSERT_NO_FATAL_FAILURE(typeToFocusWindow(QStringLiteral("1d4+100")));
+        ASSERT_NO_FATAL_FAILURE(pressToFocusWindow(Qt::Key_Tab));
+        ASSERT_NO_FATAL_FAILURE(pressToFocusWindow(Qt::Key_A, Qt::ControlModifier));
+        ASSERT_NO_FATAL_FAILURE(typeToFocusWindow(QStringLiteral("Sword")));
+        const size_t before = owner.answers.size();
+        prompt->OkayB->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return owner.answers.size() == before + 1; }, 2000));
+        const VariantListPtr answer = owner.answers.back();
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(answer->Count(), 2);
+        EXPECT_EQ(answer->ListData.at(0).toString(), QStringLiteral("1d4+100"));
+        EXPECT_EQ(answer->ListData.at(1).toString(), QStringLiteral("Sword"));
+        EXPECT_FALSE(prompt->isVisible());
+        delete prompt;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !console->OverDialog(); }, 2000));
+    }
 }
 
 } // namespace

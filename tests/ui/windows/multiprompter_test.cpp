@@ -23,18 +23,6 @@ VariantListPtr list(std::initializer_list<Variant> items)
     return l;
 }
 
-class PrompterRequester : public ModifiedDotWindowClass
-{
-public:
-    std::vector<VariantListPtr> answers;
-
-protected:
-    void DataAvailable(const std::shared_ptr<vl_DataNotifier> &token) override
-    {
-        answers.push_back(token->myData.as<VariantListClass>());
-    }
-};
-
 class MultiPrompt : public WindowsTest::QueueFixture
 {
 protected:
@@ -54,7 +42,7 @@ protected:
     // The token comes back from the event loop after the window closed.
     void settle() { QTest::qWait(5); }
 
-    PrompterRequester requester;
+    WindowsTest::PrompterRequester requester;
     MultiPrompter *prompter = nullptr;
     DataNotifierPtr token;
 };

@@ -1,14 +1,31 @@
 #pragma once
 // Shared set-up of the window tests: an empty message queue with a silent
-// beep, and a control that records the undo items applied to it.
+// beep, a control that records the undo items applied to it, and a window
+// that keeps the answers its prompts send back.
 #include "core/prompts.h"
+#include "model/variantlistclass.h"
+#include "model/vl_datanotifier.h"
 #include "ui/windows/controlref.h"
+#include "ui/windows/modifieddotwindowclass.h"
 #include "ui/windows/undoitemclass.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace WindowsTest {
+
+// A window that asked a prompt, keeping each list of answers it sends.
+class PrompterRequester : public ModifiedDotWindowClass
+{
+public:
+    std::vector<VariantListPtr> answers;
+
+protected:
+    void DataAvailable(const std::shared_ptr<vl_DataNotifier> &token) override
+    {
+        answers.push_back(token->myData.as<VariantListClass>());
+    }
+};
 
 // Starts each test with no queued message and no console hook.
 class QueueFixture : public ::testing::Test
