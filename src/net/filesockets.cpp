@@ -225,6 +225,8 @@ void FileClientSocketClass::showWaiting()
         if (mSession->ui.fileSendQueued)
             mSession->ui.fileSendQueued(this, waiting.message);
     }
+    if (!mWaiting.empty() && !IsConnected() && mSession->ui.fileSendWaiting)
+        mSession->ui.fileSendWaiting(this);
 }
 
 void FileClientSocketClass::sendWaiting()

@@ -50,6 +50,8 @@ struct SessionWindows {
     std::function<void(FileClientSocketClass *socket, const MessageClassPtr &offer)> fileReceiveQueued;
     std::function<void(FileClientSocketClass *socket, qint64 done, qint64 total, bool receiving)> fileProgress;
     std::function<void(FileClientSocketClass *socket, bool receiving)> fileDone;
+    // The files queued for sending wait for the socket's next connection.
+    std::function<void(FileClientSocketClass *socket)> fileSendWaiting;
     // The socket's connection ended (stopped, closed or lost): its windows
     // forget every queued file and close.
     std::function<void(FileClientSocketClass *socket)> fileTransfersCancelled;

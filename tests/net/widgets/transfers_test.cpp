@@ -260,6 +260,7 @@ TEST_F(TransferWindowsTest, AFileAskedOfAJoinedCopyBetweenItsFileConnectionsWait
         ASSERT_TRUE(WaitFor([&] { return (waiting = shownTransfer(QStringLiteral("Sending notes.bin to Zed"))); }));
         if (sessionEnds) {
             ASSERT_FALSE(annFiles->IsConnected()) << "asked before the connection came again";
+            EXPECT_EQ(waiting->TransferMessgeST->text(), QStringLiteral("Waiting for the file connection to the host..."));
             {
                 Communications::SessionScope scope(ann.session.get());
                 ann.session->Disconnect();
