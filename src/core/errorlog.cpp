@@ -1,26 +1,127 @@
 #include "core/errorlog.h"
 
 #include "platform/apppaths.h"
+#include "platform/clock.h"
 #include "platform/date.h"
 #include "platform/text.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 
 namespace FileNames_PathsModule {
+
+namespace {
+
+// A text logged over and over (a flood of connections closed one by one)
+// is written in full this many times a minute; further repeats are only
+// counted, and the count is written before the next entry of another text.
+constexpr int kFullEntriesPerWindow = 20;
+constexpr double kWindowMicroseconds = 60e6;
+// Texts whose repeats are watched; the oldest are let go beyond this.
+constexpr qsizetype kWatchedTexts = 64;
+
+struct Repeats {
+    double windowStart = 0;
+    int written = 0;
+    qint64 leftOut = 0;
+    Date firstLeftOut;
+};
+
+// What this process wrote last: another writer, or a log removed or
+// replaced, starts the count afresh.
+struct LogState {
+    QString path;
+    qint64 sizeAfterLast = -1;
+    QHash<QString, Repeats> repeats;
+};
+
+LogState &state()
+{
+    static LogState log;
+    return log;
+}
+
+QString entryText(const Date &when, const QString &text)
+{
+    const QString eol = Text::EndOfLine();
+    return QStringLiteral("***") + when.longDate() + u' ' + when.longTime() + QStringLiteral("***") + eol + text + eol
+           + eol;
+}
+
+QString leftOutNote(const QString &text, const Repeats &repeats)
+{
+    QString shown = text.simplified();
+    if (shown.size() > 300)
+        shown = shown.left(300) + QStringLiteral("...");
+    return QStringLiteral("The entry \"") + shown + QStringLiteral("\" was logged %1 more times since ").arg(repeats.leftOut)
+           + repeats.firstLeftOut.longDate() + u' ' + repeats.firstLeftOut.longTime()
+           + QStringLiteral("; those entries were left out.");
+}
+
+// The notes of the repeats counted so far, each text's count then starting again.
+QString takeNotes(LogState &log, const Date &now)
+{
+    QString notes;
+    for (auto it = log.repeats.begin(); it != log.repeats.end(); ++it)
+        if (it->leftOut > 0) {
+            notes += entryText(now, leftOutNote(it.key(), *it));
+            it->leftOut = 0;
+        }
+    return notes;
+}
+
+// Whether the text is to be written now; false when it is only counted.
+bool writeInFull(LogState &log, const QString &text, double now)
+{
+    auto it = log.repeats.find(text);
+    if (it != log.repeats.end() && now - it->windowStart >= 0 && now - it->windowStart < kWindowMicroseconds) {
+        if (it->written < kFullEntriesPerWindow) {
+            ++it->written;
+            return true;
+        }
+        if (it->leftOut++ == 0)
+            it->firstLeftOut = Date::now();
+        return false;
+    }
+    if (it == log.repeats.end() && log.repeats.size() >= kWatchedTexts) {
+        // Let go of the text whose window began first; its count stays
+        // unwritten only when it has none.
+        auto oldest = log.repeats.begin();
+        for (auto other = log.repeats.begin(); other != log.repeats.end(); ++other)
+            if (other->leftOut == 0 && (oldest->leftOut > 0 || other->windowStart < oldest->windowStart))
+                oldest = other;
+        if (oldest->leftOut == 0)
+            log.repeats.erase(oldest);
+    }
+    Repeats &repeats = log.repeats[text];
+    repeats.windowStart = now;
+    repeats.written = 1;
+    return true;
+}
+
+} // namespace
 
 void WriteToErrorLog(const QString &text)
 {
     // Entries are appended, never rewritten: an interrupted write can only
     // cut short the new entry, and every earlier entry stays whole.
-    QFile file(QDir(AppPaths::applicationFolder()).filePath(QStringLiteral("vl_ErrorLog.txt")));
+    LogState &log = state();
+    const QString path = QDir(AppPaths::applicationFolder()).filePath(QStringLiteral("vl_ErrorLog.txt"));
+    const QFileInfo info(path);
+    if (path != log.path || !info.exists() || info.size() != log.sizeAfterLast) {
+        log.repeats.clear();
+        log.path = path;
+    }
+    if (!writeInFull(log, text, Clock::microseconds()))
+        return;
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
-    const QString eol = Text::EndOfLine();
     const Date now = Date::now();
-    const QString entry = QStringLiteral("***") + now.longDate() + u' ' + now.longTime() + QStringLiteral("***")
-                          + eol + text + eol + eol;
-    file.write(entry.toUtf8());
+    file.write((takeNotes(log, now) + entryText(now, text)).toUtf8());
+    log.sizeAfterLast = file.size();
 }
 
 } // namespace FileNames_PathsModule

@@ -141,8 +141,10 @@ public:
     void FileProofAnswered(FileClientSocketClass *file, const MessageClass &ping);
     // On the host, when a file connection came or went: each joined copy
     // from whose address an unpaired one came is asked for a ping answer,
-    // which names its current file connection.
-    void AskForMissingFileProofs();
+    // which names its current file connection. A copy asked a moment ago
+    // and silent since is asked again once that moment has passed, not for
+    // each of a flood of connections from its address.
+    void AskForMissingFileProofs(bool paused = true);
     // On the host: whether holder owes a file someone asked of it, and, for
     // a file message from holder, whether it answers such a request (its one
     // recipient asked holder for that file), which it then settles. The
@@ -247,8 +249,10 @@ private:
         QString token;
         QPointer<NetConnection> answeredBy;
         bool answered = false;
+        double askedAt = 0; // program clock, microseconds
     };
     std::vector<FileProofQuestion> mFileProofQuestions;
+    bool mFileProofsDeferred = false;
     friend class FileClientSocketClass;
 };
 

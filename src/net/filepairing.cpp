@@ -10,9 +10,11 @@
 #include "core/globalmodule.h"
 #include "net/chatsockets.h"
 #include "net/filesockets.h"
+#include "platform/clock.h"
 #include "platform/text.h"
 
 #include <QRandomGenerator>
+#include <QTimer>
 #include <algorithm>
 
 namespace Communications {
@@ -21,6 +23,8 @@ namespace {
 
 // Questions kept per chat connection; a copy answers the newest.
 constexpr qsizetype kOpenQuestions = 4;
+// A copy's unanswered question this recent is not asked again at once.
+constexpr int kQuestionPauseMs = 200;
 
 QString freshToken()
 {
@@ -76,6 +80,7 @@ void Session::askForFileProof(EasyClientSocketClass *chatSocket)
     FileProofQuestion question;
     question.chat = chatSocket;
     question.token = freshToken();
+    question.askedAt = Clock::microseconds();
     mFileProofQuestions.push_back(question);
     auto ping = std::make_shared<MessageClass>();
     ping->CreateAs_Ping(chatSocket->participant->GetName(false), true);
@@ -145,10 +150,17 @@ void Session::pairFileConnection(FileClientSocketClass *file, EasyClientSocketCl
     }
 }
 
-void Session::AskForMissingFileProofs()
+void Session::AskForMissingFileProofs(bool paused)
 {
     if (connectionType != 1)
         return;
+    const double now = Clock::microseconds();
+    const auto askedJustNow = [&](const EasyClientSocketClass *chat) {
+        for (auto it = mFileProofQuestions.rbegin(); it != mFileProofQuestions.rend(); ++it)
+            if (it->chat == chat)
+                return !it->answered && now - it->askedAt >= 0 && now - it->askedAt < kQuestionPauseMs * 1e3;
+        return false;
+    };
     // Paired or not: the copy's new connection may come before the host
     // noticed that its old one is gone.
     const std::vector<FileClientSocketClass *> files = fileServer->ActiveConnections();
@@ -158,8 +170,16 @@ void Session::AskForMissingFileProofs()
         const QString address = chat->RemoteAddress();
         if (std::any_of(files.begin(), files.end(), [&](const FileClientSocketClass *file) {
                 return !file->participant && Text::Equals(file->RemoteAddress(), address);
-            }))
-            askForFileProof(chat);
+            })) {
+            if (!paused || !askedJustNow(chat))
+                askForFileProof(chat);
+            else if (!std::exchange(mFileProofsDeferred, true))
+                QTimer::singleShot(kQuestionPauseMs, fileServer.get(), [this] {
+                    mFileProofsDeferred = false;
+                    SessionScope scope(this);
+                    AskForMissingFileProofs(false);
+                });
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "net/communications.h"
 #include "net/filecontent64.h"
 #include "net/latin1.h"
+#include "platform/text.h"
 
 #include <QTimer>
 #include <limits>
@@ -18,6 +19,10 @@ const QString kNotAFile = QStringLiteral(
 // A joined copy's file socket connects again after an error, after this pause.
 constexpr int kReconnectDelayMs = 500;
 constexpr qint64 kReadPiece = 256 * 1024;
+// Files a joined copy keeps for its next file connection, and files the
+// host holds on one connection until it is paired.
+constexpr size_t kMaxWaitingFiles = 64;
+constexpr size_t kMaxHeldFiles = 64;
 
 quint64 nextConnectionId()
 {
@@ -30,6 +35,18 @@ QString recipientName(const Variant &entry)
     if (auto person = entry.as<ParticipantClass>())
         return person->GetName(false);
     return entry.toString();
+}
+
+// A ping's text may hold neither the length separator nor the end tag.
+bool pingCanTravel(const QByteArray &latin1Xml)
+{
+    return !latin1Xml.contains(':') && !latin1Xml.contains(FileStream::EndTag());
+}
+
+QString notSent(const MessageClass &file)
+{
+    return QStringLiteral("The file '%1' was not sent to %2: the file connection to the host was lost.")
+        .arg(file.File_Name(), file.RecipientsAsString());
 }
 } // namespace
 
@@ -61,11 +78,27 @@ void FileClientSocketClass::attach(QTcpSocket *socket)
         // A file connection made again after the join: hearing of it, the
         // host asks this copy for a ping answer, which pairs it.
         if (mSession->connectionType == 2 && mSession->participantMe && !mSession->participantMe->NeedsVerified()) {
+            sayHello();
             auto update = std::make_shared<MessageClass>();
             update->CreateAs_UpdateParticipantMessage();
             mSession->SendMessage(update, true, nullptr, true);
         }
+        sendWaiting();
     });
+}
+
+void FileClientSocketClass::sayHello()
+{
+    QString host = mSession->Sender();
+    for (const ParticipantPtr &person : mSession->participants)
+        if (person && mSession->IsHostName(person->GetName(false)))
+            host = person->GetName(false);
+    auto ping = std::make_shared<MessageClass>();
+    ping->CreateAs_Ping(host, false);
+    // A name that cannot travel in a ping says nothing; the host's question
+    // pairs the connection all the same.
+    if (pingCanTravel(NetLatin1::EncodeFilePing(ping->CreateXML())))
+        SendMessage(ping);
 }
 
 void FileClientSocketClass::Connect(const QString &host, quint16 port)
@@ -92,6 +125,11 @@ void FileClientSocketClass::endTransfers()
     mSendSizes.clear();
     mOutgoing.clear();
     totalBytesSent = 0;
+    // Never paired: what it held goes as a file not asked for would have.
+    for (size_t i = 0; i < mHeld.size(); ++i)
+        report(FileStream::NotAskedFor());
+    mHeld.clear();
+    mHeldBytes = 0;
     mSession->FileTransfersCancelled(this);
     mConnectionId = nextConnectionId();
 }
@@ -122,7 +160,7 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
         isFile = true;
     } else if (message->MessageType() == kMessageType_Ping) {
         const QByteArray xml = NetLatin1::EncodeFilePing(message->CreateXML());
-        if (xml.contains(':') || xml.contains(FileStream::EndTag())) {
+        if (!pingCanTravel(xml)) {
             GlobalModule::xERROR(QStringLiteral(
                 "File ping message has a size seperator or an endtag which will cause things to go bad"));
             return;
@@ -138,18 +176,77 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
         GlobalModule::xERROR(QStringLiteral("The file '%1' is too big to be sent.").arg(message->File_Name()));
         return;
     }
-    if (!IsConnected())
+    if (!IsConnected()) {
+        if (isFile && reconnects())
+            waitForConnection(message, std::move(out), size);
         return;
-    if (isFile) {
-        SendNextFileInfos.push_back(message);
-        if (mSession->ui.fileSendQueued)
-            mSession->ui.fileSendQueued(this, message);
     }
     // Pings are counted too (negative), so the progress of a file is not
     // mixed up with them.
-    mSendSizes.push_back(isFile ? size : -size);
+    enqueue(message, std::move(out), isFile ? size : -size, true);
+}
+
+void FileClientSocketClass::enqueue(const MessageClassPtr &message, Outgoing &&out, qint64 signedSize, bool announce)
+{
+    if (signedSize > 0) {
+        SendNextFileInfos.push_back(message);
+        if (announce && mSession->ui.fileSendQueued)
+            mSession->ui.fileSendQueued(this, message);
+    }
+    mSendSizes.push_back(signedSize);
     mOutgoing.push_back(std::move(out));
     pump();
+}
+
+bool FileClientSocketClass::reconnects() const
+{
+    return !mSession->IsServer() && mSession->connectionType == 2 && !mHost.isEmpty();
+}
+
+void FileClientSocketClass::waitForConnection(const MessageClassPtr &message, Outgoing &&out, qint64 size)
+{
+    if (mWaiting.size() >= kMaxWaitingFiles) {
+        GlobalModule::xERROR(notSent(*message));
+        return;
+    }
+    mWaiting.push_back({message, std::move(out), size, 0});
+    showWaiting();
+}
+
+void FileClientSocketClass::showWaiting()
+{
+    // The windows of an ended connection closed with it; the next one shows
+    // what still waits.
+    for (Waiting &waiting : mWaiting) {
+        if (waiting.shownOn == mConnectionId)
+            continue;
+        waiting.shownOn = mConnectionId;
+        if (mSession->ui.fileSendQueued)
+            mSession->ui.fileSendQueued(this, waiting.message);
+    }
+    if (!mWaiting.empty() && !IsConnected() && mSession->ui.fileSendWaiting)
+        mSession->ui.fileSendWaiting(this);
+}
+
+void FileClientSocketClass::sendWaiting()
+{
+    showWaiting();
+    std::deque<Waiting> waiting;
+    waiting.swap(mWaiting);
+    for (Waiting &file : waiting)
+        enqueue(file.message, std::move(file.out), file.size, false);
+}
+
+void FileClientSocketClass::DropWaitingFiles()
+{
+    if (mWaiting.empty())
+        return;
+    std::deque<Waiting> waiting;
+    waiting.swap(mWaiting);
+    for (const Waiting &file : waiting)
+        GlobalModule::xERROR(notSent(*file.message));
+    if (mSession->ui.fileTransfersCancelled)
+        mSession->ui.fileTransfersCancelled(this);
 }
 
 void FileClientSocketClass::pump()
@@ -217,6 +314,7 @@ void FileClientSocketClass::SetupReceive(const MessageClassPtr &offer)
 void FileClientSocketClass::CancelDownload()
 {
     ignoreNextError = true;
+    mWaiting.clear(); // the user stopped them
     Close();
     mSession->FileTransfersCancelled(this);
     // The host's connection is gone for good; the joined copy comes again.
@@ -235,7 +333,7 @@ void FileClientSocketClass::onReadyRead()
     QPointer<FileClientSocketClass> alive(this);
     Communications::SessionScope scope(mSession);
     // A stranger has no business sending a file at all.
-    mReader.AllowFiles(fileAwaited(), !mSession->IsServer() || participant);
+    mReader.AllowFiles(fileAwaited() || mayHoldFiles(), !mSession->IsServer() || participant);
     const bool ok = mReader.ReadFrom(*mSocket);
     while (alive && !mReader.items.empty()) {
         FileStream::Reader::Item item = std::move(mReader.items.front());
@@ -271,6 +369,14 @@ void FileClientSocketClass::handleItem(FileStream::Reader::Item &item)
     }
     if (item.isPing) {
         takeProofAnswer(item.xml); // otherwise a ping only keeps the connection busy
+        if (participant)
+            releaseHeld();
+        return;
+    }
+    if (mSession->IsServer() && !participant) {
+        // Let through by mayHoldFiles: it waits for the pairing.
+        mHeldBytes += item.xml.size();
+        mHeld.push_back(std::move(item));
         return;
     }
     auto message = std::make_shared<MessageClass>();
@@ -310,6 +416,37 @@ void FileClientSocketClass::handleItem(FileStream::Reader::Item &item)
         mSession->ui.fileDone(this, true);
 }
 
+void FileClientSocketClass::releaseHeld()
+{
+    QPointer<FileClientSocketClass> alive(this);
+    while (alive && mSocket && !mHeld.empty()) {
+        FileStream::Reader::Item item = std::move(mHeld.front());
+        mHeld.pop_front();
+        mHeldBytes -= item.xml.size();
+        handleItem(item);
+    }
+}
+
+bool FileClientSocketClass::mayHoldFiles() const
+{
+    if (!mSession->IsServer() || participant || mHeld.size() >= kMaxHeldFiles)
+        return false;
+    const QString address = RemoteAddress();
+    bool owed = false;
+    for (EasyClientSocketClass *chat : mSession->server->ActiveConnections())
+        owed = owed
+               || (chat->verified && chat->participant && Text::Equals(chat->RemoteAddress(), address)
+                   && mSession->OwesFile(chat->participant->GetName(false)));
+    if (!owed)
+        return false;
+    // Unpaired connections together hold no more than one file's cap.
+    qint64 held = 0;
+    for (const FileClientSocketClass *file : mSession->fileServer->ActiveConnections())
+        if (!file->participant)
+            held += file->mHeldBytes + file->mReader.Received();
+    return held < Communications::kMaxFileMessage;
+}
+
 void FileClientSocketClass::takeProofAnswer(const QByteArray &latin1Xml)
 {
     if (!mSession->IsServer() || participant)
@@ -317,6 +454,7 @@ void FileClientSocketClass::takeProofAnswer(const QByteArray &latin1Xml)
     MessageClass ping(NetLatin1::Decode(latin1Xml));
     if (ping.MessageType() != kMessageType_Ping || !ping.HasValidShape() || ping.Sender().isEmpty())
         return;
+    mHeard = true;
     announcedName = ping.Sender();
     mSession->FileProofAnswered(this, ping);
 }
@@ -360,6 +498,7 @@ void FileClientSocketClass::onError(QAbstractSocket::SocketError error)
         mSession->fileServer->Lost(this);
         return;
     }
+    showWaiting();
     if (joined && !mHost.isEmpty()) {
         QPointer<FileClientSocketClass> self(this);
         QTimer::singleShot(kReconnectDelayMs, this, [self] {

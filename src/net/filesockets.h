@@ -34,6 +34,9 @@ public:
     void CancelDownload();
     void Connect(const QString &host, quint16 port);
     void Close();
+    // The session ends: files that waited for a joined copy's next file
+    // connection are not sent, and the user is told so.
+    void DropWaitingFiles();
 
     // On the host, a copy of the participant at the far end once paired.
     ParticipantPtr participant;
@@ -49,6 +52,7 @@ public:
     quint64 ConnectionId() const { return mConnectionId; }
 
     bool Settled() const override { return participant != nullptr; }
+    bool Heard() const override { return mHeard; }
     bool AwaitingRest() const override;
     void TimeOut(const QString &why) override;
     // Files written and not yet sent completely, oldest first.
@@ -72,10 +76,27 @@ private:
     // connection's copy owes a file someone asked of it; on a joined copy,
     // once it asked.
     bool fileAwaited() const;
+    // On the host, before pairing: whether a file may arrive to be held
+    // until the pairing comes (a joined copy writes what it owes as soon as
+    // its new connection is up, before the host's question reaches it).
+    bool mayHoldFiles() const;
+    // The connection was paired: what it held is taken as if it came now.
+    void releaseHeld();
+    // A joined copy's new connection: a ping that names this copy, said at
+    // once, so that the host keeps the connection while silent ones crowd it.
+    void sayHello();
     void reportProgress();
     // Writes queued messages while little is waiting to be sent, a file's
     // content encoded a piece at a time.
     void pump();
+    struct Outgoing;
+    void enqueue(const MessageClassPtr &message, Outgoing &&out, qint64 signedSize, bool announce);
+    // A joined copy between file connections: a file waits for the next one,
+    // its "Sending" window showing it; the next connection takes it.
+    bool reconnects() const;
+    void waitForConnection(const MessageClassPtr &message, Outgoing &&out, qint64 size);
+    void showWaiting();
+    void sendWaiting();
 
     Communications::Session *mSession;
     FileStream::Reader mReader;
@@ -94,6 +115,17 @@ private:
         QByteArray after;
     };
     std::deque<Outgoing> mOutgoing;
+    struct Waiting {
+        MessageClassPtr message;
+        Outgoing out;
+        qint64 size = 0;
+        quint64 shownOn = 0; // the connection number its window was opened for
+    };
+    std::deque<Waiting> mWaiting;
+    // On the host, before pairing: files from a joined copy's address.
+    std::deque<FileStream::Reader::Item> mHeld;
+    qint64 mHeldBytes = 0;
+    bool mHeard = false;
 };
 
 class FileServerSocketClass : public ListeningServer<FileClientSocketClass>

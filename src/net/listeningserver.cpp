@@ -111,15 +111,19 @@ void ListeningServer<Connection>::onNewConnection()
 {
     while (QTcpSocket *socket = mServer.nextPendingConnection()) {
         int joined = 0;
+        // The one to close when too many are joining: the oldest silent
+        // one, so that a flood of connections that say nothing cannot push
+        // out a joined copy's new connection that has spoken.
         Connection *oldestUnjoined = nullptr;
         int unjoined = 0;
         for (Connection *connection : ActiveConnections()) {
             if (connection->Settled()) {
                 ++joined;
-            } else {
-                oldestUnjoined = oldestUnjoined ? oldestUnjoined : connection;
-                ++unjoined;
+                continue;
             }
+            ++unjoined;
+            if (!oldestUnjoined || (oldestUnjoined->Heard() && !connection->Heard()))
+                oldestUnjoined = connection;
         }
         if (joined >= mMaxConnections) {
             socket->abort();

@@ -17,6 +17,9 @@ public:
     // On the host: whether the far end has finished joining (a verified chat
     // connection, a paired file connection). Until then it holds no slot.
     virtual bool Settled() const = 0;
+    // On the host, while joining: whether the far end has said something
+    // valid yet. When too many join at once, silent ones are closed first.
+    virtual bool Heard() const { return false; }
     // Whether a message has begun and the rest is awaited from the peer
     // (nothing of it is left unread on this side).
     virtual bool AwaitingRest() const = 0;

@@ -54,6 +54,8 @@ struct SessionWindows {
     // (the user was told why): that offer leaves the receiving window,
     // whichever of its files came first.
     std::function<void(FileClientSocketClass *socket, const MessageClassPtr &offer)> fileReceiveEnded;
+    // The files queued for sending wait for the socket's next connection.
+    std::function<void(FileClientSocketClass *socket)> fileSendWaiting;
     // The socket's connection ended (stopped, closed or lost): its windows
     // forget every queued file and close.
     std::function<void(FileClientSocketClass *socket)> fileTransfersCancelled;

@@ -178,6 +178,7 @@ void Session::Disconnect()
     server->StopListening();
     client->Close();
     fileServer->StopListening();
+    fileClient->DropWaitingFiles();
     fileClient->Close();
     connectionType = 0;
     participants.clear();

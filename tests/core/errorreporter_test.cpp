@@ -106,4 +106,33 @@ TEST_F(ErrorReporterTest, LogEntriesAreAppendedToAnExistingLog)
               heading() + QStringLiteral("Critical Error!\n\n") + heading() + QStringLiteral("second\n\n"));
 }
 
+TEST_F(ErrorReporterTest, AFloodOfOneMessageGrowsTheLogByABoundedAmountAndCountsTheRest)
+{
+    double now = 5e9;
+    Clock::setMicrosecondsSource([&] { return now; });
+    const QString closed =
+        QStringLiteral("The file connection from 10.0.0.7 was closed: too many connections were joining at once.");
+    const QString entry = QStringLiteral("***\nError!\n\n") + closed + QStringLiteral("\n\n");
+    for (int i = 0; i < 5000; ++i)
+        GlobalModule::xERROR_LogOnly(closed);
+    const QString flooded = CoreTest::readErrorLog();
+    EXPECT_EQ(flooded.count(entry), 20);
+    EXPECT_LT(flooded.toUtf8().size(), 4000);
+
+    // The next entry of another text is preceded by the count of what was left out.
+    GlobalModule::xERROR_LogOnly(QStringLiteral("the host stopped"));
+    const QString log = CoreTest::readErrorLog();
+    EXPECT_EQ(log.count(QStringLiteral("was logged")), 1);
+    const qsizetype noteAt = log.indexOf(QStringLiteral("The entry \"Error! ") + closed);
+    ASSERT_GE(noteAt, 0) << log.right(600).toStdString();
+    EXPECT_LT(noteAt, log.indexOf(QStringLiteral("the host stopped")));
+    EXPECT_TRUE(log.contains(QStringLiteral("\" was logged 4980 more times since ")));
+
+    // A minute on, the text is written again.
+    now += 61e6;
+    GlobalModule::xERROR_LogOnly(closed);
+    EXPECT_EQ(CoreTest::readErrorLog().count(entry), 21);
+    Clock::setMicrosecondsSource(nullptr);
+}
+
 } // namespace

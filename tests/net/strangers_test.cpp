@@ -2,13 +2,19 @@
 // begun and never finished, one peer flooding the host with packets, and a
 // joined copy told of another's leaving.
 #include "netfixture.h"
+#include "wirejoiner.h"
 
 #include "net/chatframes.h"
 #include "net/chatsockets.h"
+#include "net/filesockets.h"
 #include "net/latin1.h"
+#include "platform/folderitem.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
+#include <deque>
 #include <memory>
 
 using namespace NetMessageTypes;
@@ -214,4 +220,69 @@ TEST_F(StrangersTest, AJoinedCopyLeavesOnlyForTheHostsEndOrItsOwn)
         }
         EndSessions();
     }
+}
+
+TEST_F(StrangersTest, ABurstOfSilentFileConnectionsNeitherPushesOutAJoinedCopysNewOneNorFloodsTheLog)
+{
+    FreshDataFolders();
+    QTemporaryDir source;
+    ASSERT_TRUE(source.isValid());
+    Copy &gm = Host(QStringLiteral("Gm"));
+    Copy &ann = Joiner(QStringLiteral("Ann"));
+    const auto annPaired = [&] {
+        for (FileClientSocketClass *file : gm.session->fileServer->ActiveConnections())
+            if (file->participant && file->participant->MatchesName(QStringLiteral("Ann")))
+                return file;
+        return static_cast<FileClientSocketClass *>(nullptr);
+    };
+    ASSERT_TRUE(WaitFor([&] { return annPaired() != nullptr; }));
+    const qsizetype logBefore = HostErrorLog().toUtf8().size();
+    // Ann's file connection breaks; silent sockets crowd the host's file
+    // port, ten at a time, until her copy has connected again and well after.
+    {
+        Communications::SessionScope scope(gm.session.get());
+        gm.session->fileServer->Lost(annPaired());
+    }
+    const FileClientSocketClass *annFiles = ann.session->fileClient.get();
+    ASSERT_TRUE(WaitFor([&] { return !annFiles->IsConnected(); }));
+    // The number her next connection carries; each that ends moves it on.
+    const quint64 next = annFiles->ConnectionId();
+    std::deque<std::unique_ptr<RawPeer>> strangers;
+    int opened = 0;
+    int afterAnn = 0;
+    bool reconnected = false;
+    QElapsedTimer bound;
+    bound.start();
+    for (; opened < 20000 && afterAnn < 200 && bound.elapsed() < 5000; opened += 10) {
+        for (int i = 0; i < 10; ++i)
+            strangers.push_back(std::make_unique<RawPeer>(port + 1));
+        while (strangers.size() > 300)
+            strangers.pop_front(); // long closed by the host
+        QCoreApplication::processEvents();
+        if (!reconnected && annFiles->IsConnected())
+            reconnected = true;
+        if (reconnected)
+            afterAnn += 10;
+    }
+    ASSERT_TRUE(reconnected) << "Ann's copy connected again during the burst";
+    ASSERT_TRUE(WaitFor([&] { return annPaired() != nullptr; }));
+    EXPECT_EQ(annFiles->ConnectionId(), next) << "her new connection was kept";
+    // A file reaches her on it.
+    const QByteArray bytes = WireSample(16 * 1024, 4);
+    QFile file(source.filePath(QStringLiteral("map.bin")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+    {
+        Communications::SessionScope scope(gm.session.get());
+        gm.session->SendFileInfoMessage(FolderItem::fromPath(file.fileName()), NameList({QStringLiteral("Ann")}),
+                                        QStringLiteral("PlainFile"));
+    }
+    ASSERT_TRUE(WaitFor([&] { return ann.session->receivedFiles.size() == 1; }));
+    EXPECT_EQ(StoredBytes(ann.session->receivedFiles.first()), bytes);
+    // Each stranger closed made no entry of its own; the log still says what happened.
+    const QString log = HostErrorLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("too many connections were joining at once")));
+    EXPECT_LT(log.toUtf8().size() - logBefore, 16 * 1024) << opened << " strangers";
 }

@@ -262,3 +262,29 @@ TEST_F(WireJoinerTest, AFileConnectionThatComesAgainIsPairedAgain)
         EndSessions();
     }
 }
+
+TEST_F(WireJoinerTest, AFileWrittenAtOnceOnANewFileConnectionReachesItsAsker)
+{
+    // The holder's file connection breaks; on its new one it writes what
+    // was asked of it before the host's question has reached it.
+    Copy &gm = Host(QStringLiteral("Gm"));
+    WireJoiner ann(QStringLiteral("Ann"));
+    WireJoiner zed(QStringLiteral("Zed"));
+    for (WireJoiner *joiner : {&ann, &zed}) {
+        ASSERT_TRUE(joiner->Join(port));
+        ASSERT_TRUE(WaitFor([&] { return gm.session->GetParticipant(joiner->Name()) != nullptr; }));
+    }
+    const QString path = QStringLiteral("/far/asked.bin");
+    ann.Request(QStringLiteral("Zed"), path, QStringLiteral("PlainFile"));
+    ASSERT_TRUE(zed.WaitFor([&] { return zed.Last(9) != nullptr; }));
+    zed.LoseFileConnection();
+    ASSERT_TRUE(WaitFor([&] { return gm.session->fileServer->ActiveConnections().size() == 1; }));
+    const QByteArray bytes = WireSample(30 * 1024, 11);
+    zed.ReopenFileConnection();
+    zed.SendFile(QStringLiteral("Ann"), QStringLiteral("asked.bin"), path, QStringLiteral("PlainFile"), bytes);
+    ASSERT_TRUE(ann.WaitFor([&] { return !ann.files.isEmpty(); }));
+    EXPECT_EQ(ann.files.first().sender, QStringLiteral("Zed"));
+    EXPECT_EQ(ann.files.first().content, bytes);
+    EXPECT_FALSE(HostErrorLog().contains(kRefused));
+    EXPECT_EQ(zed.fileConnections, 2) << "the new connection was kept";
+}

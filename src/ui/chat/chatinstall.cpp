@@ -75,6 +75,10 @@ void installFileWindows(SessionWindows &ui)
         if (FileTransferW *w = openWindow(socket, receiving))
             w->UpdateProgress(done, total, receiving);
     };
+    ui.fileSendWaiting = [](FileClientSocketClass *socket) {
+        if (FileTransferW *w = openWindow(socket, false))
+            w->ShowWaiting();
+    };
     ui.fileDone = [](FileClientSocketClass *socket, bool receiving) {
         // A received file leaves its window by its offer (fileReceiveEnded).
         if (receiving)

@@ -74,6 +74,12 @@ bool FileTransferQueue::Progress(qint64 done, qint64 total, bool receiving)
     return true;
 }
 
+void FileTransferQueue::Waiting()
+{
+    if (!mQueue.isEmpty())
+        mByteLine = QStringLiteral("Waiting for the file connection to the host...");
+}
+
 void FileTransferQueue::GotoNext()
 {
     if (mQueue.isEmpty())

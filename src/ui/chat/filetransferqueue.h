@@ -28,6 +28,9 @@ public:
     // Takes a progress report: False when it does not fit (wrong direction,
     // nothing queued). The texts then stay as they were.
     bool Progress(qint64 done, qint64 total, bool receiving);
+    // The byte line tells that the queue waits for its connection, until
+    // progress comes.
+    void Waiting();
     QString ByteLine() const { return mByteLine; }
     int BarValue() const { return mBarValue; }
     // Drops the head; the byte line and bar start again for the next file.

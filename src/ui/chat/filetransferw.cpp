@@ -81,6 +81,12 @@ void FileTransferW::UpdateProgress(qint64 done, qint64 total, bool receiving)
         showQueue();
 }
 
+void FileTransferW::ShowWaiting()
+{
+    mQueue.Waiting();
+    showQueue();
+}
+
 void FileTransferW::GotoNext()
 {
     if (mCleared)

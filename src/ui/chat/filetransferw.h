@@ -24,6 +24,8 @@ public:
     void SetupSend(const MessageClassPtr &info);
     void SetupReceive(const MessageClassPtr &info);
     void UpdateProgress(qint64 done, qint64 total, bool receiving);
+    // The queued files wait for the connection to come again.
+    void ShowWaiting();
     void GotoNext();
     // Takes that message out of the queue, closing the window once empty.
     void Remove(const MessageClassPtr &info);

@@ -390,3 +390,54 @@ TEST_F(TransferWindowsTest, AReceivingWindowEndsWithAMessageWhenTheProgramHoldin
         WaitFor([] { return ConsoleHas(QStringLiteral("Pat left the session; gone.bin was not received.")); }));
     EXPECT_FALSE(quin.session->AwaitsFiles());
 }
+
+TEST_F(TransferWindowsTest, AFileAskedOfAJoinedCopyBetweenItsFileConnectionsWaitsForTheNextOrIsReportedUnsent)
+{
+    // Asked while its file connection is down, the copy keeps the file for
+    // its next connection; if its session ends first, its user is told.
+    const QByteArray bytes = transferSample(20 * 1024, 12);
+    const FolderItemPtr notes = WriteSource(QStringLiteral("notes.bin"), bytes);
+    for (const bool sessionEnds : {false, true}) {
+        SCOPED_TRACE(sessionEnds ? "the session ends first" : "the connection comes again");
+        WireJoiner zed(QStringLiteral("Zed"));
+        Copy &gm = HostWith({&zed});
+        Copy &ann = Joiner(QStringLiteral("Ann"));
+        ChatInstall::InstallSessionWindows(*ann.session);
+        ASSERT_TRUE(WaitFor([&] { return Paired(gm, QStringLiteral("Ann")); }));
+        zed.chat.clear();
+        {
+            Communications::SessionScope scope(ann.session.get());
+            ann.session->SendFileInfoMessage(notes, NameList({QStringLiteral("Zed")}), QStringLiteral("PlainFile"));
+        }
+        ASSERT_TRUE(zed.WaitFor([&] { return zed.Last(11) != nullptr; }));
+        const QString path = zed.Last(11)->fields.value(5);
+        {
+            Communications::SessionScope scope(gm.session.get());
+            gm.session->fileServer->Lost(PairedWith(gm, QStringLiteral("Ann")));
+        }
+        FileClientSocketClass *annFiles = ann.session->fileClient.get();
+        ASSERT_TRUE(WaitFor([&] { return !annFiles->IsConnected(); }));
+        zed.Request(QStringLiteral("Ann"), path, QStringLiteral("PlainFile"));
+        QPointer<FileTransferW> waiting;
+        ASSERT_TRUE(WaitFor([&] { return (waiting = shownTransfer(QStringLiteral("Sending notes.bin to Zed"))); }));
+        if (sessionEnds) {
+            ASSERT_FALSE(annFiles->IsConnected()) << "asked before the connection came again";
+            EXPECT_EQ(waiting->TransferMessgeST->text(), QStringLiteral("Waiting for the file connection to the host..."));
+            {
+                Communications::SessionScope scope(ann.session.get());
+                ann.session->Disconnect();
+            }
+            EXPECT_TRUE(ConsoleHas(
+                QStringLiteral("The file 'notes.bin' was not sent to Zed: the file connection to the host was lost.")));
+            EXPECT_TRUE(!waiting || !waiting->isVisible());
+            WaitFor([] { return false; }, 700);
+            EXPECT_TRUE(zed.files.isEmpty());
+        } else {
+            ASSERT_TRUE(zed.WaitFor([&] { return !zed.files.isEmpty(); }));
+            EXPECT_EQ(zed.files.first().sender, QStringLiteral("Ann"));
+            EXPECT_EQ(zed.files.first().content, bytes);
+            EXPECT_TRUE(WaitFor([&] { return !waiting || !waiting->isVisible(); })) << "sent, the window closes";
+        }
+        EndSessions();
+    }
+}
