@@ -373,19 +373,23 @@ void TableEditorW::Event_Activate()
 
 bool TableEditorW::CancelClose()
 {
-    if (mFileJob && QuitWindows::Asking()) {
-        // A quit stops nothing: it waits for a save (and goes on once it
-        // ends), and a read is to replace the table, so there is nothing to
-        // ask; the window closing after every answer ends the read.
-        if (mSaving)
+    if (mSaving) {
+        // Only Stop stops a save: a quit waits for it (and goes on once it
+        // ends), and so does the window's own close, which closes it once
+        // the file is saved; a save that fails or is stopped leaves it open,
+        // with its table still to save.
+        if (QuitWindows::Asking())
             return HoldQuit();
-        return false;
+        mCloseWhenSaved = true;
+        return true;
     }
-    // Closing the window ends its read or save here: a save stopped leaves
-    // the old file as it was (and says so), and a changed table is asked
-    // about below.
-    if (mFileJob)
+    if (mFileJob) {
+        // A read is to replace the table, so there is nothing to ask: the
+        // window closing (after every answer of a quit) ends it.
+        if (QuitWindows::Asking())
+            return false;
         mFileJob->stop();
+    }
     if (!Modified())
         return false;
     const QString name = myFile_Edit ? myFile_Edit->Name() : QStringLiteral("Table Editor: Untitled.xml");
@@ -441,8 +445,8 @@ void TableEditorW::Deactivate() { setSaveCaptions(false); }
 
 void TableEditorW::Close()
 {
-    // A read that a quit let run ends with the window (a save holds a quit,
-    // and the window's own close stops it before it closes).
+    // A read that a quit let run ends with the window (a save holds a quit
+    // and the window's own close until it has ended).
     if (mFileJob) {
         mOpening = false;
         mFileJob->stop();

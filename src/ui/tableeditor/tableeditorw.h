@@ -273,7 +273,8 @@ private:
     // The file job is a save, which a quit waits for.
     bool mSaving = false;
     // A save in slices: the window closes once it is saved (asked on
-    // closing), and Save As gives the file back when it fails.
+    // closing, or closed while it saved), and Save As gives the file back
+    // when it fails.
     bool mCloseWhenSaved = false;
     // A quit waits for the save (its answer, or begun before it) and goes
     // on once the save has ended.

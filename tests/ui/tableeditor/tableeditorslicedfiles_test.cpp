@@ -372,50 +372,23 @@ TEST_F(EditorSlicedFiles, ClosingTheWindowDuringASaveOrReadIsSafe)
 {
     const FolderItemPtr file = writeMultiTable(QStringLiteral("Closing.xml"), largeTables(3000));
     const QByteArray before = readFileAt(file->NativePath());
-    struct Case {
-        const char *name;
-        bool saving;
-        QList<Button> answers; // to "Do you want to save changes…"
-        bool closesAtOnce;
-        bool saved;
-    };
-    // PromptForSave: Action "Save", Alternate "Don't Save", Cancel.
-    for (const Case &c : {Case{"save stopped, don't save", true, {Button::Alternate}, true, false},
-                          Case{"save stopped, cancel", true, {Button::Cancel}, false, false},
-                          Case{"save stopped, save again", true, {Button::Action}, false, true},
-                          Case{"read stopped", false, {}, true, false}}) {
-        SCOPED_TRACE(c.name);
-        writeFileAt(file->NativePath(), before);
-        Prompts::ConsoleMessages().clear();
-        prompts->alertAnswers.assign(c.answers.begin(), c.answers.end());
+    {
+        // A read stopped: the window closes at once, asking nothing. (A
+        // close during a save waits for it: the next test.)
+        SCOPED_TRACE("read stopped");
         TableEditorW *editor = editorOnFile(file);
         ASSERT_TRUE(editor);
         QPointer<TableEditorW> alive(editor);
-        editor->SlicedTableCells = 1000;
         editor->SlicedFileBytes = 1000;
         SteppedClock clock(25000);
-        if (c.saving) {
-            editor->AddNewRow(true);
-            ASSERT_TRUE(editor->WriteFile());
-        } else {
-            ASSERT_TRUE(editor->ReadFile(QString()));
-        }
+        ASSERT_TRUE(editor->ReadFile(QString()));
         ASSERT_TRUE(editor->FileJob());
         editor->close();
         QCoreApplication::processEvents();
-        EXPECT_EQ(!alive || !alive->isVisible(), c.closesAtOnce);
-        EXPECT_EQ(consoleSays(QStringLiteral("was not saved: the save was stopped")), c.saving);
-        if (c.saved) {
-            VL_TRY_VERIFY(!alive || !alive->isVisible()); // closes once saved
-            EXPECT_NE(readFileAt(file->NativePath()), before);
-        } else {
-            EXPECT_EQ(readFileAt(file->NativePath()), before);
-        }
+        EXPECT_TRUE(!alive || !alive->isVisible());
+        EXPECT_TRUE(prompts->alerts.empty());
+        EXPECT_EQ(readFileAt(file->NativePath()), before);
         EXPECT_EQ(filesBeside(file), QStringList{QStringLiteral("Closing.xml")});
-        if (alive) {
-            alive->setModified(false);
-            alive->close();
-        }
     }
     // A window deleted in the middle of a save drops it: the old file stays.
     writeFileAt(file->NativePath(), before);
@@ -432,6 +405,49 @@ TEST_F(EditorSlicedFiles, ClosingTheWindowDuringASaveOrReadIsSafe)
     QCoreApplication::processEvents();
     EXPECT_EQ(readFileAt(file->NativePath()), before);
     EXPECT_EQ(filesBeside(file), QStringList{QStringLiteral("Closing.xml")});
+}
+
+// Only Stop stops a save: closing the window meanwhile asks nothing and
+// closes it once the file is saved; Stop after the close keeps the window
+// open with its table still to save, and the old file whole.
+TEST_F(EditorSlicedFiles, ClosingTheWindowDuringASaveWaitsForItAndClosesOnceSaved)
+{
+    const FolderItemPtr file = writeMultiTable(QStringLiteral("Waits.xml"), largeTables(3000));
+    const QByteArray before = readFileAt(file->NativePath());
+    for (const bool stopAfterClose : {false, true}) {
+        SCOPED_TRACE(stopAfterClose ? "stopped after the close" : "left to end");
+        writeFileAt(file->NativePath(), before);
+        Prompts::ConsoleMessages().clear();
+        prompts->alerts.clear();
+        TableEditorW *editor = editorOnFile(file);
+        ASSERT_TRUE(editor);
+        QPointer<TableEditorW> alive(editor);
+        editor->SlicedTableCells = 1000;
+        SteppedClock clock(25000);
+        editor->AddNewRow(true);
+        ASSERT_TRUE(editor->WriteFile());
+        ASSERT_TRUE(editor->FileJob());
+        editor->close();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(prompts->alerts.empty()) << "nothing to ask while the save runs";
+        ASSERT_TRUE(alive && alive->isVisible());
+        ASSERT_TRUE(editor->FileJob()) << "the save goes on";
+        if (stopAfterClose) {
+            editor->FileJob()->stop();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(alive && alive->isVisible());
+            EXPECT_TRUE(alive && alive->Modified());
+            EXPECT_EQ(readFileAt(file->NativePath()), before);
+            EXPECT_TRUE(consoleSays(QStringLiteral("was not saved: the save was stopped")));
+            alive->setModified(false);
+            alive->close();
+        } else {
+            VL_TRY_VERIFY(!alive || !alive->isVisible());
+            EXPECT_NE(readFileAt(file->NativePath()), before);
+            EXPECT_FALSE(consoleSays(QStringLiteral("was not saved")));
+        }
+        EXPECT_EQ(filesBeside(file), QStringList{QStringLiteral("Waits.xml")});
+    }
 }
 
 TEST_F(EditorSlicedFiles, ImportFromTheMenuReadsNothingInTheTurnThatChoseTheFile)
