@@ -434,3 +434,26 @@ TEST_F(ExpectedFilesTest, ARequesterStillHereIsToldOfEachFileItsHolderLeftWithou
         EndSessions();
     }
 }
+
+TEST_F(ExpectedFilesTest, AFileConnectionLeftOpenByALeaverGetsNoFileOfANewcomerOfItsName)
+{
+    Copy &gm = Host(QStringLiteral("Gm"));
+    WireJoiner pat(QStringLiteral("Pat"));
+    WireJoiner quin(QStringLiteral("Quin"));
+    ASSERT_NO_FATAL_FAILURE(JoinAll(gm, {&pat, &quin}));
+    // Its Disconnect says it left; its connections stay open.
+    quin.SayLeaving();
+    ASSERT_TRUE(WaitFor([&] { return !gm.session->GetParticipant(QStringLiteral("Quin")); }));
+    EXPECT_TRUE(WaitFor([&] { return PairedWith(gm, QStringLiteral("Quin")) == 0; }));
+    // The newcomer's pairing answer is still on its way.
+    WireJoiner newcomer(QStringLiteral("Quin"));
+    newcomer.answersPings = false;
+    ASSERT_TRUE(newcomer.Join(port));
+    const QString path = QStringLiteral("/far/x.bin");
+    pat.Offer(QStringLiteral("x.bin"), path, {QStringLiteral("Quin")});
+    ASSERT_TRUE(newcomer.WaitFor([&] { return newcomer.Last(11) != nullptr; }));
+    newcomer.Request(QStringLiteral("Pat"), path, QStringLiteral("PlainFile"));
+    ASSERT_TRUE(pat.WaitFor([&] { return pat.Last(9) != nullptr; }));
+    pat.SendFile(QStringLiteral("Quin"), QStringLiteral("x.bin"), path, QStringLiteral("PlainFile"), WireSample(6000, 4));
+    EXPECT_FALSE(quin.WaitFor([&] { return !quin.files.isEmpty(); }, 1000));
+}
