@@ -21,6 +21,9 @@ constexpr int kFullEntriesPerWindow = 20;
 constexpr double kWindowMicroseconds = 60e6;
 // Texts whose repeats are watched; the oldest are let go beyond this.
 constexpr qsizetype kWatchedTexts = 64;
+// Entries of all texts together written in full in a minute: a flood whose
+// every entry differs (a number in it counting up) is counted beyond them.
+constexpr int kAllEntriesPerWindow = 300;
 
 struct Repeats {
     double windowStart = 0;
@@ -29,12 +32,19 @@ struct Repeats {
     Date firstLeftOut;
 };
 
+// The window of all texts; its count of the entries left out keeps the
+// last text left out, for the note to say what they were.
+struct AllRepeats : Repeats {
+    QString lastLeftOut;
+};
+
 // What this process wrote last: another writer, or a log removed or
 // replaced, starts the count afresh.
 struct LogState {
     QString path;
     qint64 sizeAfterLast = -1;
     QHash<QString, Repeats> repeats;
+    AllRepeats all;
 };
 
 LogState &state()
@@ -60,10 +70,26 @@ QString leftOutNote(const QString &text, const Repeats &repeats)
            + QStringLiteral("; those entries were left out.");
 }
 
+QString allLeftOutNote(const AllRepeats &all)
+{
+    QString shown = all.lastLeftOut.simplified();
+    if (shown.size() > 300)
+        shown = shown.left(300) + QStringLiteral("...");
+    return QStringLiteral("%1 more entries were logged since ").arg(all.leftOut) + all.firstLeftOut.longDate() + u' '
+           + all.firstLeftOut.longTime() + QStringLiteral(", over %1 in a minute; those entries were left out. The "
+                                                          "last of them was \"")
+                                                .arg(kAllEntriesPerWindow)
+           + shown + QStringLiteral("\".");
+}
+
 // The notes of the repeats counted so far, each text's count then starting again.
 QString takeNotes(LogState &log, const Date &now)
 {
     QString notes;
+    if (log.all.leftOut > 0) {
+        notes += entryText(now, allLeftOutNote(log.all));
+        log.all.leftOut = 0;
+    }
     for (auto it = log.repeats.begin(); it != log.repeats.end(); ++it)
         if (it->leftOut > 0) {
             notes += entryText(now, leftOutNote(it.key(), *it));
@@ -72,8 +98,24 @@ QString takeNotes(LogState &log, const Date &now)
     return notes;
 }
 
-// Whether the text is to be written now; false when it is only counted.
-bool writeInFull(LogState &log, const QString &text, double now)
+// Whether the entries of all texts together leave room for one more now;
+// false when it is only counted.
+bool roomForOneMore(AllRepeats &all, const QString &text, double now)
+{
+    if (!(now - all.windowStart >= 0 && now - all.windowStart < kWindowMicroseconds)) {
+        all.windowStart = now;
+        all.written = 0;
+    }
+    if (all.written < kAllEntriesPerWindow)
+        return true;
+    if (all.leftOut++ == 0)
+        all.firstLeftOut = Date::now();
+    all.lastLeftOut = text;
+    return false;
+}
+
+// Whether the text is to be written now, as far as its own repeats go.
+bool textInFull(LogState &log, const QString &text, double now)
 {
     auto it = log.repeats.find(text);
     if (it != log.repeats.end() && now - it->windowStart >= 0 && now - it->windowStart < kWindowMicroseconds) {
@@ -101,6 +143,15 @@ bool writeInFull(LogState &log, const QString &text, double now)
     return true;
 }
 
+// Whether the text is to be written now; false when it is only counted.
+bool writeInFull(LogState &log, const QString &text, double now)
+{
+    if (!textInFull(log, text, now) || !roomForOneMore(log.all, text, now))
+        return false;
+    ++log.all.written;
+    return true;
+}
+
 } // namespace
 
 void WriteToErrorLog(const QString &text)
@@ -112,6 +163,7 @@ void WriteToErrorLog(const QString &text)
     const QFileInfo info(path);
     if (path != log.path || !info.exists() || info.size() != log.sizeAfterLast) {
         log.repeats.clear();
+        log.all = AllRepeats();
         log.path = path;
     }
     if (!writeInFull(log, text, Clock::microseconds()))

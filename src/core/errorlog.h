@@ -9,7 +9,8 @@ namespace FileNames_PathsModule {
 // line ends. A log that cannot be opened or created loses the entry silently.
 // A text repeated many times within a minute is written 20 times; the
 // repeats beyond are counted, and a note of the count comes before the
-// next entry written.
+// next entry written. Beyond 300 entries of all texts in a minute, the rest
+// are counted together, and the note names the last of them.
 void WriteToErrorLog(const QString &text);
 
 } // namespace FileNames_PathsModule

@@ -205,6 +205,9 @@ private:
     // On the host: the file connection paired with a chat connection's
     // participant from its address; none when there is none.
     FileClientSocketClass *pairedFileConnection(EasyClientSocketClass *chatSocket) const;
+    // On the host: closes the file connections paired with a participant
+    // who left, so that none carries files in its name or to a newcomer of it.
+    void dropFileConnectionsOf(const QString &name);
     bool sendOnClient(const MessageClassPtr &message);
     void tooBigToSend(const MessageClassPtr &message);
     void storeReceivedFile(const MessageClassPtr &message);

@@ -195,4 +195,11 @@ FileClientSocketClass *Session::pairedFileConnection(EasyClientSocketClass *chat
     return nullptr;
 }
 
+void Session::dropFileConnectionsOf(const QString &name)
+{
+    for (FileClientSocketClass *file : fileServer->ActiveConnections())
+        if (file->participant && file->participant->MatchesName(name))
+            fileServer->Forget(file);
+}
+
 } // namespace Communications

@@ -10,6 +10,7 @@
 
 #include <QTimer>
 #include <limits>
+#include <utility>
 
 using namespace NetMessageTypes;
 
@@ -489,6 +490,9 @@ void FileClientSocketClass::onError(QAbstractSocket::SocketError error)
     if (!(ignoreNextError && joined))
         mSession->ErrorFile(NetSocketErrorCode(error), this);
     ignoreNextError = false;
+    // Files cut off with the connection were asked for and are still owed:
+    // a joined copy sends them whole on its next connection.
+    const std::deque<MessageClassPtr> cutOff = std::exchange(SendNextFileInfos, {});
     // The connection is over now. Letting the socket go here keeps the
     // reconnection from ending transfers again: on a joined copy a window
     // opened before it belongs to the next connection.
@@ -498,6 +502,9 @@ void FileClientSocketClass::onError(QAbstractSocket::SocketError error)
         mSession->fileServer->Lost(this);
         return;
     }
+    if (reconnects())
+        for (const MessageClassPtr &file : cutOff)
+            SendMessage(file);
     showWaiting();
     if (joined && !mHost.isEmpty()) {
         QPointer<FileClientSocketClass> self(this);

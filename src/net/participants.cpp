@@ -83,7 +83,9 @@ void Session::UpdateCurrentParticipant()
 qint32 Session::VerifyNewParticipant(const ParticipantPtr &participant) const
 {
     const QString name = participant->GetName(false).trimmed();
-    if (name.isEmpty())
+    // A name that still holds the joining mark would read as another's
+    // name everywhere once the mark is taken off.
+    if (name.isEmpty() || name.contains(ParticipantClass::NeedsVerifiedPrefix(), Qt::CaseInsensitive))
         return kVerifyNameBlank;
     for (qsizetype i = participants.size() - 1; i >= 0; --i)
         if (participants.at(i) && participants.at(i)->MatchesName(name))

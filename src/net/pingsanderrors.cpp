@@ -39,9 +39,7 @@ void Session::PingConnections()
         const QString name = participant->GetName(false);
         for (EasyClientSocketClass *connection : ConnectionsOf(name))
             server->Forget(connection);
-        for (FileClientSocketClass *file : fileServer->ActiveConnections())
-            if (file->participant && file->participant->MatchesName(name))
-                fileServer->Forget(file);
+        dropFileConnectionsOf(name);
         dropped = true;
     }
     if (dropped && connectionType == 1)
@@ -123,9 +121,7 @@ bool Session::Error(qint32 code, EasyClientSocketClass *socket)
         if (socket) {
             leaving = socket->verified ? socket->participant : nullptr;
             if (leaving)
-                for (FileClientSocketClass *file : fileServer->ActiveConnections())
-                    if (file->participant && file->participant->MatchesName(leaving->GetName(false)))
-                        fileServer->Forget(file);
+                dropFileConnectionsOf(leaving->GetName(false));
             server->Forget(socket);
         }
         // A connection that never joined was never announced.

@@ -155,6 +155,8 @@ void Session::HostReceived(const MessageClassPtr &message, EasyClientSocketClass
             named->Copy_BaseXMLObj(*message);
             named->SetValue(QStringLiteral("Message"), Variant(owner));
             socket->verified = false; // its leaving is announced now, not again when it closes
+            // Its file connection goes now too, whether or not it closes it.
+            dropFileConnectionsOf(owner->GetName(false));
             SendMessage(named, true, socket, true);
             RefreshParticipants();
             return;

@@ -135,4 +135,28 @@ TEST_F(ErrorReporterTest, AFloodOfOneMessageGrowsTheLogByABoundedAmountAndCounts
     Clock::setMicrosecondsSource(nullptr);
 }
 
+TEST_F(ErrorReporterTest, AFloodOfEntriesThatEachDifferGrowsTheLogByABoundedAmountAndSaysWhatItWas)
+{
+    double now = 5e9;
+    Clock::setMicrosecondsSource([&] { return now; });
+    const auto dropped = [](int type) {
+        return QStringLiteral("A network message of type %1 with a payload of the wrong shape was dropped.").arg(type);
+    };
+    for (int type = 1000; type < 6000; ++type)
+        GlobalModule::xERROR_LogOnly(dropped(type));
+    const QString flooded = CoreTest::readErrorLog();
+    EXPECT_LT(flooded.toUtf8().size(), 300 * 200);
+    EXPECT_TRUE(flooded.contains(dropped(1000)));
+
+    // The next entry written is preceded by the count of those left out and the last of them.
+    now += 61e6;
+    GlobalModule::xERROR_LogOnly(QStringLiteral("the host stopped"));
+    const QString log = CoreTest::readErrorLog();
+    const qsizetype noteAt = log.indexOf(QStringLiteral("4700 more entries were logged since "));
+    ASSERT_GE(noteAt, 0) << log.right(600).toStdString();
+    EXPECT_GT(log.indexOf(dropped(5999)), noteAt);
+    EXPECT_LT(noteAt, log.indexOf(QStringLiteral("the host stopped")));
+    Clock::setMicrosecondsSource(nullptr);
+}
+
 } // namespace

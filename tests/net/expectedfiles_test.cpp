@@ -434,3 +434,65 @@ TEST_F(ExpectedFilesTest, ARequesterStillHereIsToldOfEachFileItsHolderLeftWithou
         EndSessions();
     }
 }
+
+TEST_F(ExpectedFilesTest, AFileConnectionLeftOpenByALeaverGetsNoFileOfANewcomerOfItsName)
+{
+    Copy &gm = Host(QStringLiteral("Gm"));
+    WireJoiner pat(QStringLiteral("Pat"));
+    WireJoiner quin(QStringLiteral("Quin"));
+    ASSERT_NO_FATAL_FAILURE(JoinAll(gm, {&pat, &quin}));
+    // Its Disconnect says it left; its connections stay open.
+    quin.SayLeaving();
+    ASSERT_TRUE(WaitFor([&] { return !gm.session->GetParticipant(QStringLiteral("Quin")); }));
+    EXPECT_TRUE(WaitFor([&] { return PairedWith(gm, QStringLiteral("Quin")) == 0; }));
+    // The newcomer's pairing answer is still on its way.
+    WireJoiner newcomer(QStringLiteral("Quin"));
+    newcomer.answersPings = false;
+    ASSERT_TRUE(newcomer.Join(port));
+    const QString path = QStringLiteral("/far/x.bin");
+    pat.Offer(QStringLiteral("x.bin"), path, {QStringLiteral("Quin")});
+    ASSERT_TRUE(newcomer.WaitFor([&] { return newcomer.Last(11) != nullptr; }));
+    newcomer.Request(QStringLiteral("Pat"), path, QStringLiteral("PlainFile"));
+    ASSERT_TRUE(pat.WaitFor([&] { return pat.Last(9) != nullptr; }));
+    pat.SendFile(QStringLiteral("Quin"), QStringLiteral("x.bin"), path, QStringLiteral("PlainFile"), WireSample(6000, 4));
+    EXPECT_FALSE(quin.WaitFor([&] { return !quin.files.isEmpty(); }, 1000));
+}
+
+TEST_F(ExpectedFilesTest, AFileCutOffWithAJoinedCopysFileConnectionArrivesWholeOnItsNextOne)
+{
+    Copy &gm = Host(QStringLiteral("Gm"));
+    Copy &pat = Joiner(QStringLiteral("Pat"));
+    WireJoiner quin(QStringLiteral("Quin"));
+    ASSERT_NO_FATAL_FAILURE(JoinAll(gm, {&quin}));
+    ASSERT_TRUE(WaitFor([&] { return PairedWith(gm, QStringLiteral("Pat")) == 1; }));
+    const QByteArray bytes = WireSample(15 * 1024 * 1024, 5);
+    QFile file(source.filePath(QStringLiteral("big.bin")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    qint64 sent = 0;
+    pat.session->ui.fileProgress = [&](FileClientSocketClass *, qint64 done, qint64, bool receiving) {
+        if (!receiving)
+            sent = done;
+    };
+    {
+        Communications::SessionScope scope(pat.session.get());
+        pat.session->SendFileInfoMessage(FolderItem::fromPath(file.fileName()), NameList({QStringLiteral("Quin")}),
+                                         QStringLiteral("PlainFile"));
+    }
+    ASSERT_TRUE(quin.WaitFor([&] { return quin.Last(11) != nullptr; }));
+    const WireJoiner::Message offer = *quin.Last(11);
+    quin.Request(offer.sender, offer.fields.value(5), offer.fields.value(4));
+    ASSERT_TRUE(WaitFor([&] { return sent > 2 * 1024 * 1024; }, 10000));
+    ASSERT_LT(sent, 15 * 1024 * 1024);
+    // The line to Pat breaks with part of the file on its way.
+    for (FileClientSocketClass *connection : gm.session->fileServer->ActiveConnections())
+        if (connection->participant && connection->participant->MatchesName(QStringLiteral("Pat"))) {
+            Communications::SessionScope scope(gm.session.get());
+            connection->TimeOut(QStringLiteral("the line broke"));
+            break;
+        }
+    ASSERT_TRUE(quin.WaitFor([&] { return !quin.files.isEmpty(); }, 15000));
+    EXPECT_EQ(quin.files.size(), 1);
+    EXPECT_TRUE(quin.files.first().content == bytes);
+}

@@ -254,7 +254,7 @@ void WireJoiner::handleChat(const Message &message)
             sendChat(messageXml(2, {}, participantXml(mName)));
         return;
     }
-    if (message.type == 15 && message.fields.value(0) == u"True") {
+    if (message.type == 15 && message.fields.value(0) == u"True" && answersPings) {
         // The answer goes to the asker on the chat connection, and on the
         // file connection as a file ping: the XML and the end tag.
         const QByteArray answer = messageXml(15, {message.sender},
@@ -351,6 +351,11 @@ void WireJoiner::Leave(bool saysSo)
     // A Disconnect message without a payload: its sender leaves.
     sendChat(messageXml(4, {}, QByteArray()));
     mChat->disconnectFromHost();
+}
+
+void WireJoiner::SayLeaving()
+{
+    sendChat(messageXml(4, {}, QByteArray()));
 }
 
 QByteArray WireJoiner::FileMessage(const QString &to, const QString &fileName, const QString &path,

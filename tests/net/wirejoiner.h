@@ -64,6 +64,9 @@ public:
     // Leaves the session: says so with a Disconnect message first, or
     // just loses both connections; neither comes again.
     void Leave(bool saysSo);
+    // Says it leaves with a Disconnect message and keeps both connections
+    // open, as a copy slow to close them (or a hostile one) would.
+    void SayLeaving();
 
     const QString &Name() const { return mName; }
     // The last message of a type that arrived on the chat connection.
@@ -73,6 +76,9 @@ public:
     QList<Message> chat;
     QList<Message> files;
     int pingsAnswered = 0;
+    // Whether it answers the host's pings (its pairing question among them);
+    // off, it stands for a copy whose answer is still on its way.
+    bool answersPings = true;
     bool FileConnected() const;
     // File connections made so far, the first included.
     int fileConnections = 0;

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 
@@ -287,4 +288,24 @@ TEST_F(WireJoinerTest, AFileWrittenAtOnceOnANewFileConnectionReachesItsAsker)
     EXPECT_EQ(ann.files.first().content, bytes);
     EXPECT_FALSE(HostErrorLog().contains(kRefused));
     EXPECT_EQ(zed.fileConnections, 2) << "the new connection was kept";
+}
+
+TEST_F(WireJoinerTest, AJoinerWhoseNameHoldsTheJoiningMarkIsRefusedAndLeavesTheNameItHidesFree)
+{
+    Copy &gm = Host(QStringLiteral("Gm"));
+    // Without the mark it would be "Quin", and offers to Quin would reach it.
+    std::vector<std::unique_ptr<WireJoiner>> marked;
+    for (const QString &name : {QStringLiteral("_NeedsVerified..........Quin"),
+                                QStringLiteral("_needsverified..........Quin"), QStringLiteral("x_NeedsVerified..........")}) {
+        marked.push_back(std::make_unique<WireJoiner>(name));
+        EXPECT_FALSE(marked.back()->Join(port)) << name.toStdString();
+    }
+    WireJoiner quin(QStringLiteral("Quin"));
+    ASSERT_TRUE(quin.Join(port));
+    EXPECT_TRUE(WaitFor([&] {
+        const std::vector<FileClientSocketClass *> files = gm.session->fileServer->ActiveConnections();
+        return std::any_of(files.begin(), files.end(), [](const FileClientSocketClass *file) {
+            return file->participant && file->participant->GetName(true) == u"Quin";
+        });
+    }));
 }
