@@ -59,6 +59,16 @@ protected:
     }
 };
 
+// Whether owner is widget's parent, or its parent's, across windows too
+// (QWidget::isAncestorOf stops at a window).
+bool owns(const QWidget *owner, const QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (widget == owner)
+            return true;
+    return false;
+}
+
 QPushButton *button(QWidget *parent, const QRect &bounds)
 {
     auto *b = new QPushButton(parent);
@@ -156,8 +166,11 @@ void MsgConsoleW::Close()
 void MsgConsoleW::keepAnswerable(const QWidget *leaving)
 {
     QWidget *modal = QApplication::activeModalWidget();
+    // A dialog the console owns (one opened while the console was the
+    // active window) cannot own it in turn: the two would be each other's
+    // parent, and Qt walks that ring for ever.
     if (!modal || modal == leaving || !modal->isVisible() || modal == this || modal == mOverDialog
-        || modal->isAncestorOf(this))
+        || modal->isAncestorOf(this) || owns(this, modal))
         return;
     if (mOverDialog)
         mOverDialog->removeEventFilter(this);

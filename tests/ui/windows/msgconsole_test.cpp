@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -258,4 +259,24 @@ TEST_F(Console, MessageDuringAModalPromptAnswersAboveItAndOutlivesIt)
     EXPECT_EQ(guard->parentWidget(), nullptr);
     EXPECT_TRUE(guard->isVisible());
     EXPECT_EQ(shown(), "A table must have atleast one row and one column.");
+}
+
+// A dialog opened while the console is the active window (Ctrl+O after a
+// click on it) is owned by the console: a message meanwhile leaves the
+// console where it is, the program answering, instead of putting the
+// console under its own dialog.
+TEST_F(Console, DialogOwnedByTheConsoleLeavesItWhereItIs)
+{
+    Prompts::MsgBox_vl(QStringLiteral("First"));
+    ASSERT_NE(console(), nullptr);
+    QDialog dialog(console());
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    Prompts::MsgBox_vl(QStringLiteral("Second"));
+    QTest::qWait(300); // a turn of the console's timer
+    EXPECT_EQ(console()->parentWidget(), nullptr);
+    EXPECT_EQ(dialog.parentWidget(), console());
+    EXPECT_EQ(Prompts::ConsoleMessages().size(), 2);
+    dialog.close();
 }
