@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -161,6 +162,19 @@ TEST_F(Console, NewMessageJumpsBackToTheNewest)
     Prompts::MsgBox_vl("6");
     EXPECT_EQ(shown(), "6");
     EXPECT_EQ(counter(), "1 of 6 Messages");
+}
+
+// "12 of 123 Messages" shows whole at the counter's place, in a smaller
+// font where it must, its first figures never cut.
+TEST_F(Console, CounterOfManyMessagesShowsWhole)
+{
+    for (int i = 0; i < 123; ++i)
+        Prompts::MsgBox_vl(QString::number(i));
+    for (int i = 0; i < 11; ++i)
+        click(console()->NextB);
+    ASSERT_EQ(counter(), "12 of 123 Messages");
+    const QLabel *label = console()->NumMessagesST;
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width());
 }
 
 TEST_F(Console, ClosingKeepsTheQueueAndReopensAtTheStoredPlace)
