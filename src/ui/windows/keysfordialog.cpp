@@ -112,9 +112,10 @@ void KeysForDialog::activationChanged()
 void KeysForDialog::chosenByClick()
 {
     mChosen = true;
-    // Where a click does not activate a window, it is made active here.
-    if (!mWindow->isActiveWindow())
-        mWindow->activateWindow();
+    // Made active here where a click does not activate a window, and where
+    // the click came a turn after its activation, the keys already handed
+    // back (under X): that hand-back is on its way and this one follows it.
+    mWindow->activateWindow();
 }
 
 void KeysForDialog::handBack()

@@ -3,6 +3,7 @@
 #include "core/prompts.h"
 #include "core/xmlpreferences.h"
 #include "platform/text.h"
+#include "ui/controls/fittingfont.h"
 #include "ui/controls/piecestextfield.h"
 #include "ui/shell/pictures.h"
 #include "ui/windows/keysfordialog.h"
@@ -26,6 +27,7 @@
 namespace {
 
 constexpr qsizetype kLongMessage = 10000;
+constexpr int kCounterPoints = 10;
 const QString kConsolePlaceKey = QStringLiteral("VL_MessageConsoleWindow");
 QPointer<MsgConsoleW> gConsole;
 
@@ -58,6 +60,16 @@ protected:
         painter.drawImage(rect(), picture);
     }
 };
+
+// Whether owner is widget's parent, or its parent's, across windows too
+// (QWidget::isAncestorOf stops at a window).
+bool owns(const QWidget *owner, const QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (widget == owner)
+            return true;
+    return false;
+}
 
 QPushButton *button(QWidget *parent, const QRect &bounds)
 {
@@ -116,7 +128,7 @@ MsgConsoleW::MsgConsoleW() : ModifiedDotWindowClass(nullptr, Qt::Tool | Qt::Wind
     NumMessagesST->setGeometry(282, 172, 108, 20);
     NumMessagesST->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont small = NumMessagesST->font();
-    small.setPointSize(10);
+    small.setPointSize(kCounterPoints);
     NumMessagesST->setFont(small);
 
     OkayB = button(this, QRect(402, 172, 80, 20));
@@ -156,8 +168,11 @@ void MsgConsoleW::Close()
 void MsgConsoleW::keepAnswerable(const QWidget *leaving)
 {
     QWidget *modal = QApplication::activeModalWidget();
+    // A dialog the console owns (one opened while the console was the
+    // active window) cannot own it in turn: the two would be each other's
+    // parent, and Qt walks that ring for ever.
     if (!modal || modal == leaving || !modal->isVisible() || modal == this || modal == mOverDialog
-        || modal->isAncestorOf(this))
+        || modal->isAncestorOf(this) || owns(this, modal))
         return;
     if (mOverDialog)
         mOverDialog->removeEventFilter(this);
@@ -264,6 +279,8 @@ void MsgConsoleW::ShowMessage(const QString &message)
     MessageEF->moveCursor(QTextCursor::Start);
     NumMessagesST->setText(QString::number(myMessagePointer + 1) + QStringLiteral(" of ")
                            + QString::number(Prompts::ConsoleMessages().size()) + QStringLiteral(" Messages"));
+    // Right-aligned, a count too wide for the place would lose its first figures.
+    FittingFont::Fit(NumMessagesST, kCounterPoints);
 }
 
 void MsgConsoleW::showAt(int index)

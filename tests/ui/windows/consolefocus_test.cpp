@@ -186,6 +186,35 @@ TEST_F(ConsoleOverPrompt, ClickedConsoleTakesTheKeysAndThePromptHasThemBackWhenI
     EXPECT_EQ(roll->toPlainText(), QStringLiteral("1d4+1"));
 }
 
+// Under X the click that activates the console can come a turn after its
+// activation, when the keys were already handed back to the prompt: the
+// click still makes the console the active window, so that Return answers
+// its message and does not press the prompt's OK.
+TEST_F(ConsoleOverPrompt, ClickArrivingAfterTheKeysWentBackStillGivesTheConsoleTheKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(openPrompt(QStringLiteral("2d6+1"), QStringLiteral("Attack")));
+    Prompts::MsgBox_vl(QStringLiteral("First"));
+    Prompts::MsgBox_vl(QStringLiteral("Second"));
+    ASSERT_NO_FATAL_FAILURE(expectPromptKeepsTheKeys());
+    MsgConsoleW *console = MsgConsoleW::OpenConsole();
+    ASSERT_TRUE(console);
+    // The window system activates the console for the click; the keys go
+    // back to the prompt before the click itself is read.
+    console->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), console);
+    QCoreApplication::sendPostedEvents();
+    QTest::mouseClick(console->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      console->MessageEF->geometry().center());
+    QTest::qWait(300);
+    ASSERT_EQ(QApplication::activeWindow(), console);
+    const size_t before = owner.answers.size();
+    ASSERT_NO_FATAL_FAILURE(pressToFocusWindow(Qt::Key_Return));
+    EXPECT_EQ(Prompts::ConsoleMessages(), QStringList{"First"});
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_EQ(owner.answers.size(), before);
+}
+
 // Keys that reach the console while it has not been clicked (where the
 // window system made it active on its own) act in the prompt, shortcuts
 // included: Ctrl+A and Ctrl+V edit the field, Return answers, Escape

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QFontMetrics>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -162,6 +164,19 @@ TEST_F(Console, NewMessageJumpsBackToTheNewest)
     EXPECT_EQ(counter(), "1 of 6 Messages");
 }
 
+// "12 of 123 Messages" shows whole at the counter's place, in a smaller
+// font where it must, its first figures never cut.
+TEST_F(Console, CounterOfManyMessagesShowsWhole)
+{
+    for (int i = 0; i < 123; ++i)
+        Prompts::MsgBox_vl(QString::number(i));
+    for (int i = 0; i < 11; ++i)
+        click(console()->NextB);
+    ASSERT_EQ(counter(), "12 of 123 Messages");
+    const QLabel *label = console()->NumMessagesST;
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width());
+}
+
 TEST_F(Console, ClosingKeepsTheQueueAndReopensAtTheStoredPlace)
 {
     Prompts::MsgBox_vl("kept");
@@ -258,4 +273,24 @@ TEST_F(Console, MessageDuringAModalPromptAnswersAboveItAndOutlivesIt)
     EXPECT_EQ(guard->parentWidget(), nullptr);
     EXPECT_TRUE(guard->isVisible());
     EXPECT_EQ(shown(), "A table must have atleast one row and one column.");
+}
+
+// A dialog opened while the console is the active window (Ctrl+O after a
+// click on it) is owned by the console: a message meanwhile leaves the
+// console where it is, the program answering, instead of putting the
+// console under its own dialog.
+TEST_F(Console, DialogOwnedByTheConsoleLeavesItWhereItIs)
+{
+    Prompts::MsgBox_vl(QStringLiteral("First"));
+    ASSERT_NE(console(), nullptr);
+    QDialog dialog(console());
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    Prompts::MsgBox_vl(QStringLiteral("Second"));
+    QTest::qWait(300); // a turn of the console's timer
+    EXPECT_EQ(console()->parentWidget(), nullptr);
+    EXPECT_EQ(dialog.parentWidget(), console());
+    EXPECT_EQ(Prompts::ConsoleMessages().size(), 2);
+    dialog.close();
 }
