@@ -1,6 +1,7 @@
 #include "ui/windows/quitwindows.h"
 
 #include "ui/shell/menubardispatch.h"
+#include "ui/windows/afterdialogs.h"
 #include "ui/windows/modifieddotwindowclass.h"
 #include "ui/windows/windowstuffmodule.h"
 
@@ -50,9 +51,13 @@ bool Asking() { return gAsking; }
 
 void QuitAgain()
 {
-    // Unhandled, the application quits, as the menu item does.
-    if (!MenuDispatch::Run(QStringLiteral("FileQuit")))
-        QCoreApplication::quit();
+    // Never over a dialog the user opened meanwhile: its answer may save or
+    // open something, and a question of the quit would hide it.
+    AfterDialogs::Run(QCoreApplication::instance(), [] {
+        // Unhandled, the application quits, as the menu item does.
+        if (!MenuDispatch::Run(QStringLiteral("FileQuit")))
+            QCoreApplication::quit();
+    });
 }
 
 bool CloseAll()
