@@ -29,6 +29,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -221,6 +223,16 @@ protected:
         editor->AddNewRow(true);
         return editor;
     }
+    // A case begins with nothing counted or said, and names a large table's
+    // file in dir.
+    FolderItemPtr newCase(const QTemporaryDir &dir)
+    {
+        quits = 0;
+        windows.clear();
+        Prompts::ConsoleMessages().clear();
+        prompts->alerts.clear();
+        return FolderItem::fromPath(dir.filePath(QStringLiteral("Big5.xml")));
+    }
     std::shared_ptr<WatchedPrompts> watchedPrompts()
     {
         auto watched = std::make_shared<WatchedPrompts>();
@@ -369,12 +381,9 @@ TEST_F(ProgramQuit, AQuitWaitsForASaveInProgressAndAsksOnlyOnceTheFileIsWritten)
     };
     for (const Case &c : {Case{"cancel", Button::Cancel, 0}, Case{"don't save", Button::Alternate, 1}}) {
         SCOPED_TRACE(c.name);
-        quits = 0;
-        windows.clear();
-        Prompts::ConsoleMessages().clear();
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        const FolderItemPtr file = FolderItem::fromPath(dir.filePath(QStringLiteral("Big5.xml")));
+        const FolderItemPtr file = newCase(dir);
         NoteW *note = changedNote();
         ASSERT_TRUE(note);
         // The editor in front, the first window the quit meets.
@@ -469,11 +478,9 @@ TEST_F(ProgramQuit, AQuitThatWaitedForASaveGoesOnOnlyOnceTheDialogOpenedMeanwhil
                           {"a modal dialog", Opened::QtDialog}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        quits = 0;
-        windows.clear();
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        const FolderItemPtr file = FolderItem::fromPath(dir.filePath(QStringLiteral("Big5.xml")));
+        const FolderItemPtr file = newCase(dir);
         // Only the name prompt's case has a note with changes to ask about.
         NoteW *note = c.opened == Opened::NoteSaveAsPrompt ? changedNote() : nullptr;
         TableEditorW *editor = changedLargeEditor(file);
@@ -543,6 +550,65 @@ TEST_F(ProgramQuit, AQuitThatWaitedForASaveGoesOnOnlyOnceTheDialogOpenedMeanwhil
             EXPECT_EQ(openTitles(), QStringList());
             EXPECT_TRUE(prompts->alerts.empty());
             prompts->alertAnswers.clear();
+        }
+        endCase();
+    }
+}
+
+TEST_F(ProgramQuit, ASecondQuitOrAFailedSaveWhileTheQuitWaitsEndsInOneQuestionOnceTheSaveHasEnded)
+{
+    struct Case {
+        const char *name;
+        bool quitTwice;
+        bool blocked; // a folder takes the file's place while it is saved
+        QString question;
+        Button answer;
+        int quits;
+    };
+    const Case cases[] = {
+        {"Ctrl+Q twice", true, false,
+         QStringLiteral("Do you want to save changes to Note Editor: Untitled.xml before closing?"), Button::Alternate,
+         1},
+        {"the save fails", false, true, QStringLiteral("Do you want to save changes to Big5.xml before closing?"),
+         Button::Cancel, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const FolderItemPtr file = newCase(dir);
+        NoteW *note = changedNote();
+        ASSERT_TRUE(note);
+        TableEditorW *editor = changedLargeEditor(file);
+        QPointer<TableEditorW> alive(editor);
+        prompts->alertAnswers = {c.answer};
+
+        steppedClock();
+        ASSERT_TRUE(editor->_FileSave_Action()); // Ctrl+S
+        ASSERT_TRUE(editor->FileJob());
+        if (c.blocked)
+            ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Big5.xml/Kept")));
+        chooseQuit([&c] {
+            if (c.quitTwice)
+                ProgramCommands::RunItem("FileQuit");
+        });
+        VL_TRY_VERIFY(!alive || !alive->FileJob());
+        VL_TRY_VERIFY(prompts->alerts.size() == 1u);
+        EXPECT_EQ(prompts->alerts.front().message, c.question);
+        VL_TRY_COMPARE(quits, c.quits);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prompts->alerts.size(), 1u);
+        if (c.quits == 0) {
+            // Nothing lost: the table is still to save, the note still changed.
+            ASSERT_TRUE(alive && alive->isVisible());
+            EXPECT_TRUE(alive->Modified());
+            EXPECT_TRUE(alive->TableLB->isEnabled());
+            EXPECT_TRUE(note->isVisible() && note->Modified());
+            EXPECT_TRUE(QFileInfo(file->NativePath()).isDir());
+            EXPECT_TRUE(Prompts::ConsoleMessages().join(u'\n').contains(QStringLiteral("could not be written")));
+        } else {
+            EXPECT_EQ(rowsInFile(file), 2001);
+            EXPECT_EQ(openTitles(), QStringList());
         }
         endCase();
     }
