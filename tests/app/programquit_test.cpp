@@ -555,21 +555,22 @@ TEST_F(ProgramQuit, AQuitThatWaitedForASaveGoesOnOnlyOnceTheDialogOpenedMeanwhil
     }
 }
 
-TEST_F(ProgramQuit, ASecondQuitOrAFailedSaveWhileTheQuitWaitsEndsInOneQuestionOnceTheSaveHasEnded)
+TEST_F(ProgramQuit, ASecondQuitASecondSaveOrAFailedSaveWhileTheQuitWaitsEndsInOneQuestionOnceTheSavesHaveEnded)
 {
+    const QString noteQuestion = QStringLiteral("Do you want to save changes to Note Editor: Untitled.xml before closing?");
     struct Case {
         const char *name;
         bool quitTwice;
-        bool blocked; // a folder takes the file's place while it is saved
+        bool secondSave; // another table saved alongside, ending with it
+        bool blocked;    // a folder takes the file's place while it is saved
         QString question;
         Button answer;
         int quits;
     };
     const Case cases[] = {
-        {"Ctrl+Q twice", true, false,
-         QStringLiteral("Do you want to save changes to Note Editor: Untitled.xml before closing?"), Button::Alternate,
-         1},
-        {"the save fails", false, true, QStringLiteral("Do you want to save changes to Big5.xml before closing?"),
+        {"Ctrl+Q twice", true, false, false, noteQuestion, Button::Alternate, 1},
+        {"two tables saved", false, true, false, noteQuestion, Button::Cancel, 0},
+        {"the save fails", false, false, true, QStringLiteral("Do you want to save changes to Big5.xml before closing?"),
          Button::Cancel, 0},
     };
     for (const Case &c : cases) {
@@ -581,35 +582,43 @@ TEST_F(ProgramQuit, ASecondQuitOrAFailedSaveWhileTheQuitWaitsEndsInOneQuestionOn
         ASSERT_TRUE(note);
         TableEditorW *editor = changedLargeEditor(file);
         QPointer<TableEditorW> alive(editor);
-        prompts->alertAnswers = {c.answer};
+        QPointer<TableEditorW> second;
+        if (c.secondSave)
+            second = changedLargeEditor(FolderItem::fromPath(dir.filePath(QStringLiteral("Other.xml"))));
+        prompts->alertAnswers = {c.answer, c.answer};
 
         steppedClock();
         ASSERT_TRUE(editor->_FileSave_Action()); // Ctrl+S
         ASSERT_TRUE(editor->FileJob());
+        if (second)
+            ASSERT_TRUE(second->_FileSave_Action());
         if (c.blocked)
             ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Big5.xml/Kept")));
         chooseQuit([&c] {
             if (c.quitTwice)
                 ProgramCommands::RunItem("FileQuit");
         });
-        VL_TRY_VERIFY(!alive || !alive->FileJob());
-        VL_TRY_VERIFY(prompts->alerts.size() == 1u);
+        VL_TRY_VERIFY((!alive || !alive->FileJob()) && (!second || !second->FileJob()));
+        VL_TRY_VERIFY(prompts->alerts.size() >= 1u);
         EXPECT_EQ(prompts->alerts.front().message, c.question);
         VL_TRY_COMPARE(quits, c.quits);
-        QCoreApplication::processEvents();
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
         EXPECT_EQ(prompts->alerts.size(), 1u);
-        if (c.quits == 0) {
+        if (c.blocked) {
             // Nothing lost: the table is still to save, the note still changed.
             ASSERT_TRUE(alive && alive->isVisible());
             EXPECT_TRUE(alive->Modified());
             EXPECT_TRUE(alive->TableLB->isEnabled());
-            EXPECT_TRUE(note->isVisible() && note->Modified());
             EXPECT_TRUE(QFileInfo(file->NativePath()).isDir());
             EXPECT_TRUE(Prompts::ConsoleMessages().join(u'\n').contains(QStringLiteral("could not be written")));
         } else {
             EXPECT_EQ(rowsInFile(file), 2001);
-            EXPECT_EQ(openTitles(), QStringList());
         }
+        if (c.quits == 0)
+            EXPECT_TRUE(note->isVisible() && note->Modified());
+        else
+            EXPECT_EQ(openTitles(), QStringList());
         endCase();
     }
 }

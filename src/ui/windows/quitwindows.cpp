@@ -14,6 +14,7 @@ namespace QuitWindows {
 namespace {
 
 bool gAsking = false;
+bool gQuitAgain = false; // a quit waits to go on
 
 bool closable(const QWidget *w)
 {
@@ -51,9 +52,15 @@ bool Asking() { return gAsking; }
 
 void QuitAgain()
 {
+    // Once, however many saves that held it end before it goes on: each
+    // would ask again after a Cancel.
+    if (gQuitAgain)
+        return;
+    gQuitAgain = true;
     // Never over a dialog the user opened meanwhile: its answer may save or
     // open something, and a question of the quit would hide it.
     AfterDialogs::Run(QCoreApplication::instance(), [] {
+        gQuitAgain = false;
         // Unhandled, the application quits, as the menu item does.
         if (!MenuDispatch::Run(QStringLiteral("FileQuit")))
             QCoreApplication::quit();
