@@ -41,13 +41,66 @@ bool askYesNo(const QString &message, const QString &explanation)
 
 void setBackend(std::shared_ptr<PromptBackend> b) { installedBackend() = std::move(b); }
 
+namespace {
+
+int gPromptsOpen = 0;
+
+std::function<void()> &promptClosedHook()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+// Every question and dialog passes here on its way to the installed back
+// end, so that the program can tell whether one waits for its answer.
+class OpenCounter : public PromptBackend
+{
+private:
+    struct Open {
+        Open() { ++gPromptsOpen; }
+        ~Open()
+        {
+            --gPromptsOpen;
+            if (promptClosedHook())
+                promptClosedHook()();
+        }
+    };
+    template <typename Ask>
+    static auto ask(Ask question)
+    {
+        static NoUserPromptBackend noUser;
+        // Kept to the answer, should another back end be installed meanwhile.
+        const std::shared_ptr<PromptBackend> installed = installedBackend();
+        const Open open;
+        return question(installed ? *installed : noUser);
+    }
+
+public:
+    Button showAlert(const Alert &a) override
+    {
+        return ask([&a](PromptBackend &b) { return b.showAlert(a); });
+    }
+    TextAnswer showTextPrompt(const TextPrompt &prompt) override
+    {
+        return ask([&prompt](PromptBackend &b) { return b.showTextPrompt(prompt); });
+    }
+    std::shared_ptr<FolderItem> showFileDialog(const FileDialog &dialog) override
+    {
+        return ask([&dialog](PromptBackend &b) { return b.showFileDialog(dialog); });
+    }
+};
+
+} // namespace
+
 PromptBackend &backend()
 {
-    static NoUserPromptBackend noUser;
-    if (installedBackend())
-        return *installedBackend();
-    return noUser;
+    static OpenCounter counter;
+    return counter;
 }
+
+bool PromptOpen() { return gPromptsOpen > 0; }
+
+void setPromptClosedHook(std::function<void()> closed) { promptClosedHook() = std::move(closed); }
 
 bool OKtoProceed(const QString &message, const QString &explanation)
 {

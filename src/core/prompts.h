@@ -51,6 +51,11 @@ void TimeoutError(const QString &location);
 // one, which answers as if the user cancelled.
 void setBackend(std::shared_ptr<PromptBackend> backend);
 PromptBackend &backend();
+// True while a question or a file dialog waits for its answer.
+bool PromptOpen();
+// Told each time a question or a file dialog has its answer, before the
+// asker has it: the hook may only note it, or act later from the event loop.
+void setPromptClosedHook(std::function<void()> closed);
 
 bool OKtoProceed(const QString &message, const QString &explanation);
 // "Save", "Don't Save" or "Cancel", asked over parent (the window the

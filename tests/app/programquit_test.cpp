@@ -28,6 +28,9 @@
 #include "ui/windows/multiprompter.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -51,7 +54,21 @@ public:
             asked();
         return ScriptedPromptBackend::showAlert(alert);
     }
+    // A text prompt or a file dialog stays open while opened runs.
+    TextAnswer showTextPrompt(const TextPrompt &prompt) override
+    {
+        if (opened)
+            opened();
+        return ScriptedPromptBackend::showTextPrompt(prompt);
+    }
+    std::shared_ptr<FolderItem> showFileDialog(const FileDialog &dialog) override
+    {
+        if (opened)
+            opened();
+        return ScriptedPromptBackend::showFileDialog(dialog);
+    }
     std::function<void()> asked;
+    std::function<void()> opened;
 };
 
 class ProgramQuit : public AppTest::ProgramFixture
@@ -128,7 +145,8 @@ protected:
 
     // File > Quit chosen inside the program's event loop, where a quit
     // request ends the loop; the loop is left shortly after in any case.
-    void chooseQuit()
+    // then: what the user does next, at once.
+    void chooseQuit(const std::function<void()> &then = {})
     {
         QAction *quit = Menu1::instance()->Item(QStringLiteral("FileQuit"));
         ASSERT_TRUE(quit);
@@ -137,8 +155,10 @@ protected:
         QTimer leave;
         leave.setSingleShot(true);
         QObject::connect(&leave, &QTimer::timeout, [] { QCoreApplication::exit(0); });
-        QTimer::singleShot(0, qApp, [quit, &leave] {
+        QTimer::singleShot(0, qApp, [quit, &leave, &then] {
             quit->trigger();
+            if (then)
+                then();
             leave.start(100);
         });
         QCoreApplication::exec();
@@ -193,6 +213,32 @@ protected:
         editor->SlicedTableCells = 1000;
         editor->SlicedFileBytes = 1000;
         return editor;
+    }
+    // The editor in front, on a large table of file with a row added.
+    TableEditorW *changedLargeEditor(const FolderItemPtr &file)
+    {
+        TableEditorW *editor = largeEditor();
+        editor->Constructor(largeTables(), nullptr, file->Name(), QString(), file);
+        editor->showInFront();
+        editor->AddNewRow(true);
+        return editor;
+    }
+    // A case begins with nothing counted or said, and names a large table's
+    // file in dir.
+    FolderItemPtr newCase(const QTemporaryDir &dir)
+    {
+        quits = 0;
+        windows.clear();
+        Prompts::ConsoleMessages().clear();
+        prompts->alerts.clear();
+        return FolderItem::fromPath(dir.filePath(QStringLiteral("Big5.xml")));
+    }
+    std::shared_ptr<WatchedPrompts> watchedPrompts()
+    {
+        auto watched = std::make_shared<WatchedPrompts>();
+        Prompts::setBackend(watched);
+        prompts = watched;
+        return watched;
     }
     void steppedClock()
     {
@@ -335,25 +381,17 @@ TEST_F(ProgramQuit, AQuitWaitsForASaveInProgressAndAsksOnlyOnceTheFileIsWritten)
     };
     for (const Case &c : {Case{"cancel", Button::Cancel, 0}, Case{"don't save", Button::Alternate, 1}}) {
         SCOPED_TRACE(c.name);
-        quits = 0;
-        windows.clear();
-        Prompts::ConsoleMessages().clear();
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        const FolderItemPtr file = FolderItem::fromPath(dir.filePath(QStringLiteral("Big5.xml")));
+        const FolderItemPtr file = newCase(dir);
         NoteW *note = changedNote();
         ASSERT_TRUE(note);
         // The editor in front, the first window the quit meets.
-        TableEditorW *editor = largeEditor();
+        TableEditorW *editor = changedLargeEditor(file);
         QPointer<TableEditorW> alive(editor);
-        editor->Constructor(largeTables(), nullptr, QStringLiteral("Big5.xml"), QString(), file);
-        editor->showInFront();
-        editor->AddNewRow(true);
-        auto watched = std::make_shared<WatchedPrompts>();
+        const auto watched = watchedPrompts();
         bool savedFirst = false;
         watched->asked = [&] { savedFirst = alive && !alive->FileJob() && rowsInFile(file) == 2001; };
-        Prompts::setBackend(watched);
-        prompts = watched;
 
         steppedClock();
         ASSERT_TRUE(editor->_FileSave_Action()); // Ctrl+S
@@ -401,11 +439,9 @@ TEST_F(ProgramQuit, ATableOpeningWhenTheQuitComesGoesOnOpeningAfterCancelElseClo
         ASSERT_TRUE(editor->Constructor(file, QString())); // File > Open
         editor->showInFront();
         ASSERT_TRUE(editor->FileJob());
-        auto watched = std::make_shared<WatchedPrompts>();
+        const auto watched = watchedPrompts();
         bool opening = false;
         watched->asked = [&] { opening = alive && alive->FileJob(); };
-        Prompts::setBackend(watched);
-        prompts = watched;
         prompts->alertAnswers = {c.answer};
         chooseQuit();
         ASSERT_EQ(prompts->alerts.size(), 1u);
@@ -425,6 +461,164 @@ TEST_F(ProgramQuit, ATableOpeningWhenTheQuitComesGoesOnOpeningAfterCancelElseClo
             EXPECT_EQ(openTitles(), QStringList());
         }
         EXPECT_EQ(quits, c.quits);
+        endCase();
+    }
+}
+
+TEST_F(ProgramQuit, AQuitThatWaitedForASaveGoesOnOnlyOnceTheDialogOpenedMeanwhileIsClosed)
+{
+    // What the user opens while the quit waits, answered with Cancel.
+    enum class Opened { NoteSaveAsPrompt, OpenDialog, QtDialog };
+    struct Case {
+        const char *name;
+        Opened opened;
+    };
+    const Case cases[] = {{"the note's name prompt", Opened::NoteSaveAsPrompt},
+                          {"File > Open", Opened::OpenDialog},
+                          {"a modal dialog", Opened::QtDialog}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const FolderItemPtr file = newCase(dir);
+        // Only the name prompt's case has a note with changes to ask about.
+        NoteW *note = c.opened == Opened::NoteSaveAsPrompt ? changedNote() : nullptr;
+        TableEditorW *editor = changedLargeEditor(file);
+        QPointer<TableEditorW> alive(editor);
+        const auto watched = watchedPrompts();
+
+        // While the dialog is open the save ends, and what it queued runs.
+        bool open = false;
+        bool savedWhileOpen = false;
+        size_t questionsWhileOpen = 0;
+        int quitsWhileOpen = 0;
+        bool askedOverTheDialog = false;
+        const auto whileOpen = [&] {
+            open = true;
+            const bool ended = QTest::qWaitFor([&] { return !alive || !alive->FileJob(); });
+            QCoreApplication::processEvents();
+            savedWhileOpen = ended && rowsInFile(file) == 2001;
+            questionsWhileOpen = prompts->alerts.size();
+            quitsWhileOpen = quits;
+            open = false;
+        };
+        watched->opened = whileOpen;
+        watched->asked = [&] { askedOverTheDialog = askedOverTheDialog || open; };
+        const auto openDialog = [&] {
+            switch (c.opened) {
+            case Opened::NoteSaveAsPrompt:
+                prompts->textAnswers = {{QString(), QStringLiteral("Cancel")}};
+                ASSERT_TRUE(note->_FileSaveAs_Action());
+                break;
+            case Opened::OpenDialog:
+                prompts->fileAnswers = {nullptr};
+                ASSERT_TRUE(ProgramCommands::RunItem("FileOpen"));
+                break;
+            case Opened::QtDialog: {
+                QDialog dialog;
+                QTimer::singleShot(0, &dialog, [&] {
+                    whileOpen();
+                    dialog.reject();
+                });
+                dialog.exec();
+                break;
+            }
+            }
+        };
+        prompts->alertAnswers = {Button::Cancel}; // at the note's question
+
+        steppedClock();
+        ASSERT_TRUE(editor->_FileSave_Action()); // Ctrl+S
+        ASSERT_TRUE(editor->FileJob());
+        chooseQuit(openDialog); // Ctrl+Q, then the dialog
+        EXPECT_TRUE(savedWhileOpen);
+        EXPECT_EQ(questionsWhileOpen, 0u);
+        EXPECT_EQ(quitsWhileOpen, 0);
+        EXPECT_FALSE(askedOverTheDialog);
+        if (note) {
+            // Closed, the prompt lets the quit go on: the note is asked
+            // about, and Cancel keeps every window.
+            VL_TRY_VERIFY(prompts->alerts.size() == 1u);
+            EXPECT_EQ(prompts->alerts.front().message,
+                      QStringLiteral("Do you want to save changes to Note Editor: Untitled.xml before closing?"));
+            EXPECT_EQ(quits, 0);
+            EXPECT_TRUE(note->isVisible() && note->Modified());
+            EXPECT_TRUE(alive && alive->isVisible() && !alive->Modified());
+        } else {
+            // Nothing to ask: the program quits once the dialog has closed.
+            VL_TRY_COMPARE(quits, 1);
+            EXPECT_EQ(openTitles(), QStringList());
+            EXPECT_TRUE(prompts->alerts.empty());
+            prompts->alertAnswers.clear();
+        }
+        endCase();
+    }
+}
+
+TEST_F(ProgramQuit, ASecondQuitASecondSaveOrAFailedSaveWhileTheQuitWaitsEndsInOneQuestionOnceTheSavesHaveEnded)
+{
+    const QString noteQuestion = QStringLiteral("Do you want to save changes to Note Editor: Untitled.xml before closing?");
+    struct Case {
+        const char *name;
+        bool quitTwice;
+        bool secondSave; // another table saved alongside, ending with it
+        bool blocked;    // a folder takes the file's place while it is saved
+        QString question;
+        Button answer;
+        int quits;
+    };
+    const Case cases[] = {
+        {"Ctrl+Q twice", true, false, false, noteQuestion, Button::Alternate, 1},
+        {"two tables saved", false, true, false, noteQuestion, Button::Cancel, 0},
+        {"the save fails", false, false, true, QStringLiteral("Do you want to save changes to Big5.xml before closing?"),
+         Button::Cancel, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const FolderItemPtr file = newCase(dir);
+        NoteW *note = changedNote();
+        ASSERT_TRUE(note);
+        TableEditorW *editor = changedLargeEditor(file);
+        QPointer<TableEditorW> alive(editor);
+        QPointer<TableEditorW> second;
+        if (c.secondSave)
+            second = changedLargeEditor(FolderItem::fromPath(dir.filePath(QStringLiteral("Other.xml"))));
+        prompts->alertAnswers = {c.answer, c.answer};
+
+        steppedClock();
+        ASSERT_TRUE(editor->_FileSave_Action()); // Ctrl+S
+        ASSERT_TRUE(editor->FileJob());
+        if (second)
+            ASSERT_TRUE(second->_FileSave_Action());
+        if (c.blocked)
+            ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Big5.xml/Kept")));
+        chooseQuit([&c] {
+            if (c.quitTwice)
+                ProgramCommands::RunItem("FileQuit");
+        });
+        VL_TRY_VERIFY((!alive || !alive->FileJob()) && (!second || !second->FileJob()));
+        VL_TRY_VERIFY(prompts->alerts.size() >= 1u);
+        EXPECT_EQ(prompts->alerts.front().message, c.question);
+        VL_TRY_COMPARE(quits, c.quits);
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(prompts->alerts.size(), 1u);
+        if (c.blocked) {
+            // Nothing lost: the table is still to save, the note still changed.
+            ASSERT_TRUE(alive && alive->isVisible());
+            EXPECT_TRUE(alive->Modified());
+            EXPECT_TRUE(alive->TableLB->isEnabled());
+            EXPECT_TRUE(QFileInfo(file->NativePath()).isDir());
+            EXPECT_TRUE(Prompts::ConsoleMessages().join(u'\n').contains(QStringLiteral("could not be written")));
+        } else {
+            EXPECT_EQ(rowsInFile(file), 2001);
+        }
+        if (c.quits == 0)
+            EXPECT_TRUE(note->isVisible() && note->Modified());
+        else
+            EXPECT_EQ(openTitles(), QStringList());
         endCase();
     }
 }

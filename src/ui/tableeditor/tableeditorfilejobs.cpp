@@ -14,10 +14,10 @@
 #include "ui/controls/vl_listbox.h"
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/tableeditor/slicedjob.h"
+#include "ui/windows/afterdialogs.h"
 #include "ui/windows/quitwindows.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QPushButton>
 
 qint64 TableEditorW::CellsToWrite() const
@@ -141,11 +141,12 @@ bool TableEditorW::StartSlicedSave(std::vector<std::pair<QString, Variant>> valu
             mCloseWhenSaved = false;
             mQuitWhenSaved = false;
             emit FileSaveEnded(saved);
+            // Not under a dialog open meanwhile, which may belong to the
+            // window.
             if (close)
-                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+                AfterDialogs::Run(this, [this] { QWidget::close(); });
             if (quit)
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QuitWindows::QuitAgain(); },
-                                          Qt::QueuedConnection);
+                QuitWindows::QuitAgain();
         });
     mSaving = true;
     HoldControls(true);

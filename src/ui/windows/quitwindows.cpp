@@ -1,6 +1,7 @@
 #include "ui/windows/quitwindows.h"
 
 #include "ui/shell/menubardispatch.h"
+#include "ui/windows/afterdialogs.h"
 #include "ui/windows/modifieddotwindowclass.h"
 #include "ui/windows/windowstuffmodule.h"
 
@@ -13,6 +14,7 @@ namespace QuitWindows {
 namespace {
 
 bool gAsking = false;
+bool gQuitAgain = false; // a quit waits to go on
 
 bool closable(const QWidget *w)
 {
@@ -50,9 +52,19 @@ bool Asking() { return gAsking; }
 
 void QuitAgain()
 {
-    // Unhandled, the application quits, as the menu item does.
-    if (!MenuDispatch::Run(QStringLiteral("FileQuit")))
-        QCoreApplication::quit();
+    // Once, however many saves that held it end before it goes on: each
+    // would ask again after a Cancel.
+    if (gQuitAgain)
+        return;
+    gQuitAgain = true;
+    // Never over a dialog the user opened meanwhile: its answer may save or
+    // open something, and a question of the quit would hide it.
+    AfterDialogs::Run(QCoreApplication::instance(), [] {
+        gQuitAgain = false;
+        // Unhandled, the application quits, as the menu item does.
+        if (!MenuDispatch::Run(QStringLiteral("FileQuit")))
+            QCoreApplication::quit();
+    });
 }
 
 bool CloseAll()

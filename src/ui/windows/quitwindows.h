@@ -17,7 +17,8 @@ bool Asking();
 // File > Quit once more, for a window whose answer was a save that ends
 // later (a large table saved in slices), or whose save held the quit: once
 // the save has ended, the quit goes on, and the windows with changes are
-// asked again.
+// asked again. It goes on from the event loop, once no dialog or question
+// is open.
 void QuitAgain();
 
 } // namespace QuitWindows

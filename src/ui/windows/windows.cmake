@@ -18,6 +18,7 @@ list(APPEND VL_UI_SOURCES
     windows/promptowner.cpp windows/promptowner.h
     windows/promptrows.cpp windows/promptrows.h
     windows/superchatwindow.cpp windows/superchatwindow.h
+    windows/afterdialogs.cpp windows/afterdialogs.h
     windows/qtpromptbackend.cpp windows/qtpromptbackend.h
     windows/quitwindows.cpp windows/quitwindows.h
     windows/textfieldundokeys.cpp windows/textfieldundokeys.h

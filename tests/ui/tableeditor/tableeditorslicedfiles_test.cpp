@@ -14,6 +14,7 @@
 #include "ui/controls/utilitybutton.h"
 #include "ui/tableeditor/slicedjob.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
@@ -50,6 +51,17 @@ protected:
         editor->myFile_Edit = file;
         editor->SlicedTableCells = 1000;
         return editor;
+    }
+    // An editor on file, with a row added and the table being saved in
+    // slices; none when the save did not start.
+    TableEditorW *changedAndSaving(const FolderItemPtr &file)
+    {
+        TableEditorW *editor = editorOnFile(file);
+        if (!editor)
+            return nullptr;
+        editor->SlicedTableCells = 1000;
+        editor->AddNewRow(true);
+        return editor->WriteFile() && editor->FileJob() ? editor : nullptr;
     }
     static QStringList filesBeside(const FolderItemPtr &file)
     {
@@ -419,14 +431,10 @@ TEST_F(EditorSlicedFiles, ClosingTheWindowDuringASaveWaitsForItAndClosesOnceSave
         writeFileAt(file->NativePath(), before);
         Prompts::ConsoleMessages().clear();
         prompts->alerts.clear();
-        TableEditorW *editor = editorOnFile(file);
+        SteppedClock clock(25000);
+        TableEditorW *editor = changedAndSaving(file);
         ASSERT_TRUE(editor);
         QPointer<TableEditorW> alive(editor);
-        editor->SlicedTableCells = 1000;
-        SteppedClock clock(25000);
-        editor->AddNewRow(true);
-        ASSERT_TRUE(editor->WriteFile());
-        ASSERT_TRUE(editor->FileJob());
         editor->close();
         QCoreApplication::processEvents();
         EXPECT_TRUE(prompts->alerts.empty()) << "nothing to ask while the save runs";
@@ -448,6 +456,33 @@ TEST_F(EditorSlicedFiles, ClosingTheWindowDuringASaveWaitsForItAndClosesOnceSave
         }
         EXPECT_EQ(filesBeside(file), QStringList{QStringLiteral("Waits.xml")});
     }
+}
+
+// A dialog opened while the closed window waits for its save (one that may
+// sit over the window) is answered before the window goes.
+TEST_F(EditorSlicedFiles, AWindowClosedDuringASaveClosesOnlyOnceADialogOpenedMeanwhileIsClosed)
+{
+    const FolderItemPtr file = writeMultiTable(QStringLiteral("Waits.xml"), largeTables(3000));
+    const QByteArray before = readFileAt(file->NativePath());
+    SteppedClock clock(25000);
+    TableEditorW *editor = changedAndSaving(file);
+    ASSERT_TRUE(editor);
+    QPointer<TableEditorW> alive(editor);
+    editor->close();
+    bool savedWhileOpen = false;
+    bool shownWhileOpen = false;
+    QDialog dialog;
+    QTimer::singleShot(0, &dialog, [&] {
+        savedWhileOpen = QTest::qWaitFor([&] { return !alive || !alive->FileJob(); });
+        QCoreApplication::processEvents();
+        shownWhileOpen = alive && alive->isVisible();
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_TRUE(savedWhileOpen);
+    EXPECT_NE(readFileAt(file->NativePath()), before);
+    EXPECT_TRUE(shownWhileOpen);
+    VL_TRY_VERIFY(!alive || !alive->isVisible());
 }
 
 TEST_F(EditorSlicedFiles, ImportFromTheMenuReadsNothingInTheTurnThatChoseTheFile)

@@ -1,0 +1,16 @@
+#pragma once
+// Work that must never happen over a dialog the user has open, such as a
+// quit that waited for a save going on: it runs from the event loop once no
+// modal dialog and no question is open, looked at again as each one closes.
+#include <QObject>
+#include <functional>
+
+namespace AfterDialogs {
+
+// True while a modal dialog or a question waits for the user.
+bool DialogOpen();
+// Runs then from the event loop once no dialog is open; never once context
+// has gone. Several run in the order given, each only while none is open.
+void Run(QObject *context, std::function<void()> then);
+
+} // namespace AfterDialogs
