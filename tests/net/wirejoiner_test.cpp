@@ -290,6 +290,58 @@ TEST_F(WireJoinerTest, AFileWrittenAtOnceOnANewFileConnectionReachesItsAsker)
     EXPECT_EQ(zed.fileConnections, 2) << "the new connection was kept";
 }
 
+TEST_F(WireJoinerTest, AFileHeldForAFileConnectionNeverPairedIsLoggedAsDroppedNotAsUnasked)
+{
+    // The holder writes what was asked of it on a new file connection whose
+    // pairing never comes: the host held the file, and drops it when the
+    // connection or the session ends.
+    const QString kDropped = QStringLiteral(
+        "A file that came before its file connection was paired was dropped: the connection was never paired.");
+    struct Case {
+        const char *name;
+        std::function<void(WireJoiner &)> end;
+    };
+    const std::vector<Case> cases = {
+        {"the holder's connection ends", [](WireJoiner &zed) { zed.LoseFileConnection(); }},
+        {"the host's session ends", [this](WireJoiner &) { EndSessions(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype dropped = HostErrorLog().count(kDropped);
+        const qsizetype refused = HostErrorLog().count(kRefused);
+        Copy &gm = Host(QStringLiteral("Gm"));
+        WireJoiner ann(QStringLiteral("Ann"));
+        WireJoiner zed(QStringLiteral("Zed"));
+        for (WireJoiner *joiner : {&ann, &zed}) {
+            ASSERT_TRUE(joiner->Join(port));
+            ASSERT_TRUE(WaitFor([&] { return gm.session->GetParticipant(joiner->Name()) != nullptr; }));
+        }
+        const QString path = QStringLiteral("/far/asked.bin");
+        ann.Request(QStringLiteral("Zed"), path, QStringLiteral("PlainFile"));
+        ASSERT_TRUE(zed.WaitFor([&] { return zed.Last(9) != nullptr; }));
+        zed.LoseFileConnection();
+        ASSERT_TRUE(WaitFor([&] { return gm.session->fileServer->ActiveConnections().size() == 1; }));
+        zed.answersPings = false;
+        zed.ReopenFileConnection();
+        zed.SendFile(QStringLiteral("Ann"), QStringLiteral("asked.bin"), path, QStringLiteral("PlainFile"),
+                     WireSample(30 * 1024, 13));
+        // A ping begun after it: once the host waits for its rest, the file before it is held.
+        zed.WriteOnFileConnection("<");
+        ASSERT_TRUE(WaitFor([&] {
+            for (const FileClientSocketClass *file : gm.session->fileServer->ActiveConnections())
+                if (!file->participant && file->AwaitingRest())
+                    return true;
+            return false;
+        }));
+        c.end(zed);
+        EXPECT_TRUE(WaitFor([&] { return HostErrorLog().count(kDropped) > dropped; }));
+        EXPECT_EQ(HostErrorLog().count(kDropped), dropped + 1);
+        EXPECT_EQ(HostErrorLog().count(kRefused), refused);
+        EXPECT_TRUE(ann.files.isEmpty());
+        EndSessions();
+    }
+}
+
 TEST_F(WireJoinerTest, AJoinerWhoseNameHoldsTheJoiningMarkIsRefusedAndLeavesTheNameItHidesFree)
 {
     Copy &gm = Host(QStringLiteral("Gm"));
