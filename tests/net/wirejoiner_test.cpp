@@ -86,6 +86,20 @@ protected:
         EXPECT_FALSE(ConsoleHas(QStringLiteral("Message Not Sent to ")));
     }
 
+    // Both join; the asker asks the holder for the file at path, and then the
+    // holder's file connection breaks and stays down.
+    void AskedThenLost(Copy &host, WireJoiner &asker, WireJoiner &holder, const QString &path)
+    {
+        for (WireJoiner *joiner : {&asker, &holder}) {
+            ASSERT_TRUE(joiner->Join(port));
+            ASSERT_TRUE(WaitFor([&] { return host.session->GetParticipant(joiner->Name()) != nullptr; }));
+        }
+        asker.Request(holder.Name(), path, QStringLiteral("PlainFile"));
+        ASSERT_TRUE(holder.WaitFor([&] { return holder.Last(9) != nullptr; }));
+        holder.LoseFileConnection();
+        ASSERT_TRUE(WaitFor([&] { return host.session->fileServer->ActiveConnections().size() == 1; }));
+    }
+
     // The host holds one file connection, paired with the named participant.
     static bool FileConnectionPaired(Copy &host, const QString &name)
     {
@@ -271,15 +285,8 @@ TEST_F(WireJoinerTest, AFileWrittenAtOnceOnANewFileConnectionReachesItsAsker)
     Copy &gm = Host(QStringLiteral("Gm"));
     WireJoiner ann(QStringLiteral("Ann"));
     WireJoiner zed(QStringLiteral("Zed"));
-    for (WireJoiner *joiner : {&ann, &zed}) {
-        ASSERT_TRUE(joiner->Join(port));
-        ASSERT_TRUE(WaitFor([&] { return gm.session->GetParticipant(joiner->Name()) != nullptr; }));
-    }
     const QString path = QStringLiteral("/far/asked.bin");
-    ann.Request(QStringLiteral("Zed"), path, QStringLiteral("PlainFile"));
-    ASSERT_TRUE(zed.WaitFor([&] { return zed.Last(9) != nullptr; }));
-    zed.LoseFileConnection();
-    ASSERT_TRUE(WaitFor([&] { return gm.session->fileServer->ActiveConnections().size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(AskedThenLost(gm, ann, zed, path));
     const QByteArray bytes = WireSample(30 * 1024, 11);
     zed.ReopenFileConnection();
     zed.SendFile(QStringLiteral("Ann"), QStringLiteral("asked.bin"), path, QStringLiteral("PlainFile"), bytes);
@@ -312,15 +319,8 @@ TEST_F(WireJoinerTest, AFileHeldForAFileConnectionNeverPairedIsLoggedAsDroppedNo
         Copy &gm = Host(QStringLiteral("Gm"));
         WireJoiner ann(QStringLiteral("Ann"));
         WireJoiner zed(QStringLiteral("Zed"));
-        for (WireJoiner *joiner : {&ann, &zed}) {
-            ASSERT_TRUE(joiner->Join(port));
-            ASSERT_TRUE(WaitFor([&] { return gm.session->GetParticipant(joiner->Name()) != nullptr; }));
-        }
         const QString path = QStringLiteral("/far/asked.bin");
-        ann.Request(QStringLiteral("Zed"), path, QStringLiteral("PlainFile"));
-        ASSERT_TRUE(zed.WaitFor([&] { return zed.Last(9) != nullptr; }));
-        zed.LoseFileConnection();
-        ASSERT_TRUE(WaitFor([&] { return gm.session->fileServer->ActiveConnections().size() == 1; }));
+        ASSERT_NO_FATAL_FAILURE(AskedThenLost(gm, ann, zed, path));
         zed.answersPings = false;
         zed.ReopenFileConnection();
         zed.SendFile(QStringLiteral("Ann"), QStringLiteral("asked.bin"), path, QStringLiteral("PlainFile"),
