@@ -161,8 +161,9 @@ public:
     bool AwaitsFiles() const { return !mPendingRequests.isEmpty(); }
     // A file socket's connection ended or was stopped: its transfer windows
     // close and, on a joined copy, the requests they showed end with them
-    // (the connection that was to carry their files is gone).
-    void FileTransfersCancelled(FileClientSocketClass *socket);
+    // (the connection that was to carry their files is gone). When it was
+    // lost, not stopped by the user, the user is told of each such file.
+    void FileTransfersCancelled(FileClientSocketClass *socket, bool lost = false);
     // Where received files were stored, newest last (for the windows and tests).
     QStringList receivedFiles;
 

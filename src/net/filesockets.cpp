@@ -17,6 +17,8 @@ using namespace NetMessageTypes;
 namespace {
 const QString kNotAFile = QStringLiteral(
     "Received data on the file socket that wasn't a file.  Please reattempt to send whatever was being sent.");
+const QString kHeldNeverPaired = QStringLiteral(
+    "A file that came before its file connection was paired was dropped: the connection was never paired.");
 // A joined copy's file socket connects again after an error, after this pause.
 constexpr int kReconnectDelayMs = 500;
 constexpr qint64 kReadPiece = 256 * 1024;
@@ -119,19 +121,19 @@ void FileClientSocketClass::Close()
     endTransfers();
 }
 
-void FileClientSocketClass::endTransfers()
+void FileClientSocketClass::endTransfers(bool lost)
 {
     mReader.Reset();
     SendNextFileInfos.clear();
     mSendSizes.clear();
     mOutgoing.clear();
     totalBytesSent = 0;
-    // Never paired: what it held goes as a file not asked for would have.
+    // Never paired: what it held may have been asked for, and is dropped.
     for (size_t i = 0; i < mHeld.size(); ++i)
-        report(FileStream::NotAskedFor());
+        report(kHeldNeverPaired);
     mHeld.clear();
     mHeldBytes = 0;
-    mSession->FileTransfersCancelled(this);
+    mSession->FileTransfersCancelled(this, lost);
     mConnectionId = nextConnectionId();
 }
 
@@ -487,7 +489,8 @@ void FileClientSocketClass::onError(QAbstractSocket::SocketError error)
 {
     Communications::SessionScope scope(mSession);
     const bool joined = mSession->connectionType == 2;
-    if (!(ignoreNextError && joined))
+    const bool stopped = ignoreNextError;
+    if (!(stopped && joined))
         mSession->ErrorFile(NetSocketErrorCode(error), this);
     ignoreNextError = false;
     // Files cut off with the connection were asked for and are still owed:
@@ -496,7 +499,7 @@ void FileClientSocketClass::onError(QAbstractSocket::SocketError error)
     // The connection is over now. Letting the socket go here keeps the
     // reconnection from ending transfers again: on a joined copy a window
     // opened before it belongs to the next connection.
-    endTransfers();
+    endTransfers(!stopped);
     closeSocket();
     if (mSession->IsServer()) {
         mSession->fileServer->Lost(this);

@@ -65,7 +65,8 @@ private:
     void onError(QAbstractSocket::SocketError error);
     // The connection ended: what was queued on it is dropped, its transfer
     // windows end, and the socket moves on to the next connection's number.
-    void endTransfers();
+    // lost: it broke or the far end closed it, not stopped here.
+    void endTransfers(bool lost = false);
     void handleItem(FileStream::Reader::Item &item);
     // A fault of what the far end sent: logged on the host, shown on a joined copy.
     void report(const QString &fault);

@@ -38,7 +38,7 @@ void Session::requestEnded(const QString &notice)
     Prompts::MsgBox_vl(notice);
 }
 
-void Session::FileTransfersCancelled(FileClientSocketClass *socket)
+void Session::FileTransfersCancelled(FileClientSocketClass *socket, bool lost)
 {
     if (ui.fileTransfersCancelled)
         ui.fileTransfersCancelled(socket);
@@ -47,9 +47,16 @@ void Session::FileTransfersCancelled(FileClientSocketClass *socket)
     if (IsServer())
         return;
     const quint64 connection = socket->ConnectionId();
+    QStringList notices;
     mPendingRequests.removeIf([&](const PendingRequest &request) {
-        return request.socket.data() == socket && request.connection == connection;
+        const bool ended = request.socket.data() == socket && request.connection == connection;
+        if (ended && lost)
+            notices.append(FileConnectionLostText(request.holder, request.wanted));
+        return ended;
     });
+    // The window ended without the files: a user who did not stop them is told.
+    for (const QString &notice : std::as_const(notices))
+        Prompts::MsgBox_vl(notice);
 }
 
 } // namespace Communications

@@ -28,4 +28,10 @@ QString HolderLeftText(const QString &holder, const QString &wanted)
     return QStringLiteral("%1 left the session; %2 was not received.").arg(holder, shownName(wanted));
 }
 
+QString FileConnectionLostText(const QString &holder, const QString &wanted)
+{
+    return QStringLiteral("The file connection to the host was lost; %1 from %2 was not received.")
+        .arg(shownName(wanted), holder);
+}
+
 } // namespace Communications

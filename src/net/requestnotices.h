@@ -14,5 +14,8 @@ constexpr qsizetype kMaxOpenRequests = 64;
 QString TooManyRequestsText(const QString &wanted);
 // The end of a request whose holder left before sending the file.
 QString HolderLeftText(const QString &holder, const QString &wanted);
+// A joined copy's own notice of a request whose file connection was lost
+// before its file came.
+QString FileConnectionLostText(const QString &holder, const QString &wanted);
 
 } // namespace Communications

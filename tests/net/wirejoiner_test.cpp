@@ -86,6 +86,20 @@ protected:
         EXPECT_FALSE(ConsoleHas(QStringLiteral("Message Not Sent to ")));
     }
 
+    // Both join; the asker asks the holder for the file at path, and then the
+    // holder's file connection breaks and stays down.
+    void AskedThenLost(Copy &host, WireJoiner &asker, WireJoiner &holder, const QString &path)
+    {
+        for (WireJoiner *joiner : {&asker, &holder}) {
+            ASSERT_TRUE(joiner->Join(port));
+            ASSERT_TRUE(WaitFor([&] { return host.session->GetParticipant(joiner->Name()) != nullptr; }));
+        }
+        asker.Request(holder.Name(), path, QStringLiteral("PlainFile"));
+        ASSERT_TRUE(holder.WaitFor([&] { return holder.Last(9) != nullptr; }));
+        holder.LoseFileConnection();
+        ASSERT_TRUE(WaitFor([&] { return host.session->fileServer->ActiveConnections().size() == 1; }));
+    }
+
     // The host holds one file connection, paired with the named participant.
     static bool FileConnectionPaired(Copy &host, const QString &name)
     {
@@ -271,15 +285,8 @@ TEST_F(WireJoinerTest, AFileWrittenAtOnceOnANewFileConnectionReachesItsAsker)
     Copy &gm = Host(QStringLiteral("Gm"));
     WireJoiner ann(QStringLiteral("Ann"));
     WireJoiner zed(QStringLiteral("Zed"));
-    for (WireJoiner *joiner : {&ann, &zed}) {
-        ASSERT_TRUE(joiner->Join(port));
-        ASSERT_TRUE(WaitFor([&] { return gm.session->GetParticipant(joiner->Name()) != nullptr; }));
-    }
     const QString path = QStringLiteral("/far/asked.bin");
-    ann.Request(QStringLiteral("Zed"), path, QStringLiteral("PlainFile"));
-    ASSERT_TRUE(zed.WaitFor([&] { return zed.Last(9) != nullptr; }));
-    zed.LoseFileConnection();
-    ASSERT_TRUE(WaitFor([&] { return gm.session->fileServer->ActiveConnections().size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(AskedThenLost(gm, ann, zed, path));
     const QByteArray bytes = WireSample(30 * 1024, 11);
     zed.ReopenFileConnection();
     zed.SendFile(QStringLiteral("Ann"), QStringLiteral("asked.bin"), path, QStringLiteral("PlainFile"), bytes);
@@ -288,6 +295,51 @@ TEST_F(WireJoinerTest, AFileWrittenAtOnceOnANewFileConnectionReachesItsAsker)
     EXPECT_EQ(ann.files.first().content, bytes);
     EXPECT_FALSE(HostErrorLog().contains(kRefused));
     EXPECT_EQ(zed.fileConnections, 2) << "the new connection was kept";
+}
+
+TEST_F(WireJoinerTest, AFileHeldForAFileConnectionNeverPairedIsLoggedAsDroppedNotAsUnasked)
+{
+    // The holder writes what was asked of it on a new file connection whose
+    // pairing never comes: the host held the file, and drops it when the
+    // connection or the session ends.
+    const QString kDropped = QStringLiteral(
+        "A file that came before its file connection was paired was dropped: the connection was never paired.");
+    struct Case {
+        const char *name;
+        std::function<void(WireJoiner &)> end;
+    };
+    const std::vector<Case> cases = {
+        {"the holder's connection ends", [](WireJoiner &zed) { zed.LoseFileConnection(); }},
+        {"the host's session ends", [this](WireJoiner &) { EndSessions(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype dropped = HostErrorLog().count(kDropped);
+        const qsizetype refused = HostErrorLog().count(kRefused);
+        Copy &gm = Host(QStringLiteral("Gm"));
+        WireJoiner ann(QStringLiteral("Ann"));
+        WireJoiner zed(QStringLiteral("Zed"));
+        const QString path = QStringLiteral("/far/asked.bin");
+        ASSERT_NO_FATAL_FAILURE(AskedThenLost(gm, ann, zed, path));
+        zed.answersPings = false;
+        zed.ReopenFileConnection();
+        zed.SendFile(QStringLiteral("Ann"), QStringLiteral("asked.bin"), path, QStringLiteral("PlainFile"),
+                     WireSample(30 * 1024, 13));
+        // A ping begun after it: once the host waits for its rest, the file before it is held.
+        zed.WriteOnFileConnection("<");
+        ASSERT_TRUE(WaitFor([&] {
+            for (const FileClientSocketClass *file : gm.session->fileServer->ActiveConnections())
+                if (!file->participant && file->AwaitingRest())
+                    return true;
+            return false;
+        }));
+        c.end(zed);
+        EXPECT_TRUE(WaitFor([&] { return HostErrorLog().count(kDropped) > dropped; }));
+        EXPECT_EQ(HostErrorLog().count(kDropped), dropped + 1);
+        EXPECT_EQ(HostErrorLog().count(kRefused), refused);
+        EXPECT_TRUE(ann.files.isEmpty());
+        EndSessions();
+    }
 }
 
 TEST_F(WireJoinerTest, AJoinerWhoseNameHoldsTheJoiningMarkIsRefusedAndLeavesTheNameItHidesFree)

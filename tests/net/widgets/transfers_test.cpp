@@ -326,6 +326,10 @@ TEST_F(TransferWindowsTest, AJoinedCopyWaitsForNoFileOfATransferThatWasStoppedOr
         }
         EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); }));
         EXPECT_FALSE(quin.session->AwaitsFiles());
+        // A user who did not stop it learns why it will not come.
+        const QString lost = QStringLiteral("The file connection to the host was lost; late.bin from Pat was not received.");
+        if (!stopped)
+            EXPECT_TRUE(WaitFor([&] { return ConsoleHas(lost); }));
         // The holder sends it all the same, once the copy's next connection is paired.
         ASSERT_TRUE(WaitFor([&] {
             const FileClientSocketClass *next = PairedWith(gm, QStringLiteral("Quin"));
@@ -335,6 +339,7 @@ TEST_F(TransferWindowsTest, AJoinedCopyWaitsForNoFileOfATransferThatWasStoppedOr
                      QStringLiteral("PlainFile"), "late");
         EXPECT_TRUE(WaitFor([] { return ConsoleHas(FileStream::NotAskedFor()); })) << "the copy refused it";
         EXPECT_TRUE(quin.session->receivedFiles.isEmpty());
+        EXPECT_EQ(Prompts::ConsoleMessages().filter(lost).size(), stopped ? 0 : 1);
         EndSessions();
     }
 }
