@@ -41,6 +41,7 @@ bool SteppedFileRead::Step()
     case Stage::Read: return readChunk();
     case Stage::Check: return checkChunk();
     case Stage::ReaderCheck: return checkTokens();
+    case Stage::FullCheck: return checkFully();
     case Stage::Values: return readValues();
     case Stage::Done:
     case Stage::Failed: return false;
@@ -53,6 +54,7 @@ bool SteppedFileRead::fail()
     mStage = Stage::Failed;
     mStream.reset();
     mReaderCheck.reset();
+    mFullCheck.reset();
     mValues.reset();
     mElements.clear();
     return false;
@@ -87,7 +89,7 @@ bool SteppedFileRead::checkChunk()
     }
     mCheck.reset();
     if (result == detail::PlainCheck::Result::Plain)
-        return startValues(true, true);
+        return startValues(true);
     // Accented text or character references: the quick reader checks it,
     // some tokens a step.
     mCheckStart = mDone;
@@ -104,22 +106,43 @@ bool SteppedFileRead::checkTokens()
     if (result == detail::ReaderCheck::Result::More)
         return true;
     mReaderCheck.reset();
-    return startValues(result == detail::ReaderCheck::Result::Plain, false);
+    if (result == detail::ReaderCheck::Result::Plain)
+        return startValues(false);
+    // Markup other than this program writes, or a fault: checked in full
+    // by QXmlStreamReader, a part at a time.
+    mCheckStart = mDone;
+    mTotal = mDone + mSize * (2 * kCheckWeight + kValuesWeight) + 1;
+    mFullCheck = std::make_unique<detail::FullCheck>(mBytes, mValueChildren);
+    mStage = Stage::FullCheck;
+    return true;
 }
 
-bool SteppedFileRead::startValues(bool checked, bool scanned)
+bool SteppedFileRead::checkFully()
 {
-    mStream = std::make_unique<detail::DocumentStream>();
-    if (checked) {
-        mStream->openChecked(mBytes, std::move(mValueChildren), scanned);
-    } else if (!detail::OpenStream(*mStream, mBytes, mFile)) {
-        // Markup other than this program writes is checked in full, in one
-        // go; a refusal is reported as ReadFileValues reports it.
+    const detail::FullCheck::Result result = mFullCheck->step(kChunk, kReaderTokens);
+    mDone = std::max(mDone, std::min(mCheckStart + mFullCheck->bytesDone() * kCheckWeight, mTotal - mSize * kValuesWeight - 1));
+    if (result == detail::FullCheck::Result::More)
+        return true;
+    if (result == detail::FullCheck::Result::Refused) {
+        // Reported as ReadFileValues reports it.
+        detail::ReportFileParseError(mFile, mFullCheck->error());
         return fail();
+    }
+    mStream = std::make_unique<detail::DocumentStream>();
+    mStream->openFullyChecked(mFullCheck->checked(), std::move(mValueChildren));
+    mFullCheck.reset();
+    return startValues(true);
+}
+
+bool SteppedFileRead::startValues(bool scanned)
+{
+    if (!mStream) {
+        mStream = std::make_unique<detail::DocumentStream>();
+        mStream->openChecked(mBytes, std::move(mValueChildren), scanned);
     }
     mValueChildren = {};
     mBytes = QByteArray(); // the stream holds the bytes
-    mDone = mStage == Stage::ReaderCheck ? mCheckStart + mSize * kCheckWeight : mSize * (kReadWeight + kScanWeight);
+    mDone = mStage == Stage::Check ? mSize * (kReadWeight + kScanWeight) : std::max(mDone, mCheckStart + mSize * kCheckWeight);
     mValuesStart = mDone;
     mTotal = mDone + mSize * kValuesWeight + 1;
     mValues = std::make_unique<detail::ValuesStepper>(*mStream, mParent, [this](const QString &name, const Variant &value) {

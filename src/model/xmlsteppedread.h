@@ -20,6 +20,7 @@ namespace XMLmodule {
 
 namespace detail {
 class DocumentStream;
+class FullCheck;
 class PlainCheck;
 class ReaderCheck;
 class ValuesStepper;
@@ -45,7 +46,10 @@ public:
 
     // Whether the step to come checks the document (after its bytes are
     // read, before its values are).
-    bool Checking() const { return mStage == Stage::Check || mStage == Stage::ReaderCheck; }
+    bool Checking() const
+    {
+        return mStage == Stage::Check || mStage == Stage::ReaderCheck || mStage == Stage::FullCheck;
+    }
 
     // The weight of a byte in each part of the work, after the time each
     // part takes of it: reading the file, the quick scan, the quick reader's
@@ -61,15 +65,19 @@ public:
     // Tokens one step of the quick reader's check takes, for a document
     // the quick scan did not take (accented text, say).
     static constexpr qint64 kTokens = 1 << 16;
+    // Tokens one step of QXmlStreamReader's check takes, for a document the
+    // quick reader does not take (other markup, or a fault).
+    static constexpr qint64 kReaderTokens = 1 << 14;
     static constexpr int kChildren = 2048;
 
 private:
-    enum class Stage { Read, Check, ReaderCheck, Values, Done, Failed };
+    enum class Stage { Read, Check, ReaderCheck, FullCheck, Values, Done, Failed };
     SteppedFileRead() = default;
     bool readChunk();
     bool checkChunk();
     bool checkTokens();
-    bool startValues(bool checked, bool scanned);
+    bool checkFully();
+    bool startValues(bool scanned);
     bool readValues();
     bool fail();
 
@@ -80,6 +88,7 @@ private:
     std::vector<qint32> mValueChildren;
     std::unique_ptr<detail::PlainCheck> mCheck;
     std::unique_ptr<detail::ReaderCheck> mReaderCheck;
+    std::unique_ptr<detail::FullCheck> mFullCheck;
     std::unique_ptr<detail::DocumentStream> mStream;
     std::unique_ptr<detail::ValuesStepper> mValues;
     std::vector<std::pair<QString, Variant>> mElements;

@@ -353,6 +353,44 @@ TEST_F(TablePieces, SteppedReadChecksCharacterReferencesInStepsToo)
     EXPECT_TRUE(reports().isEmpty()) << reports().join('\n').toStdString();
 }
 
+TEST_F(TablePieces, SteppedReadChecksOtherMarkupAndFaultsInStepsToo)
+{
+    // A large file the quick reader does not take (an attribute it leaves to
+    // the full reader, an end tag misspelt halfway, a file cut off at a
+    // third) is checked by the full reader a part at a time, with the values
+    // or the report of a one-step read.
+    const FolderItemPtr source = file(QStringLiteral("source.xml"));
+    ASSERT_TRUE(XMLmodule::WriteValuesToFile(fileValues(20000), source));
+    const QByteArray xml = bytes(source);
+    const qsizetype half = xml.indexOf("</Value>", xml.size() / 2);
+    ASSERT_GT(half, 0);
+    const struct {
+        const char *name;
+        QByteArray xml;
+        bool read;
+    } cases[] = {
+        {"other.xml", QByteArray(xml).replace("<Root>", "<Root xml:lang=\"en\">"), true},
+        {"misspelt.xml", QByteArray(xml).replace(half, 8, "</Valu>"), false},
+        {"cut.xml", xml.left(xml.size() / 3), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FolderItemPtr target = fileOf(QString::fromLatin1(c.name), c.xml);
+        const Reading once = readOnce(target);
+        clearReports();
+        auto read = XMLmodule::SteppedFileRead::Open(target, Variant());
+        ASSERT_TRUE(read);
+        EXPECT_GT(checkSteps(*read), 10);
+        EXPECT_EQ(read->Succeeded(), c.read);
+        EXPECT_EQ(reports(), once.reports);
+        EXPECT_EQ(reports().isEmpty(), c.read);
+        const QString values = XMLmodule::ValuesDocumentText(read->Elements());
+        EXPECT_TRUE(sameText(values, once.values));
+        if (c.read)
+            EXPECT_EQ(read->Elements().size(), 3u);
+    }
+}
+
 TEST_F(TablePieces, SteppedReadProgressMovesWithTheWorkOfEachPart)
 {
     // The values take most of the time of a read: the progress is far from
