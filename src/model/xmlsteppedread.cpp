@@ -33,6 +33,15 @@ std::unique_ptr<SteppedFileRead> SteppedFileRead::Open(const FolderItemPtr &file
     return read;
 }
 
+std::unique_ptr<SteppedFileRead> SteppedFileRead::OpenFirstOfType(const FolderItemPtr &file, const QString &type,
+                                                                   const Variant &parent)
+{
+    std::unique_ptr<SteppedFileRead> read = Open(file, parent);
+    if (read)
+        read->mFirstType = type;
+    return read;
+}
+
 SteppedFileRead::~SteppedFileRead() = default;
 
 bool SteppedFileRead::Step()
@@ -55,6 +64,7 @@ bool SteppedFileRead::fail()
     mStream.reset();
     mReaderCheck.reset();
     mFullCheck.reset();
+    mFirst.reset();
     mValues.reset();
     mElements.clear();
     return false;
@@ -145,6 +155,11 @@ bool SteppedFileRead::startValues(bool scanned)
     mDone = mStage == Stage::Check ? mSize * (kReadWeight + kScanWeight) : std::max(mDone, mCheckStart + mSize * kCheckWeight);
     mValuesStart = mDone;
     mTotal = mDone + mSize * kValuesWeight + 1;
+    if (!mFirstType.isEmpty()) {
+        mFirst = std::make_unique<detail::FirstOfType>(*mStream, mFirstType, mParent);
+        mStage = Stage::Values;
+        return true;
+    }
     mValues = std::make_unique<detail::ValuesStepper>(*mStream, mParent, [this](const QString &name, const Variant &value) {
         if (!value.isNil())
             mElements.emplace_back(name, value);
@@ -159,10 +174,13 @@ bool SteppedFileRead::readValues()
     // file, and a class tag no library knows is reported once in it.
     const ReadingScope reading(mReportedTags);
     const detail::ReadingFile naming(mFile->NativePath());
-    if (mValues->step(kChildren)) {
+    if (mFirst ? mFirst->step(kChildren * 8) : mValues->step(kChildren)) {
         mDone = mValuesStart + qint64(mStream->fractionRead() * double(mSize * kValuesWeight));
         return true;
     }
+    if (mFirst)
+        mElements.emplace_back(mFirstType, mFirst->value());
+    mFirst.reset();
     mValues.reset();
     mStream.reset();
     mDone = mTotal;

@@ -20,6 +20,7 @@ namespace XMLmodule {
 
 namespace detail {
 class DocumentStream;
+class FirstOfType;
 class FullCheck;
 class PlainCheck;
 class ReaderCheck;
@@ -31,6 +32,12 @@ class SteppedFileRead
 public:
     // Nil after the warning when the file is not there to be read.
     static std::unique_ptr<SteppedFileRead> Open(const FolderItemPtr &file, const Variant &parent);
+    // Reads only the first value whose "Type" is type, as
+    // ReadFirstValueOfType does: the whole file is checked first, then read
+    // up to that value, which Elements then holds alone, named by the type
+    // (nil when the file holds no such value).
+    static std::unique_ptr<SteppedFileRead> OpenFirstOfType(const FolderItemPtr &file, const QString &type,
+                                                            const Variant &parent);
     ~SteppedFileRead();
     SteppedFileRead(const SteppedFileRead &) = delete;
     SteppedFileRead &operator=(const SteppedFileRead &) = delete;
@@ -91,6 +98,8 @@ private:
     std::unique_ptr<detail::FullCheck> mFullCheck;
     std::unique_ptr<detail::DocumentStream> mStream;
     std::unique_ptr<detail::ValuesStepper> mValues;
+    std::unique_ptr<detail::FirstOfType> mFirst;
+    QString mFirstType; // when only the first value of that type is read
     std::vector<std::pair<QString, Variant>> mElements;
     QStringList mReportedTags; // class tags no library knows, reported once
     Stage mStage = Stage::Read;

@@ -146,6 +146,29 @@ private:
     std::vector<Frame> mFrames;
 };
 
+// Looks for the first element whose "Type" is type in an open stream, in
+// document order, and reads it as a value, as ReadFirstValueOfType does, a
+// few nodes at a time.
+class FirstOfType
+{
+public:
+    FirstOfType(DocumentStream &stream, const QString &type, const Variant &parent);
+
+    // Reads up to that many more nodes; false once the value is read or the
+    // document has ended.
+    bool step(qint64 nodes);
+    // The value read; nil when the document holds none.
+    const Variant &value() const { return mValue; }
+
+private:
+    DocumentStream &mStream;
+    QString mType;
+    Variant mParent;
+    Variant mValue;
+    StreamEvent mEvent;
+    bool mDone = false;
+};
+
 // Opens the stream on the file; False after the report vl_LoadXML gives.
 bool OpenFileStream(DocumentStream &stream, const FolderItemPtr &file);
 // The two steps of OpenFileStream: the file's bytes (nothing after the
