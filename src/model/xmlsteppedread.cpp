@@ -51,6 +51,7 @@ bool SteppedFileRead::Step()
     case Stage::Check: return checkChunk();
     case Stage::ReaderCheck: return checkTokens();
     case Stage::FullCheck: return checkFully();
+    case Stage::RepairScan: return scanForRepair();
     case Stage::Values: return readValues();
     case Stage::Done:
     case Stage::Failed: return false;
@@ -134,14 +135,29 @@ bool SteppedFileRead::checkFully()
     if (result == detail::FullCheck::Result::More)
         return true;
     if (result == detail::FullCheck::Result::Refused) {
-        // Reported as ReadFileValues reports it.
-        detail::ReportFileParseError(mFile, mFullCheck->error());
-        return fail();
+        // Reported as ReadFileValues reports it; the bytes are then looked
+        // over in steps for what a repair would take out.
+        detail::ReportParseErrorOfFile(mFile, mFullCheck->error());
+        mFullCheck.reset();
+        mRepairAt = 0;
+        mStage = Stage::RepairScan;
+        return true;
     }
     mStream = std::make_unique<detail::DocumentStream>();
     mStream->openFullyChecked(mFullCheck->checked(), std::move(mValueChildren));
     mFullCheck.reset();
     return startValues(true);
+}
+
+bool SteppedFileRead::scanForRepair()
+{
+    const qsizetype end = std::min(mBytes.size(), mRepairAt + kChunk * 8);
+    if (detail::HoldsRepairableBytes(QByteArrayView(mBytes).sliced(mRepairAt, end - mRepairAt))) {
+        RepairXML(mFile);
+        return fail();
+    }
+    mRepairAt = end;
+    return end < mBytes.size() || fail();
 }
 
 bool SteppedFileRead::startValues(bool scanned)

@@ -78,12 +78,13 @@ public:
     static constexpr int kChildren = 2048;
 
 private:
-    enum class Stage { Read, Check, ReaderCheck, FullCheck, Values, Done, Failed };
+    enum class Stage { Read, Check, ReaderCheck, FullCheck, RepairScan, Values, Done, Failed };
     SteppedFileRead() = default;
     bool readChunk();
     bool checkChunk();
     bool checkTokens();
     bool checkFully();
+    bool scanForRepair();
     bool startValues(bool scanned);
     bool readValues();
     bool fail();
@@ -108,6 +109,7 @@ private:
     qint64 mCheckStart = 0; // Done when the quick reader's check began
     qint64 mValuesStart = 0; // Done when the values began
     qint64 mSize = 0; // of the document read
+    qsizetype mRepairAt = 0; // bytes of a refused document looked over for a repair
 };
 
 } // namespace XMLmodule

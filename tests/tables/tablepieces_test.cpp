@@ -2,6 +2,8 @@
 // the one-step writer and reader give: the same characters, the same tables.
 #include "reportcapture.h"
 
+#include "core/scriptedpromptbackend.h"
+
 #include "model/generalinfoclass.h"
 #include "model/xmldocuments.h"
 #include "model/xmlpieces.h"
@@ -368,19 +370,28 @@ TEST_F(TablePieces, SteppedReadChecksOtherMarkupAndFaultsInStepsToo)
         const char *name;
         QByteArray xml;
         bool read;
+        size_t repairsOffered; // for a control character late in the file
     } cases[] = {
-        {"other.xml", QByteArray(xml).replace("<Root>", "<Root xml:lang=\"en\">"), true},
-        {"misspelt.xml", QByteArray(xml).replace(half, 8, "</Valu>"), false},
-        {"cut.xml", xml.left(xml.size() / 3), false},
+        {"other.xml", QByteArray(xml).replace("<Root>", "<Root xml:lang=\"en\">"), true, 0},
+        {"misspelt.xml", QByteArray(xml).replace(half, 8, "</Valu>"), false, 0},
+        {"cut.xml", xml.left(xml.size() / 3), false, 0},
+        {"control.xml", QByteArray(xml).insert(xml.indexOf("caf", xml.size() * 3 / 4), '\x01'), false, 1},
     };
+    const auto prompts = ScriptedPromptBackend::install();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const FolderItemPtr target = fileOf(QString::fromLatin1(c.name), c.xml);
+        prompts->alerts.clear();
+        prompts->alertAnswers.assign(c.repairsOffered, PromptBackend::Button::Cancel);
         const Reading once = readOnce(target);
+        EXPECT_EQ(prompts->alerts.size(), c.repairsOffered);
+        prompts->alerts.clear();
+        prompts->alertAnswers.assign(c.repairsOffered, PromptBackend::Button::Cancel);
         clearReports();
         auto read = XMLmodule::SteppedFileRead::Open(target, Variant());
         ASSERT_TRUE(read);
         EXPECT_GT(checkSteps(*read), 10);
+        EXPECT_EQ(prompts->alerts.size(), c.repairsOffered);
         EXPECT_EQ(read->Succeeded(), c.read);
         EXPECT_EQ(reports(), once.reports);
         EXPECT_EQ(reports().isEmpty(), c.read);
