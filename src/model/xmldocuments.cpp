@@ -74,11 +74,23 @@ namespace detail {
 
 void ReportFileParseError(const FolderItemPtr &file, const XmlParseError &error)
 {
+    ReportParseErrorOfFile(file, error);
+    RepairXML(file);
+}
+
+void ReportParseErrorOfFile(const FolderItemPtr &file, const XmlParseError &error)
+{
     const QString eol = Text::EndOfLine();
     Prompts::MsgBox_vl(QStringLiteral("There was an Fatal Error parcing this XML File: ") + file->Name() + eol + eol
                        + QStringLiteral("XML Exception Error: ") + QString::number(error.number) + eol
                        + QString::number(error.line) + eol + error.message);
-    RepairXML(file);
+}
+
+bool HoldsRepairableBytes(QByteArrayView bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+        return c >= 1 && c <= 31 && c != 9 && c != 10 && c != 13;
+    });
 }
 
 std::optional<QByteArray> XmlFileBytes(const FolderItemPtr &file) { return xmlFileBytes(file); }

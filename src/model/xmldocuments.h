@@ -82,6 +82,12 @@ bool ReadFileValues(const FolderItemPtr &file, const Variant &parent, bool nameT
 // that element whole, well formed up to its end, is read no further: a fault
 // after it is found and reported by the reading of the rest.
 std::optional<Variant> ReadFirstValueOfType(const FolderItemPtr &file, const QString &type, const Variant &parent);
+// Whether a file is large enough that ReadFirstValueOfType looks at its
+// start first; its start alone, as that look gives it (nothing when the
+// start does not hold the value whole or the file is not large). The rest
+// of such a file is for SteppedFileRead::OpenFirstOfType.
+bool LargeXmlFile(const FolderItemPtr &file);
+std::optional<Variant> FirstValueOfTypeAtStart(const FolderItemPtr &file, const QString &type, const Variant &parent);
 // A document whose "Root" holds the value as "Object", laid out.
 QDomDocument ObjectDocument(const Variant &object);
 // The text of a document whose "Root" holds each value under its name, laid

@@ -497,8 +497,6 @@ bool ParseXml(QDomDocument &doc, const QString &xml, XmlParseError *error)
 
 namespace detail {
 
-namespace {
-
 // The document without its layout: a run of white space holding a line end
 // that follows the end of a tag and comes before the next tag. Every parse
 // drops such a run anyway; leaving it out first spares the parser the
@@ -507,25 +505,46 @@ namespace {
 // before a CDATA section is kept (it joins the section's text). A document
 // that is not in an ASCII-compatible encoding, has a DTD or ends inside a
 // tag is left as it is.
-QByteArray withoutLayout(const QByteArray &xml)
+class LayoutStrip
 {
-    const char *const begin = xml.constData();
-    const char *const end = begin + xml.size();
-    for (const char *c = begin; c < std::min(end, begin + 4); ++c)
-        if (*c == '\0' || uchar(*c) == 0xFE || uchar(*c) == 0xFF)
-            return xml; // UTF-16 or UTF-32
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    QByteArray out;
-    out.reserve(xml.size());
-    const char *at = begin;
-    while (at < end) {
+public:
+    explicit LayoutStrip(const QByteArray &xml)
+        : mXml(xml), mAt(xml.constData()), mEnd(xml.constData() + xml.size())
+    {
+        for (const char *c = mAt; c < std::min(mEnd, mAt + 4); ++c)
+            if (*c == '\0' || uchar(*c) == 0xFE || uchar(*c) == 0xFF)
+                mAsIs = true; // UTF-16 or UTF-32
+        if (!mAsIs)
+            mOut.reserve(xml.size());
+    }
+
+    // Strips up to about that many more bytes; false once done.
+    bool step(qsizetype bytes)
+    {
+        const char *const stop = mEnd - mAt > bytes ? mAt + bytes : mEnd;
+        while (!mAsIs && mAt < stop)
+            next();
+        return !mAsIs && mAt < mEnd;
+    }
+    qsizetype bytesLeft() const { return mAsIs ? 0 : mEnd - mAt; }
+    // The document stripped, once step has returned false.
+    QByteArray take() { return mAsIs ? mXml : std::move(mOut); }
+
+private:
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    // The text up to the next tag, or the next tag with the layout after it.
+    void next()
+    {
+        const char *at = mAt;
+        const char *const end = mEnd;
         if (*at != '<') {
-            const char *next = static_cast<const char *>(std::memchr(at, '<', size_t(end - at)));
-            if (!next)
-                next = end;
-            out.append(at, next - at);
-            at = next;
-            continue;
+            const char *found = static_cast<const char *>(std::memchr(at, '<', size_t(end - at)));
+            if (!found)
+                found = end;
+            mOut.append(at, found - at);
+            mAt = found;
+            return;
         }
         // Copied whole up to their closing text.
         QByteArrayView closing;
@@ -535,14 +554,16 @@ QByteArray withoutLayout(const QByteArray &xml)
             closing = "]]>";
         else if (startsWith(at, end, "<?"))
             closing = "?>";
-        else if (startsWith(at, end, "<!"))
-            return xml;
+        else if (startsWith(at, end, "<!")) {
+            mAsIs = true;
+            return;
+        }
         if (!closing.isNull()) {
             const qsizetype found = QByteArrayView(at, end - at).indexOf(closing, 2);
             const char *after = found < 0 ? end : at + found + closing.size();
-            out.append(at, after - at);
-            at = after;
-            continue;
+            mOut.append(at, after - at);
+            mAt = after;
+            return;
         }
         // A tag: to its '>', quoted attribute values passed over.
         const char *c = at + 1;
@@ -556,9 +577,11 @@ QByteArray withoutLayout(const QByteArray &xml)
                 break;
             }
         }
-        if (c >= end)
-            return xml;
-        out.append(at, c + 1 - at);
+        if (c >= end) {
+            mAsIs = true;
+            return;
+        }
+        mOut.append(at, c + 1 - at);
         at = c + 1;
         const char *space = at;
         bool lineEnd = false;
@@ -566,11 +589,15 @@ QByteArray withoutLayout(const QByteArray &xml)
             lineEnd = lineEnd || *space == '\n' || *space == '\r';
         if (lineEnd && space < end && *space == '<' && !startsWith(space, end, "<![CDATA["))
             at = space;
+        mAt = at;
     }
-    return out;
-}
 
-} // namespace
+    const QByteArray &mXml;
+    const char *mAt;
+    const char *const mEnd;
+    QByteArray mOut;
+    bool mAsIs = false; // left as it is
+};
 
 // The second reading of a checked document, by the reader that checked it.
 struct DocumentStream::Pump {
@@ -610,30 +637,23 @@ bool DocumentStream::open(const QByteArray &xml, XmlParseError *error)
     bool plain = scanned;
     if (!plain)
         plain = ReaderCheck(xml, mValueChildren).step(std::numeric_limits<qint64>::max()) == ReaderCheck::Result::Plain;
-    QByteArray bytes = xml;
-    if (!plain) {
-        // Both readings go through a device, which the parser decodes a
-        // block at a time: the text is never held decoded whole.
-        const auto check = [this](QByteArray text, XmlParseError *found) {
-            QBuffer buffer(&text);
-            buffer.open(QIODevice::ReadOnly);
-            QXmlStreamReader reader(&buffer);
-            CountTarget counter(mValueChildren);
-            return TreeBuilder<CountTarget>(counter, reader).build(found);
-        };
-        bytes = withoutLayout(xml);
-        if (!check(bytes, error)) {
-            // The report names the place in the document as it is.
-            if (bytes.size() == xml.size() || !check(xml, error)) {
-                mValueChildren = {};
-                return false;
-            }
-            bytes = xml;
-        }
+    if (plain) {
+        openChecked(xml, std::move(mValueChildren), scanned);
+        return true;
     }
-    mValueChildren.shrink_to_fit();
-    mXml = bytes;
-    mPump = std::make_unique<Pump>(mXml, plain, scanned);
+    std::vector<qint32> valueChildren;
+    FullCheck check(xml, valueChildren);
+    FullCheck::Result result;
+    while ((result = check.step(std::numeric_limits<qsizetype>::max(), std::numeric_limits<qint64>::max()))
+           == FullCheck::Result::More) {
+    }
+    if (result == FullCheck::Result::Refused) {
+        mValueChildren = {};
+        if (error)
+            *error = check.error();
+        return false;
+    }
+    openFullyChecked(check.checked(), std::move(valueChildren));
     return true;
 }
 
@@ -645,6 +665,79 @@ void DocumentStream::openChecked(const QByteArray &xml, std::vector<qint32> valu
     mXml = xml;
     mPump = std::make_unique<Pump>(mXml, true, scanned);
 }
+
+void DocumentStream::openFullyChecked(const QByteArray &xml, std::vector<qint32> valueChildren)
+{
+    mStarted = 0;
+    mValueChildren = std::move(valueChildren);
+    mValueChildren.shrink_to_fit();
+    mXml = xml;
+    mPump = std::make_unique<Pump>(mXml, false, false);
+}
+
+// One reading of the whole text by QXmlStreamReader, through a device,
+// which the parser decodes a block at a time: the text is never held
+// decoded whole.
+struct FullCheck::Pass {
+    Pass(QByteArray bytes, std::vector<qint32> &valueChildren)
+        : text(std::move(bytes)), buffer(&text), counter(valueChildren), builder(counter, reader)
+    {
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+    }
+    QByteArray text;
+    QBuffer buffer;
+    QXmlStreamReader reader;
+    CountTarget counter;
+    TreeBuilder<CountTarget> builder;
+};
+
+FullCheck::FullCheck(const QByteArray &xml, std::vector<qint32> &valueChildren)
+    : mXml(xml), mValueChildren(valueChildren), mStrip(std::make_unique<LayoutStrip>(xml))
+{
+}
+
+FullCheck::~FullCheck() = default;
+
+FullCheck::Result FullCheck::step(qsizetype bytes, qint64 tokens)
+{
+    if (mStrip) {
+        if (mStrip->step(bytes))
+            return Result::More;
+        mPass = std::make_unique<Pass>(mStrip->take(), mValueChildren);
+        mStrip.reset();
+        return Result::More;
+    }
+    if (!mPass)
+        return Result::Refused;
+    qint64 read = 0;
+    while (read < tokens && mPass->builder.advance())
+        ++read;
+    if (read == tokens)
+        return Result::More;
+    if (mPass->builder.build(&mError))
+        return Result::Passed;
+    // The report names the place in the document as it is.
+    if (mAsIs || mPass->text.size() == mXml.size()) {
+        mPass.reset();
+        return Result::Refused;
+    }
+    mAsIs = true;
+    mStrippedSize = mPass->text.size();
+    mPass = std::make_unique<Pass>(mXml, mValueChildren);
+    return Result::More;
+}
+
+qint64 FullCheck::bytesDone() const
+{
+    if (mStrip)
+        return mXml.size() - mStrip->bytesLeft();
+    if (!mPass)
+        return mXml.size() + mStrippedSize;
+    return mXml.size() + (mAsIs ? mStrippedSize : 0) + mPass->buffer.pos();
+}
+
+const QByteArray &FullCheck::checked() const { return mPass->text; }
 
 // Only the element names count here: the texts are made on the second reading.
 struct ReaderCheck::State {

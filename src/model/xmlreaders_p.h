@@ -230,5 +230,10 @@ struct BagReader {
 bool LoadTree(NodeTree &tree, const QString &text);
 void ReportTextParseError(const QString &text, const XmlParseError &error);
 void ReportFileParseError(const FolderItemPtr &file, const XmlParseError &error);
+// Its two parts: the message, then the offer to repair the file.
+void ReportParseErrorOfFile(const FolderItemPtr &file, const XmlParseError &error);
+// Whether the text holds anything RepairXML would take out: control
+// characters other than tab and line ends, which UTF-8 spells as themselves.
+bool HoldsRepairableBytes(QByteArrayView bytes);
 
 } // namespace XMLmodule::detail

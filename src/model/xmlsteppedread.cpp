@@ -33,6 +33,15 @@ std::unique_ptr<SteppedFileRead> SteppedFileRead::Open(const FolderItemPtr &file
     return read;
 }
 
+std::unique_ptr<SteppedFileRead> SteppedFileRead::OpenFirstOfType(const FolderItemPtr &file, const QString &type,
+                                                                   const Variant &parent)
+{
+    std::unique_ptr<SteppedFileRead> read = Open(file, parent);
+    if (read)
+        read->mFirstType = type;
+    return read;
+}
+
 SteppedFileRead::~SteppedFileRead() = default;
 
 bool SteppedFileRead::Step()
@@ -41,6 +50,8 @@ bool SteppedFileRead::Step()
     case Stage::Read: return readChunk();
     case Stage::Check: return checkChunk();
     case Stage::ReaderCheck: return checkTokens();
+    case Stage::FullCheck: return checkFully();
+    case Stage::RepairScan: return scanForRepair();
     case Stage::Values: return readValues();
     case Stage::Done:
     case Stage::Failed: return false;
@@ -53,6 +64,8 @@ bool SteppedFileRead::fail()
     mStage = Stage::Failed;
     mStream.reset();
     mReaderCheck.reset();
+    mFullCheck.reset();
+    mFirst.reset();
     mValues.reset();
     mElements.clear();
     return false;
@@ -87,7 +100,7 @@ bool SteppedFileRead::checkChunk()
     }
     mCheck.reset();
     if (result == detail::PlainCheck::Result::Plain)
-        return startValues(true, true);
+        return startValues(true);
     // Accented text or character references: the quick reader checks it,
     // some tokens a step.
     mCheckStart = mDone;
@@ -104,24 +117,65 @@ bool SteppedFileRead::checkTokens()
     if (result == detail::ReaderCheck::Result::More)
         return true;
     mReaderCheck.reset();
-    return startValues(result == detail::ReaderCheck::Result::Plain, false);
+    if (result == detail::ReaderCheck::Result::Plain)
+        return startValues(false);
+    // Markup other than this program writes, or a fault: checked in full
+    // by QXmlStreamReader, a part at a time.
+    mCheckStart = mDone;
+    mTotal = mDone + mSize * (2 * kCheckWeight + kValuesWeight) + 1;
+    mFullCheck = std::make_unique<detail::FullCheck>(mBytes, mValueChildren);
+    mStage = Stage::FullCheck;
+    return true;
 }
 
-bool SteppedFileRead::startValues(bool checked, bool scanned)
+bool SteppedFileRead::checkFully()
 {
+    const detail::FullCheck::Result result = mFullCheck->step(kChunk, kReaderTokens);
+    mDone = std::max(mDone, std::min(mCheckStart + mFullCheck->bytesDone() * kCheckWeight, mTotal - mSize * kValuesWeight - 1));
+    if (result == detail::FullCheck::Result::More)
+        return true;
+    if (result == detail::FullCheck::Result::Refused) {
+        // Reported as ReadFileValues reports it; the bytes are then looked
+        // over in steps for what a repair would take out.
+        detail::ReportParseErrorOfFile(mFile, mFullCheck->error());
+        mFullCheck.reset();
+        mRepairAt = 0;
+        mStage = Stage::RepairScan;
+        return true;
+    }
     mStream = std::make_unique<detail::DocumentStream>();
-    if (checked) {
-        mStream->openChecked(mBytes, std::move(mValueChildren), scanned);
-    } else if (!detail::OpenStream(*mStream, mBytes, mFile)) {
-        // Markup other than this program writes is checked in full, in one
-        // go; a refusal is reported as ReadFileValues reports it.
+    mStream->openFullyChecked(mFullCheck->checked(), std::move(mValueChildren));
+    mFullCheck.reset();
+    return startValues(true);
+}
+
+bool SteppedFileRead::scanForRepair()
+{
+    const qsizetype end = std::min(mBytes.size(), mRepairAt + kChunk * 8);
+    if (detail::HoldsRepairableBytes(QByteArrayView(mBytes).sliced(mRepairAt, end - mRepairAt))) {
+        RepairXML(mFile);
         return fail();
+    }
+    mRepairAt = end;
+    return end < mBytes.size() || fail();
+}
+
+bool SteppedFileRead::startValues(bool scanned)
+{
+    if (!mStream) {
+        mStream = std::make_unique<detail::DocumentStream>();
+        mStream->openChecked(mBytes, std::move(mValueChildren), scanned);
     }
     mValueChildren = {};
     mBytes = QByteArray(); // the stream holds the bytes
-    mDone = mStage == Stage::ReaderCheck ? mCheckStart + mSize * kCheckWeight : mSize * (kReadWeight + kScanWeight);
+    mDone = mStage == Stage::Check ? mSize * (kReadWeight + kScanWeight) : std::max(mDone, mCheckStart + mSize * kCheckWeight);
     mValuesStart = mDone;
     mTotal = mDone + mSize * kValuesWeight + 1;
+    if (!mFirstType.isEmpty()) {
+        mFirst = std::make_unique<detail::FirstOfType>(*mStream, mFirstType, mParent);
+        mStage = Stage::Values;
+        return true;
+    }
     mValues = std::make_unique<detail::ValuesStepper>(*mStream, mParent, [this](const QString &name, const Variant &value) {
         if (!value.isNil())
             mElements.emplace_back(name, value);
@@ -136,10 +190,13 @@ bool SteppedFileRead::readValues()
     // file, and a class tag no library knows is reported once in it.
     const ReadingScope reading(mReportedTags);
     const detail::ReadingFile naming(mFile->NativePath());
-    if (mValues->step(kChildren)) {
+    if (mFirst ? mFirst->step(kChildren * 8) : mValues->step(kChildren)) {
         mDone = mValuesStart + qint64(mStream->fractionRead() * double(mSize * kValuesWeight));
         return true;
     }
+    if (mFirst)
+        mElements.emplace_back(mFirstType, mFirst->value());
+    mFirst.reset();
     mValues.reset();
     mStream.reset();
     mDone = mTotal;

@@ -20,6 +20,8 @@ namespace XMLmodule {
 
 namespace detail {
 class DocumentStream;
+class FirstOfType;
+class FullCheck;
 class PlainCheck;
 class ReaderCheck;
 class ValuesStepper;
@@ -30,6 +32,12 @@ class SteppedFileRead
 public:
     // Nil after the warning when the file is not there to be read.
     static std::unique_ptr<SteppedFileRead> Open(const FolderItemPtr &file, const Variant &parent);
+    // Reads only the first value whose "Type" is type, as
+    // ReadFirstValueOfType does: the whole file is checked first, then read
+    // up to that value, which Elements then holds alone, named by the type
+    // (nil when the file holds no such value).
+    static std::unique_ptr<SteppedFileRead> OpenFirstOfType(const FolderItemPtr &file, const QString &type,
+                                                            const Variant &parent);
     ~SteppedFileRead();
     SteppedFileRead(const SteppedFileRead &) = delete;
     SteppedFileRead &operator=(const SteppedFileRead &) = delete;
@@ -45,7 +53,10 @@ public:
 
     // Whether the step to come checks the document (after its bytes are
     // read, before its values are).
-    bool Checking() const { return mStage == Stage::Check || mStage == Stage::ReaderCheck; }
+    bool Checking() const
+    {
+        return mStage == Stage::Check || mStage == Stage::ReaderCheck || mStage == Stage::FullCheck;
+    }
 
     // The weight of a byte in each part of the work, after the time each
     // part takes of it: reading the file, the quick scan, the quick reader's
@@ -61,15 +72,20 @@ public:
     // Tokens one step of the quick reader's check takes, for a document
     // the quick scan did not take (accented text, say).
     static constexpr qint64 kTokens = 1 << 16;
+    // Tokens one step of QXmlStreamReader's check takes, for a document the
+    // quick reader does not take (other markup, or a fault).
+    static constexpr qint64 kReaderTokens = 1 << 14;
     static constexpr int kChildren = 2048;
 
 private:
-    enum class Stage { Read, Check, ReaderCheck, Values, Done, Failed };
+    enum class Stage { Read, Check, ReaderCheck, FullCheck, RepairScan, Values, Done, Failed };
     SteppedFileRead() = default;
     bool readChunk();
     bool checkChunk();
     bool checkTokens();
-    bool startValues(bool checked, bool scanned);
+    bool checkFully();
+    bool scanForRepair();
+    bool startValues(bool scanned);
     bool readValues();
     bool fail();
 
@@ -80,8 +96,11 @@ private:
     std::vector<qint32> mValueChildren;
     std::unique_ptr<detail::PlainCheck> mCheck;
     std::unique_ptr<detail::ReaderCheck> mReaderCheck;
+    std::unique_ptr<detail::FullCheck> mFullCheck;
     std::unique_ptr<detail::DocumentStream> mStream;
     std::unique_ptr<detail::ValuesStepper> mValues;
+    std::unique_ptr<detail::FirstOfType> mFirst;
+    QString mFirstType; // when only the first value of that type is read
     std::vector<std::pair<QString, Variant>> mElements;
     QStringList mReportedTags; // class tags no library knows, reported once
     Stage mStage = Stage::Read;
@@ -90,6 +109,7 @@ private:
     qint64 mCheckStart = 0; // Done when the quick reader's check began
     qint64 mValuesStart = 0; // Done when the values began
     qint64 mSize = 0; // of the document read
+    qsizetype mRepairAt = 0; // bytes of a refused document looked over for a repair
 };
 
 } // namespace XMLmodule

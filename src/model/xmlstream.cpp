@@ -10,9 +10,11 @@
 #include "core/prompts.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace XMLmodule::detail {
@@ -467,6 +469,35 @@ bool ValuesStepper::step(int count)
 
 } // namespace XMLmodule::detail
 
+namespace XMLmodule::detail {
+
+FirstOfType::FirstOfType(DocumentStream &stream, const QString &type, const Variant &parent)
+    : mStream(stream), mType(type), mParent(parent)
+{
+}
+
+bool FirstOfType::step(qint64 nodes)
+{
+    static const QString typeAttribute = QStringLiteral("Type");
+    const auto ofType = [this](const StreamEvent &start) {
+        return std::any_of(start.attributes.begin(), start.attributes.end(), [this](const NodeTree::Attribute &a) {
+            return a.name == typeAttribute && a.value == mType;
+        });
+    };
+    for (qint64 read = 0; read < nodes && !mDone; ++read) {
+        if (!mStream.next(mEvent)) {
+            mDone = true;
+        } else if (mEvent.kind == StreamEvent::Kind::Start && ofType(mEvent)) {
+            NodeTree tree;
+            mValue = ReadValue(StreamNodeRef(std::make_shared<LazyElement>(mStream, std::move(mEvent), tree), 0), mParent);
+            mDone = true;
+        }
+    }
+    return !mDone;
+}
+
+} // namespace XMLmodule::detail
+
 namespace XMLmodule {
 
 namespace {
@@ -572,19 +603,20 @@ std::optional<Variant> ReadFirstValueOfType(const FolderItemPtr &file, const QSt
     DocumentStream stream;
     if (!OpenFileStream(stream, file))
         return std::nullopt;
-    static const QString typeAttribute = QStringLiteral("Type");
-    const auto ofType = [&](const StreamEvent &start) {
-        return std::any_of(start.attributes.begin(), start.attributes.end(), [&](const NodeTree::Attribute &a) {
-            return a.name == typeAttribute && a.value == type;
-        });
-    };
-    StreamEvent event;
-    NodeTree tree;
-    while (stream.next(event)) {
-        if (event.kind == StreamEvent::Kind::Start && ofType(event))
-            return ReadValue(StreamNodeRef(std::make_shared<LazyElement>(stream, std::move(event), tree), 0), parent);
+    FirstOfType first(stream, type, parent);
+    while (first.step(std::numeric_limits<qint64>::max())) {
     }
-    return Variant();
+    return first.value();
+}
+
+bool LargeXmlFile(const FolderItemPtr &file)
+{
+    return file && QFileInfo(file->NativePath()).size() > kLargestFileLookedAtWhole;
+}
+
+std::optional<Variant> FirstValueOfTypeAtStart(const FolderItemPtr &file, const QString &type, const Variant &parent)
+{
+    return file ? firstValueAtStart(file, type, parent) : std::nullopt;
 }
 
 } // namespace XMLmodule

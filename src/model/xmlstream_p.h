@@ -47,6 +47,43 @@ private:
     std::unique_ptr<State> d;
 };
 
+// The check by QXmlStreamReader of a document the quick reader does not
+// take (markup other than this program writes, or a fault), a part at a
+// time: the check DocumentStream::open makes of such a document in one go.
+// The document is checked without its layout, then, when that is refused,
+// as it is, so that the refusal names the place in the document as it stands.
+class LayoutStrip;
+class FullCheck
+{
+public:
+    enum class Result { More, Passed, Refused };
+    // xml must outlive the check; valueChildren gets the cell counts.
+    FullCheck(const QByteArray &xml, std::vector<qint32> &valueChildren);
+    ~FullCheck();
+    FullCheck(const FullCheck &) = delete;
+    FullCheck &operator=(const FullCheck &) = delete;
+
+    // Strips up to that many bytes of layout, or checks up to that many tokens.
+    Result step(qsizetype bytes, qint64 tokens);
+    // Bytes passed over so far, over the passes (the strip and one or two
+    // checks, each about the document's size).
+    qint64 bytesDone() const;
+    // After Refused: the parse error.
+    const XmlParseError &error() const { return mError; }
+    // After Passed: the text checked, for DocumentStream::openFullyChecked.
+    const QByteArray &checked() const;
+
+private:
+    struct Pass;
+    const QByteArray &mXml;
+    std::vector<qint32> &mValueChildren;
+    std::unique_ptr<LayoutStrip> mStrip;
+    std::unique_ptr<Pass> mPass;
+    XmlParseError mError;
+    qsizetype mStrippedSize = 0;
+    bool mAsIs = false; // the check of the document as it is
+};
+
 class DocumentStream
 {
 public:
@@ -62,6 +99,9 @@ public:
     // (scanned false) that ReaderCheck took, with the cell counts it gave:
     // the same stream open() makes of it.
     void openChecked(const QByteArray &xml, std::vector<qint32> valueChildren, bool scanned = true);
+    // Opens on a document that FullCheck passed, with its text checked and
+    // the cell counts it gave.
+    void openFullyChecked(const QByteArray &xml, std::vector<qint32> valueChildren);
     // The next node event; false at the end of the document.
     bool next(StreamEvent &event);
     // How much of the document the events handed out so far took, from 0
@@ -104,6 +144,29 @@ private:
 
     DocumentStream &mStream;
     std::vector<Frame> mFrames;
+};
+
+// Looks for the first element whose "Type" is type in an open stream, in
+// document order, and reads it as a value, as ReadFirstValueOfType does, a
+// few nodes at a time.
+class FirstOfType
+{
+public:
+    FirstOfType(DocumentStream &stream, const QString &type, const Variant &parent);
+
+    // Reads up to that many more nodes; false once the value is read or the
+    // document has ended.
+    bool step(qint64 nodes);
+    // The value read; nil when the document holds none.
+    const Variant &value() const { return mValue; }
+
+private:
+    DocumentStream &mStream;
+    QString mType;
+    Variant mParent;
+    Variant mValue;
+    StreamEvent mEvent;
+    bool mDone = false;
 };
 
 // Opens the stream on the file; False after the report vl_LoadXML gives.

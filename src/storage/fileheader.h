@@ -5,6 +5,7 @@
 #include "platform/folderitem.h"
 #include "platform/variant.h"
 
+#include <functional>
 #include <memory>
 
 class GeneralinfoClass;
@@ -17,5 +18,13 @@ namespace FileTypeModule {
 // message), or holds no header (with the invalid-file warning only when
 // warnIfInvalid is True).
 std::shared_ptr<GeneralinfoClass> GetGeneralInfo(const FolderItemPtr &file, bool warnIfInvalid, const Variant &parent);
+// GetGeneralInfo(file, false, parent) handed to done: at once, or, for a
+// large file whose start does not hold the header, from the event loop once
+// the file is checked and read in steps up to it.
+void GetGeneralInfoThen(const FolderItemPtr &file, const Variant &parent,
+                        std::function<void(std::shared_ptr<GeneralinfoClass>)> done);
+// Whether the header of that file (of any file, when nil) is being read in
+// steps.
+bool ReadingGeneralInfo(const FolderItemPtr &file = nullptr);
 
 } // namespace FileTypeModule

@@ -40,17 +40,19 @@ std::optional<DataWindow> windowFor(const QString &fileType)
 
 void openDataFile(const FolderItemPtr &file, const Variant &parent)
 {
-    if (CheckIfWindowIsAlreadyOpen(file) || !FileNames_PathsModule::UseFile(file))
+    // A large file whose header is being read is opened once it is read.
+    if (CheckIfWindowIsAlreadyOpen(file) || ReadingGeneralInfo(file) || !FileNames_PathsModule::UseFile(file))
         return;
-    const auto header = GetGeneralInfo(file, false, parent);
-    if (!header)
-        return;
-    const auto kind = windowFor(header->FileType);
-    const auto opener = kind ? openers().find(*kind) : openers().end();
-    if (opener != openers().end())
-        std::function(opener->second)(file); // a copy: the opener may replace itself
-    else
-        Prompts::InvalidFileWarning(file);
+    GetGeneralInfoThen(file, parent, [file](const std::shared_ptr<GeneralinfoClass> &header) {
+        if (!header)
+            return;
+        const auto kind = windowFor(header->FileType);
+        const auto opener = kind ? openers().find(*kind) : openers().end();
+        if (opener != openers().end())
+            std::function(opener->second)(file); // a copy: the opener may replace itself
+        else
+            Prompts::InvalidFileWarning(file);
+    });
 }
 
 void openFolder(const FileNames_PathsModule::FolderWalk::Folder &folder, const Variant &parent)

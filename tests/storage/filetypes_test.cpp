@@ -5,6 +5,7 @@
 
 #include "storage/filetypes.h"
 
+#include <QCoreApplication>
 #include <list>
 
 using namespace FileTypeModule;
@@ -151,4 +152,44 @@ TEST_F(FileTypesTest, KindWithoutItsWindowYetIsTreatedAsUnknown)
     OpenFile(item("Journal.xml"), Variant());
     ASSERT_EQ(console().size(), 1);
     EXPECT_TRUE(console()[0].startsWith("Error! File could not be opened!"));
+}
+
+TEST_F(FileTypesTest, ALargeFileWhoseStartHoldsNoHeaderIsReadInStepsBeforeItOpens)
+{
+    // Megabytes of table before the header, or no header, or a fault before
+    // it: the file is read up to its header a step at each turn of the event
+    // loop, and then opens, or not, as a small file would.
+    Openers openers;
+    QByteArray cells;
+    for (int i = 0; i < 60000; ++i)
+        cells += "\n          <Value Type=\"String\">Cell " + QByteArray::number(i) + "</Value>";
+    const QByteArray table = "<Object Type=\"Table\">" + cells + "</Object>";
+    const struct {
+        const char *name;
+        QByteArray xml;
+        QStringList opened;
+        bool reported;
+    } cases[] = {
+        {"Late.xml", DataFiles::document(table + DataFiles::headerObject("NoteFile")), {"note Late.xml"}, false},
+        {"None.xml", DataFiles::document(table), {}, false},
+        {"Broken.xml", DataFiles::document("<Oops></Nope>" + DataFiles::headerObject("TableFile") + table), {}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        openers.opened.clear();
+        TestConsole::Clear();
+        makeFile(c.name, c.xml);
+        OpenFile(item(c.name), Variant());
+        EXPECT_TRUE(ReadingGeneralInfo(item(c.name)));
+        OpenFile(item(c.name), Variant()); // opened once, when its header is read
+        EXPECT_TRUE(openers.opened.isEmpty());
+        int turns = 0;
+        for (; ReadingGeneralInfo() && turns < 1000; ++turns)
+            QCoreApplication::processEvents();
+        EXPECT_GT(turns, 5);
+        EXPECT_EQ(openers.opened, c.opened);
+        EXPECT_EQ(console().isEmpty(), !c.reported);
+        if (c.reported)
+            EXPECT_TRUE(console().value(0).startsWith("There was an Fatal Error parcing this XML File: Broken.xml"));
+    }
 }

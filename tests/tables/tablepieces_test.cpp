@@ -2,6 +2,8 @@
 // the one-step writer and reader give: the same characters, the same tables.
 #include "reportcapture.h"
 
+#include "core/scriptedpromptbackend.h"
+
 #include "model/generalinfoclass.h"
 #include "model/xmldocuments.h"
 #include "model/xmlpieces.h"
@@ -351,6 +353,53 @@ TEST_F(TablePieces, SteppedReadChecksCharacterReferencesInStepsToo)
     EXPECT_EQ(stepped->thisTable.at(7, 1).toString(), QStringLiteral("line 7\nnext \u00e9\u00f1"));
     EXPECT_TRUE(stepped->Equals_TableClass(*once[0].second.as<MultiTableClass>()->GetTableNamed(QStringLiteral("Large"))));
     EXPECT_TRUE(reports().isEmpty()) << reports().join('\n').toStdString();
+}
+
+TEST_F(TablePieces, SteppedReadChecksOtherMarkupAndFaultsInStepsToo)
+{
+    // A large file the quick reader does not take (an attribute it leaves to
+    // the full reader, an end tag misspelt halfway, a file cut off at a
+    // third) is checked by the full reader a part at a time, with the values
+    // or the report of a one-step read.
+    const FolderItemPtr source = file(QStringLiteral("source.xml"));
+    ASSERT_TRUE(XMLmodule::WriteValuesToFile(fileValues(20000), source));
+    const QByteArray xml = bytes(source);
+    const qsizetype half = xml.indexOf("</Value>", xml.size() / 2);
+    ASSERT_GT(half, 0);
+    const struct {
+        const char *name;
+        QByteArray xml;
+        bool read;
+        size_t repairsOffered; // for a control character late in the file
+    } cases[] = {
+        {"other.xml", QByteArray(xml).replace("<Root>", "<Root xml:lang=\"en\">"), true, 0},
+        {"misspelt.xml", QByteArray(xml).replace(half, 8, "</Valu>"), false, 0},
+        {"cut.xml", xml.left(xml.size() / 3), false, 0},
+        {"control.xml", QByteArray(xml).insert(xml.indexOf("caf", xml.size() * 3 / 4), '\x01'), false, 1},
+    };
+    const auto prompts = ScriptedPromptBackend::install();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FolderItemPtr target = fileOf(QString::fromLatin1(c.name), c.xml);
+        prompts->alerts.clear();
+        prompts->alertAnswers.assign(c.repairsOffered, PromptBackend::Button::Cancel);
+        const Reading once = readOnce(target);
+        EXPECT_EQ(prompts->alerts.size(), c.repairsOffered);
+        prompts->alerts.clear();
+        prompts->alertAnswers.assign(c.repairsOffered, PromptBackend::Button::Cancel);
+        clearReports();
+        auto read = XMLmodule::SteppedFileRead::Open(target, Variant());
+        ASSERT_TRUE(read);
+        EXPECT_GT(checkSteps(*read), 10);
+        EXPECT_EQ(prompts->alerts.size(), c.repairsOffered);
+        EXPECT_EQ(read->Succeeded(), c.read);
+        EXPECT_EQ(reports(), once.reports);
+        EXPECT_EQ(reports().isEmpty(), c.read);
+        const QString values = XMLmodule::ValuesDocumentText(read->Elements());
+        EXPECT_TRUE(sameText(values, once.values));
+        if (c.read)
+            EXPECT_EQ(read->Elements().size(), 3u);
+    }
 }
 
 TEST_F(TablePieces, SteppedReadProgressMovesWithTheWorkOfEachPart)

@@ -18,6 +18,7 @@
 #include "scripting/scriptinginstall.h"
 #include "storage/caches.h"
 #include "storage/datafolders.h"
+#include "storage/fileheader.h"
 #include "storage/filetypes.h"
 #include "storage/storagehooks.h"
 #include "tables/multitableclass.h"
@@ -426,6 +427,79 @@ void BM_TableEditorOpen790000(benchmark::State &state)
         [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 790001, "the file did not open");
 }
 BENCHMARK(BM_TableEditorOpen790000)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Files made from the saved file of the imported table as a user may bring
+// them: an end tag misspelt halfway, the file cut off at a third, its header
+// moved to its end, no header at all.
+enum class Derived { Misspelt, Cut, HeaderAtEnd, NoHeader };
+
+FolderItemPtr derivedTableFile(Derived kind)
+{
+    static const char *const names[] = {"Misspelt790000.xml", "Cut790000.xml", "HeaderAtEnd790000.xml",
+                                        "NoHeader790000.xml"};
+    const FolderItemPtr file = tableFolder()->Child(QString::fromLatin1(names[int(kind)]));
+    if (file->Exists())
+        return file;
+    writeImportedTableFile(Texts::Plain);
+    QFile in(importedTableFile()->NativePath());
+    in.open(QIODevice::ReadOnly);
+    QByteArray xml = in.readAll();
+    in.close();
+    const qsizetype headerStart = xml.indexOf("<Object Type=\"GeneralInfo\"");
+    const qsizetype headerEnd = xml.indexOf("</Object>", headerStart) + qsizetype(sizeof("</Object>") - 1);
+    const QByteArray header = xml.mid(headerStart, headerEnd - headerStart);
+    switch (kind) {
+    case Derived::Misspelt: xml.replace(xml.indexOf("</Value>", xml.size() / 2), 8, "</Valu>"); break;
+    case Derived::Cut: xml.truncate(xml.size() / 3); break;
+    case Derived::HeaderAtEnd:
+        xml.remove(headerStart, header.size());
+        xml.insert(xml.lastIndexOf("</Root>"), header);
+        break;
+    case Derived::NoHeader: xml.remove(headerStart, header.size()); break;
+    }
+    QFile out(file->NativePath());
+    out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    out.write(xml);
+    return file;
+}
+
+// File > Open of each derived file, timed from the command to the end of
+// the work (the header read, the editor's reading): the longest wait of the
+// event loop (max_gap_ms, at most 100) and the time of the whole open. The
+// table whose header is at its end opens whole; the others leave no editor.
+void BM_TableEditorOpenDerived790000(benchmark::State &state)
+{
+    const auto kind = Derived(state.range(0));
+    const FolderItemPtr file = derivedTableFile(kind);
+    double longest = 0;
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        longest = std::max(longest, longestGapOf([&file] { FileTypeModule::OpenFile(file, Variant()); }, [] {
+            const TableEditorW *editor = importingEditor();
+            return !FileTypeModule::ReadingGeneralInfo() && (!editor || !editor->FileJob());
+        }));
+        total += clock.nsecsElapsed() / 1e6;
+        QCoreApplication::processEvents();
+        QPointer<TableEditorW> editor = importingEditor();
+        const bool opens = kind == Derived::HeaderAtEnd;
+        if (bool(editor) != opens || (editor && editor->myTable_Editing->NumRows() != 790001))
+            state.SkipWithError(opens ? "the file did not open" : "an editor was left");
+        if (editor) {
+            editor->setModified(false);
+            delete editor.data();
+        }
+    }
+    reportGaps(state, longest, total);
+}
+BENCHMARK(BM_TableEditorOpenDerived790000)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The read in steps of the imported table's file by itself, with the time
 // of each of its parts (reading the bytes, checking them, reading the
