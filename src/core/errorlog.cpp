@@ -53,34 +53,39 @@ LogState &state()
     return log;
 }
 
+QString stamp(const Date &when) { return when.longDate() + u' ' + when.longTime(); }
+
 QString entryText(const Date &when, const QString &text)
 {
     const QString eol = Text::EndOfLine();
-    return QStringLiteral("***") + when.longDate() + u' ' + when.longTime() + QStringLiteral("***") + eol + text + eol
-           + eol;
+    return QStringLiteral("***") + stamp(when) + QStringLiteral("***") + eol + text + eol + eol;
+}
+
+// A text left out, as a note names it: on one line, cut short.
+QString shown(const QString &text)
+{
+    const QString line = text.simplified();
+    return line.size() > 300 ? line.left(300) + QStringLiteral("...") : line;
 }
 
 QString leftOutNote(const QString &text, const Repeats &repeats)
 {
-    QString shown = text.simplified();
-    if (shown.size() > 300)
-        shown = shown.left(300) + QStringLiteral("...");
-    return QStringLiteral("The entry \"") + shown + QStringLiteral("\" was logged %1 more times since ").arg(repeats.leftOut)
-           + repeats.firstLeftOut.longDate() + u' ' + repeats.firstLeftOut.longTime()
+    return QStringLiteral("The entry \"") + shown(text)
+           + QStringLiteral("\" was logged %1 more times since ").arg(repeats.leftOut) + stamp(repeats.firstLeftOut)
            + QStringLiteral("; those entries were left out.");
 }
 
 QString allLeftOutNote(const AllRepeats &all)
 {
-    QString shown = all.lastLeftOut.simplified();
-    if (shown.size() > 300)
-        shown = shown.left(300) + QStringLiteral("...");
-    return QStringLiteral("%1 more entries were logged since ").arg(all.leftOut) + all.firstLeftOut.longDate() + u' '
-           + all.firstLeftOut.longTime() + QStringLiteral(", over %1 in a minute; those entries were left out. The "
-                                                          "last of them was \"")
-                                                .arg(kAllEntriesPerWindow)
-           + shown + QStringLiteral("\".");
+    return QStringLiteral("%1 more entries were logged since ").arg(all.leftOut) + stamp(all.firstLeftOut)
+           + QStringLiteral(", over %1 in a minute; those entries were left out. The last of them was \"")
+                 .arg(kAllEntriesPerWindow)
+           + shown(all.lastLeftOut) + QStringLiteral("\".");
 }
+
+// Whether now falls in the minute that began at start (a clock set back
+// starts a new one).
+bool inWindow(double start, double now) { return now - start >= 0 && now - start < kWindowMicroseconds; }
 
 // The notes of the repeats counted so far, each text's count then starting again.
 QString takeNotes(LogState &log, const Date &now)
@@ -102,7 +107,7 @@ QString takeNotes(LogState &log, const Date &now)
 // false when it is only counted.
 bool roomForOneMore(AllRepeats &all, const QString &text, double now)
 {
-    if (!(now - all.windowStart >= 0 && now - all.windowStart < kWindowMicroseconds)) {
+    if (!inWindow(all.windowStart, now)) {
         all.windowStart = now;
         all.written = 0;
     }
@@ -118,7 +123,7 @@ bool roomForOneMore(AllRepeats &all, const QString &text, double now)
 bool textInFull(LogState &log, const QString &text, double now)
 {
     auto it = log.repeats.find(text);
-    if (it != log.repeats.end() && now - it->windowStart >= 0 && now - it->windowStart < kWindowMicroseconds) {
+    if (it != log.repeats.end() && inWindow(it->windowStart, now)) {
         if (it->written < kFullEntriesPerWindow) {
             ++it->written;
             return true;
