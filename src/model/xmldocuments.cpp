@@ -25,6 +25,12 @@ namespace {
 
 QString twoLineEnds() { return Text::EndOfLine() + Text::EndOfLine(); }
 
+// What a repair takes out: control characters other than tab and line ends.
+constexpr bool removedByRepair(char16_t code)
+{
+    return code >= 1 && code <= 31 && code != 9 && code != 10 && code != 13;
+}
+
 void reportRepaired()
 {
     Prompts::MsgBox_vl(QStringLiteral("The File has been repaired.") + twoLineEnds()
@@ -88,9 +94,8 @@ void ReportParseErrorOfFile(const FolderItemPtr &file, const XmlParseError &erro
 
 bool HoldsRepairableBytes(QByteArrayView bytes)
 {
-    return std::any_of(bytes.begin(), bytes.end(), [](char c) {
-        return c >= 1 && c <= 31 && c != 9 && c != 10 && c != 13;
-    });
+    // UTF-8 spells them as themselves; a byte beyond ASCII is none of them.
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return removedByRepair(char16_t(uchar(c))); });
 }
 
 std::optional<QByteArray> XmlFileBytes(const FolderItemPtr &file) { return xmlFileBytes(file); }
@@ -114,14 +119,9 @@ bool OpenFileStream(DocumentStream &stream, const FolderItemPtr &file)
 
 bool CleanXMLText(QString &text)
 {
-    bool removed = false;
-    for (char16_t code = 1; code <= 31; ++code) {
-        if (code == 9 || code == 10 || code == 13 || !text.contains(QChar(code)))
-            continue;
-        text.remove(QChar(code));
-        removed = true;
-    }
-    return removed;
+    const qsizetype before = text.size();
+    text.removeIf([](QChar c) { return removedByRepair(c.unicode()); });
+    return text.size() != before;
 }
 
 void RepairXML(const FolderItemPtr &file)
