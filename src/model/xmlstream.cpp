@@ -597,9 +597,8 @@ std::optional<Variant> firstValueAtStart(const FolderItemPtr &file, const QStrin
 std::optional<Variant> ReadFirstValueOfType(const FolderItemPtr &file, const QString &type, const Variant &parent)
 {
     using namespace detail;
-    if (file)
-        if (std::optional<Variant> value = firstValueAtStart(file, type, parent))
-            return value;
+    if (std::optional<Variant> value = FirstValueOfTypeAtStart(file, type, parent))
+        return value;
     DocumentStream stream;
     if (!OpenFileStream(stream, file))
         return std::nullopt;
