@@ -151,6 +151,11 @@ protected:
             steps += checking ? 1 : 0;
         return steps;
     }
+    // The table "Large" of a value read from a file.
+    static TablePtr largeOf(const Variant &tables)
+    {
+        return tables.as<MultiTableClass>()->GetTableNamed(QStringLiteral("Large"));
+    }
 
     QTemporaryDir mDir;
 };
@@ -264,7 +269,7 @@ TEST_F(TablePieces, ATableChangedDuringASteppedWriteIsNotSaved)
     ASSERT_TRUE(write);
     ASSERT_TRUE(write->Step());
     ASSERT_TRUE(write->Step());
-    values[1].second.as<MultiTableClass>()->GetTableNamed(QStringLiteral("Large"))->thisTable.set(0, 0, Variant(7));
+    largeOf(values[1].second)->thisTable.set(0, 0, Variant(7));
     while (write->Step()) {
     }
     EXPECT_FALSE(write->Succeeded());
@@ -294,8 +299,7 @@ TEST_F(TablePieces, SteppedReadGivesWhatAOneStepReadGives)
     ASSERT_TRUE(tables);
     EXPECT_EQ(tables->mFile, nullptr); // as the one-step reader leaves it
     EXPECT_EQ(tables->GetTableNamed(QStringLiteral("Large"))->NumRows(), 2000);
-    EXPECT_TRUE(tables->GetTableNamed(QStringLiteral("Large"))
-                    ->Equals_TableClass(*once[1].second.as<MultiTableClass>()->GetTableNamed(QStringLiteral("Large"))));
+    EXPECT_TRUE(tables->GetTableNamed(QStringLiteral("Large"))->Equals_TableClass(*largeOf(once[1].second)));
     EXPECT_TRUE(reports().isEmpty()) << reports().join('\n').toStdString();
 }
 
@@ -314,8 +318,7 @@ TEST_F(TablePieces, SteppedReadChecksAccentedTextInStepsToo)
     const auto tables = read->Elements()[1].second.as<MultiTableClass>();
     ASSERT_TRUE(tables);
     EXPECT_EQ(tables->GetTableNamed(QStringLiteral("Large"))->NumRows(), 20000);
-    EXPECT_TRUE(tables->GetTableNamed(QStringLiteral("Large"))
-                    ->Equals_TableClass(*once[1].second.as<MultiTableClass>()->GetTableNamed(QStringLiteral("Large"))));
+    EXPECT_TRUE(tables->GetTableNamed(QStringLiteral("Large"))->Equals_TableClass(*largeOf(once[1].second)));
     EXPECT_TRUE(reports().isEmpty()) << reports().join('\n').toStdString();
 }
 
@@ -348,10 +351,10 @@ TEST_F(TablePieces, SteppedReadChecksCharacterReferencesInStepsToo)
     ASSERT_TRUE(read->Succeeded());
     const auto once = XMLmodule::ReadFileElements(target, Variant());
     ASSERT_EQ(read->Elements().size(), once.size());
-    const TablePtr stepped = read->Elements()[0].second.as<MultiTableClass>()->GetTableNamed(QStringLiteral("Large"));
+    const TablePtr stepped = largeOf(read->Elements()[0].second);
     ASSERT_TRUE(stepped);
     EXPECT_EQ(stepped->thisTable.at(7, 1).toString(), QStringLiteral("line 7\nnext \u00e9\u00f1"));
-    EXPECT_TRUE(stepped->Equals_TableClass(*once[0].second.as<MultiTableClass>()->GetTableNamed(QStringLiteral("Large"))));
+    EXPECT_TRUE(stepped->Equals_TableClass(*largeOf(once[0].second)));
     EXPECT_TRUE(reports().isEmpty()) << reports().join('\n').toStdString();
 }
 
