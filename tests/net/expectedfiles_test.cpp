@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
 
 namespace {
 
@@ -48,13 +47,6 @@ constexpr int kOpen = 64;
 QString pathOf(int i)
 {
     return QStringLiteral("/far/f%1.bin").arg(i);
-}
-
-// The requests that reached the joiner.
-int requestsOf(const WireJoiner &joiner)
-{
-    return int(std::count_if(joiner.chat.begin(), joiner.chat.end(),
-                             [](const WireJoiner::Message &m) { return m.type == 9; }));
 }
 
 // The ways a joiner leaves the host's session.
@@ -351,7 +343,7 @@ TEST_F(ExpectedFilesTest, ARequestBeyondTheOpenLimitIsRefusedAndTheAskedOnesStil
     ASSERT_NO_FATAL_FAILURE(JoinAll(gm, {&pat, &quin}));
     for (int i = 0; i <= kOpen; ++i)
         quin.Request(QStringLiteral("Pat"), pathOf(i), QStringLiteral("PlainFile"));
-    const auto requestsSeen = [&] { return requestsOf(pat); };
+    const auto requestsSeen = [&] { return pat.Requests(); };
     EXPECT_TRUE(quin.WaitFor([&] { return quin.Last(19) != nullptr; }));
     const WireJoiner::Message *refusal = quin.Last(19);
     EXPECT_EQ(refusal ? refusal->fields.value(0) : QString(),
@@ -384,9 +376,9 @@ TEST_F(ExpectedFilesTest, TheHostsUserAskingBeyondTheOpenLimitIsToldAndWaitsForN
     }
     EXPECT_TRUE(WaitFor([&] { return ConsoleHas(QStringLiteral("You are already waiting for 64 files.  Your request "
                                                                "for 'f64.bin' was not passed on")); }));
-    ASSERT_TRUE(pat.WaitFor([&] { return requestsOf(pat) >= kOpen; }));
+    ASSERT_TRUE(pat.WaitFor([&] { return pat.Requests() >= kOpen; }));
     WaitFor([] { return false; }, 100);
-    EXPECT_EQ(requestsOf(pat), kOpen);
+    EXPECT_EQ(pat.Requests(), kOpen);
     EXPECT_EQ(queued, kOpen) << "the refused one waits in no window";
     pat.SendFile(QStringLiteral("Gm"), QStringLiteral("f0.bin"), pathOf(0), QStringLiteral("PlainFile"), "first");
     ASSERT_TRUE(WaitFor([&] { return gm.session->receivedFiles.size() == 1; }));
@@ -409,12 +401,12 @@ TEST_F(ExpectedFilesTest, ARequesterStillHereIsToldOfEachFileItsHolderLeftWithou
         quin.Request(QStringLiteral("Pat"), QStringLiteral("/far/kept.bin"), QStringLiteral("PlainFile"));
         prompts->alertAnswers.push_back(PromptBackend::Button::Action);
         pat.Offer(QStringLiteral("mine.bin"), QStringLiteral("/far/mine.bin"), {QStringLiteral("Gm")});
-        ASSERT_TRUE(pat.WaitFor([&] { return requestsOf(pat) == 3; }));
+        ASSERT_TRUE(pat.WaitFor([&] { return pat.Requests() == 3; }));
         {
             Communications::SessionScope scope(gm.session.get());
             gm.session->RequestSound(QStringLiteral("Pat"), QStringLiteral("thunder.wav"));
         }
-        ASSERT_TRUE(pat.WaitFor([&] { return requestsOf(pat) == 4; }));
+        ASSERT_TRUE(pat.WaitFor([&] { return pat.Requests() == 4; }));
         pat.SendFile(QStringLiteral("Quin"), QStringLiteral("sent.bin"), QStringLiteral("/far/sent.bin"),
                      QStringLiteral("PlainFile"), "here");
         ASSERT_TRUE(quin.WaitFor([&] { return quin.files.size() == 1; }));

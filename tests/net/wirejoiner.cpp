@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QtEndian>
+#include <algorithm>
 
 namespace wirexml {
 
@@ -165,6 +166,11 @@ const WireJoiner::Message *WireJoiner::Last(int type) const
         if (chat.at(i).type == type)
             return &chat.at(i);
     return nullptr;
+}
+
+int WireJoiner::Requests() const
+{
+    return int(std::count_if(chat.begin(), chat.end(), [](const Message &m) { return m.type == 9; }));
 }
 
 bool WireJoiner::FileConnected() const

@@ -71,6 +71,8 @@ public:
     const QString &Name() const { return mName; }
     // The last message of a type that arrived on the chat connection.
     const Message *Last(int type) const;
+    // The file requests (type 9) the host passed on to it.
+    int Requests() const;
 
     // What arrived on the chat connection and on the file connection.
     QList<Message> chat;

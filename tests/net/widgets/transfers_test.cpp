@@ -20,7 +20,6 @@
 #include <QRandomGenerator>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <algorithm>
 
 namespace {
 
@@ -49,13 +48,6 @@ bool showsProgress(const QPointer<FileTransferW> &w)
 }
 
 const QString kNoSize = QStringLiteral("info.MessageType() <> kmessagetype_file OR xmlsize <= 0");
-
-// The requests for files that reached the joiner.
-int requestsOf(const WireJoiner &joiner)
-{
-    return int(std::count_if(joiner.chat.begin(), joiner.chat.end(),
-                             [](const WireJoiner::Message &m) { return m.type == 9; }));
-}
 
 // Where a wire joiner keeps the file of that name.
 QString farPath(const QString &fileName)
@@ -109,10 +101,10 @@ protected:
     // once the holder was asked for it.
     bool Accepted(Copy &copy, WireJoiner &holder, const QString &fileName)
     {
-        const int before = requestsOf(holder);
+        const int before = holder.Requests();
         prompts->alertAnswers.push_back(PromptBackend::Button::Action);
         holder.Offer(fileName, farPath(fileName), {copy.name});
-        return holder.WaitFor([&] { return requestsOf(holder) > before; });
+        return holder.WaitFor([&] { return holder.Requests() > before; });
     }
 
     // The receiving window shown for "<file> from <holder>"; the test fails
@@ -359,7 +351,7 @@ TEST_F(TransferWindowsTest, AJoinedCopyAskingBeyondTheOpenLimitIsToldAndItsWindo
         return ConsoleHas(QStringLiteral("You are already waiting for 64 files.  Your request for 'f64.bin' was not "
                                          "passed on; ask for it again once some of them have arrived."));
     }));
-    ASSERT_TRUE(pat.WaitFor([&] { return requestsOf(pat) == kOpen; }));
+    ASSERT_TRUE(pat.WaitFor([&] { return pat.Requests() == kOpen; }));
     const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("f0.bin from Pat"));
     ASSERT_TRUE(window);
     EXPECT_EQ(window->Queue().Count(), kOpen) << "the refused one waits in no window";
