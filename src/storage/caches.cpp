@@ -2,9 +2,7 @@
 
 #include "core/globalmodule.h"
 #include "storage/openwindows.h"
-
-#include <QPointer>
-#include <QTimer>
+#include "storage/steptimer.h"
 
 #include <memory>
 
@@ -28,15 +26,7 @@ void call(const std::function<void()> &hook)
 struct SlicedUpdate {
     std::function<bool()> step;
     quint64 number = 0; // tells it from one begun by its own step
-    // Let go of later: a step may end the update from the timer's own call.
-    QPointer<QTimer> timer;
-    ~SlicedUpdate()
-    {
-        if (timer) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    }
+    std::unique_ptr<StepTimer> timer;
 };
 
 std::unique_ptr<SlicedUpdate> &sliced()
@@ -106,9 +96,7 @@ void UpdateSingleCacheInSlices(int cacheType, const FolderItemPtr &written)
     auto update = std::make_unique<SlicedUpdate>();
     update->number = ++updates;
     update->step = hooks().diceSetsUpdateInSteps(written);
-    update->timer = new QTimer();
-    QObject::connect(update->timer, &QTimer::timeout, [] { stepSlicedUpdate(); });
-    update->timer->start(0);
+    update->timer = std::make_unique<StepTimer>([] { stepSlicedUpdate(); });
     sliced() = std::move(update);
 }
 

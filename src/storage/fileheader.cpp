@@ -7,9 +7,8 @@
 #include "model/xmlmodule.h"
 #include "model/xmlsteppedread.h"
 #include "platform/text.h"
+#include "storage/steptimer.h"
 
-#include <QPointer>
-#include <QTimer>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -57,15 +56,7 @@ struct HeaderRead {
     FolderItemPtr file;
     std::unique_ptr<XMLmodule::SteppedFileRead> read;
     std::function<void(std::shared_ptr<GeneralinfoClass>)> done;
-    // Let go of later: the read ends from the timer's own call.
-    QPointer<QTimer> timer;
-    ~HeaderRead()
-    {
-        if (timer) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    }
+    std::unique_ptr<StepTimer> timer;
 };
 
 std::vector<std::unique_ptr<HeaderRead>> &headerReads()
@@ -123,9 +114,7 @@ void GetGeneralInfoThen(const FolderItemPtr &file, const Variant &parent,
     }
     read->file = file;
     read->done = std::move(done);
-    read->timer = new QTimer();
-    QObject::connect(read->timer, &QTimer::timeout, [step = read.get()] { stepHeaderRead(step); });
-    read->timer->start(0);
+    read->timer = std::make_unique<StepTimer>([step = read.get()] { stepHeaderRead(step); });
     headerReads().push_back(std::move(read));
 }
 
