@@ -244,6 +244,14 @@ protected:
     {
         Clock::setMicrosecondsSource([this] { return clockNow += 25000; });
     }
+    // Ctrl+S in the editor, on a clock that moves on at each look: the save
+    // goes on in steps.
+    void startSave(TableEditorW *editor)
+    {
+        steppedClock();
+        ASSERT_TRUE(editor->_FileSave_Action()); // Ctrl+S
+        ASSERT_TRUE(editor->FileJob());
+    }
     // The real clock back, the case's windows closed and the roller open
     // again, for the next case.
     void endCase()
@@ -393,9 +401,7 @@ TEST_F(ProgramQuit, AQuitWaitsForASaveInProgressAndAsksOnlyOnceTheFileIsWritten)
         bool savedFirst = false;
         watched->asked = [&] { savedFirst = alive && !alive->FileJob() && rowsInFile(file) == 2001; };
 
-        steppedClock();
-        ASSERT_TRUE(editor->_FileSave_Action()); // Ctrl+S
-        ASSERT_TRUE(editor->FileJob());
+        ASSERT_NO_FATAL_FAILURE(startSave(editor));
         prompts->alertAnswers = {c.answer};
         chooseQuit();
         VL_TRY_VERIFY(prompts->alerts.size() == 1u);
@@ -527,9 +533,7 @@ TEST_F(ProgramQuit, AQuitThatWaitedForASaveGoesOnOnlyOnceTheDialogOpenedMeanwhil
         };
         prompts->alertAnswers = {Button::Cancel}; // at the note's question
 
-        steppedClock();
-        ASSERT_TRUE(editor->_FileSave_Action()); // Ctrl+S
-        ASSERT_TRUE(editor->FileJob());
+        ASSERT_NO_FATAL_FAILURE(startSave(editor));
         chooseQuit(openDialog); // Ctrl+Q, then the dialog
         EXPECT_TRUE(savedWhileOpen);
         EXPECT_EQ(questionsWhileOpen, 0u);
@@ -587,9 +591,7 @@ TEST_F(ProgramQuit, ASecondQuitASecondSaveOrAFailedSaveWhileTheQuitWaitsEndsInOn
             second = changedLargeEditor(FolderItem::fromPath(dir.filePath(QStringLiteral("Other.xml"))));
         prompts->alertAnswers = {c.answer, c.answer};
 
-        steppedClock();
-        ASSERT_TRUE(editor->_FileSave_Action()); // Ctrl+S
-        ASSERT_TRUE(editor->FileJob());
+        ASSERT_NO_FATAL_FAILURE(startSave(editor));
         if (second)
             ASSERT_TRUE(second->_FileSave_Action());
         if (c.blocked)
