@@ -26,6 +26,7 @@
 #include "tables/tablerolling.h"
 #include "tables/tablesclasses.h"
 #include "ui/controls/hovertimer.h"
+#include "ui/controls/selectalleditfield.h"
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/tableeditor/generatorw.h"
 #include "ui/shell/shellhooks.h"
@@ -39,6 +40,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QFile>
@@ -536,6 +538,103 @@ void BM_SteppedRead790000(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SteppedRead790000)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A table file of 200 rows by 3 columns whose first cell holds megabytes MB
+// of words on one line, written once.
+FolderItemPtr longCellFile(int megabytes)
+{
+    const FolderItemPtr file = tableFolder()->Child(QStringLiteral("LongCell%1MB.xml").arg(megabytes));
+    if (file->Exists())
+        return file;
+    const QString words = QStringLiteral("a long line of words without an end ");
+    QString text;
+    text.reserve(qsizetype(megabytes) << 20);
+    while (text.size() < (qsizetype(megabytes) << 20))
+        text += words;
+    auto table = TableClass::New(200, 3);
+    for (int r = 0; r < 200; ++r)
+        for (int c = 0; c < 3; ++c)
+            table->thisTable.set(r, c, Variant(QStringLiteral("r%1c%2").arg(r).arg(c)));
+    table->thisTable.set(0, 0, Variant(text));
+    auto tables = MultiTableClass::New();
+    tables->AddUpdateTable(QStringLiteral("Long"), table);
+    return writeTables(file->Name(), tables, tableFolder());
+}
+
+// Sends a left click to the middle of the grid's cell, as the mouse does.
+void clickCell(TableEditorW &editor, int row, int column)
+{
+    QWidget *view = editor.TableLB->viewport();
+    const QPointF at = editor.TableLB->visualRect(editor.TableLB->model()->index(row, column)).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    }
+}
+
+// File > Open of a table whose first cell holds 1, 10 or 50 MB on one line,
+// then the grid scrolled down and back, the long cell clicked and shown in
+// the text field beside the grid, each step painted as the screen would:
+// the longest wait of the event loop (max_gap_ms, at most 100) from the
+// command to the last paint, and the time of the whole.
+void BM_TableEditorLongCell(benchmark::State &state)
+{
+    const FolderItemPtr file = longCellFile(int(state.range(0)));
+    double longest = 0;
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QPointer<TableEditorW> editor;
+        int step = 0;
+        // Each step runs in its own turn of the event loop once the file is open.
+        const std::function<void(TableEditorW &)> steps[] = {
+            [](TableEditorW &e) { paintView(e); },
+            [](TableEditorW &e) {
+                QScrollBar *bar = e.TableLB->verticalScrollBar();
+                bar->setValue(bar->maximum());
+                paintView(e);
+            },
+            [](TableEditorW &e) {
+                e.TableLB->verticalScrollBar()->setValue(0);
+                paintView(e);
+            },
+            [](TableEditorW &e) { clickCell(e, 2, 0); },
+            [](TableEditorW &e) {
+                paintView(e);
+                QImage field(e.TextEF->size(), QImage::Format_ARGB32_Premultiplied);
+                e.TextEF->render(&field);
+                benchmark::DoNotOptimize(field.bits());
+            },
+        };
+        longest = std::max(longest, longestGapOf(
+                                        [&] {
+                                            FileTypeModule::OpenFile(file, Variant());
+                                            editor = importingEditor();
+                                        },
+                                        [&] {
+                                            if (!editor)
+                                                editor = importingEditor();
+                                            if (!editor || editor->FileJob())
+                                                return false;
+                                            if (step == int(std::size(steps)))
+                                                return true;
+                                            steps[step++](*editor);
+                                            return false;
+                                        }));
+        total += clock.nsecsElapsed() / 1e6;
+        if (!editor || !editor->myTable_Editing || editor->myTable_Editing->NumRows() != 200
+            || editor->ActiveCellRow != 2 || !editor->TextEF->isEnabled())
+            state.SkipWithError("the file did not open with its long cell active");
+        if (editor) {
+            editor->setModified(false);
+            delete editor.data();
+        }
+    }
+    reportGaps(state, longest, total);
+}
+BENCHMARK(BM_TableEditorLongCell)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // File > Save of a dice set whose Variables table has 300,000 rows, timed
 // from the command to the file in place and the dice sets read again: the

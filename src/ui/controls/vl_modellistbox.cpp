@@ -1,5 +1,6 @@
 #include "ui/controls/vl_modellistbox.h"
 
+#include "platform/textstart.h"
 #include "ui/controls/listmenus.h"
 #include "ui/controls/listkeys.h"
 #include "ui/controls/vl_columnwidths.h"
@@ -91,8 +92,9 @@ private:
         painter->setPen(textColor);
         painter->setFont(option.font);
         const QRect textRect = cell.adjusted(kTextMargin, 0, -kTextMargin, 0);
-        // One line per cell: the first line, cut with an ellipsis.
-        const QString line = text.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('\r'), 0, 0);
+        // One line per cell: the first line, cut with an ellipsis. Only what
+        // the cell can show is measured, however long the text.
+        const QString line = TextStart::FirstLine(text, TextStart::ColumnsIn(textRect.width()));
         painter->drawText(textRect, flags, option.fontMetrics.elidedText(line, Qt::ElideRight, textRect.width()));
         painter->restore();
     }

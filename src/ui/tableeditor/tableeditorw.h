@@ -152,6 +152,13 @@ public:
     bool AllowTabToCell(int row, int column) const;
 
     // --- Text field and sub-table selector (tableeditortext.cpp) ---
+    // A cell of more characters than this is too long for a field to lay
+    // out while the window answers: the text field beside the grid shows
+    // its start, read-only, with a note, and it is not edited in place.
+    // Its whole text is kept, and saved.
+    qsizetype LongCellChars = 10000;
+    // Whether the list cell's text is longer than LongCellChars.
+    bool IsLongCell(int row, int column) const;
     void EnableTextEF(bool enable, int row, int column);
     bool TextEF_KeyDown(const QString &key);
     void TextEF_TextChange();
