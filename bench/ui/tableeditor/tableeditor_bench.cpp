@@ -4,8 +4,10 @@
 // with 50 options; and the event loop's longest wait while a 50 MB text and
 // 790,000 short lines are imported (from the moment the file is chosen),
 // while the 790,000-row table is saved and opened again, and while a
-// generator rolls 100,000 times. The windows need a QApplication, so this
-// program has its own entry point on the offscreen platform.
+// generator rolls 100,000 times, and while a table whose first cell holds
+// megabytes on one line is opened, scrolled and that cell selected. The
+// windows need a QApplication, so this program has its own entry point on
+// the offscreen platform.
 #include "dice/eval/dicemodule.h"
 #include "dice/sets/dicesetsetup.h"
 #include "dice/terms/termsetup.h"
@@ -581,6 +583,15 @@ void clickCell(TableEditorW &editor, int row, int column)
 void BM_TableEditorLongCell(benchmark::State &state)
 {
     const FolderItemPtr file = longCellFile(int(state.range(0)));
+    {
+        // The program's first window loads the fonts and the style once,
+        // before any file is opened; that is not the long cell's wait.
+        TableEditorW first;
+        first.Constructor(bigTable(3, 3));
+        first.show();
+        paintView(first);
+        first.setModified(false);
+    }
     double longest = 0;
     double total = 0;
     for (auto _ : state) {
@@ -625,6 +636,7 @@ void BM_TableEditorLongCell(benchmark::State &state)
                                         }));
         total += clock.nsecsElapsed() / 1e6;
         if (!editor || !editor->myTable_Editing || editor->myTable_Editing->NumRows() != 200
+            || editor->myTable_Editing->thisTable.at(0, 0).toString().size() < (state.range(0) << 20)
             || editor->ActiveCellRow != 2 || !editor->TextEF->isEnabled())
             state.SkipWithError("the file did not open with its long cell active");
         if (editor) {
