@@ -52,6 +52,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <vector>
 #include <limits>
 
 namespace {
@@ -235,10 +236,15 @@ TableEditorW *importingEditor()
 // Runs start (a hook that makes, shows and fills an editor, as a menu
 // command does), timed from that call to the table shown: the longest the
 // event loop waits (max_gap_ms, the turn that made the editor included) and
-// the time of the whole job, which busy tells is still running. An editor
-// that ends without rows rows skips the benchmark with failure.
+// the time of the whole job, which busy tells is still running. Once it has
+// ended, each of then runs on the editor in a turn of its own, timed too.
+// An editor that ends without rows rows, or that shown does not take,
+// skips the benchmark with failure.
+using EditorStep = std::function<void(TableEditorW &)>;
 void editorJobWithGaps(benchmark::State &state, const std::function<void()> &start,
-                       const std::function<bool(const TableEditorW &)> &busy, int rows, const char *failure)
+                       const std::function<bool(const TableEditorW &)> &busy, int rows, const char *failure,
+                       const std::vector<EditorStep> &then = {},
+                       const std::function<bool(const TableEditorW &)> &shown = {})
 {
     double longest = 0;
     double total = 0;
@@ -246,14 +252,23 @@ void editorJobWithGaps(benchmark::State &state, const std::function<void()> &sta
         QElapsedTimer clock;
         clock.start();
         QPointer<TableEditorW> editor;
+        size_t step = 0;
         longest = std::max(longest, longestGapOf(
                                         [&] {
                                             start();
                                             editor = importingEditor();
                                         },
-                                        [&] { return !editor || !busy(*editor); }));
+                                        [&] {
+                                            if (!editor || busy(*editor))
+                                                return !editor;
+                                            if (step == then.size())
+                                                return true;
+                                            then[step++](*editor);
+                                            return false;
+                                        }));
         total += clock.nsecsElapsed() / 1e6;
-        if (!editor || !editor->myTable_Editing || editor->myTable_Editing->NumRows() != rows)
+        if (!editor || !editor->myTable_Editing || editor->myTable_Editing->NumRows() != rows
+            || (shown && !shown(*editor)))
             state.SkipWithError(failure);
         if (editor) {
             editor->setModified(false);
@@ -592,15 +607,12 @@ void BM_TableEditorLongCell(benchmark::State &state)
         paintView(first);
         first.setModified(false);
     }
-    double longest = 0;
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        QPointer<TableEditorW> editor;
-        int step = 0;
-        // Each step runs in its own turn of the event loop once the file is open.
-        const std::function<void(TableEditorW &)> steps[] = {
+    const qsizetype length = state.range(0) << 20;
+    editorJobWithGaps(
+        state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
+        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
+        "the file did not open with its long cell whole and active",
+        {
             [](TableEditorW &e) { paintView(e); },
             [](TableEditorW &e) {
                 QScrollBar *bar = e.TableLB->verticalScrollBar();
@@ -618,33 +630,11 @@ void BM_TableEditorLongCell(benchmark::State &state)
                 e.TextEF->render(&field);
                 benchmark::DoNotOptimize(field.bits());
             },
-        };
-        longest = std::max(longest, longestGapOf(
-                                        [&] {
-                                            FileTypeModule::OpenFile(file, Variant());
-                                            editor = importingEditor();
-                                        },
-                                        [&] {
-                                            if (!editor)
-                                                editor = importingEditor();
-                                            if (!editor || editor->FileJob())
-                                                return false;
-                                            if (step == int(std::size(steps)))
-                                                return true;
-                                            steps[step++](*editor);
-                                            return false;
-                                        }));
-        total += clock.nsecsElapsed() / 1e6;
-        if (!editor || !editor->myTable_Editing || editor->myTable_Editing->NumRows() != 200
-            || editor->myTable_Editing->thisTable.at(0, 0).toString().size() < (state.range(0) << 20)
-            || editor->ActiveCellRow != 2 || !editor->TextEF->isEnabled())
-            state.SkipWithError("the file did not open with its long cell active");
-        if (editor) {
-            editor->setModified(false);
-            delete editor.data();
-        }
-    }
-    reportGaps(state, longest, total);
+        },
+        [length](const TableEditorW &e) {
+            return e.myTable_Editing->thisTable.at(0, 0).toString().size() >= length && e.ActiveCellRow == 2
+                   && e.TextEF->isEnabled();
+        });
 }
 BENCHMARK(BM_TableEditorLongCell)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 
