@@ -69,6 +69,21 @@ Start Lines(const QString &text, qsizetype lines, qsizetype columns, QChar lineE
     return start;
 }
 
+bool HasLineOver(QStringView text, qsizetype columns)
+{
+    if (text.size() <= columns)
+        return false;
+    LineEnds ends(text);
+    for (qsizetype from = 0;;) {
+        const qsizetype end = ends.after(from);
+        if ((end < 0 ? text.size() : end) - from > columns)
+            return true;
+        if (end < 0)
+            return false;
+        from = end + 1; // the "\n" of a "\r\n" ends an empty line
+    }
+}
+
 QString FirstLine(const QString &text, qsizetype columns)
 {
     // Only the characters kept, and one past them, are looked at.

@@ -21,6 +21,11 @@ struct Start {
 // search for line ends; only the characters kept are copied.
 Start Lines(const QString &text, qsizetype lines, qsizetype columns, QChar lineEnd = u'\r');
 
+// Whether a line of text (ended by "\r", "\n" or "\r\n") holds more than
+// columns characters. Reads the text with the fast search for line ends and
+// stops at the first such line.
+bool HasLineOver(QStringView text, qsizetype columns);
+
 // Text cut to at most columns characters, with an ellipsis after them when
 // it goes on; its line ends are kept.
 QString Cut(const QString &text, qsizetype columns);

@@ -59,6 +59,30 @@ TEST(TextStart, FirstLineEndsAtItsLineEndOrWithAnEllipsis)
     }
 }
 
+TEST(TextStart, ALineOverTheColumnsIsFoundWhereverItIs)
+{
+    const QString three(3, u'x');
+    const QString four(4, u'x');
+    struct Case {
+        const char *name;
+        QString text;
+        bool over;
+    };
+    for (const Case &c : {
+             Case{"empty", "", false},
+             Case{"one line that fits", three, false},
+             Case{"one line over", four, true},
+             Case{"many short lines longer than the columns in all", three + "\r" + three + "\n" + three + "\r\n" + three, false},
+             Case{"the first line over", four + "\n" + three, true},
+             Case{"a middle line over", three + "\r" + four + "\r" + three, true},
+             Case{"the last line over", three + "\r\n" + three + "\r\n" + four, true},
+             Case{"line ends of each kind that end short lines", "ab\r\ncd\n\ref\r", false},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextStart::HasLineOver(c.text, 3), c.over);
+    }
+}
+
 TEST(TextStart, AMegabyteLineGivesOnlyWhatTheViewShows)
 {
     const QString line(1 << 20, u'x');

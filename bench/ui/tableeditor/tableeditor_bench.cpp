@@ -5,9 +5,10 @@
 // 790,000 short lines are imported (from the moment the file is chosen),
 // while the 790,000-row table is saved and opened again, and while a
 // generator rolls 100,000 times, and while a table whose first cell holds
-// megabytes on one line is opened, scrolled and that cell selected. The
-// windows need a QApplication, so this program has its own entry point on
-// the offscreen platform.
+// megabytes on one line is opened, scrolled and that cell selected, and
+// while the longest cells it still edits are edited in the field and in
+// place. The windows need a QApplication, so this program has its own entry
+// point on the offscreen platform.
 #include "dice/eval/dicemodule.h"
 #include "dice/sets/dicesetsetup.h"
 #include "dice/terms/termsetup.h"
@@ -47,11 +48,14 @@
 #include <QTimer>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 #include <limits>
 
@@ -556,8 +560,21 @@ void BM_SteppedRead790000(benchmark::State &state)
 }
 BENCHMARK(BM_SteppedRead790000)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A table file of 200 rows by 3 columns whose first cell holds megabytes MB
-// of words on one line, written once.
+// A table file of 200 rows by 3 columns whose first cell holds text.
+FolderItemPtr cellFile(const QString &name, const QString &text)
+{
+    auto table = TableClass::New(200, 3);
+    for (int r = 0; r < 200; ++r)
+        for (int c = 0; c < 3; ++c)
+            table->thisTable.set(r, c, Variant(QStringLiteral("r%1c%2").arg(r).arg(c)));
+    table->thisTable.set(0, 0, Variant(text));
+    auto tables = MultiTableClass::New();
+    tables->AddUpdateTable(QStringLiteral("Long"), table);
+    return writeTables(name, tables, tableFolder());
+}
+
+// A table file whose first cell holds megabytes MB of words on one line,
+// written once.
 FolderItemPtr longCellFile(int megabytes)
 {
     const FolderItemPtr file = tableFolder()->Child(QStringLiteral("LongCell%1MB.xml").arg(megabytes));
@@ -568,25 +585,40 @@ FolderItemPtr longCellFile(int megabytes)
     text.reserve(qsizetype(megabytes) << 20);
     while (text.size() < (qsizetype(megabytes) << 20))
         text += words;
-    auto table = TableClass::New(200, 3);
-    for (int r = 0; r < 200; ++r)
-        for (int c = 0; c < 3; ++c)
-            table->thisTable.set(r, c, Variant(QStringLiteral("r%1c%2").arg(r).arg(c)));
-    table->thisTable.set(0, 0, Variant(text));
-    auto tables = MultiTableClass::New();
-    tables->AddUpdateTable(QStringLiteral("Long"), table);
-    return writeTables(file->Name(), tables, tableFolder());
+    return cellFile(file->Name(), text);
 }
 
-// Sends a left click to the middle of the grid's cell, as the mouse does.
-void clickCell(TableEditorW &editor, int row, int column)
+// Sends the left button's events of these types to the middle of the
+// grid's cell, as the mouse does.
+void mouseOnCell(TableEditorW &editor, int row, int column, std::initializer_list<QEvent::Type> types)
 {
     QWidget *view = editor.TableLB->viewport();
     const QPointF at = editor.TableLB->visualRect(editor.TableLB->model()->index(row, column)).center();
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    for (const QEvent::Type type : types) {
         QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view, &event);
+    }
+}
+
+void clickCell(TableEditorW &editor, int row, int column)
+{
+    mouseOnCell(editor, row, column, {QEvent::MouseButtonPress, QEvent::MouseButtonRelease});
+}
+
+void doubleClickCell(TableEditorW &editor, int row, int column)
+{
+    mouseOnCell(editor, row, column,
+                {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                 QEvent::MouseButtonRelease});
+}
+
+// Sends a key press and release to widget, as the keyboard does.
+void typeKey(QWidget *widget, int key, const QString &text = QString())
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier, text);
+        QApplication::sendEvent(widget, &event);
     }
 }
 
@@ -637,6 +669,64 @@ void BM_TableEditorLongCell(benchmark::State &state)
         });
 }
 BENCHMARK(BM_TableEditorLongCell)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The longest cells the editor still edits: 0, lines of 60 characters up
+// to its limit in all; 1, one line at its limit on a line. File > Open, the
+// cell clicked, shown in the text field and a key typed there, then edited
+// in place (a double click, End, a key, Return), each step painted as the
+// screen would: the longest wait of the event loop (max_gap_ms, at most 100)
+// and the time of the whole.
+void BM_TableEditorLongCellEdited(benchmark::State &state)
+{
+    const TableEditorW limits;
+    QString text;
+    if (state.range(0) == 0) {
+        const QString line = QString(59, u'x') + u'\n';
+        while (text.size() + line.size() <= limits.LongCellChars - 2) // room for the keys typed
+            text += line;
+    } else {
+        text = QString(limits.LongCellLineChars - 2, u'x');
+    }
+    const FolderItemPtr file = cellFile(QStringLiteral("EditedCell%1.xml").arg(state.range(0)), text);
+    const QString edited = QStringLiteral("a") + text + QStringLiteral("b");
+    const auto paintAll = [](TableEditorW &e) {
+        paintView(e);
+        QImage field(e.TextEF->size(), QImage::Format_ARGB32_Premultiplied);
+        e.TextEF->render(&field);
+        benchmark::DoNotOptimize(field.bits());
+    };
+    editorJobWithGaps(
+        state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
+        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
+        "the cell was not edited in the field and in place",
+        {
+            [](TableEditorW &e) { paintView(e); },
+            [](TableEditorW &e) { clickCell(e, 2, 0); },
+            paintAll,
+            [](TableEditorW &e) {
+                e.TextEF->setFocus();
+                e.TextEF->moveCursor(QTextCursor::Start);
+                typeKey(e.TextEF, Qt::Key_A, QStringLiteral("a"));
+            },
+            paintAll,
+            [](TableEditorW &e) { doubleClickCell(e, 2, 0); },
+            paintAll,
+            [](TableEditorW &e) {
+                if (QLineEdit *cell = e.TableLB->ActiveCell()) {
+                    typeKey(cell, Qt::Key_End);
+                    typeKey(cell, Qt::Key_B, QStringLiteral("b"));
+                }
+            },
+            paintAll,
+            [](TableEditorW &e) {
+                if (QLineEdit *cell = e.TableLB->ActiveCell())
+                    typeKey(cell, Qt::Key_Return);
+            },
+            paintAll,
+        },
+        [edited](const TableEditorW &e) { return e.myTable_Editing->thisTable.at(0, 0).toString() == edited; });
+}
+BENCHMARK(BM_TableEditorLongCellEdited)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // File > Save of a dice set whose Variables table has 300,000 rows, timed
 // from the command to the file in place and the dice sets read again: the

@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <limits>
+
 namespace {
 constexpr int kCheckWidth = 20;     // the part of a check-box cell that toggles it
 constexpr int kTextMargin = 3;
@@ -207,6 +209,9 @@ QLineEdit *VL_ModelListBox::EditCell(int row, int column)
     mEditColumn = column;
     mEditor = new QLineEdit(viewport());
     mEditor->setFrame(false);
+    // A line edit cuts its text at 32,767 characters unless told otherwise;
+    // a cell's text is kept whole, however long.
+    mEditor->setMaxLength(std::numeric_limits<int>::max());
     mEditor->setText(index.data(Qt::EditRole).toString());
     mEditor->setGeometry(visualRect(index));
     mEditor->installEventFilter(this);

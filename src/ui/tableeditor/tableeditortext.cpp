@@ -20,21 +20,27 @@
 
 namespace {
 
-// What the field shows of a long cell: its start and why no more.
-QString longCellView(const QString &text, qsizetype shown)
+// What the field shows of a long cell: at most chars characters of its
+// start, each line cut to lineChars, and why no more.
+QString longCellView(const QString &text, qsizetype chars, qsizetype lineChars)
 {
-    return TextStart::Cut(text, shown) + QStringLiteral("\n\n")
-           + QStringLiteral("(This cell holds %1 characters, too many to edit here: only its first %2 are shown. "
-                            "Its whole text is kept.)")
-                 .arg(text.size())
-                 .arg(shown);
+    const QString start = TextStart::Cut(text, chars);
+    return TextStart::Lines(start, start.size() + 1, lineChars, u'\n').text + QStringLiteral("\n\n")
+           + QStringLiteral("(This cell holds %1 characters, too many to edit here, or a line too long: only its "
+                            "start is shown. Its whole text is kept.)")
+                 .arg(text.size());
 }
 
 } // namespace
 
+bool TableEditorW::IsLongText(const QString &text) const
+{
+    return text.size() > LongCellChars || TextStart::HasLineOver(text, LongCellLineChars);
+}
+
 bool TableEditorW::IsLongCell(int row, int column) const
 {
-    return GridModel->index(row, column).data(Qt::EditRole).toString().size() > LongCellChars;
+    return IsLongText(GridModel->index(row, column).data(Qt::EditRole).toString());
 }
 
 void TableEditorW::EnableTextEF(bool enable, int, int)
@@ -47,9 +53,9 @@ void TableEditorW::EnableTextEF(bool enable, int, int)
         const int kind = value.type();
         if (kind == Variant::TypeInteger || kind == Variant::TypeDouble || kind == Variant::TypeString) {
             const QString text = DisplayText(value);
-            const bool whole = text.size() <= LongCellChars;
+            const bool whole = !IsLongText(text);
             TextEF->setReadOnly(!whole);
-            GlobalModule::SetText_NoUndo(TextEF, whole ? text : longCellView(text, LongCellChars));
+            GlobalModule::SetText_NoUndo(TextEF, whole ? text : longCellView(text, LongCellChars, LongCellLineChars));
         }
     } else {
         TextEF->setEnabled(false);

@@ -63,8 +63,8 @@ QVariant TableGridModel::data(const QModelIndex &index, int role) const
     const QString text = TableEditorW::DisplayText(value);
     // The view is given what a cell can show of a long text: the start of
     // its first line. Editing reads it whole.
-    if (role == Qt::DisplayRole && text.size() > mEditor->LongCellChars)
-        return TextStart::FirstLine(text, mEditor->LongCellChars);
+    if (role == Qt::DisplayRole && mEditor->IsLongText(text))
+        return TextStart::FirstLine(text, mEditor->LongCellLineChars);
     return text;
 }
 
