@@ -159,7 +159,7 @@ public:
     // start, read-only, with a note, and it is not edited in place. Its
     // whole text is kept, and saved.
     qsizetype LongCellChars = 32000;
-    qsizetype LongCellLineChars = 10000;
+    qsizetype LongCellLineChars = 5000;
     // Whether a cell holding text is long, as above.
     bool IsLongText(const QString &text) const;
     // Whether the list cell's text is long.
