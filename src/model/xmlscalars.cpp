@@ -213,8 +213,8 @@ namespace detail {
 QString StringFromText(const QString &text)
 {
     // Almost every text holds neither a carriage return nor the "[" of an
-    // escape: one look at each character settles it.
-    if (plainLineFeed() && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'\r' || c == u'['; }))
+    // escape: two searches of the fast kind settle it, however long the text.
+    if (plainLineFeed() && !text.contains(u'\r') && !text.contains(u'['))
         return text;
     QString out = withPlatformLineEnds(text);
     if (!out.contains(u'['))

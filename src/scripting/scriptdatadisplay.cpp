@@ -5,6 +5,7 @@
 #include "core/globalmodule.h"
 #include "dice/sets/cache_dicesets.h"
 #include "model/vl_datanotifier.h"
+#include "platform/textstart.h"
 #include "scripting/scriptinghooks.h"
 
 #include <QFont>
@@ -61,7 +62,10 @@ QImage ScriptDataClass::PreviewMe()
     font.setPointSize(9);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, text);
+    // Only the lines the picture shows, each cut past the right edge, are laid out.
+    const int rows = area.height() / std::max(1, QFontMetrics(font).lineSpacing()) + 2;
+    const QString shown = TextStart::Lines(text, rows, TextStart::ColumnsIn(area.width()), u'\n').text;
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, shown);
     return picture;
 }
 

@@ -4,8 +4,11 @@
 // with 50 options; and the event loop's longest wait while a 50 MB text and
 // 790,000 short lines are imported (from the moment the file is chosen),
 // while the 790,000-row table is saved and opened again, and while a
-// generator rolls 100,000 times. The windows need a QApplication, so this
-// program has its own entry point on the offscreen platform.
+// generator rolls 100,000 times, and while a table whose first cell holds
+// megabytes on one line is opened, scrolled and that cell selected, and
+// while the longest cells it still edits are edited in the field and in
+// place. The windows need a QApplication, so this program has its own entry
+// point on the offscreen platform.
 #include "dice/eval/dicemodule.h"
 #include "dice/sets/dicesetsetup.h"
 #include "dice/terms/termsetup.h"
@@ -26,6 +29,7 @@
 #include "tables/tablerolling.h"
 #include "tables/tablesclasses.h"
 #include "ui/controls/hovertimer.h"
+#include "ui/controls/selectalleditfield.h"
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/tableeditor/generatorw.h"
 #include "ui/shell/shellhooks.h"
@@ -39,15 +43,20 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <initializer_list>
+#include <vector>
 #include <limits>
 
 namespace {
@@ -231,10 +240,15 @@ TableEditorW *importingEditor()
 // Runs start (a hook that makes, shows and fills an editor, as a menu
 // command does), timed from that call to the table shown: the longest the
 // event loop waits (max_gap_ms, the turn that made the editor included) and
-// the time of the whole job, which busy tells is still running. An editor
-// that ends without rows rows skips the benchmark with failure.
+// the time of the whole job, which busy tells is still running. Once it has
+// ended, each of then runs on the editor in a turn of its own, timed too.
+// An editor that ends without rows rows, or that shown does not take,
+// skips the benchmark with failure.
+using EditorStep = std::function<void(TableEditorW &)>;
 void editorJobWithGaps(benchmark::State &state, const std::function<void()> &start,
-                       const std::function<bool(const TableEditorW &)> &busy, int rows, const char *failure)
+                       const std::function<bool(const TableEditorW &)> &busy, int rows, const char *failure,
+                       const std::vector<EditorStep> &then = {},
+                       const std::function<bool(const TableEditorW &)> &shown = {})
 {
     double longest = 0;
     double total = 0;
@@ -242,14 +256,23 @@ void editorJobWithGaps(benchmark::State &state, const std::function<void()> &sta
         QElapsedTimer clock;
         clock.start();
         QPointer<TableEditorW> editor;
+        size_t step = 0;
         longest = std::max(longest, longestGapOf(
                                         [&] {
                                             start();
                                             editor = importingEditor();
                                         },
-                                        [&] { return !editor || !busy(*editor); }));
+                                        [&] {
+                                            if (!editor || busy(*editor))
+                                                return !editor;
+                                            if (step == then.size())
+                                                return true;
+                                            then[step++](*editor);
+                                            return false;
+                                        }));
         total += clock.nsecsElapsed() / 1e6;
-        if (!editor || !editor->myTable_Editing || editor->myTable_Editing->NumRows() != rows)
+        if (!editor || !editor->myTable_Editing || editor->myTable_Editing->NumRows() != rows
+            || (shown && !shown(*editor)))
             state.SkipWithError(failure);
         if (editor) {
             editor->setModified(false);
@@ -536,6 +559,174 @@ void BM_SteppedRead790000(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SteppedRead790000)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A table file of 200 rows by 3 columns whose first cell holds text.
+FolderItemPtr cellFile(const QString &name, const QString &text)
+{
+    auto table = TableClass::New(200, 3);
+    for (int r = 0; r < 200; ++r)
+        for (int c = 0; c < 3; ++c)
+            table->thisTable.set(r, c, Variant(QStringLiteral("r%1c%2").arg(r).arg(c)));
+    table->thisTable.set(0, 0, Variant(text));
+    auto tables = MultiTableClass::New();
+    tables->AddUpdateTable(QStringLiteral("Long"), table);
+    return writeTables(name, tables, tableFolder());
+}
+
+// A table file whose first cell holds megabytes MB of words on one line,
+// written once.
+FolderItemPtr longCellFile(int megabytes)
+{
+    const FolderItemPtr file = tableFolder()->Child(QStringLiteral("LongCell%1MB.xml").arg(megabytes));
+    if (file->Exists())
+        return file;
+    const QString words = QStringLiteral("a long line of words without an end ");
+    QString text;
+    text.reserve(qsizetype(megabytes) << 20);
+    while (text.size() < (qsizetype(megabytes) << 20))
+        text += words;
+    return cellFile(file->Name(), text);
+}
+
+// Sends the left button's events of these types to the middle of the
+// grid's cell, as the mouse does.
+void mouseOnCell(TableEditorW &editor, int row, int column, std::initializer_list<QEvent::Type> types)
+{
+    QWidget *view = editor.TableLB->viewport();
+    const QPointF at = editor.TableLB->visualRect(editor.TableLB->model()->index(row, column)).center();
+    for (const QEvent::Type type : types) {
+        QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    }
+}
+
+void clickCell(TableEditorW &editor, int row, int column)
+{
+    mouseOnCell(editor, row, column, {QEvent::MouseButtonPress, QEvent::MouseButtonRelease});
+}
+
+void doubleClickCell(TableEditorW &editor, int row, int column)
+{
+    mouseOnCell(editor, row, column,
+                {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                 QEvent::MouseButtonRelease});
+}
+
+// Sends a key press and release to widget, as the keyboard does.
+void typeKey(QWidget *widget, int key, const QString &text = QString())
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier, text);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+// File > Open of a table whose first cell holds 1, 10 or 50 MB on one line,
+// then the grid scrolled down and back, the long cell clicked and shown in
+// the text field beside the grid, each step painted as the screen would:
+// the longest wait of the event loop (max_gap_ms, at most 100) from the
+// command to the last paint, and the time of the whole.
+void BM_TableEditorLongCell(benchmark::State &state)
+{
+    const FolderItemPtr file = longCellFile(int(state.range(0)));
+    {
+        // The program's first window loads the fonts and the style once,
+        // before any file is opened; that is not the long cell's wait.
+        TableEditorW first;
+        first.Constructor(bigTable(3, 3));
+        first.show();
+        paintView(first);
+        first.setModified(false);
+    }
+    const qsizetype length = state.range(0) << 20;
+    editorJobWithGaps(
+        state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
+        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
+        "the file did not open with its long cell whole and active",
+        {
+            [](TableEditorW &e) { paintView(e); },
+            [](TableEditorW &e) {
+                QScrollBar *bar = e.TableLB->verticalScrollBar();
+                bar->setValue(bar->maximum());
+                paintView(e);
+            },
+            [](TableEditorW &e) {
+                e.TableLB->verticalScrollBar()->setValue(0);
+                paintView(e);
+            },
+            [](TableEditorW &e) { clickCell(e, 2, 0); },
+            [](TableEditorW &e) {
+                paintView(e);
+                QImage field(e.TextEF->size(), QImage::Format_ARGB32_Premultiplied);
+                e.TextEF->render(&field);
+                benchmark::DoNotOptimize(field.bits());
+            },
+        },
+        [length](const TableEditorW &e) {
+            return e.myTable_Editing->thisTable.at(0, 0).toString().size() >= length && e.ActiveCellRow == 2
+                   && e.TextEF->isEnabled();
+        });
+}
+BENCHMARK(BM_TableEditorLongCell)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The longest cells the editor still edits: 0, lines of 60 characters up
+// to its limit in all; 1, one line at its limit on a line. File > Open, the
+// cell clicked, shown in the text field and a key typed there, then edited
+// in place (a double click, End, a key, Return), each step painted as the
+// screen would: the longest wait of the event loop (max_gap_ms, at most 100)
+// and the time of the whole.
+void BM_TableEditorLongCellEdited(benchmark::State &state)
+{
+    const TableEditorW limits;
+    QString text;
+    if (state.range(0) == 0) {
+        const QString line = QString(59, u'x') + u'\n';
+        while (text.size() + line.size() <= limits.LongCellChars - 2) // room for the keys typed
+            text += line;
+    } else {
+        text = QString(limits.LongCellLineChars - 2, u'x');
+    }
+    const FolderItemPtr file = cellFile(QStringLiteral("EditedCell%1.xml").arg(state.range(0)), text);
+    const QString edited = QStringLiteral("a") + text + QStringLiteral("b");
+    const auto paintAll = [](TableEditorW &e) {
+        paintView(e);
+        QImage field(e.TextEF->size(), QImage::Format_ARGB32_Premultiplied);
+        e.TextEF->render(&field);
+        benchmark::DoNotOptimize(field.bits());
+    };
+    editorJobWithGaps(
+        state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
+        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
+        "the cell was not edited in the field and in place",
+        {
+            [](TableEditorW &e) { paintView(e); },
+            [](TableEditorW &e) { clickCell(e, 2, 0); },
+            paintAll,
+            [](TableEditorW &e) {
+                e.TextEF->setFocus();
+                e.TextEF->moveCursor(QTextCursor::Start);
+                typeKey(e.TextEF, Qt::Key_A, QStringLiteral("a"));
+            },
+            paintAll,
+            [](TableEditorW &e) { doubleClickCell(e, 2, 0); },
+            paintAll,
+            [](TableEditorW &e) {
+                if (QLineEdit *cell = e.TableLB->ActiveCell()) {
+                    typeKey(cell, Qt::Key_End);
+                    typeKey(cell, Qt::Key_B, QStringLiteral("b"));
+                }
+            },
+            paintAll,
+            [](TableEditorW &e) {
+                if (QLineEdit *cell = e.TableLB->ActiveCell())
+                    typeKey(cell, Qt::Key_Return);
+            },
+            paintAll,
+        },
+        [edited](const TableEditorW &e) { return e.myTable_Editing->thisTable.at(0, 0).toString() == edited; });
+}
+BENCHMARK(BM_TableEditorLongCellEdited)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // File > Save of a dice set whose Variables table has 300,000 rows, timed
 // from the command to the file in place and the dice sets read again: the

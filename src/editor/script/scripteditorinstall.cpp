@@ -5,6 +5,7 @@
 #include "editor/widgets/codeeditfield.h"
 #include "editor/widgets/codeeditfieldprinter.h"
 #include "model/editinghooks.h"
+#include "platform/textstart.h"
 #include "scripting/scriptdataclass.h"
 #include "storage/datafolders.h"
 #include "storage/filenames.h"
@@ -41,32 +42,6 @@ HighlightDefinitionPtr shippedDefinition()
         readStamp = info.lastModified();
     }
     return definition;
-}
-
-struct TextStart {
-    QString text;
-    bool cut = false; // lines were left out
-};
-
-// The first rows lines of text, each cut to at most columns characters,
-// joined by the editor's own line end.
-TextStart textStart(const QString &text, int rows, int columns)
-{
-    TextStart start;
-    qsizetype from = 0;
-    for (int row = 0; row < rows; ++row) {
-        qsizetype end = from;
-        while (end < text.size() && text.at(end) != u'\r' && text.at(end) != u'\n')
-            ++end;
-        if (row > 0)
-            start.text += u'\r';
-        start.text += QStringView(text).mid(from, std::min<qsizetype>(end - from, columns));
-        if (end >= text.size())
-            return start;
-        from = end + (text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n' ? 2 : 1);
-    }
-    start.cut = true;
-    return start;
 }
 
 } // namespace
@@ -146,7 +121,7 @@ void DrawHighlightedText(QPainter &painter, const QString &text, const QRect &ar
     int rows = area.height() / std::max(1, field.TextHeight() - 2) + 2;
     QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
     for (;;) {
-        const TextStart start = textStart(text, rows, columns);
+        const TextStart::Start start = TextStart::Lines(text, rows, columns);
         field.setText(start.text);
         // The highlighter is an idle job: colour every line before drawing.
         if (field.hasHighlighter()) {
@@ -161,7 +136,7 @@ void DrawHighlightedText(QPainter &painter, const QString &text, const QRect &ar
             last = printer->DrawBlock(0, 0, area.width(), area.height(), std::nullopt, false, false);
         }
         // Room left below the last line kept: take more lines.
-        if (!start.cut || last < field.LineCount() - 1)
+        if (!start.linesLeftOut || last < field.LineCount() - 1)
             break;
         rows *= 2;
     }

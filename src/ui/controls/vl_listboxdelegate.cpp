@@ -1,5 +1,6 @@
 #include "ui/controls/vl_listboxdelegate.h"
 
+#include "platform/textstart.h"
 #include "ui/controls/vl_listbox.h"
 #include "ui/controls/vl_listboxroles.h"
 
@@ -68,7 +69,7 @@ void VL_ListBoxStripes::paintDisclosure(QPainter *painter, const QRect &cell, co
     painter->restore();
 }
 
-void VL_ListBoxStripes::paintText(QPainter *painter, QStyleOptionViewItem opt, const QString &text,
+void VL_ListBoxStripes::paintText(QPainter *painter, QStyleOptionViewItem opt, const QString &whole,
                                   const QModelIndex &index, const QRect &cell) const
 {
     const QWidget *widget = opt.widget;
@@ -90,6 +91,8 @@ void VL_ListBoxStripes::paintText(QPainter *painter, QStyleOptionViewItem opt, c
             x = area.right() + 1 - width;
         return QPoint(x, area.top() + (area.height() - fm.height()) / 2 + fm.ascent());
     };
+    // Only what the cell can show is measured, however long the text.
+    const QString text = TextStart::Cut(whole, TextStart::ColumnsIn(area.width()));
     const QString shown = opt.fontMetrics.elidedText(text, opt.textElideMode, area.width());
     const QPoint at = place(opt.fontMetrics, shown);
     const bool drawn = mList->CellTextPaint

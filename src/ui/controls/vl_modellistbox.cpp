@@ -1,5 +1,6 @@
 #include "ui/controls/vl_modellistbox.h"
 
+#include "platform/textstart.h"
 #include "ui/controls/listmenus.h"
 #include "ui/controls/listkeys.h"
 #include "ui/controls/vl_columnwidths.h"
@@ -13,6 +14,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include <limits>
 
 namespace {
 constexpr int kCheckWidth = 20;     // the part of a check-box cell that toggles it
@@ -91,8 +94,9 @@ private:
         painter->setPen(textColor);
         painter->setFont(option.font);
         const QRect textRect = cell.adjusted(kTextMargin, 0, -kTextMargin, 0);
-        // One line per cell: the first line, cut with an ellipsis.
-        const QString line = text.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('\r'), 0, 0);
+        // One line per cell: the first line, cut with an ellipsis. Only what
+        // the cell can show is measured, however long the text.
+        const QString line = TextStart::FirstLine(text, TextStart::ColumnsIn(textRect.width()));
         painter->drawText(textRect, flags, option.fontMetrics.elidedText(line, Qt::ElideRight, textRect.width()));
         painter->restore();
     }
@@ -205,6 +209,9 @@ QLineEdit *VL_ModelListBox::EditCell(int row, int column)
     mEditColumn = column;
     mEditor = new QLineEdit(viewport());
     mEditor->setFrame(false);
+    // A line edit cuts its text at 32,767 characters unless told otherwise;
+    // a cell's text is kept whole, however long.
+    mEditor->setMaxLength(std::numeric_limits<int>::max());
     mEditor->setText(index.data(Qt::EditRole).toString());
     mEditor->setGeometry(visualRect(index));
     mEditor->installEventFilter(this);

@@ -42,6 +42,12 @@ void selectAll(QLineEdit *editor)
         editor->selectAll();
 }
 
+// The cell's in-place editor, none for a cell too long to lay out in one.
+QLineEdit *editInPlace(TableEditorW &editor, int row, int column)
+{
+    return editor.IsLongCell(row, column) ? nullptr : editor.TableLB->EditCell(row, column);
+}
+
 } // namespace
 
 bool TableEditorW::TableLB_CellClick(int row, int column, int, int)
@@ -93,12 +99,12 @@ void TableEditorW::TableLB_DoubleClick(int row, int column)
     if (row < 1 || column > TableLB->ColumnCount() - 1 || !myTable_Editing)
         return;
     if (row == 1) {
-        selectAll(TableLB->EditCell(1, column));
+        selectAll(editInPlace(*this, 1, column));
         return;
     }
     const Variant value = CellValue(row, column);
     if (editedAsText(value)) {
-        selectAll(TableLB->EditCell(row, column));
+        selectAll(editInPlace(*this, row, column));
         return;
     }
     const auto object = value.as<BaseXMLObj>();
@@ -173,7 +179,7 @@ bool TableEditorW::TableLB_CellKeyDown(int row, int column, const QString &key)
             if (AllowTabToCell(ActiveCellRow - 2, ActiveCellColumn)) {
                 TableLB->setListIndex(ActiveCellRow);
                 TableLB->CloseEditor();
-                selectAll(TableLB->EditCell(ActiveCellRow, ActiveCellColumn));
+                selectAll(editInPlace(*this, ActiveCellRow, ActiveCellColumn));
                 return true;
             }
         }
@@ -215,7 +221,7 @@ bool TableEditorW::TableLB_KeyDown(const QString &key)
     } else if (Is(key, kReturn)) {
         consumed = ActiveCellRow >= 2 && ActiveCellColumn >= 0 && editedAsText(ActiveValue());
         if (consumed)
-            selectAll(TableLB->EditCell(ActiveCellRow, ActiveCellColumn));
+            selectAll(editInPlace(*this, ActiveCellRow, ActiveCellColumn));
     }
     if (!consumed)
         return false;

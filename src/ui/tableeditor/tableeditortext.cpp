@@ -6,25 +6,57 @@
 #include "core/globalmodule.h"
 #include "core/prompts.h"
 #include "platform/text.h"
+#include "platform/textstart.h"
 #include "tables/multitableclass.h"
 #include "tables/tableclass.h"
 #include "ui/controls/listkeys.h"
 #include "ui/controls/selectalleditfield.h"
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/tableeditor/cellnumbers.h"
+#include "ui/tableeditor/tablegridmodel.h"
 #include "ui/windows/editfieldhelpers.h"
 
 #include <QComboBox>
 
+namespace {
+
+// What the field shows of a long cell: at most chars characters of its
+// start, each line cut to lineChars, and why no more.
+QString longCellView(const QString &text, qsizetype chars, qsizetype lineChars)
+{
+    const QString start = TextStart::Cut(text, chars);
+    return TextStart::Lines(start, start.size() + 1, lineChars, u'\n').text + QStringLiteral("\n\n")
+           + QStringLiteral("(This cell holds %1 characters, too many to edit here, or a line too long: only its "
+                            "start is shown. Its whole text is kept.)")
+                 .arg(text.size());
+}
+
+} // namespace
+
+bool TableEditorW::IsLongText(const QString &text) const
+{
+    return text.size() > LongCellChars || TextStart::HasLineOver(text, LongCellLineChars);
+}
+
+bool TableEditorW::IsLongCell(int row, int column) const
+{
+    return IsLongText(GridModel->index(row, column).data(Qt::EditRole).toString());
+}
+
 void TableEditorW::EnableTextEF(bool enable, int, int)
 {
     StartUpdating();
+    TextEF->setReadOnly(false);
     if (enable) {
         TextEF->setEnabled(true);
         const Variant value = ActiveValue();
         const int kind = value.type();
-        if (kind == Variant::TypeInteger || kind == Variant::TypeDouble || kind == Variant::TypeString)
-            GlobalModule::SetText_NoUndo(TextEF, DisplayText(value));
+        if (kind == Variant::TypeInteger || kind == Variant::TypeDouble || kind == Variant::TypeString) {
+            const QString text = DisplayText(value);
+            const bool whole = !IsLongText(text);
+            TextEF->setReadOnly(!whole);
+            GlobalModule::SetText_NoUndo(TextEF, whole ? text : longCellView(text, LongCellChars, LongCellLineChars));
+        }
     } else {
         TextEF->setEnabled(false);
         GlobalModule::SetText_NoUndo(TextEF, QString());
@@ -53,7 +85,8 @@ bool TableEditorW::TextEF_KeyDown(const QString &key)
 
 void TableEditorW::TextEF_TextChange()
 {
-    if (IsUpdating() || TableLB->ListIndex() < 2 || !InTable(ActiveCellRow, ActiveCellColumn))
+    // A long cell's view is never written back over its text.
+    if (IsUpdating() || TextEF->isReadOnly() || TableLB->ListIndex() < 2 || !InTable(ActiveCellRow, ActiveCellColumn))
         return;
     const QString text = TextEF->toPlainText();
     const Variant value = ActiveValue();

@@ -152,6 +152,18 @@ public:
     bool AllowTabToCell(int row, int column) const;
 
     // --- Text field and sub-table selector (tableeditortext.cpp) ---
+    // A cell with more characters than LongCellChars in all, or than
+    // LongCellLineChars on one of its lines, is too long for the text field
+    // beside the grid or the in-place editor (which lays the whole text out
+    // as one line) to take while the window answers: the field shows its
+    // start, read-only, with a note, and it is not edited in place. Its
+    // whole text is kept, and saved.
+    qsizetype LongCellChars = 32000;
+    qsizetype LongCellLineChars = 5000;
+    // Whether a cell holding text is long, as above.
+    bool IsLongText(const QString &text) const;
+    // Whether the list cell's text is long.
+    bool IsLongCell(int row, int column) const;
     void EnableTextEF(bool enable, int row, int column);
     bool TextEF_KeyDown(const QString &key);
     void TextEF_TextChange();

@@ -1,5 +1,6 @@
 #include "ui/tableeditor/tablegridmodel.h"
 
+#include "platform/textstart.h"
 #include "tables/tableclass.h"
 #include "ui/tableeditor/tableeditorw.h"
 
@@ -59,7 +60,12 @@ QVariant TableGridModel::data(const QModelIndex &index, int role) const
         return role == Qt::CheckStateRole ? QVariant(value.toBoolean() ? Qt::Checked : Qt::Unchecked) : QVariant();
     if (role == Qt::CheckStateRole)
         return {};
-    return TableEditorW::DisplayText(value);
+    const QString text = TableEditorW::DisplayText(value);
+    // The view is given what a cell can show of a long text: the start of
+    // its first line. Editing reads it whole.
+    if (role == Qt::DisplayRole && mEditor->IsLongText(text))
+        return TextStart::FirstLine(text, mEditor->LongCellLineChars);
+    return text;
 }
 
 bool TableGridModel::setData(const QModelIndex &index, const QVariant &value, int role)

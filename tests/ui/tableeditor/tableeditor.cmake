@@ -4,6 +4,7 @@ list(APPEND VL_UI_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tableeditorfiles_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tableeditorslicedfiles_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tableeditorcells_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tableeditorlongcell_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tableeditorcommands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tableeditorscreens_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/generatorw_test.cpp
