@@ -121,7 +121,7 @@ void FileClientSocketClass::Close()
     endTransfers();
 }
 
-void FileClientSocketClass::endTransfers(bool lost)
+void FileClientSocketClass::endTransfers(bool lost, bool carried)
 {
     mReader.Reset();
     SendNextFileInfos.clear();
@@ -133,11 +133,19 @@ void FileClientSocketClass::endTransfers(bool lost)
         report(kHeldNeverPaired);
     mHeld.clear();
     mHeldBytes = 0;
+    const quint64 next = nextConnectionId();
+    if (carried && mSession->ui.fileSendCarried)
+        mSession->ui.fileSendCarried(this, next);
     mSession->FileTransfersCancelled(this, lost);
-    mConnectionId = nextConnectionId();
+    mConnectionId = next;
 }
 
 void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
+{
+    send(message, false);
+}
+
+void FileClientSocketClass::send(const MessageClassPtr &message, bool shown)
 {
     if (!message) {
         GlobalModule::xERROR(QStringLiteral(
@@ -181,7 +189,7 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
     }
     if (!IsConnected()) {
         if (isFile && reconnects())
-            waitForConnection(message, std::move(out), size);
+            waitForConnection(message, std::move(out), size, shown);
         return;
     }
     // Pings are counted too (negative), so the progress of a file is not
@@ -206,13 +214,13 @@ bool FileClientSocketClass::reconnects() const
     return !mSession->IsServer() && mSession->connectionType == 2 && !mHost.isEmpty();
 }
 
-void FileClientSocketClass::waitForConnection(const MessageClassPtr &message, Outgoing &&out, qint64 size)
+void FileClientSocketClass::waitForConnection(const MessageClassPtr &message, Outgoing &&out, qint64 size, bool shown)
 {
     if (mWaiting.size() >= kMaxWaitingFiles) {
         GlobalModule::xERROR(notSent(*message));
         return;
     }
-    mWaiting.push_back({message, std::move(out), size, 0});
+    mWaiting.push_back({message, std::move(out), size, shown ? mConnectionId : 0});
     showWaiting();
 }
 
@@ -317,7 +325,13 @@ void FileClientSocketClass::SetupReceive(const MessageClassPtr &offer)
 void FileClientSocketClass::CancelDownload()
 {
     ignoreNextError = true;
-    mWaiting.clear(); // the user stopped them
+    // Stopped, whether on their way or waiting for a connection: no file of
+    // them goes out, and each one's asker hears so rather than waiting on.
+    std::vector<MessageClassPtr> stopped(SendNextFileInfos.begin(), SendNextFileInfos.end());
+    for (const Waiting &waiting : mWaiting)
+        stopped.push_back(waiting.message);
+    mWaiting.clear();
+    tellStopped(stopped);
     Close();
     mSession->FileTransfersCancelled(this);
     // The host's connection is gone for good; the joined copy comes again.
@@ -327,6 +341,12 @@ void FileClientSocketClass::CancelDownload()
     }
     if (mSession->connectionType == 2 && !mHost.isEmpty())
         Connect(mHost, mPort);
+}
+
+void FileClientSocketClass::tellStopped(const std::vector<MessageClassPtr> &files)
+{
+    for (const MessageClassPtr &file : files)
+        mSession->FileSendingStopped(*file);
 }
 
 void FileClientSocketClass::onReadyRead()
@@ -497,17 +517,23 @@ void FileClientSocketClass::onError(QAbstractSocket::SocketError error)
     // a joined copy sends them whole on its next connection.
     const std::deque<MessageClassPtr> cutOff = std::exchange(SendNextFileInfos, {});
     // The connection is over now. Letting the socket go here keeps the
-    // reconnection from ending transfers again: on a joined copy a window
-    // opened before it belongs to the next connection.
-    endTransfers(!stopped);
+    // reconnection from ending transfers again. On a joined copy the files
+    // still to send keep their window, which waits with them through every
+    // attempt to connect again, not one window closed and another opened
+    // (and made active) for each.
+    const bool carried = reconnects() && (!cutOff.empty() || !mWaiting.empty());
+    endTransfers(!stopped, carried);
     closeSocket();
     if (mSession->IsServer()) {
         mSession->fileServer->Lost(this);
         return;
     }
+    if (carried)
+        for (Waiting &waiting : mWaiting)
+            waiting.shownOn = mConnectionId;
     if (reconnects())
         for (const MessageClassPtr &file : cutOff)
-            SendMessage(file);
+            send(file, carried);
     showWaiting();
     if (joined && !mHost.isEmpty()) {
         QPointer<FileClientSocketClass> self(this);

@@ -136,10 +136,17 @@ void Session::HostReceived(const MessageClassPtr &message, EasyClientSocketClass
         return;
     }
     switch (type) {
+    case kMessageType_RemoteErrorMessage:
+        // A holder telling its asker that a file will not come, and only that.
+        if (!holderEndsRequest(*message, socket)) {
+            dropped(QStringLiteral("only the host sends it"), *message, socket);
+            return;
+        }
+        SendMessage(message, true, socket, false);
+        return;
     case kMessageType_RefreshParticipantsList:
     case kMessageType_ParticipantVerified:
     case kMessageType_VerifyParticipantInfo:
-    case kMessageType_RemoteErrorMessage:
     case kMessageType_SystemMessage:
         dropped(QStringLiteral("only the host sends it"), *message, socket);
         return;
@@ -234,7 +241,7 @@ bool Session::joinedCopyLeaves(const MessageClassPtr &message)
     // from the host) or the host dropping this copy; a joiner's own
     // Disconnect, passed on as it came, only takes that joiner off the list.
     if (leaving ? IsMe(leaving) : IsHostName(message->Sender())) {
-        Disconnect();
+        Disconnect(leaving ? Ending::Dropped : Ending::HostEnded);
         return true;
     }
     const QString gone = leaving ? leaving->GetName(false) : message->Sender();
@@ -322,6 +329,9 @@ void Session::handleTypedMessage(const MessageClassPtr &message, EasyClientSocke
             hostGMStatusChange(message);
         return;
     case kMessageType_RemoteErrorMessage:
+        // A holder's own notice to its asker comes back to it from the host.
+        if (IsMe(message->Sender()) && !TargetsContainParticipant(message->Recipients(), participantMe))
+            return;
         requestEnded(message->RemoteErrorMessage_Message());
         return;
     default:
