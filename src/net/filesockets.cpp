@@ -56,6 +56,12 @@ QString notSent(const MessageClass &file)
 FileClientSocketClass::FileClientSocketClass(Communications::Session *session, QTcpSocket *socket)
     : mSession(session), mReader(Communications::kMaxFileMessage), mConnectionId(nextConnectionId())
 {
+    mReconnect.setSingleShot(true);
+    connect(&mReconnect, &QTimer::timeout, this, [this] {
+        Communications::SessionScope scope(mSession);
+        if (mSession->connectionType == 2 && !IsConnected())
+            Connect(mHost, mPort);
+    });
     if (socket)
         attach(socket);
 }
@@ -106,7 +112,13 @@ void FileClientSocketClass::sayHello()
 
 void FileClientSocketClass::Connect(const QString &host, quint16 port)
 {
-    Close();
+    // One attempt at a time: a try the last error put off is this one.
+    mReconnect.stop();
+    // Files that wait for a connection keep their window through this one.
+    if (closeSocket()) {
+        mReader.items.clear();
+        endTransfers(false, reconnects() && !mWaiting.empty());
+    }
     mHost = host;
     mPort = port;
     attach(new QTcpSocket());
@@ -115,6 +127,7 @@ void FileClientSocketClass::Connect(const QString &host, quint16 port)
 
 void FileClientSocketClass::Close()
 {
+    mReconnect.stop();
     if (!closeSocket())
         return;
     mReader.items.clear();
@@ -138,6 +151,9 @@ void FileClientSocketClass::endTransfers(bool lost, bool carried)
         mSession->ui.fileSendCarried(this, next);
     mSession->FileTransfersCancelled(this, lost);
     mConnectionId = next;
+    if (carried)
+        for (Waiting &waiting : mWaiting)
+            waiting.shownOn = mConnectionId;
 }
 
 void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
@@ -528,20 +544,12 @@ void FileClientSocketClass::onError(QAbstractSocket::SocketError error)
         mSession->fileServer->Lost(this);
         return;
     }
-    if (carried)
-        for (Waiting &waiting : mWaiting)
-            waiting.shownOn = mConnectionId;
     if (reconnects())
         for (const MessageClassPtr &file : cutOff)
             send(file, carried);
     showWaiting();
-    if (joined && !mHost.isEmpty()) {
-        QPointer<FileClientSocketClass> self(this);
-        QTimer::singleShot(kReconnectDelayMs, this, [self] {
-            if (self && self->mSession->connectionType == 2 && !self->IsConnected())
-                self->Connect(self->mHost, self->mPort);
-        });
-    }
+    if (joined && !mHost.isEmpty())
+        mReconnect.start(kReconnectDelayMs);
 }
 
 void FileServerSocketClass::Lost(FileClientSocketClass *connection)

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <deque>
 #include <vector>
 
@@ -133,6 +134,8 @@ private:
     std::deque<FileStream::Reader::Item> mHeld;
     qint64 mHeldBytes = 0;
     bool mHeard = false;
+    // A joined copy's next attempt to connect after an error.
+    QTimer mReconnect;
 };
 
 class FileServerSocketClass : public ListeningServer<FileClientSocketClass>
