@@ -33,13 +33,6 @@ quint64 nextConnectionId()
     return ++last;
 }
 
-QString recipientName(const Variant &entry)
-{
-    if (auto person = entry.as<ParticipantClass>())
-        return person->GetName(false);
-    return entry.toString();
-}
-
 // A ping's text may hold neither the length separator nor the end tag.
 bool pingCanTravel(const QByteArray &latin1Xml)
 {
@@ -586,7 +579,7 @@ void FileServerSocketClass::SendGroupMessage(const MessageClassPtr &message)
     }
     QString lastName;
     for (int r = recipients->UBound(); r >= 0; --r) {
-        lastName = recipientName(recipients->ListData.at(r));
+        lastName = ParticipantClass::EntryName(recipients->ListData.at(r));
         for (FileClientSocketClass *connection : connections) {
             if (!connection->participant)
                 continue; // not paired yet

@@ -14,13 +14,6 @@ namespace Communications {
 
 namespace {
 
-QString entryName(const Variant &entry)
-{
-    if (auto person = entry.as<ParticipantClass>())
-        return person->GetName(false);
-    return entry.toString();
-}
-
 // What the asker asked for: a plain file by its path, a sound by its name.
 QString wantedOf(const MessageClass &file)
 {
@@ -46,7 +39,7 @@ void Session::FileSendingStopped(const MessageClass &file)
     const VariantListPtr recipients = file.Recipients();
     const QString holder = ParticipantClass::WithoutPrefix(file.Sender());
     for (const Variant &entry : recipients->ListData)
-        tellAsker(entryName(entry), SendingStoppedText(holder, wantedOf(file)));
+        tellAsker(ParticipantClass::EntryName(entry), SendingStoppedText(holder, wantedOf(file)));
 }
 
 bool Session::holderEndsRequest(const MessageClass &notice, EasyClientSocketClass *holder)
@@ -55,7 +48,7 @@ bool Session::holderEndsRequest(const MessageClass &notice, EasyClientSocketClas
     const VariantListPtr recipients = notice.Recipients();
     if (recipients->Count() != 1)
         return false;
-    const QString asker = entryName(recipients->ListData.first());
+    const QString asker = ParticipantClass::EntryName(recipients->ListData.first());
     const bool askerIsMe = IsMe(asker);
     const EasyClientSocketClass *askerConnection = askerIsMe ? nullptr : joinedConnectionOf(asker);
     if (!askerIsMe && !askerConnection)

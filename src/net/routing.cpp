@@ -17,13 +17,6 @@ using namespace NetMessageTypes;
 
 namespace {
 
-QString targetName(const Variant &entry)
-{
-    if (auto person = entry.as<ParticipantClass>())
-        return person->GetName(false);
-    return entry.toString();
-}
-
 void dropped(const QString &why, const MessageClass &message, const EasyClientSocketClass *socket)
 {
     GlobalModule::xERROR_LogOnly(QStringLiteral("A message of type %1 from %2 was dropped: %3")
@@ -105,7 +98,7 @@ void Session::writeToConnections(const MessageClassPtr &message, EasyClientSocke
             continue; // a joiner hears nothing before its verdict
         bool wanted = recipients->IsEmpty() || connection->participant->MatchesName(sender);
         for (int i = 0; !wanted && i < recipients->Count(); ++i)
-            wanted = connection->participant->MatchesName(targetName(recipients->ListData.at(i)));
+            wanted = connection->participant->MatchesName(ParticipantClass::EntryName(recipients->ListData.at(i)));
         if (wanted)
             targets.push_back(connection);
     }

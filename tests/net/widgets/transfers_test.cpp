@@ -162,6 +162,31 @@ protected:
         }
     }
 
+    // Each wire joiner asks holder for the file it was offered last.
+    static void AskForOffered(const QString &holder, const std::vector<WireJoiner *> &joiners)
+    {
+        for (WireJoiner *joiner : joiners) {
+            ASSERT_TRUE(joiner->WaitFor([&] { return joiner->Last(11) != nullptr; }));
+            joiner->Request(holder, joiner->Last(11)->fields.value(5), QStringLiteral("PlainFile"));
+        }
+    }
+
+    // Each wire joiner that asked the holder's copy was told the notice once
+    // (the askers' copies showed it: one line in all), the host dropped the
+    // requests, and the holder's user was not shown its own notices.
+    void ExpectAskersTold(Copy &host, Copy &holder, const std::vector<WireJoiner *> &joiners, const QString &notice)
+    {
+        for (WireJoiner *joiner : joiners) {
+            EXPECT_TRUE(joiner->WaitFor([&] { return joiner->Last(19) != nullptr; })) << joiner->Name().toStdString();
+            EXPECT_EQ(joiner->Last(19) ? joiner->Last(19)->fields.value(0) : QString(), notice);
+        }
+        EXPECT_TRUE(WaitFor([&] { return !host.session->OwesFile(holder.name); })) << "the host dropped them";
+        // A line said after the notices comes back to the holder after them.
+        Say(holder, QStringLiteral("after"));
+        ASSERT_TRUE(WaitFor([&] { return Saw(holder, QStringLiteral("0:") + holder.name + QStringLiteral(":after")); }));
+        EXPECT_EQ(Prompts::ConsoleMessages().filter(notice).size(), 1);
+    }
+
     QTemporaryDir source;
 };
 
@@ -517,23 +542,11 @@ TEST_F(TransferWindowsTest, AFileItsHolderNoLongerHasEndsItsAskersRequestWithAMe
         }
         ASSERT_TRUE(QFile::remove(source.filePath(QStringLiteral("gone.bin"))));
         const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("gone.bin from Pat"));
-        for (WireJoiner *joiner : {&zed, &yan}) {
-            ASSERT_TRUE(joiner->WaitFor([&] { return joiner->Last(11) != nullptr; }));
-            joiner->Request(QStringLiteral("Pat"), joiner->Last(11)->fields.value(5), QStringLiteral("PlainFile"));
-        }
+        ASSERT_NO_FATAL_FAILURE(AskForOffered(QStringLiteral("Pat"), {&zed, &yan}));
         EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); })) << "the asker's window ended";
         EXPECT_TRUE(WaitFor([&] { return ConsoleHas(lacks); }));
         EXPECT_TRUE(WaitFor([&] { return !asking.session->AwaitsFiles(); }));
-        for (WireJoiner *joiner : {&zed, &yan}) {
-            EXPECT_TRUE(joiner->WaitFor([&] { return joiner->Last(19) != nullptr; })) << joiner->Name().toStdString();
-            EXPECT_EQ(joiner->Last(19) ? joiner->Last(19)->fields.value(0) : QString(), lacks);
-        }
-        EXPECT_TRUE(WaitFor([&] { return !gm.session->OwesFile(QStringLiteral("Pat")); })) << "the host dropped them";
-        // A line said after the notices comes back to the holder after them:
-        // the holder is not shown its own notices.
-        Say(pat, QStringLiteral("after"));
-        ASSERT_TRUE(WaitFor([&] { return Saw(pat, QStringLiteral("0:Pat:after")); }));
-        EXPECT_EQ(Prompts::ConsoleMessages().filter(lacks).size(), 1);
+        ExpectAskersTold(gm, pat, {&zed, &yan}, lacks);
         EXPECT_TRUE(pat.session->HasConnection() && quin.session->HasConnection());
         EndSessions();
     }
@@ -577,10 +590,7 @@ TEST_F(TransferWindowsTest, AStoppedWaitingSendTellsEachAskerThatItWillNotComeAn
                                          QStringLiteral("PlainFile"));
     }
     const QPointer<FileTransferW> receiving = ReceivingWindow(QStringLiteral("notes.bin from Pat"));
-    for (WireJoiner *joiner : {&zed, &yan}) {
-        ASSERT_TRUE(joiner->WaitFor([&] { return joiner->Last(11) != nullptr; }));
-        joiner->Request(QStringLiteral("Pat"), joiner->Last(11)->fields.value(5), QStringLiteral("PlainFile"));
-    }
+    ASSERT_NO_FATAL_FAILURE(AskForOffered(QStringLiteral("Pat"), {&zed, &yan}));
     QPointer<FileTransferW> sending;
     ASSERT_TRUE(WaitFor([&] {
         for (const QString to : {QStringLiteral("Quin"), QStringLiteral("Zed"), QStringLiteral("Yan")})
@@ -596,14 +606,7 @@ TEST_F(TransferWindowsTest, AStoppedWaitingSendTellsEachAskerThatItWillNotComeAn
     EXPECT_TRUE(WaitFor([&] { return !receiving || !receiving->isVisible(); })) << "the asker's window ended";
     EXPECT_TRUE(WaitFor([&] { return ConsoleHas(stopped); }));
     EXPECT_FALSE(quin.session->AwaitsFiles());
-    for (WireJoiner *joiner : {&zed, &yan}) {
-        EXPECT_TRUE(joiner->WaitFor([&] { return joiner->Last(19) != nullptr; })) << joiner->Name().toStdString();
-        EXPECT_EQ(joiner->Last(19) ? joiner->Last(19)->fields.value(0) : QString(), stopped);
-    }
-    EXPECT_TRUE(WaitFor([&] { return !gm.session->OwesFile(QStringLiteral("Pat")); })) << "the host dropped them";
-    Say(pat, QStringLiteral("after"));
-    ASSERT_TRUE(WaitFor([&] { return Saw(pat, QStringLiteral("0:Pat:after")); }));
-    EXPECT_EQ(Prompts::ConsoleMessages().filter(stopped).size(), 1) << "the holder is not shown its own notices";
+    ExpectAskersTold(gm, pat, {&zed, &yan}, stopped);
 }
 
 TEST_F(TransferWindowsTest, AStoppedSendOnItsWayTellsItsAskerThatItWillNotCome)

@@ -90,6 +90,19 @@ protected:
         EXPECT_TRUE(d);
         return d;
     }
+    // The dialog, Connect pressed for Ann to 127.0.0.1 at port.
+    ConnectionW *joinAt(quint16 port)
+    {
+        ConnectionW *d = dialog();
+        if (!d)
+            return nullptr;
+        d->EF_Name->setText(QStringLiteral("Ann"));
+        d->EF_ScreenName->setText(QStringLiteral("Annie"));
+        d->EF_Client_ServerIP->setText(QStringLiteral("127.0.0.1"));
+        d->EF_Client_Port->setText(QString::number(port));
+        d->ConnectClient();
+        return d;
+    }
 };
 
 TEST_F(ConnectionTest, TheDialogShowsTheStoredSettingsAndFollowsTheFields)
@@ -241,13 +254,8 @@ TEST_F(ConnectionTest, AFailedListenKeepsTheDialogOpenAndResetWithNoSession)
 TEST_F(ConnectionTest, AJoinThatTimesOutResetsDisconnectsAndSaysSoOnce)
 {
     const quint16 port = freePortPair();
-    ConnectionW *d = dialog();
+    ConnectionW *d = joinAt(port);
     ASSERT_TRUE(d);
-    d->EF_Name->setText(QStringLiteral("Ann"));
-    d->EF_ScreenName->setText(QStringLiteral("Annie"));
-    d->EF_Client_ServerIP->setText(QStringLiteral("127.0.0.1"));
-    d->EF_Client_Port->setText(QString::number(port));
-    d->ConnectClient();
     EXPECT_EQ(d->PB_Connect->text(), QStringLiteral("Connecting..."));
     EXPECT_FALSE(d->PB_Connect->isEnabled());
     ShellTest::saveScreenshot(d, QStringLiteral("connection_dialog_client"));
@@ -268,13 +276,8 @@ TEST_F(ConnectionTest, AJoinWhereNothingListensSaysAtOnceThatTheConnectionWasRef
     ASSERT_NE(port, 0);
     const QString log = QDir(AppPaths::applicationFolder()).filePath(QStringLiteral("vl_ErrorLog.txt"));
     QFile::remove(log);
-    ConnectionW *d = dialog();
+    ConnectionW *d = joinAt(port);
     ASSERT_TRUE(d);
-    d->EF_Name->setText(QStringLiteral("Ann"));
-    d->EF_ScreenName->setText(QStringLiteral("Annie"));
-    d->EF_Client_ServerIP->setText(QStringLiteral("127.0.0.1"));
-    d->EF_Client_Port->setText(QString::number(port));
-    d->ConnectClient();
     const QString refused = QStringLiteral("Connection refused.  Please check your settings and try again.");
     VL_TRY_VERIFY(ShellTest::console().contains(refused));
     EXPECT_TRUE(d->PB_Connect->isEnabled());
@@ -291,13 +294,8 @@ TEST_F(ConnectionTest, AJoinWhereNothingListensSaysAtOnceThatTheConnectionWasRef
 TEST_F(ConnectionTest, ClientCancelEndsAPendingJoin)
 {
     const quint16 port = freePortPair();
-    ConnectionW *d = dialog();
+    ConnectionW *d = joinAt(port);
     ASSERT_TRUE(d);
-    d->EF_Name->setText(QStringLiteral("Ann"));
-    d->EF_ScreenName->setText(QStringLiteral("Annie"));
-    d->EF_Client_ServerIP->setText(QStringLiteral("127.0.0.1"));
-    d->EF_Client_Port->setText(QString::number(port));
-    d->ConnectClient();
     d->PB_Client_Cancel->click();
     VL_TRY_VERIFY(!ConnectionW::IfOpen());
     EXPECT_FALSE(session.HasConnection());
