@@ -109,6 +109,7 @@ void EasyClientSocketClass::onError(QAbstractSocket::SocketError error)
         return;
     mErrorReported = true;
     mLastError = NetSocketErrorCode(error);
+    mRefused = error == QAbstractSocket::ConnectionRefusedError;
     Communications::SessionScope scope(mSession);
     mSession->Error(mLastError, this);
 }

@@ -36,6 +36,9 @@ public:
     void Close();
     quint16 Port() const { return mPort; }
     qint32 LastErrorCode() const { return mLastError; }
+    // Whether the last error was the far end refusing the connection (code
+    // 102 stands for every way a connection ends).
+    bool LastErrorWasRefusal() const { return mRefused; }
 
     // On the host: the participant at the far end, and whether the host
     // has accepted it. On a joined copy: the last participant announced.
@@ -70,6 +73,7 @@ private:
     bool mContinuationQueued = false;
     quint16 mPort = 0;
     qint32 mLastError = 0;
+    bool mRefused = false;
     bool mErrorReported = false;
 };
 

@@ -82,7 +82,11 @@ public:
     void SetupConnection();
     bool StartServer(quint16 chatPort, int maxConnections, quint16 filePort, bool dedicated);
     void ClientConnected(bool success);
-    void Disconnect();
+    // How a session ends: this copy's user leaves (or hosts no more), or,
+    // on a joined copy, the host ended the session, dropped this copy, or
+    // the connection to it was lost. The windows say which.
+    enum class Ending { Own, HostEnded, Dropped, Lost };
+    void Disconnect(Ending why = Ending::Own);
     bool HasConnection() const { return connectionType != 0; }
     bool IsServer() const { return connectionType == 1; }
     bool ServerIsDedicated() const { return ServerType == 1; }
@@ -164,6 +168,9 @@ public:
     // (the connection that was to carry their files is gone). When it was
     // lost, not stopped by the user, the user is told of each such file.
     void FileTransfersCancelled(FileClientSocketClass *socket, bool lost = false);
+    // A file this copy was to send was stopped before it went out whole:
+    // its asker is told that it will not come.
+    void FileSendingStopped(const MessageClass &file);
     // Where received files were stored, newest last (for the windows and tests).
     QStringList receivedFiles;
 
@@ -192,6 +199,13 @@ private:
     // host's, or the host's own user's): the request it names, if open,
     // ends with its window entry, and the user is shown the notice.
     void requestEnded(const QString &notice);
+    // Tells the asker of a file that it will not come (a notice its copy
+    // shows), through the host.
+    void tellAsker(const QString &asker, const QString &notice);
+    // On the host: whether a notice from a joined holder's chat connection
+    // ends a request open of that holder for the one it names, which it
+    // then drops.
+    bool holderEndsRequest(const MessageClass &notice, EasyClientSocketClass *holder);
     // On the host: the verified chat connection of the named participant.
     EasyClientSocketClass *joinedConnectionOf(const QString &name) const;
     // On the host: asks a joined copy for a ping answer, which it writes on
@@ -209,6 +223,8 @@ private:
     // On the host: closes the file connections paired with a participant
     // who left, so that none carries files in its name or to a newcomer of it.
     void dropFileConnectionsOf(const QString &name);
+    // The line the windows show for this copy's end of the session.
+    void showEnding(const MessageClassPtr &leaving, Ending why);
     bool sendOnClient(const MessageClassPtr &message);
     void tooBigToSend(const MessageClassPtr &message);
     void storeReceivedFile(const MessageClassPtr &message);

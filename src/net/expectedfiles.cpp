@@ -15,17 +15,6 @@
 
 namespace Communications {
 
-namespace {
-
-QString entryName(const Variant &entry)
-{
-    if (auto person = entry.as<ParticipantClass>())
-        return person->GetName(false);
-    return entry.toString();
-}
-
-} // namespace
-
 EasyClientSocketClass *Session::joinedConnectionOf(const QString &name) const
 {
     for (EasyClientSocketClass *connection : ConnectionsOf(name))
@@ -82,7 +71,7 @@ bool Session::expectFileFrom(const MessageClass &request)
     const VariantListPtr holders = request.Recipients();
     std::vector<std::pair<EasyClientSocketClass *, QString>> asked;
     for (const Variant &entry : holders->ListData) {
-        const QString holder = entryName(entry);
+        const QString holder = ParticipantClass::EntryName(entry);
         // The host's own user answers from here; no connection carries it.
         if (IsMe(holder))
             continue;
@@ -128,7 +117,7 @@ bool Session::SettleExpectedFile(const QString &holder, const MessageClass &file
     if (recipients->Count() != 1)
         return false;
     const EasyClientSocketClass *holderConnection = joinedConnectionOf(holder);
-    const QString recipient = entryName(recipients->ListData.first());
+    const QString recipient = ParticipantClass::EntryName(recipients->ListData.first());
     const bool toMe = IsMe(recipient);
     const EasyClientSocketClass *recipientConnection = toMe ? nullptr : joinedConnectionOf(recipient);
     if (!holderConnection || (!toMe && !recipientConnection))

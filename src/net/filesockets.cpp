@@ -33,13 +33,6 @@ quint64 nextConnectionId()
     return ++last;
 }
 
-QString recipientName(const Variant &entry)
-{
-    if (auto person = entry.as<ParticipantClass>())
-        return person->GetName(false);
-    return entry.toString();
-}
-
 // A ping's text may hold neither the length separator nor the end tag.
 bool pingCanTravel(const QByteArray &latin1Xml)
 {
@@ -56,6 +49,12 @@ QString notSent(const MessageClass &file)
 FileClientSocketClass::FileClientSocketClass(Communications::Session *session, QTcpSocket *socket)
     : mSession(session), mReader(Communications::kMaxFileMessage), mConnectionId(nextConnectionId())
 {
+    mReconnect.setSingleShot(true);
+    connect(&mReconnect, &QTimer::timeout, this, [this] {
+        Communications::SessionScope scope(mSession);
+        if (mSession->connectionType == 2 && !IsConnected())
+            Connect(mHost, mPort);
+    });
     if (socket)
         attach(socket);
 }
@@ -106,7 +105,13 @@ void FileClientSocketClass::sayHello()
 
 void FileClientSocketClass::Connect(const QString &host, quint16 port)
 {
-    Close();
+    // One attempt at a time: a try the last error put off is this one.
+    mReconnect.stop();
+    // Files that wait for a connection keep their window through this one.
+    if (closeSocket()) {
+        mReader.items.clear();
+        endTransfers(false, reconnects() && !mWaiting.empty());
+    }
     mHost = host;
     mPort = port;
     attach(new QTcpSocket());
@@ -115,13 +120,14 @@ void FileClientSocketClass::Connect(const QString &host, quint16 port)
 
 void FileClientSocketClass::Close()
 {
+    mReconnect.stop();
     if (!closeSocket())
         return;
     mReader.items.clear();
     endTransfers();
 }
 
-void FileClientSocketClass::endTransfers(bool lost)
+void FileClientSocketClass::endTransfers(bool lost, bool carried)
 {
     mReader.Reset();
     SendNextFileInfos.clear();
@@ -133,11 +139,22 @@ void FileClientSocketClass::endTransfers(bool lost)
         report(kHeldNeverPaired);
     mHeld.clear();
     mHeldBytes = 0;
+    const quint64 next = nextConnectionId();
+    if (carried && mSession->ui.fileSendCarried)
+        mSession->ui.fileSendCarried(this, next);
     mSession->FileTransfersCancelled(this, lost);
-    mConnectionId = nextConnectionId();
+    mConnectionId = next;
+    if (carried)
+        for (Waiting &waiting : mWaiting)
+            waiting.shownOn = mConnectionId;
 }
 
 void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
+{
+    send(message, false);
+}
+
+void FileClientSocketClass::send(const MessageClassPtr &message, bool shown)
 {
     if (!message) {
         GlobalModule::xERROR(QStringLiteral(
@@ -181,7 +198,7 @@ void FileClientSocketClass::SendMessage(const MessageClassPtr &message)
     }
     if (!IsConnected()) {
         if (isFile && reconnects())
-            waitForConnection(message, std::move(out), size);
+            waitForConnection(message, std::move(out), size, shown);
         return;
     }
     // Pings are counted too (negative), so the progress of a file is not
@@ -206,13 +223,13 @@ bool FileClientSocketClass::reconnects() const
     return !mSession->IsServer() && mSession->connectionType == 2 && !mHost.isEmpty();
 }
 
-void FileClientSocketClass::waitForConnection(const MessageClassPtr &message, Outgoing &&out, qint64 size)
+void FileClientSocketClass::waitForConnection(const MessageClassPtr &message, Outgoing &&out, qint64 size, bool shown)
 {
     if (mWaiting.size() >= kMaxWaitingFiles) {
         GlobalModule::xERROR(notSent(*message));
         return;
     }
-    mWaiting.push_back({message, std::move(out), size, 0});
+    mWaiting.push_back({message, std::move(out), size, shown ? mConnectionId : 0});
     showWaiting();
 }
 
@@ -317,7 +334,13 @@ void FileClientSocketClass::SetupReceive(const MessageClassPtr &offer)
 void FileClientSocketClass::CancelDownload()
 {
     ignoreNextError = true;
-    mWaiting.clear(); // the user stopped them
+    // Stopped, whether on their way or waiting for a connection: no file of
+    // them goes out, and each one's asker hears so rather than waiting on.
+    std::vector<MessageClassPtr> stopped(SendNextFileInfos.begin(), SendNextFileInfos.end());
+    for (const Waiting &waiting : mWaiting)
+        stopped.push_back(waiting.message);
+    mWaiting.clear();
+    tellStopped(stopped);
     Close();
     mSession->FileTransfersCancelled(this);
     // The host's connection is gone for good; the joined copy comes again.
@@ -327,6 +350,12 @@ void FileClientSocketClass::CancelDownload()
     }
     if (mSession->connectionType == 2 && !mHost.isEmpty())
         Connect(mHost, mPort);
+}
+
+void FileClientSocketClass::tellStopped(const std::vector<MessageClassPtr> &files)
+{
+    for (const MessageClassPtr &file : files)
+        mSession->FileSendingStopped(*file);
 }
 
 void FileClientSocketClass::onReadyRead()
@@ -497,9 +526,12 @@ void FileClientSocketClass::onError(QAbstractSocket::SocketError error)
     // a joined copy sends them whole on its next connection.
     const std::deque<MessageClassPtr> cutOff = std::exchange(SendNextFileInfos, {});
     // The connection is over now. Letting the socket go here keeps the
-    // reconnection from ending transfers again: on a joined copy a window
-    // opened before it belongs to the next connection.
-    endTransfers(!stopped);
+    // reconnection from ending transfers again. On a joined copy the files
+    // still to send keep their window, which waits with them through every
+    // attempt to connect again, not one window closed and another opened
+    // (and made active) for each.
+    const bool carried = reconnects() && (!cutOff.empty() || !mWaiting.empty());
+    endTransfers(!stopped, carried);
     closeSocket();
     if (mSession->IsServer()) {
         mSession->fileServer->Lost(this);
@@ -507,15 +539,10 @@ void FileClientSocketClass::onError(QAbstractSocket::SocketError error)
     }
     if (reconnects())
         for (const MessageClassPtr &file : cutOff)
-            SendMessage(file);
+            send(file, carried);
     showWaiting();
-    if (joined && !mHost.isEmpty()) {
-        QPointer<FileClientSocketClass> self(this);
-        QTimer::singleShot(kReconnectDelayMs, this, [self] {
-            if (self && self->mSession->connectionType == 2 && !self->IsConnected())
-                self->Connect(self->mHost, self->mPort);
-        });
-    }
+    if (joined && !mHost.isEmpty())
+        mReconnect.start(kReconnectDelayMs);
 }
 
 void FileServerSocketClass::Lost(FileClientSocketClass *connection)
@@ -552,7 +579,7 @@ void FileServerSocketClass::SendGroupMessage(const MessageClassPtr &message)
     }
     QString lastName;
     for (int r = recipients->UBound(); r >= 0; --r) {
-        lastName = recipientName(recipients->ListData.at(r));
+        lastName = ParticipantClass::EntryName(recipients->ListData.at(r));
         for (FileClientSocketClass *connection : connections) {
             if (!connection->participant)
                 continue; // not paired yet

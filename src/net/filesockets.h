@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <deque>
 #include <vector>
 
@@ -65,8 +66,11 @@ private:
     void onError(QAbstractSocket::SocketError error);
     // The connection ended: what was queued on it is dropped, its transfer
     // windows end, and the socket moves on to the next connection's number.
-    // lost: it broke or the far end closed it, not stopped here.
-    void endTransfers(bool lost = false);
+    // lost: it broke or the far end closed it, not stopped here; carried:
+    // the files of its sending window wait for the next connection.
+    void endTransfers(bool lost = false, bool carried = false);
+    // Files stopped before they went out whole: each one's asker is told.
+    void tellStopped(const std::vector<MessageClassPtr> &files);
     void handleItem(FileStream::Reader::Item &item);
     // A fault of what the far end sent: logged on the host, shown on a joined copy.
     void report(const QString &fault);
@@ -95,7 +99,10 @@ private:
     // A joined copy between file connections: a file waits for the next one,
     // its "Sending" window showing it; the next connection takes it.
     bool reconnects() const;
-    void waitForConnection(const MessageClassPtr &message, Outgoing &&out, qint64 size);
+    // SendMessage; shown: a file that waits stands in the sending window already.
+    void send(const MessageClassPtr &message, bool shown);
+    // shown: the file stands in the sending window already.
+    void waitForConnection(const MessageClassPtr &message, Outgoing &&out, qint64 size, bool shown = false);
     void showWaiting();
     void sendWaiting();
 
@@ -127,6 +134,8 @@ private:
     std::deque<FileStream::Reader::Item> mHeld;
     qint64 mHeldBytes = 0;
     bool mHeard = false;
+    // A joined copy's next attempt to connect after an error.
+    QTimer mReconnect;
 };
 
 class FileServerSocketClass : public ListeningServer<FileClientSocketClass>

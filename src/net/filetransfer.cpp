@@ -6,6 +6,7 @@
 #include "core/prompts.h"
 #include "net/chatsockets.h"
 #include "net/filesockets.h"
+#include "net/requestnotices.h"
 #include "platform/folderitem.h"
 #include "platform/text.h"
 #include "storage/datafolders.h"
@@ -148,6 +149,7 @@ void Session::ReturnRequestedFile(const MessageClassPtr &message)
     }
     if (!found || !found->Exists() || found->Directory()) {
         GlobalModule::xERROR(notFoundText(wanted.left(200)));
+        tellAsker(requester, HolderLacksFileText(Sender(), wanted));
         return;
     }
     SendFileMessage(found, message->SenderAsArray(), type, message->RequestFile_ExtraInfo());

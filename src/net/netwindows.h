@@ -56,6 +56,10 @@ struct SessionWindows {
     std::function<void(FileClientSocketClass *socket, const MessageClassPtr &offer)> fileReceiveEnded;
     // The files queued for sending wait for the socket's next connection.
     std::function<void(FileClientSocketClass *socket)> fileSendWaiting;
+    // A joined copy's connection ended with files still to send: its sending
+    // window stays, now the window of the connection numbered next, so that
+    // files waiting through many attempts keep one window.
+    std::function<void(FileClientSocketClass *socket, quint64 next)> fileSendCarried;
     // The socket's connection ended (stopped, closed or lost): its windows
     // forget every queued file and close.
     std::function<void(FileClientSocketClass *socket)> fileTransfersCancelled;

@@ -31,6 +31,13 @@ ParticipantClass::ParticipantClass(const QString &ip) : BaseXMLObj(Variant())
     properties->setValue(kScreenName, Preferences_Constants::mChatScreenName());
 }
 
+QString ParticipantClass::EntryName(const Variant &entry)
+{
+    if (auto person = entry.as<ParticipantClass>())
+        return person->GetName(false);
+    return entry.toString();
+}
+
 QString ParticipantClass::WithoutPrefix(const QString &name)
 {
     const QString prefix = NeedsVerifiedPrefix();

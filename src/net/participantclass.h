@@ -24,6 +24,9 @@ public:
     static QString NeedsVerifiedPrefix() { return QStringLiteral("_NeedsVerified.........."); }
     // name without a leading prefix (letter case ignored).
     static QString WithoutPrefix(const QString &name);
+    // The name an entry of a recipient list stands for: its text, or a
+    // participant record's name without its prefix.
+    static QString EntryName(const Variant &entry);
 
     // The plain name equals name without its prefix, letter case included.
     bool MatchesName(const QString &name) const;

@@ -30,7 +30,7 @@ void Session::requestEnded(const QString &notice)
     // The newest request it names: a refusal answers the latest one asked.
     for (qsizetype i = mPendingRequests.size() - 1; i >= 0; --i) {
         const PendingRequest &request = mPendingRequests.at(i);
-        if (notice == TooManyRequestsText(request.wanted) || notice == HolderLeftText(request.holder, request.wanted)) {
+        if (notice == TooManyRequestsText(request.wanted) || EndsRequestOf(notice, request.holder, request.wanted)) {
             dropPendingRequest(i);
             break;
         }

@@ -114,8 +114,16 @@ bool Session::Error(qint32 code, EasyClientSocketClass *socket)
             Prompts::MsgBox_vl(text);
         return false;
     }
-    if (ui.connectionDialogOpen && ui.connectionDialogOpen() && ui.connectionDialogSocketError && !hostConnection)
+    if (ui.connectionDialogOpen && ui.connectionDialogOpen() && ui.connectionDialogSocketError && !hostConnection) {
+        const bool joining = socket == client.get() && connectionType != 2;
         ui.connectionDialogSocketError(code);
+        // The join the dialog waits for could not be made: said at once,
+        // before the dialog's time-out would have said it.
+        if (joining)
+            Prompts::MsgBox_vl(socket->LastErrorWasRefusal()
+                                   ? QStringLiteral("Connection refused.  Please check your settings and try again.")
+                                   : QStringLiteral("Connection failed.  Please check your settings and try again."));
+    }
     if (connectionType == 1) {
         ParticipantPtr leaving;
         if (socket) {
@@ -133,7 +141,7 @@ bool Session::Error(qint32 code, EasyClientSocketClass *socket)
             ReceiveMessage(gone, nullptr);
         }
     } else if (connectionType == 2) {
-        Disconnect();
+        Disconnect(Ending::Lost);
     }
     return false;
 }
@@ -141,7 +149,11 @@ bool Session::Error(qint32 code, EasyClientSocketClass *socket)
 bool Session::ErrorFile(qint32 code, FileClientSocketClass *socket)
 {
     Q_UNUSED(socket);
-    GlobalModule::xERROR_LogOnly(QStringLiteral("File connection error: ") + ErrorText(code));
+    // A file connection that ends (closed by either side, refused while a
+    // joined copy connects again, lost) is no fault: what it carried is told
+    // to the user where it matters.
+    if (code != 102)
+        GlobalModule::xERROR_LogOnly(QStringLiteral("File connection error: ") + ErrorText(code));
     return false;
 }
 

@@ -34,4 +34,20 @@ QString FileConnectionLostText(const QString &holder, const QString &wanted)
         .arg(shownName(wanted), holder);
 }
 
+QString HolderLacksFileText(const QString &holder, const QString &wanted)
+{
+    return QStringLiteral("%1 no longer has %2; it was not received.").arg(holder, shownName(wanted));
+}
+
+QString SendingStoppedText(const QString &holder, const QString &wanted)
+{
+    return QStringLiteral("The sending of %1 by %2 was stopped; it was not received.").arg(shownName(wanted), holder);
+}
+
+bool EndsRequestOf(const QString &notice, const QString &holder, const QString &wanted)
+{
+    return notice == HolderLeftText(holder, wanted) || notice == HolderLacksFileText(holder, wanted)
+           || notice == SendingStoppedText(holder, wanted);
+}
+
 } // namespace Communications

@@ -17,5 +17,14 @@ QString HolderLeftText(const QString &holder, const QString &wanted);
 // A joined copy's own notice of a request whose file connection was lost
 // before its file came.
 QString FileConnectionLostText(const QString &holder, const QString &wanted);
+// What the holder's copy tells the requester when it will not send: it
+// cannot find the file, or its sending was stopped. The host lets such a
+// notice from a holder through, ending the request, only when it names a
+// request open of that holder for that requester.
+QString HolderLacksFileText(const QString &holder, const QString &wanted);
+QString SendingStoppedText(const QString &holder, const QString &wanted);
+// Whether a notice from the host or the holder ends a request of holder
+// for wanted (every notice above but the joined copy's own).
+bool EndsRequestOf(const QString &notice, const QString &holder, const QString &wanted);
 
 } // namespace Communications

@@ -17,13 +17,6 @@ using namespace NetMessageTypes;
 
 namespace {
 
-QString targetName(const Variant &entry)
-{
-    if (auto person = entry.as<ParticipantClass>())
-        return person->GetName(false);
-    return entry.toString();
-}
-
 void dropped(const QString &why, const MessageClass &message, const EasyClientSocketClass *socket)
 {
     GlobalModule::xERROR_LogOnly(QStringLiteral("A message of type %1 from %2 was dropped: %3")
@@ -105,7 +98,7 @@ void Session::writeToConnections(const MessageClassPtr &message, EasyClientSocke
             continue; // a joiner hears nothing before its verdict
         bool wanted = recipients->IsEmpty() || connection->participant->MatchesName(sender);
         for (int i = 0; !wanted && i < recipients->Count(); ++i)
-            wanted = connection->participant->MatchesName(targetName(recipients->ListData.at(i)));
+            wanted = connection->participant->MatchesName(ParticipantClass::EntryName(recipients->ListData.at(i)));
         if (wanted)
             targets.push_back(connection);
     }
@@ -136,10 +129,17 @@ void Session::HostReceived(const MessageClassPtr &message, EasyClientSocketClass
         return;
     }
     switch (type) {
+    case kMessageType_RemoteErrorMessage:
+        // A holder telling its asker that a file will not come, and only that.
+        if (!holderEndsRequest(*message, socket)) {
+            dropped(QStringLiteral("only the host sends it"), *message, socket);
+            return;
+        }
+        SendMessage(message, true, socket, false);
+        return;
     case kMessageType_RefreshParticipantsList:
     case kMessageType_ParticipantVerified:
     case kMessageType_VerifyParticipantInfo:
-    case kMessageType_RemoteErrorMessage:
     case kMessageType_SystemMessage:
         dropped(QStringLiteral("only the host sends it"), *message, socket);
         return;
@@ -234,7 +234,7 @@ bool Session::joinedCopyLeaves(const MessageClassPtr &message)
     // from the host) or the host dropping this copy; a joiner's own
     // Disconnect, passed on as it came, only takes that joiner off the list.
     if (leaving ? IsMe(leaving) : IsHostName(message->Sender())) {
-        Disconnect();
+        Disconnect(leaving ? Ending::Dropped : Ending::HostEnded);
         return true;
     }
     const QString gone = leaving ? leaving->GetName(false) : message->Sender();
@@ -322,6 +322,9 @@ void Session::handleTypedMessage(const MessageClassPtr &message, EasyClientSocke
             hostGMStatusChange(message);
         return;
     case kMessageType_RemoteErrorMessage:
+        // A holder's own notice to its asker comes back to it from the host.
+        if (IsMe(message->Sender()) && !TargetsContainParticipant(message->Recipients(), participantMe))
+            return;
         requestEnded(message->RemoteErrorMessage_Message());
         return;
     default:

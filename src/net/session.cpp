@@ -159,7 +159,7 @@ void Session::ClientConnected(bool success)
         ui.clientConnected();
 }
 
-void Session::Disconnect()
+void Session::Disconnect(Ending why)
 {
     ServerPingTimer::RemoveFor(this);
     if (connectionType != 0) {
@@ -169,9 +169,9 @@ void Session::Disconnect()
             SendMessage(leaving, true, nullptr, true);
             // The host's echo will not come back to a copy that leaves.
             if (connectionType == 2)
-                SendMessageToWindows(leaving);
+                showEnding(leaving, why);
         } else {
-            SendMessageToWindows(leaving);
+            showEnding(leaving, why);
         }
     }
     ServerType = 0;
@@ -188,6 +188,26 @@ void Session::Disconnect()
     LoadWindowsParticipantLists();
     CommunicationsStatusChanged();
     cloud->Disconnect();
+}
+
+void Session::showEnding(const MessageClassPtr &leaving, Ending why)
+{
+    // A joined copy whose session the host ended, or lost, reads that, not
+    // the line of a user who left on purpose.
+    QString text;
+    if (connectionType == 2 && why == Ending::HostEnded)
+        text = QStringLiteral("The host ended the session.");
+    else if (connectionType == 2 && why == Ending::Dropped)
+        text = QStringLiteral("The host closed your connection to the session.");
+    else if (connectionType == 2 && why == Ending::Lost)
+        text = QStringLiteral("The connection to the host was lost.");
+    if (text.isEmpty()) {
+        SendMessageToWindows(leaving);
+        return;
+    }
+    auto notice = std::make_shared<MessageClass>();
+    notice->CreateAs_InternalTextMessage(text, kGrey, 2);
+    SendMessageToWindows(notice);
 }
 
 void Session::CommunicationsStatusChanged()

@@ -225,7 +225,7 @@ TEST_F(SessionTest, LeavingEndsOnlyTheLeaversSessionAndTheHostsEndsAll)
         host->session->Disconnect();
     }
     EXPECT_TRUE(WaitFor([&] { return !a->session->HasConnection() && !c->session->HasConnection(); }));
-    EXPECT_TRUE(Saw(*a, QStringLiteral("4:Ann:")));
+    EXPECT_TRUE(Saw(*a, QStringLiteral("5:Ann:The host ended the session.")));
 }
 
 TEST_F(SessionTest, ASilentParticipantIsPingedElevenTimesThenAnnouncedOnceAndDropped)
@@ -322,4 +322,41 @@ TEST_F(SessionTest, SendingWithoutASessionTellsTheUser)
     message->CreateAs_SystemMessage(std::make_shared<VariantListClass>(), QStringLiteral("x"));
     alone.SendMessage(message, true, nullptr, true);
     EXPECT_TRUE(ConsoleHas(QStringLiteral("Please connect to a Vellomar network before attempting to send messages.")));
+}
+
+TEST_F(SessionTest, AJoinerReadsThatTheHostEndedTheSessionOrThatItsConnectionWasLost)
+{
+    // Both once read "You have disconnected", as when the joiner leaves itself.
+    struct Case {
+        const char *name;
+        bool hostSaysSo;
+        QString line;
+    } cases[] = {{"the host ends the session", true, QStringLiteral("5:Ann:The host ended the session.")},
+                 {"the connections break", false, QStringLiteral("5:Ann:The connection to the host was lost.")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Copy &gm = Host(QStringLiteral("Gm"));
+        Copy &ann = Joiner(QStringLiteral("Ann"));
+        {
+            Communications::SessionScope scope(gm.session.get());
+            if (c.hostSaysSo) {
+                gm.session->Disconnect();
+            } else {
+                gm.session->server->StopListening();
+                gm.session->fileServer->StopListening();
+            }
+        }
+        ASSERT_TRUE(WaitFor([&] { return !ann.session->HasConnection(); }));
+        EXPECT_TRUE(Saw(ann, c.line)) << ann.window.Lines().join(u'\n').toStdString();
+        EXPECT_FALSE(Saw(ann, QStringLiteral("4:Ann:"))) << "not the line of leaving";
+        EndSessions();
+    }
+    // Leaving on purpose still reads so.
+    Host(QStringLiteral("Gm"));
+    Copy &bob = Joiner(QStringLiteral("Bob"));
+    {
+        Communications::SessionScope scope(bob.session.get());
+        bob.session->Disconnect();
+    }
+    EXPECT_TRUE(Saw(bob, QStringLiteral("4:Bob:")));
 }

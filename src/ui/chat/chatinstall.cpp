@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QHash>
 #include <QPointer>
+#include <memory>
+#include <utility>
 
 namespace ChatInstall {
 
@@ -36,12 +38,21 @@ QPointer<FileTransferW> &slot(FileClientSocketClass *socket, bool receiving)
     return receiving ? w.receiving : w.sending;
 }
 
-// Stop cancels the connection the window was made for, and nothing once
-// that has ended: neither a socket that is gone nor the next connection.
-std::function<void()> stopFor(FileClientSocketClass *socket)
+FileTransferW *openWindow(FileClientSocketClass *socket, bool receiving)
 {
-    return [socket = QPointer<FileClientSocketClass>(socket), id = socket->ConnectionId()] {
-        if (socket && socket->ConnectionId() == id)
+    const SocketWindows windows = windowsOf().value(socket->ConnectionId());
+    FileTransferW *w = receiving ? windows.receiving : windows.sending;
+    return w && !w->IsCleared() ? w : nullptr;
+}
+
+// Stop cancels the connection the window stands for now (a sending window
+// goes on to the next connection with its waiting files), and nothing once
+// that has ended: neither a socket that is gone nor a later connection.
+std::function<void()> stopFor(FileClientSocketClass *socket, bool receiving,
+                              const std::shared_ptr<QPointer<FileTransferW>> &window)
+{
+    return [socket = QPointer<FileClientSocketClass>(socket), receiving, window] {
+        if (socket && *window && openWindow(socket, receiving) == window->data())
             socket->CancelDownload();
     };
 }
@@ -50,17 +61,13 @@ std::function<void()> stopFor(FileClientSocketClass *socket)
 FileTransferW *windowFor(FileClientSocketClass *socket, bool receiving)
 {
     QPointer<FileTransferW> &w = slot(socket, receiving);
-    if (!w || w->IsCleared())
+    if (!w || w->IsCleared()) {
+        auto made = std::make_shared<QPointer<FileTransferW>>();
         w = new FileTransferW(receiving ? FileTransferW::Kind::Receiving : FileTransferW::Kind::Sending,
-                              stopFor(socket));
+                              stopFor(socket, receiving, made));
+        *made = w;
+    }
     return w;
-}
-
-FileTransferW *openWindow(FileClientSocketClass *socket, bool receiving)
-{
-    const SocketWindows windows = windowsOf().value(socket->ConnectionId());
-    FileTransferW *w = receiving ? windows.receiving : windows.sending;
-    return w && !w->IsCleared() ? w : nullptr;
 }
 
 void installFileWindows(SessionWindows &ui)
@@ -89,6 +96,11 @@ void installFileWindows(SessionWindows &ui)
     ui.fileReceiveEnded = [](FileClientSocketClass *socket, const MessageClassPtr &offer) {
         if (FileTransferW *w = openWindow(socket, true))
             w->Remove(offer);
+    };
+    ui.fileSendCarried = [](FileClientSocketClass *socket, quint64 next) {
+        const QPointer<FileTransferW> carried = std::exchange(slot(socket, false), nullptr);
+        if (carried && !carried->IsCleared())
+            windowsOf()[next].sending = carried;
     };
     ui.fileTransfersCancelled = [](FileClientSocketClass *socket) {
         for (bool receiving : {false, true})

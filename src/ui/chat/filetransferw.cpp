@@ -13,6 +13,10 @@ FileTransferW::FileTransferW(Kind kind, std::function<void()> stop)
     , mStop(std::move(stop))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // It opens on its own, when a file is asked for or comes: the user typing
+    // elsewhere keeps the keys (a space would press Stop), as with the
+    // message console. A click on it makes it active like any window.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("File Transfer"));
     setFixedSize(349, 132);
     SendReceiveMessageST = new QLabel(this);
@@ -26,8 +30,12 @@ FileTransferW::FileTransferW(Kind kind, std::function<void()> stop)
     ProgressBar1->setRange(0, 1000);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
+    // Beside Stop, with room for a second line: the line that tells the
+    // files wait for their connection is longer than a byte count.
     TransferMessgeST = new QLabel(this);
-    TransferMessgeST->setGeometry(84, 76, 250, 18);
+    TransferMessgeST->setGeometry(84, 76, 164, 48);
+    TransferMessgeST->setWordWrap(true);
+    TransferMessgeST->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     StopB = new QPushButton(QStringLiteral("Stop"), this);
     StopB->setGeometry(254, 100, 80, 24);
     connect(StopB, &QPushButton::clicked, this, [this] {

@@ -158,7 +158,7 @@ TEST_F(ChatLoopbackTest, TheWindowsJoinAPeerThenHostIt)
     EXPECT_EQ(receivingWindows, 1);
 
     bob.Command(QStringLiteral("leave"));
-    EXPECT_TRUE(Shows(QStringLiteral("You have disconnected")));
+    EXPECT_TRUE(Shows(QStringLiteral("The host ended the session.")));
     EXPECT_TRUE(WaitFor([&] { return !session.HasConnection(); }));
 
     // Now this copy hosts and the peer joins it.

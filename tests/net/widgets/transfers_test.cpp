@@ -41,6 +41,17 @@ QPointer<FileTransferW> shownTransfer(const QString &line)
     return nullptr;
 }
 
+// How many shown transfer windows read so.
+int shownTransfers(const QString &line)
+{
+    int shown = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *w = qobject_cast<FileTransferW *>(widget);
+            w && w->isVisible() && (line.isNull() || w->SendReceiveMessageST->text() == line))
+            ++shown;
+    return shown;
+}
+
 // Whether the window shows bytes of its file gone out.
 bool showsProgress(const QPointer<FileTransferW> &w)
 {
@@ -151,6 +162,31 @@ protected:
         }
     }
 
+    // Each wire joiner asks holder for the file it was offered last.
+    static void AskForOffered(const QString &holder, const std::vector<WireJoiner *> &joiners)
+    {
+        for (WireJoiner *joiner : joiners) {
+            ASSERT_TRUE(joiner->WaitFor([&] { return joiner->Last(11) != nullptr; }));
+            joiner->Request(holder, joiner->Last(11)->fields.value(5), QStringLiteral("PlainFile"));
+        }
+    }
+
+    // Each wire joiner that asked the holder's copy was told the notice once
+    // (the askers' copies showed it: one line in all), the host dropped the
+    // requests, and the holder's user was not shown its own notices.
+    void ExpectAskersTold(Copy &host, Copy &holder, const std::vector<WireJoiner *> &joiners, const QString &notice)
+    {
+        for (WireJoiner *joiner : joiners) {
+            EXPECT_TRUE(joiner->WaitFor([&] { return joiner->Last(19) != nullptr; })) << joiner->Name().toStdString();
+            EXPECT_EQ(joiner->Last(19) ? joiner->Last(19)->fields.value(0) : QString(), notice);
+        }
+        EXPECT_TRUE(WaitFor([&] { return !host.session->OwesFile(holder.name); })) << "the host dropped them";
+        // A line said after the notices comes back to the holder after them.
+        Say(holder, QStringLiteral("after"));
+        ASSERT_TRUE(WaitFor([&] { return Saw(holder, QStringLiteral("0:") + holder.name + QStringLiteral(":after")); }));
+        EXPECT_EQ(Prompts::ConsoleMessages().filter(notice).size(), 1);
+    }
+
     QTemporaryDir source;
 };
 
@@ -236,22 +272,15 @@ TEST_F(TransferWindowsTest, AJoinersWaitingWindowEndsWithItsConnectionAndItsStop
 {
     // A joined copy keeps one file socket from connection to connection: a
     // window left from the last one must not stop the next.
-    Copy &gm = HostWith({});
+    WireJoiner zed(QStringLiteral("Zed"));
+    Copy &gm = HostWith({&zed});
     Copy &ann = Joiner(QStringLiteral("Ann"));
     ChatInstall::InstallSessionWindows(*ann.session);
     ASSERT_TRUE(WaitFor([&] { return Paired(gm, QStringLiteral("Ann")); }));
-    // Accepted, asked for, and gone from the host before the request came:
-    // the window waits.
-    const FolderItemPtr gone = WriteSource(QStringLiteral("gone.bin"), "soon gone");
-    prompts->alertAnswers.push_back(PromptBackend::Button::Action);
-    {
-        Communications::SessionScope scope(gm.session.get());
-        gm.session->SendFileInfoMessage(gone, NameList({QStringLiteral("Ann")}), QStringLiteral("PlainFile"));
-    }
-    ASSERT_TRUE(QFile::remove(source.filePath(QStringLiteral("gone.bin"))));
+    // Accepted and asked for of a holder that does not send it: the window waits.
+    ASSERT_TRUE(Accepted(ann, zed, QStringLiteral("late.bin")));
     QPointer<FileTransferW> stale;
-    ASSERT_TRUE(WaitFor([&] { return (stale = shownTransfer(QStringLiteral("Receiving gone.bin from Gm"))); }));
-    ASSERT_TRUE(WaitFor([] { return ConsoleHas(QStringLiteral("Requested file can not be found.")); }));
+    ASSERT_TRUE(WaitFor([&] { return (stale = shownTransfer(QStringLiteral("Receiving late.bin from Zed"))); }));
     {
         Communications::SessionScope scope(gm.session.get());
         gm.session->fileServer->Lost(PairedWith(gm, QStringLiteral("Ann")));
@@ -365,19 +394,22 @@ TEST_F(TransferWindowsTest, AJoinedCopyAskingBeyondTheOpenLimitIsToldAndItsWindo
 
 TEST_F(TransferWindowsTest, AReceivingWindowEndsWithAMessageWhenTheProgramHoldingItsFileDisconnects)
 {
-    // Pat's copy cannot find the file it offered, so it sends nothing; then it leaves.
+    // Pat's copy has no file connection, so its file waits; then it leaves.
     Copy &gm = HostWith({});
     Copy &quin = JoinedCopy(gm, QStringLiteral("Quin"));
     Copy &pat = JoinedCopy(gm, QStringLiteral("Pat"));
     const FolderItemPtr gone = WriteSource(QStringLiteral("gone.bin"), "soon gone");
+    {
+        Communications::SessionScope scope(pat.session.get());
+        pat.session->fileClient->Close();
+    }
     prompts->alertAnswers.push_back(PromptBackend::Button::Action);
     {
         Communications::SessionScope scope(pat.session.get());
         pat.session->SendFileInfoMessage(gone, NameList({QStringLiteral("Quin")}), QStringLiteral("PlainFile"));
     }
-    ASSERT_TRUE(QFile::remove(source.filePath(QStringLiteral("gone.bin"))));
     const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("gone.bin from Pat"));
-    ASSERT_TRUE(WaitFor([] { return ConsoleHas(QStringLiteral("Requested file can not be found.")); }));
+    ASSERT_TRUE(WaitFor([] { return shownTransfer(QStringLiteral("Sending gone.bin to Quin")) != nullptr; }));
     {
         Communications::SessionScope scope(pat.session.get());
         pat.session->Disconnect();
@@ -437,4 +469,218 @@ TEST_F(TransferWindowsTest, AFileAskedOfAJoinedCopyBetweenItsFileConnectionsWait
         }
         EndSessions();
     }
+}
+
+TEST_F(TransferWindowsTest, AJoinedCopysWaitingSendKeepsOneWindowWithItsWholeTextThroughEveryAttemptToConnect)
+{
+    // While its file connection is refused, a joined copy tries again every
+    // half second: the window of the file that waits once closed and opened
+    // anew (made active) at each try, its line cut short.
+    const QByteArray bytes = transferSample(20 * 1024, 21);
+    const FolderItemPtr notes = WriteSource(QStringLiteral("notes.bin"), bytes);
+    WireJoiner zed(QStringLiteral("Zed"));
+    Copy &gm = HostWith({&zed});
+    Copy &ann = JoinedCopy(gm, QStringLiteral("Ann"));
+    {
+        Communications::SessionScope scope(ann.session.get());
+        ann.session->SendFileInfoMessage(notes, NameList({QStringLiteral("Zed")}), QStringLiteral("PlainFile"));
+    }
+    ASSERT_TRUE(zed.WaitFor([&] { return zed.Last(11) != nullptr; }));
+    FileClientSocketClass *annFiles = ann.session->fileClient.get();
+    const quint16 refusing = FreePortPair(); // where nothing listens
+    ASSERT_NE(refusing, 0);
+    {
+        Communications::SessionScope scope(ann.session.get());
+        annFiles->Connect(QStringLiteral("127.0.0.1"), refusing);
+    }
+    zed.Request(QStringLiteral("Ann"), zed.Last(11)->fields.value(5), QStringLiteral("PlainFile"));
+    QPointer<FileTransferW> waiting;
+    ASSERT_TRUE(WaitFor([&] { return (waiting = shownTransfer(QStringLiteral("Sending notes.bin to Zed"))); }));
+    const quint64 first = annFiles->ConnectionId();
+    ASSERT_TRUE(WaitFor([&] { return annFiles->ConnectionId() >= first + 4; }, 15000)) << "refused again and again";
+    ASSERT_TRUE(waiting && waiting->isVisible()) << "the window it first had";
+    EXPECT_EQ(shownTransfers(QString()), 1);
+    EXPECT_EQ(waiting->Queue().Count(), 1);
+    const QString text = QStringLiteral("Waiting for the file connection to the host...");
+    QLabel *line = waiting->TransferMessgeST;
+    EXPECT_EQ(line->text(), text);
+    const QRect needs = line->fontMetrics().boundingRect(QRect(0, 0, line->width(), 1000),
+                                                         int(line->alignment()) | Qt::TextWordWrap, text);
+    EXPECT_TRUE(line->wordWrap() || needs.height() <= line->fontMetrics().height()) << "a one-line label";
+    EXPECT_LE(needs.height(), line->height()) << "the whole text shows";
+    EXPECT_LE(needs.width(), line->width());
+    // Its connection comes at last: the file goes, and the window with it.
+    {
+        Communications::SessionScope scope(ann.session.get());
+        annFiles->Connect(QStringLiteral("127.0.0.1"), quint16(port + 1));
+    }
+    ASSERT_TRUE(zed.WaitFor([&] { return !zed.files.isEmpty(); }, 10000));
+    EXPECT_EQ(zed.files.first().content, bytes);
+    EXPECT_TRUE(WaitFor([&] { return shownTransfers(QString()) == 0; })) << "sent, no window stays";
+}
+
+TEST_F(TransferWindowsTest, AFileItsHolderNoLongerHasEndsItsAskersRequestWithAMessageAndTheHostDropsIt)
+{
+    // The holder's user was told it cannot find the file; the asker waited
+    // until the holder left, and the host kept the request open.
+    const QString lacks = QStringLiteral("Pat no longer has gone.bin; it was not received.");
+    for (const QString asker : {QStringLiteral("Quin"), QStringLiteral("Gm")}) {
+        SCOPED_TRACE(asker.toStdString());
+        Prompts::ConsoleMessages().clear();
+        WireJoiner zed(QStringLiteral("Zed"));
+        WireJoiner yan(QStringLiteral("Yan"));
+        Copy &gm = HostWith({&zed, &yan});
+        Copy &quin = JoinedCopy(gm, QStringLiteral("Quin"));
+        Copy &pat = JoinedCopy(gm, QStringLiteral("Pat"));
+        Copy &asking = asker == QStringLiteral("Gm") ? gm : quin;
+        const FolderItemPtr gone = WriteSource(QStringLiteral("gone.bin"), "soon gone");
+        prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+        {
+            Communications::SessionScope scope(pat.session.get());
+            pat.session->SendFileInfoMessage(gone, NameList({asker, QStringLiteral("Zed"), QStringLiteral("Yan")}),
+                                             QStringLiteral("PlainFile"));
+        }
+        ASSERT_TRUE(QFile::remove(source.filePath(QStringLiteral("gone.bin"))));
+        const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("gone.bin from Pat"));
+        ASSERT_NO_FATAL_FAILURE(AskForOffered(QStringLiteral("Pat"), {&zed, &yan}));
+        EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); })) << "the asker's window ended";
+        EXPECT_TRUE(WaitFor([&] { return ConsoleHas(lacks); }));
+        EXPECT_TRUE(WaitFor([&] { return !asking.session->AwaitsFiles(); }));
+        ExpectAskersTold(gm, pat, {&zed, &yan}, lacks);
+        EXPECT_TRUE(pat.session->HasConnection() && quin.session->HasConnection());
+        EndSessions();
+    }
+}
+
+TEST_F(TransferWindowsTest, AFileTheHostsUserNoLongerHasEndsItsAskersRequestWithAMessage)
+{
+    Copy &gm = HostWith({});
+    Copy &quin = JoinedCopy(gm, QStringLiteral("Quin"));
+    const FolderItemPtr gone = WriteSource(QStringLiteral("gone.bin"), "soon gone");
+    prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+    {
+        Communications::SessionScope scope(gm.session.get());
+        gm.session->SendFileInfoMessage(gone, NameList({QStringLiteral("Quin")}), QStringLiteral("PlainFile"));
+    }
+    ASSERT_TRUE(QFile::remove(source.filePath(QStringLiteral("gone.bin"))));
+    const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("gone.bin from Gm"));
+    EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); })) << "the window ended";
+    EXPECT_TRUE(WaitFor([] { return ConsoleHas(QStringLiteral("Gm no longer has gone.bin; it was not received.")); }));
+    EXPECT_FALSE(quin.session->AwaitsFiles());
+}
+
+TEST_F(TransferWindowsTest, AStoppedWaitingSendTellsEachAskerThatItWillNotComeAndTheHostDropsTheRequests)
+{
+    // Stop dropped the files without a word: the askers' windows waited on.
+    const FolderItemPtr notes = WriteSource(QStringLiteral("notes.bin"), transferSample(20 * 1024, 22));
+    const QString stopped = QStringLiteral("The sending of notes.bin by Pat was stopped; it was not received.");
+    WireJoiner zed(QStringLiteral("Zed"));
+    WireJoiner yan(QStringLiteral("Yan"));
+    Copy &gm = HostWith({&zed, &yan});
+    Copy &quin = JoinedCopy(gm, QStringLiteral("Quin"));
+    Copy &pat = JoinedCopy(gm, QStringLiteral("Pat"));
+    {
+        Communications::SessionScope scope(pat.session.get());
+        pat.session->fileClient->Connect(QStringLiteral("127.0.0.1"), FreePortPair()); // refused from now on
+    }
+    prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+    {
+        Communications::SessionScope scope(pat.session.get());
+        pat.session->SendFileInfoMessage(notes, NameList({QStringLiteral("Quin"), QStringLiteral("Zed"), QStringLiteral("Yan")}),
+                                         QStringLiteral("PlainFile"));
+    }
+    const QPointer<FileTransferW> receiving = ReceivingWindow(QStringLiteral("notes.bin from Pat"));
+    ASSERT_NO_FATAL_FAILURE(AskForOffered(QStringLiteral("Pat"), {&zed, &yan}));
+    QPointer<FileTransferW> sending;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const QString to : {QStringLiteral("Quin"), QStringLiteral("Zed"), QStringLiteral("Yan")})
+            if (!sending)
+                sending = shownTransfer(QStringLiteral("Sending notes.bin to ") + to);
+        return sending && sending->Queue().Count() == 3;
+    })) << "the three files wait in one window";
+    EXPECT_EQ(shownTransfers(QString()), 2) << "and the asker's receiving window";
+    {
+        Communications::SessionScope scope(pat.session.get());
+        sending->StopB->click();
+    }
+    EXPECT_TRUE(WaitFor([&] { return !receiving || !receiving->isVisible(); })) << "the asker's window ended";
+    EXPECT_TRUE(WaitFor([&] { return ConsoleHas(stopped); }));
+    EXPECT_FALSE(quin.session->AwaitsFiles());
+    ExpectAskersTold(gm, pat, {&zed, &yan}, stopped);
+}
+
+TEST_F(TransferWindowsTest, AStoppedSendOnItsWayTellsItsAskerThatItWillNotCome)
+{
+    // The host's own file, and a file it passes on from a joined copy: Stop
+    // on the host's window while the file goes out to a joiner that reads
+    // slowly.
+    const QByteArray bytes = transferSample(12 * 1024 * 1024, 23);
+    for (const QString holder : {QStringLiteral("Gm"), QStringLiteral("Pat")}) {
+        SCOPED_TRACE(holder.toStdString());
+        const FolderItemPtr big = WriteSource(QStringLiteral("big.bin"), bytes);
+        WireJoiner zed(QStringLiteral("Zed"));
+        Copy &gm = HostWith({&zed});
+        Copy &pat = JoinedCopy(gm, QStringLiteral("Pat"));
+        Copy &holding = holder == QStringLiteral("Gm") ? gm : pat;
+        zed.StopReadingFiles();
+        {
+            Communications::SessionScope scope(holding.session.get());
+            holding.session->SendFileInfoMessage(big, NameList({QStringLiteral("Zed")}), QStringLiteral("PlainFile"));
+        }
+        ASSERT_TRUE(zed.WaitFor([&] { return zed.Last(11) != nullptr; }));
+        zed.Request(holder, zed.Last(11)->fields.value(5), QStringLiteral("PlainFile"));
+        // The host's window, once a joined holder's own has gone with its
+        // file: the host passes a file on only once it has all of it.
+        QPointer<FileTransferW> sending;
+        ASSERT_TRUE(WaitFor([&] {
+            sending = shownTransfer(QStringLiteral("Sending big.bin to Zed"));
+            return showsProgress(sending) && sending->ProgressBar1->value() < 1000
+                   && shownTransfers(QStringLiteral("Sending big.bin to Zed")) == 1
+                   && !gm.session->OwesFile(holder);
+        }, 10000));
+        {
+            Communications::SessionScope scope(gm.session.get());
+            sending->StopB->click();
+        }
+        const QString stopped = QStringLiteral("The sending of big.bin by %1 was stopped; it was not received.").arg(holder);
+        EXPECT_TRUE(zed.WaitFor([&] { return zed.Last(19) != nullptr; }));
+        EXPECT_EQ(zed.Last(19) ? zed.Last(19)->fields.value(0) : QString(), stopped);
+        EXPECT_FALSE(gm.session->OwesFile(holder));
+        EndSessions();
+    }
+}
+
+TEST_F(TransferWindowsTest, FileConnectionsEndedOnPurposeLogNoError)
+{
+    // Every such end once wrote "Error! File connection error: Unknown
+    // Error / Error Code #102" into the error log.
+    WireJoiner zed(QStringLiteral("Zed"));
+    Copy &gm = HostWith({&zed});
+    Copy &ann = JoinedCopy(gm, QStringLiteral("Ann"));
+    Copy &bob = JoinedCopy(gm, QStringLiteral("Bob"));
+    const qsizetype before = HostErrorLog().size();
+    // The host closes a joined copy's file connection, which comes again.
+    const quint64 closed = PairedWith(gm, QStringLiteral("Ann"))->ConnectionId();
+    {
+        Communications::SessionScope scope(gm.session.get());
+        gm.session->fileServer->Lost(PairedWith(gm, QStringLiteral("Ann")));
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        const FileClientSocketClass *next = PairedWith(gm, QStringLiteral("Ann"));
+        return next && next->ConnectionId() != closed;
+    }));
+    // Joiners leave, with and without a word; then the host ends the session.
+    zed.Leave(false);
+    {
+        Communications::SessionScope scope(bob.session.get());
+        bob.session->Disconnect();
+    }
+    ASSERT_TRUE(WaitFor([&] { return gm.session->fileServer->ActiveConnections().size() == 1; }));
+    {
+        Communications::SessionScope scope(gm.session.get());
+        gm.session->Disconnect();
+    }
+    ASSERT_TRUE(WaitFor([&] { return !ann.session->HasConnection(); }));
+    const QString added = HostErrorLog().mid(before);
+    EXPECT_FALSE(added.contains(QStringLiteral("Error!"))) << added.toStdString();
 }

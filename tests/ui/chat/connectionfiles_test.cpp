@@ -6,6 +6,7 @@
 #include "../shell/screenshots.h"
 #include "core/preferencekeys.h"
 #include "core/xmlpreferences.h"
+#include "platform/apppaths.h"
 #include "net/chatsockets.h"
 #include "net/filesockets.h"
 #include "ui/chat/chatinstall.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +88,19 @@ protected:
         session.SetupConnection();
         ConnectionW *d = ConnectionW::IfOpen();
         EXPECT_TRUE(d);
+        return d;
+    }
+    // The dialog, Connect pressed for Ann to 127.0.0.1 at port.
+    ConnectionW *joinAt(quint16 port)
+    {
+        ConnectionW *d = dialog();
+        if (!d)
+            return nullptr;
+        d->EF_Name->setText(QStringLiteral("Ann"));
+        d->EF_ScreenName->setText(QStringLiteral("Annie"));
+        d->EF_Client_ServerIP->setText(QStringLiteral("127.0.0.1"));
+        d->EF_Client_Port->setText(QString::number(port));
+        d->ConnectClient();
         return d;
     }
 };
@@ -239,13 +254,8 @@ TEST_F(ConnectionTest, AFailedListenKeepsTheDialogOpenAndResetWithNoSession)
 TEST_F(ConnectionTest, AJoinThatTimesOutResetsDisconnectsAndSaysSoOnce)
 {
     const quint16 port = freePortPair();
-    ConnectionW *d = dialog();
+    ConnectionW *d = joinAt(port);
     ASSERT_TRUE(d);
-    d->EF_Name->setText(QStringLiteral("Ann"));
-    d->EF_ScreenName->setText(QStringLiteral("Annie"));
-    d->EF_Client_ServerIP->setText(QStringLiteral("127.0.0.1"));
-    d->EF_Client_Port->setText(QString::number(port));
-    d->ConnectClient();
     EXPECT_EQ(d->PB_Connect->text(), QStringLiteral("Connecting..."));
     EXPECT_FALSE(d->PB_Connect->isEnabled());
     ShellTest::saveScreenshot(d, QStringLiteral("connection_dialog_client"));
@@ -258,16 +268,34 @@ TEST_F(ConnectionTest, AJoinThatTimesOutResetsDisconnectsAndSaysSoOnce)
     EXPECT_FALSE(session.HasConnection());
 }
 
+TEST_F(ConnectionTest, AJoinWhereNothingListensSaysAtOnceThatTheConnectionWasRefusedAndLogsNoError)
+{
+    // The refusal came before the time-out's message could show: the dialog
+    // reset itself, said nothing, and the error log had "Error Code #102".
+    const quint16 port = freePortPair();
+    ASSERT_NE(port, 0);
+    const QString log = QDir(AppPaths::applicationFolder()).filePath(QStringLiteral("vl_ErrorLog.txt"));
+    QFile::remove(log);
+    ConnectionW *d = joinAt(port);
+    ASSERT_TRUE(d);
+    const QString refused = QStringLiteral("Connection refused.  Please check your settings and try again.");
+    VL_TRY_VERIFY(ShellTest::console().contains(refused));
+    EXPECT_TRUE(d->PB_Connect->isEnabled());
+    EXPECT_EQ(d->PB_Connect->text(), QStringLiteral("Connect"));
+    EXPECT_FALSE(d->JoinPending()) << "no time-out follows";
+    EXPECT_EQ(ConnectionW::IfOpen(), d) << "open for the user to mend the settings";
+    EXPECT_FALSE(session.HasConnection());
+    EXPECT_EQ(ShellTest::console().count(refused), 1);
+    QFile file(log);
+    const QString logged = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    EXPECT_FALSE(logged.contains(QStringLiteral("Error!"))) << logged.toStdString();
+}
+
 TEST_F(ConnectionTest, ClientCancelEndsAPendingJoin)
 {
     const quint16 port = freePortPair();
-    ConnectionW *d = dialog();
+    ConnectionW *d = joinAt(port);
     ASSERT_TRUE(d);
-    d->EF_Name->setText(QStringLiteral("Ann"));
-    d->EF_ScreenName->setText(QStringLiteral("Annie"));
-    d->EF_Client_ServerIP->setText(QStringLiteral("127.0.0.1"));
-    d->EF_Client_Port->setText(QString::number(port));
-    d->ConnectClient();
     d->PB_Client_Cancel->click();
     VL_TRY_VERIFY(!ConnectionW::IfOpen());
     EXPECT_FALSE(session.HasConnection());

@@ -1,0 +1,141 @@
+// A file that a joined copy is asked for while its file connection is
+// refused waits in one "File Transfer" window: shown without taking the
+// keys, so what the user types in the dice roller meanwhile stays whole
+// there (a space once pressed the window's Stop), however many times the
+// copy tries to connect again.
+#include "desktopmouse.h"
+#include "desktopsupport.h"
+
+#include "../net/netfixture.h"
+#include "core/prompts.h"
+#include "net/filesockets.h"
+#include "roller/dicerollerw.h"
+#include "ui/chat/filetransferw.h"
+
+#include "platform/apppaths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+constexpr int kTries = 4;
+
+class TransferOnDesktop : public Desktop::ProgramOnDesktop
+{
+protected:
+    void TearDown() override
+    {
+        endSessions();
+        ProgramOnDesktop::TearDown();
+    }
+
+    void endSessions()
+    {
+        {
+            Communications::SessionScope scope(&Communications::Current());
+            Communications::Current().Disconnect();
+        }
+        if (host) {
+            Communications::SessionScope scope(host.get());
+            host->Disconnect();
+        }
+        host.reset();
+    }
+
+    // An in-process host that the program's own session joins, as a user
+    // joins one from the connection dialog.
+    bool JoinAHost()
+    {
+        port = FreePortPair();
+        host = std::make_unique<Communications::Session>();
+        {
+            Communications::SessionScope scope(host.get());
+            host->CreateOwnParticipant(QStringLiteral("Gm"), QStringLiteral("Gm"));
+            if (!host->Listen(port, 10, false))
+                return false;
+        }
+        Communications::Session &me = Communications::Current();
+        me.CreateOwnParticipant(QStringLiteral("Ann"), QStringLiteral("Ann"));
+        me.Join(QStringLiteral("127.0.0.1"), port);
+        return QTest::qWaitFor([&] { return host->participants.size() == 2 && me.participants.size() == 2; }, 10000);
+    }
+
+    // The host's user asks the program's user for a sound of its data set.
+    void AskForASound()
+    {
+        const QString sounds = AppPaths::applicationFolder() + QStringLiteral("/VellomarData/User_Data/Sounds");
+        QDir().mkpath(sounds);
+        QFile sound(sounds + QStringLiteral("/Asked.wav"));
+        if (sound.open(QIODevice::WriteOnly))
+            sound.write(QByteArray(4096, 'w'));
+        sound.close();
+        Communications::SessionScope scope(host.get());
+        auto request = std::make_shared<MessageClass>();
+        request->CreateAs_RequestFile(QStringLiteral("Ann"), QStringLiteral("Asked.wav"),
+                                      QStringLiteral("SoundFile"), nullptr);
+        host->SendMessage(request, false, nullptr, true);
+    }
+
+    static FileTransferW *shownTransfer()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<FileTransferW *>(widget); w && w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    std::unique_ptr<Communications::Session> host;
+    quint16 port = 0;
+};
+
+TEST_F(TransferOnDesktop, AWaitingSendsWindowLeavesTheKeysToTheRollFieldThroughEveryAttemptToConnect)
+{
+    DiceRollerW *roller = DiceRollerW::IfOpen();
+    ASSERT_TRUE(roller);
+    ASSERT_TRUE(Desktop::WaitMapped(roller));
+    for (int run = 0; run < kTries; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(JoinAHost());
+        FileClientSocketClass *files = Communications::Current().fileClient.get();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return files->IsConnected(); }, 5000));
+        {
+            Communications::SessionScope scope(&Communications::Current());
+            files->Connect(QStringLiteral("127.0.0.1"), FreePortPair()); // refused from now on
+        }
+        roller->raise();
+        roller->activateWindow();
+        ASSERT_TRUE(Desktop::WaitActive(roller));
+        roller->RollCB->setEditText(QString());
+        ASSERT_TRUE(Desktop::ClickAt(roller->RollCB, QPoint(10, roller->RollCB->height() / 2)));
+        ASSERT_TRUE(Desktop::TypeKeys({"2", "d", "6"}));
+        AskForASound();
+        FileTransferW *window = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (window = shownTransfer()) != nullptr; }, 5000))
+            << Prompts::ConsoleMessages().join(u'\n').toStdString();
+        const QPointer<FileTransferW> first(window);
+        // Typed right after it opens, and on through attempts to connect.
+        const quint64 from = files->ConnectionId();
+        ASSERT_TRUE(Desktop::TypeKeys({"plus", "3", "space", "t", "y", "p", "e", "d", "space"}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return files->ConnectionId() >= from + 3; }, 10000));
+        ASSERT_TRUE(Desktop::TypeKeys({"d", "u", "r", "i", "n", "g", "space", "i", "t"}));
+        EXPECT_EQ(roller->RollCB->currentText(), QStringLiteral("2d6+3 typed during it"));
+        EXPECT_TRUE(first && first->isVisible()) << "the window it first had";
+        EXPECT_EQ(shownTransfer(), first.data());
+        EXPECT_EQ(first ? first->Queue().Count() : 0, 1) << "Stop was not pressed";
+        EXPECT_TRUE(roller->isActiveWindow());
+        if (first)
+            EXPECT_EQ(first->TransferMessgeST->text(), QStringLiteral("Waiting for the file connection to the host..."));
+        if (run == 0 && first)
+            Desktop::SaveScreen({roller, first.data()}, QStringLiteral("transfer_waiting_keys"));
+        endSessions();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shownTransfer(); }, 5000)) << "the session ended, the file is not sent";
+    }
+}
+
+} // namespace
