@@ -175,9 +175,14 @@ TEST_F(ModalPromptOnDesktop, ClickOnAWindowBehindTheConnectionDialogBringsTheDia
     QString typed;
     for (int i = 0; i < kModalTries; ++i) {
         SCOPED_TRACE(i);
-        // The note's text, then the roller, by turns.
-        QWidget *behind = i % 2 == 0 ? static_cast<QWidget *>(noteText->viewport()) : roller->RollB;
-        ASSERT_TRUE(Desktop::ClickAt(behind, behind->rect().center()));
+        // A click on the note's text or on the roller, or the note brought
+        // to the front as a task bar brings it, by turns.
+        if (i % 3 == 2) {
+            ASSERT_TRUE(Desktop::Xdotool({QStringLiteral("windowactivate"), QString::number(note->winId())}));
+        } else {
+            QWidget *behind = i % 3 == 0 ? static_cast<QWidget *>(noteText->viewport()) : roller->RollB;
+            ASSERT_TRUE(Desktop::ClickAt(behind, behind->rect().center()));
+        }
         ASSERT_TRUE(waitShownActive(dialog)) << "the window manager shows another window active";
         ASSERT_TRUE(Desktop::WaitActive(dialog));
         const QString word = QStringLiteral("ab%1").arg(i);
