@@ -15,6 +15,7 @@
 #include "notes/widgets/notes_container.h"
 #include "notes/widgets/notew.h"
 #include "storage/filenames.h"
+#include "ui/controls/utilitybutton.h"
 #include "ui/controls/vl_listbox.h"
 #include "ui/shell/filetypes.h"
 #include "ui/shell/menubar.h"

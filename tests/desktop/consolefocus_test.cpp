@@ -6,6 +6,7 @@
 // prompt or the console closes; the prompt's field then has the focus and
 // the selection it had.
 #include "desktopmouse.h"
+#include "desktoproller.h"
 #include "desktopsupport.h"
 
 #include "support/waitfor.h"
@@ -41,11 +42,7 @@ protected:
         ASSERT_TRUE(roller);
         ASSERT_TRUE(Desktop::WaitMapped(roller));
         // An empty button of the current set: a click asks what it should roll.
-        const TablePtr buttons = Cache_DiceSets::DiceSets_CurButtons();
-        for (int i = roller->LastButtonIndex(); i >= 0 && emptyButton < 0; --i)
-            if (!buttons || i >= buttons->NumRows()
-                || buttons->ValueForKey_ByKeyPos(i, QStringLiteral("Dice Roll")).toString().isEmpty())
-                emptyButton = i;
+        emptyButton = Desktop::EmptyButtonOf(*roller);
         ASSERT_GE(emptyButton, 0) << "the shipped set has no empty button";
     }
 

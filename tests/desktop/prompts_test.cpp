@@ -2,16 +2,15 @@
 // one the program asks is mapped, in front of the window that asked, and
 // takes the keys the user types, every time it is asked, fresh windows
 // among the tries.
+#include "desktoproller.h"
 #include "desktopsupport.h"
 
 #include "support/waitfor.h"
 #include "app/appservices.h"
-#include "dice/sets/cache_dicesets.h"
 #include "net/communications.h"
 #include "net/participantclass.h"
 #include "roller/button_vl.h"
 #include "roller/dicerollerw.h"
-#include "tables/tableclass.h"
 #include "ui/chat/chatw.h"
 #include "ui/chat/connectionw.h"
 #include "ui/controls/expandingstatictext.h"
@@ -126,12 +125,7 @@ TEST_F(PromptsOnDesktop, EmptyDiceButtonPromptShowsInFrontOfTheRollerEveryTime)
     ASSERT_TRUE(roller);
     ASSERT_TRUE(Desktop::WaitMapped(roller));
     // An empty button of the current set: a click asks what it should roll.
-    const TablePtr buttons = Cache_DiceSets::DiceSets_CurButtons();
-    int empty = -1;
-    for (int i = roller->LastButtonIndex(); i >= 0 && empty < 0; --i)
-        if (!buttons || i >= buttons->NumRows()
-            || buttons->ValueForKey_ByKeyPos(i, QStringLiteral("Dice Roll")).toString().isEmpty())
-            empty = i;
+    const int empty = Desktop::EmptyButtonOf(*roller);
     ASSERT_GE(empty, 0) << "the shipped set has no empty button";
     for (int i = 0; i < kTries; ++i) {
         QTest::mouseClick(roller->CustomDiceB[size_t(empty)], Qt::LeftButton);

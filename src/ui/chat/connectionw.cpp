@@ -64,7 +64,9 @@ ConnectionW *ConnectionW::Open(QWidget *parent)
     const bool placed = XMLPreferences::prefs() && XMLPreferences::prefs()->hasKey(PreferenceKeys::ConnectionWindow);
     dialog->centreOn(parent);
     XMLPreferences::GetPrefWindow(PreferenceKeys::ConnectionWindow, *dialog);
-    dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    // Modal for the whole program: no other window takes a click or a key
+    // while it is open, whichever window asked for it.
+    dialog->setWindowModality(Qt::ApplicationModal);
     // The chat window opens the dialog while it is itself being shown: it
     // has its place only once the window manager showed it, and would come
     // up over the dialog. Then the dialog is centred on it, unless the user

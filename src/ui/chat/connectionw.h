@@ -3,8 +3,8 @@
 // then hosting (tab "Server") or joining (tab "Client"). A thin window over
 // the session's own steps: it checks and stores the settings, makes the own
 // participant and either listens or joins, waiting 2.5 seconds for the join.
-// It is window-modal over the window that asked for it and never runs an
-// event loop of its own.
+// It is application-modal, placed over the window that asked for it, and
+// never runs an event loop of its own.
 #include "ui/windows/modifieddotwindowclass.h"
 
 #include <QTimer>
@@ -19,7 +19,7 @@ class ConnectionW : public ModifiedDotWindowClass
 {
     Q_OBJECT
 public:
-    // Makes, sets up and shows the dialog (window-modal within parent when
+    // Makes, sets up and shows the dialog (application-modal, over parent when
     // there is one); the open dialog when there is one already.
     static ConnectionW *Open(QWidget *parent);
     static ConnectionW *IfOpen();

@@ -1,6 +1,7 @@
 #include "ui/shell/menubardispatch.h"
 
 #include "ui/shell/menubar.h"
+#include "ui/shell/modalwait.h"
 #include "ui/shell/sharedshortcuts.h"
 #include "ui/shell/textfieldcommands.h"
 #include "ui/shell/windowcommands.h"
@@ -40,7 +41,8 @@ struct Chain {
 Chain chainOf(QWidget *front)
 {
     Chain chain;
-    if (!front)
+    // A window behind a modal dialog acts on nothing.
+    if (!front || ModalWait::Blocks(front))
         return chain;
     QWidget *w = FocusedControl(front);
     if (!w)
@@ -137,6 +139,7 @@ void WatchMenuBarFocus()
         return;
     watching = true;
     qApp->installEventFilter(new EditItemKeys(qApp));
+    ModalWait::Watch();
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *old, QWidget *now) {
         // A control keeps its focus while a menu bar holds the keys. When
         // the keys go on elsewhere (a click into another field), it has lost
@@ -154,13 +157,17 @@ void Refresh(QWidget *front)
 {
     if (!front)
         front = FrontWindow();
+    // While a modal dialog waits, only the dialog (or a window over it)
+    // offers what it acts on itself: nothing starts on, and the
+    // application, whose commands open windows and files behind it, has none.
+    const bool modal = ModalWait::Dialog() != nullptr;
     for (QAction *item : Menu1::instance()->CommandItems())
-        item->setEnabled(Menu1::AutoEnable(item) && !WindowCommands::OnlyThroughHandler(item));
+        item->setEnabled(!modal && Menu1::AutoEnable(item) && !WindowCommands::OnlyThroughHandler(item));
     const SharedShortcuts shared(Menu1::instance()->CommandItems());
     const Chain chain = chainOf(front);
     for (MenuHandler *handler : chain.handlers)
         handler->MenuEnable();
-    if (gApplicationHandler)
+    if (gApplicationHandler && !modal)
         gApplicationHandler->MenuEnable();
     // The application's enabling rebuilds menus: settle the items there are now.
     shared.Settle(Menu1::instance()->CommandItems());
@@ -200,7 +207,7 @@ bool Run(const QString &itemName, QWidget *front)
         if (!guard)
             return false;
     }
-    return gApplicationHandler && gApplicationHandler->MenuAction(itemName);
+    return gApplicationHandler && !ModalWait::Dialog() && gApplicationHandler->MenuAction(itemName);
 }
 
 } // namespace MenuDispatch

@@ -28,6 +28,8 @@ list(APPEND VL_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/menufonttarget.h
     ${CMAKE_CURRENT_LIST_DIR}/menulisting.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menumodule.h
+    ${CMAKE_CURRENT_LIST_DIR}/modalwait.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/modalwait.h
     ${CMAKE_CURRENT_LIST_DIR}/modifierkeys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/modifierkeys.h
     ${CMAKE_CURRENT_LIST_DIR}/oraclesayings.cpp

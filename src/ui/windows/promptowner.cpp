@@ -42,6 +42,11 @@ void place(QWidget *prompt, const QWidget *owner, bool centre)
 void bringForward(QWidget *prompt)
 {
     prompt->raise();
+    // A window of the prompt's own that the user went to meanwhile (the
+    // message console clicked over it) keeps the keys.
+    for (const QWidget *w = QApplication::activeWindow(); w && w != prompt; w = w->parentWidget())
+        if (w->parentWidget() == prompt)
+            return;
     prompt->activateWindow();
 }
 
