@@ -101,6 +101,21 @@ QWidget *Of(const DataNotifierPtr &token)
     return front && front->windowType() == Qt::Window ? front : nullptr;
 }
 
+QWidget *Over(QObject *about)
+{
+    if (auto *widget = qobject_cast<QWidget *>(about))
+        return widget->window();
+    return QApplication::activeWindow();
+}
+
+void StandOver(QWidget *dialog, QWidget *over)
+{
+    if (!dialog || !over || over->window() == dialog || !over->window()->windowHandle())
+        return;
+    dialog->winId(); // makes the dialog's window, which takes the link
+    dialog->windowHandle()->setTransientParent(over->window()->windowHandle());
+}
+
 void ShowInFront(QWidget *prompt, QWidget *owner, bool centre)
 {
     if (!prompt)

@@ -21,4 +21,15 @@ QWidget *Of(const DataNotifierPtr &token);
 // only shown and brought forward.
 void ShowInFront(QWidget *prompt, QWidget *owner, bool centre = true);
 
+// The window a modal question stands over: the window of about, else the
+// active window; null when there is none.
+QWidget *Over(QObject *about);
+
+// Keeps a modal dialog in front of over, as the window system sees it,
+// without making it a child of over. A network event, a timer or a save's
+// end runs inside the dialog's wait and may close and delete over then
+// (a transfer window whose file came): the dialog, which the waiting code
+// holds, must not go with it. With over gone it stands on its own.
+void StandOver(QWidget *dialog, QWidget *over);
+
 } // namespace PromptOwner

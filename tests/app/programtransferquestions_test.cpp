@@ -1,0 +1,292 @@
+// The program hosting joiners that know only the wire formats, with its real
+// dialogs: a question, a text prompt or a file dialog opened while a file
+// transfer window is the active window stays open when that window ends
+// under it (its file came, its sender left, its connection was lost, Stop),
+// and the answer given afterwards counts.
+#include "appfixture.h"
+
+#include "../net/netfixture.h"
+#include "../net/wirejoiner.h"
+
+#include "core/prompts.h"
+#include "net/communications.h"
+#include "net/filesockets.h"
+#include "platform/folderitem.h"
+#include "ui/chat/filetransferw.h"
+#include "ui/controls/selectalleditfield.h"
+#include "ui/windows/textpromptw.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+enum class Ending { FileArrives, SenderLeaves, ConnectionLost, Stop };
+enum class Asked { AcceptQuestion, TextPrompt, FileDialog };
+
+struct Case {
+    Ending ending;
+    Asked asked;
+};
+
+std::string caseName(const testing::TestParamInfo<Case> &info)
+{
+    static const char *const endings[] = {"FileArrives", "SenderLeaves", "ConnectionLost", "Stop"};
+    static const char *const asked[] = {"AcceptQuestion", "TextPrompt", "FileDialog"};
+    return std::string(endings[int(info.param.ending)]) + "Under" + asked[int(info.param.asked)];
+}
+
+QString farPath(const QString &fileName)
+{
+    return QStringLiteral("/far/") + fileName;
+}
+
+// The shown transfer window whose line reads so, if any.
+QPointer<FileTransferW> shownTransfer(const QString &line)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *w = qobject_cast<FileTransferW *>(widget);
+            w && w->isVisible() && w->SendReceiveMessageST->text() == line)
+            return w;
+    return nullptr;
+}
+
+// Presses the button of that caption on a message box.
+bool press(QWidget *modal, const QString &caption)
+{
+    auto *box = qobject_cast<QMessageBox *>(modal);
+    if (!box)
+        return false;
+    for (QAbstractButton *button : box->buttons())
+        if (button->text() == caption) {
+            button->click();
+            return true;
+        }
+    return false;
+}
+
+// Stands in for the user, from the event loop of whatever modal window is
+// open. Once a modal window shows, the transfer window under it is ended;
+// once that window is gone (deleted, not only hidden) and the deletions it
+// queued have run, the modal window is answered if it still stands.
+class UserAtTheQuestion : public QObject
+{
+public:
+    UserAtTheQuestion(QPointer<FileTransferW> under, std::function<void()> end, std::function<void(QWidget *)> answer)
+        : mUnder(std::move(under)), mEnd(std::move(end)), mAnswer(std::move(answer))
+    {
+        connect(&mLook, &QTimer::timeout, this, [this] { look(); });
+        mLook.start(10);
+        mWaited.start();
+    }
+
+    bool Done() const { return !mLook.isActive(); }
+    // The modal window was still open after the window under it had gone.
+    bool stood = false;
+    QString askedText;
+
+private:
+    void look()
+    {
+        // A user who cannot answer closes what is open, so that no test waits for ever.
+        if (mWaited.hasExpired(20000)) {
+            mLook.stop();
+            if (mAsked)
+                mAsked->close();
+            return;
+        }
+        if (!mAsked) {
+            mAsked = QApplication::activeModalWidget();
+            if (!mAsked)
+                return;
+            if (auto *box = qobject_cast<QMessageBox *>(mAsked.data()))
+                askedText = box->text();
+            mEnd();
+            return;
+        }
+        if (mUnder || ++mTurnsAfter < 20)
+            return;
+        mLook.stop();
+        stood = mAsked && mAsked->isVisible() && QApplication::activeModalWidget() == mAsked;
+        if (stood)
+            mAnswer(mAsked);
+    }
+
+    QPointer<FileTransferW> mUnder;
+    std::function<void()> mEnd;
+    std::function<void(QWidget *)> mAnswer;
+    QPointer<QWidget> mAsked;
+    int mTurnsAfter = 0;
+    QTimer mLook;
+    QElapsedTimer mWaited;
+};
+
+class ProgramTransferQuestions : public AppTest::ProgramFixture, public testing::WithParamInterface<Case>
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        ASSERT_TRUE(picks.isValid());
+        port = FreePortPair();
+        ASSERT_NE(port, 0);
+        Communications::Session &host = Communications::Current();
+        host.CreateOwnParticipant(QStringLiteral("Gm"), QStringLiteral("Gm"));
+        ASSERT_TRUE(host.Listen(port, 10, false));
+    }
+    void TearDown() override
+    {
+        Communications::Current().Disconnect();
+        WaitFor([] { return false; }, 20); // lets closed sockets go
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<FileTransferW *>(widget))
+                w->Clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProgramFixture::TearDown();
+    }
+
+    static bool paired(const QString &name)
+    {
+        for (FileClientSocketClass *file : Communications::Current().fileServer->ActiveConnections())
+            if (file->participant && file->participant->MatchesName(name))
+                return true;
+        return false;
+    }
+
+    void join(WireJoiner &joiner)
+    {
+        ASSERT_TRUE(joiner.Join(port)) << joiner.Name().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return paired(joiner.Name()); })) << joiner.Name().toStdString();
+    }
+
+    // The joiner offers its file to the host, whose user says Yes; the host's
+    // receiving window, made the active window.
+    QPointer<FileTransferW> acceptedOffer(WireJoiner &holder, const QString &fileName)
+    {
+        QTimer yes;
+        QObject::connect(&yes, &QTimer::timeout, [&] {
+            if (press(QApplication::activeModalWidget(), QStringLiteral("Yes")))
+                yes.stop();
+        });
+        yes.start(10);
+        holder.Offer(fileName, farPath(fileName), {QStringLiteral("Gm")});
+        EXPECT_TRUE(holder.WaitFor([&] { return holder.Requests() == 1; }));
+        QPointer<FileTransferW> window;
+        const QString line = QStringLiteral("Receiving ") + fileName + QStringLiteral(" from ") + holder.Name();
+        EXPECT_TRUE(WaitFor([&] { return (window = shownTransfer(line)); })) << line.toStdString();
+        if (window) {
+            window->activateWindow();
+            EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == window; }));
+        }
+        return window;
+    }
+
+    std::function<void()> ending(Ending how, WireJoiner &holder, const QPointer<FileTransferW> &window)
+    {
+        switch (how) {
+        case Ending::FileArrives:
+            return [&holder] {
+                holder.SendFile(QStringLiteral("Gm"), QStringLiteral("first.bin"), farPath(QStringLiteral("first.bin")),
+                                QStringLiteral("PlainFile"), "the first file");
+            };
+        case Ending::SenderLeaves:
+            return [&holder] { holder.Leave(true); };
+        case Ending::ConnectionLost:
+            return [&holder] { holder.LoseFileConnection(); };
+        case Ending::Stop:
+            return [window] {
+                if (window)
+                    window->StopB->click();
+            };
+        }
+        return {};
+    }
+
+    quint16 port = 0;
+    QTemporaryDir picks;
+};
+
+TEST_P(ProgramTransferQuestions, AQuestionStandsWhenTheTransferWindowUnderItCloses)
+{
+    WireJoiner ann(QStringLiteral("Ann"));
+    WireJoiner bob(QStringLiteral("Bob"));
+    ASSERT_NO_FATAL_FAILURE(join(ann));
+    ASSERT_NO_FATAL_FAILURE(join(bob));
+    const QPointer<FileTransferW> window = acceptedOffer(ann, QStringLiteral("first.bin"));
+    ASSERT_TRUE(window);
+    const std::function<void()> end = ending(GetParam().ending, ann, window);
+
+    switch (GetParam().asked) {
+    case Asked::AcceptQuestion: {
+        UserAtTheQuestion user(window, end, [](QWidget *modal) { press(modal, QStringLiteral("Yes")); });
+        bob.Offer(QStringLiteral("second.bin"), farPath(QStringLiteral("second.bin")), {QStringLiteral("Gm")});
+        ASSERT_TRUE(WaitFor([&] { return user.Done(); }, 10000));
+        EXPECT_TRUE(user.askedText.contains(QStringLiteral("Bob has requested to send you a file entitled 'second.bin'")))
+            << user.askedText.toStdString();
+        EXPECT_TRUE(user.stood);
+        EXPECT_TRUE(bob.WaitFor([&] { return bob.Requests() == 1; })) << "the Yes asked Bob for the file";
+        EXPECT_TRUE(WaitFor([] { return shownTransfer(QStringLiteral("Receiving second.bin from Bob")); }));
+        break;
+    }
+    case Asked::TextPrompt: {
+        UserAtTheQuestion user(window, end, [](QWidget *modal) {
+            if (auto *prompt = qobject_cast<TextPromptW *>(modal)) {
+                QTest::keyClicks(prompt->sm_TextEF, QStringLiteral("17"));
+                prompt->OkayB->click();
+            }
+        });
+        const std::optional<QString> typed =
+            Communications::Current().ui.askVariable(QStringLiteral("Ann forces a roll."), QStringLiteral("STR"));
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.stood);
+        EXPECT_EQ(typed.value_or(QStringLiteral("(cancelled)")), QStringLiteral("17"));
+        break;
+    }
+    case Asked::FileDialog: {
+        const QString picked = picks.filePath(QStringLiteral("picked.txt"));
+        QFile file(picked);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("picked");
+        file.close();
+        UserAtTheQuestion user(window, end, [](QWidget *modal) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                // The name typed where it goes, then Return.
+                if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
+                    name->clear();
+                    QTest::keyClicks(name, QStringLiteral("picked.txt"));
+                    QTest::keyClick(name, Qt::Key_Return);
+                }
+            }
+        });
+        const FolderItemPtr chosen = Prompts::SelectFolderItemPrompt(FolderItem::fromPath(picks.path()),
+                                                                     QStringLiteral("Open a file"), QString(), QString());
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(user.stood);
+        EXPECT_EQ(chosen ? chosen->AbsolutePath() : QString(), picked);
+        break;
+    }
+    }
+    EXPECT_FALSE(window) << "the transfer window ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, ProgramTransferQuestions,
+    testing::Values(Case{Ending::FileArrives, Asked::AcceptQuestion}, Case{Ending::SenderLeaves, Asked::AcceptQuestion},
+                    Case{Ending::ConnectionLost, Asked::AcceptQuestion}, Case{Ending::Stop, Asked::AcceptQuestion},
+                    Case{Ending::FileArrives, Asked::TextPrompt}, Case{Ending::SenderLeaves, Asked::TextPrompt},
+                    Case{Ending::ConnectionLost, Asked::TextPrompt}, Case{Ending::Stop, Asked::TextPrompt},
+                    Case{Ending::FileArrives, Asked::FileDialog}, Case{Ending::SenderLeaves, Asked::FileDialog},
+                    Case{Ending::ConnectionLost, Asked::FileDialog}, Case{Ending::Stop, Asked::FileDialog}),
+    caseName);
+
+} // namespace
