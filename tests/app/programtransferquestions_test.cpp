@@ -1,9 +1,10 @@
 // The program hosting joiners that know only the wire formats, with its real
-// dialogs: a question, a text prompt or a file dialog opened while a file
-// transfer window is the active window stays open when that window ends
-// under it (its file came, its sender left, its connection was lost, Stop),
-// and the answer given afterwards counts.
+// dialogs: a question, a text prompt, a file dialog or a menu command's
+// prompt opened while a file transfer window is the active window stays open
+// when that window ends under it (its file came, its sender left, its
+// connection was lost, Stop), and the answer given afterwards counts.
 #include "appfixture.h"
+#include "programcommands.h"
 
 #include "../net/netfixture.h"
 #include "../net/wirejoiner.h"
@@ -14,6 +15,8 @@
 #include "platform/folderitem.h"
 #include "ui/chat/filetransferw.h"
 #include "ui/controls/selectalleditfield.h"
+#include "ui/windows/basedocumentwindow.h"
+#include "ui/windows/multiprompter.h"
 #include "ui/windows/textpromptw.h"
 
 #include <QAbstractButton>
@@ -32,18 +35,28 @@
 namespace {
 
 enum class Ending { FileArrives, SenderLeaves, ConnectionLost, Stop };
-enum class Asked { AcceptQuestion, TextPrompt, FileDialog };
+enum class Asked { AcceptQuestion, TextPrompt, FileDialog, LootNamePrompt };
 
 struct Case {
     Ending ending;
     Asked asked;
 };
 
-std::string caseName(const testing::TestParamInfo<Case> &info)
+std::string nameOf(const Case &c)
 {
     static const char *const endings[] = {"FileArrives", "SenderLeaves", "ConnectionLost", "Stop"};
-    static const char *const asked[] = {"AcceptQuestion", "TextPrompt", "FileDialog"};
-    return std::string(endings[int(info.param.ending)]) + "Under" + asked[int(info.param.asked)];
+    static const char *const asked[] = {"AcceptQuestion", "TextPrompt", "FileDialog", "LootNamePrompt"};
+    return std::string(endings[int(c.ending)]) + "Under" + asked[int(c.asked)];
+}
+
+std::string caseName(const testing::TestParamInfo<Case> &info)
+{
+    return nameOf(info.param);
+}
+
+[[maybe_unused]] void PrintTo(const Case &c, std::ostream *out)
+{
+    *out << nameOf(c);
 }
 
 QString farPath(const QString &fileName)
@@ -105,16 +118,17 @@ private:
                 mAsked->close();
             return;
         }
-        if (!mAsked) {
+        if (!mSeen) {
             mAsked = QApplication::activeModalWidget();
             if (!mAsked)
                 return;
+            mSeen = true;
             if (auto *box = qobject_cast<QMessageBox *>(mAsked.data()))
                 askedText = box->text();
             mEnd();
             return;
         }
-        if (mUnder || ++mTurnsAfter < 20)
+        if (mAsked && (mUnder || ++mTurnsAfter < 20))
             return;
         mLook.stop();
         stood = mAsked && mAsked->isVisible() && QApplication::activeModalWidget() == mAsked;
@@ -126,6 +140,7 @@ private:
     std::function<void()> mEnd;
     std::function<void(QWidget *)> mAnswer;
     QPointer<QWidget> mAsked;
+    bool mSeen = false;
     int mTurnsAfter = 0;
     QTimer mLook;
     QElapsedTimer mWaited;
@@ -275,6 +290,24 @@ TEST_P(ProgramTransferQuestions, AQuestionStandsWhenTheTransferWindowUnderItClos
         EXPECT_EQ(chosen ? chosen->AbsolutePath() : QString(), picked);
         break;
     }
+    case Asked::LootNamePrompt: {
+        // A menu command that asks without blocking, chosen while the
+        // transfer window is in front.
+        UserAtTheQuestion user(window, end, [](QWidget *modal) {
+            if (auto *prompter = qobject_cast<MultiPrompter *>(modal)) {
+                QTest::keyClicks(prompter->Fields().value(0), QStringLiteral("Dragon Hoard"));
+                prompter->OkayB->click();
+            }
+        });
+        ASSERT_TRUE(ProgramCommands::RunItem("LootAddLoot"));
+        ASSERT_TRUE(WaitFor([&] { return user.Done(); }, 25000));
+        EXPECT_TRUE(user.stood);
+        EXPECT_TRUE(WaitFor([] {
+            const BaseDocumentWindow *loot = ProgramCommands::Shown<BaseDocumentWindow>();
+            return loot && loot->windowTitle().contains(QStringLiteral("Dragon Hoard"));
+        })) << "the answer opened the new loot";
+        break;
+    }
     }
     EXPECT_FALSE(window) << "the transfer window ended";
 }
@@ -286,7 +319,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{Ending::FileArrives, Asked::TextPrompt}, Case{Ending::SenderLeaves, Asked::TextPrompt},
                     Case{Ending::ConnectionLost, Asked::TextPrompt}, Case{Ending::Stop, Asked::TextPrompt},
                     Case{Ending::FileArrives, Asked::FileDialog}, Case{Ending::SenderLeaves, Asked::FileDialog},
-                    Case{Ending::ConnectionLost, Asked::FileDialog}, Case{Ending::Stop, Asked::FileDialog}),
+                    Case{Ending::ConnectionLost, Asked::FileDialog}, Case{Ending::Stop, Asked::FileDialog},
+                    Case{Ending::FileArrives, Asked::LootNamePrompt}, Case{Ending::SenderLeaves, Asked::LootNamePrompt},
+                    Case{Ending::ConnectionLost, Asked::LootNamePrompt}, Case{Ending::Stop, Asked::LootNamePrompt}),
     caseName);
 
 } // namespace

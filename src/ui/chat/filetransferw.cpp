@@ -1,6 +1,7 @@
 #include "ui/chat/filetransferw.h"
 
 #include "ui/shell/pictures.h"
+#include "ui/windows/promptowner.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -13,6 +14,7 @@ FileTransferW::FileTransferW(Kind kind, std::function<void()> stop)
     , mStop(std::move(stop))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    PromptOwner::ClosesOnItsOwn(this);
     setWindowTitle(QStringLiteral("File Transfer"));
     setFixedSize(349, 132);
     SendReceiveMessageST = new QLabel(this);

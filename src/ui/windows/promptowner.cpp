@@ -86,7 +86,15 @@ private:
     QElapsedTimer mWaited;
 };
 
+constexpr char kClosesOnItsOwn[] = "vlClosesOnItsOwn";
+
 } // namespace
+
+void ClosesOnItsOwn(QWidget *window)
+{
+    if (window)
+        window->setProperty(kClosesOnItsOwn, true);
+}
 
 QWidget *Of(const DataNotifierPtr &token)
 {
@@ -98,7 +106,7 @@ QWidget *Of(const DataNotifierPtr &token)
     // window (the message console) or another prompt may be gone before the
     // answer, and would take the prompt with it.
     QWidget *front = QApplication::activeWindow();
-    return front && front->windowType() == Qt::Window ? front : nullptr;
+    return front && front->windowType() == Qt::Window && !front->property(kClosesOnItsOwn).toBool() ? front : nullptr;
 }
 
 QWidget *Over(QObject *about)

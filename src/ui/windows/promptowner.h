@@ -11,8 +11,14 @@ class QWidget;
 namespace PromptOwner {
 
 // The window that asked: the window of the token's requester, else the
-// active window when it is a document window; null otherwise.
+// active window when it is a document window that does not close on its
+// own; null otherwise.
 QWidget *Of(const DataNotifierPtr &token);
+
+// Marks a window that closes on its own, whatever the user does (a transfer
+// window whose files came): a prompt it did not ask is never made its window,
+// or it would go with it unanswered.
+void ClosesOnItsOwn(QWidget *window);
 
 // Shows prompt as a window of owner (or of the parent it already has), in
 // front of it and, with centre, centred over it; once both are on the screen
