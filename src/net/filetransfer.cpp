@@ -6,10 +6,13 @@
 #include "core/prompts.h"
 #include "net/chatsockets.h"
 #include "net/filesockets.h"
+#include "net/requestnotices.h"
 #include "platform/folderitem.h"
 #include "platform/text.h"
 #include "storage/datafolders.h"
 #include "storage/plainfilename.h"
+
+#include <QPointer>
 
 namespace Communications {
 
@@ -160,9 +163,15 @@ void Session::acceptFileOffer(const MessageClassPtr &message, EasyClientSocketCl
     const QString name = FileNames_PathsModule::PlainFileName(message->FileInfo_Name());
     if (name.isEmpty())
         return;
+    // The sender's connection may end, and be deleted, while its user is asked.
+    const QPointer<EasyClientSocketClass> from(socket);
     if (!ServerIsDedicated() && !Prompts::PromptAcceptFile(name, message->Sender()))
         return;
-    FileClientSocketClass *fileSocket = GetMatchingFileSocket(socket);
+    if (socket && (!from || !from->IsConnected())) {
+        Prompts::MsgBox_vl(HolderLeftText(message->Sender(), name));
+        return;
+    }
+    FileClientSocketClass *fileSocket = GetMatchingFileSocket(from);
     if (!fileSocket)
         return;
     auto request = std::make_shared<MessageClass>();

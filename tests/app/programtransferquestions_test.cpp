@@ -89,14 +89,15 @@ bool press(QWidget *modal, const QString &caption)
 }
 
 // Stands in for the user, from the event loop of whatever modal window is
-// open. Once a modal window shows, the transfer window under it is ended;
-// once that window is gone (deleted, not only hidden) and the deletions it
-// queued have run, the modal window is answered if it still stands.
+// open. Once a modal window shows, something under it is ended (a transfer
+// window, a joiner's connection); once that is gone (deleted, not only
+// hidden) and the deletions it queued have run, the modal window is answered
+// if it still stands.
 class UserAtTheQuestion : public QObject
 {
 public:
-    UserAtTheQuestion(QPointer<FileTransferW> under, std::function<void()> end, std::function<void(QWidget *)> answer)
-        : mUnder(std::move(under)), mEnd(std::move(end)), mAnswer(std::move(answer))
+    UserAtTheQuestion(std::function<bool()> gone, std::function<void()> end, std::function<void(QWidget *)> answer)
+        : mGone(std::move(gone)), mEnd(std::move(end)), mAnswer(std::move(answer))
     {
         connect(&mLook, &QTimer::timeout, this, [this] { look(); });
         mLook.start(10);
@@ -104,7 +105,7 @@ public:
     }
 
     bool Done() const { return !mLook.isActive(); }
-    // The modal window was still open after the window under it had gone.
+    // The modal window was still open after what was under it had gone.
     bool stood = false;
     QString askedText;
 
@@ -128,7 +129,7 @@ private:
             mEnd();
             return;
         }
-        if (mAsked && (mUnder || ++mTurnsAfter < 20))
+        if (mAsked && (!mGone() || ++mTurnsAfter < 20))
             return;
         mLook.stop();
         stood = mAsked && mAsked->isVisible() && QApplication::activeModalWidget() == mAsked;
@@ -136,7 +137,7 @@ private:
             mAnswer(mAsked);
     }
 
-    QPointer<FileTransferW> mUnder;
+    std::function<bool()> mGone;
     std::function<void()> mEnd;
     std::function<void(QWidget *)> mAnswer;
     QPointer<QWidget> mAsked;
@@ -146,7 +147,7 @@ private:
     QElapsedTimer mWaited;
 };
 
-class ProgramTransferQuestions : public AppTest::ProgramFixture, public testing::WithParamInterface<Case>
+class ProgramTransfers : public AppTest::ProgramFixture
 {
 protected:
     void SetUp() override
@@ -231,6 +232,38 @@ protected:
     QTemporaryDir picks;
 };
 
+TEST_F(ProgramTransfers, AnOfferAnsweredAfterItsSenderLeftAsksForNothingAndSaysWhy)
+{
+    // The offer's sender leaves while its question waits: its connection
+    // is deleted meanwhile, and Yes must not reach for it.
+    WireJoiner bob(QStringLiteral("Bob"));
+    ASSERT_NO_FATAL_FAILURE(join(bob));
+    for (const bool saysSo : {true, false}) {
+        SCOPED_TRACE(saysSo ? "the sender says it leaves" : "the sender loses its connections");
+        WireJoiner ann(QStringLiteral("Ann"));
+        ASSERT_NO_FATAL_FAILURE(join(ann));
+        Prompts::ConsoleMessages().clear();
+        const auto annGone = [] { return !Communications::Current().GetParticipant(QStringLiteral("Ann")); };
+        UserAtTheQuestion user(annGone, [&] { ann.Leave(saysSo); },
+                               [](QWidget *modal) { press(modal, QStringLiteral("Yes")); });
+        ann.Offer(QStringLiteral("gone.bin"), farPath(QStringLiteral("gone.bin")), {QStringLiteral("Gm")});
+        ASSERT_TRUE(WaitFor([&] { return user.Done(); }, 25000));
+        EXPECT_TRUE(user.stood);
+        EXPECT_TRUE(WaitFor([] { return ConsoleHas(QStringLiteral("Ann left the session; gone.bin was not received.")); }));
+        EXPECT_FALSE(ConsoleHas(QStringLiteral("Matching filesocket not found")));
+        EXPECT_FALSE(HostErrorLog().contains(QStringLiteral("filesocket"))) << HostErrorLog().toStdString();
+        EXPECT_EQ(ann.Requests(), 0);
+        EXPECT_FALSE(shownTransfer(QStringLiteral("Receiving gone.bin from Ann")));
+    }
+    // The session goes on: the joiner who stayed has its offer taken.
+    const QPointer<FileTransferW> window = acceptedOffer(bob, QStringLiteral("kept.bin"));
+    EXPECT_TRUE(window);
+}
+
+class ProgramTransferQuestions : public ProgramTransfers, public testing::WithParamInterface<Case>
+{
+};
+
 TEST_P(ProgramTransferQuestions, AQuestionStandsWhenTheTransferWindowUnderItCloses)
 {
     WireJoiner ann(QStringLiteral("Ann"));
@@ -240,10 +273,11 @@ TEST_P(ProgramTransferQuestions, AQuestionStandsWhenTheTransferWindowUnderItClos
     const QPointer<FileTransferW> window = acceptedOffer(ann, QStringLiteral("first.bin"));
     ASSERT_TRUE(window);
     const std::function<void()> end = ending(GetParam().ending, ann, window);
+    const auto windowGone = [window] { return !window; };
 
     switch (GetParam().asked) {
     case Asked::AcceptQuestion: {
-        UserAtTheQuestion user(window, end, [](QWidget *modal) { press(modal, QStringLiteral("Yes")); });
+        UserAtTheQuestion user(windowGone, end, [](QWidget *modal) { press(modal, QStringLiteral("Yes")); });
         bob.Offer(QStringLiteral("second.bin"), farPath(QStringLiteral("second.bin")), {QStringLiteral("Gm")});
         ASSERT_TRUE(WaitFor([&] { return user.Done(); }, 10000));
         EXPECT_TRUE(user.askedText.contains(QStringLiteral("Bob has requested to send you a file entitled 'second.bin'")))
@@ -254,7 +288,7 @@ TEST_P(ProgramTransferQuestions, AQuestionStandsWhenTheTransferWindowUnderItClos
         break;
     }
     case Asked::TextPrompt: {
-        UserAtTheQuestion user(window, end, [](QWidget *modal) {
+        UserAtTheQuestion user(windowGone, end, [](QWidget *modal) {
             if (auto *prompt = qobject_cast<TextPromptW *>(modal)) {
                 QTest::keyClicks(prompt->sm_TextEF, QStringLiteral("17"));
                 prompt->OkayB->click();
@@ -273,7 +307,7 @@ TEST_P(ProgramTransferQuestions, AQuestionStandsWhenTheTransferWindowUnderItClos
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("picked");
         file.close();
-        UserAtTheQuestion user(window, end, [](QWidget *modal) {
+        UserAtTheQuestion user(windowGone, end, [](QWidget *modal) {
             if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
                 // The name typed where it goes, then Return.
                 if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
@@ -293,7 +327,7 @@ TEST_P(ProgramTransferQuestions, AQuestionStandsWhenTheTransferWindowUnderItClos
     case Asked::LootNamePrompt: {
         // A menu command that asks without blocking, chosen while the
         // transfer window is in front.
-        UserAtTheQuestion user(window, end, [](QWidget *modal) {
+        UserAtTheQuestion user(windowGone, end, [](QWidget *modal) {
             if (auto *prompter = qobject_cast<MultiPrompter *>(modal)) {
                 QTest::keyClicks(prompter->Fields().value(0), QStringLiteral("Dragon Hoard"));
                 prompter->OkayB->click();
