@@ -5,36 +5,25 @@
 // connection was lost, Stop), and the answer given afterwards counts.
 #include "appfixture.h"
 #include "programcommands.h"
-
-#include "../net/netfixture.h"
-#include "../net/wirejoiner.h"
+#include "transferhost.h"
 
 #include "core/prompts.h"
-#include "net/communications.h"
-#include "net/filesockets.h"
 #include "platform/folderitem.h"
-#include "ui/chat/filetransferw.h"
 #include "ui/controls/selectalleditfield.h"
 #include "ui/windows/basedocumentwindow.h"
 #include "ui/windows/multiprompter.h"
 #include "ui/windows/textpromptw.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
-enum class Ending { FileArrives, SenderLeaves, ConnectionLost, Stop };
+using TransferHost::Ending;
+using TransferHost::UserAtTheQuestion;
 enum class Asked { AcceptQuestion, TextPrompt, FileDialog, LootNamePrompt };
 
 struct Case {
@@ -59,94 +48,6 @@ std::string caseName(const testing::TestParamInfo<Case> &info)
     *out << nameOf(c);
 }
 
-QString farPath(const QString &fileName)
-{
-    return QStringLiteral("/far/") + fileName;
-}
-
-// The shown transfer window whose line reads so, if any.
-QPointer<FileTransferW> shownTransfer(const QString &line)
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *w = qobject_cast<FileTransferW *>(widget);
-            w && w->isVisible() && w->SendReceiveMessageST->text() == line)
-            return w;
-    return nullptr;
-}
-
-// Presses the button of that caption on a message box.
-bool press(QWidget *modal, const QString &caption)
-{
-    auto *box = qobject_cast<QMessageBox *>(modal);
-    if (!box)
-        return false;
-    for (QAbstractButton *button : box->buttons())
-        if (button->text() == caption) {
-            button->click();
-            return true;
-        }
-    return false;
-}
-
-// Stands in for the user, from the event loop of whatever modal window is
-// open. Once a modal window shows, something under it is ended (a transfer
-// window, a joiner's connection); once that is gone (deleted, not only
-// hidden) and the deletions it queued have run, the modal window is answered
-// if it still stands.
-class UserAtTheQuestion : public QObject
-{
-public:
-    UserAtTheQuestion(std::function<bool()> gone, std::function<void()> end, std::function<void(QWidget *)> answer)
-        : mGone(std::move(gone)), mEnd(std::move(end)), mAnswer(std::move(answer))
-    {
-        connect(&mLook, &QTimer::timeout, this, [this] { look(); });
-        mLook.start(10);
-        mWaited.start();
-    }
-
-    bool Done() const { return !mLook.isActive(); }
-    // The modal window was still open after what was under it had gone.
-    bool stood = false;
-    QString askedText;
-
-private:
-    void look()
-    {
-        // A user who cannot answer closes what is open, so that no test waits for ever.
-        if (mWaited.hasExpired(20000)) {
-            mLook.stop();
-            if (mAsked)
-                mAsked->close();
-            return;
-        }
-        if (!mSeen) {
-            mAsked = QApplication::activeModalWidget();
-            if (!mAsked)
-                return;
-            mSeen = true;
-            if (auto *box = qobject_cast<QMessageBox *>(mAsked.data()))
-                askedText = box->text();
-            mEnd();
-            return;
-        }
-        if (mAsked && (!mGone() || ++mTurnsAfter < 20))
-            return;
-        mLook.stop();
-        stood = mAsked && mAsked->isVisible() && QApplication::activeModalWidget() == mAsked;
-        if (stood)
-            mAnswer(mAsked);
-    }
-
-    std::function<bool()> mGone;
-    std::function<void()> mEnd;
-    std::function<void(QWidget *)> mAnswer;
-    QPointer<QWidget> mAsked;
-    bool mSeen = false;
-    int mTurnsAfter = 0;
-    QTimer mLook;
-    QElapsedTimer mWaited;
-};
-
 class ProgramTransfers : public AppTest::ProgramFixture
 {
 protected:
@@ -154,78 +55,27 @@ protected:
     {
         ProgramFixture::SetUp();
         ASSERT_TRUE(picks.isValid());
-        port = FreePortPair();
+        port = TransferHost::Host();
         ASSERT_NE(port, 0);
-        Communications::Session &host = Communications::Current();
-        host.CreateOwnParticipant(QStringLiteral("Gm"), QStringLiteral("Gm"));
-        ASSERT_TRUE(host.Listen(port, 10, false));
     }
     void TearDown() override
     {
-        Communications::Current().Disconnect();
-        WaitFor([] { return false; }, 20); // lets closed sockets go
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *w = qobject_cast<FileTransferW *>(widget))
-                w->Clear();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TransferHost::EndHosting();
         ProgramFixture::TearDown();
     }
 
-    static bool paired(const QString &name)
-    {
-        for (FileClientSocketClass *file : Communications::Current().fileServer->ActiveConnections())
-            if (file->participant && file->participant->MatchesName(name))
-                return true;
-        return false;
-    }
-
-    void join(WireJoiner &joiner)
-    {
-        ASSERT_TRUE(joiner.Join(port)) << joiner.Name().toStdString();
-        ASSERT_TRUE(WaitFor([&] { return paired(joiner.Name()); })) << joiner.Name().toStdString();
-    }
+    void join(WireJoiner &joiner) { ASSERT_TRUE(TransferHost::Join(joiner, port)); }
 
     // The joiner offers its file to the host, whose user says Yes; the host's
     // receiving window, made the active window.
     QPointer<FileTransferW> acceptedOffer(WireJoiner &holder, const QString &fileName)
     {
-        QTimer yes;
-        QObject::connect(&yes, &QTimer::timeout, [&] {
-            if (press(QApplication::activeModalWidget(), QStringLiteral("Yes")))
-                yes.stop();
-        });
-        yes.start(10);
-        holder.Offer(fileName, farPath(fileName), {QStringLiteral("Gm")});
-        EXPECT_TRUE(holder.WaitFor([&] { return holder.Requests() == 1; }));
-        QPointer<FileTransferW> window;
-        const QString line = QStringLiteral("Receiving ") + fileName + QStringLiteral(" from ") + holder.Name();
-        EXPECT_TRUE(WaitFor([&] { return (window = shownTransfer(line)); })) << line.toStdString();
+        const QPointer<FileTransferW> window = TransferHost::AcceptedOffer(holder, fileName);
         if (window) {
             window->activateWindow();
             EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == window; }));
         }
         return window;
-    }
-
-    std::function<void()> ending(Ending how, WireJoiner &holder, const QPointer<FileTransferW> &window)
-    {
-        switch (how) {
-        case Ending::FileArrives:
-            return [&holder] {
-                holder.SendFile(QStringLiteral("Gm"), QStringLiteral("first.bin"), farPath(QStringLiteral("first.bin")),
-                                QStringLiteral("PlainFile"), "the first file");
-            };
-        case Ending::SenderLeaves:
-            return [&holder] { holder.Leave(true); };
-        case Ending::ConnectionLost:
-            return [&holder] { holder.LoseFileConnection(); };
-        case Ending::Stop:
-            return [window] {
-                if (window)
-                    window->StopB->click();
-            };
-        }
-        return {};
     }
 
     quint16 port = 0;
@@ -245,15 +95,15 @@ TEST_F(ProgramTransfers, AnOfferAnsweredAfterItsSenderLeftAsksForNothingAndSaysW
         Prompts::ConsoleMessages().clear();
         const auto annGone = [] { return !Communications::Current().GetParticipant(QStringLiteral("Ann")); };
         UserAtTheQuestion user(annGone, [&] { ann.Leave(saysSo); },
-                               [](QWidget *modal) { press(modal, QStringLiteral("Yes")); });
-        ann.Offer(QStringLiteral("gone.bin"), farPath(QStringLiteral("gone.bin")), {QStringLiteral("Gm")});
+                               [](QWidget *modal) { TransferHost::Press(modal, QStringLiteral("Yes")); });
+        ann.Offer(QStringLiteral("gone.bin"), TransferHost::FarPath(QStringLiteral("gone.bin")), {QStringLiteral("Gm")});
         ASSERT_TRUE(WaitFor([&] { return user.Done(); }, 25000));
         EXPECT_TRUE(user.stood);
         EXPECT_TRUE(WaitFor([] { return ConsoleHas(QStringLiteral("Ann left the session; gone.bin was not received.")); }));
         EXPECT_FALSE(ConsoleHas(QStringLiteral("Matching filesocket not found")));
         EXPECT_FALSE(HostErrorLog().contains(QStringLiteral("filesocket"))) << HostErrorLog().toStdString();
         EXPECT_EQ(ann.Requests(), 0);
-        EXPECT_FALSE(shownTransfer(QStringLiteral("Receiving gone.bin from Ann")));
+        EXPECT_FALSE(TransferHost::ShownTransfer(QStringLiteral("Receiving gone.bin from Ann")));
     }
     // The session goes on: the joiner who stayed has its offer taken.
     const QPointer<FileTransferW> window = acceptedOffer(bob, QStringLiteral("kept.bin"));
@@ -272,19 +122,19 @@ TEST_P(ProgramTransferQuestions, AQuestionStandsWhenTheTransferWindowUnderItClos
     ASSERT_NO_FATAL_FAILURE(join(bob));
     const QPointer<FileTransferW> window = acceptedOffer(ann, QStringLiteral("first.bin"));
     ASSERT_TRUE(window);
-    const std::function<void()> end = ending(GetParam().ending, ann, window);
+    const std::function<void()> end = TransferHost::EndingOf(GetParam().ending, ann, QStringLiteral("first.bin"), window);
     const auto windowGone = [window] { return !window; };
 
     switch (GetParam().asked) {
     case Asked::AcceptQuestion: {
-        UserAtTheQuestion user(windowGone, end, [](QWidget *modal) { press(modal, QStringLiteral("Yes")); });
-        bob.Offer(QStringLiteral("second.bin"), farPath(QStringLiteral("second.bin")), {QStringLiteral("Gm")});
+        UserAtTheQuestion user(windowGone, end, [](QWidget *modal) { TransferHost::Press(modal, QStringLiteral("Yes")); });
+        bob.Offer(QStringLiteral("second.bin"), TransferHost::FarPath(QStringLiteral("second.bin")), {QStringLiteral("Gm")});
         ASSERT_TRUE(WaitFor([&] { return user.Done(); }, 10000));
         EXPECT_TRUE(user.askedText.contains(QStringLiteral("Bob has requested to send you a file entitled 'second.bin'")))
             << user.askedText.toStdString();
         EXPECT_TRUE(user.stood);
         EXPECT_TRUE(bob.WaitFor([&] { return bob.Requests() == 1; })) << "the Yes asked Bob for the file";
-        EXPECT_TRUE(WaitFor([] { return shownTransfer(QStringLiteral("Receiving second.bin from Bob")); }));
+        EXPECT_TRUE(WaitFor([] { return TransferHost::ShownTransfer(QStringLiteral("Receiving second.bin from Bob")); }));
         break;
     }
     case Asked::TextPrompt: {

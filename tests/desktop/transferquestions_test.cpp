@@ -1,0 +1,70 @@
+// A question the program asks while a file transfer window is in front, on
+// a desktop with a window manager: when the transfer window ends under it
+// (its file came, its sender left, its connection was lost, Stop), the
+// question stays mapped and active, and Return typed on the display answers
+// it.
+#include "desktopsupport.h"
+
+#include "../app/transferhost.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+constexpr int kTries = 12;
+
+class TransfersOnDesktop : public Desktop::ProgramOnDesktop
+{
+protected:
+    void TearDown() override
+    {
+        TransferHost::EndHosting();
+        ProgramOnDesktop::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(TransfersOnDesktop, AQuestionStandsWithTheKeysWhenTheTransferWindowUnderItCloses)
+{
+    const quint16 port = TransferHost::Host();
+    ASSERT_NE(port, 0);
+    for (int i = 0; i < kTries; ++i) {
+        const auto how = TransferHost::Ending(i % 4);
+        SCOPED_TRACE(QStringLiteral("try %1, ending %2").arg(i).arg(int(how)).toStdString());
+        // Fresh joiners each try: one that left cannot come back by its name.
+        WireJoiner ann(QStringLiteral("Ann%1").arg(i));
+        WireJoiner bob(QStringLiteral("Bob%1").arg(i));
+        ASSERT_TRUE(TransferHost::Join(ann, port));
+        ASSERT_TRUE(TransferHost::Join(bob, port));
+        const QPointer<FileTransferW> window = TransferHost::AcceptedOffer(ann, QStringLiteral("first.bin"));
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(Desktop::WaitMapped(window));
+        window->activateWindow();
+        ASSERT_TRUE(Desktop::WaitActive(window)) << "the transfer window is in front";
+        bool mapped = false;
+        bool active = false;
+        TransferHost::UserAtTheQuestion user(
+            [window] { return !window; },
+            TransferHost::EndingOf(how, ann, QStringLiteral("first.bin"), window), [&](QWidget *modal) {
+                mapped = Desktop::WaitMapped(modal);
+                active = Desktop::WaitActive(modal);
+                if (i == 0)
+                    Desktop::SaveScreen({modal}, QStringLiteral("desktop_question_after_its_transfer_window"));
+                Desktop::TypeKeys({QStringLiteral("Return")});
+            });
+        bob.Offer(QStringLiteral("second.bin"), TransferHost::FarPath(QStringLiteral("second.bin")),
+                  {QStringLiteral("Gm")});
+        ASSERT_TRUE(WaitFor([&] { return user.Done(); }, 30000));
+        EXPECT_TRUE(user.stood) << "the question stayed when the transfer window went";
+        EXPECT_TRUE(mapped);
+        EXPECT_TRUE(active) << "the question is the active window";
+        EXPECT_TRUE(bob.WaitFor([&] { return bob.Requests() == 1; })) << "Return said Yes";
+        EXPECT_FALSE(window);
+        // The next try starts with no question open and the second window gone.
+        EXPECT_TRUE(WaitFor([] { return !QApplication::activeModalWidget(); }));
+        if (QPointer<FileTransferW> second = TransferHost::ShownTransfer(QStringLiteral("Receiving second.bin from Bob%1").arg(i)))
+            second->Clear();
+    }
+}
