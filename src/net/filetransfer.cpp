@@ -163,11 +163,12 @@ void Session::acceptFileOffer(const MessageClassPtr &message, EasyClientSocketCl
     const QString name = FileNames_PathsModule::PlainFileName(message->FileInfo_Name());
     if (name.isEmpty())
         return;
-    // The sender's connection may end, and be deleted, while its user is asked.
+    // The sender may leave while its user is asked, and its connection end
+    // and be deleted.
     const QPointer<EasyClientSocketClass> from(socket);
     if (!ServerIsDedicated() && !Prompts::PromptAcceptFile(name, message->Sender()))
         return;
-    if (socket && (!from || !from->IsConnected())) {
+    if (socket && (!from || !from->IsConnected() || !GetParticipant(message->Sender()))) {
         Prompts::MsgBox_vl(HolderLeftText(message->Sender(), name));
         return;
     }

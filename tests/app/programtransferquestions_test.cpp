@@ -88,13 +88,21 @@ TEST_F(ProgramTransfers, AnOfferAnsweredAfterItsSenderLeftAsksForNothingAndSaysW
     // is deleted meanwhile, and Yes must not reach for it.
     WireJoiner bob(QStringLiteral("Bob"));
     ASSERT_NO_FATAL_FAILURE(join(bob));
-    for (const bool saysSo : {true, false}) {
-        SCOPED_TRACE(saysSo ? "the sender says it leaves" : "the sender loses its connections");
+    enum class Leaves { SaysSo, LosesItsConnections, SaysSoAndStaysConnected };
+    for (const Leaves how : {Leaves::SaysSo, Leaves::LosesItsConnections, Leaves::SaysSoAndStaysConnected}) {
+        SCOPED_TRACE(how == Leaves::SaysSo                ? "the sender says it leaves"
+                     : how == Leaves::LosesItsConnections ? "the sender loses its connections"
+                                                          : "the sender says it leaves and keeps its connections");
         WireJoiner ann(QStringLiteral("Ann"));
         ASSERT_NO_FATAL_FAILURE(join(ann));
         Prompts::ConsoleMessages().clear();
         const auto annGone = [] { return !Communications::Current().GetParticipant(QStringLiteral("Ann")); };
-        UserAtTheQuestion user(annGone, [&] { ann.Leave(saysSo); },
+        UserAtTheQuestion user(annGone, [&] {
+            if (how == Leaves::SaysSoAndStaysConnected)
+                ann.SayLeaving();
+            else
+                ann.Leave(how == Leaves::SaysSo);
+        },
                                [](QWidget *modal) { TransferHost::Press(modal, QStringLiteral("Yes")); });
         ann.Offer(QStringLiteral("gone.bin"), TransferHost::FarPath(QStringLiteral("gone.bin")), {QStringLiteral("Gm")});
         ASSERT_TRUE(WaitFor([&] { return user.Done(); }, 25000));
