@@ -22,8 +22,11 @@ constexpr int kRatePollMs = 20;
 
 void EasyClientSocketClass::onReadyRead()
 {
-    if (!mContinuationQueued)
-        processIncoming();
+    // Read from the event loop, never inside the socket's own signal: a
+    // message may ask the user (a file offer), and while the question waits
+    // the connection can end and its socket be deleted, under the signal
+    // that would go on over it.
+    continueLater(0);
 }
 
 void EasyClientSocketClass::continueLater(int delayMs)

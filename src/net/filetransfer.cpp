@@ -12,6 +12,8 @@
 #include "storage/datafolders.h"
 #include "storage/plainfilename.h"
 
+#include <QPointer>
+
 namespace Communications {
 
 using namespace NetMessageTypes;
@@ -162,9 +164,16 @@ void Session::acceptFileOffer(const MessageClassPtr &message, EasyClientSocketCl
     const QString name = FileNames_PathsModule::PlainFileName(message->FileInfo_Name());
     if (name.isEmpty())
         return;
+    // The sender may leave while its user is asked, and its connection end
+    // and be deleted.
+    const QPointer<EasyClientSocketClass> from(socket);
     if (!ServerIsDedicated() && !Prompts::PromptAcceptFile(name, message->Sender()))
         return;
-    FileClientSocketClass *fileSocket = GetMatchingFileSocket(socket);
+    if (socket && (!from || !from->IsConnected() || !GetParticipant(message->Sender()))) {
+        Prompts::MsgBox_vl(HolderLeftText(message->Sender(), name));
+        return;
+    }
+    FileClientSocketClass *fileSocket = GetMatchingFileSocket(from);
     if (!fileSocket)
         return;
     auto request = std::make_shared<MessageClass>();

@@ -1,6 +1,7 @@
 #include "ui/chat/filetransferw.h"
 
 #include "ui/shell/pictures.h"
+#include "ui/windows/promptowner.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -17,6 +18,7 @@ FileTransferW::FileTransferW(Kind kind, std::function<void()> stop)
     // elsewhere keeps the keys (a space would press Stop), as with the
     // message console. A click on it makes it active like any window.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    PromptOwner::ClosesOnItsOwn(this);
     setWindowTitle(QStringLiteral("File Transfer"));
     setFixedSize(349, 132);
     SendReceiveMessageST = new QLabel(this);

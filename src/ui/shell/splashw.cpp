@@ -3,6 +3,7 @@
 #include "platform/appversion.h"
 #include "ui/shell/shellpictures.h"
 #include "ui/shell/versionstuff.h"
+#include "ui/windows/promptowner.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -50,6 +51,7 @@ SplashW::SplashW()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    PromptOwner::ClosesOnItsOwn(this); // at start-up, on its timer
     setWindowTitle(QStringLiteral("Vellomar Vado"));
     setFixedSize(kWidth, kHeight);
     QPalette pal = palette();

@@ -91,7 +91,15 @@ private:
     QElapsedTimer mWaited;
 };
 
+constexpr char kClosesOnItsOwn[] = "vlClosesOnItsOwn";
+
 } // namespace
+
+void ClosesOnItsOwn(QWidget *window)
+{
+    if (window)
+        window->setProperty(kClosesOnItsOwn, true);
+}
 
 QWidget *Of(const DataNotifierPtr &token)
 {
@@ -103,7 +111,22 @@ QWidget *Of(const DataNotifierPtr &token)
     // window (the message console) or another prompt may be gone before the
     // answer, and would take the prompt with it.
     QWidget *front = QApplication::activeWindow();
-    return front && front->windowType() == Qt::Window ? front : nullptr;
+    return front && front->windowType() == Qt::Window && !front->property(kClosesOnItsOwn).toBool() ? front : nullptr;
+}
+
+QWidget *Over(QObject *about)
+{
+    if (auto *widget = qobject_cast<QWidget *>(about))
+        return widget->window();
+    return QApplication::activeWindow();
+}
+
+void StandOver(QWidget *dialog, QWidget *over)
+{
+    if (!dialog || !over || over->window() == dialog || !over->window()->windowHandle())
+        return;
+    dialog->winId(); // makes the dialog's window, which takes the link
+    dialog->windowHandle()->setTransientParent(over->window()->windowHandle());
 }
 
 void ShowInFront(QWidget *prompt, QWidget *owner, bool centre)

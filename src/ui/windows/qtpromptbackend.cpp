@@ -2,6 +2,7 @@
 
 #include "core/prompts.h"
 #include "platform/folderitem.h"
+#include "ui/windows/promptowner.h"
 #include "ui/windows/textpromptw.h"
 
 #include <QApplication>
@@ -10,11 +11,6 @@
 #include <QPushButton>
 
 namespace {
-
-QWidget *frontWindow()
-{
-    return QApplication::activeWindow();
-}
 
 QString startFolder(const std::shared_ptr<FolderItem> &folder)
 {
@@ -25,8 +21,9 @@ QString startFolder(const std::shared_ptr<FolderItem> &folder)
 
 PromptBackend::Button QtPromptBackend::showAlert(const Alert &alert)
 {
-    auto *about = qobject_cast<QWidget *>(alert.parent);
-    QMessageBox box(about ? about : frontWindow());
+    // No window is its parent: one that closes while it waits would take it along.
+    QMessageBox box;
+    PromptOwner::StandOver(&box, PromptOwner::Over(alert.parent));
     box.setIcon(alert.icon == Icon::Caution ? QMessageBox::Warning : QMessageBox::Information);
     box.setText(alert.message);
     box.setInformativeText(alert.explanation);
@@ -65,25 +62,36 @@ PromptBackend::TextAnswer QtPromptBackend::showTextPrompt(const TextPrompt &prom
 
 std::shared_ptr<FolderItem> QtPromptBackend::showFileDialog(const FileDialog &dialog)
 {
-    QString chosen;
     const QString folder = startFolder(dialog.initialFolder);
+    // Made here rather than by QFileDialog's own functions, which make the
+    // window they are given its parent.
+    QFileDialog chooser;
+    if (!folder.isEmpty())
+        chooser.setDirectory(folder);
     switch (dialog.kind) {
-    case FileDialogKind::Save: {
-        const QString start = folder.isEmpty() ? dialog.suggestedName : folder + QLatin1Char('/') + dialog.suggestedName;
-        chosen = QFileDialog::getSaveFileName(frontWindow(), dialog.title.isEmpty() ? dialog.promptText : dialog.title,
-                                              start);
+    case FileDialogKind::Save:
+        chooser.setWindowTitle(dialog.title.isEmpty() ? dialog.promptText : dialog.title);
+        chooser.setAcceptMode(QFileDialog::AcceptSave);
+        chooser.setFileMode(QFileDialog::AnyFile);
+        chooser.selectFile(dialog.suggestedName);
         break;
-    }
-    case FileDialogKind::OpenFile: {
+    case FileDialogKind::OpenFile:
+        chooser.setWindowTitle(dialog.title);
+        chooser.setFileMode(QFileDialog::ExistingFile);
         // A file-type name is no pattern: then every file may be chosen.
-        const QString filter = dialog.filter.contains(QLatin1Char('*')) ? dialog.filter : QString();
-        chosen = QFileDialog::getOpenFileName(frontWindow(), dialog.title, folder, filter);
+        if (dialog.filter.contains(QLatin1Char('*')))
+            chooser.setNameFilter(dialog.filter);
         break;
-    }
     case FileDialogKind::ChooseFolder:
-        chosen = QFileDialog::getExistingDirectory(frontWindow(), dialog.title, folder);
+        chooser.setWindowTitle(dialog.title);
+        chooser.setFileMode(QFileDialog::Directory);
+        chooser.setOption(QFileDialog::ShowDirsOnly);
         break;
     }
+    PromptOwner::StandOver(&chooser, PromptOwner::Over(nullptr));
+    if (chooser.exec() != QDialog::Accepted)
+        return nullptr;
+    const QString chosen = chooser.selectedFiles().value(0);
     if (chosen.isEmpty())
         return nullptr;
     return std::make_shared<FolderItem>(chosen);

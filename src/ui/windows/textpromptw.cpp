@@ -154,6 +154,9 @@ std::shared_ptr<TextPromptClass> TextPromptW::Show(QWidget *parent, const QStrin
         const QRect over = parent->window()->geometry();
         move(over.center() - rect().center());
     }
+    // In front of the window it is about without being its child: a window
+    // that closes while the prompt waits does not take the prompt along.
+    PromptOwner::StandOver(this, PromptOwner::Over(parent));
     ShowModal();
     return tp;
 }
