@@ -14,18 +14,20 @@
 #include "../net/netfixture.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 
 namespace {
 
-constexpr int kTries = 10;
-const QString kRoll = QStringLiteral("1d20 + 4");
+constexpr int kMenuKeyTries = 10;
+const QString kRollFieldText = QStringLiteral("1d20 + 4");
 
 class MenuKeysOnDesktop : public Desktop::ProgramOnDesktop
 {
 protected:
-    // The roller in front, its roll field holding kRoll and the keys, the
+    // The roller in front, its roll field holding kRollFieldText and the keys, the
     // caret after its first figure.
     static QComboBox *rollField()
     {
@@ -36,7 +38,7 @@ protected:
         if (!Desktop::WaitActive(roller))
             return nullptr;
         QComboBox *field = roller->RollCB;
-        field->setEditText(kRoll);
+        field->setEditText(kRollFieldText);
         if (!Desktop::ClickAt(field, QPoint(10, field->height() / 2)))
             return nullptr;
         if (!QTest::qWaitFor([field] { return field->hasFocus(); }, 5000))
@@ -53,7 +55,7 @@ protected:
         ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+k")}));
         QPointer<ConnectionW> dialog;
         VL_TRY_VERIFY((dialog = ConnectionW::IfOpen()) && dialog->isVisible());
-        EXPECT_EQ(field->currentText(), kRoll);
+        EXPECT_EQ(field->currentText(), kRollFieldText);
         ASSERT_TRUE(Desktop::WaitMapped(dialog) && Desktop::WaitActive(dialog));
         ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("Escape")}));
         VL_TRY_VERIFY(!dialog || !dialog->isVisible());
@@ -74,7 +76,7 @@ protected:
 
 TEST_F(MenuKeysOnDesktop, CtrlKInTheRollFieldOpensTheConnectionDialog)
 {
-    for (int i = 0; i < kTries; ++i) {
+    for (int i = 0; i < kMenuKeyTries; ++i) {
         SCOPED_TRACE(i);
         QComboBox *field = rollField();
         ASSERT_TRUE(field);
@@ -84,7 +86,7 @@ TEST_F(MenuKeysOnDesktop, CtrlKInTheRollFieldOpensTheConnectionDialog)
 
 TEST_F(MenuKeysOnDesktop, AfterDisconnectCtrlKWorksWithNoMenuOpened)
 {
-    for (int i = 0; i < kTries; ++i) {
+    for (int i = 0; i < kMenuKeyTries; ++i) {
         SCOPED_TRACE(i);
         ASSERT_NO_FATAL_FAILURE(host());
         // The roller in front while connected: Connect... is off.
