@@ -97,4 +97,23 @@ TEST_F(CodeEditClipboardOnDesktop, PasteFollowsWhoeverOwnsTheClipboard)
     }
 }
 
+TEST_F(CodeEditClipboardOnDesktop, AnEmptyTextFromAnotherProgramLeavesTheSelectedScript)
+{
+    CodeEditField *field = openScriptWindow();
+    ASSERT_TRUE(field);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        field->setText(QStringLiteral("Print 1"));
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+a")}));
+        ASSERT_EQ(field->SelLength(), 7);
+        Desktop::SetClipboardFromOutside(QStringLiteral(""));
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+v")}));
+        EXPECT_EQ(field->Text(), QStringLiteral("Print 1"));
+        // Edit > Paste is off, and chosen anyway changes nothing.
+        EXPECT_FALSE(MenuBarItems::EditPaste()->isEnabled());
+        field->MenuAction(QStringLiteral("EditPaste"));
+        EXPECT_EQ(field->Text(), QStringLiteral("Print 1"));
+    }
+}
+
 } // namespace

@@ -275,6 +275,20 @@ TEST_F(PreferencesWTest, ReturnPressesOkAndEscapePressesNothing)
     EXPECT_EQ(ChatTextSize.value(), 16);
 }
 
+TEST_F(PreferencesWTest, OpensWithTheFirstFieldHoldingTheKeys)
+{
+    open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_EQ(QApplication::focusWidget(), w->DefaultNoteFontSizeEF);
+    // Figures typed at once land in it, over the size it showed.
+    QTest::keyClick(w->windowHandle(), Qt::Key_1);
+    QTest::keyClick(w->windowHandle(), Qt::Key_4);
+    EXPECT_EQ(text(w->DefaultNoteFontSizeEF), QStringLiteral("14"));
+    QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->AutoUseMasterScriptLibrary);
+}
+
 TEST_F(PreferencesWTest, EditUndoTakesBackTypingButNotTheLoadedValues)
 {
     open();

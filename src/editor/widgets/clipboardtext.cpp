@@ -39,8 +39,7 @@ bool ClipboardText::held()
 {
     Watch &state = watch();
     if (!state.known) {
-        const QMimeData *data = state.board ? state.board->mimeData() : nullptr;
-        state.text = data && data->hasText();
+        state.text = state.board && TextFieldCommands::HoldsTextToPaste();
         state.known = true;
     }
     return state.text;

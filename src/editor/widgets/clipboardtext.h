@@ -13,7 +13,8 @@ class QObject;
 
 namespace ClipboardText {
 
-// Whether the clipboard holds text; asked once after each change of it.
+// Whether the clipboard holds a text to paste, one that is not empty; asked
+// once after each change of it.
 bool held();
 // Calls react after each change of the clipboard, once held() follows the
 // change, for as long as context lives.

@@ -11,6 +11,7 @@
 #include "platform/dictionary.h"
 #include "platform/folderitem.h"
 #include "ui/shell/menubar.h"
+#include "ui/shell/textfieldcommands.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -299,8 +300,9 @@ void CodeEditField::Copy()
 
 void CodeEditField::Paste()
 {
+    // Nothing to paste changes nothing: an empty text would take the selection away.
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasText())
+    if (!data || !TextFieldCommands::HasSomethingToPaste(this))
         return;
     setSelText(ClipboardText::textOf(*data));
     InvalidateAllLines();

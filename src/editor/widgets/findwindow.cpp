@@ -4,6 +4,7 @@
 #include "editor/widgets/codeeditfield.h"
 #include "platform/clock.h"
 #include "ui/shell/menubar.h"
+#include "ui/windows/dialogkeys.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -294,25 +295,10 @@ void FindWindow::keyPressEvent(QKeyEvent *event)
         close();
         return;
     }
-    if (pressDefaultButton(*event))
+    // A plain window: Return presses the default button as in a dialog.
+    if (DialogKeys::Press(this, *event))
         return;
     QWidget::keyPressEvent(event);
-}
-
-// A plain window gives its default button no keys of its own: Return, and
-// Enter on the keypad, press it here as they would in a dialog.
-bool FindWindow::pressDefaultButton(const QKeyEvent &key)
-{
-    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    if (!enter || modifiers != Qt::NoModifier)
-        return false;
-    for (QPushButton *button : findChildren<QPushButton *>())
-        if (button->isDefault() && button->isVisible() && button->isEnabled()) {
-            button->click();
-            return true;
-        }
-    return false;
 }
 
 bool FindWindow::eventFilter(QObject *watched, QEvent *event)

@@ -65,7 +65,6 @@ private:
     static bool findNext(bool ignoreCase, bool wrapAround, bool redraw, int startOffset);
     static void addFindTerm();
     static void addReplaceTerm();
-    bool pressDefaultButton(const QKeyEvent &key);
     void takeOptions();
     void remember();
 

@@ -5,8 +5,10 @@
 #include "notes/widgets/noteprinting.h"
 #include "platform/styledtextdocument.h"
 #include "ui/shell/pagesetup.h"
+#include "ui/windows/dialogkeys.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
@@ -91,6 +93,12 @@ void drawLines(QPainter &g, const QTextDocument &doc, double top, double bottom)
 
 } // namespace
 
+void PrintingPromptW::keyPressEvent(QKeyEvent *event)
+{
+    if (!DialogKeys::Press(this, *event))
+        QWidget::keyPressEvent(event);
+}
+
 PrintingPromptW::PrintingPromptW(QWidget *parent) : QWidget(parent, Qt::Dialog)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -112,6 +120,7 @@ PrintingPromptW::PrintingPromptW(QWidget *parent) : QWidget(parent, Qt::Dialog)
     PrintSubsB->setGeometry(148, 76, 190, 20);
     PrintItemB = new QPushButton(QStringLiteral("Print Selected Item ONLY"), this);
     PrintItemB->setGeometry(350, 76, 190, 20);
+    DialogKeys::MarkCancel(CancelB);
     for (QPushButton *b : {CancelB, PrintSubsB, PrintItemB})
         b->setAutoDefault(false);
     connect(CancelB, &QPushButton::clicked, this, [this] { finish(); });

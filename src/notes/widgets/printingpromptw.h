@@ -36,6 +36,8 @@ public:
     QList<int> ProgressShown;
 
 protected:
+    // Escape presses Cancel, as in a dialog.
+    void keyPressEvent(QKeyEvent *event) override;
     void PrintStart();
     void PrintNote(const NoteClassPtr &note);
     void UpdateProgress();

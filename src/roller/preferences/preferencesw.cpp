@@ -81,6 +81,7 @@ PreferencesW::PreferencesW()
     LoadValues();
     ApplyRules();
     ConnectHandlers();
+    FocusFirstField();
 }
 
 PreferencesW::~PreferencesW()
@@ -99,11 +100,7 @@ void PreferencesW::showEvent(QShowEvent *event)
 
 void PreferencesW::keyPressEvent(QKeyEvent *event)
 {
-    if (isReturn(event)) {
-        OkayB->click();
-        return;
-    }
-    // Escape presses nothing.
+    // Escape presses nothing; Return presses OK, the default button.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;

@@ -145,6 +145,8 @@ private:
     // Puts every page control at its window position less its page's offset.
     void PlaceOnPages();
     void SetTabOrder();
+    // Gives the keys to the first field of the page shown, in the tab order.
+    void FocusFirstField();
 
     // Loading and the rules that follow the loaded values (preferencesw_open.cpp).
     void LoadValues();

@@ -283,3 +283,19 @@ void PreferencesW::SetTabOrder()
     setTabOrder(previous, OkayB);
     setTabOrder(OkayB, CancelB);
 }
+
+void PreferencesW::FocusFirstField()
+{
+    // Else the window opens with the keys on the tab bar, where they show
+    // nowhere and typed figures go nowhere.
+    QWidget *page = TabPanel1->currentWidget();
+    for (QWidget *w = TabPanel1->tabBar()->nextInFocusChain(); w && w != OkayB; w = w->nextInFocusChain()) {
+        auto *field = qobject_cast<SelectAllEditField *>(w);
+        if (field && page && page->isAncestorOf(field) && field->isEnabled()) {
+            // Selected, as a field the user tabs into: what is typed replaces it.
+            field->selectAll();
+            field->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}

@@ -9,6 +9,7 @@
 #include "net/communications.h"
 #include "net/reachableaddress.h"
 #include "ui/chat/chatrules.h"
+#include "ui/windows/dialogkeys.h"
 #include "ui/windows/promptowner.h"
 
 #include <QCheckBox>
@@ -150,6 +151,7 @@ QWidget *ConnectionW::clientPage()
     PB_Client_Cancel = button(page, QStringLiteral("PB_Client_Cancel"), QStringLiteral("Cancel"), QRect(60, 160, 90, 26));
     PB_Connect = button(page, QStringLiteral("PB_Connect"), QStringLiteral("Connect"), QRect(160, 160, 100, 26));
     PB_Connect->setDefault(true);
+    DialogKeys::MarkCancel(PB_Client_Cancel);
     return page;
 }
 
@@ -174,6 +176,7 @@ QWidget *ConnectionW::serverPage()
     PB_Server_Cancel = button(page, QStringLiteral("PB_Server_Cancel"), QStringLiteral("Cancel"), QRect(60, 160, 90, 26));
     PB_Listen = button(page, QStringLiteral("PB_Listen"), QStringLiteral("Listen"), QRect(160, 160, 100, 26));
     PB_Listen->setDefault(true);
+    DialogKeys::MarkCancel(PB_Server_Cancel);
     return page;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/controls/ok_cancel_container.h"
 
 #include "core/globalmodule.h"
+#include "ui/windows/dialogkeys.h"
 #include "ui/windows/modifieddotwindowclass.h"
 
 #include <QEvent>
@@ -28,7 +29,7 @@ OK_Cancel_Container::OK_Cancel_Container(QWidget *positionBelow, ModifiedDotWind
     CancelB = makeButton(this, QStringLiteral("Cancel"));
     ApplyB = makeButton(this, QStringLiteral("Apply"));
     ApplyB->hide();
-    CancelB->setShortcut(QKeySequence(Qt::Key_Escape));
+    DialogKeys::MarkCancel(CancelB);
     setTabOrder(OkB, CancelB);
     setTabOrder(CancelB, ApplyB);
     connect(OkB, &QPushButton::clicked, this, [this] { pressed(QStringLiteral("OK")); });

@@ -70,12 +70,36 @@ QList<QAction *> editItems()
     return items;
 }
 
+bool hasKey(const QAction *item, const QKeySequence &pressed)
+{
+    return !item->shortcut().isEmpty() && item->shortcut() == pressed;
+}
+
 // Whether the key is one of an Edit item's: the item's enabling runs first.
 bool isEditItemKey(const QKeyEvent *key)
 {
     const QKeySequence pressed(key->keyCombination());
     for (QAction *item : editItems())
-        if (!item->shortcut().isEmpty() && item->shortcut() == pressed)
+        if (hasKey(item, pressed))
+            return true;
+    return false;
+}
+
+// The items whose keys stand for what the field itself does: those act in
+// the field through the chain, and a field keeps its own binding of them.
+bool actsInField(const QAction *item)
+{
+    return editItems().contains(const_cast<QAction *>(item)) || item == MenuBarItems::EditUndo()
+        || item == MenuBarItems::EditRedo();
+}
+
+// Whether the key is a command item's other than those; with enabled, only
+// an item that is on.
+bool isCommandItemKey(const QKeyEvent *key, bool enabled)
+{
+    const QKeySequence pressed(key->keyCombination());
+    for (QAction *item : Menu1::instance()->CommandItems())
+        if (hasKey(item, pressed) && (!enabled || item->isEnabled()) && !actsInField(item))
             return true;
     return false;
 }
@@ -90,10 +114,25 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // Once per key: the event goes on to the focused control's holders.
-        if (event->type() == QEvent::ShortcutOverride && watched == QGuiApplication::focusObject()
-            && !QApplication::activePopupWidget() && isEditItemKey(static_cast<QKeyEvent *>(event)))
+        if (event->type() != QEvent::ShortcutOverride || watched != QGuiApplication::focusObject()
+            || QApplication::activePopupWidget())
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (isEditItemKey(key)) {
             RefreshEditItems();
-        return QObject::eventFilter(watched, event);
+        } else if (!QApplication::activeModalWidget() && isCommandItemKey(key, false)) {
+            // The item's state as the program's is now: nothing else enables
+            // the items when the state changes (a connection ends) with no
+            // window activated and no menu opened.
+            Refresh();
+            // An item that is on takes its key from a field's own binding
+            // of it (Ctrl+K deletes to the end of a line).
+            if (isCommandItemKey(key, true)) {
+                key->ignore();
+                return true;
+            }
+        }
+        return false;
     }
 };
 

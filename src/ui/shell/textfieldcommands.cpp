@@ -71,7 +71,7 @@ bool canRedo(const Doc *f)
 // Whether a paste inserts anything: with nothing, the toolkit's paste would
 // still remove the selection. A line takes the clipboard's text alone, a
 // text field its text or its styled text.
-bool pastes(const QLineEdit *, QClipboard::Mode mode) { return !QGuiApplication::clipboard()->text(mode).isEmpty(); }
+bool pastes(const QLineEdit *, QClipboard::Mode mode) { return HoldsTextToPaste(mode); }
 template <typename Doc>
 bool pastes(const Doc *, QClipboard::Mode mode)
 {
@@ -204,8 +204,14 @@ bool Act(QWidget *field, const QString &itemName)
 bool HasSomethingToPaste(QWidget *field, QClipboard::Mode mode)
 {
     bool something = false;
-    withField(field, [&](auto *f) { something = pastes(f, mode); });
+    if (!withField(field, [&](auto *f) { something = pastes(f, mode); }))
+        something = field && HoldsTextToPaste(mode);
     return something;
+}
+
+bool HoldsTextToPaste(QClipboard::Mode mode)
+{
+    return !QGuiApplication::clipboard()->text(mode).isEmpty();
 }
 
 bool ClipboardHoldsData(QClipboard::Mode mode)

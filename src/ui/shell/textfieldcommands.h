@@ -31,8 +31,13 @@ void Enable(QWidget *field);
 bool Act(QWidget *field, const QString &itemName);
 
 // Whether a paste into the field from the clipboard (or the selection) would
-// insert anything; a paste with nothing to insert must change nothing.
+// insert anything; a paste with nothing to insert must change nothing. A
+// field of the program's own (the code editor) takes plain text, as a line
+// does.
 bool HasSomethingToPaste(QWidget *field, QClipboard::Mode mode = QClipboard::Clipboard);
+// Whether the clipboard (or the selection) holds a text that is not empty:
+// all a field that takes plain text pastes.
+bool HoldsTextToPaste(QClipboard::Mode mode = QClipboard::Clipboard);
 // Whether the clipboard (or the selection) holds anything a paste inserts.
 // With nothing owning it, it holds no data at all.
 bool ClipboardHoldsData(QClipboard::Mode mode = QClipboard::Clipboard);

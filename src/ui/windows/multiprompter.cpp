@@ -1,3 +1,4 @@
+#include "ui/windows/dialogkeys.h"
 #include "ui/windows/multiprompter.h"
 
 #include "core/globalmodule.h"
@@ -48,6 +49,7 @@ MultiPrompter::MultiPrompter(QWidget *parent)
 
     CancelB = new QPushButton(QStringLiteral("Cancel"), this);
     CancelB->setAutoDefault(false);
+    DialogKeys::MarkCancel(CancelB);
     OkayB = new QPushButton(QStringLiteral("OK"), this);
     OkayB->setDefault(true);
     connect(CancelB, &QPushButton::clicked, this, [this] { CancelB_Action(); });
@@ -234,11 +236,3 @@ bool MultiPrompter::eventFilter(QObject *watched, QEvent *event)
     return UndoWindowClass::eventFilter(watched, event);
 }
 
-void MultiPrompter::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && CancelB->isVisible() && CancelB->isEnabled()) {
-        CancelB->click();
-        return;
-    }
-    UndoWindowClass::keyPressEvent(event);
-}

@@ -43,7 +43,6 @@ protected:
     bool PromptEF_KeyDown(QKeyEvent *event);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
     DataNotifierPtr myDataNotifier;
     QList<QWidget *> fields;

@@ -1,3 +1,4 @@
+#include "ui/windows/dialogkeys.h"
 #include "ui/windows/textpromptw.h"
 
 #include "ui/controls/selectalleditfield.h"
@@ -49,6 +50,8 @@ TextPromptW::TextPromptW(QWidget *parent)
     OkayB = makeButton(this, QStringLiteral("OK"));
     OkayB->setDefault(true);
     CancelB = makeButton(this, QStringLiteral("Cancel"));
+    // Escape is the Cancel button's, wherever the focus is.
+    DialogKeys::MarkCancel(CancelB);
     LabelST = new QLabel(this);
     LabelST->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     LabelST->setWordWrap(true);
@@ -111,16 +114,6 @@ bool TextPromptW::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return UndoWindowClass::eventFilter(watched, event);
-}
-
-void TextPromptW::keyPressEvent(QKeyEvent *event)
-{
-    // Escape is the Cancel button's, wherever the focus is.
-    if (event->key() == Qt::Key_Escape && CancelB->isVisible() && CancelB->isEnabled()) {
-        CancelB->click();
-        return;
-    }
-    UndoWindowClass::keyPressEvent(event);
 }
 
 void TextPromptW::SetupWindow(const QString &defaultText, const QString &label, int width, int height)

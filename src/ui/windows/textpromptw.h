@@ -47,7 +47,6 @@ protected:
     void SetupWindow(const QString &defaultText, const QString &label, int width, int height);
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
     std::shared_ptr<TextPromptClass> tp;
     DataNotifierPtr returnData;

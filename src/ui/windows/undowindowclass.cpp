@@ -5,6 +5,7 @@
 #include "ui/shell/textfieldcommands.h"
 #include "ui/shell/textfieldwatch.h"
 #include "ui/windows/controlref.h"
+#include "ui/windows/dialogkeys.h"
 #include "ui/windows/textfieldundokeys.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QShowEvent>
 #include <QHideEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPointer>
 
 UndoWindowClass::UndoWindowClass(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
@@ -135,6 +137,13 @@ void UndoWindowClass::changeEvent(QEvent *event)
         OpenWindows::instance().activated(*this);
         MenuDispatch::Refresh(this);
     }
+}
+
+void UndoWindowClass::keyPressEvent(QKeyEvent *event)
+{
+    if (DialogKeys::Press(this, *event))
+        return;
+    QWidget::keyPressEvent(event);
 }
 
 void UndoWindowClass::showEvent(QShowEvent *event)

@@ -70,6 +70,9 @@ protected:
     void RefreshMenusIfFront();
 
     void changeEvent(QEvent *event) override;
+    // Return presses the window's default button, Escape its Cancel, as in
+    // a dialog (dialogkeys.h).
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 

@@ -4,6 +4,7 @@ list(APPEND VL_UI_SOURCES
     windows/basedocumentwindow.cpp windows/basedocumentwindow.h
     windows/savenames.cpp windows/savenames.h
     windows/controlref.cpp windows/controlref.h
+    windows/dialogkeys.cpp windows/dialogkeys.h
     windows/editfieldhelpers.cpp windows/editfieldhelpers.h
     windows/embeddedpane.cpp windows/embeddedpane.h
     windows/floatingtipw.cpp windows/floatingtipw.h

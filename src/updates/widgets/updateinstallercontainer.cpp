@@ -10,6 +10,7 @@
 #include "ui/controls/globalgraphics.h"
 #include "ui/controls/vl_listbox.h"
 #include "ui/splitter/smartsplitterwidget.h"
+#include "ui/windows/dialogkeys.h"
 #include "updates/updatesite.h"
 #include "updates/slicedwork.h"
 #include "updates/updatesmodule.h"
@@ -116,6 +117,7 @@ void UpdateInstaller_Container::buildControls()
 
     mCancel = new QPushButton(QStringLiteral("Cancel"), this);
     mCancel->setObjectName(QStringLiteral("CancelB"));
+    DialogKeys::MarkCancel(mCancel);
     mCancel->setGeometry(366, 445, 90, 20);
     EdgeLocks::Lock(mCancel, L::Right | L::Bottom);
 

@@ -69,6 +69,57 @@ TEST_F(LootPanesTest, AddedItemJoinsTheLootOnOkOnly)
     EXPECT_EQ(loot->Items().size(), 4);
 }
 
+TEST_F(LootPanesTest, ReturnAndKeypadEnterPressOkInTheItemAndNewPlayerWindows)
+{
+    const struct {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *member;
+    } keys[] = {{"Return", Qt::Key_Return, Qt::NoModifier, "Cy"},
+                {"Enter on the keypad", Qt::Key_Enter, Qt::KeypadModifier, "Di"}};
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.name);
+        const qsizetype items = loot->Items().size();
+        const qsizetype members = loot->Members().size();
+        editor->AddItem();
+        auto *item = dialogPane<LootItem_Container>();
+        ASSERT_TRUE(item);
+        typeInto(item->NameEF, QStringLiteral("Rope"));
+        QTest::keyClick(item->NameEF, k.key, k.modifiers);
+        QApplication::processEvents();
+        ASSERT_EQ(loot->Items().size(), items + 1);
+        EXPECT_EQ(loot->Items().last()->mName(), "Rope");
+
+        editor->AddPlayer();
+        BaseDialogWindow *dialog = nullptr;
+        auto *member = dialogPane<LootPlayer_Container>(&dialog);
+        ASSERT_TRUE(member);
+        EXPECT_EQ(dialog->windowTitle().remove("[*]"), "New Player");
+        typeInto(member->NameEF, QString::fromLatin1(k.member));
+        QTest::keyClick(member->NameEF, k.key, k.modifiers);
+        QApplication::processEvents();
+        ASSERT_EQ(loot->Members().size(), members + 1);
+        EXPECT_TRUE(loot->Member(QString::fromLatin1(k.member)));
+    }
+}
+
+TEST_F(LootPanesTest, EscapePressesCancelInTheItemWindow)
+{
+    const qsizetype items = loot->Items().size();
+    editor->AddItem();
+    QPointer<BaseDialogWindow> dialog;
+    BaseDialogWindow *shown = nullptr;
+    auto *item = dialogPane<LootItem_Container>(&shown);
+    ASSERT_TRUE(item);
+    dialog = shown;
+    typeInto(item->NameEF, QStringLiteral("Rope"));
+    QTest::keyClick(item->NameEF, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
+    EXPECT_EQ(loot->Items().size(), items);
+}
+
 TEST_F(LootPanesTest, EditedItemReplacesItsOriginAndKeepsItsDates)
 {
     const LootItemPtr gloves = loot->Items().at(1);

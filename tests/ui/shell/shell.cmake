@@ -9,6 +9,7 @@ list(APPEND VL_UI_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/oracle_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menubuilders_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menuitems_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menukeys_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menuwalk_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/textfieldclipboard_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/textfieldedititems_test.cpp

@@ -103,7 +103,7 @@ TEST_F(Clipboard, PasteWithNothingToPasteKeepsTheSelectedText)
         {"data of no format", [] { EmptyClipboard(); }},
         {"an empty text", [] { QGuiApplication::clipboard()->setText(QString()); }},
     };
-    for (const Kind &kind : Kinds()) {
+    for (const Kind &kind : KindsWithCodeEditor()) {
         for (const auto &clipboard : clipboards) {
             SCOPED_TRACE(std::string(kind.name) + ", clipboard " + clipboard.name);
             open(kind);

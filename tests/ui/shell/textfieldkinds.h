@@ -3,6 +3,7 @@
 // bare ones, in a program window with the application's menu bar, and the
 // user's ways with them: keys through the window system, items chosen from
 // the Edit menu.
+#include "editor/widgets/codeeditfield.h"
 #include "ui/chat/chattextfield.h"
 #include "ui/controls/editfieldrelatives.h"
 #include "ui/controls/expandingeditfield.h"
@@ -67,6 +68,15 @@ inline const std::vector<Kind> &Kinds()
     return kinds;
 }
 
+// The toolkit's kinds and the program's own code editor, which is none of
+// them and keeps its own Edit commands.
+inline std::vector<Kind> KindsWithCodeEditor()
+{
+    std::vector<Kind> kinds = Kinds();
+    kinds.push_back({"CodeEditField", [] { return new CodeEditField; }, true});
+    return kinds;
+}
+
 inline const Kind &KindNamed(const char *name)
 {
     for (const Kind &kind : Kinds())
@@ -93,6 +103,8 @@ inline QLineEdit *lineOf(QWidget *field)
 
 inline QString TextOf(QWidget *field)
 {
+    if (auto *code = dynamic_cast<CodeEditField *>(field))
+        return code->Text();
     if (QLineEdit *line = lineOf(field))
         return line->text();
     if (auto *text = qobject_cast<QTextEdit *>(field))
@@ -103,6 +115,8 @@ inline QString TextOf(QWidget *field)
 // Text the program puts in, as it does when it fills a field.
 inline void Put(QWidget *field, const QString &value)
 {
+    if (auto *code = dynamic_cast<CodeEditField *>(field))
+        return code->setText(value);
     if (QLineEdit *line = lineOf(field))
         line->setText(value);
     else if (auto *text = qobject_cast<QTextEdit *>(field))

@@ -3,6 +3,7 @@
 // Stop of the import, the commands off meanwhile, a stopped or failed save
 // that leaves the old file whole, and a window closed in the middle.
 #include "tableeditorfixture.h"
+#include "support/waitfor.h"
 
 #include "core/prompts.h"
 #include "dice/sets/cache_dicesets.h"
