@@ -172,6 +172,10 @@ endfunction()
 # DESKTOP tests run one at a time on the X display with a window manager that
 # the VlDesktop fixture starts (tests/desktop); MAIN names another entry point
 # library.
+# Listing a test program's tests: a program built with the sanitizers, on a
+# busy machine, takes far longer to start than the default 5 s.
+set(VL_DISCOVERY_TIMEOUT 120)
+
 function(vl_add_test name)
     cmake_parse_arguments(ARG "GUI;DESKTOP" "MAIN" "SOURCES;DEPENDS" ${ARGN})
     if(ARG_DESKTOP)
@@ -219,11 +223,13 @@ function(vl_add_test name)
             "${VL_DESKTOP_SCRIPT};--ctest;run;${VL_DESKTOP_STATE}")
         gtest_discover_tests(test_${name}
             DISCOVERY_MODE PRE_TEST
+            DISCOVERY_TIMEOUT ${VL_DISCOVERY_TIMEOUT}
             TEST_PREFIX "desktop."
             PROPERTIES FIXTURES_REQUIRED VlDesktop RESOURCE_LOCK VlDesktop TIMEOUT 300)
     else()
         gtest_discover_tests(test_${name}
             DISCOVERY_MODE PRE_TEST
+            DISCOVERY_TIMEOUT ${VL_DISCOVERY_TIMEOUT}
             PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
     endif()
 endfunction()

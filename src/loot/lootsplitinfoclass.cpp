@@ -63,7 +63,8 @@ VariantListPtr LootSplitInfoClass::mErrors() const
 QStringList LootSplitInfoClass::Errors() const
 {
     QStringList out;
-    for (const Variant &error : mErrors()->ListData)
+    const VariantListPtr errors = mErrors(); // may be a new list
+    for (const Variant &error : errors->ListData)
         out.append(error.toString());
     return out;
 }

@@ -156,8 +156,10 @@ void VariantListClass::ShiftLeft(bool rotate)
 {
     if (IsEmpty())
         return;
-    if (rotate)
-        Append(ListData.first());
+    if (rotate) {
+        const Variant first = ListData.first(); // Append may move the list's items
+        Append(first);
+    }
     ListData.removeFirst();
 }
 

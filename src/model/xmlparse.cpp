@@ -680,16 +680,18 @@ void DocumentStream::openFullyChecked(const QByteArray &xml, std::vector<qint32>
 // decoded whole.
 struct FullCheck::Pass {
     Pass(QByteArray bytes, std::vector<qint32> &valueChildren)
-        : text(std::move(bytes)), buffer(&text), counter(valueChildren), builder(counter, reader)
+        : text(std::move(bytes)), buffer(&text), counter(valueChildren)
     {
         buffer.open(QIODevice::ReadOnly);
+        // Setting the device resets the reader: the builder's settings come after.
         reader.setDevice(&buffer);
+        builder.emplace(counter, reader);
     }
     QByteArray text;
     QBuffer buffer;
     QXmlStreamReader reader;
     CountTarget counter;
-    TreeBuilder<CountTarget> builder;
+    std::optional<TreeBuilder<CountTarget>> builder;
 };
 
 FullCheck::FullCheck(const QByteArray &xml, std::vector<qint32> &valueChildren)
@@ -711,11 +713,11 @@ FullCheck::Result FullCheck::step(qsizetype bytes, qint64 tokens)
     if (!mPass)
         return Result::Refused;
     qint64 read = 0;
-    while (read < tokens && mPass->builder.advance())
+    while (read < tokens && mPass->builder->advance())
         ++read;
     if (read == tokens)
         return Result::More;
-    if (mPass->builder.build(&mError))
+    if (mPass->builder->build(&mError))
         return Result::Passed;
     // The report names the place in the document as it is.
     if (mAsIs || mPass->text.size() == mXml.size()) {

@@ -13,7 +13,8 @@ void InstallDiceHooks()
     hooks.hasConnection = [] { return Current().HasConnection(); };
     hooks.everyoneElse = [] {
         QStringList names;
-        for (const Variant &name : Current().Everyone(true, false)->ListData)
+        const VariantListPtr everyone = Current().Everyone(true, false); // a new list
+        for (const Variant &name : everyone->ListData)
             names << name.toString();
         return names;
     };

@@ -79,6 +79,13 @@ TEST(VariantListClass, ReorderingOperations)
     const std::vector<Case> cases = {
         {"rotate left", "abc", [](VariantListClass &l) { l.ShiftLeft(true); }, abc("bca")},
         {"rotate one item", "a", [](VariantListClass &l) { l.ShiftLeft(true); }, abc("a")},
+        // No room left: the item rotated in must outlive the list's move.
+        {"rotate a full list", "abcd",
+         [](VariantListClass &l) {
+             l.ListData.squeeze();
+             l.ShiftLeft(true);
+         },
+         abc("bcda")},
         {"drop first", "abc", [](VariantListClass &l) { l.ShiftLeft(false); }, abc("bc")},
         {"reverse", "abcd", [](VariantListClass &l) { l.Reverse(); }, abc("dcba")},
         {"swap", "abc", [](VariantListClass &l) { l.Swap(0, 2); }, abc("cba")},

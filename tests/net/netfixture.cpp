@@ -228,8 +228,10 @@ QList<qint32> RawPeer::Types()
     ChatFrames::FrameReader reader(64 * 1024 * 1024);
     reader.Feed(mReceived);
     QList<qint32> types;
-    for (const QByteArray &frame : reader.frames)
-        for (const QString &xml : ChatFrames::SplitPackets(NetLatin1::Decode(frame)).xmlTexts)
+    for (const QByteArray &frame : reader.frames) {
+        const ChatFrames::PacketSplit split = ChatFrames::SplitPackets(NetLatin1::Decode(frame));
+        for (const QString &xml : split.xmlTexts)
             types << MessageClass(xml).MessageType();
+    }
     return types;
 }

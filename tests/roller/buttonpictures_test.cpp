@@ -111,7 +111,7 @@ TEST_F(ButtonPicturesTest, ChoosingAPictureShowsItAndWritesTheStyleToTheFile)
 
 TEST_F(ButtonPicturesTest, AMissingOrBrokenPicturePaintsAsStyle2)
 {
-    writeBytes(inFolder(QStringLiteral("broken.png")), QByteArray("\x89PNG\r\n\x1a\n not a picture", 24));
+    writeBytes(inFolder(QStringLiteral("broken.png")), QByteArray("\x89PNG\r\n\x1a\n not a picture"));
     setCell(0, QStringLiteral("Button Style"), Variant(QStringLiteral("Style 2")));
     setCell(1, QStringLiteral("Button Style"), Variant(pictureStyle(QStringLiteral("broken.png"))));
     setCell(2, QStringLiteral("Button Style"), Variant(pictureStyle(QStringLiteral("gone.png"))));

@@ -57,15 +57,18 @@ Value ArrayMethodNode::eval(Exec &x) const
     if (!arr)
         x.m.nilObject();
     auto &items = arr->items;
-    const qint64 size = qint64(items.size());
-    auto index = [&](int argument, qint64 allowedUpper) {
+    // Working out an argument may change the array (a function given it):
+    // an index and the room are judged on the array as it is then. past is
+    // how far beyond the last item the index may go.
+    auto size = [&items] { return qint64(items.size()); };
+    auto index = [&](int argument, qint64 past) {
         const qint64 i = args[size_t(argument)]->evalInt(x);
-        if (i < 0 || i > allowedUpper)
-            x.m.outOfBounds(i, size - 1);
+        if (i < 0 || i > size() - 1 + past)
+            x.m.outOfBounds(i, size() - 1);
         return i;
     };
     auto grow = [&]() {
-        if (size + 1 > kMaxArrayElements)
+        if (size() + 1 > kMaxArrayElements)
             x.m.fault(Fault::OutOfBounds, QStringLiteral("An array cannot hold more than %1 elements.").arg(kMaxArrayElements));
     };
     switch (op) {
@@ -76,14 +79,16 @@ Value ArrayMethodNode::eval(Exec &x) const
         break;
     }
     case ArrayOp::Insert: {
-        const qint64 at = index(0, size);
+        const qint64 at = index(0, 1);
         Value v = args[1]->eval(x);
+        if (at > size())
+            x.m.outOfBounds(at, size() - 1);
         grow();
         items.insert(items.begin() + at, std::move(v));
         break;
     }
     case ArrayOp::Remove:
-        items.erase(items.begin() + index(0, size - 1));
+        items.erase(items.begin() + index(0, 0));
         break;
     case ArrayOp::IndexOf: {
         const Value wanted = args[0]->eval(x);
@@ -106,7 +111,7 @@ Value ArrayMethodNode::eval(Exec &x) const
         sortValues(items);
         break;
     case ArrayOp::Shuffle:
-        for (qint64 i = size - 1; i > 0; --i) {
+        for (qint64 i = size() - 1; i > 0; --i) {
             const qint64 j = std::min<qint64>(i, qint64(x.m.random() * double(i + 1)));
             std::swap(items[size_t(i)], items[size_t(j)]);
         }

@@ -26,7 +26,8 @@ qint64 TableEditorW::CellsToWrite() const
     if (!myMultiTable_Editing)
         return cells(myTable_Editing);
     qint64 total = 0;
-    for (const Variant &table : myMultiTable_Editing->Tables()->ListData)
+    const VariantListPtr tables = myMultiTable_Editing->Tables(); // a new list: held while it is read
+    for (const Variant &table : tables->ListData)
         total += cells(table.as<TableClass>());
     return total;
 }

@@ -4,6 +4,7 @@ list(APPEND VL_DICE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/fakerolls.cpp ${CMAKE_CURRENT_LIST_DIR}/fakerolls.h
     ${CMAKE_CURRENT_LIST_DIR}/cache_directives_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cache_tempvariables_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/datafilereaders_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dicebuttonclass_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dicesetcache_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dicesetclass_test.cpp

@@ -31,7 +31,8 @@ protected:
         std::map<QString, QStringList> out;
         if (!mt)
             return out;
-        for (const Variant &item : mt->Tables()->ListData) {
+        const VariantListPtr all = mt->Tables();
+        for (const Variant &item : all->ListData) {
             const auto table = item.as<TableClass>();
             EXPECT_TRUE(table);
             QStringList words;

@@ -50,6 +50,37 @@ TEST(RuntimeErrors, EndTheRunWithLineAndMessage)
     }
 }
 
+TEST(RuntimeErrors, AnIndexIsCheckedOnTheArrayAsWorkingOutTheArgumentsLeftIt)
+{
+    // A function given the array shortens it while the index or the value
+    // is worked out: the index, right for the array before, is now beyond it.
+    const QString shorten = QStringLiteral("Function Shorten(v() As String) As %1\n"
+                                           "v.Remove 0\n"
+                                           "v.Remove 0\n"
+                                           "Return %2\n"
+                                           "End Function\n"
+                                           "Dim a(2) As String\n");
+    const struct {
+        const char *name;
+        QString source;
+    } cases[] = {
+        {"insert", shorten.arg(QStringLiteral("String"), QStringLiteral("\"x\"")) + QStringLiteral("a.Insert 3, Shorten(a)")},
+        {"remove", shorten.arg(QStringLiteral("Integer"), QStringLiteral("2")) + QStringLiteral("a.Remove Shorten(a)")},
+        {"insert at the index",
+         shorten.arg(QStringLiteral("Integer"), QStringLiteral("3")) + QStringLiteral("a.Insert Shorten(a), \"x\"")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptHarness h;
+        EXPECT_FALSE(h.run(c.source + QStringLiteral("\nPrint \"after \" + Str(UBound(a))")));
+        ASSERT_EQ(h.runtimeErrors.size(), 1u);
+        EXPECT_EQ(h.runtimeErrors[0].line, 6);
+        EXPECT_TRUE(h.runtimeErrors[0].message.contains(QStringLiteral("out of bounds"), Qt::CaseInsensitive))
+            << h.runtimeErrors[0].message.toStdString();
+        EXPECT_TRUE(h.printed.isEmpty()) << h.printed.join('\n').toStdString();
+    }
+}
+
 TEST(RuntimeErrors, RecursionDeeperThan256CallsIsStopped)
 {
     ScriptHarness h;
