@@ -1,5 +1,7 @@
 #include "ui/tableeditor/tableeditorw.h"
 
+#include "ui/tableeditor/slicedjob.h"
+
 #include "core/prompts.h"
 #include "model/generalinfoclass.h"
 #include "platform/text.h"
