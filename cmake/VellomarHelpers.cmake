@@ -167,17 +167,18 @@ function(vl_add_library name)
     endif()
 endfunction()
 
-# vl_add_test(name SOURCES ... [DEPENDS area ...] [GUI] [DESKTOP] [MAIN library])
+# vl_add_test(name SOURCES ... [DEPENDS area ...] [GUI] [DESKTOP] [MAIN library]
+#             [TIMEOUT seconds])
 # builds test_<name>; GUI tests get a QApplication on the offscreen platform;
 # DESKTOP tests run one at a time on the X display with a window manager that
 # the VlDesktop fixture starts (tests/desktop); MAIN names another entry point
-# library.
+# library; TIMEOUT replaces the run's default time limit for each of its tests.
 # Listing a test program's tests: a program built with the sanitizers, on a
 # busy machine, takes far longer to start than the default 5 s.
 set(VL_DISCOVERY_TIMEOUT 120)
 
 function(vl_add_test name)
-    cmake_parse_arguments(ARG "GUI;DESKTOP" "MAIN" "SOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;DESKTOP" "MAIN;TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
     if(ARG_DESKTOP)
         set(ARG_GUI ON)
     endif()
@@ -227,10 +228,14 @@ function(vl_add_test name)
             TEST_PREFIX "desktop."
             PROPERTIES FIXTURES_REQUIRED VlDesktop RESOURCE_LOCK VlDesktop TIMEOUT 300)
     else()
+        set(timeout)
+        if(ARG_TIMEOUT)
+            set(timeout TIMEOUT ${ARG_TIMEOUT})
+        endif()
         gtest_discover_tests(test_${name}
             DISCOVERY_MODE PRE_TEST
             DISCOVERY_TIMEOUT ${VL_DISCOVERY_TIMEOUT}
-            PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+            PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ${timeout})
     endif()
 endfunction()
 

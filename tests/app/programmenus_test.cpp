@@ -51,6 +51,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -261,15 +262,19 @@ TEST_F(ProgramMenus, NoKeyIsSharedByTwoEnabledItemsInAnyStateTheProgramReaches)
     for (QWidget *field : {static_cast<QWidget *>(styled), static_cast<QWidget *>(plain), static_cast<QWidget *>(readOnly)})
         layout->addWidget(field);
 
-    std::vector<QWidget *> windows{&document};
+    std::vector<QPointer<QWidget>> windows{&document};
     if (DiceRollerW *roller = DiceRollerW::IfOpen())
         windows.push_back(roller);
+    // The start's splash closes itself, and an About asked for while it shows
+    // closes with it: the About window that stays is the one asked for after.
+    VL_TRY_VERIFY(SplashW::existing() == nullptr);
     app->_FileAboutVellomar_Action();
     windows.push_back(SplashW::existing());
     app->_FilePreferences_Action();
     windows.push_back(PreferencesW::IfOpen());
 
-    for (QWidget *window : windows) {
+    for (const QPointer<QWidget> &window : windows) {
+        ASSERT_TRUE(window) << "a window closed while its keys were looked at";
         window->show();
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window))

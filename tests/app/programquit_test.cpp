@@ -501,7 +501,7 @@ TEST_F(ProgramQuit, AQuitThatWaitedForASaveGoesOnOnlyOnceTheDialogOpenedMeanwhil
         bool askedOverTheDialog = false;
         const auto whileOpen = [&] {
             open = true;
-            const bool ended = QTest::qWaitFor([&] { return !alive || !alive->FileJob(); });
+            const bool ended = QTest::qWaitFor([&] { return !alive || !alive->FileJob(); }, vl::test::kWaitMs);
             QCoreApplication::processEvents();
             savedWhileOpen = ended && rowsInFile(file) == 2001;
             questionsWhileOpen = prompts->alerts.size();

@@ -6,6 +6,7 @@
 #include "core/scriptedpromptbackend.h"
 #include "notes/widgets/notes_container.h"
 #include "notes/widgets/notew.h"
+#include "support/waitfor.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/menubardispatch.h"
 #include "ui/windows/basedocumentwindow.h"
@@ -81,7 +82,7 @@ TEST_F(ProgramSaveAs, SaveLootAsOffersTheLootsFileName)
     qobject_cast<QTextEdit *>(prompter->Fields().value(0))->setPlainText(QStringLiteral("Dragon Hoard"));
     QTest::mouseClick(prompter->OkayB, Qt::LeftButton);
     BaseDocumentWindow *window = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (window = visible<BaseDocumentWindow>()) != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (window = visible<BaseDocumentWindow>()) != nullptr; }, vl::test::kWaitMs));
     ASSERT_TRUE(window->mFile());
     EXPECT_EQ(offeredBySaveAs(window), QStringLiteral("Dragon Hoard.xml"));
     ASSERT_TRUE(window->mFile());

@@ -95,7 +95,7 @@ TEST_F(Startup, VersionCheckWaitsFiveSecondsAndOnlyWhenAllowed)
     EXPECT_TRUE(timer->isActive());
     calls.clear();
     timer->start(1); // not five seconds in a test
-    VL_TRY_COMPARE_WITH_TIMEOUT(calls, QStringList({"VersionCheck 1"}), 2000);
+    VL_TRY_COMPARE(calls, QStringList({"VersionCheck 1"}));
     EXPECT_EQ(app->myVersionCheckTimer(), nullptr) << "cleared when it fires";
 }
 

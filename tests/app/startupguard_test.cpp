@@ -6,6 +6,7 @@
 #include "app/installhooks.h"
 #include "app/vellomarapplication.h"
 #include "storage/caches.h"
+#include "support/waitfor.h"
 #include "ui/shell/splashw.h"
 
 #include <QTest>
@@ -46,7 +47,7 @@ TEST_F(StartupInTheEventLoop, FailureDuringStartupIsReportedAndTheProgramGoesOn)
     application().StartOnFirstTurn({});
     QTimer::singleShot(0, [&laterTurn] { laterTurn = true; });
 
-    ASSERT_TRUE(QTest::qWaitFor([&laterTurn] { return laterTurn; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&laterTurn] { return laterTurn; }, vl::test::kWaitMs));
     EXPECT_EQ(ShellTest::console(),
               QStringList({QStringLiteral("Critical Error!\n\nAn Unknown Exception has occurred: migration failed\n\nStack:")}));
     // The failing step ended start-up there: the splash of a later step never showed.

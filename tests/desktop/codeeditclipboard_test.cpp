@@ -25,7 +25,7 @@ protected:
         if (!chooseItem(QStringLiteral("New General Script")))
             return nullptr;
         BaseDocumentWindow *window = nullptr;
-        if (!QTest::qWaitFor([&] { return (window = shown<BaseDocumentWindow>()) != nullptr; }, 5000))
+        if (!QTest::qWaitFor([&] { return (window = shown<BaseDocumentWindow>()) != nullptr; }, vl::test::kWaitMs))
             return nullptr;
         if (!Desktop::WaitMapped(window) || !Desktop::WaitActive(window))
             return nullptr;
@@ -33,7 +33,7 @@ protected:
         if (!pane)
             return nullptr;
         QTest::mouseClick(pane->ScriptEF, Qt::LeftButton, {}, QPoint(pane->ScriptEF->width() / 2, 5));
-        if (!QTest::qWaitFor([&] { return pane->ScriptEF->hasFocus(); }, 5000))
+        if (!QTest::qWaitFor([&] { return pane->ScriptEF->hasFocus(); }, vl::test::kWaitMs))
             return nullptr;
         return pane->ScriptEF;
     }

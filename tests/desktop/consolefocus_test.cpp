@@ -54,7 +54,7 @@ protected:
         if (!Desktop::ClickAt(button, button->rect().center()))
             return nullptr;
         MultiPrompter *prompt = nullptr;
-        if (!QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, 5000))
+        if (!QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, vl::test::kWaitMs))
             return nullptr;
         return Desktop::WaitMapped(prompt) ? prompt : nullptr;
     }
@@ -69,7 +69,7 @@ protected:
                                   QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("shift")}))
             return nullptr;
         MultiPrompter *prompt = nullptr;
-        if (!QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, 5000))
+        if (!QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, vl::test::kWaitMs))
             return nullptr;
         return Desktop::WaitMapped(prompt) ? prompt : nullptr;
     }

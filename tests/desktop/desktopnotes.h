@@ -19,7 +19,7 @@ inline NoteW *NewNoteWithOneNote()
     if (!ProgramCommands::RunItem("FileNewNote"))
         return nullptr;
     NoteW *note = nullptr;
-    if (!QTest::qWaitFor([&] { return (note = ProgramCommands::Shown<NoteW>()) != nullptr; }, 3000)
+    if (!QTest::qWaitFor([&] { return (note = ProgramCommands::Shown<NoteW>()) != nullptr; }, vl::test::kWaitMs)
         || !WaitMapped(note) || !WaitActive(note))
         return nullptr;
     Notes_Container &pane = *note->myContainer;

@@ -36,7 +36,7 @@ QByteArray RunWhileAnswering(const QString &program, const QStringList &argument
         return {};
     }
     process.closeWriteChannel();
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000)) {
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, vl::test::kWaitMs)) {
         process.kill();
         process.waitForFinished(1000);
     }
@@ -81,7 +81,7 @@ void SetClipboardFromOutside(const QString &text)
     writer.write(text.toUtf8());
     writer.closeWriteChannel();
     // xclip leaves a child behind that serves the text until another owner comes.
-    if (!QTest::qWaitFor([&] { return writer.state() == QProcess::NotRunning; }, 5000))
+    if (!QTest::qWaitFor([&] { return writer.state() == QProcess::NotRunning; }, vl::test::kWaitMs))
         writer.kill();
     QTest::qWait(100);
 }

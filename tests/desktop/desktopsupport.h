@@ -6,6 +6,7 @@
 // server rather than into a widget.
 #include "../app/appfixture.h"
 #include "../app/programcommands.h"
+#include "support/waitfor.h"
 
 #include <QByteArray>
 #include <QList>
@@ -19,9 +20,9 @@ namespace Desktop {
 
 // True when the window manager has mapped the widget's window and the X
 // server drew it (an Expose reached Qt), within ms.
-bool WaitMapped(QWidget *window, int ms = 5000);
+bool WaitMapped(QWidget *window, int ms = vl::test::kWaitMs);
 // True when the widget's window is the one the window manager made active.
-bool WaitActive(QWidget *window, int ms = 5000);
+bool WaitActive(QWidget *window, int ms = vl::test::kWaitMs);
 
 // Keys typed through the X server (xdotool's key names: "a", "ctrl+v",
 // "Return"), to whatever window has the input focus; events run meanwhile.

@@ -44,7 +44,7 @@ protected:
     {
         QMenuBar *bar = window->WindowMenuBar();
         if (!bar || !Desktop::ClickAt(bar, Desktop::TitleOf(bar, 0))
-            || !QTest::qWaitFor([] { return fileMenu()->isVisible(); }, 3000))
+            || !QTest::qWaitFor([] { return fileMenu()->isVisible(); }, vl::test::kWaitMs))
             return false;
         if (byKey) {
             Desktop::TypeKeys({QStringLiteral("Right")});
@@ -52,14 +52,14 @@ protected:
             Desktop::MoveTo(bar, Desktop::TitleOf(bar, 1) + QPoint(-4, 0));
             Desktop::MoveTo(bar, Desktop::TitleOf(bar, 1));
         }
-        return QTest::qWaitFor([] { return editMenu()->isVisible() && !fileMenu()->isVisible(); }, 3000);
+        return QTest::qWaitFor([] { return editMenu()->isVisible() && !fileMenu()->isVisible(); }, vl::test::kWaitMs);
     }
     // Edit opened with a click on its own title.
     static bool clickEdit(ModifiedDotWindowClass *window)
     {
         QMenuBar *bar = window->WindowMenuBar();
         return bar && Desktop::ClickAt(bar, Desktop::TitleOf(bar, 1))
-            && QTest::qWaitFor([] { return editMenu()->isVisible(); }, 3000);
+            && QTest::qWaitFor([] { return editMenu()->isVisible(); }, vl::test::kWaitMs);
     }
     // The items as a direct click on Edit shows them, then as each walk shows them.
     void expectEveryWalkShowsWhatAClickShows(ModifiedDotWindowClass *window, std::initializer_list<const char *> names,
@@ -83,7 +83,7 @@ protected:
     static void closeMenus()
     {
         Desktop::TypeKeys({QStringLiteral("Escape"), QStringLiteral("Escape")});
-        QTest::qWaitFor([] { return !editMenu()->isVisible() && !fileMenu()->isVisible(); }, 2000);
+        QTest::qWaitFor([] { return !editMenu()->isVisible() && !fileMenu()->isVisible(); }, vl::test::kWaitMs);
     }
 };
 
@@ -141,7 +141,7 @@ TEST_F(MenuWalkOnDesktop, TheNoteLosesTheFocusWhenTheBarHandsTheKeysElsewhere)
         ASSERT_TRUE(Desktop::TypeKeys({"alt"}));
         EXPECT_TRUE(pane.NoteEF->HasFocus) << "the menus act on the note meanwhile";
         ASSERT_TRUE(Desktop::ClickAt(pane.SearchField, QPoint(40, pane.SearchField->height() / 2)));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return pane.SearchField->hasFocus(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pane.SearchField->hasFocus(); }, vl::test::kWaitMs));
         EXPECT_FALSE(pane.NoteEF->HasFocus);
         EXPECT_EQ(MenuModule::FontTargetField(), nullptr);
     }

@@ -26,7 +26,7 @@ protected:
     {
         MultiPrompter *prompt = nullptr;
         if (!chooseItem(QStringLiteral("New Table"))
-            || !QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, 5000))
+            || !QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, vl::test::kWaitMs))
             return nullptr;
         editor = qobject_cast<TableEditorW *>(prompt->parentWidget());
         if (!editor || !Desktop::WaitMapped(prompt) || !Desktop::WaitMapped(editor) || !Desktop::WaitActive(prompt))
@@ -39,7 +39,7 @@ protected:
     static void expectCentredOn(MultiPrompter *prompt, TableEditorW *editor)
     {
         const auto offset = [&] { return prompt->frameGeometry().center() - editor->frameGeometry().center(); };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return offset().manhattanLength() <= 4; }, 3000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return offset().manhattanLength() <= 4; }, vl::test::kWaitMs))
             << "prompt centre " << prompt->frameGeometry().center().x() << "," << prompt->frameGeometry().center().y()
             << " editor frame centre " << editor->frameGeometry().center().x() << ","
             << editor->frameGeometry().center().y();

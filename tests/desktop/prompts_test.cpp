@@ -39,7 +39,7 @@ protected:
     MultiPrompter *waitForPrompt()
     {
         MultiPrompter *prompt = nullptr;
-        return QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, 5000) ? prompt : nullptr;
+        return QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, vl::test::kWaitMs) ? prompt : nullptr;
     }
 
     // Escape typed on the display cancels the prompt.

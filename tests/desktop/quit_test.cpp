@@ -64,7 +64,7 @@ protected:
         QList<Question> seen;
         QMenuBar *bar = window->WindowMenuBar();
         if (!bar || !Desktop::ClickAt(bar, Desktop::TitleOf(bar, 0))
-            || !QTest::qWaitFor([] { return fileMenu()->isVisible(); }, 3000))
+            || !QTest::qWaitFor([] { return fileMenu()->isVisible(); }, vl::test::kWaitMs))
             return seen;
         QAction *quit = Menu1::instance()->Item(QStringLiteral("FileQuit"));
         QPointer<QMessageBox> answered;
@@ -96,7 +96,7 @@ protected:
         });
         watch.start();
         Desktop::ClickAt(fileMenu(), fileMenu()->actionGeometry(quit).center());
-        QTest::qWaitFor([&] { return keys.isEmpty() && !QApplication::activeModalWidget(); }, 8000);
+        QTest::qWaitFor([&] { return keys.isEmpty() && !QApplication::activeModalWidget(); }, vl::test::kWaitMs);
         return seen;
     }
 };
@@ -115,7 +115,7 @@ TEST_F(QuitOnDesktop, QuitThenCancelAtALaterSaveQuestionLeavesEveryWindowOpenEve
     NoteW *note = nullptr;
     for (int n = 0; n < 2; ++n) {
         ASSERT_TRUE(runMenuItem("FileNewNote"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (note = newNote(windows)) != nullptr; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (note = newNote(windows)) != nullptr; }, vl::test::kWaitMs));
         ASSERT_TRUE(Desktop::WaitMapped(note) && Desktop::WaitActive(note));
         windows << note;
         Notes_Container &pane = *note->myContainer;

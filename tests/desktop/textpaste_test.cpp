@@ -45,7 +45,7 @@ protected:
         if (!runMenuItem("LootAddLoot"))
             return nullptr;
         MultiPrompter *prompt = nullptr;
-        QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, 3000);
+        QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, vl::test::kWaitMs);
         return prompt;
     }
     // The loot window that the prompt's answer opens.
@@ -59,7 +59,7 @@ protected:
                         return true;
                 return false;
             },
-            3000);
+            vl::test::kWaitMs);
         return loot;
     }
     // Its Notes: a bare plain text field.

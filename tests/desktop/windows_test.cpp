@@ -50,7 +50,7 @@ TEST_F(WindowsOnDesktop, ConnectionDialogStandsWholeOnScreenCentredOnTheChatWind
         const auto centred = [&] {
             return (dialog->frameGeometry().center() - chat->frameGeometry().center()).manhattanLength() <= 4;
         };
-        EXPECT_TRUE(QTest::qWaitFor(centred, 3000))
+        EXPECT_TRUE(QTest::qWaitFor(centred, vl::test::kWaitMs))
             << "dialog centre " << dialog->frameGeometry().center().x() << "," << dialog->frameGeometry().center().y()
             << " chat centre " << chat->frameGeometry().center().x() << "," << chat->frameGeometry().center().y();
         EXPECT_GT(dialog->frameGeometry().height(), dialog->height()) << "the window manager framed it";
@@ -85,7 +85,7 @@ TEST_F(WindowsOnDesktop, NewTableFromTheScriptEditorsMenuBarAsksInFrontOfTheNewT
         ASSERT_TRUE(Desktop::WaitActive(prompt));
         // Centred on the editor's frame, where the window manager put it.
         const auto offset = [&] { return prompt->frameGeometry().center() - editor->frameGeometry().center(); };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return offset().manhattanLength() <= 4; }, 3000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return offset().manhattanLength() <= 4; }, vl::test::kWaitMs))
             << "prompt centre off the editor's by " << offset().x() << "," << offset().y();
         if (i == 0)
             Desktop::SaveScreen({script, editor, prompt}, QStringLiteral("desktop_new_table_from_script_editor"));

@@ -1,6 +1,7 @@
 #include "editortestsupport.h"
 
 #include "editor/linehighlighter.h"
+#include "support/waitfor.h"
 
 #include <QTest>
 
@@ -62,7 +63,7 @@ protected:
     {
         const int before = recorder.count(0);
         highlighter->Run();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.count(0) > before; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.count(0) > before; }, vl::test::kWaitMs));
     }
     void edit(int offset, int count, const QString &text)
     {

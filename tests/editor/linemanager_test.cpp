@@ -1,4 +1,5 @@
 #include "editortestsupport.h"
+#include "support/waitfor.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -188,7 +189,7 @@ TEST_F(LineManagerTest, SymbolsOfRemovedLinesAreToldAtOnceOrQueued)
     edit(0, 6, QString()); // lines 0 to 3 go: more than three lines, queued
     EXPECT_EQ(recorder.count(4), 0);
     EXPECT_EQ(MessageCenter::queuedCount(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.count(4) == 1; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.count(4) == 1; }, vl::test::kWaitMs));
     const auto names = recorder.received.back().info2.as<Dictionary>();
     ASSERT_TRUE(names);
     EXPECT_EQ(names->keys(), (QStringList{s("sym0"), s("sym1"), s("sym2"), s("sym3")}));

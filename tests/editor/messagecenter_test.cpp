@@ -1,4 +1,5 @@
 #include "editortestsupport.h"
+#include "support/waitfor.h"
 
 #include <QTest>
 
@@ -99,7 +100,9 @@ TEST_F(MessageBusTest, QueuedMessagesArriveOnePerTickInOrder)
     MessageCenter::registerForMessage(&a, Variant(sender));
     EXPECT_EQ(MessageCenter::queuedCount(), 0);
     bool queuedFromDelivery = false;
+    std::vector<int> stillQueued;
     a.onReceive = [&](Message &) {
+        stillQueued.push_back(MessageCenter::queuedCount());
         if (!queuedFromDelivery) {
             queuedFromDelivery = true;
             MessageCenter::queueMessage(message(Variant(sender), 4));
@@ -109,10 +112,10 @@ TEST_F(MessageBusTest, QueuedMessagesArriveOnePerTickInOrder)
         MessageCenter::queueMessage(message(Variant(sender), code));
     EXPECT_TRUE(MessageCenter::queueTimerActive());
     EXPECT_TRUE(a.received.empty());
-    QTest::qWait(75);
-    EXPECT_EQ(a.codes(), std::vector<int>{1});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return a.received.size() == 4; }, 1000));
+    VL_TRY_VERIFY(a.received.size() == 4);
     EXPECT_EQ(a.codes(), (std::vector<int>{1, 2, 3, 4}));
+    // Each tick hands on one message and leaves the rest queued.
+    EXPECT_EQ(stillQueued, (std::vector<int>{2, 2, 1, 0}));
     QTest::qWait(60);
     EXPECT_FALSE(MessageCenter::queueTimerActive());
 }

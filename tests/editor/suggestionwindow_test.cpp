@@ -2,6 +2,7 @@
 
 #include "editor/autocompleteoptions.h"
 #include "editor/widgets/suggestionwindow.h"
+#include "support/waitfor.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -120,7 +121,7 @@ TEST_F(PopupTest, TypingThatLeavesNoOptionsCloses)
     ASSERT_EQ(outcomes().size(), 1u);
     EXPECT_EQ(outcomes()[0].code, 1);
     EXPECT_TRUE(outcomes()[0].info2.toBoolean());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 500));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, vl::test::kWaitMs));
 }
 
 TEST_F(PopupTest, KeysThatCancelOrChoose)
@@ -161,7 +162,7 @@ TEST_F(PopupTest, OnlyTheFirstOutcomeIsReported)
     QTest::keyClick(window->optionList(), Qt::Key_Escape);
     ASSERT_EQ(outcomes().size(), 1u);
     EXPECT_EQ(outcomes()[0].code, 4);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 500));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, vl::test::kWaitMs));
 }
 
 TEST_F(PopupTest, ClickChoosesTheRow)

@@ -115,14 +115,17 @@ TEST_F(CloudTest, NoPollWithoutARoomAndOneAtATime)
     gm.session->cloud->Connect(tavern, -1);
     gm.session->cloud->Poll();
     gm.session->cloud->Poll();
-    WaitFor([] { return false; }, 300);
-    int polls = 0;
-    for (const auto &call : relay.calls)
-        polls += call.first == u"get_messages";
-    EXPECT_EQ(polls, 1);
+    const auto polls = [&] {
+        int count = 0;
+        for (const auto &call : relay.calls)
+            count += call.first == u"get_messages";
+        return count;
+    };
+    ASSERT_TRUE(WaitFor([&] { return polls() > 0; }));
+    WaitFor([] { return false; }, 300); // time for a second poll, if one were sent
+    EXPECT_EQ(polls(), 1);
     gm.session->cloud->Disconnect();
-    WaitFor([] { return false; }, 200);
-    EXPECT_EQ(relay.calls.last().first, QStringLiteral("disconnect"));
+    ASSERT_TRUE(WaitFor([&] { return relay.calls.last().first == u"disconnect"; }));
     EXPECT_FALSE(gm.session->cloud->Connected());
 }
 

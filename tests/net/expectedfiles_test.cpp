@@ -158,7 +158,7 @@ TEST_F(ExpectedFilesTest, OnlyTheAskedFileReachesOnlyItsAskerAmongUnaskedOnes)
         QByteArray burst = unasked(zed);
         if (c.unaskedReadFirst) {
             zed.WriteOnFileConnection(burst);
-            WaitFor([&] { return refusals() - refusedBefore >= 3 || !bob.files.isEmpty(); }, 2000);
+            WaitFor([&] { return refusals() - refusedBefore >= 3 || !bob.files.isEmpty(); });
             WaitFor([] { return false; }, 100);
             burst.clear();
         }
@@ -170,7 +170,7 @@ TEST_F(ExpectedFilesTest, OnlyTheAskedFileReachesOnlyItsAskerAmongUnaskedOnes)
                                  QStringLiteral("PlainFile"), WireSample(2000, 7));
         zed.WriteOnFileConnection(burst);
         EXPECT_TRUE(ann.WaitFor([&] { return !ann.files.isEmpty(); }));
-        WaitFor([&] { return refusals() - refusedBefore >= 5; }, 2000);
+        WaitFor([&] { return refusals() - refusedBefore >= 5; });
         WaitFor([] { return false; }, 150);
         ASSERT_EQ(ann.files.size(), 1);
         EXPECT_EQ(ann.files.first().fields.value(5), QStringLiteral("asked.bin"));
@@ -323,7 +323,7 @@ TEST_F(ExpectedFilesTest, ARequestEndsWhenItsAskerOrItsHolderLeaves)
             const int refusedBefore = refusals();
             pat->SendFile(QStringLiteral("Quin"), QStringLiteral("x.bin"), path, QStringLiteral("PlainFile"),
                           WireSample(6000, 4));
-            EXPECT_TRUE(WaitFor([&] { return refusals() > refusedBefore; }, 2000));
+            EXPECT_TRUE(WaitFor([&] { return refusals() > refusedBefore; }));
             WaitFor([] { return false; }, 100);
             EXPECT_EQ(refusals() - refusedBefore, 1);
             if (quin) {
@@ -475,7 +475,7 @@ TEST_F(ExpectedFilesTest, AFileCutOffWithAJoinedCopysFileConnectionArrivesWholeO
     ASSERT_TRUE(quin.WaitFor([&] { return quin.Last(11) != nullptr; }));
     const WireJoiner::Message offer = *quin.Last(11);
     quin.Request(offer.sender, offer.fields.value(5), offer.fields.value(4));
-    ASSERT_TRUE(WaitFor([&] { return sent > 2 * 1024 * 1024; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return sent > 2 * 1024 * 1024; }));
     ASSERT_LT(sent, 15 * 1024 * 1024);
     // The line to Pat breaks with part of the file on its way.
     for (FileClientSocketClass *connection : gm.session->fileServer->ActiveConnections())
@@ -484,7 +484,7 @@ TEST_F(ExpectedFilesTest, AFileCutOffWithAJoinedCopysFileConnectionArrivesWholeO
             connection->TimeOut(QStringLiteral("the line broke"));
             break;
         }
-    ASSERT_TRUE(quin.WaitFor([&] { return !quin.files.isEmpty(); }, 15000));
+    ASSERT_TRUE(quin.WaitFor([&] { return !quin.files.isEmpty(); }));
     EXPECT_EQ(quin.files.size(), 1);
     EXPECT_TRUE(quin.files.first().content == bytes);
 }

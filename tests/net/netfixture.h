@@ -4,6 +4,7 @@
 #include "../core/scriptedpromptbackend.h"
 #include "net/communications.h"
 #include "platform/clock.h"
+#include "support/waitfor.h"
 
 #include <QStringList>
 #include <functional>
@@ -53,7 +54,7 @@ bool ConsoleHas(const QString &text);
 QByteArray FrameAs(const std::function<void(MessageClass &)> &build, const QString &asName);
 
 // Runs the event loop until done() holds or the time is up.
-bool WaitFor(const std::function<bool()> &done, int timeoutMs = 5000);
+bool WaitFor(const std::function<bool()> &done, int timeoutMs = vl::test::kWaitMs);
 
 class NetTest : public ::testing::Test
 {

@@ -97,7 +97,7 @@ TEST_F(StrangersTest, AFileNoOneAskedForIsRefusedAtItsLength)
     Joiner(QStringLiteral("Ann"));
     RawPeer stranger(port + 1);
     stranger.SendBytes("20000000:<MessageClass>");
-    EXPECT_TRUE(WaitFor([&] { return !stranger.Connected(); }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return !stranger.Connected(); }));
     EXPECT_TRUE(gm.session->receivedFiles.isEmpty());
 }
 
@@ -253,7 +253,7 @@ TEST_F(StrangersTest, ABurstOfSilentFileConnectionsNeitherPushesOutAJoinedCopysN
     bool reconnected = false;
     QElapsedTimer bound;
     bound.start();
-    for (; opened < 20000 && afterAnn < 200 && bound.elapsed() < 5000; opened += 10) {
+    for (; opened < 20000 && afterAnn < 200 && bound.elapsed() < vl::test::kWaitMs; opened += 10) {
         for (int i = 0; i < 10; ++i)
             strangers.push_back(std::make_unique<RawPeer>(port + 1));
         while (strangers.size() > 300)

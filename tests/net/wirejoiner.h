@@ -8,6 +8,8 @@
 // and connects its file connection again at once whenever it ends, saying
 // nothing on the new one. Everything else it sends only when a test tells
 // it to.
+#include "support/waitfor.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -36,7 +38,7 @@ public:
     // the host's verdict accepted it.
     bool Join(quint16 chatPort);
     // Runs the event loop until the predicate holds or the time is up.
-    bool WaitFor(const std::function<bool()> &done, int timeoutMs = 5000);
+    bool WaitFor(const std::function<bool()> &done, int timeoutMs = vl::test::kWaitMs);
 
     // An offer of a plain file (path on this machine) to the named ones.
     void Offer(const QString &fileName, const QString &path, const QStringList &to);

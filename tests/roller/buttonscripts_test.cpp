@@ -7,6 +7,7 @@
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptinghooks.h"
 #include "storage/datafolders.h"
+#include "support/waitfor.h"
 #include "ui/windows/multiprompter.h"
 
 #include <QApplication>
@@ -115,7 +116,7 @@ TEST_F(ButtonScriptsTest, NewDiceSetScriptAsksItsNameOpensTheEditorAndIsCalledBy
     // Separators and the like cannot be in a script's name.
     name->setPlainText(QStringLiteral("a/b:c"));
     QTest::mouseClick(prompter->OkayB, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }, vl::test::kWaitMs));
     EXPECT_EQ(console.notices(),
               QStringList{QStringLiteral("Note:\n\nThe script name had some invalid characters and was changed.\n"
                                          "The new name is: abc\n\nYou can cancel creating this script by hitting "

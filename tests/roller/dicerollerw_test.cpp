@@ -145,7 +145,7 @@ TEST_F(DiceRollerWTest, FileMenuOffersCloseAndSaveCaptionsButNoMinimizeAndCloseE
     QAction *file = w->WindowMenuBar()->actions().value(0);
     ASSERT_NE(file, nullptr);
     QTest::mouseClick(w->WindowMenuBar(), Qt::LeftButton, {}, w->WindowMenuBar()->actionGeometry(file).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return file->menu()->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file->menu()->isVisible(); }, vl::test::kWaitMs));
     EXPECT_TRUE(close->isEnabled());
     EXPECT_FALSE(minimize->isEnabled());
     EXPECT_EQ(menus->Item(QStringLiteral("FileSave"))->text(), QStringLiteral("&Save"));
@@ -290,7 +290,7 @@ TEST_F(DiceRollerWTest, ChoosingARowFromTheOpenListRollsItOnce)
     ASSERT_TRUE(list->isVisible());
     list->setCurrentIndex(list->model()->index(1, 0));
     QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, vl::test::kWaitMs));
     EXPECT_EQ(w->RollCB->currentText(), QStringLiteral("3d8"));
     EXPECT_EQ(sent, (QList<double>{sent[0], sent[1], 15}));
     // The field keeps the chosen text; leaving it rolls nothing more.
@@ -404,7 +404,7 @@ TEST_F(DiceRollerWTest, ButtonEditorAsksForRollAndNameAndStoresTheAnswer)
     name->setPlainText(QStringLiteral("Stats"));
     QTest::mouseClick(prompter->OkayB, Qt::LeftButton);
     // The answer comes back once the prompt has closed.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->CustomDiceB[3]->Title() == QStringLiteral("Stats"); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->CustomDiceB[3]->Title() == QStringLiteral("Stats"); }, vl::test::kWaitMs));
     EXPECT_EQ(Cache_DiceSets::DiceSets_CurButtons()->ValueForKey_ByKeyPos(3, QStringLiteral("Dice Roll")).toString(),
               QStringLiteral("4d6"));
     EXPECT_EQ(w->CustomDiceB[3]->Title(), QStringLiteral("Stats"));
@@ -443,7 +443,7 @@ TEST_F(DiceRollerWTest, MoreRowsAnimateTheWindowOnceToItsNewHeightAndSaveTheSetO
     EXPECT_TRUE(extra->isVisible());
     EXPECT_EQ(extra->y(), w->CustomDiceB[size_t(columns * 8 - 1)]->y() + 22);
     const QRect grown(before.left(), before.top(), before.width(), 232 + w->ContentTop());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->findChildren<QVariantAnimation *>().isEmpty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->findChildren<QVariantAnimation *>().isEmpty(); }, vl::test::kWaitMs));
     EXPECT_EQ(w->geometry(), grown);
     EXPECT_EQ(notices.count, 2); // one write, announced before and after
 
@@ -461,7 +461,7 @@ TEST_F(DiceRollerWTest, RowsMenuItemRegridsTheOpenRollerAndStoresTheCount)
     DiceMenuItemClass(QStringLiteral("12")).Action();
     EXPECT_EQ(XMLPreferences::GetPrefInteger(QStringLiteral("Num_Dice_Rows"), 8), 12);
     EXPECT_EQ(w->LastButtonIndex(), columns * 12 - 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->findChildren<QVariantAnimation *>().isEmpty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->findChildren<QVariantAnimation *>().isEmpty(); }, vl::test::kWaitMs));
     EXPECT_EQ(w->height(), 188 + 4 * 22 + w->ContentTop());
     // The item wrote the count to the preferences file this binary shares.
     XMLPreferences::SetPrefInteger(QStringLiteral("Num_Dice_Rows"), 8, true);
@@ -508,7 +508,7 @@ TEST_F(DiceRollerWTest, DisplayButtonsThatSetAVariableAreRolledOncePerRefresh)
     // A counter's change refreshes the same way, once.
     w->UpdateButtonsTimer.setInterval(0);
     w->CounterButtonVariable_Set(kDisplays, QStringLiteral("3"), false);
-    VL_TRY_COMPARE_WITH_TIMEOUT(faces(), counting(3 * kDisplays + 1), 2000);
+    VL_TRY_COMPARE(faces(), counting(3 * kDisplays + 1));
     ShellHooks::Reset();
     ScriptsModule::SetRollerHooks({});
     DiceSetHooks::SetRollerHooks({});
@@ -525,7 +525,7 @@ TEST_F(DiceRollerWTest, FewerRowsHideButtonsShrinkTheWindowAndSaveTheSet)
     QFile::remove(file);
     XMLPreferences::SetPrefInteger(QStringLiteral("Num_Dice_Rows"), 8, false);
     w->ResizeWindow();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->height() == 188 + w->ContentTop(); }, 2000)) << w->height();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->height() == 188 + w->ContentTop(); }, vl::test::kWaitMs)) << w->height();
     EXPECT_FALSE(extra->isVisible());
     EXPECT_FALSE(extra->InUse());
     EXPECT_EQ(w->LastButtonIndex(), columns * 10 - 1); // hidden, never destroyed
@@ -542,7 +542,7 @@ TEST_F(DiceRollerWTest, OnlyTheRowCountSizesTheWindowAndItHasNoZoomButton)
     XMLPreferences::SetPrefInteger(QStringLiteral("Num_Dice_Rows"), 10, false);
     w->ResizeWindow();
     const QSize grown(w->width(), 232 + w->ContentTop());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fixedAt(grown); }, 2000)) << w->height();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fixedAt(grown); }, vl::test::kWaitMs)) << w->height();
 }
 
 TEST_F(DiceRollerWTest, TenThousandRowsRefreshOnlyTheGrid)
@@ -783,7 +783,7 @@ TEST_F(DiceRollerWTest, ScreenshotOfTheDiceMenuOpenedFromTheBar)
     QAction *dice = bar->actions().value(3);
     ASSERT_TRUE(dice && dice->menu());
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(dice).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dice->menu()->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dice->menu()->isVisible(); }, vl::test::kWaitMs));
     // The window with the open menu drawn over it where it shows.
     QImage shot = w->grab().toImage();
     const QPoint at = dice->menu()->pos() - w->mapToGlobal(QPoint(0, 0));

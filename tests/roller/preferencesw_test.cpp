@@ -63,7 +63,7 @@ protected:
             delete roller;
         }
         PreferencesW::ChatWindow() = {};
-        VL_TRY_COMPARE_WITH_TIMEOUT(SoundThread::ActiveCount(), 0, 2000);
+        VL_TRY_COMPARE(SoundThread::ActiveCount(), 0);
         SoundOutput::SetPlayer(nullptr);
         ControlHooks::SetColorPicker({});
         Prompts::setBeepHook({});
@@ -474,7 +474,7 @@ TEST_F(PreferencesWTest, SoundChoosersBeepOnCancelAndPlayWhatWasChosen)
     w->ReceivePvtMsgSoundB->click();
     EXPECT_EQ(w->ReceivePvtMsgSoundST->text(), QStringLiteral("Horn.wav"));
     QTest::mouseClick(w->ReceivePvtMsgSoundST, Qt::LeftButton);
-    VL_TRY_COMPARE_WITH_TIMEOUT(int(recorder->played.size()), 2, 2000);
+    VL_TRY_COMPARE(int(recorder->played.size()), 2);
     for (const auto &played : recorder->played) {
         EXPECT_EQ(played.name, QStringLiteral("Horn.wav"));
         EXPECT_EQ(played.volume, 100);

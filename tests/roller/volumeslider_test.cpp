@@ -5,6 +5,7 @@
 
 #include "core/xmlpreferences.h"
 #include "roller/dicerollerw.h"
+#include "support/waitfor.h"
 #include "ui/controls/soundvolumeclass.h"
 
 #include <QApplication>
@@ -110,7 +111,7 @@ TEST_F(VolumeSliderTest, MovingTheSliderStoresTheWholeVolumeAndTheWindowClosesAf
     QEvent out(QEvent::Leave);
     QApplication::sendEvent(slider, &out);
     EXPECT_EQ(slider->Timer1.interval(), 500);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !slider; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !slider; }, vl::test::kWaitMs));
     EXPECT_FALSE(control->MyVolumeSliderW);
 }
 

@@ -7,11 +7,11 @@
 #include "editor/widgets/editfieldcontrols.h"
 #include "model/generalinfoclass.h"
 #include "model/vl_datanotifier.h"
+#include "support/waitfor.h"
 #include "ui/shell/menubar.h"
 #include "ui/windows/windowinfoclass.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QLabel>
 
 namespace {
@@ -21,18 +21,11 @@ using namespace ScriptEditorTest;
 class ScriptDocument : public Fixture
 {
 protected:
-    // Turns the event loop until the script holds the editor's text, or
-    // gives up after a few seconds.
+    // Turns the event loop until the script holds the editor's text.
     static bool scriptCatchesUp(ScriptEditor_Container *pane)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (pane->mScriptData->mScriptText() != pane->ScriptEF->Text()) {
-            if (waited.elapsed() > 5000)
-                return false;
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        }
-        return true;
+        return QTest::qWaitFor([&] { return pane->mScriptData->mScriptText() == pane->ScriptEF->Text(); },
+                               vl::test::kWaitMs);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "loot/lootfiles.h"
 #include "loot/widgets/lootsplitinfo_container.h"
 #include "loot/widgets/slicedtextfill.h"
+#include "support/waitfor.h"
 #include "ui/controls/utilitybutton.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/menubardispatch.h"
@@ -355,7 +356,7 @@ TEST_F(LootEditorTest, NotesOfSeveralMegabytesSurviveOpenEditAndSave)
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
     ticker.start(0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->mNotesFill->isFilling(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->mNotesFill->isFilling(); }, vl::test::kWaitMs));
     EXPECT_GT(turns, 3);
     EXPECT_EQ(pane->NotesEF->blockCount(), 60001);
     EXPECT_FALSE(pane->NotesEF->isReadOnly());

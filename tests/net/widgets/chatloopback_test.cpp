@@ -45,7 +45,7 @@ public:
         }
     }
     void Command(const QString &line) { process.write((line + QStringLiteral("\n")).toUtf8()); }
-    bool Expect(const QString &text) { return WaitFor([&] { return output.contains(text); }, 8000); }
+    bool Expect(const QString &text) { return WaitFor([&] { return output.contains(text); }); }
 
     QProcess process;
     QString output;

@@ -205,7 +205,7 @@ TEST_F(TransferWindowsTest, ASendingWindowEndsWithItsLostConnectionAndItsStopRea
         Copy &gm = HostWith({&zed, &ann});
         zed.StopReadingFiles();
         ASSERT_NO_FATAL_FAILURE(OfferToAll(gm, big, {&zed, &ann}));
-        ASSERT_TRUE(ann.WaitFor([&] { return ann.files.size() == 1; }, 20000));
+        ASSERT_TRUE(ann.WaitFor([&] { return ann.files.size() == 1; }));
         QPointer<FileTransferW> stale;
         ASSERT_TRUE(WaitFor([&] {
             stale = shownTransfer(QStringLiteral("Sending big.bin to Zed"));
@@ -260,7 +260,7 @@ TEST_F(TransferWindowsTest, AFilePassedBetweenTwoJoinersShowsTheHostItsProgressA
         return showsProgress(sending);
     }, 10000)) << "the host's window shows the relay";
     ann.ReadFilesAgain();
-    ASSERT_TRUE(ann.WaitFor([&] { return ann.files.size() == 1; }, 20000));
+    ASSERT_TRUE(ann.WaitFor([&] { return ann.files.size() == 1; }));
     EXPECT_EQ(ann.files.first().sender, QStringLiteral("Zed"));
     EXPECT_EQ(ann.files.first().content, bytes);
     EXPECT_TRUE(WaitFor([&] { return !sending || !sending->isVisible(); })) << "done, the window closes";

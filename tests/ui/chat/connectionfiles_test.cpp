@@ -334,7 +334,7 @@ TEST_F(FileWindowTest, ARejectedTransferClosesItsWindowWithinTwoSeconds)
     QPointer<FileTransferW> alive(w);
     w->SetupReceive(fileOf(10, {}));
     EXPECT_EQ(w->SendReceiveMessageST->text(), QStringLiteral("Waiting for File Info..."));
-    VL_TRY_VERIFY_WITH_TIMEOUT(!alive, 3000);
+    VL_TRY_VERIFY(!alive);
 }
 
 TEST_F(FileWindowTest, TheSessionsFileSocketFeedsOneWindowPerDirectionAndCancelClearsThem)

@@ -169,7 +169,7 @@ TEST_F(OracleWindow, BrokenSayingsFilesAreReportedAndHandled)
         QPointer<theVellomarW> w = new theVellomarW;
         w->show();
         if (c.closes) {
-            VL_TRY_VERIFY_WITH_TIMEOUT(w.isNull(), 1000);
+            VL_TRY_VERIFY(w.isNull());
         } else {
             QTest::qWait(10);
             ASSERT_FALSE(w.isNull());

@@ -144,7 +144,7 @@ TEST(DeclaresModule, SmoothMovementEndsExactlyAtTheBounds)
 
     Declares_Module::SmoothMovement(&window, before.top() + 10, before.left() + 5, 320, 244);
     const QRect target(before.left() + 5, before.top() + 10, 320, 244);
-    VL_TRY_COMPARE_WITH_TIMEOUT(window.geometry(), target, 2000);
+    VL_TRY_COMPARE(window.geometry(), target);
     QTest::qWait(Declares_Module::kSmoothMovementMs);
     EXPECT_EQ(window.geometry(), target);
 }
@@ -170,7 +170,7 @@ TEST(DeclaresModule, FixedSizeWindowStaysFixedAtTheNewSize)
         }
         const QRect target(105, 130, 300, 244);
         Declares_Module::SmoothMovement(&window, target.top(), target.left(), target.width(), target.height());
-        VL_TRY_COMPARE_WITH_TIMEOUT(window.geometry(), target, 2000);
+        VL_TRY_COMPARE(window.geometry(), target);
         EXPECT_EQ(window.minimumSize(), target.size());
         EXPECT_EQ(window.maximumSize(), target.size());
     }

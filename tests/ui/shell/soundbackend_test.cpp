@@ -50,7 +50,7 @@ TEST(SoundBackend, RealPlayerReportsTheEndOfAShippedSoundOnce)
                                    ++calls;
                                    played = ok;
                                }});
-    VL_TRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
+    VL_TRY_COMPARE(calls, 1);
     EXPECT_TRUE(played);
     QTest::qWait(50);
     EXPECT_EQ(calls, 1);

@@ -24,11 +24,11 @@ protected:
     }
     void TearDown() override
     {
-        VL_TRY_COMPARE_WITH_TIMEOUT(SoundThread::ActiveCount(), 0, 2000);
+        VL_TRY_COMPARE(SoundThread::ActiveCount(), 0);
         SoundOutput::SetPlayer(nullptr);
         DataFixture::TearDown();
     }
-    static void waitForSilence() { VL_TRY_COMPARE_WITH_TIMEOUT(SoundThread::ActiveCount(), 0, 2000); }
+    static void waitForSilence() { VL_TRY_COMPARE(SoundThread::ActiveCount(), 0); }
 
     std::shared_ptr<SoundRecorder> recorder;
 };

@@ -37,7 +37,7 @@ TEST_F(SoundThreadTest, SoundsOfOneListPlayOneAfterAnother)
     QTest::qWait(20);
     EXPECT_EQ(recorder->names(), QStringList({"Bell.wav"})) << "the second waits for the first to end";
     recorder->finishNext();
-    VL_TRY_COMPARE_WITH_TIMEOUT(recorder->names(), QStringList({"Bell.wav", "Gong.wav"}), 2000);
+    VL_TRY_COMPARE(recorder->names(), QStringList({"Bell.wav", "Gong.wav"}));
     EXPECT_EQ(recorder->played[1].volume, 61);
     recorder->finishNext();
 }
@@ -133,13 +133,13 @@ TEST_F(SoundThreadTest, AStalledSoundIsGivenUpAndTheQueueMovesOn)
         SoundThread::Limits() = c.limits;
         play(queue);
         ASSERT_EQ(recorder->names(), queue.mid(0, 1));
-        VL_TRY_COMPARE_WITH_TIMEOUT(recorder->names(), queue.mid(0, 2), 5000);
+        VL_TRY_COMPARE(recorder->names(), queue.mid(0, 2));
         // The first sound ends after all: the second goes on playing alone.
         recorder->finishNext();
         QTest::qWait(10);
         EXPECT_EQ(recorder->names(), queue.mid(0, 2));
         recorder->finishNext();
-        VL_TRY_COMPARE_WITH_TIMEOUT(recorder->names(), queue, 2000);
+        VL_TRY_COMPARE(recorder->names(), queue);
         recorder->finishNext();
         waitForSilence();
     }
@@ -160,7 +160,7 @@ TEST_F(SoundThreadTest, ASoundStillWithinItsTimeIsNotGivenUp)
         QTest::qWait(50);
         EXPECT_EQ(recorder->names(), QStringList({"Bell.wav"}));
         recorder->finishNext();
-        VL_TRY_COMPARE_WITH_TIMEOUT(recorder->names(), QStringList({"Bell.wav", "Gong.wav"}), 2000);
+        VL_TRY_COMPARE(recorder->names(), QStringList({"Bell.wav", "Gong.wav"}));
         recorder->finishNext();
         waitForSilence();
     }
@@ -179,7 +179,7 @@ TEST_F(SoundThreadTest, MissingNamesOfALongQueueAreLookedUpOnePerTurnOfTheEventL
     EXPECT_EQ(thread->Queue().size(), names.size() - 1);
     QCoreApplication::processEvents();
     EXPECT_LT(thread->Queue().size(), names.size() - 1);
-    VL_TRY_COMPARE_WITH_TIMEOUT(recorder->names(), QStringList({"Bell.wav"}), 20000);
+    VL_TRY_COMPARE(recorder->names(), QStringList({"Bell.wav"}));
     waitForSilence();
 }
 

@@ -66,7 +66,7 @@ TEST_F(SplashTest, SplashShowsTitleVersionAndNoticeAndClosesItselfAfterTwoSecond
     EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     ShellTest::saveScreenshot(w, QStringLiteral("shell_splash"));
 
-    VL_TRY_VERIFY_WITH_TIMEOUT(SplashW::existing() == nullptr, 4000);
+    VL_TRY_VERIFY(SplashW::existing() == nullptr);
     EXPECT_GE(clock.elapsed(), 1900);
 }
 
@@ -93,13 +93,13 @@ TEST_F(SplashTest, AboutHeadsTheCreditsWithTheNoticeAndClosesOnlyByItsButton)
     const double start = w->ScrollingCreditsCanvas1->yPos;
     EXPECT_GT(start, 140.0);
     EXPECT_LE(start, 142.0);
-    VL_TRY_VERIFY_WITH_TIMEOUT(w->ScrollingCreditsCanvas1->yPos < start - 20, 3000);
+    VL_TRY_VERIFY(w->ScrollingCreditsCanvas1->yPos < start - 20);
 
     QTest::qWait(2200);
     EXPECT_EQ(SplashW::existing(), w) << "the About window stays";
     ShellTest::saveScreenshot(w, QStringLiteral("shell_about_credits"));
     QTest::mouseClick(w->CloseB, Qt::LeftButton);
-    VL_TRY_VERIFY_WITH_TIMEOUT(SplashW::existing() == nullptr, 1000);
+    VL_TRY_VERIFY(SplashW::existing() == nullptr);
 }
 
 TEST_F(SplashTest, SecondAboutRequestKeepsOneHeader)
@@ -116,7 +116,7 @@ TEST_F(SplashTest, AboutDuringTheSplashStillClosesWithTheSplashTimer)
     SplashW *w = showSplash();
     EXPECT_EQ(showAbout(), w);
     EXPECT_TRUE(w->CloseB->isVisible());
-    VL_TRY_VERIFY_WITH_TIMEOUT(SplashW::existing() == nullptr, 4000);
+    VL_TRY_VERIFY(SplashW::existing() == nullptr);
 }
 
 TEST_F(SplashTest, PointerOverTheCreditsSlowsThem)
@@ -139,7 +139,7 @@ TEST_F(SplashTest, WindowOpensAndClosesWithoutItsPictures)
     w->ScrollingCreditsCanvas1->repaint();
     w->Canvas1->repaint();
     QTest::mouseClick(w->CloseB, Qt::LeftButton);
-    VL_TRY_VERIFY_WITH_TIMEOUT(SplashW::existing() == nullptr, 1000);
+    VL_TRY_VERIFY(SplashW::existing() == nullptr);
 }
 
 // --- The credits control on its own ---

@@ -474,7 +474,7 @@ TEST_F(EditorCommands, ImportOfAnyLineShapeLetsTheWindowAnswerBetweenSmallPieces
             QTimer ticker;
             QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
             ticker.start(0);
-            VL_TRY_VERIFY_WITH_TIMEOUT(!editor->ImportJob(), 60000);
+            VL_TRY_VERIFY(!editor->ImportJob());
         }
         ASSERT_TRUE(editor->myTable_Editing);
         const qint64 cells = qint64(c.rows) * c.columns;

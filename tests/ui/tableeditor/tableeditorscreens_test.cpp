@@ -6,6 +6,7 @@
 #include "dice/sets/dicesetsetup.h"
 #include "dice/terms/termsetup.h"
 #include "scripting/scriptdataclass.h"
+#include "support/waitfor.h"
 #include "ui/controls/hovertimer.h"
 #include "ui/controls/vl_listbox.h"
 #include "ui/shell/screenshots.h"
@@ -102,7 +103,7 @@ TEST_F(EditorScreens, HoverTipAppearsBesideThePointerAndClosesWithTheWindow)
     EXPECT_TRUE(editor->HoverTimer1->mHovering);
     EXPECT_TRUE(editor->HoverTimer1->isActive());
     EXPECT_EQ(editor->HoverTimer1->interval(), 200);
-    QTest::qWait(260);
+    VL_TRY_VERIFY(editor->HoverTimer1->mFloatingTipW);
     auto *tip = qobject_cast<FloatingTipW *>(editor->HoverTimer1->mFloatingTipW.data());
     ASSERT_TRUE(tip);
     EXPECT_TRUE(tip->isVisible());
@@ -117,11 +118,11 @@ TEST_F(EditorScreens, HoverTipAppearsBesideThePointerAndClosesWithTheWindow)
     // Moving onto the cell's body closes the tip one period later.
     editor->TableLB_CellMouseMove(2, 5, 5, 8);
     EXPECT_FALSE(editor->HoverTimer1->mHovering);
-    QTest::qWait(260);
-    EXPECT_FALSE(editor->HoverTimer1->mFloatingTipW);
+    EXPECT_TRUE(editor->HoverTimer1->mFloatingTipW) << "the tip stays until the period ends";
+    VL_TRY_VERIFY(!editor->HoverTimer1->mFloatingTipW);
     // A tip still open goes with its window.
     editor->TableLB_CellMouseMove(2, 5, inCell.x(), inCell.y());
-    QTest::qWait(260);
+    VL_TRY_VERIFY(editor->HoverTimer1->mFloatingTipW);
     QPointer<QWidget> open = editor->HoverTimer1->mFloatingTipW;
     ASSERT_TRUE(open);
     editor->setModified(false);

@@ -9,6 +9,7 @@
 #include "dice/sets/cache_dicesets.h"
 #include "dice/sets/dicesetsetup.h"
 #include "storage/caches.h"
+#include "support/waitfor.h"
 #include "ui/shell/menubar.h"
 #include "storage/filetypes.h"
 #include "ui/shell/screenshots.h"
@@ -474,7 +475,7 @@ TEST_F(EditorSlicedFiles, AWindowClosedDuringASaveClosesOnlyOnceADialogOpenedMea
     bool shownWhileOpen = false;
     QDialog dialog;
     QTimer::singleShot(0, &dialog, [&] {
-        savedWhileOpen = QTest::qWaitFor([&] { return !alive || !alive->FileJob(); });
+        savedWhileOpen = QTest::qWaitFor([&] { return !alive || !alive->FileJob(); }, vl::test::kWaitMs);
         QCoreApplication::processEvents();
         shownWhileOpen = alive && alive->isVisible();
         dialog.reject();

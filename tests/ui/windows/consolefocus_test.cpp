@@ -7,6 +7,7 @@
 #include "core/prompts.h"
 #include "core/xmlpreferences.h"
 #include "model/variantlistclass.h"
+#include "support/waitfor.h"
 #include "ui/controls/controlroutes.h"
 #include "ui/windows/modifieddotwindowclass.h"
 #include "ui/windows/msgconsolew.h"
@@ -104,7 +105,7 @@ protected:
     {
         MsgConsoleW *console = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return (console = MsgConsoleW::OpenConsole()) && console->OverDialog() == prompt; }, 2000));
+            [&] { return (console = MsgConsoleW::OpenConsole()) && console->OverDialog() == prompt; }, vl::test::kWaitMs));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(console));
         QTest::qWait(300); // a turn of the console's timer
         auto *field = qobject_cast<QTextEdit *>(prompt->Fields().value(0));
@@ -179,7 +180,7 @@ TEST_F(ConsoleOverPrompt, ClickedConsoleTakesTheKeysAndThePromptHasThemBackWhenI
 
     ASSERT_NO_FATAL_FAILURE(pressToFocusWindow(Qt::Key_Escape));
     EXPECT_TRUE(Prompts::ConsoleMessages().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == prompt.data(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == prompt.data(); }, vl::test::kWaitMs));
     EXPECT_EQ(QApplication::focusWidget(), roll);
     EXPECT_EQ(roll->textCursor().selectedText(), QStringLiteral("2d6"));
     ASSERT_NO_FATAL_FAILURE(typeToFocusWindow(QStringLiteral("1d4")));
@@ -232,7 +233,7 @@ TEST_F(ConsoleOverPrompt, KeysReachingTheUnclickedConsoleActInThePrompt)
         Prompts::MsgBox_vl(QStringLiteral("The relay is out of reach."));
         MsgConsoleW *console = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return (console = MsgConsoleW::OpenConsole()) && console->OverDialog() == prompt; }, 2000));
+            [&] { return (console = MsgConsoleW::OpenConsole()) && console->OverDialog() == prompt; }, vl::test::kWaitMs));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(console));
         QGuiApplication::clipboard()->setText(QStringLiteral("3d8"));
         QWindow *typedTo = console->windowHandle();
@@ -272,7 +273,7 @@ TEST_F(ConsoleOverPrompt, PrefilledPromptOpenedUnderAMessageTakesCtrlAAndANewAns
         ASSERT_NO_FATAL_FAILURE(showPrompt(QStringLiteral("2d6+1"), QStringLiteral("Attack")));
         MsgConsoleW *console = MsgConsoleW::OpenConsole();
         ASSERT_TRUE(console);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return console->OverDialog() == prompt; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return console->OverDialog() == prompt; }, vl::test::kWaitMs));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(console));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(prompt));
         if (i == 0) {
@@ -287,7 +288,7 @@ TEST_F(ConsoleOverPrompt, PrefilledPromptOpenedUnderAMessageTakesCtrlAAndANewAns
         ASSERT_NO_FATAL_FAILURE(typeToFocusWindow(QStringLiteral("Sword")));
         const size_t before = owner.answers.size();
         prompt->OkayB->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return owner.answers.size() == before + 1; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return owner.answers.size() == before + 1; }, vl::test::kWaitMs));
         const VariantListPtr answer = owner.answers.back();
         ASSERT_TRUE(answer);
         ASSERT_EQ(answer->Count(), 2);
@@ -295,7 +296,7 @@ TEST_F(ConsoleOverPrompt, PrefilledPromptOpenedUnderAMessageTakesCtrlAAndANewAns
         EXPECT_EQ(answer->ListData.at(1).toString(), QStringLiteral("Sword"));
         EXPECT_FALSE(prompt->isVisible());
         delete prompt;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !console->OverDialog(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !console->OverDialog(); }, vl::test::kWaitMs));
     }
 }
 

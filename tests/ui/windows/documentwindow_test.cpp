@@ -2,6 +2,7 @@
 // question on closing, with the prompts answered from a script.
 #include "core/scriptedpromptbackend.h"
 #include "storage/filenames.h"
+#include "support/waitfor.h"
 #include "ui/shell/menubar.h"
 #include "ui/windows/basedocumentwindow.h"
 #include "ui/windows/menubarcheck.h"
@@ -339,7 +340,7 @@ TEST_F(DocumentWindow, MenuOpenedFromItsBarIsEnabledForItAndRunsItsCommand)
     ASSERT_NE(file, nullptr);
     // Opening the menu from the bar is a menu enabling for the front window.
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return file->menu()->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file->menu()->isVisible(); }, vl::test::kWaitMs));
     EXPECT_TRUE(save->isEnabled());
     file->menu()->hide();
 

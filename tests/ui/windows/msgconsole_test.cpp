@@ -4,6 +4,7 @@
 #include "core/prompts.h"
 #include "core/xmlpreferences.h"
 #include "model/variantlistclass.h"
+#include "support/waitfor.h"
 #include "ui/controls/displaypieces.h"
 #include "ui/windows/msgconsolew.h"
 #include "ui/windows/multiprompter.h"
@@ -120,8 +121,7 @@ TEST_F(Console, HoldingOptionTurnsOkIntoOkAll)
     Prompts::MsgBox_vl("two");
     bool option = true;
     OptionKey::SetReader([&] { return option; });
-    QTest::qWait(300);
-    EXPECT_EQ(console()->OkayB->text(), "OK All");
+    VL_TRY_COMPARE(console()->OkayB->text(), QStringLiteral("OK All"));
     QPointer<MsgConsoleW> window = console();
     click(window->OkayB);
     EXPECT_TRUE(queue().isEmpty());

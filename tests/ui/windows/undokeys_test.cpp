@@ -1,5 +1,6 @@
 // The undo keys pressed in a text field, as the keyboard sends them through
 // the window system, walk the same history as Edit > Undo and Edit > Redo.
+#include "support/waitfor.h"
 #include "ui/controls/selectalleditfield.h"
 #include "ui/shell/menubar.h"
 #include "ui/windows/modifieddotwindowclass.h"
@@ -23,7 +24,7 @@ protected:
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         field->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return field->hasFocus(); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return field->hasFocus(); }, vl::test::kWaitMs));
     }
 
     void key(Qt::KeyboardModifiers modifiers) { QTest::keyClick(window.windowHandle(), Qt::Key_Z, modifiers); }

@@ -195,7 +195,7 @@ TEST_F(UpdateWindow, ManyItemsAreComparedAndListedWhileTheWindowAnswers)
                 && !pane->ShowAllFilesCB()->isEnabled();
     });
     probe.start(0);
-    VL_TRY_VERIFY_WITH_TIMEOUT(!window->isPreparingList(), 30000);
+    VL_TRY_VERIFY(!window->isPreparingList());
     probe.stop();
     EXPECT_GT(turns, 2) << "the event loop ran while the list was prepared";
     // Progress shows while the list is prepared: the reading, then the count
