@@ -255,7 +255,7 @@ TEST_F(ProgramModal, ConsoleClickedOverAPromptRunsNoCommandOfTheWindowsBehind)
                   for (int click = 0; click < 3 && QApplication::activeWindow() != console; ++click) {
                       QTest::mouseClick(console->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                                         console->MessageEF->geometry().center());
-                      (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == console; }, 2000);
+                      (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == console; }, vl::test::kWaitMs);
                   }
                   ASSERT_EQ(QApplication::activeWindow(), console);
                   QWidget *focus = QApplication::focusWidget();

@@ -31,7 +31,7 @@ TEST_F(ProgramSplash, APromptAskedOverTheSplashStandsWhenTheSplashClosesOnItsTim
     ASSERT_TRUE(ProgramCommands::RunItem("LootAddLoot"));
     const QPointer<MultiPrompter> prompt = ProgramCommands::Shown<MultiPrompter>();
     ASSERT_TRUE(prompt);
-    VL_TRY_VERIFY_WITH_TIMEOUT(!splash, 10000); // its timer closed it
+    VL_TRY_VERIFY_WITH_TIMEOUT(!splash, vl::test::kWaitMs); // its timer closed it
     QTest::qWait(50);                             // the deletions it queued ran
     ASSERT_TRUE(prompt) << "the prompt went with the splash";
     EXPECT_TRUE(prompt->isVisible());

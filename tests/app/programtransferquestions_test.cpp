@@ -105,7 +105,7 @@ TEST_F(ProgramTransfers, AnOfferAnsweredAfterItsSenderLeftAsksForNothingAndSaysW
         },
                                [](QWidget *modal) { TransferHost::Press(modal, QStringLiteral("Yes")); });
         ann.Offer(QStringLiteral("gone.bin"), TransferHost::FarPath(QStringLiteral("gone.bin")), {QStringLiteral("Gm")});
-        ASSERT_TRUE(WaitFor([&] { return user.Done(); }, 25000));
+        ASSERT_TRUE(WaitFor([&] { return user.Done(); }, vl::test::kWaitMs));
         EXPECT_TRUE(user.stood);
         EXPECT_TRUE(WaitFor([] { return ConsoleHas(QStringLiteral("Ann left the session; gone.bin was not received.")); }));
         EXPECT_FALSE(ConsoleHas(QStringLiteral("Matching filesocket not found")));
@@ -137,7 +137,7 @@ TEST_P(ProgramTransferQuestions, AQuestionStandsWhenTheTransferWindowUnderItClos
     case Asked::AcceptQuestion: {
         UserAtTheQuestion user(windowGone, end, [](QWidget *modal) { TransferHost::Press(modal, QStringLiteral("Yes")); });
         bob.Offer(QStringLiteral("second.bin"), TransferHost::FarPath(QStringLiteral("second.bin")), {QStringLiteral("Gm")});
-        ASSERT_TRUE(WaitFor([&] { return user.Done(); }, 10000));
+        ASSERT_TRUE(WaitFor([&] { return user.Done(); }, vl::test::kWaitMs));
         EXPECT_TRUE(user.askedText.contains(QStringLiteral("Bob has requested to send you a file entitled 'second.bin'")))
             << user.askedText.toStdString();
         EXPECT_TRUE(user.stood);
@@ -192,7 +192,7 @@ TEST_P(ProgramTransferQuestions, AQuestionStandsWhenTheTransferWindowUnderItClos
             }
         });
         ASSERT_TRUE(ProgramCommands::RunItem("LootAddLoot"));
-        ASSERT_TRUE(WaitFor([&] { return user.Done(); }, 25000));
+        ASSERT_TRUE(WaitFor([&] { return user.Done(); }, vl::test::kWaitMs));
         EXPECT_TRUE(user.stood);
         EXPECT_TRUE(WaitFor([] {
             const BaseDocumentWindow *loot = ProgramCommands::Shown<BaseDocumentWindow>();

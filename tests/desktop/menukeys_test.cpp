@@ -41,7 +41,7 @@ protected:
         field->setEditText(kRollFieldText);
         if (!Desktop::ClickAt(field, QPoint(10, field->height() / 2)))
             return nullptr;
-        if (!QTest::qWaitFor([field] { return field->hasFocus(); }, 5000))
+        if (!QTest::qWaitFor([field] { return field->hasFocus(); }, vl::test::kWaitMs))
             return nullptr;
         if (!Desktop::TypeKeys({QStringLiteral("Home"), QStringLiteral("Right")}))
             return nullptr;

@@ -73,7 +73,7 @@ protected:
         if (!Desktop::ClickAt(button, button->rect().center()))
             return nullptr;
         MultiPrompter *prompt = nullptr;
-        if (!QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, 5000))
+        if (!QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, vl::test::kWaitMs))
             return nullptr;
         return Desktop::WaitMapped(prompt) && Desktop::WaitActive(prompt) ? prompt : nullptr;
     }

@@ -63,7 +63,7 @@ protected:
         Communications::Session &me = Communications::Current();
         me.CreateOwnParticipant(QStringLiteral("Ann"), QStringLiteral("Ann"));
         me.Join(QStringLiteral("127.0.0.1"), port);
-        return QTest::qWaitFor([&] { return host->participants.size() == 2 && me.participants.size() == 2; }, 10000);
+        return QTest::qWaitFor([&] { return host->participants.size() == 2 && me.participants.size() == 2; }, vl::test::kWaitMs);
     }
 
     // The host's user asks the program's user for a sound of its data set.
@@ -103,7 +103,7 @@ TEST_F(TransferOnDesktop, AWaitingSendsWindowLeavesTheKeysToTheRollFieldThroughE
         SCOPED_TRACE(run);
         ASSERT_TRUE(JoinAHost());
         FileClientSocketClass *files = Communications::Current().fileClient.get();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return files->IsConnected(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return files->IsConnected(); }, vl::test::kWaitMs));
         {
             Communications::SessionScope scope(&Communications::Current());
             files->Connect(QStringLiteral("127.0.0.1"), FreePortPair()); // refused from now on
@@ -116,13 +116,13 @@ TEST_F(TransferOnDesktop, AWaitingSendsWindowLeavesTheKeysToTheRollFieldThroughE
         ASSERT_TRUE(Desktop::TypeKeys({"2", "d", "6"}));
         AskForASound();
         FileTransferW *window = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (window = shownTransfer()) != nullptr; }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (window = shownTransfer()) != nullptr; }, vl::test::kWaitMs))
             << Prompts::ConsoleMessages().join(u'\n').toStdString();
         const QPointer<FileTransferW> first(window);
         // Typed right after it opens, and on through attempts to connect.
         const quint64 from = files->ConnectionId();
         ASSERT_TRUE(Desktop::TypeKeys({"plus", "3", "space", "t", "y", "p", "e", "d", "space"}));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return files->ConnectionId() >= from + 3; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return files->ConnectionId() >= from + 3; }, vl::test::kWaitMs));
         ASSERT_TRUE(Desktop::TypeKeys({"d", "u", "r", "i", "n", "g", "space", "i", "t"}));
         EXPECT_EQ(roller->RollCB->currentText(), QStringLiteral("2d6+3 typed during it"));
         EXPECT_TRUE(first && first->isVisible()) << "the window it first had";
@@ -134,7 +134,7 @@ TEST_F(TransferOnDesktop, AWaitingSendsWindowLeavesTheKeysToTheRollFieldThroughE
         if (run == 0 && first)
             Desktop::SaveScreen({roller, first.data()}, QStringLiteral("transfer_waiting_keys"));
         endSessions();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !shownTransfer(); }, 5000)) << "the session ended, the file is not sent";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shownTransfer(); }, vl::test::kWaitMs)) << "the session ended, the file is not sent";
     }
 }
 

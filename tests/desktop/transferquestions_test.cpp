@@ -74,7 +74,7 @@ TEST_F(TransfersOnDesktop, AQuestionStandsWithTheKeysWhenTheTransferWindowUnderI
             });
         bob.Offer(QStringLiteral("second.bin"), TransferHost::FarPath(QStringLiteral("second.bin")),
                   {QStringLiteral("Gm")});
-        ASSERT_TRUE(WaitFor([&] { return user.Done(); }, 30000));
+        ASSERT_TRUE(WaitFor([&] { return user.Done(); }, vl::test::kWaitMs));
         EXPECT_TRUE(user.stood) << "the question stayed when the transfer window went";
         EXPECT_TRUE(mapped);
         EXPECT_TRUE(active) << "the question is the active window";
