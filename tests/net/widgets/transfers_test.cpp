@@ -701,13 +701,16 @@ TEST_F(TransferWindowsTest, AJoinedCopyWhoseSessionEndsUnderItIsToldOfEachFileIt
         ASSERT_TRUE(Accepted(quin, pat, QStringLiteral("kept.bin")));
         const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("kept.bin from Pat"));
         ASSERT_TRUE(window);
+        // Only the chat connection says so, or breaks: the file connection
+        // is still up when the copy's session ends.
         {
             Communications::SessionScope scope(gm.session.get());
             if (hostSaysSo) {
-                gm.session->Disconnect();
+                auto leaving = std::make_shared<MessageClass>();
+                leaving->CreateAs_Disconnect(gm.session->participantMe);
+                gm.session->SendMessage(leaving, true, nullptr, true);
             } else {
                 gm.session->server->StopListening();
-                gm.session->fileServer->StopListening();
             }
         }
         ASSERT_TRUE(WaitFor([&] { return !quin.session->HasConnection(); }));
