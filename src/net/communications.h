@@ -171,6 +171,9 @@ public:
     // A file this copy was to send was stopped before it went out whole:
     // its asker is told that it will not come.
     void FileSendingStopped(const MessageClass &file);
+    // On the host: its user stopped the files coming to it over a joined
+    // copy's file connection; the copy's next connection does not bring them.
+    void ReceivingStopped(FileClientSocketClass *socket);
     // Where received files were stored, newest last (for the windows and tests).
     QStringList receivedFiles;
 
@@ -245,6 +248,7 @@ private:
         MessageClassPtr offer;
         QPointer<NetConnection> socket;
         quint64 connection = 0;
+        bool stopped = false; // the host's user stopped it: dropped when it comes
     };
     QList<PendingRequest> mPendingRequests;
     // Records a request this copy sent; socket is the file connection whose

@@ -341,6 +341,7 @@ void FileClientSocketClass::CancelDownload()
         stopped.push_back(waiting.message);
     mWaiting.clear();
     tellStopped(stopped);
+    mSession->ReceivingStopped(this);
     Close();
     mSession->FileTransfersCancelled(this);
     // The host's connection is gone for good; the joined copy comes again.

@@ -228,7 +228,10 @@ void Session::ReceiveMessageFile(const MessageClassPtr &message, FileClientSocke
                                      + message->File_Name().left(200));
         return;
     }
+    const bool stopped = mPendingRequests.at(pending).stopped;
     dropPendingRequest(pending);
+    if (stopped)
+        return;
     const QByteArray bytes = message->File_FileString();
     if (bytes.size() > kMaxFileBytes) {
         Prompts::MsgBox_vl(QStringLiteral("The file '") + name

@@ -59,4 +59,17 @@ void Session::FileTransfersCancelled(FileClientSocketClass *socket, bool lost)
         Prompts::MsgBox_vl(notice);
 }
 
+void Session::ReceivingStopped(FileClientSocketClass *socket)
+{
+    // A joined copy sends again, whole, what its connection was carrying
+    // when the host cut it (the host still expects it, so that the copy
+    // sends it once and is done): the host's user who stopped the files
+    // asked of it does not get them stored.
+    if (!IsServer())
+        return;
+    for (PendingRequest &request : mPendingRequests)
+        if (request.socket.data() == socket)
+            request.stopped = true;
+}
+
 } // namespace Communications

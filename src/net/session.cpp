@@ -4,11 +4,13 @@
 
 #include "core/globalhelpers.h"
 #include "core/preferencekeys.h"
+#include "core/prompts.h"
 #include "core/timers.h"
 #include "net/chatsockets.h"
 #include "net/cloudmodule.h"
 #include "net/filesockets.h"
 #include "net/pingtimer.h"
+#include "net/requestnotices.h"
 
 namespace Communications {
 
@@ -174,6 +176,13 @@ void Session::Disconnect(Ending why)
             showEnding(leaving, why);
         }
     }
+    // A joined copy whose session ends under it (the host ended it, dropped
+    // it or was lost) is told of each file it still waited for, as when its
+    // file connection alone is lost; a user who leaves knows.
+    QStringList unreceived;
+    if (connectionType == 2 && why != Ending::Own)
+        for (const PendingRequest &request : std::as_const(mPendingRequests))
+            unreceived.append(FileConnectionLostText(ParticipantClass::WithoutPrefix(request.holder), request.wanted));
     ServerType = 0;
     server->StopListening();
     client->Close();
@@ -188,6 +197,8 @@ void Session::Disconnect(Ending why)
     LoadWindowsParticipantLists();
     CommunicationsStatusChanged();
     cloud->Disconnect();
+    for (const QString &notice : std::as_const(unreceived))
+        Prompts::MsgBox_vl(notice);
 }
 
 void Session::showEnding(const MessageClassPtr &leaving, Ending why)

@@ -5,15 +5,18 @@
 #include "../wirejoiner.h"
 
 #include "core/prompts.h"
+#include "net/chatsockets.h"
 #include "net/filesockets.h"
 #include "net/filestream.h"
 #include "platform/folderitem.h"
+#include "storage/datafolders.h"
 #include "ui/chat/chatinstall.h"
 #include "ui/chat/chatw.h"
 #include "ui/chat/filetransferw.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -683,4 +686,81 @@ TEST_F(TransferWindowsTest, FileConnectionsEndedOnPurposeLogNoError)
     ASSERT_TRUE(WaitFor([&] { return !ann.session->HasConnection(); }));
     const QString added = HostErrorLog().mid(before);
     EXPECT_FALSE(added.contains(QStringLiteral("Error!"))) << added.toStdString();
+}
+
+TEST_F(TransferWindowsTest, AJoinedCopyWhoseSessionEndsUnderItIsToldOfEachFileItStillWaitedFor)
+{
+    // The host ends the session, or its connections break, while the file
+    // Quin asked Pat for has not come: only the session's end was told.
+    for (const bool hostSaysSo : {true, false}) {
+        SCOPED_TRACE(hostSaysSo ? "the host ends the session" : "the host's connections break");
+        Prompts::ConsoleMessages().clear();
+        WireJoiner pat(QStringLiteral("Pat"));
+        Copy &gm = HostWith({&pat});
+        Copy &quin = JoinedCopy(gm, QStringLiteral("Quin"));
+        ASSERT_TRUE(Accepted(quin, pat, QStringLiteral("kept.bin")));
+        const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("kept.bin from Pat"));
+        ASSERT_TRUE(window);
+        // Only the chat connection says so, or breaks: the file connection
+        // is still up when the copy's session ends.
+        {
+            Communications::SessionScope scope(gm.session.get());
+            if (hostSaysSo) {
+                auto leaving = std::make_shared<MessageClass>();
+                leaving->CreateAs_Disconnect(gm.session->participantMe);
+                gm.session->SendMessage(leaving, true, nullptr, true);
+            } else {
+                gm.session->server->StopListening();
+            }
+        }
+        ASSERT_TRUE(WaitFor([&] { return !quin.session->HasConnection(); }));
+        EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); })) << "the window ended";
+        const QString lost =
+            QStringLiteral("The file connection to the host was lost; kept.bin from Pat was not received.");
+        EXPECT_TRUE(WaitFor([&] { return ConsoleHas(lost); })) << Prompts::ConsoleMessages().join(u'\n').toStdString();
+        EXPECT_EQ(Prompts::ConsoleMessages().filter(lost).size(), 1) << "told once";
+        EXPECT_FALSE(quin.session->AwaitsFiles());
+        EndSessions();
+    }
+    // A joiner that leaves on purpose is not told of what it left behind.
+    Prompts::ConsoleMessages().clear();
+    WireJoiner pat(QStringLiteral("Pat"));
+    Copy &gm = HostWith({&pat});
+    Copy &quin = JoinedCopy(gm, QStringLiteral("Quin"));
+    ASSERT_TRUE(Accepted(quin, pat, QStringLiteral("left.bin")));
+    {
+        Communications::SessionScope scope(quin.session.get());
+        quin.session->Disconnect();
+    }
+    EXPECT_FALSE(WaitFor([] { return ConsoleHas(QStringLiteral("left.bin")); }, 300));
+}
+
+TEST_F(TransferWindowsTest, TheHostsStopOnAFileFromAJoinedCopyKeepsThatFileFromComingOnItsNextConnection)
+{
+    Copy &gm = HostWith({});
+    Copy &quin = JoinedCopy(gm, QStringLiteral("Quin"));
+    const FolderItemPtr big = WriteSource(QStringLiteral("big.bin"), QByteArray(8 * 1024 * 1024, 'b'));
+    prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+    {
+        Communications::SessionScope scope(quin.session.get());
+        quin.session->SendFileInfoMessage(big, NameList({QStringLiteral("Gm")}), QStringLiteral("PlainFile"));
+    }
+    const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("big.bin from Quin"));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(PairedWith(gm, QStringLiteral("Quin")));
+    const quint64 before = PairedWith(gm, QStringLiteral("Quin"))->ConnectionId();
+    window->StopB->click();
+    ASSERT_TRUE(WaitFor([&] {
+        FileClientSocketClass *now = PairedWith(gm, QStringLiteral("Quin"));
+        return now && now->ConnectionId() != before;
+    }, 10000)) << "Quin's copy connected again\n" << Prompts::ConsoleMessages().join(u'\n').toStdString();
+    EXPECT_FALSE(WaitFor([&] { return !gm.session->receivedFiles.isEmpty(); }, 3000)) << "the stopped file came";
+    EXPECT_TRUE(WaitFor([&] { return !gm.session->AwaitsFiles(); })) << "the host waits for it no more";
+    EXPECT_FALSE(QFileInfo::exists(FileNames_PathsModule::GetFileFolder()->AbsolutePath() + QStringLiteral("/big.bin")));
+    // Quin's copy sent it once more and is done: its file connection stays.
+    const quint64 settled = PairedWith(gm, QStringLiteral("Quin"))->ConnectionId();
+    EXPECT_FALSE(WaitFor([&] {
+        FileClientSocketClass *now = PairedWith(gm, QStringLiteral("Quin"));
+        return !now || now->ConnectionId() != settled;
+    }, 1500));
 }
