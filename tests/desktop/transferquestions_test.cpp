@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kTries = 12;
+constexpr int kQuestionTries = 12;
 
 class TransfersOnDesktop : public Desktop::ProgramOnDesktop
 {
@@ -48,7 +48,7 @@ TEST_F(TransfersOnDesktop, AQuestionStandsWithTheKeysWhenTheTransferWindowUnderI
 {
     const quint16 port = TransferHost::Host();
     ASSERT_NE(port, 0);
-    for (int i = 0; i < kTries; ++i) {
+    for (int i = 0; i < kQuestionTries; ++i) {
         const auto how = TransferHost::Ending(i % 4);
         SCOPED_TRACE(QStringLiteral("try %1, ending %2").arg(i).arg(int(how)).toStdString());
         // Fresh joiners each try: one that left cannot come back by its name.
@@ -96,7 +96,7 @@ TEST_F(TransfersOnDesktop, APromptAndAFileDialogTakeTheKeysWhenTheTransferWindow
     QFile picked(picks.filePath(QStringLiteral("picked.txt")));
     ASSERT_TRUE(picked.open(QIODevice::WriteOnly));
     picked.close();
-    for (int i = 0; i < kTries; ++i) {
+    for (int i = 0; i < kQuestionTries; ++i) {
         const auto how = TransferHost::Ending(i % 4);
         const bool fileDialog = i % 2 == 1;
         SCOPED_TRACE(QStringLiteral("try %1, ending %2, %3")
