@@ -40,6 +40,7 @@
 #include "ui/shell/sounds.h"
 #include "ui/shell/thevellomarw.h"
 #include "ui/tableeditor/tableeditorinstall.h"
+#include "ui/windows/promptowner.h"
 #include "ui/windows/qtpromptbackend.h"
 #include "ui/windows/windowslayer.h"
 #include "ui/windows/zazizirudidedu.h"
@@ -162,7 +163,7 @@ void installChat()
     AppServices::Network &network = AppServices::Get().network;
     network.SetupConnection = [] { Communications::Current().SetupConnection(); };
     network.SetupConnection_Cloud = [] {
-        auto *dialog = new CloudConnectDialog(&Communications::Current(), QApplication::activeWindow());
+        auto *dialog = new CloudConnectDialog(&Communications::Current(), PromptOwner::Of(nullptr));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->Start();

@@ -4,11 +4,13 @@
 #include "programcommands.h"
 
 #include "support/waitfor.h"
+#include "ui/chat/connectionw.h"
 #include "ui/shell/splashw.h"
 #include "ui/windows/basedocumentwindow.h"
 #include "ui/windows/multiprompter.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -43,4 +45,23 @@ TEST_F(ProgramSplash, APromptAskedOverTheSplashStandsWhenTheSplashClosesOnItsTim
         const BaseDocumentWindow *loot = ProgramCommands::Shown<BaseDocumentWindow>();
         return loot && loot->windowTitle().contains(QStringLiteral("Dragon Hoard"));
     }());
+}
+
+TEST_F(ProgramSplash, TheConnectionDialogOpenedOverTheSplashStaysWhenTheSplashClosesOnItsTimer)
+{
+    const QPointer<SplashW> splash = SplashW::existing();
+    ASSERT_TRUE(splash) << "the program starts with its splash";
+    splash->activateWindow();
+    VL_TRY_VERIFY(QApplication::activeWindow() == splash);
+    ASSERT_TRUE(ProgramCommands::RunItem("ConnectConnectMenu"));
+    const QPointer<ConnectionW> dialog = ConnectionW::IfOpen();
+    ASSERT_TRUE(dialog) << "Connect... shows the connection dialog";
+    VL_TRY_VERIFY_WITH_TIMEOUT(!splash, 10000); // its timer closed it
+    QTest::qWait(50);                             // the deletions it queued ran
+    ASSERT_TRUE(dialog) << "the connection dialog went with the splash";
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(ConnectionW::IfOpen(), dialog.data());
+    dialog->EF_Name->setText(QStringLiteral("Ann"));
+    EXPECT_EQ(dialog->EF_Name->text(), QStringLiteral("Ann")) << "the dialog still takes what is typed";
+    dialog->close();
 }

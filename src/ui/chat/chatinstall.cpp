@@ -8,6 +8,7 @@
 #include "ui/chat/connectionw.h"
 #include "ui/chat/filetransferw.h"
 #include "ui/shell/sounds.h"
+#include "ui/windows/promptowner.h"
 
 #include <QApplication>
 #include <QHash>
@@ -124,8 +125,11 @@ void InstallSessionWindows(Communications::Session &session)
     };
     ui.connectionDialogOpen = [] { return ConnectionW::IfOpen() != nullptr; };
     ui.openConnectionDialog = [] {
+        // Its window is one that stays: a window that closes on its own (the
+        // splash on its timer, a transfer window whose file came) would take
+        // the dialog along while the user types in it.
         QWidget *parent = ChatW::IfOpen();
-        ConnectionW::Open(parent ? parent : QApplication::activeWindow());
+        ConnectionW::Open(parent ? parent : PromptOwner::Of(nullptr));
     };
     ui.clientFailedVerify = [](qint32 code, const QString &text) {
         if (ConnectionW *dialog = ConnectionW::IfOpen())

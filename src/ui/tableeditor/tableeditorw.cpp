@@ -17,6 +17,7 @@
 #include "ui/splitter/smartsplitter.h"
 #include "ui/splitter/smartsplitterwidget.h"
 #include "ui/tableeditor/edgelocks.h"
+#include "ui/tableeditor/slicedjob.h"
 #include "ui/tableeditor/tablegridmodel.h"
 #include "ui/windows/quitwindows.h"
 #include "ui/windows/windowinfoclass.h"
