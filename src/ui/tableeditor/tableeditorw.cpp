@@ -1,7 +1,4 @@
 #include "ui/tableeditor/tableeditorw.h"
-
-#include "ui/tableeditor/slicedjob.h"
-
 #include "core/prompts.h"
 #include "model/generalinfoclass.h"
 #include "platform/text.h"
