@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kTries = 4;
+constexpr int kFocusTries = 4;
 
 class TransferOnDesktop : public Desktop::ProgramOnDesktop
 {
@@ -99,7 +99,7 @@ TEST_F(TransferOnDesktop, AWaitingSendsWindowLeavesTheKeysToTheRollFieldThroughE
     DiceRollerW *roller = DiceRollerW::IfOpen();
     ASSERT_TRUE(roller);
     ASSERT_TRUE(Desktop::WaitMapped(roller));
-    for (int run = 0; run < kTries; ++run) {
+    for (int run = 0; run < kFocusTries; ++run) {
         SCOPED_TRACE(run);
         ASSERT_TRUE(JoinAHost());
         FileClientSocketClass *files = Communications::Current().fileClient.get();
