@@ -71,7 +71,14 @@ VL_ListBox::~VL_ListBox()
     disconnect(header(), nullptr, this, nullptr);
     disconnect(horizontalScrollBar(), nullptr, this, nullptr);
     disconnect(verticalScrollBar(), nullptr, this, nullptr);
-    delete mEditor;
+    // Let go of the editor before deleting it: its destructor gives up the
+    // focus, and the focus-out must not end an edit of a list going away.
+    if (QLineEdit *editor = mEditor.data()) {
+        mEditor = nullptr;
+        editor->removeEventFilter(this);
+        editor->disconnect(this);
+        delete editor;
+    }
 }
 
 QLineEdit *VL_ListBox::ActiveCell() const { return mEditor; }

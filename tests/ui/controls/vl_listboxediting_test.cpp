@@ -153,4 +153,16 @@ TEST_F(ListEditTest, ClickOnAnEditableCellOpensTheEditor)
     EXPECT_EQ(list->ActiveCell()->geometry().center().y(), w.cell(2, 1).center().y());
 }
 
+TEST_F(ListEditTest, AListDestroyedDuringAnEditReportsNoEndToItsOwner)
+{
+    // The owner is going too: a handler run now would reach its members after
+    // they are gone.
+    list->EditCell(1, 1);
+    ASSERT_TRUE(list->ActiveCell()->hasFocus());
+    QTest::keyClicks(list->ActiveCell(), QStringLiteral("x"));
+    events.clear();
+    delete list;
+    EXPECT_EQ(events, QStringList());
+}
+
 } // namespace
