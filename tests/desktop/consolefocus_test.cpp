@@ -32,32 +32,9 @@ namespace {
 constexpr int kPromptTries = 20;
 constexpr int kConsoleTries = 3;
 
-class ConsoleOverPromptOnDesktop : public Desktop::ProgramOnDesktop
+class ConsoleOverPromptOnDesktop : public Desktop::RollerOnDesktop
 {
 protected:
-    void SetUp() override
-    {
-        ProgramOnDesktop::SetUp();
-        roller = DiceRollerW::IfOpen();
-        ASSERT_TRUE(roller);
-        ASSERT_TRUE(Desktop::WaitMapped(roller));
-        // An empty button of the current set: a click asks what it should roll.
-        emptyButton = Desktop::EmptyButtonOf(*roller);
-        ASSERT_GE(emptyButton, 0) << "the shipped set has no empty button";
-    }
-
-    // The button clicked on the display, as the user clicks it; the prompt
-    // it opens, once it is mapped.
-    MultiPrompter *clickEmptyButton()
-    {
-        QWidget *button = roller->CustomDiceB[size_t(emptyButton)];
-        if (!Desktop::ClickAt(button, button->rect().center()))
-            return nullptr;
-        MultiPrompter *prompt = nullptr;
-        if (!QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, vl::test::kWaitMs))
-            return nullptr;
-        return Desktop::WaitMapped(prompt) ? prompt : nullptr;
-    }
 
     // The prompt opened by a click on the button with Shift held: the
     // button's editor, its fields holding the button's roll and name.
@@ -121,9 +98,6 @@ protected:
         ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("Escape")}));
         VL_TRY_VERIFY(!guard || !guard->isVisible());
     }
-
-    DiceRollerW *roller = nullptr;
-    int emptyButton = -1;
 };
 
 TEST_F(ConsoleOverPromptOnDesktop, PromptOpenedUnderAMessageOnShowTakesTheKeysTypedForIt)

@@ -37,22 +37,19 @@ WId activeOnDisplayNow()
     return code == 0 ? WId(out.trimmed().toULongLong()) : 0;
 }
 
-bool waitShownActive(const QWidget *window, int ms = 5000)
+bool waitShownActive(const QWidget *window, int ms = vl::test::kWaitMs)
 {
     return QTest::qWaitFor([&] { return activeOnDisplayNow() == window->winId(); }, ms);
 }
 
-class ModalPromptOnDesktop : public Desktop::ProgramOnDesktop
+class ModalPromptOnDesktop : public Desktop::RollerOnDesktop
 {
 protected:
     void SetUp() override
     {
-        ProgramOnDesktop::SetUp();
-        roller = DiceRollerW::IfOpen();
-        ASSERT_TRUE(roller);
-        ASSERT_TRUE(Desktop::WaitMapped(roller));
-        emptyButton = Desktop::EmptyButtonOf(*roller);
-        ASSERT_GE(emptyButton, 0) << "the shipped set has no empty button";
+        RollerOnDesktop::SetUp();
+        if (HasFatalFailure())
+            return;
         // A file dialog opened by mistake is noted and closed, so that it
         // cannot hold the test.
         QObject::connect(&fileDialogWatch, &QTimer::timeout, [this] {
@@ -69,13 +66,8 @@ protected:
     // active.
     MultiPrompter *openButtonPrompt()
     {
-        QWidget *button = roller->CustomDiceB[size_t(emptyButton)];
-        if (!Desktop::ClickAt(button, button->rect().center()))
-            return nullptr;
-        MultiPrompter *prompt = nullptr;
-        if (!QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, vl::test::kWaitMs))
-            return nullptr;
-        return Desktop::WaitMapped(prompt) && Desktop::WaitActive(prompt) ? prompt : nullptr;
+        MultiPrompter *prompt = clickEmptyButton();
+        return prompt && Desktop::WaitActive(prompt) ? prompt : nullptr;
     }
 
     static QTextEdit *rollField(MultiPrompter *prompt) { return qobject_cast<QTextEdit *>(prompt->Fields().value(0)); }
@@ -99,8 +91,6 @@ protected:
         VL_TRY_VERIFY(!guard || !guard->isVisible());
     }
 
-    DiceRollerW *roller = nullptr;
-    int emptyButton = -1;
     QTimer fileDialogWatch;
     QStringList fileDialogs;
 };
@@ -224,7 +214,7 @@ TEST_F(ModalPromptOnDesktop, ConsoleTitleBarClickedOverAPromptSendsTheKeysWhereT
                                                           : nullptr;
                 return shownActive && QApplication::activeWindow() == shownActive;
             },
-            5000))
+            vl::test::kWaitMs))
             << "shown active: " << activeOnDisplayNow() << ", the program's active window: "
             << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
         if (i == 0)
