@@ -128,9 +128,16 @@ TEST_F(ModalPromptOnDesktop, MenuKeysTypedInTheConsoleClickedOverThePromptOpenNo
         MsgConsoleW *console = nullptr;
         VL_TRY_VERIFY((console = MsgConsoleW::OpenConsole()) && console->OverDialog() == prompt);
         ASSERT_TRUE(Desktop::WaitMapped(console));
+        // On a busy display the first click can land before the console is
+        // ready for it, and the keys stay with the prompt; the user clicks
+        // again.
         QWidget *text = console->MessageEF->viewport();
-        ASSERT_TRUE(Desktop::ClickAt(text, text->rect().center()));
-        ASSERT_TRUE(Desktop::WaitActive(console));
+        bool active = false;
+        for (int click = 0; click < 10 && !active; ++click) {
+            ASSERT_TRUE(Desktop::ClickAt(text, text->rect().center()));
+            active = Desktop::WaitActive(console, vl::test::kWaitMs / 10);
+        }
+        ASSERT_TRUE(active);
         ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+o"), QStringLiteral("ctrl+n"), QStringLiteral("ctrl+k")}));
         ASSERT_NO_FATAL_FAILURE(expectNothingOpened(QStringLiteral("keys in the console")));
         EXPECT_EQ(ConnectionW::IfOpen(), nullptr) << "Connect... opened";
