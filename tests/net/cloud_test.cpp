@@ -284,7 +284,7 @@ TEST_F(CloudTest, TheRelaysNetworkAccessEndsWithTheApplicationEvenWithACallUnder
         EXPECT_EQ(networkWorkers(), 1);
     delete &network; // as the application does with its children
     if (countsThreads) // its worker ends with it (the system may take a moment to let the thread go)
-        EXPECT_TRUE(WaitFor([] { return networkWorkers() == 0; }, 3000));
+        EXPECT_TRUE(WaitFor([] { return networkWorkers() == 0; }, vl::test::kWaitMs));
     // A later call gets a network access of its own.
     relay.SetMode(RelayServer::Mode::Normal);
     gm.session->cloud->Disconnect();

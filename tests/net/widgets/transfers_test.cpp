@@ -261,7 +261,7 @@ TEST_F(TransferWindowsTest, AFilePassedBetweenTwoJoinersShowsTheHostItsProgressA
     EXPECT_TRUE(WaitFor([&] {
         sending = shownTransfer(QStringLiteral("Sending relay.bin to Ann"));
         return showsProgress(sending);
-    }, 10000)) << "the host's window shows the relay";
+    }, vl::test::kWaitMs)) << "the host's window shows the relay";
     ann.ReadFilesAgain();
     ASSERT_TRUE(ann.WaitFor([&] { return ann.files.size() == 1; }));
     EXPECT_EQ(ann.files.first().sender, QStringLiteral("Zed"));
@@ -500,7 +500,7 @@ TEST_F(TransferWindowsTest, AJoinedCopysWaitingSendKeepsOneWindowWithItsWholeTex
     QPointer<FileTransferW> waiting;
     ASSERT_TRUE(WaitFor([&] { return (waiting = shownTransfer(QStringLiteral("Sending notes.bin to Zed"))); }));
     const quint64 first = annFiles->ConnectionId();
-    ASSERT_TRUE(WaitFor([&] { return annFiles->ConnectionId() >= first + 4; }, 15000)) << "refused again and again";
+    ASSERT_TRUE(WaitFor([&] { return annFiles->ConnectionId() >= first + 4; }, vl::test::kWaitMs)) << "refused again and again";
     ASSERT_TRUE(waiting && waiting->isVisible()) << "the window it first had";
     EXPECT_EQ(shownTransfers(QString()), 1);
     EXPECT_EQ(waiting->Queue().Count(), 1);
@@ -517,7 +517,7 @@ TEST_F(TransferWindowsTest, AJoinedCopysWaitingSendKeepsOneWindowWithItsWholeTex
         Communications::SessionScope scope(ann.session.get());
         annFiles->Connect(QStringLiteral("127.0.0.1"), quint16(port + 1));
     }
-    ASSERT_TRUE(zed.WaitFor([&] { return !zed.files.isEmpty(); }, 10000));
+    ASSERT_TRUE(zed.WaitFor([&] { return !zed.files.isEmpty(); }, vl::test::kWaitMs));
     EXPECT_EQ(zed.files.first().content, bytes);
     EXPECT_TRUE(WaitFor([&] { return shownTransfers(QString()) == 0; })) << "sent, no window stays";
 }
@@ -640,7 +640,7 @@ TEST_F(TransferWindowsTest, AStoppedSendOnItsWayTellsItsAskerThatItWillNotCome)
             return showsProgress(sending) && sending->ProgressBar1->value() < 1000
                    && shownTransfers(QStringLiteral("Sending big.bin to Zed")) == 1
                    && !gm.session->OwesFile(holder);
-        }, 10000));
+        }, vl::test::kWaitMs));
         {
             Communications::SessionScope scope(gm.session.get());
             sending->StopB->click();
@@ -753,7 +753,7 @@ TEST_F(TransferWindowsTest, TheHostsStopOnAFileFromAJoinedCopyKeepsThatFileFromC
     ASSERT_TRUE(WaitFor([&] {
         FileClientSocketClass *now = PairedWith(gm, QStringLiteral("Quin"));
         return now && now->ConnectionId() != before;
-    }, 10000)) << "Quin's copy connected again\n" << Prompts::ConsoleMessages().join(u'\n').toStdString();
+    }, vl::test::kWaitMs)) << "Quin's copy connected again\n" << Prompts::ConsoleMessages().join(u'\n').toStdString();
     EXPECT_FALSE(WaitFor([&] { return !gm.session->receivedFiles.isEmpty(); }, 3000)) << "the stopped file came";
     EXPECT_TRUE(WaitFor([&] { return !gm.session->AwaitsFiles(); })) << "the host waits for it no more";
     EXPECT_FALSE(QFileInfo::exists(FileNames_PathsModule::GetFileFolder()->AbsolutePath() + QStringLiteral("/big.bin")));
