@@ -6,7 +6,6 @@
 
 #include "core/prompts.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace NetMessageTypes;
@@ -191,10 +190,8 @@ TEST_F(MessageTest, AMessageOverTheCapIsRefusedBeforeItIsWritten)
         payload->Append(Variant(styled(QStringLiteral("run %1").arg(i))));
     MessageClass message;
     message.CreateAs_RefreshParticipantsList(payload);
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_FALSE(message.CreateXMLWithin(4 * 1024 * 1024));
-    EXPECT_LT(timer.elapsed(), 2000); // stopped at the cap, not after writing everything
+    EXPECT_EQ(message.XMLMessageSize, 0); // refused on its estimate: nothing was written
     MessageClass small;
     small.CreateAs_SystemMessage(names({}), QStringLiteral("fits"));
     EXPECT_TRUE(small.CreateXMLWithin(4 * 1024 * 1024));

@@ -70,17 +70,12 @@ QList<QAction *> editItems()
     return items;
 }
 
-bool hasKey(const QAction *item, const QKeySequence &pressed)
-{
-    return !item->shortcut().isEmpty() && item->shortcut() == pressed;
-}
-
 // Whether the key is one of an Edit item's: the item's enabling runs first.
 bool isEditItemKey(const QKeyEvent *key)
 {
-    const QKeySequence pressed(key->keyCombination());
-    for (QAction *item : editItems())
-        if (hasKey(item, pressed))
+    const QList<QAction *> edits = editItems();
+    for (QAction *item : ItemsWithKey(key))
+        if (edits.contains(item))
             return true;
     return false;
 }
@@ -97,9 +92,8 @@ bool actsInField(const QAction *item)
 // an item that is on.
 bool isCommandItemKey(const QKeyEvent *key, bool enabled)
 {
-    const QKeySequence pressed(key->keyCombination());
-    for (QAction *item : Menu1::instance()->CommandItems())
-        if (hasKey(item, pressed) && (!enabled || item->isEnabled()) && !actsInField(item))
+    for (QAction *item : ItemsWithKey(key))
+        if ((!enabled || item->isEnabled()) && !actsInField(item))
             return true;
     return false;
 }
@@ -247,6 +241,19 @@ bool Run(const QString &itemName, QWidget *front)
             return false;
     }
     return gApplicationHandler && !ModalWait::Dialog() && gApplicationHandler->MenuAction(itemName);
+}
+
+QList<QAction *> ItemsWithKey(const QKeyEvent *key)
+{
+    QList<QAction *> items;
+    // Every item's key holds Control or Option.
+    if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return items;
+    const QKeySequence pressed(key->keyCombination());
+    for (QAction *item : Menu1::instance()->CommandItems())
+        if (!item->shortcut().isEmpty() && item->shortcut() == pressed)
+            items.append(item);
+    return items;
 }
 
 } // namespace MenuDispatch

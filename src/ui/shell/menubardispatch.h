@@ -7,9 +7,12 @@
 // takes its auto-enable state (the items only a window acts on start off),
 // then each handler enables what it offers; an item no handler will act on
 // stays disabled.
+#include <QList>
 #include <QString>
 
+class QAction;
 class QFocusEvent;
+class QKeyEvent;
 class QWidget;
 
 // Implemented by windows and controls that enable or handle menu items.
@@ -58,5 +61,7 @@ void Refresh(QWidget *front = nullptr);
 void RefreshEditItems(QWidget *front = nullptr);
 // Runs the item's command through the chain; True when someone handled it.
 bool Run(const QString &itemName, QWidget *front = nullptr);
+// The command items whose key is the one pressed, on or off.
+QList<QAction *> ItemsWithKey(const QKeyEvent *key);
 
 } // namespace MenuDispatch

@@ -1,6 +1,5 @@
 #include "ui/shell/modalwait.h"
 
-#include "ui/shell/menubar.h"
 #include "ui/shell/menubardispatch.h"
 
 #include <QAction>
@@ -8,6 +7,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace ModalWait {
 namespace {
@@ -99,19 +100,9 @@ bool Blocks(const QWidget *window)
 
 bool IsOffItemKey(const QKeyEvent *key)
 {
-    // Every item's key holds Control or Option.
-    if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    const QKeySequence pressed(key->keyCombination());
-    bool off = false;
-    for (QAction *item : Menu1::instance()->CommandItems()) {
-        if (item->shortcut().isEmpty() || item->shortcut() != pressed)
-            continue;
-        if (item->isEnabled())
-            return false;
-        off = true;
-    }
-    return off;
+    const QList<QAction *> items = MenuDispatch::ItemsWithKey(key);
+    return !items.isEmpty()
+        && std::none_of(items.cbegin(), items.cend(), [](const QAction *item) { return item->isEnabled(); });
 }
 
 void Watch()
