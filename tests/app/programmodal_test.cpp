@@ -252,12 +252,14 @@ TEST_F(ProgramModal, ConsoleClickedOverAPromptRunsNoCommandOfTheWindowsBehind)
                   // A click on its text, through the window system; again
                   // should the prompt's own coming forward, once it was
                   // placed over the roller, have taken the first.
+                  // A click lost that way is seen within a short wait; a
+                  // slow machine still has the shared bound at the end.
                   for (int click = 0; click < 3 && QApplication::activeWindow() != console; ++click) {
                       QTest::mouseClick(console->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                                         console->MessageEF->geometry().center());
-                      (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == console; }, vl::test::kWaitMs);
+                      (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == console; }, 2000);
                   }
-                  ASSERT_EQ(QApplication::activeWindow(), console);
+                  VL_TRY_VERIFY(QApplication::activeWindow() == console);
                   QWidget *focus = QApplication::focusWidget();
                   ASSERT_TRUE(focus);
                   ASSERT_EQ(focus->window(), console);
