@@ -140,6 +140,10 @@ void TableEditorW::TableLB_CellTextChange(int row, int column)
         myTable_Editing->thisTable.set(row - 2, column, stored);
         setModified(true);
     }
+    if (value.type() == Variant::TypeString && IsLongText(text)) {
+        ShowAsLongCellLater(row, column); // not the whole text into the field meanwhile
+        return;
+    }
     EnableTextEF(true, row, column);
 }
 

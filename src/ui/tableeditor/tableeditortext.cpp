@@ -43,6 +43,24 @@ bool TableEditorW::IsLongCell(int row, int column) const
     return IsLongText(GridModel->index(row, column).data(Qt::EditRole).toString());
 }
 
+void TableEditorW::ShowAsLongCellLater(int row, int column)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, row, column] {
+            if (!IsLongCell(row, column))
+                return; // edited short again meanwhile
+            const bool keysInCell = TableLB->ActiveCell() || TextEF->hasFocus();
+            if (TableLB->ActiveCell() && TableLB->editRow() == row && TableLB->editColumn() == column)
+                TableLB->CloseEditor(); // shows the long view in the field too
+            else if (row == ActiveCellRow && column == ActiveCellColumn)
+                EnableTextEF(true, row, column);
+            if (keysInCell)
+                TableLB->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
 void TableEditorW::EnableTextEF(bool enable, int, int)
 {
     StartUpdating();
@@ -102,6 +120,8 @@ void TableEditorW::TextEF_TextChange()
     myTable_Editing->thisTable.set(ActiveCellRow - 2, ActiveCellColumn, stored);
     TableLB->InvalidateCell(ActiveCellRow, ActiveCellColumn);
     setModified(true);
+    if (value.type() == Variant::TypeString && IsLongText(text))
+        ShowAsLongCellLater(ActiveCellRow, ActiveCellColumn);
 }
 
 void TableEditorW::CurrentTablePB_Change()

@@ -164,6 +164,10 @@ public:
     bool IsLongText(const QString &text) const;
     // Whether the list cell's text is long.
     bool IsLongCell(int row, int column) const;
+    // A cell that an edit (a paste) made long leaves the in-place editor and
+    // the field for the long cell's view, on the next turn: laying out its
+    // text at each blink of the cursor would hold the window.
+    void ShowAsLongCellLater(int row, int column);
     void EnableTextEF(bool enable, int row, int column);
     bool TextEF_KeyDown(const QString &key);
     void TextEF_TextChange();

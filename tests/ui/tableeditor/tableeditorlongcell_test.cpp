@@ -4,6 +4,8 @@
 // is edited as any other.
 #include "tableeditorfixture.h"
 
+#include "support/waitfor.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -120,6 +122,42 @@ TEST_F(EditorLongCell, ALongCellKeepsItsWholeTextWhenItsRowIsEditedAndSaved)
     ASSERT_TRUE(reopened);
     EXPECT_TRUE(sameText(reopened->myTable_Editing->thisTable.at(0, 0).toString(), longText));
     EXPECT_EQ(reopened->myTable_Editing->thisTable.at(0, 1).toString(), "edited");
+}
+
+TEST_F(EditorLongCell, ATextPastedLongIntoACellLeavesTheEditorsForTheLongViewAndIsKeptWhole)
+{
+    TableEditorW *editor = editorOnCell(QStringLiteral("short"), QStringLiteral("Pasted.xml"));
+    ASSERT_TRUE(editor);
+    QGuiApplication::clipboard()->setText(longText);
+
+    // In place: the editor closes, the field shows the long cell's view.
+    QTest::mouseDClick(editor->TableLB->viewport(), Qt::LeftButton, {}, cellCentre(editor, 2, 1));
+    ASSERT_TRUE(editor->TableLB->ActiveCell());
+    editor->TableLB->ActiveCell()->selectAll();
+    editor->TableLB->ActiveCell()->paste();
+    VL_TRY_VERIFY(editor->TableLB->ActiveCell() == nullptr);
+    EXPECT_TRUE(sameText(editor->myTable_Editing->thisTable.at(0, 1).toString(), longText));
+    EXPECT_TRUE(editor->TextEF->isReadOnly());
+    EXPECT_TRUE(editor->TextEF->toPlainText().contains(QStringLiteral("%1 characters").arg(longText.size())));
+    EXPECT_LE(cell(editor, 2, 1).size(), editor->LongCellLineChars + 1);
+
+    // In the field beside the grid: it turns read-only with the view.
+    click(editor, 2, 0);
+    ASSERT_FALSE(editor->TextEF->isReadOnly());
+    editor->TextEF->setFocus();
+    editor->TextEF->selectAll();
+    editor->TextEF->MenuAction(QStringLiteral("EditPaste"));
+    VL_TRY_VERIFY(editor->TextEF->isReadOnly());
+    EXPECT_TRUE(sameText(editor->myTable_Editing->thisTable.at(0, 0).toString(), longText));
+    EXPECT_TRUE(editor->TextEF->toPlainText().contains(QStringLiteral("%1 characters").arg(longText.size())));
+
+    ASSERT_TRUE(editor->WriteFile());
+    VL_TRY_VERIFY(!editor->Busy()); // two megabytes: saved in slices
+    TableEditorW *reopened = editorOnFile(tableFile(QStringLiteral("Pasted.xml")));
+    ASSERT_TRUE(reopened);
+    VL_TRY_VERIFY(!reopened->Busy() && reopened->myTable_Editing); // and read in steps
+    EXPECT_TRUE(sameText(reopened->myTable_Editing->thisTable.at(0, 0).toString(), longText));
+    EXPECT_TRUE(sameText(reopened->myTable_Editing->thisTable.at(0, 1).toString(), longText));
 }
 
 TEST_F(EditorLongCell, AScriptCellOfManyShortLinesIsEditedInTheFieldAndInPlaceAndSavedExactly)
