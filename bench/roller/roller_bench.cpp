@@ -61,7 +61,7 @@ void BM_ButtonPress(benchmark::State &state)
 {
     DiceRollerW *w = window();
     for (auto _ : state)
-        w->CustomDiceB_ButtonPressed(0);
+        w->CustomDiceB_ButtonPressed(0, Qt::NoModifier);
 }
 BENCHMARK(BM_ButtonPress)->Unit(benchmark::kMicrosecond);
 

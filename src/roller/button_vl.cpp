@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMouseEvent>
 
 Button_vl::Button_vl(QWidget *parent, int index)
@@ -108,6 +109,7 @@ void Button_vl::setDragIsOver(bool over)
 
 void Button_vl::Push()
 {
+    mPressModifiers = QGuiApplication::queryKeyboardModifiers();
     if (events.buttonPressed)
         events.buttonPressed(*this);
 }
@@ -198,8 +200,10 @@ void Button_vl::mouseReleaseEvent(QMouseEvent *event)
     Drag_N_Drop_Module::IsDragging() = false;
     update();
     using Release = ButtonLogic::MouseState::Release;
-    if (outcome == Release::Pressed && events.buttonPressed)
+    if (outcome == Release::Pressed && events.buttonPressed) {
+        mPressModifiers = event->modifiers();
         events.buttonPressed(*this);
+    }
     else if (outcome == Release::UpArrow && events.pushUpArrow)
         events.pushUpArrow(*this);
     else if (outcome == Release::DownArrow && events.pushDownArrow)

@@ -93,6 +93,10 @@ public:
     void setDragIsOver(bool over);
 
     void Push();
+    // The modifier keys held at the press being delivered: those of the
+    // click's own events, which a busy program reads after the keys may have
+    // been let go; for a Push, those held now.
+    Qt::KeyboardModifiers PressModifiers() const { return mPressModifiers; }
     // Delivers a returned reply token to the owner.
     void SendData(const std::shared_ptr<vl_DataNotifier> &token);
     void CallDisplayButtonValueRefresh();
@@ -142,6 +146,7 @@ private:
     int mTextSize = 10;
     QPointer<Counter_EditField> mEditField;
     ButtonLogic::MouseState mMouse;
+    Qt::KeyboardModifiers mPressModifiers;
     QString mCheckedScriptText;
     bool mScriptAllowed = false;
 };

@@ -422,11 +422,6 @@ void DiceRollerW::RollCB_Pick(int row)
     AddToList();
 }
 
-bool DiceRollerW::EditButtonKeyPressed()
-{
-    return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
-}
-
 bool DiceRollerW::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == VL_button && event->type() == QEvent::MouseButtonPress) {

@@ -70,10 +70,10 @@ public:
     void RollDiceFromRollCB();
     void AddToList();
     void RollCB_Pick(int row);
-    static bool EditButtonKeyPressed();
 
     // --- Custom buttons ----------------------------------------------------------
-    void CustomDiceB_ButtonPressed(int index);
+    // Shift held at the press opens the button's editor instead of rolling.
+    void CustomDiceB_ButtonPressed(int index, Qt::KeyboardModifiers modifiers);
     void CustomDiceB_DisplayButtonValueRefresh(Button_vl &button);
     bool SetCurrentButton(const Button_vl *button);
     void ButtonsEventsClose();

@@ -75,7 +75,9 @@ QColor preferredColor()
 void DiceRollerW::wireButton(Button_vl *b)
 {
     b->SetDefaultTextSize(XMLPreferences::GetPrefInteger(QStringLiteral("DiceButtonCaptionSize"), 10));
-    b->events.buttonPressed = [this](Button_vl &button) { CustomDiceB_ButtonPressed(button.Index()); };
+    b->events.buttonPressed = [this](Button_vl &button) {
+        CustomDiceB_ButtonPressed(button.Index(), button.PressModifiers());
+    };
     b->events.displayButtonValueRefresh = [this](Button_vl &button) { CustomDiceB_DisplayButtonValueRefresh(button); };
     b->events.pushUpArrow = [this](Button_vl &button) {
         SetCurrentButton(&button);
@@ -188,7 +190,7 @@ void DiceRollerW::EditButton(int index)
                  QStringLiteral("Please enter the Dice Button Information"));
 }
 
-void DiceRollerW::CustomDiceB_ButtonPressed(int i)
+void DiceRollerW::CustomDiceB_ButtonPressed(int i, Qt::KeyboardModifiers modifiers)
 {
     const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
     if (!set) {
@@ -202,7 +204,7 @@ void DiceRollerW::CustomDiceB_ButtonPressed(int i)
     }
     const bool noRow = buttons->NumRows() <= i;
     const Variant rollCell = noRow ? Variant() : buttons->GetCellValue(i, 1);
-    if (noRow || rollCell.isNil() || rollCell.toString().isEmpty() || EditButtonKeyPressed()) {
+    if (noRow || rollCell.isNil() || rollCell.toString().isEmpty() || modifiers.testFlag(Qt::ShiftModifier)) {
         EditButton(i);
         return;
     }

@@ -29,6 +29,7 @@
 #include <QClipboard>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QDir>
 #include <QFile>
@@ -383,6 +384,26 @@ TEST_F(DiceRollerWTest, EmptyButtonOrShiftClickOpensTheEditorInsteadOfRolling)
     QTest::mouseClick(w->CustomDiceB[3], Qt::LeftButton);
     QTest::mouseClick(w->CustomDiceB[0], Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(edited, (QList<int>{3, 0}));
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(result().isEmpty());
+}
+
+TEST_F(DiceRollerWTest, AShiftClickReadAfterShiftWasLetGoStillOpensTheEditor)
+{
+    setCell(0, QStringLiteral("Dice Roll"), Variant(QStringLiteral("1d6")));
+    w->UpdateButtonCaptions();
+    Button_vl *button = w->CustomDiceB[0];
+    // The click's events carry Shift; a busy program reads them once the key is up.
+    QTest::keyRelease(w, Qt::Key_Shift);
+    ASSERT_EQ(QGuiApplication::queryKeyboardModifiers(), Qt::NoModifier);
+    const QPointF at = QRectF(button->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::ShiftModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::ShiftModifier);
+    QApplication::sendEvent(button, &press);
+    QApplication::sendEvent(button, &release);
+    EXPECT_EQ(edited, QList<int>{0});
     EXPECT_TRUE(sent.isEmpty());
     EXPECT_TRUE(result().isEmpty());
 }
