@@ -5,7 +5,9 @@
 #include "editor/autocompleteoptions.h"
 #include "editor/widgets/suggestionwindow.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 
@@ -81,6 +83,19 @@ TEST_F(KeyTest, UnhandledKeysChangeNothing)
     EXPECT_EQ(field->Text(), s("abc"));
     EXPECT_EQ(field->CurrentEventID, 77);
     EXPECT_FALSE(field->IgnoreRepaint());
+}
+
+TEST_F(KeyTest, ACommandKeyReadAfterItsModifierWasLetGoTypesNothingOverTheSelection)
+{
+    field->setText(s("Print 1"));
+    field->SelectAll();
+    // The keyboard as the window system has it: Control already let go when
+    // a busy program reads a Ctrl+J that nothing is bound to.
+    modifiers = Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_J, Qt::ControlModifier, QString(QChar(10)));
+    QApplication::sendEvent(field, &press);
+    EXPECT_EQ(field->Text(), s("Print 1"));
+    EXPECT_EQ(field->SelLength(), 7);
 }
 
 TEST_F(KeyTest, OpeningBracketsCloseThemselves)

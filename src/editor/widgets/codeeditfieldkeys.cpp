@@ -69,6 +69,7 @@ bool isWord(char32_t c)
 
 void CodeEditField::keyPressEvent(QKeyEvent *event)
 {
+    const ModifierKeys::EventScope held(event->modifiers());
     if (const int code = macKeyCode(event->key()); code >= 0)
         setKeyDown(code, true);
     const QString key = keyString(event);
