@@ -20,21 +20,37 @@ namespace {
 
 class ProgramSplash : public AppTest::ProgramFixture
 {
+protected:
+    // The splash the program starts with, made the active window.
+    QPointer<SplashW> activeSplash()
+    {
+        const QPointer<SplashW> splash = SplashW::existing();
+        EXPECT_TRUE(splash) << "the program starts with its splash";
+        if (splash) {
+            splash->activateWindow();
+            (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == splash; }, vl::test::kWaitMs);
+        }
+        return splash;
+    }
+    // Until its timer closed it and the deletions it queued ran.
+    static void waitForItToClose(const QPointer<SplashW> &splash)
+    {
+        VL_TRY_VERIFY(!splash);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
 } // namespace
 
 TEST_F(ProgramSplash, APromptAskedOverTheSplashStandsWhenTheSplashClosesOnItsTimer)
 {
-    const QPointer<SplashW> splash = SplashW::existing();
-    ASSERT_TRUE(splash) << "the program starts with its splash";
-    splash->activateWindow();
-    VL_TRY_VERIFY(QApplication::activeWindow() == splash);
+    const QPointer<SplashW> splash = activeSplash();
+    ASSERT_TRUE(splash && QApplication::activeWindow() == splash);
     ASSERT_TRUE(ProgramCommands::RunItem("LootAddLoot"));
     const QPointer<MultiPrompter> prompt = ProgramCommands::Shown<MultiPrompter>();
     ASSERT_TRUE(prompt);
-    VL_TRY_VERIFY_WITH_TIMEOUT(!splash, vl::test::kWaitMs); // its timer closed it
-    QTest::qWait(50);                             // the deletions it queued ran
+    ASSERT_NO_FATAL_FAILURE(waitForItToClose(splash));
     ASSERT_TRUE(prompt) << "the prompt went with the splash";
     EXPECT_TRUE(prompt->isVisible());
     auto *field = qobject_cast<QTextEdit *>(prompt->Fields().value(0));
@@ -49,15 +65,12 @@ TEST_F(ProgramSplash, APromptAskedOverTheSplashStandsWhenTheSplashClosesOnItsTim
 
 TEST_F(ProgramSplash, TheConnectionDialogOpenedOverTheSplashStaysWhenTheSplashClosesOnItsTimer)
 {
-    const QPointer<SplashW> splash = SplashW::existing();
-    ASSERT_TRUE(splash) << "the program starts with its splash";
-    splash->activateWindow();
-    VL_TRY_VERIFY(QApplication::activeWindow() == splash);
+    const QPointer<SplashW> splash = activeSplash();
+    ASSERT_TRUE(splash && QApplication::activeWindow() == splash);
     ASSERT_TRUE(ProgramCommands::RunItem("ConnectConnectMenu"));
     const QPointer<ConnectionW> dialog = ConnectionW::IfOpen();
     ASSERT_TRUE(dialog) << "Connect... shows the connection dialog";
-    VL_TRY_VERIFY_WITH_TIMEOUT(!splash, 10000); // its timer closed it
-    QTest::qWait(50);                             // the deletions it queued ran
+    ASSERT_NO_FATAL_FAILURE(waitForItToClose(splash));
     ASSERT_TRUE(dialog) << "the connection dialog went with the splash";
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(ConnectionW::IfOpen(), dialog.data());

@@ -70,6 +70,17 @@ protected:
         return prompt && Desktop::WaitActive(prompt) ? prompt : nullptr;
     }
 
+    // The message console on show over the prompt, mapped; null when it did
+    // not come so.
+    static MsgConsoleW *consoleOver(MultiPrompter *prompt)
+    {
+        MsgConsoleW *console = nullptr;
+        const bool over = QTest::qWaitFor(
+            [&] { return (console = MsgConsoleW::OpenConsole()) && console->OverDialog() == prompt; },
+            vl::test::kWaitMs);
+        return over && Desktop::WaitMapped(console) ? console : nullptr;
+    }
+
     static QTextEdit *rollField(MultiPrompter *prompt) { return qobject_cast<QTextEdit *>(prompt->Fields().value(0)); }
 
     // The menu keys of the windows behind opened nothing: no note, no file
@@ -125,9 +136,8 @@ TEST_F(ModalPromptOnDesktop, MenuKeysTypedInTheConsoleClickedOverThePromptOpenNo
         MultiPrompter *prompt = openButtonPrompt();
         ASSERT_TRUE(prompt);
         Prompts::MsgBox_vl(QStringLiteral("The relay is out of reach."));
-        MsgConsoleW *console = nullptr;
-        VL_TRY_VERIFY((console = MsgConsoleW::OpenConsole()) && console->OverDialog() == prompt);
-        ASSERT_TRUE(Desktop::WaitMapped(console));
+        MsgConsoleW *console = consoleOver(prompt);
+        ASSERT_TRUE(console) << "the console over the prompt, mapped";
         // On a busy display the first click can land before the console is
         // ready for it, and the keys stay with the prompt; the user clicks
         // again.
@@ -202,9 +212,8 @@ TEST_F(ModalPromptOnDesktop, ConsoleTitleBarClickedOverAPromptSendsTheKeysWhereT
         ASSERT_TRUE(prompt);
         Prompts::MsgBox_vl(QStringLiteral("First"));
         Prompts::MsgBox_vl(QStringLiteral("Second"));
-        MsgConsoleW *console = nullptr;
-        VL_TRY_VERIFY((console = MsgConsoleW::OpenConsole()) && console->OverDialog() == prompt);
-        ASSERT_TRUE(Desktop::WaitMapped(console));
+        MsgConsoleW *console = consoleOver(prompt);
+        ASSERT_TRUE(console) << "the console over the prompt, mapped";
         // The middle of the console's title bar, which the window manager draws.
         const QRect frame = console->frameGeometry();
         const QPoint title(frame.center().x(), frame.top() + (console->geometry().top() - frame.top()) / 2);
