@@ -59,8 +59,7 @@ bool Session::holderEndsRequest(const MessageClass &notice, EasyClientSocketClas
         const bool sameAsker = askerIsMe ? expected.requesterIsMe : expected.requester.data() == askerConnection;
         if (expected.holder.data() != holder || !sameAsker)
             continue;
-        if (text == HolderLacksFileText(expected.holderName, expected.wanted)
-            || text == SendingStoppedText(expected.holderName, expected.wanted)) {
+        if (HolderEndsRequest(text, expected.holderName, expected.wanted)) {
             mExpectedFiles.removeAt(i);
             return true;
         }

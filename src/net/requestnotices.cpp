@@ -44,10 +44,14 @@ QString SendingStoppedText(const QString &holder, const QString &wanted)
     return QStringLiteral("The sending of %1 by %2 was stopped; it was not received.").arg(shownName(wanted), holder);
 }
 
+bool HolderEndsRequest(const QString &notice, const QString &holder, const QString &wanted)
+{
+    return notice == HolderLacksFileText(holder, wanted) || notice == SendingStoppedText(holder, wanted);
+}
+
 bool EndsRequestOf(const QString &notice, const QString &holder, const QString &wanted)
 {
-    return notice == HolderLeftText(holder, wanted) || notice == HolderLacksFileText(holder, wanted)
-           || notice == SendingStoppedText(holder, wanted);
+    return notice == HolderLeftText(holder, wanted) || HolderEndsRequest(notice, holder, wanted);
 }
 
 } // namespace Communications

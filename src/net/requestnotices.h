@@ -23,6 +23,8 @@ QString FileConnectionLostText(const QString &holder, const QString &wanted);
 // request open of that holder for that requester.
 QString HolderLacksFileText(const QString &holder, const QString &wanted);
 QString SendingStoppedText(const QString &holder, const QString &wanted);
+// Whether a notice is one of the two above, from holder about wanted.
+bool HolderEndsRequest(const QString &notice, const QString &holder, const QString &wanted);
 // Whether a notice from the host or the holder ends a request of holder
 // for wanted (every notice above but the joined copy's own).
 bool EndsRequestOf(const QString &notice, const QString &holder, const QString &wanted);

@@ -1,4 +1,3 @@
-#include "ui/windows/dialogkeys.h"
 #include "ui/windows/multiprompter.h"
 
 #include "core/globalmodule.h"
@@ -6,6 +5,7 @@
 #include "ui/controls/expandingeditfield.h"
 #include "ui/controls/expandingstatictext.h"
 #include "ui/controls/fittingfont.h"
+#include "ui/windows/dialogkeys.h"
 #include "ui/windows/promptowner.h"
 #include "ui/windows/promptrows.h"
 

@@ -1,7 +1,7 @@
-#include "ui/windows/dialogkeys.h"
 #include "ui/windows/textpromptw.h"
 
 #include "ui/controls/selectalleditfield.h"
+#include "ui/windows/dialogkeys.h"
 #include "ui/windows/promptowner.h"
 
 #include <QKeyEvent>
