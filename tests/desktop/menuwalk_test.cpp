@@ -83,7 +83,7 @@ protected:
     static void closeMenus()
     {
         Desktop::TypeKeys({QStringLiteral("Escape"), QStringLiteral("Escape")});
-        QTest::qWaitFor([] { return !editMenu()->isVisible() && !fileMenu()->isVisible(); }, vl::test::kWaitMs);
+        (void)QTest::qWaitFor([] { return !editMenu()->isVisible() && !fileMenu()->isVisible(); }, vl::test::kWaitMs);
     }
 };
 

@@ -96,7 +96,7 @@ protected:
         });
         watch.start();
         Desktop::ClickAt(fileMenu(), fileMenu()->actionGeometry(quit).center());
-        QTest::qWaitFor([&] { return keys.isEmpty() && !QApplication::activeModalWidget(); }, vl::test::kWaitMs);
+        (void)QTest::qWaitFor([&] { return keys.isEmpty() && !QApplication::activeModalWidget(); }, vl::test::kWaitMs);
         return seen;
     }
 };

@@ -114,7 +114,7 @@ TEST_F(CopyOnDesktop, TheTranscriptsSelectionReachesTheClipboardByKeyMenuAndItsO
                      },
                      "c");
                  ASSERT_TRUE(Desktop::ClickAt(place.transcript, wordAt(place.transcript, word), 3));
-                 QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, vl::test::kWaitMs);
+                 (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, vl::test::kWaitMs);
                  // Nothing to cut from or paste into read-only text.
                  EXPECT_EQ(shown, QStringList({"Cu&t (off)", "&Copy", "&Paste (off)", "Clear", "-", "Select &All"}));
              }},

@@ -45,14 +45,14 @@ protected:
         if (!runMenuItem("LootAddLoot"))
             return nullptr;
         MultiPrompter *prompt = nullptr;
-        QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, vl::test::kWaitMs);
+        (void)QTest::qWaitFor([&] { return (prompt = shown<MultiPrompter>()) != nullptr; }, vl::test::kWaitMs);
         return prompt;
     }
     // The loot window that the prompt's answer opens.
     static LootEditor_Container *lootPane()
     {
         LootEditor_Container *loot = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 for (QWidget *w : QApplication::topLevelWidgets())
                     if (w->isVisible() && (loot = w->findChild<LootEditor_Container *>()))

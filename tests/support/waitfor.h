@@ -25,7 +25,7 @@ inline constexpr int kWaitMs = 60000;
 
 #define VL_TRY_COMPARE_WITH_TIMEOUT(actual, expected, ms)                   \
     do {                                                                    \
-        QTest::qWaitFor([&] { return (actual) == (expected); }, ms);        \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, ms);  \
         ASSERT_EQ(actual, expected);                                        \
     } while (false)
 
