@@ -249,6 +249,8 @@ private:
         QPointer<NetConnection> socket;
         quint64 connection = 0;
         bool stopped = false; // the host's user stopped it: dropped when it comes
+        // What the asker reads when the connection that was to bring it ends.
+        QString LostNotice() const;
     };
     QList<PendingRequest> mPendingRequests;
     // Records a request this copy sent; socket is the file connection whose

@@ -16,6 +16,11 @@ void Session::askFor(const QString &holder, const QString &wanted, const QString
     mPendingRequests.append({holder, wanted, name, offer, socket, socket ? socket->ConnectionId() : 0});
 }
 
+QString Session::PendingRequest::LostNotice() const
+{
+    return FileConnectionLostText(ParticipantClass::WithoutPrefix(holder), wanted);
+}
+
 void Session::dropPendingRequest(qsizetype index)
 {
     const PendingRequest request = mPendingRequests.takeAt(index);
@@ -51,7 +56,7 @@ void Session::FileTransfersCancelled(FileClientSocketClass *socket, bool lost)
     mPendingRequests.removeIf([&](const PendingRequest &request) {
         const bool ended = request.socket.data() == socket && request.connection == connection;
         if (ended && lost)
-            notices.append(FileConnectionLostText(request.holder, request.wanted));
+            notices.append(request.LostNotice());
         return ended;
     });
     // The window ended without the files: a user who did not stop them is told.

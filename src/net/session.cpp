@@ -10,7 +10,6 @@
 #include "net/cloudmodule.h"
 #include "net/filesockets.h"
 #include "net/pingtimer.h"
-#include "net/requestnotices.h"
 
 namespace Communications {
 
@@ -182,7 +181,7 @@ void Session::Disconnect(Ending why)
     QStringList unreceived;
     if (connectionType == 2 && why != Ending::Own)
         for (const PendingRequest &request : std::as_const(mPendingRequests))
-            unreceived.append(FileConnectionLostText(ParticipantClass::WithoutPrefix(request.holder), request.wanted));
+            unreceived.append(request.LostNotice());
     ServerType = 0;
     server->StopListening();
     client->Close();

@@ -13,7 +13,6 @@
 #include "ui/controls/listkeys.h"
 #include "ui/controls/utilitybutton.h"
 #include "ui/controls/vl_modellistbox.h"
-#include "ui/tableeditor/cellnumbers.h"
 
 #include <QCursor>
 #include <QLineEdit>
@@ -128,22 +127,13 @@ void TableEditorW::TableLB_CellTextChange(int row, int column)
         setModified(true);
         return;
     }
-    const Variant value = CellValue(row, column);
-    Variant stored;
-    if (value.type() == Variant::TypeInteger)
-        stored = Variant(CellNumbers::IntegerVal(text));
-    else if (value.type() == Variant::TypeDouble)
-        stored = Variant(CellNumbers::Val(text));
-    else if (value.type() == Variant::TypeString)
-        stored = Variant(text);
+    const Variant stored = TypedValue(CellValue(row, column), text);
     if (!stored.isNil()) {
         myTable_Editing->thisTable.set(row - 2, column, stored);
         setModified(true);
     }
-    if (value.type() == Variant::TypeString && IsLongText(text)) {
-        ShowAsLongCellLater(row, column); // not the whole text into the field meanwhile
-        return;
-    }
+    if (ShowAsLongCellLater(stored, row, column))
+        return; // not the whole text into the field meanwhile
     EnableTextEF(true, row, column);
 }
 

@@ -43,8 +43,10 @@ bool TableEditorW::IsLongCell(int row, int column) const
     return IsLongText(GridModel->index(row, column).data(Qt::EditRole).toString());
 }
 
-void TableEditorW::ShowAsLongCellLater(int row, int column)
+bool TableEditorW::ShowAsLongCellLater(const Variant &stored, int row, int column)
 {
+    if (stored.type() != Variant::TypeString || !IsLongText(stored.toString()))
+        return false;
     QMetaObject::invokeMethod(
         this,
         [this, row, column] {
@@ -59,6 +61,18 @@ void TableEditorW::ShowAsLongCellLater(int row, int column)
                 TableLB->setFocus(Qt::OtherFocusReason);
         },
         Qt::QueuedConnection);
+    return true;
+}
+
+Variant TableEditorW::TypedValue(const Variant &current, const QString &text)
+{
+    if (current.type() == Variant::TypeInteger)
+        return Variant(CellNumbers::IntegerVal(text));
+    if (current.type() == Variant::TypeDouble)
+        return Variant(CellNumbers::Val(text));
+    if (current.type() == Variant::TypeString)
+        return Variant(text);
+    return Variant();
 }
 
 void TableEditorW::EnableTextEF(bool enable, int, int)
@@ -106,22 +120,13 @@ void TableEditorW::TextEF_TextChange()
     // A long cell's view is never written back over its text.
     if (IsUpdating() || TextEF->isReadOnly() || TableLB->ListIndex() < 2 || !InTable(ActiveCellRow, ActiveCellColumn))
         return;
-    const QString text = TextEF->toPlainText();
-    const Variant value = ActiveValue();
-    Variant stored;
-    if (value.type() == Variant::TypeInteger)
-        stored = Variant(CellNumbers::IntegerVal(text));
-    else if (value.type() == Variant::TypeDouble)
-        stored = Variant(CellNumbers::Val(text));
-    else if (value.type() == Variant::TypeString)
-        stored = Variant(text);
-    else
+    const Variant stored = TypedValue(ActiveValue(), TextEF->toPlainText());
+    if (stored.isNil())
         return;
     myTable_Editing->thisTable.set(ActiveCellRow - 2, ActiveCellColumn, stored);
     TableLB->InvalidateCell(ActiveCellRow, ActiveCellColumn);
     setModified(true);
-    if (value.type() == Variant::TypeString && IsLongText(text))
-        ShowAsLongCellLater(ActiveCellRow, ActiveCellColumn);
+    ShowAsLongCellLater(stored, ActiveCellRow, ActiveCellColumn);
 }
 
 void TableEditorW::CurrentTablePB_Change()

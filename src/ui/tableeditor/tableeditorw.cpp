@@ -1,4 +1,5 @@
 #include "ui/tableeditor/tableeditorw.h"
+
 #include "core/prompts.h"
 #include "model/generalinfoclass.h"
 #include "platform/text.h"

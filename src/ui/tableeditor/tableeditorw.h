@@ -166,8 +166,12 @@ public:
     bool IsLongCell(int row, int column) const;
     // A cell that an edit (a paste) made long leaves the in-place editor and
     // the field for the long cell's view, on the next turn: laying out its
-    // text at each blink of the cursor would hold the window.
-    void ShowAsLongCellLater(int row, int column);
+    // text at each blink of the cursor would hold the window. True when the
+    // stored value is such a text.
+    bool ShowAsLongCellLater(const Variant &stored, int row, int column);
+    // What a cell holding current stores for the text typed into it: nil
+    // when the cell is of no kind that is typed.
+    static Variant TypedValue(const Variant &current, const QString &text);
     void EnableTextEF(bool enable, int row, int column);
     bool TextEF_KeyDown(const QString &key);
     void TextEF_TextChange();
