@@ -27,12 +27,14 @@ protected:
         EXPECT_GE(at, 0) << from.toStdString();
         return at < 0 ? text : text.replace(at, from.size(), to);
     }
-    // The text with a comment of that many bytes just inside its document element.
+    // The text with comments of about that many bytes in all just inside its
+    // document element (short ones: the parser takes one long comment slowly).
     static QByteArray padded(const QByteArray &text, qsizetype bytes)
     {
         const qsizetype rootEnd = text.indexOf('>', text.indexOf("<Root"));
         EXPECT_GT(rootEnd, 0);
-        return QByteArray(text).insert(rootEnd + 1, "<!--" + QByteArray(bytes, 'p') + "-->");
+        const QByteArray comment = "<!--" + QByteArray(1000, 'p') + "-->";
+        return QByteArray(text).insert(rootEnd + 1, comment.repeated(bytes / comment.size() + 1));
     }
     static FilesVersionDataPtr readDatabase(const FolderItemPtr &file)
     {
@@ -162,10 +164,12 @@ TEST_F(UpdaterDataFileReaders, FilesDatabaseReadsAlikeBelowAndAboveTheSizeForAWh
         // Read whole below 8 MB, streamed above; the comment changes nothing of the record.
         TestConsole::Clear();
         makeFile(relative, text);
+        ASSERT_LT(item(relative)->Length(), 8 * 1024 * 1024);
         const FilesVersionDataPtr whole = readDatabase(item(relative));
         const QStringList wholeReports = TestConsole::Errors();
         TestConsole::Clear();
         makeFile(relative, padded(text, 9 * 1024 * 1024));
+        ASSERT_GT(item(relative)->Length(), 8 * 1024 * 1024);
         const FilesVersionDataPtr streamed = readDatabase(item(relative));
         const QStringList streamedReports = TestConsole::Errors();
 
