@@ -584,6 +584,12 @@ bool ParseXml(QDomDocument &doc, const QString &xml, XmlParseError *error)
     return false;
 }
 
+bool WellFormedXml(const QByteArray &xml)
+{
+    detail::DocumentStream stream;
+    return stream.open(xml, nullptr);
+}
+
 namespace detail {
 
 // The document without its layout: a run of white space holding a line end

@@ -1,6 +1,7 @@
 // A document read a token at a time gives each element it reads whole as the
 // document parser builds it, and refuses what the parser refuses, with the
-// parser's message, wherever the reader stands.
+// parser's message, wherever the reader stands; the check alone takes what
+// the parser takes.
 #include "model/xmldocuments.h"
 #include "model/xmlelementstream.h"
 
@@ -67,6 +68,7 @@ TEST(ElementStream, ElementsReadWholeAreTheParsersAndFaultsItsRefusals)
         QDomDocument parsed;
         XMLmodule::XmlParseError parseError;
         const bool parses = XMLmodule::ParseXml(parsed, c.text, &parseError);
+        EXPECT_EQ(XMLmodule::WellFormedXml(c.text), parses);
 
         // Every child of the document element read whole, and the same
         // children passed over, which refuses what reading them refuses.

@@ -63,6 +63,7 @@ TEST_F(UpdaterDataFileReaders, HeaderVersionIsTheOneEveryDataFileReaderTakes)
         const char *name;
         QByteArray text;
         int version;
+        int largeVersion = 0; // when other than version
     };
     const Case cases[] = {
         {"as written", "<Root>" + info + "</Root>", 4},
@@ -80,12 +81,15 @@ TEST_F(UpdaterDataFileReaders, HeaderVersionIsTheOneEveryDataFileReaderTakes)
         {"an end tag of another prefix", "<Root><v:G Type=\"GeneralInfo\">" + fields + "</w:G></Root>", kNoHeader},
         {"one attribute twice", "<Root><Info Type=\"GeneralInfo\" k=\"1\" k=\"2\">" + fields + "</Info></Root>", kNoHeader},
         {"a document type", "<!DOCTYPE Root><Root>" + info + "</Root>", kNoHeader},
+        // A large file's header is read from its start alone; a small one reads whole or not at all.
+        {"a fault after the header", "<Root>" + info + "<Row Type=\"String\">x</Wrong></Root>", kNoHeader, 4},
     };
     const QString relative = QStringLiteral("VellomarData/Main_Data/TableData/Prefixed.xml");
     for (const Case &c : cases) {
         // A large file's header is looked for at its start by the other readers.
         for (const bool large : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.name << (large ? ", large" : ", small"));
+            const int version = large && c.largeVersion ? c.largeVersion : c.version;
             QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + c.text;
             if (large)
                 text.insert(text.lastIndexOf("</Root>"), "<!--" + QByteArray(1100 * 1000, 'p') + "-->");
@@ -94,16 +98,16 @@ TEST_F(UpdaterDataFileReaders, HeaderVersionIsTheOneEveryDataFileReaderTakes)
             ASSERT_EQ(XMLmodule::LargeXmlFile(file), large);
 
             const auto parsed = FileTypeModule::GetGeneralInfo(file, false, Variant());
-            ASSERT_EQ(parsed ? parsed->Version : kNoHeader, c.version) << "the document parser's header";
+            ASSERT_EQ(parsed ? parsed->Version : kNoHeader, version) << "the document parser's header";
             const auto header = Updates::ReadHeaderVersion(file);
-            EXPECT_EQ(header ? header->Version : kNoHeader, c.version);
+            EXPECT_EQ(header ? header->Version : kNoHeader, version);
             if (header && parsed)
                 EXPECT_EQ(header->InstallMessage, parsed->InstallMessage);
 
             // What the scan makes of the file.
             auto scanned = std::make_shared<UpdateItemClass>();
             scanned->FolderItem_To_UpdateItemClass(file, true, dataItem(QString()));
-            EXPECT_EQ(scanned->FileVersion, c.version == kNoHeader ? -1 : c.version);
+            EXPECT_EQ(scanned->FileVersion, version == kNoHeader ? -1 : version);
         }
     }
 }
