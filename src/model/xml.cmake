@@ -26,6 +26,7 @@ list(APPEND VL_MODEL_SOURCES
     xmlcodec.cpp xmlcodec_p.h
     xmldocuments.cpp xmldocuments.h
     xmldomsink.cpp
+    xmlelementstream.h
     xmlmodule.h
     xmlnames.cpp
     blockarray_p.h

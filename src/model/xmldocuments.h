@@ -37,6 +37,9 @@ constexpr int kMaxDocumentNodes = 8 * 1024 * 1024;
 // then left empty.
 bool ParseXml(QDomDocument &doc, const QByteArray &xml, XmlParseError *error = nullptr);
 bool ParseXml(QDomDocument &doc, const QString &xml, XmlParseError *error = nullptr);
+// Whether ParseXml takes the text, told without building anything (and
+// quickly for the plain text this program writes).
+bool WellFormedXml(const QByteArray &xml);
 
 // The text form of a document: an XML declaration, then the nodes exactly as
 // they stand (the codec's own indentation text, nothing added).

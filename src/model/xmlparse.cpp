@@ -8,6 +8,7 @@
 // value and not layout.
 #include "model/xmlchildren.h"
 #include "model/xmldocuments.h"
+#include "model/xmlelementstream.h"
 #include "model/xmlnodetree_p.h"
 #include "model/xmlquickcheck_p.h"
 #include "model/xmlreaders_p.h"
@@ -343,6 +344,94 @@ private:
     bool mFound = false;
 };
 
+// Tells an element stream what each token was, and builds the element it
+// reads whole (or follows the one it passes over) as DomTarget builds it.
+class ElementStreamTarget
+{
+public:
+    using Token = ElementStream::Token;
+
+    bool atDocument() const { return mOpen.empty(); }
+    bool currentHasChildren() const { return !mOpen.empty() && mOpen.back(); }
+
+    void startElement(QStringView name, const QXmlStreamAttributes &attributes)
+    {
+        markChild();
+        mOpen.push_back(0);
+        mToken = Token::Start;
+        if (!mInside) {
+            mName = name.toString();
+            mAttributes = attributes;
+        } else if (mBuilding) {
+            mCurrent = mCurrent.appendChild(made(*mDoc, name.toString(), attributes));
+        }
+    }
+    void endElement()
+    {
+        mToken = Token::End;
+        if (mInside && mOpen.size() == mInsideDepth)
+            mInside = false;
+        else if (mInside && mBuilding)
+            mCurrent = mCurrent.parentNode();
+        if (!mOpen.empty())
+            mOpen.pop_back();
+    }
+    void text(const QString &text)
+    {
+        markChild();
+        if (mInside && mBuilding)
+            mCurrent.appendChild(mDoc->createTextNode(text));
+    }
+    void comment(const QString &text)
+    {
+        markChild();
+        if (mInside && mBuilding)
+            mCurrent.appendChild(mDoc->createComment(text));
+    }
+
+    static QDomElement made(QDomDocument &doc, const QString &name, const QXmlStreamAttributes &attributes)
+    {
+        QDomElement element = doc.createElement(name);
+        for (const QXmlStreamAttribute &attribute : attributes)
+            element.setAttribute(attributeName(attribute).toString(), attributeValue(attribute).toString());
+        return element;
+    }
+
+    // The element last started, read from here to its end: built into top
+    // when doc is given, only followed otherwise.
+    void enter(QDomDocument *doc, const QDomElement &top)
+    {
+        mInside = true;
+        mInsideDepth = mOpen.size();
+        mDoc = doc;
+        mBuilding = doc != nullptr;
+        mCurrent = top;
+    }
+    bool inside() const { return mInside; }
+
+    void clearToken() { mToken = Token::Other; }
+    Token token() const { return mToken; }
+    const QString &name() const { return mName; }
+    const QXmlStreamAttributes &attributes() const { return mAttributes; }
+
+private:
+    void markChild()
+    {
+        if (!mOpen.empty())
+            mOpen.back() = 1;
+    }
+
+    std::vector<quint8> mOpen; // whether each open element has children
+    Token mToken = Token::Other;
+    QString mName;
+    QXmlStreamAttributes mAttributes;
+    bool mInside = false;
+    bool mBuilding = false;
+    size_t mInsideDepth = 0;
+    QDomDocument *mDoc = nullptr;
+    QDomNode mCurrent;
+};
+
 // Keeps nothing of the document but, for each element in the order they
 // start, the number of its child elements that are cells.
 class CountTarget
@@ -493,6 +582,12 @@ bool ParseXml(QDomDocument &doc, const QString &xml, XmlParseError *error)
         return true;
     doc = QDomDocument();
     return false;
+}
+
+bool WellFormedXml(const QByteArray &xml)
+{
+    detail::DocumentStream stream;
+    return stream.open(xml, nullptr);
 }
 
 namespace detail {
@@ -880,5 +975,78 @@ bool LoadTree(NodeTree &tree, const QString &text)
 }
 
 } // namespace detail
+
+struct ElementStream::State {
+    explicit State(QIODevice *device) : reader(device), builder(target, reader) {}
+
+    // One token; false once the document ended or was refused.
+    bool advance()
+    {
+        if (refused || finished)
+            return false;
+        if (builder.advance() && !reader.hasError())
+            return true;
+        refused = reader.hasError();
+        finished = !refused;
+        if (refused)
+            builder.build(&error);
+        return false;
+    }
+
+    QXmlStreamReader reader;
+    ElementStreamTarget target;
+    TreeBuilder<ElementStreamTarget> builder;
+    XmlParseError error;
+    bool refused = false;
+    bool finished = false;
+};
+
+ElementStream::ElementStream(QIODevice *device) : d(std::make_unique<State>(device)) {}
+
+ElementStream::~ElementStream() = default;
+
+ElementStream::Token ElementStream::next()
+{
+    d->target.clearToken();
+    if (d->advance())
+        return d->target.token();
+    return d->refused ? Token::Refused : Token::Finished;
+}
+
+const QString &ElementStream::name() const { return d->target.name(); }
+
+QString ElementStream::attribute(const QString &name) const
+{
+    for (const QXmlStreamAttribute &attribute : d->target.attributes())
+        if (attributeName(attribute) == name)
+            return attribute.value().toString();
+    return QString();
+}
+
+QDomElement ElementStream::readElement(QDomDocument &doc)
+{
+    if (d->refused)
+        return QDomElement();
+    QDomElement top = ElementStreamTarget::made(doc, d->target.name(), d->target.attributes());
+    doc.appendChild(top);
+    d->target.enter(&doc, top);
+    while (d->target.inside() && d->advance()) {
+    }
+    if (!d->refused)
+        return top;
+    doc.removeChild(top);
+    return QDomElement();
+}
+
+void ElementStream::skipElement()
+{
+    d->target.enter(nullptr, QDomElement());
+    while (d->target.inside() && d->advance()) {
+    }
+}
+
+bool ElementStream::refused() const { return d->refused; }
+
+const XmlParseError &ElementStream::error() const { return d->error; }
 
 } // namespace XMLmodule

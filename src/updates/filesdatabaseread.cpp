@@ -3,6 +3,7 @@
 #include "core/globalmodule.h"
 #include "core/prompts.h"
 #include "model/classtags.h"
+#include "model/xmlelementstream.h"
 #include "model/xmlmodule.h"
 #include "platform/text.h"
 #include "updates/slicedwork.h"
@@ -10,7 +11,6 @@
 
 #include <QDomDocument>
 #include <QFile>
-#include <QXmlStreamReader>
 
 namespace Updates {
 
@@ -31,9 +31,13 @@ QString BelowDataFolder(const QString &path)
 }
 
 struct FilesDatabaseRead::State {
+    using Token = XMLmodule::ElementStream::Token;
+
     FolderItemPtr file;
     QFile source;
-    QXmlStreamReader xml;
+    // Read by the document parser's rules, so that a large database reads
+    // as the whole read of a small one does.
+    std::unique_ptr<XMLmodule::ElementStream> xml;
     bool started = false;
     bool ended = false;
     FilesVersionDataPtr result;
@@ -66,82 +70,48 @@ struct FilesDatabaseRead::State {
             Prompts::FileNotReadableWarning(file, kCaller);
             return end(nullptr);
         }
-        xml.setDevice(&source);
+        xml = std::make_unique<XMLmodule::ElementStream>(&source);
         return false;
     }
-    bool refuse(const QString &message)
+    bool refuse()
     {
-        GlobalModule::xERROR(kCaller + QStringLiteral(" : the file is not valid XML (line ") + QString::number(xml.lineNumber())
-                             + QStringLiteral(", column ") + QString::number(xml.columnNumber()) + QStringLiteral("): ")
-                             + message + QStringLiteral(" (") + file->AbsolutePath() + QStringLiteral(")"));
+        const XMLmodule::XmlParseError &error = xml->error();
+        GlobalModule::xERROR(kCaller + QStringLiteral(" : the file is not valid XML (line ") + QString::number(error.line)
+                             + QStringLiteral(", column ") + QString::number(error.column) + QStringLiteral("): ")
+                             + error.message + QStringLiteral(" (") + file->AbsolutePath() + QStringLiteral(")"));
         return end(nullptr);
     }
-    QString type() const { return xml.attributes().value(QStringLiteral("Type")).toString(); }
+    QString type() const { return xml->attribute(QStringLiteral("Type")); }
 
-    // The element the reader stands at, whole, as a node of a document of
-    // its own; the reader moves to its end.
-    QDomElement element(QDomDocument &doc)
-    {
-        auto make = [&] {
-            QDomElement made = doc.createElement(xml.name().toString());
-            for (const QXmlStreamAttribute &attribute : xml.attributes())
-                made.setAttribute(attribute.name().toString(), attribute.value().toString());
-            return made;
-        };
-        QDomElement top = make();
-        doc.appendChild(top);
-        QDomElement at = top;
-        for (int inside = 1; inside > 0 && !xml.atEnd();) {
-            switch (xml.readNext()) {
-            case QXmlStreamReader::StartElement: {
-                const QDomElement child = make();
-                at.appendChild(child);
-                at = child;
-                ++inside;
-                break;
-            }
-            case QXmlStreamReader::EndElement:
-                at = at.parentNode().toElement();
-                --inside;
-                break;
-            case QXmlStreamReader::Characters:
-                // Space between elements is no text of the document, as the parser keeps it.
-                if (!xml.isWhitespace())
-                    at.appendChild(doc.createTextNode(xml.text().toString()));
-                break;
-            default:
-                break;
-            }
-        }
-        return top;
-    }
     // A child element of the record or of its list, read as FromXML reads it.
     Variant readValue(const Variant &parent)
     {
         // One document serves every element: a new one per item costs more than reading it.
-        const QDomElement node = element(scratch);
-        const Variant value = xml.hasError() ? Variant() : XMLmodule::FromXML(node, parent);
+        const QDomElement node = xml->readElement(scratch);
+        if (node.isNull())
+            return Variant();
+        const Variant value = XMLmodule::FromXML(node, parent);
         scratch.removeChild(node);
         return value;
     }
     void listItem()
     {
         ++items;
-        if (!Text::Equals(xml.name().toString(), QStringLiteral("ListData"))) {
+        if (!Text::Equals(xml->name(), QStringLiteral("ListData"))) {
             GlobalModule::xERROR(QStringLiteral("Unknown XML field in VariantListClass.FromXML()"));
-            xml.skipCurrentElement();
+            xml->skipElement();
             return;
         }
         if (Text::Equals(type(), QStringLiteral("Object"))) {
             current->myFilesList->ListData.append(Variant());
-            xml.skipCurrentElement();
+            xml->skipElement();
             return;
         }
         current->myFilesList->ListData.append(readValue(Variant(current->myFilesList)));
     }
     void recordField()
     {
-        const QString name = xml.name().toString();
+        const QString &name = xml->name();
         if (Text::Equals(name, QStringLiteral("FilesVersion"))) {
             current->myFilesVersion = readValue(Variant()).toInteger();
         } else if (Text::Equals(name, QStringLiteral("VersionFilesList"))
@@ -150,18 +120,16 @@ struct FilesDatabaseRead::State {
             listDepth = depth;
         } else if (Text::Equals(name, QStringLiteral("VersionFilesList"))) {
             current->myFilesList = std::make_shared<VariantListClass>();
-            xml.skipCurrentElement();
+            xml->skipElement();
         } else {
-            xml.skipCurrentElement(); // kept by the record reader, never needed here
+            xml->skipElement(); // kept by the record reader, never needed here
         }
     }
     // One token and what it starts; false once the reading ended.
     bool token()
     {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::DTD:
-            return !refuse(QStringLiteral("a document type declaration is not allowed"));
-        case QXmlStreamReader::StartElement:
+        switch (xml->next()) {
+        case Token::Start:
             ++depth;
             if (listDepth && depth == listDepth + 1) {
                 listItem();
@@ -180,7 +148,7 @@ struct FilesDatabaseRead::State {
                 recordDepth = depth;
             }
             break;
-        case QXmlStreamReader::EndElement:
+        case Token::End:
             if (listDepth && depth == listDepth) {
                 listDepth = 0;
             } else if (recordDepth && depth == recordDepth) {
@@ -189,13 +157,15 @@ struct FilesDatabaseRead::State {
             }
             --depth;
             break;
-        case QXmlStreamReader::EndDocument:
+        case Token::Finished:
             return !end(last);
-        default:
+        case Token::Refused:
+            return !refuse();
+        case Token::Other:
             break;
         }
-        if (xml.hasError())
-            return !refuse(xml.errorString());
+        if (xml->refused())
+            return !refuse();
         return true;
     }
 };

@@ -1,22 +1,13 @@
 #include "updates/headerversion.h"
 
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "model/xmldocuments.h"
+#include "model/xmlelementstream.h"
+#include "model/xmlmodule.h"
 
+#include <QBuffer>
 #include <QFile>
-#include <QXmlStreamReader>
 
 namespace Updates {
-
-namespace {
-
-// The text of the current element (no child elements expected).
-QString elementText(QXmlStreamReader &reader)
-{
-    return reader.readElementText(QXmlStreamReader::IncludeChildElements);
-}
-
-} // namespace
 
 std::shared_ptr<GeneralinfoClass> ReadHeaderVersion(const FolderItemPtr &file)
 {
@@ -25,29 +16,37 @@ std::shared_ptr<GeneralinfoClass> ReadHeaderVersion(const FolderItemPtr &file)
     QFile source(file->AbsolutePath());
     if (!source.open(QIODevice::ReadOnly))
         return nullptr;
-    QXmlStreamReader reader(&source);
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
+    // As every reader of data files takes it: the header of a file small
+    // enough to be read whole only when all of it reads, that of a large one
+    // from its start alone.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QIODevice *device = &source;
+    if (!XMLmodule::LargeXmlFile(file)) {
+        bytes = source.readAll();
+        if (!XMLmodule::WellFormedXml(bytes) || !buffer.open(QIODevice::ReadOnly))
             return nullptr;
-        if (token != QXmlStreamReader::StartElement
-            || !Text::Equals(reader.attributes().value(QStringLiteral("Type")).toString(), QStringLiteral("GeneralInfo")))
-            continue;
-        auto info = std::make_shared<GeneralinfoClass>();
-        while (reader.readNextStartElement()) {
-            const QString name = reader.name().toString();
-            if (Text::Equals(name, QStringLiteral("Version")))
-                info->Version = qint32(std::clamp(Numbers::val(elementText(reader)), -2147483648.0, 2147483647.0));
-            else if (Text::Equals(name, QStringLiteral("InstallMessage")))
-                info->InstallMessage = elementText(reader);
-            else if (Text::Equals(name, QStringLiteral("VersionChanges")))
-                info->VersionChanges = elementText(reader);
-            else
-                reader.skipCurrentElement();
-        }
-        return reader.hasError() ? nullptr : info;
+        device = &buffer;
     }
-    return nullptr;
+    // The first element of the header's type, found and read as every
+    // reader of data files finds and reads it.
+    XMLmodule::ElementStream xml(device);
+    for (;;) {
+        switch (xml.next()) {
+        case XMLmodule::ElementStream::Token::Start:
+            if (xml.attribute(QStringLiteral("Type")) == QLatin1String("GeneralInfo")) {
+                QDomDocument doc;
+                const QDomElement header = xml.readElement(doc);
+                return header.isNull() ? nullptr : XMLmodule::FromXML(header, Variant()).as<GeneralinfoClass>();
+            }
+            break;
+        case XMLmodule::ElementStream::Token::Finished:
+        case XMLmodule::ElementStream::Token::Refused:
+            return nullptr;
+        default:
+            break;
+        }
+    }
 }
 
 } // namespace Updates

@@ -13,6 +13,7 @@ list(APPEND VL_MODEL_TEST_SOURCES
     variantlistclass_test.cpp
     xmlcodec_test.cpp
     xmldocuments_test.cpp
+    xmlelementstream_test.cpp
     xmlgolden_test.cpp
     xmlstyledtext_test.cpp
     mixedvalues.h

@@ -251,7 +251,7 @@ TEST_F(ScanAndCompare, LargeLocalDatabaseTheReaderRefusesIsReportedAndTheFolderS
     const std::vector<Case> cases = {
         {"not xml", QByteArray(9 * 1024 * 1024, ' ') + "not xml at all", QStringLiteral("not valid XML")},
         {"document type", "<?xml version=\"1.0\"?><!DOCTYPE Root [<!ENTITY e \"x\">]><Root>" + pad + list + "</Root>",
-         QStringLiteral("document type declaration")},
+         QStringLiteral("A DTD is not accepted")},
         {"cut off", "<Root>" + pad + list.left(list.size() - 30), QStringLiteral("not valid XML")},
         {"no files record", "<Root>" + pad + "<Other Type=\"String\">x</Other></Root>", QStringLiteral("scanned instead")},
     };

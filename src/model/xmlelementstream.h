@@ -1,0 +1,51 @@
+#pragma once
+// A document read from a device a token at a time by the rules of ParseXml
+// (no DTD, nesting and node counts capped, names as they are written, the
+// same texts kept), for a reader that goes through a large document and
+// builds only the elements it keeps: such an element, read whole, is the
+// element ParseXml builds, so the reader takes what every other reader of
+// the document takes.
+#include "model/xmldocuments.h"
+
+#include <QDomElement>
+#include <QString>
+#include <memory>
+
+class QIODevice;
+
+namespace XMLmodule {
+
+class ElementStream
+{
+public:
+    enum class Token { Start, End, Other, Finished, Refused };
+
+    // device is open for reading and outlives the stream.
+    explicit ElementStream(QIODevice *device);
+    ~ElementStream();
+    ElementStream(const ElementStream &) = delete;
+    ElementStream &operator=(const ElementStream &) = delete;
+
+    // Reads on to the next token; Finished at the end of a document read
+    // whole, Refused from the first fault on.
+    Token next();
+    // After Start: the element's name and the value of one of its
+    // attributes (empty when it has none of that name), as written.
+    const QString &name() const;
+    QString attribute(const QString &name) const;
+    // After Start: the element read to its end, as ParseXml builds it, the
+    // last child of doc; null when the document is refused inside it.
+    QDomElement readElement(QDomDocument &doc);
+    // After Start: the element passed over to its end.
+    void skipElement();
+
+    bool refused() const;
+    // After Refused: the fault and where it stands, as ParseXml gives them.
+    const XmlParseError &error() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+} // namespace XMLmodule

@@ -1,0 +1,196 @@
+// The updater's own readers of data files take what the document parser
+// takes, with its result, whatever the size of the file: the header read of
+// the folder scan gives the header every data-file reader gives, and a files
+// database streamed past its size for a whole read gives the record the
+// whole read gives.
+#include "updates/updatesfixture.h"
+
+#include "model/generalinfoclass.h"
+#include "model/xmldocuments.h"
+#include "storage/fileheader.h"
+#include "updates/filesdatabaseread.h"
+#include "updates/headerversion.h"
+
+#include <QDomDocument>
+
+using namespace UpdatesTest;
+
+namespace {
+
+class UpdaterDataFileReaders : public Fixture
+{
+protected:
+    // The text with the first occurrence of from made to; fails when there is none.
+    static QByteArray withFirst(QByteArray text, const QByteArray &from, const QByteArray &to)
+    {
+        const qsizetype at = text.indexOf(from);
+        EXPECT_GE(at, 0) << from.toStdString();
+        return at < 0 ? text : text.replace(at, from.size(), to);
+    }
+    // The text with comments of about that many bytes in all just inside its
+    // document element (short ones: the parser takes one long comment slowly).
+    static QByteArray padded(const QByteArray &text, qsizetype bytes)
+    {
+        const qsizetype rootEnd = text.indexOf('>', text.indexOf("<Root"));
+        EXPECT_GT(rootEnd, 0);
+        const QByteArray comment = "<!--" + QByteArray(1000, 'p') + "-->";
+        return QByteArray(text).insert(rootEnd + 1, comment.repeated(bytes / comment.size() + 1));
+    }
+    static FilesVersionDataPtr readDatabase(const FolderItemPtr &file)
+    {
+        Updates::FilesDatabaseRead read(file);
+        while (!read.step()) {
+        }
+        return read.record();
+    }
+    static QString itemText(const FilesVersionDataPtr &record, int index)
+    {
+        const UpdateItemPtr item = record->itemAt(index);
+        return item ? Updates::DatabaseText(item, QStringLiteral("UpdateItem")) : QStringLiteral("nil");
+    }
+};
+
+} // namespace
+
+TEST_F(UpdaterDataFileReaders, HeaderVersionIsTheOneEveryDataFileReaderTakes)
+{
+    // Names are read as they are written: a prefix needs no declaration, and
+    // two prefixes of one namespace make two names.
+    const QByteArray fields = "<Version Type=\"Integer\">4</Version><InstallMessage Type=\"String\">Sharper</InstallMessage>";
+    const QByteArray info = "<Info Type=\"GeneralInfo\">" + fields + "</Info>";
+    constexpr int kNoHeader = -2;
+    struct Case {
+        const char *name;
+        QByteArray text;
+        int version;
+        int largeVersion = 0; // when other than version
+    };
+    const Case cases[] = {
+        {"as written", "<Root>" + info + "</Root>", 4},
+        {"a header of a prefix never declared", "<Root><v:G Type=\"GeneralInfo\">" + fields + "</v:G></Root>", 4},
+        {"a prefix declared empty on the root", "<Root xmlns:v=\"\">" + info + "</Root>", 4},
+        {"a prefixed attribute before the header", "<Root v:k=\"1\">" + info + "</Root>", 4},
+        {"an element of a prefix before the header", "<Root><w:Note Type=\"String\">x</w:Note>" + info + "</Root>", 4},
+        {"two prefixes of one namespace on the header",
+         "<Root xmlns:a=\"u\" xmlns:b=\"u\"><Info Type=\"GeneralInfo\" a:k=\"1\" b:k=\"2\">" + fields + "</Info></Root>", 4},
+        // A field under a prefix is no field of the header: the version stays the header's default.
+        {"a version of a prefix",
+         "<Root xmlns:v=\"u\"><Info Type=\"GeneralInfo\"><v:Version Type=\"Integer\">4</v:Version></Info></Root>", 0},
+        {"a type of a prefix", "<Root xmlns:v=\"u\"><Info v:Type=\"GeneralInfo\">" + fields + "</Info></Root>", kNoHeader},
+        {"a type in other letter case", "<Root><Info Type=\"generalinfo\">" + fields + "</Info></Root>", kNoHeader},
+        {"an end tag of another prefix", "<Root><v:G Type=\"GeneralInfo\">" + fields + "</w:G></Root>", kNoHeader},
+        {"one attribute twice", "<Root><Info Type=\"GeneralInfo\" k=\"1\" k=\"2\">" + fields + "</Info></Root>", kNoHeader},
+        {"a document type", "<!DOCTYPE Root><Root>" + info + "</Root>", kNoHeader},
+        // A large file's header is read from its start alone; a small one reads whole or not at all.
+        {"a fault after the header", "<Root>" + info + "<Row Type=\"String\">x</Wrong></Root>", kNoHeader, 4},
+    };
+    const QString relative = QStringLiteral("VellomarData/Main_Data/TableData/Prefixed.xml");
+    for (const Case &c : cases) {
+        // A large file's header is looked for at its start by the other readers.
+        for (const bool large : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (large ? ", large" : ", small"));
+            const int version = large && c.largeVersion ? c.largeVersion : c.version;
+            QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + c.text;
+            if (large)
+                text.insert(text.lastIndexOf("</Root>"), "<!--" + QByteArray(1100 * 1000, 'p') + "-->");
+            makeFile(relative, text);
+            const FolderItemPtr file = item(relative);
+            ASSERT_EQ(XMLmodule::LargeXmlFile(file), large);
+
+            const auto parsed = FileTypeModule::GetGeneralInfo(file, false, Variant());
+            ASSERT_EQ(parsed ? parsed->Version : kNoHeader, version) << "the document parser's header";
+            const auto header = Updates::ReadHeaderVersion(file);
+            EXPECT_EQ(header ? header->Version : kNoHeader, version);
+            if (header && parsed)
+                EXPECT_EQ(header->InstallMessage, parsed->InstallMessage);
+
+            // What the scan makes of the file.
+            auto scanned = std::make_shared<UpdateItemClass>();
+            scanned->FolderItem_To_UpdateItemClass(file, true, dataItem(QString()));
+            EXPECT_EQ(scanned->FileVersion, version == kNoHeader ? -1 : version);
+        }
+    }
+}
+
+TEST_F(UpdaterDataFileReaders, FilesDatabaseReadsAlikeBelowAndAboveTheSizeForAWholeRead)
+{
+    const QByteArray database = TempDataFolder::readFileAt(QStringLiteral(VL_TEST_DATA_DIR "/updates/FilesVersionDatabase.xml"));
+    const QByteArray firstItem = "<ListData Type=\"UpdateItem\">";
+    const QByteArray fileName = "<FileName Type=\"String\">Weapons.xml</FileName>";
+    const QByteArray fileVersion = "<FileVersion Type=\"Integer\">4</FileVersion>";
+    const QByteArray emptyLocation = "<DataSourceLocation Type=\"String\"/>";
+    QByteArray deep;
+    for (int i = 0; i < XMLmodule::kMaxElementDepth; ++i)
+        deep += "<Deep Type=\"Dictionary\">";
+    for (int i = 0; i < XMLmodule::kMaxElementDepth; ++i)
+        deep += "</Deep>";
+    struct Case {
+        const char *name;
+        std::vector<std::pair<QByteArray, QByteArray>> changes; // first occurrences, in order
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {"as written", {}, true},
+        {"a field of a prefix never declared", {{fileName, "<v:FileName Type=\"String\">Weapons.xml</v:FileName>"}}, true},
+        {"a prefix declared empty on the root", {{"<Root>", "<Root xmlns:v=\"\">"}}, true},
+        {"a prefixed attribute on the record",
+         {{"<FilesVersionData Type=\"FilesVersionData\">", "<FilesVersionData Type=\"FilesVersionData\" v:k=\"1\">"}}, true},
+        {"a record of a prefix",
+         {{"<FilesVersionData Type=", "<v:FilesVersionData Type="}, {"</FilesVersionData>", "</v:FilesVersionData>"}},
+         true},
+        {"a list of a prefix",
+         {{"<VersionFilesList Type=", "<v:VersionFilesList Type="}, {"</VersionFilesList>", "</v:VersionFilesList>"}},
+         true},
+        {"two prefixes of one namespace on an item",
+         {{firstItem, "<ListData Type=\"UpdateItem\" xmlns:a=\"u\" xmlns:b=\"u\" a:k=\"1\" b:k=\"2\">"}}, true},
+        {"a declared prefix on a field",
+         {{"<Root>", "<Root xmlns:v=\"u\">"}, {fileVersion, "<v:FileVersion Type=\"Integer\">4</v:FileVersion>"}}, true},
+        {"the type of an item under a prefix",
+         {{"<Root>", "<Root xmlns:v=\"u\">"}, {firstItem, "<ListData v:Type=\"UpdateItem\">"}}, true},
+        {"a value of tabs", {{emptyLocation, "<DataSourceLocation Type=\"String\">\t\t</DataSourceLocation>"}}, true},
+        {"a comment before a value",
+         {{fileName, "<FileName Type=\"String\"><!--was Blades.xml-->Weapons.xml</FileName>"}}, true},
+        {"an end tag of another prefix", {{fileName, "<v:FileName Type=\"String\">Weapons.xml</w:FileName>"}}, false},
+        {"one attribute twice", {{firstItem, "<ListData Type=\"UpdateItem\" k=\"1\" k=\"2\">"}}, false},
+        {"elements nested too deeply", {{fileName, fileName + deep}}, false},
+        {"a document type", {{"<Root>", "<!DOCTYPE Root><Root>"}}, false},
+    };
+    const QString relative = QStringLiteral("FilesVersionDatabase.xml");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray text = database;
+        for (const auto &[from, to] : c.changes)
+            text = withFirst(text, from, to);
+        QDomDocument doc;
+        XMLmodule::XmlParseError parseError;
+        ASSERT_EQ(XMLmodule::ParseXml(doc, text, &parseError), c.read) << parseError.message.toStdString();
+
+        // Read whole below 8 MB, streamed above; the comment changes nothing of the record.
+        TestConsole::Clear();
+        makeFile(relative, text);
+        ASSERT_LT(item(relative)->Length(), 8 * 1024 * 1024);
+        const FilesVersionDataPtr whole = readDatabase(item(relative));
+        const QStringList wholeReports = TestConsole::Errors();
+        TestConsole::Clear();
+        makeFile(relative, padded(text, 9 * 1024 * 1024));
+        ASSERT_GT(item(relative)->Length(), 8 * 1024 * 1024);
+        const FilesVersionDataPtr streamed = readDatabase(item(relative));
+        const QStringList streamedReports = TestConsole::Errors();
+
+        ASSERT_EQ(bool(whole), c.read);
+        EXPECT_EQ(bool(streamed), c.read);
+        if (!c.read) {
+            EXPECT_TRUE(wholeReports.join('\n').contains(parseError.message)) << wholeReports.join('\n').toStdString();
+            EXPECT_TRUE(streamedReports.join('\n').contains(parseError.message))
+                << streamedReports.join('\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(streamedReports, wholeReports);
+        if (!streamed)
+            continue;
+        EXPECT_EQ(streamed->myFilesVersion, whole->myFilesVersion);
+        ASSERT_EQ(streamed->myFilesList->Count(), whole->myFilesList->Count());
+        for (int i = 0; i < whole->myFilesList->Count(); ++i)
+            EXPECT_EQ(itemText(streamed, i), itemText(whole, i)) << "item " << i;
+    }
+}
