@@ -78,6 +78,8 @@ QString RollTextOfNumber(double number);
 // --- Paint surfaces ------------------------------------------------------------------------
 void SetGraphics(const QString &key, QPainter *painter);
 QPainter *GetGraphics(const QString &key);
+// Whether a button is being painted: its surface is lent under the key.
+bool IsPainting();
 
 // --- Finding scripts ---------------------------------------------------------------------------
 ScriptDataPtr GetScript_FromFile(const QString &name, bool library, const Variant &parent);

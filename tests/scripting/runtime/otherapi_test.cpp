@@ -198,6 +198,23 @@ TEST_F(ScriptingTest, APictureFileChangedBetweenPaintsIsDrawnAsItIsNow)
     EXPECT_EQ(drawn, (QStringList{QStringLiteral("#ff0000"), QStringLiteral("#0000ff"), QStringLiteral("#00ff00")}));
 }
 
+// A prompt's own event loop must not run inside a paint: a paint script is
+// told so and gets the empty text; outside a paint the prompt shows.
+TEST_F(ScriptingTest, APaintScriptCannotShowAPrompt)
+{
+    int shown = 0;
+    installPromptHooks([&shown] { ++shown; });
+    const QString script = QStringLiteral("Print \"[\" + ShowPrompt(\"<PrompterClass></PrompterClass>\") + \"]\"");
+    paintFace(4, 4, script);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(errors(), QStringList{QStringLiteral("ShowPrompt() : A paint script can not show a prompt.")});
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Script Message:\n\n[]")});
+    clearConsole();
+    EXPECT_TRUE(runMenu(script));
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(ScriptingTest, TableCallsWriteAndTrashOnlyTableDataFiles)
 {
     ASSERT_TRUE(runMenu(QStringLiteral("SetTableValue \"../../Escape\", \"T\", \"k\", \"c\", \"v\"\n"

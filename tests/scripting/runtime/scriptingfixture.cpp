@@ -138,6 +138,17 @@ QImage ScriptingTest::paintFace(int width, int height, const QString &text, bool
     return face;
 }
 
+void ScriptingTest::installPromptHooks(const std::function<void()> &shown)
+{
+    ScriptsModule::PromptHooks hooks;
+    hooks.elementName = [](const Object &o) {
+        return dynamic_cast<const BaseXMLObj *>(&o) ? QStringLiteral("PrompterClass") : QString();
+    };
+    hooks.make = [](const QString &, const Variant &parent) { return std::make_shared<BaseXMLObj>(parent); };
+    hooks.show = [shown](const std::shared_ptr<BaseXMLObj> &) { shown(); };
+    ScriptsModule::SetPromptHooks(hooks);
+}
+
 QString ScriptingTest::rollText(const QString &text)
 {
     const RollPtr roll = RollClass::New(TablePtr());

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,9 @@ protected:
     // sets when asked; the face as the script left it. Failures are the
     // caller's: a script that does not compile fails the test.
     static QImage paintFace(int width, int height, const QString &text, bool buttonSizeSet = true);
+    // Prompt hooks that take any data object for a "PrompterClass" and call
+    // shown, in place of the prompt's window, each time one is shown.
+    static void installPromptHooks(const std::function<void()> &shown);
     // A top-level roll of the text in "Default Set": its plain shown text.
     static QString rollText(const QString &text);
 

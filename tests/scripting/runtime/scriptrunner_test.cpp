@@ -206,13 +206,7 @@ TEST_F(ScriptingTest, TimeSpentInAPromptDoesNotCountAgainstTheScript)
 {
     double now = 0;
     ScriptsModule::SetRunClock([&now] { return now; });
-    ScriptsModule::PromptHooks hooks;
-    hooks.elementName = [](const Object &o) {
-        return dynamic_cast<const BaseXMLObj *>(&o) ? QStringLiteral("PrompterClass") : QString();
-    };
-    hooks.make = [](const QString &, const Variant &parent) { return std::make_shared<BaseXMLObj>(parent); };
-    hooks.show = [&now](const std::shared_ptr<BaseXMLObj> &) { now += 60; };
-    ScriptsModule::SetPromptHooks(hooks);
+    installPromptHooks([&now] { now += 60; });
     EXPECT_TRUE(runMenu(QStringLiteral("Dim s As String = ShowPrompt(\"<PrompterClass><message><String>m</String></message></PrompterClass>\")\n"
                                        "Print s")));
     ASSERT_EQ(messages().size(), 1);
