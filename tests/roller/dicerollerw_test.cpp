@@ -646,6 +646,36 @@ TEST_F(DiceRollerWTest, PaintScriptPictureOfTheDefaultSizesCoversTheWholeButton)
     EXPECT_TRUE(console.errors().isEmpty()) << console.errors().join(QLatin1Char('|')).toStdString();
 }
 
+// A paint script stopped for its run time is not run on the next repaints,
+// each of which it would stall as long again, until its text changes.
+TEST_F(DiceRollerWTest, PaintScriptStoppedForItsRunTimeIsNotRunAgainUntilItsTextChanges)
+{
+    Scripting::installHooks();
+    double now = 0;
+    ScriptsModule::SetRunClock([&now] { return now += 0.5; });
+    auto paint = ScriptDataClass::New(QStringLiteral("DiceRoll"));
+    paint->setMScriptText(QStringLiteral("While True\nWend"));
+    setCell(0, QStringLiteral("Paint Event"), Variant(paint));
+    setCell(0, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Painted")));
+    w->UpdateButtonCaptions();
+    const auto stops = [this] {
+        return console.all().filter(QStringLiteral("The script ran for more than 10 seconds and was stopped.")).size();
+    };
+    QImage face(115, 18, QImage::Format_ARGB32_Premultiplied);
+    for (int n = 0; n < 3; ++n) {
+        QPainter g(&face);
+        w->CustomDiceB[0]->PaintAll(g);
+    }
+    EXPECT_EQ(stops(), 1) << console.all().join(QLatin1Char('|')).toStdString();
+    paint->setMScriptText(QStringLiteral("While True\nWend\n"));
+    {
+        QPainter g(&face);
+        w->CustomDiceB[0]->PaintAll(g);
+    }
+    EXPECT_EQ(stops(), 2);
+    ScriptsModule::SetRunClock({});
+}
+
 TEST_F(DiceRollerWTest, IncomingMessagesShowOnlyWhenConnectedAndWanted)
 {
     QStringList shownTypes;
