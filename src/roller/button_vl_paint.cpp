@@ -103,8 +103,13 @@ void Button_vl::PaintAll(QPainter &g)
             ScriptsModule::SetGlobalVariableString(QStringLiteral("CurrentButtonHeight"), QString::number(height()));
             ScriptsModule::SetGlobalVariableString(QStringLiteral("CurrentButtonWidth"), QString::number(width()));
             g.save();
+            const double started = ScriptsModule::RunClockNow();
             ScriptsModule::RunScript(script, nullptr);
             g.restore();
+            // A script stopped for its run time would stall every repaint as
+            // long again: it is not run again until its text changes.
+            if (ScriptsModule::RunClockNow() - started > ScriptsModule::kRunTimeLimit)
+                mScriptAllowed = false;
             scripted = true;
         }
         ScriptsModule::SetGraphics(QStringLiteral("CurrentButtonName"), nullptr);

@@ -96,6 +96,12 @@ QString showPrompt(const QString &text)
                                             "PrompterClass to construct itself"));
         return QString();
     }
+    // A prompt waits in an event loop of its own, which must not run inside
+    // a paint: the painted button and its painter could be gone when it ends.
+    if (ScriptsModule::IsPainting()) {
+        GlobalModule::xERROR(QStringLiteral("ShowPrompt() : A paint script can not show a prompt."));
+        return QString();
+    }
     if (hooks.show) {
         ScriptsModule::RunClockPause pause; // the user's time does not count against the script
         hooks.show(prompt);

@@ -13,10 +13,15 @@
 #include "storage/filelookup.h"
 #include "storage/plainfilename.h"
 
+#include <QCache>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+
+#include <algorithm>
 
 namespace ScriptApi {
 
@@ -42,10 +47,46 @@ QPolygon polygonOf(const std::vector<qint32> &points)
     return polygon;
 }
 
+// The rectangle of four integer arguments from the first. Its edges are
+// reckoned in doubles and held within a bound far past any button face: the
+// painter rounds them to integers, and an edge past the integer range would
+// fold a rectangle that lies far off the face onto it.
+constexpr double kFarOff = 1 << 24;
+
+QRectF rectOf(const Args &a, int first)
+{
+    const auto held = [](double v) { return std::clamp(v, -kFarOff, kFarOff); };
+    const double x = a.integer(first);
+    const double y = a.integer(first + 1);
+    return QRectF(QPointF(held(x), held(y)), QPointF(held(x + a.integer(first + 2)), held(y + a.integer(first + 3))));
+}
+
 void outline(QPainter &p) { p.setBrush(Qt::NoBrush); }
 void filled(QPainter &p)
 {
     p.setBrush(p.pen().color());
+}
+
+// Pictures as decoded, by file: a paint script runs on every repaint of its
+// button, and decoding a photograph each time would stall the window. A file
+// whose time or size changed is read anew.
+QImage cachedPicture(const QString &path)
+{
+    struct Entry {
+        QDateTime modified;
+        qint64 size = 0;
+        QImage image;
+    };
+    static QCache<QString, Entry> cache(128 * 1024); // KiB of decoded pictures
+    const QFileInfo info(path);
+    if (const Entry *held = cache.object(path); held && held->modified == info.lastModified()
+                                                && held->size == info.size())
+        return held->image;
+    auto entry = std::make_unique<Entry>(Entry{info.lastModified(), info.size(), QImage(path)});
+    const QImage image = entry->image;
+    if (!image.isNull())
+        cache.insert(path, entry.release(), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
+    return image;
 }
 
 // A picture from the Images folders of Main_Data, then User_Data; the name a
@@ -59,7 +100,20 @@ QImage pictureNamed(const QString &path)
         FileNames_PathsModule::MainAndUserDataSetNames(), name, QStringLiteral("Images"));
     if (!file || !file->Exists() || file->Directory())
         return QImage();
-    return QImage(file->NativePath());
+    return cachedPicture(file->NativePath());
+}
+
+// A size of -1 stands for the painted button's, which the paint handler
+// leaves as text in a global before the script runs (0 when it never did).
+int buttonSizeOr(int given, const QString &global)
+{
+    return given == -1 ? Variant(ScriptsModule::GetGlobalVariableString(global)).toInteger() : given;
+}
+
+// A source size of -1 stands for the whole picture's.
+int pictureSizeOr(int given, int picture)
+{
+    return given == -1 ? picture : given;
 }
 
 void drawString(QPainter &p, const QString &text, int x, int y, int wrap, bool condense)
@@ -73,7 +127,7 @@ void drawString(QPainter &p, const QString &text, int x, int y, int wrap, bool c
         return;
     }
     const QFontMetrics metrics(font);
-    const QRect area(x, y - metrics.ascent(), wrap, 100000);
+    const QRectF area(x, double(y) - metrics.ascent(), wrap, 100000);
     p.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
 }
 
@@ -116,7 +170,7 @@ void RegisterGraphics(ScriptContext_Master &c)
     c.addSub("GraphicsDrawOval", rect, [](Args &a) {
         draw("GraphicsDrawOval", [&](QPainter &p) {
             outline(p);
-            p.drawEllipse(a.integer(0), a.integer(1), a.integer(2), a.integer(3));
+            p.drawEllipse(rectOf(a, 0));
         });
     });
     c.addSub("GraphicsDrawPicture",
@@ -126,10 +180,12 @@ void RegisterGraphics(ScriptContext_Master &c)
                  const QImage picture = pictureNamed(a.string(0));
                  if (picture.isNull())
                      return;
-                 draw("GraphicsDrawPicture", [&](QPainter &p) {
-                     p.drawImage(QRect(a.integer(1), a.integer(2), a.integer(3), a.integer(4)), picture,
-                                 QRect(a.integer(5), a.integer(6), a.integer(7), a.integer(8)));
-                 });
+                 const QRectF target(a.integer(1), a.integer(2),
+                                     buttonSizeOr(a.integer(3), QStringLiteral("CurrentButtonWidth")),
+                                     buttonSizeOr(a.integer(4), QStringLiteral("CurrentButtonHeight")));
+                 const QRectF source(a.integer(5), a.integer(6), pictureSizeOr(a.integer(7), picture.width()),
+                                     pictureSizeOr(a.integer(8), picture.height()));
+                 draw("GraphicsDrawPicture", [&](QPainter &p) { p.drawImage(target, picture, source); });
              });
     c.addSub("GraphicsDrawPolygon", {points}, [](Args &a) {
         draw("GraphicsDrawPolygon", [&](QPainter &p) {
@@ -140,13 +196,13 @@ void RegisterGraphics(ScriptContext_Master &c)
     c.addSub("GraphicsDrawRect", rect, [](Args &a) {
         draw("GraphicsDrawRect", [&](QPainter &p) {
             outline(p);
-            p.drawRect(a.integer(0), a.integer(1), a.integer(2), a.integer(3));
+            p.drawRect(rectOf(a, 0));
         });
     });
     c.addSub("GraphicsDrawRoundRect", round, [](Args &a) {
         draw("GraphicsDrawRoundRect", [&](QPainter &p) {
             outline(p);
-            p.drawRoundedRect(QRect(a.integer(0), a.integer(1), a.integer(2), a.integer(3)), a.integer(4) / 2.0,
+            p.drawRoundedRect(rectOf(a, 0), a.integer(4) / 2.0,
                               a.integer(5) / 2.0);
         });
     });
@@ -157,7 +213,7 @@ void RegisterGraphics(ScriptContext_Master &c)
     c.addSub("GraphicsFillOval", rect, [](Args &a) {
         draw("GraphicsFillOval", [&](QPainter &p) {
             filled(p);
-            p.drawEllipse(a.integer(0), a.integer(1), a.integer(2), a.integer(3));
+            p.drawEllipse(rectOf(a, 0));
         });
     });
     c.addSub("GraphicsFillPolygon", {points}, [](Args &a) {
@@ -168,13 +224,13 @@ void RegisterGraphics(ScriptContext_Master &c)
     });
     c.addSub("GraphicsFillRect", rect, [](Args &a) {
         draw("GraphicsFillRect", [&](QPainter &p) {
-            p.fillRect(a.integer(0), a.integer(1), a.integer(2), a.integer(3), p.pen().color());
+            p.fillRect(rectOf(a, 0), p.pen().color());
         });
     });
     c.addSub("GraphicsFillRoundRect", round, [](Args &a) {
         draw("GraphicsFillRoundRect", [&](QPainter &p) {
             filled(p);
-            p.drawRoundedRect(QRect(a.integer(0), a.integer(1), a.integer(2), a.integer(3)), a.integer(4) / 2.0,
+            p.drawRoundedRect(rectOf(a, 0), a.integer(4) / 2.0,
                               a.integer(5) / 2.0);
         });
     });

@@ -71,6 +71,17 @@ void writeTableFile(const TableFile &found)
         Caches::UpdateSingleCache(found.header->cacheType);
 }
 
+// A cell a script never set is written as an empty text: older copies
+// refuse to read a table that holds a nil cell.
+void fillUnsetCells(TableClass &table, int row)
+{
+    if (row < 0 || row >= table.thisTable.rows())
+        return;
+    for (int c = 0; c < table.thisTable.columns(); ++c)
+        if (table.thisTable.at(row, c).isNil())
+            table.thisTable.set(row, c, Variant(QString()));
+}
+
 void setTableValue(const QString &fileName, const QString &tableName, const QString &key, const QString &column,
                    const QString &value)
 {
@@ -98,6 +109,7 @@ void setTableValue(const QString &fileName, const QString &tableName, const QStr
         table->SetColumnDataType_ByColumnName(column, QStringLiteral("String"));
     }
     table->SetValueForKey(key, value, column);
+    fillUnsetCells(*table, table->GetRowNumber(key, 0));
     writeTableFile(found);
 }
 
@@ -113,7 +125,15 @@ QString readToDictionary(const QString &fileName)
         multi = MultiTableClass::New();
         multi->AddUpdateTable(QString(), found.content.as<TableClass>());
     }
-    return ScriptContext_Master::VLScript_ToXML(Variant(multi->ToDictionary()));
+    // Read from copies: a cell never set (nil, as files written with gaps
+    // hold) reads as an empty text, and the file's own tables stay as read.
+    const MultiTablePtr readable = multi->Duplicate();
+    const VariantListPtr tables = readable->Tables();
+    for (int i = 0; tables && i < tables->Count(); ++i)
+        if (const auto table = tables->ListData.at(i).as<TableClass>())
+            for (int r = 0; r < table->thisTable.rows(); ++r)
+                fillUnsetCells(*table, r);
+    return ScriptContext_Master::VLScript_ToXML(Variant(readable->ToDictionary()));
 }
 
 // A value of the wrong kind stops the call as a run-time error of the script.
@@ -151,6 +171,7 @@ bool buildTable(Args &a, const Variant &value, const QString &name, TablePtr &ta
         for (int i = 0; i < row->count(); ++i)
             if (table->GetColumnNumber(row->key(i)) >= 0)
                 table->SetValueForKey_ByKeyPos(at, row->valueAt(i), row->key(i));
+        fillUnsetCells(*table, at);
     }
     return true;
 }

@@ -92,7 +92,7 @@ void SetVariableValue_DiceSet(const QString &name, double value, const QString &
 {
     // Stored as the number's own text: a stored roll is written with the
     // result's display rounding, which would turn 7.5 into 7.
-    Cache_DiceSets::DiceSets_SetVariableString(set, name, Variants::VariantToString(Variant(value)), true);
+    Cache_DiceSets::DiceSets_SetVariableString(set, name, ScriptsModule::RollTextOfNumber(value), true);
 }
 
 void SetVariableString_DiceSet(const QString &name, const QString &text, const QString &set)

@@ -9,6 +9,8 @@
 #include "model/variantsconvert.h"
 #include "scripting/scriptsmodule_p.h"
 
+#include <QLocale>
+
 namespace ScriptsModule {
 
 using detail::state;
@@ -63,11 +65,19 @@ RollPtr GetReturnRollObj()
     return TextRoll(layer.number, layer.text);
 }
 
+QString RollTextOfNumber(double number)
+{
+    const QString text = Variants::VariantToString(Variant(number));
+    if (!qIsFinite(number) || !text.contains(u'e', Qt::CaseInsensitive))
+        return text;
+    return QLocale::c().toString(number, 'f', QLocale::FloatingPointShortest);
+}
+
 RollPtr TextRoll(double number, const QString &text)
 {
     QString rollText;
     if (number != kNoNumber)
-        rollText = Variants::VariantToString(Variant(number)) + QLatin1Char(' ');
+        rollText = RollTextOfNumber(number) + QLatin1Char(' ');
     rollText += QLatin1Char('"') + kPlaceholder + QLatin1Char('"');
     const RollPtr roll = RollClass::New(LastContext_GetDirectives());
     roll->Calculate(GetDiceSetString(), rollText, true);

@@ -225,6 +225,8 @@ QPainter *GetGraphics(const QString &key)
     return it.value();
 }
 
+bool IsPainting() { return state().graphics.value(QStringLiteral("currentbuttonname")) != nullptr; }
+
 // --- The run clock ------------------------------------------------------------------------------
 
 void SetRunClock(std::function<double()> clock) { runClock() = std::move(clock); }

@@ -71,10 +71,15 @@ void TakeDownReturnValueLayer();
 // the text is never read as roll text, so quotes and markers in it stay.
 RollPtr TextRoll(double number, const QString &text);
 void ClearReturnValueLayer();
+// A number as a roll text reads it back: whole digits, never the exponent
+// form, which a roll reads as a sum ("1e+20" gives 21).
+QString RollTextOfNumber(double number);
 
 // --- Paint surfaces ------------------------------------------------------------------------
 void SetGraphics(const QString &key, QPainter *painter);
 QPainter *GetGraphics(const QString &key);
+// Whether a button is being painted: its surface is lent under the key.
+bool IsPainting();
 
 // --- Finding scripts ---------------------------------------------------------------------------
 ScriptDataPtr GetScript_FromFile(const QString &name, bool library, const Variant &parent);

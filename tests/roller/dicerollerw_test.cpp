@@ -16,7 +16,9 @@
 #include "ui/shell/shellhooks.h"
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptinghooks.h"
+#include "scripting/scriptinginstall.h"
 #include "scripting/scriptsmodule.h"
+#include "storage/datafolders.h"
 #include "storage/openwindows.h"
 #include "ui/controls/captionbuttons.h"
 #include "ui/shell/menubar.h"
@@ -616,6 +618,62 @@ TEST_F(DiceRollerWTest, ForbiddenPaintScriptIsReportedOncePerScriptText)
         w->CustomDiceB[0]->PaintAll(g);
     }
     EXPECT_EQ(console.errors().size(), 2);
+}
+
+// The sizes a paint script leaves to the program (-1) are the button's and
+// the picture's: a small square picture covers the whole wide, low face.
+TEST_F(DiceRollerWTest, PaintScriptPictureOfTheDefaultSizesCoversTheWholeButton)
+{
+    Scripting::installHooks();
+    const FolderItemPtr images = FileNames_PathsModule::ImageFolder(QStringLiteral("User_Data"));
+    ASSERT_TRUE(images);
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(images->Child(QStringLiteral("pic.png"))->NativePath()));
+    auto paint = ScriptDataClass::New(QStringLiteral("DiceRoll"));
+    paint->setMScriptText(QStringLiteral("GraphicsDrawPicture(\"pic.png\", 0, 0, -1, -1, 0, 0, -1, -1)"));
+    setCell(0, QStringLiteral("Paint Event"), Variant(paint));
+    setCell(0, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Painted")));
+    w->UpdateButtonCaptions();
+    Button_vl *button = w->CustomDiceB[0];
+    ASSERT_GT(button->width(), 40);
+    const QImage face = button->grab().toImage();
+    const int right = face.width() - 1;
+    const int bottom = face.height() - 1;
+    EXPECT_EQ(face.pixelColor(right / 2, bottom / 2), QColor(Qt::red));
+    EXPECT_EQ(face.pixelColor(right - 1, bottom - 1), QColor(Qt::red));
+    EXPECT_EQ(face.pixelColor(right - 1, 1), QColor(Qt::red));
+    EXPECT_TRUE(console.errors().isEmpty()) << console.errors().join(QLatin1Char('|')).toStdString();
+}
+
+// A paint script stopped for its run time is not run on the next repaints,
+// each of which it would stall as long again, until its text changes.
+TEST_F(DiceRollerWTest, PaintScriptStoppedForItsRunTimeIsNotRunAgainUntilItsTextChanges)
+{
+    Scripting::installHooks();
+    double now = 0;
+    ScriptsModule::SetRunClock([&now] { return now += 0.5; });
+    auto paint = ScriptDataClass::New(QStringLiteral("DiceRoll"));
+    paint->setMScriptText(QStringLiteral("While True\nWend"));
+    setCell(0, QStringLiteral("Paint Event"), Variant(paint));
+    setCell(0, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Painted")));
+    w->UpdateButtonCaptions();
+    const auto stops = [this] {
+        return console.all().filter(QStringLiteral("The script ran for more than 10 seconds and was stopped.")).size();
+    };
+    QImage face(115, 18, QImage::Format_ARGB32_Premultiplied);
+    for (int n = 0; n < 3; ++n) {
+        QPainter g(&face);
+        w->CustomDiceB[0]->PaintAll(g);
+    }
+    EXPECT_EQ(stops(), 1) << console.all().join(QLatin1Char('|')).toStdString();
+    paint->setMScriptText(QStringLiteral("While True\nWend\n"));
+    {
+        QPainter g(&face);
+        w->CustomDiceB[0]->PaintAll(g);
+    }
+    EXPECT_EQ(stops(), 2);
+    ScriptsModule::SetRunClock({});
 }
 
 TEST_F(DiceRollerWTest, IncomingMessagesShowOnlyWhenConnectedAndWanted)

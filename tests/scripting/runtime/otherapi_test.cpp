@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "scripting/scriptsmodule.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -77,6 +78,141 @@ TEST_F(ScriptingTest, PictureNamesStayInsideTheImagesFolders)
     }
     EXPECT_EQ(face.pixelColor(1, 1), QColor(Qt::red));
     EXPECT_EQ(face.pixelColor(6, 1), QColor(Qt::white));
+}
+
+// A size of -1 is the button's (from the globals the paint handler sets),
+// a source size of -1 the picture's: a 4 by 2 picture, red on the left half
+// and blue on the right, drawn on a 40 by 10 face.
+TEST_F(ScriptingTest, PictureSizesOfMinusOneAreTheButtonsAndThePictures)
+{
+    QImage picture(4, 2, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 2; x < 4; ++x)
+            picture.setPixelColor(x, y, Qt::blue);
+    ASSERT_TRUE(QDir().mkpath(dataPath(QStringLiteral("User_Data/Images"))));
+    ASSERT_TRUE(picture.save(dataPath(QStringLiteral("User_Data/Images/halves.png"))));
+    const QString red = QStringLiteral("#ff0000"), blue = QStringLiteral("#0000ff"), white = QStringLiteral("#ffffff");
+    struct Case {
+        const char *arguments;
+        QStringList at5_35_39; // pixels (5, 5), (35, 5) and (39, 9)
+    };
+    const QList<Case> cases = {
+        {"0, 0, -1, -1, 0, 0, -1, -1", {red, blue, blue}},
+        {"0, 0, 20, -1, 0, 0, -1, -1", {red, white, white}},
+        {"0, 0, -1, -1, 0, 0, 2, -1", {red, red, red}},
+        {"0, 0, -1, 6, 0, 0, -1, -1", {red, blue, white}},
+        {"20, 0, -1, -1, 2, 0, -1, -1", {white, blue, blue}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const QImage face =
+            paintFace(40, 10, QStringLiteral("GraphicsDrawPicture(\"halves.png\", %1)").arg(QLatin1String(c.arguments)));
+        EXPECT_EQ((QStringList{face.pixelColor(5, 5).name(), face.pixelColor(35, 5).name(), face.pixelColor(39, 9).name()}),
+                  c.at5_35_39);
+        EXPECT_EQ(console(), QStringList());
+        clearConsole();
+    }
+}
+
+// Outside a paint the button's size was never set: the look-up says so, the
+// size is 0 and nothing is drawn.
+TEST_F(ScriptingTest, PictureOfTheButtonsSizeWithoutAPaintedButtonDrawsNothing)
+{
+    QImage red(4, 4, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(QDir().mkpath(dataPath(QStringLiteral("User_Data/Images"))));
+    ASSERT_TRUE(red.save(dataPath(QStringLiteral("User_Data/Images/red.png"))));
+    const QImage face =
+        paintFace(8, 4, QStringLiteral("GraphicsDrawPicture(\"red.png\", 0, 0, -1, 4, 0, 0, -1, -1)"), false);
+    EXPECT_EQ(face.pixelColor(0, 0), QColor(Qt::white));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().at(0).startsWith(
+        QStringLiteral("ScriptsModule.GetGlobalVariableString : No global key set for 'CurrentButtonWidth'.")));
+}
+
+// Coordinates and sizes at the ends of the integer range draw only what
+// lies on the face: nothing folds back onto it, nothing stops the script.
+TEST_F(ScriptingTest, DrawingAtTheEndsOfTheIntegerRangeDrawsOnlyWhatLiesOnTheFace)
+{
+    QImage red(4, 4, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(QDir().mkpath(dataPath(QStringLiteral("User_Data/Images"))));
+    ASSERT_TRUE(red.save(dataPath(QStringLiteral("User_Data/Images/red.png"))));
+    struct Case {
+        const char *script;
+        bool faceFilled; // pixels (0, 0), (20, 5) and (39, 9) red, else all white
+    };
+    const QList<Case> cases = {
+        {"GraphicsFillRect(-2147483648, 0, -10, 10)", false},
+        {"GraphicsFillRect(2147483647, 0, 10, 10)", false},
+        {"GraphicsFillRect(-2147483648, -2147483648, 2147483647, 2147483647)", false},
+        {"GraphicsFillRect(0, 0, 2147483647, 2147483647)", true},
+        {"GraphicsFillOval(-2147483648, 0, -2147483648, 10)", false},
+        {"GraphicsFillRoundRect(-2147483648, 0, -10, 10, 2147483647, -2147483648)", false},
+        {"GraphicsDrawRect(-2147483648, -2147483648, -1, -1)", false},
+        {"GraphicsDrawPicture(\"red.png\", -2147483648, 0, -10, -1, 0, 0, -1, -1)", false},
+        {"GraphicsDrawPicture(\"red.png\", 0, 0, 2147483647, 2147483647, 0, 0, 1, 1)", true},
+        {"GraphicsDrawPicture(\"red.png\", 0, 0, -1, -1, -2147483648, -2147483648, 2147483647, 2147483647)", false},
+        {"GraphicsDrawPicture(\"red.png\", 0, 0, 0, 0, 0, 0, 0, 0)", false},
+        {"GraphicsDrawPicture(\"\", 0, 0, -1, -1, 0, 0, -1, -1)", false},
+        {"GraphicsDrawPicture(\"Images\", 0, 0, -1, -1, 0, 0, -1, -1)", false},
+        {"GraphicsTextSize = 2147483647\nGraphicsDrawString(\"x\", -2147483648, -2147483648, 2147483647, True)", false},
+        {"GraphicsPenWidth = -2147483648\nGraphicsDrawLine(-2147483648, -2147483648, -2147483648, 2147483647)", false},
+        {"GraphicsSetPixel(-1, -1) = &cFF0000\nGraphicsSetPixel(2147483647, 2147483647) = &cFF0000", false},
+        {"Dim p(0) As Integer\nGraphicsFillPolygon(p)\nDim q(2) As Integer\nq(1) = 2147483647\nGraphicsFillPolygon(q)", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script);
+        const QImage face = paintFace(40, 10, QStringLiteral("GraphicsForeColor = &cFF0000\n") + QLatin1String(c.script)
+                                                  + QStringLiteral("\nPrint \"done\""));
+        const QString expected = c.faceFilled ? QStringLiteral("#ff0000") : QStringLiteral("#ffffff");
+        EXPECT_EQ((QStringList{face.pixelColor(0, 0).name(), face.pixelColor(20, 5).name(), face.pixelColor(39, 9).name()}),
+                  (QStringList{expected, expected, expected}));
+        EXPECT_EQ(console(), QStringList{QStringLiteral("Script Message:\n\ndone")});
+        clearConsole();
+    }
+}
+
+// A picture is read again once its file changed between two paints.
+TEST_F(ScriptingTest, APictureFileChangedBetweenPaintsIsDrawnAsItIsNow)
+{
+    ASSERT_TRUE(QDir().mkpath(dataPath(QStringLiteral("User_Data/Images"))));
+    const QString path = dataPath(QStringLiteral("User_Data/Images/face.png"));
+    QStringList drawn;
+    int hoursAgo = 3;
+    for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::green)}) {
+        QImage picture(4, 4, QImage::Format_ARGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(path));
+        // The file system's clock may not tell writes a few milliseconds
+        // apart: each picture gets a time of its own.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * hoursAgo--),
+                                     QFileDevice::FileModificationTime));
+        file.close();
+        const QImage face = paintFace(8, 4, QStringLiteral("GraphicsDrawPicture(\"face.png\", 0, 0, 8, 4, 0, 0, -1, -1)"));
+        drawn.append(face.pixelColor(6, 2).name());
+    }
+    EXPECT_EQ(drawn, (QStringList{QStringLiteral("#ff0000"), QStringLiteral("#0000ff"), QStringLiteral("#00ff00")}));
+}
+
+// A prompt's own event loop must not run inside a paint: a paint script is
+// told so and gets the empty text; outside a paint the prompt shows.
+TEST_F(ScriptingTest, APaintScriptCannotShowAPrompt)
+{
+    int shown = 0;
+    installPromptHooks([&shown] { ++shown; });
+    const QString script = QStringLiteral("Print \"[\" + ShowPrompt(\"<PrompterClass></PrompterClass>\") + \"]\"");
+    paintFace(4, 4, script);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(errors(), QStringList{QStringLiteral("ShowPrompt() : A paint script can not show a prompt.")});
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Script Message:\n\n[]")});
+    clearConsole();
+    EXPECT_TRUE(runMenu(script));
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ScriptingTest, TableCallsWriteAndTrashOnlyTableDataFiles)

@@ -39,6 +39,8 @@ TEST_F(ScriptingTest, ReturnPairsBecomeTheRollsNumberAndText)
         {"text only", QStringLiteral("ReturnValue(\"hit\")"), 0, QStringLiteral("hit")},
         {"marker number acts as text only", QStringLiteral("ReturnValue(-999888776, \"hit\")"), 0, QStringLiteral("hit")},
         {"number only", QStringLiteral("ReturnValue(3.5)"), 3.5, QString()},
+        {"number written with an exponent", QStringLiteral("ReturnValue(1e20, \"far\")"), 1e20, QStringLiteral("far")},
+        {"tiny number", QStringLiteral("ReturnValue(0.000001)"), 0.000001, QString()},
         {"last call wins whole", QStringLiteral("ReturnValue(7, \"a\")\nReturnValue(\"b\")"), 0, QStringLiteral("b")},
         {"quotes show as typed", QStringLiteral("ReturnValue(2, \"say \"\"hi\"\" [x] d6\")"), 2,
          QStringLiteral("say \"hi\" [x] d6")},

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 
 void ScriptingTest::SetUp()
 {
@@ -119,6 +120,33 @@ bool ScriptingTest::runMenu(const QString &text)
     const ScriptDataPtr script = ScriptDataClass::New(ScriptDataClass::kContextMenu);
     script->setMScriptText(text);
     return ScriptsModule::RunScript(script, nullptr);
+}
+
+QImage ScriptingTest::paintFace(int width, int height, const QString &text, bool buttonSizeSet)
+{
+    QImage face(width, height, QImage::Format_ARGB32);
+    face.fill(Qt::white);
+    QPainter painter(&face);
+    ScriptsModule::SetGraphics(QStringLiteral("CurrentButtonName"), &painter);
+    if (buttonSizeSet) {
+        ScriptsModule::SetGlobalVariableString(QStringLiteral("CurrentButtonWidth"), QString::number(width));
+        ScriptsModule::SetGlobalVariableString(QStringLiteral("CurrentButtonHeight"), QString::number(height));
+    }
+    EXPECT_TRUE(runMenu(text)) << text.toStdString();
+    ScriptsModule::SetGraphics(QStringLiteral("CurrentButtonName"), nullptr);
+    painter.end();
+    return face;
+}
+
+void ScriptingTest::installPromptHooks(const std::function<void()> &shown)
+{
+    ScriptsModule::PromptHooks hooks;
+    hooks.elementName = [](const Object &o) {
+        return dynamic_cast<const BaseXMLObj *>(&o) ? QStringLiteral("PrompterClass") : QString();
+    };
+    hooks.make = [](const QString &, const Variant &parent) { return std::make_shared<BaseXMLObj>(parent); };
+    hooks.show = [shown](const std::shared_ptr<BaseXMLObj> &) { shown(); };
+    ScriptsModule::SetPromptHooks(hooks);
 }
 
 QString ScriptingTest::rollText(const QString &text)

@@ -11,9 +11,11 @@
 #include "support/tempdatafolder.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,14 @@ protected:
     // --- Running ----------------------------------------------------------------------------------
     // Runs text as a menu script (a fresh document), True when it compiled.
     static bool runMenu(const QString &text);
+    // Runs text as a menu script while a white face of that size is lent as
+    // the button being painted, its size in the globals the paint handler
+    // sets when asked; the face as the script left it. Failures are the
+    // caller's: a script that does not compile fails the test.
+    static QImage paintFace(int width, int height, const QString &text, bool buttonSizeSet = true);
+    // Prompt hooks that take any data object for a "PrompterClass" and call
+    // shown, in place of the prompt's window, each time one is shown.
+    static void installPromptHooks(const std::function<void()> &shown);
     // A top-level roll of the text in "Default Set": its plain shown text.
     static QString rollText(const QString &text);
 

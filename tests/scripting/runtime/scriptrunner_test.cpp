@@ -8,6 +8,8 @@
 #include "scripting/scriptrunner.h"
 #include "scripting/scriptsmodule.h"
 
+#include <QFile>
+
 namespace {
 
 ScriptDataPtr document(const QString &text, const QString &context = ScriptDataClass::kContextMenu)
@@ -180,17 +182,31 @@ TEST_F(ScriptingTest, EndlessLoopIsStoppedAfterTenSecondsOfItsOwnTime)
     EXPECT_EQ(messages().at(0), QStringLiteral("Runtime Error!!\n\nThe script ran for more than 10 seconds and was stopped."));
 }
 
+// The README's list of a script's limits quotes the message that stops a
+// script that runs too long, word for word.
+TEST_F(ScriptingTest, TheReadmeNamesTheRunTimeLimitInItsOwnWords)
+{
+    double now = 0;
+    ScriptsModule::SetRunClock([&now] { return now += 0.5; });
+    EXPECT_TRUE(runMenu(QStringLiteral("While True\nWend")));
+    ASSERT_EQ(messages().size(), 1);
+    const QString stopped = messages().at(0).section(QStringLiteral("\n\n"), 1);
+    ASSERT_FALSE(stopped.isEmpty());
+    QFile readme(QStringLiteral(VL_README_PATH));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    const qsizetype limits = text.indexOf(QStringLiteral("Rolls and scripts have budgets."));
+    ASSERT_GE(limits, 0);
+    const qsizetype end = text.indexOf(QStringLiteral("- **"), limits);
+    EXPECT_TRUE(text.mid(limits, end - limits).contains(QLatin1Char('"') + stopped + QLatin1Char('"')))
+        << stopped.toStdString();
+}
+
 TEST_F(ScriptingTest, TimeSpentInAPromptDoesNotCountAgainstTheScript)
 {
     double now = 0;
     ScriptsModule::SetRunClock([&now] { return now; });
-    ScriptsModule::PromptHooks hooks;
-    hooks.elementName = [](const Object &o) {
-        return dynamic_cast<const BaseXMLObj *>(&o) ? QStringLiteral("PrompterClass") : QString();
-    };
-    hooks.make = [](const QString &, const Variant &parent) { return std::make_shared<BaseXMLObj>(parent); };
-    hooks.show = [&now](const std::shared_ptr<BaseXMLObj> &) { now += 60; };
-    ScriptsModule::SetPromptHooks(hooks);
+    installPromptHooks([&now] { now += 60; });
     EXPECT_TRUE(runMenu(QStringLiteral("Dim s As String = ShowPrompt(\"<PrompterClass><message><String>m</String></message></PrompterClass>\")\n"
                                        "Print s")));
     ASSERT_EQ(messages().size(), 1);
