@@ -23,6 +23,7 @@
 #include <QRandomGenerator>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <utility>
 
 namespace {
 
@@ -68,6 +69,20 @@ QString farPath(const QString &fileName)
 {
     return QStringLiteral("/far/") + fileName;
 }
+
+// Scripted answers, each given as a user's answer comes: from within the
+// question's wait, once the test's look around (which runs events) is done.
+class HeldPrompts : public ScriptedPromptBackend
+{
+public:
+    Button showAlert(const Alert &alert) override
+    {
+        if (beforeAnswer)
+            beforeAnswer();
+        return ScriptedPromptBackend::showAlert(alert);
+    }
+    std::function<void()> beforeAnswer;
+};
 
 } // namespace
 
@@ -763,4 +778,44 @@ TEST_F(TransferWindowsTest, TheHostsStopOnAFileFromAJoinedCopyKeepsThatFileFromC
         FileClientSocketClass *now = PairedWith(gm, QStringLiteral("Quin"));
         return !now || now->ConnectionId() != settled;
     }, 1500));
+}
+
+TEST_F(TransferWindowsTest, AnOfferToEveryoneReachesTheOtherJoinersWhileTheHostsUserIsAskedAboutIt)
+{
+    // Pat and Quin got Jo's offer only once the host's user had answered
+    // the host's own question about it.
+    auto held = std::make_shared<HeldPrompts>();
+    Prompts::setBackend(held);
+    prompts = held;
+    WireJoiner pat(QStringLiteral("Pat"));
+    WireJoiner quin(QStringLiteral("Quin"));
+    Copy &gm = HostWith({&pat, &quin});
+    Copy &jo = JoinedCopy(gm, QStringLiteral("Jo"));
+    const QByteArray bytes = transferSample(64 * 1024, 30);
+    const FolderItemPtr map = WriteSource(QStringLiteral("map.bin"), bytes);
+    bool looked = false;
+    bool othersHadIt = false;
+    held->beforeAnswer = [&] {
+        if (!std::exchange(looked, true))
+            othersHadIt = WaitFor([&] { return pat.Last(11) && quin.Last(11); });
+    };
+    held->alertAnswers.push_back(PromptBackend::Button::Action);
+    {
+        Communications::SessionScope scope(jo.session.get());
+        jo.session->SendFileInfoMessage(map, NameList({}), QStringLiteral("PlainFile"));
+    }
+    ASSERT_TRUE(WaitFor([&] { return held->alerts.size() == 1; }));
+    EXPECT_TRUE(othersHadIt) << "the others had the offer before the host's user answered";
+    EXPECT_TRUE(held->alerts[0].message.startsWith(
+        QStringLiteral("Jo has requested to send you a file entitled 'map.bin'")))
+        << held->alerts[0].message.toStdString();
+    // The Yes given afterwards still fetches the file, and the others' requests theirs.
+    ASSERT_TRUE(WaitFor([&] { return gm.session->receivedFiles.size() == 1; }));
+    EXPECT_EQ(StoredBytes(gm.session->receivedFiles.first()), bytes);
+    ASSERT_NO_FATAL_FAILURE(AskForOffered(QStringLiteral("Jo"), {&pat, &quin}));
+    for (WireJoiner *joiner : {&pat, &quin}) {
+        EXPECT_TRUE(joiner->WaitFor([&] { return joiner->files.size() == 1; })) << joiner->Name().toStdString();
+        EXPECT_EQ(joiner->files.isEmpty() ? QByteArray() : joiner->files.first().content, bytes);
+    }
+    EXPECT_EQ(held->alerts.size(), 1u) << "no one else was asked";
 }
