@@ -824,66 +824,76 @@ TEST_F(TransferWindowsTest, TheHostsReceivingWindowShowsAndStopsOnlyTheFileComin
 {
     // Pat sent Quin's copy of a file offered to everyone first: the host's
     // window showed its bytes as the host's file, and its Stop closed Pat's
-    // file connection, cutting Quin's copy without a word to Quin.
-    WireJoiner pat(QStringLiteral("Pat"));
-    WireJoiner quin(QStringLiteral("Quin"));
-    Copy &gm = HostWith({&pat, &quin});
-    const qsizetype loggedBefore = HostErrorLog().size();
-    const QString path = farPath(QStringLiteral("big.bin"));
-    prompts->alertAnswers.push_back(PromptBackend::Button::Action);
-    pat.Offer(QStringLiteral("big.bin"), path, {});
-    ASSERT_TRUE(pat.WaitFor([&] { return pat.Requests() == 1; })) << "the host's user said Yes";
-    ASSERT_NO_FATAL_FAILURE(AskForOffered(QStringLiteral("Pat"), {&quin}));
-    ASSERT_TRUE(pat.WaitFor([&] { return pat.Requests() == 2; }));
-    const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("big.bin from Pat"));
-    ASSERT_TRUE(window);
-
-    // Half of Quin's copy has come to the host.
+    // file connection, cutting Quin's copy without a word to Quin. Stop
+    // comes halfway through Quin's copy, or through the host's own.
     const QByteArray bytes = transferSample(4 * 1024 * 1024, 31);
-    const QByteArray quinsCopy = pat.FileMessage(QStringLiteral("Quin"), QStringLiteral("big.bin"), path,
-                                                 QStringLiteral("PlainFile"), bytes);
-    const qsizetype half = quinsCopy.size() / 2;
-    const qsizetype lengthDigits = quinsCopy.indexOf(':') + 1;
-    const QPointer<FileClientSocketClass> patsFiles = PairedWith(gm, QStringLiteral("Pat"));
-    ASSERT_TRUE(patsFiles);
-    pat.WriteOnFileConnection(quinsCopy.left(half));
-    ASSERT_TRUE(WaitFor([&] { return patsFiles && patsFiles->IncomingBytes() == half - lengthDigits; }));
-    ASSERT_TRUE(window);
-    EXPECT_EQ(window->SendReceiveMessageST->text(), QStringLiteral("Receiving big.bin from Pat"));
-    EXPECT_FALSE(showsProgress(window)) << window->TransferMessgeST->text().toStdString();
-    {
-        Communications::SessionScope scope(gm.session.get());
-        window->StopB->click();
+    for (const bool quinsFirst : {true, false}) {
+        SCOPED_TRACE(quinsFirst ? "Quin's copy comes first" : "the host's copy comes first");
+        WireJoiner pat(QStringLiteral("Pat"));
+        WireJoiner quin(QStringLiteral("Quin"));
+        Copy &gm = HostWith({&pat, &quin});
+        const qsizetype loggedBefore = HostErrorLog().size();
+        const QString path = farPath(QStringLiteral("big.bin"));
+        prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+        pat.Offer(QStringLiteral("big.bin"), path, {});
+        ASSERT_TRUE(pat.WaitFor([&] { return pat.Requests() == 1; })) << "the host's user said Yes";
+        ASSERT_NO_FATAL_FAILURE(AskForOffered(QStringLiteral("Pat"), {&quin}));
+        ASSERT_TRUE(pat.WaitFor([&] { return pat.Requests() == 2; }));
+        const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("big.bin from Pat"));
+        ASSERT_TRUE(window);
+
+        // Half of the first copy has come to the host.
+        const QByteArray quinsCopy = pat.FileMessage(QStringLiteral("Quin"), QStringLiteral("big.bin"), path,
+                                                     QStringLiteral("PlainFile"), bytes);
+        const QByteArray hostsCopy = pat.FileMessage(QStringLiteral("Gm"), QStringLiteral("big.bin"), path,
+                                                     QStringLiteral("PlainFile"), transferSample(1024 * 1024, 35));
+        const QByteArray first = quinsFirst ? quinsCopy : hostsCopy + quinsCopy;
+        const qsizetype half = quinsFirst ? first.size() / 2 : hostsCopy.size() / 2;
+        const qsizetype lengthDigits = first.indexOf(':') + 1;
+        const QPointer<FileClientSocketClass> patsFiles = PairedWith(gm, QStringLiteral("Pat"));
+        ASSERT_TRUE(patsFiles);
+        pat.WriteOnFileConnection(first.left(half));
+        ASSERT_TRUE(WaitFor([&] { return patsFiles && patsFiles->IncomingBytes() == half - lengthDigits; }));
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->SendReceiveMessageST->text(), QStringLiteral("Receiving big.bin from Pat"));
+        EXPECT_EQ(showsProgress(window), !quinsFirst) << window->TransferMessgeST->text().toStdString();
+        {
+            Communications::SessionScope scope(gm.session.get());
+            window->StopB->click();
+        }
+        EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); })) << "the host's file stopped";
+        pat.WriteOnFileConnection(first.mid(half));
+        ASSERT_TRUE(quin.WaitFor([&] { return quin.files.size() == 1; })) << "Quin's copy went on";
+        EXPECT_EQ(quin.files.first().content, bytes);
+        EXPECT_EQ(quin.Last(19), nullptr) << "Quin was told nothing";
+        EXPECT_TRUE(patsFiles && patsFiles->IsConnected()) << "Pat's file connection stayed";
+        EXPECT_EQ(pat.fileConnections, 1);
+
+        // The host's own copy, sent after the Stop or on its way then, is
+        // dropped without a word.
+        if (quinsFirst)
+            pat.WriteOnFileConnection(hostsCopy);
+        EXPECT_TRUE(WaitFor([&] { return !gm.session->AwaitsFiles() && !gm.session->OwesFile(QStringLiteral("Pat")); }));
+        EXPECT_TRUE(gm.session->receivedFiles.isEmpty());
+
+        // A file for the host shows its bytes in the host's window as they come.
+        prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+        pat.Offer(QStringLiteral("next.bin"), farPath(QStringLiteral("next.bin")), {QStringLiteral("Gm")});
+        ASSERT_TRUE(pat.WaitFor([&] { return pat.Requests() == 3; }));
+        const QPointer<FileTransferW> next = ReceivingWindow(QStringLiteral("next.bin from Pat"));
+        const QByteArray ownBytes = transferSample(2 * 1024 * 1024, 32);
+        const QByteArray own = pat.FileMessage(QStringLiteral("Gm"), QStringLiteral("next.bin"),
+                                               farPath(QStringLiteral("next.bin")), QStringLiteral("PlainFile"), ownBytes);
+        pat.WriteOnFileConnection(own.left(own.size() / 2));
+        EXPECT_TRUE(WaitFor([&] { return showsProgress(next); }));
+        pat.WriteOnFileConnection(own.mid(own.size() / 2));
+        ASSERT_TRUE(WaitFor([&] { return gm.session->receivedFiles.size() == 1; }));
+        EXPECT_EQ(StoredBytes(gm.session->receivedFiles.first()), ownBytes);
+        EXPECT_FALSE(ConsoleHas(QStringLiteral("big.bin"))) << "the host's user was told nothing";
+        const QString added = HostErrorLog().mid(loggedBefore);
+        EXPECT_FALSE(added.contains(QStringLiteral("Error!"))) << added.toStdString();
+        EndSessions();
     }
-    EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); })) << "the host's file stopped";
-    pat.WriteOnFileConnection(quinsCopy.mid(half));
-    ASSERT_TRUE(quin.WaitFor([&] { return quin.files.size() == 1; })) << "Quin's copy went on";
-    EXPECT_EQ(quin.files.first().content, bytes);
-    EXPECT_EQ(quin.Last(19), nullptr) << "Quin was told nothing";
-    EXPECT_TRUE(patsFiles && patsFiles->IsConnected()) << "Pat's file connection stayed";
-    EXPECT_EQ(pat.fileConnections, 1);
-
-    // The host's own copy, sent after the Stop, is dropped without a word.
-    pat.SendFile(QStringLiteral("Gm"), QStringLiteral("big.bin"), path, QStringLiteral("PlainFile"), "the host's copy");
-    EXPECT_TRUE(WaitFor([&] { return !gm.session->AwaitsFiles() && !gm.session->OwesFile(QStringLiteral("Pat")); }));
-    EXPECT_TRUE(gm.session->receivedFiles.isEmpty());
-
-    // A file for the host shows its bytes in the host's window as they come.
-    prompts->alertAnswers.push_back(PromptBackend::Button::Action);
-    pat.Offer(QStringLiteral("next.bin"), farPath(QStringLiteral("next.bin")), {QStringLiteral("Gm")});
-    ASSERT_TRUE(pat.WaitFor([&] { return pat.Requests() == 3; }));
-    const QPointer<FileTransferW> next = ReceivingWindow(QStringLiteral("next.bin from Pat"));
-    const QByteArray ownBytes = transferSample(2 * 1024 * 1024, 32);
-    const QByteArray own = pat.FileMessage(QStringLiteral("Gm"), QStringLiteral("next.bin"),
-                                           farPath(QStringLiteral("next.bin")), QStringLiteral("PlainFile"), ownBytes);
-    pat.WriteOnFileConnection(own.left(own.size() / 2));
-    EXPECT_TRUE(WaitFor([&] { return showsProgress(next); }));
-    pat.WriteOnFileConnection(own.mid(own.size() / 2));
-    ASSERT_TRUE(WaitFor([&] { return gm.session->receivedFiles.size() == 1; }));
-    EXPECT_EQ(StoredBytes(gm.session->receivedFiles.first()), ownBytes);
-    EXPECT_FALSE(ConsoleHas(QStringLiteral("big.bin"))) << "the host's user was told nothing";
-    const QString added = HostErrorLog().mid(loggedBefore);
-    EXPECT_FALSE(added.contains(QStringLiteral("Error!"))) << added.toStdString();
 }
 
 TEST_F(TransferWindowsTest, AnAskersStopOnAFilePassedOnLeavesTheOtherAskersCopyAndTheHoldersConnection)
