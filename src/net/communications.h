@@ -157,6 +157,13 @@ public:
     // connection came again is still let in on the new one; they end when
     // either participant leaves.
     bool OwesFile(const QString &holder) const;
+    // On the host: whom holder owes the files asked of it: the host's own
+    // user, others.
+    struct Owed {
+        bool me = false;
+        bool others = false;
+    };
+    Owed FilesOwedBy(const QString &holder) const;
     bool SettleExpectedFile(const QString &holder, const MessageClass &file);
     // Asks the sender of a roll for a sound this copy lacks (the sound
     // player calls it); the sound is stored and played when it comes.
@@ -172,7 +179,8 @@ public:
     // its asker is told that it will not come.
     void FileSendingStopped(const MessageClass &file);
     // On the host: its user stopped the files coming to it over a joined
-    // copy's file connection; the copy's next connection does not bring them.
+    // copy's file connection; they leave its window, and neither this
+    // connection nor the copy's next one brings them to be stored.
     void ReceivingStopped(FileClientSocketClass *socket);
     // Where received files were stored, newest last (for the windows and tests).
     QStringList receivedFiles;

@@ -109,6 +109,16 @@ bool Session::OwesFile(const QString &holder) const
                        [&](const ExpectedFile &expected) { return expected.holder.data() == connection; });
 }
 
+Session::Owed Session::FilesOwedBy(const QString &holder) const
+{
+    Owed owed;
+    const EasyClientSocketClass *connection = joinedConnectionOf(holder);
+    for (const ExpectedFile &expected : mExpectedFiles)
+        if (connection && expected.holder.data() == connection)
+            (expected.requesterIsMe ? owed.me : owed.others) = true;
+    return owed;
+}
+
 bool Session::SettleExpectedFile(const QString &holder, const MessageClass &file)
 {
     forgetLeaversRequests();

@@ -5,10 +5,12 @@
 #include "net/chatsockets.h"
 #include "net/communications.h"
 #include "net/filecontent64.h"
+#include "net/filehead.h"
 #include "net/latin1.h"
 #include "platform/text.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -380,8 +382,53 @@ void FileClientSocketClass::onReadyRead()
         CancelDownload();
         return;
     }
-    if (mReader.Declared() > 0 && mSession->ui.fileProgress)
+    if (mReader.Declared() > 0 && mSession->ui.fileProgress && incomingIsOwn())
         mSession->ui.fileProgress(this, mReader.Received(), mReader.Declared(), true);
+}
+
+bool FileClientSocketClass::incomingIsOwn()
+{
+    // A joined copy's connection brings only what its user asked for.
+    if (!mSession->IsServer())
+        return true;
+    if (mHeadOf != mReader.FilesBegun()) {
+        mHeadOf = mReader.FilesBegun();
+        mHeadOwn.reset();
+    }
+    if (mHeadOwn)
+        return *mHeadOwn;
+    // What the holder owes tells, unless it owes both the host's user and
+    // others; then the recipient list tells once it came (a copy of this
+    // program writes it after the content: not before the file is whole).
+    const Communications::Session::Owed owed =
+        participant ? mSession->FilesOwedBy(participant->GetName(false)) : Communications::Session::Owed();
+    if (!owed.me || !owed.others) {
+        mHeadOwn = owed.me;
+        return *mHeadOwn;
+    }
+    const QByteArrayView body = mReader.Body();
+    if (const std::optional<QStringList> to = FileHead::Recipients(body.first(qMin(body.size(), FileHead::kLongestHead)))) {
+        const ParticipantPtr &me = mSession->participantMe;
+        mHeadOwn = me && std::any_of(to->begin(), to->end(), [&](const QString &name) {
+                       return !name.isEmpty() && me->MatchesName(name);
+                   });
+    } else if (body.size() >= FileHead::kLongestHead) {
+        mHeadOwn = false;
+    }
+    return mHeadOwn.value_or(false);
+}
+
+void FileClientSocketClass::StopReceiving()
+{
+    const bool carriesOthers =
+        mSession->IsServer() && participant
+        && (mSession->FilesOwedBy(participant->GetName(false)).others || !SendNextFileInfos.empty()
+            || (mReader.Declared() > 0 && !incomingIsOwn()));
+    if (!carriesOthers) {
+        CancelDownload();
+        return;
+    }
+    mSession->ReceivingStopped(this);
 }
 
 void FileClientSocketClass::report(const QString &fault)

@@ -15,6 +15,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace Communications {
@@ -33,6 +34,13 @@ public:
     void SetupReceive(const MessageClassPtr &offer);
     // Stops both directions; a joined copy connects again at once.
     void CancelDownload();
+    // Stop on the receiving window. On the host, while the connection also
+    // carries files for others (the holder owes them, or one of them is
+    // coming) or files passed on to its copy, only the host's own files
+    // stop, each dropped when it comes; otherwise as CancelDownload.
+    void StopReceiving();
+    // The file message under way: the bytes of it so far (0 between messages).
+    qint64 IncomingBytes() const { return mReader.Received(); }
     void Connect(const QString &host, quint16 port);
     void Close();
     // The session ends: files that waited for a joined copy's next file
@@ -91,6 +99,9 @@ private:
     // once, so that the host keeps the connection while silent ones crowd it.
     void sayHello();
     void reportProgress();
+    // Whether the file message under way is for this copy's user; on the
+    // host, no while that is not known.
+    bool incomingIsOwn();
     // Writes queued messages while little is waiting to be sent, a file's
     // content encoded a piece at a time.
     void pump();
@@ -134,6 +145,9 @@ private:
     std::deque<FileStream::Reader::Item> mHeld;
     qint64 mHeldBytes = 0;
     bool mHeard = false;
+    // What incomingIsOwn found of which file message (Reader::FilesBegun).
+    quint64 mHeadOf = 0;
+    std::optional<bool> mHeadOwn;
     // A joined copy's next attempt to connect after an error.
     QTimer mReconnect;
 };

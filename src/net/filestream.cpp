@@ -133,6 +133,7 @@ bool Reader::lengthRead()
                         .arg(mDeclared)
                         .arg(mMaxFileMessage));
     if (mFilesAllowed) {
+        ++mFilesBegun;
         mState = State::Body;
         return true;
     }

@@ -49,6 +49,10 @@ public:
     // so far (0 and 0 between messages, for pings and for a refused file).
     qint64 Declared() const { return receiving() ? mDeclared : 0; }
     qint64 Received() const { return receiving() ? mBody.size() : 0; }
+    // The bytes of the file message under way so far, and a number that
+    // tells it from the file messages before it.
+    QByteArrayView Body() const { return receiving() ? QByteArrayView(mBody) : QByteArrayView(); }
+    quint64 FilesBegun() const { return mFilesBegun; }
     bool InProgress() const { return mState != State::Idle; }
     // Whether the body of a file message, kept or passed over, is under way
     // (its length was read; a slow line may take long over it).
@@ -77,6 +81,7 @@ private:
     State mState = State::Idle;
     QByteArray mDigits;
     qint64 mDeclared = 0;
+    quint64 mFilesBegun = 0;
     qint64 mSkipped = 0;
     bool mSkipping = false;
     QByteArray mBody;

@@ -72,9 +72,13 @@ void Session::ReceivingStopped(FileClientSocketClass *socket)
     // asked of it does not get them stored.
     if (!IsServer())
         return;
-    for (PendingRequest &request : mPendingRequests)
-        if (request.socket.data() == socket)
-            request.stopped = true;
+    for (PendingRequest &request : mPendingRequests) {
+        if (request.socket.data() != socket || request.stopped)
+            continue;
+        request.stopped = true;
+        if (request.offer && request.connection == socket->ConnectionId() && ui.fileReceiveEnded)
+            ui.fileReceiveEnded(socket, request.offer);
+    }
 }
 
 } // namespace Communications

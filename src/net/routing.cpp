@@ -26,6 +26,15 @@ void dropped(const QString &why, const MessageClass &message, const EasyClientSo
                                      .arg(why));
 }
 
+// Whether acting on a message of the type may wait for this copy's user: an
+// offer is asked about, a forced roll may ask for a missing variable, and a
+// roll naming a sound this copy lacks asks whether to fetch it.
+bool mayAskUser(qint32 type)
+{
+    return type == kMessageType_FileInfo || type == kMessageType_ForceRoll || type == kMessageType_DiceRoll
+           || type == kMessageType_ForceRollReturned;
+}
+
 } // namespace
 
 bool SuperChatReceiverAccepts(const QList<qint32> &types, qint32 type)
@@ -58,13 +67,18 @@ bool Session::SendMessage(const MessageClassPtr &message, bool deliverLocally, E
     }
     if (type == kMessageType_RequestFile && !expectFileFrom(*message))
         return false;
-    if (deliverLocally)
+    // A message whose handling may ask the host's user goes on to the others
+    // first: none of them waits for that answer.
+    const bool actsFirst = deliverLocally && !mayAskUser(type);
+    if (actsFirst)
         ReceiveMessage(message, origin);
     if (!HasConnection() || type == kMessageType_VerifyParticipantInfo || type == kMessageType_GMStatusChange)
         return true;
     writeToConnections(message, origin);
     if (toCloud && cloud->Connected())
         cloud->SendServerMessage(message);
+    if (deliverLocally && !actsFirst)
+        ReceiveMessage(message, origin);
     return true;
 }
 

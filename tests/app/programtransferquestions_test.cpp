@@ -118,6 +118,26 @@ TEST_F(ProgramTransfers, AnOfferAnsweredAfterItsSenderLeftAsksForNothingAndSaysW
     EXPECT_TRUE(window);
 }
 
+TEST_F(ProgramTransfers, AnOfferToEveryoneReachesTheOtherJoinersWhileTheHostsUserIsAskedAboutIt)
+{
+    // The host passed Bob's offer on to the others only once its own user
+    // had answered its question about it.
+    WireJoiner bob(QStringLiteral("Bob"));
+    WireJoiner pat(QStringLiteral("Pat"));
+    WireJoiner quin(QStringLiteral("Quin"));
+    for (WireJoiner *joiner : {&bob, &pat, &quin})
+        ASSERT_NO_FATAL_FAILURE(join(*joiner));
+    // The user answers once the others have the offer, if the question still stands.
+    UserAtTheQuestion user([&] { return pat.Last(11) && quin.Last(11); }, [] {},
+                           [](QWidget *modal) { TransferHost::Press(modal, QStringLiteral("Yes")); });
+    bob.Offer(QStringLiteral("map.bin"), TransferHost::FarPath(QStringLiteral("map.bin")), {});
+    ASSERT_TRUE(WaitFor([&] { return user.Done(); }, vl::test::kWaitMs));
+    EXPECT_TRUE(user.askedText.contains(QStringLiteral("Bob has requested to send you a file entitled 'map.bin'")))
+        << user.askedText.toStdString();
+    EXPECT_TRUE(user.stood) << "the others had the offer while the question stood";
+    EXPECT_TRUE(bob.WaitFor([&] { return bob.Requests() == 1; })) << "the Yes asked Bob for the file";
+}
+
 class ProgramTransferQuestions : public ProgramTransfers, public testing::WithParamInterface<Case>
 {
 };

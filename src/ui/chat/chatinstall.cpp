@@ -46,14 +46,20 @@ FileTransferW *openWindow(FileClientSocketClass *socket, bool receiving)
     return w && !w->IsCleared() ? w : nullptr;
 }
 
-// Stop cancels the connection the window stands for now (a sending window
-// goes on to the next connection with its waiting files), and nothing once
-// that has ended: neither a socket that is gone nor a later connection.
+// Stop acts on the connection the window stands for now (a sending window
+// goes on to the next connection with its waiting files), and on nothing
+// once that has ended: neither a socket that is gone nor a later connection.
+// A receiving window stops what comes to this copy's user, not what the
+// host passes on over the same connection.
 std::function<void()> stopFor(FileClientSocketClass *socket, bool receiving,
                               const std::shared_ptr<QPointer<FileTransferW>> &window)
 {
     return [socket = QPointer<FileClientSocketClass>(socket), receiving, window] {
-        if (socket && *window && openWindow(socket, receiving) == window->data())
+        if (!socket || !*window || openWindow(socket, receiving) != window->data())
+            return;
+        if (receiving)
+            socket->StopReceiving();
+        else
             socket->CancelDownload();
     };
 }

@@ -23,6 +23,7 @@
 #include <QRandomGenerator>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <utility>
 
 namespace {
 
@@ -68,6 +69,20 @@ QString farPath(const QString &fileName)
 {
     return QStringLiteral("/far/") + fileName;
 }
+
+// Scripted answers, each given as a user's answer comes: from within the
+// question's wait, once the test's look around (which runs events) is done.
+class HeldPrompts : public ScriptedPromptBackend
+{
+public:
+    Button showAlert(const Alert &alert) override
+    {
+        if (beforeAnswer)
+            beforeAnswer();
+        return ScriptedPromptBackend::showAlert(alert);
+    }
+    std::function<void()> beforeAnswer;
+};
 
 } // namespace
 
@@ -763,4 +778,180 @@ TEST_F(TransferWindowsTest, TheHostsStopOnAFileFromAJoinedCopyKeepsThatFileFromC
         FileClientSocketClass *now = PairedWith(gm, QStringLiteral("Quin"));
         return !now || now->ConnectionId() != settled;
     }, 1500));
+}
+
+TEST_F(TransferWindowsTest, AnOfferToEveryoneReachesTheOtherJoinersWhileTheHostsUserIsAskedAboutIt)
+{
+    // Pat and Quin got Jo's offer only once the host's user had answered
+    // the host's own question about it.
+    auto held = std::make_shared<HeldPrompts>();
+    Prompts::setBackend(held);
+    prompts = held;
+    WireJoiner pat(QStringLiteral("Pat"));
+    WireJoiner quin(QStringLiteral("Quin"));
+    Copy &gm = HostWith({&pat, &quin});
+    Copy &jo = JoinedCopy(gm, QStringLiteral("Jo"));
+    const QByteArray bytes = transferSample(64 * 1024, 30);
+    const FolderItemPtr map = WriteSource(QStringLiteral("map.bin"), bytes);
+    bool looked = false;
+    bool othersHadIt = false;
+    held->beforeAnswer = [&] {
+        if (!std::exchange(looked, true))
+            othersHadIt = WaitFor([&] { return pat.Last(11) && quin.Last(11); });
+    };
+    held->alertAnswers.push_back(PromptBackend::Button::Action);
+    {
+        Communications::SessionScope scope(jo.session.get());
+        jo.session->SendFileInfoMessage(map, NameList({}), QStringLiteral("PlainFile"));
+    }
+    ASSERT_TRUE(WaitFor([&] { return held->alerts.size() == 1; }));
+    EXPECT_TRUE(othersHadIt) << "the others had the offer before the host's user answered";
+    EXPECT_TRUE(held->alerts[0].message.startsWith(
+        QStringLiteral("Jo has requested to send you a file entitled 'map.bin'")))
+        << held->alerts[0].message.toStdString();
+    // The Yes given afterwards still fetches the file, and the others' requests theirs.
+    ASSERT_TRUE(WaitFor([&] { return gm.session->receivedFiles.size() == 1; }));
+    EXPECT_EQ(StoredBytes(gm.session->receivedFiles.first()), bytes);
+    ASSERT_NO_FATAL_FAILURE(AskForOffered(QStringLiteral("Jo"), {&pat, &quin}));
+    for (WireJoiner *joiner : {&pat, &quin}) {
+        EXPECT_TRUE(joiner->WaitFor([&] { return joiner->files.size() == 1; })) << joiner->Name().toStdString();
+        EXPECT_EQ(joiner->files.isEmpty() ? QByteArray() : joiner->files.first().content, bytes);
+    }
+    EXPECT_EQ(held->alerts.size(), 1u) << "no one else was asked";
+}
+
+TEST_F(TransferWindowsTest, TheHostsReceivingWindowShowsAndStopsOnlyTheFileComingToTheHost)
+{
+    // Pat sent Quin's copy of a file offered to everyone first: the host's
+    // window showed its bytes as the host's file, and its Stop closed Pat's
+    // file connection, cutting Quin's copy without a word to Quin. Stop
+    // comes halfway through Quin's copy, or through the host's own.
+    const QByteArray bytes = transferSample(4 * 1024 * 1024, 31);
+    for (const bool quinsFirst : {true, false}) {
+        SCOPED_TRACE(quinsFirst ? "Quin's copy comes first" : "the host's copy comes first");
+        WireJoiner pat(QStringLiteral("Pat"));
+        WireJoiner quin(QStringLiteral("Quin"));
+        Copy &gm = HostWith({&pat, &quin});
+        const qsizetype loggedBefore = HostErrorLog().size();
+        const QString path = farPath(QStringLiteral("big.bin"));
+        prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+        pat.Offer(QStringLiteral("big.bin"), path, {});
+        ASSERT_TRUE(pat.WaitFor([&] { return pat.Requests() == 1; })) << "the host's user said Yes";
+        ASSERT_NO_FATAL_FAILURE(AskForOffered(QStringLiteral("Pat"), {&quin}));
+        ASSERT_TRUE(pat.WaitFor([&] { return pat.Requests() == 2; }));
+        const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("big.bin from Pat"));
+        ASSERT_TRUE(window);
+
+        // Half of the first copy has come to the host.
+        const QByteArray quinsCopy = pat.FileMessage(QStringLiteral("Quin"), QStringLiteral("big.bin"), path,
+                                                     QStringLiteral("PlainFile"), bytes);
+        const QByteArray hostsCopy = pat.FileMessage(QStringLiteral("Gm"), QStringLiteral("big.bin"), path,
+                                                     QStringLiteral("PlainFile"), transferSample(1024 * 1024, 35));
+        const QByteArray first = quinsFirst ? quinsCopy : hostsCopy + quinsCopy;
+        const qsizetype half = quinsFirst ? first.size() / 2 : hostsCopy.size() / 2;
+        const qsizetype lengthDigits = first.indexOf(':') + 1;
+        const QPointer<FileClientSocketClass> patsFiles = PairedWith(gm, QStringLiteral("Pat"));
+        ASSERT_TRUE(patsFiles);
+        pat.WriteOnFileConnection(first.left(half));
+        ASSERT_TRUE(WaitFor([&] { return patsFiles && patsFiles->IncomingBytes() == half - lengthDigits; }));
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->SendReceiveMessageST->text(), QStringLiteral("Receiving big.bin from Pat"));
+        EXPECT_EQ(showsProgress(window), !quinsFirst) << window->TransferMessgeST->text().toStdString();
+        {
+            Communications::SessionScope scope(gm.session.get());
+            window->StopB->click();
+        }
+        EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); })) << "the host's file stopped";
+        pat.WriteOnFileConnection(first.mid(half));
+        ASSERT_TRUE(quin.WaitFor([&] { return quin.files.size() == 1; })) << "Quin's copy went on";
+        EXPECT_EQ(quin.files.first().content, bytes);
+        EXPECT_EQ(quin.Last(19), nullptr) << "Quin was told nothing";
+        EXPECT_TRUE(patsFiles && patsFiles->IsConnected()) << "Pat's file connection stayed";
+        EXPECT_EQ(pat.fileConnections, 1);
+
+        // The host's own copy, sent after the Stop or on its way then, is
+        // dropped without a word.
+        if (quinsFirst)
+            pat.WriteOnFileConnection(hostsCopy);
+        EXPECT_TRUE(WaitFor([&] { return !gm.session->AwaitsFiles() && !gm.session->OwesFile(QStringLiteral("Pat")); }));
+        EXPECT_TRUE(gm.session->receivedFiles.isEmpty());
+
+        // A file for the host shows its bytes in the host's window as they come.
+        prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+        pat.Offer(QStringLiteral("next.bin"), farPath(QStringLiteral("next.bin")), {QStringLiteral("Gm")});
+        ASSERT_TRUE(pat.WaitFor([&] { return pat.Requests() == 3; }));
+        const QPointer<FileTransferW> next = ReceivingWindow(QStringLiteral("next.bin from Pat"));
+        const QByteArray ownBytes = transferSample(2 * 1024 * 1024, 32);
+        const QByteArray own = pat.FileMessage(QStringLiteral("Gm"), QStringLiteral("next.bin"),
+                                               farPath(QStringLiteral("next.bin")), QStringLiteral("PlainFile"), ownBytes);
+        pat.WriteOnFileConnection(own.left(own.size() / 2));
+        EXPECT_TRUE(WaitFor([&] { return showsProgress(next); }));
+        pat.WriteOnFileConnection(own.mid(own.size() / 2));
+        ASSERT_TRUE(WaitFor([&] { return gm.session->receivedFiles.size() == 1; }));
+        EXPECT_EQ(StoredBytes(gm.session->receivedFiles.first()), ownBytes);
+        EXPECT_FALSE(ConsoleHas(QStringLiteral("big.bin"))) << "the host's user was told nothing";
+        const QString added = HostErrorLog().mid(loggedBefore);
+        EXPECT_FALSE(added.contains(QStringLiteral("Error!"))) << added.toStdString();
+        EndSessions();
+    }
+}
+
+TEST_F(TransferWindowsTest, AnAskersStopOnAFilePassedOnLeavesTheOtherAskersCopyAndTheHoldersConnection)
+{
+    // Jo stopped its window before any of Quin's file had come; Pat, who
+    // asked Quin for it too, once got a cut copy and no word. Quin knows
+    // only the wire formats, or is a copy of the program, which sends each
+    // copy as soon as it is asked.
+    const QByteArray bytes = transferSample(3 * 1024 * 1024, 33);
+    const FolderItemPtr q = WriteSource(QStringLiteral("q.bin"), bytes);
+    for (const bool wireHolder : {true, false}) {
+        SCOPED_TRACE(wireHolder ? "Quin knows only the wire formats" : "Quin is a copy of the program");
+        WireJoiner wireQuin(QStringLiteral("Quin"));
+        WireJoiner pat(QStringLiteral("Pat"));
+        Copy &gm = wireHolder ? HostWith({&wireQuin, &pat}) : HostWith({&pat});
+        Copy *quin = wireHolder ? nullptr : &JoinedCopy(gm, QStringLiteral("Quin"));
+        Copy &jo = JoinedCopy(gm, QStringLiteral("Jo"));
+        const qsizetype loggedBefore = HostErrorLog().size();
+        const QString path = wireHolder ? farPath(QStringLiteral("q.bin")) : q->AbsolutePath();
+        prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+        if (wireHolder) {
+            wireQuin.Offer(QStringLiteral("q.bin"), path, {QStringLiteral("Jo"), QStringLiteral("Pat")});
+        } else {
+            Communications::SessionScope scope(quin->session.get());
+            quin->session->SendFileInfoMessage(q, NameList({QStringLiteral("Jo"), QStringLiteral("Pat")}),
+                                               QStringLiteral("PlainFile"));
+        }
+        const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("q.bin from Quin"));
+        ASSERT_TRUE(window);
+        const quint64 stopped = PairedWith(gm, QStringLiteral("Jo"))->ConnectionId();
+        const quint64 holders = PairedWith(gm, QStringLiteral("Quin"))->ConnectionId();
+        {
+            Communications::SessionScope scope(jo.session.get());
+            window->StopB->click();
+        }
+        EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); }));
+        ASSERT_NO_FATAL_FAILURE(AskForOffered(QStringLiteral("Quin"), {&pat}));
+        if (wireHolder) {
+            ASSERT_TRUE(wireQuin.WaitFor([&] { return wireQuin.Requests() == 2; }));
+            wireQuin.SendFile(QStringLiteral("Jo"), QStringLiteral("q.bin"), path, QStringLiteral("PlainFile"), bytes);
+            wireQuin.SendFile(QStringLiteral("Pat"), QStringLiteral("q.bin"), path, QStringLiteral("PlainFile"), bytes);
+        }
+        ASSERT_TRUE(pat.WaitFor([&] { return pat.files.size() == 1; })) << "Pat's copy came";
+        EXPECT_EQ(pat.files.first().content, bytes);
+        EXPECT_EQ(pat.Last(19), nullptr) << "Pat was told nothing";
+        ASSERT_TRUE(WaitFor([&] {
+            const FileClientSocketClass *now = PairedWith(gm, QStringLiteral("Jo"));
+            return now && now->ConnectionId() != stopped;
+        })) << "Jo's copy connected again";
+        EXPECT_TRUE(WaitFor([&] { return !gm.session->OwesFile(QStringLiteral("Quin")); }));
+        const FileClientSocketClass *holder = PairedWith(gm, QStringLiteral("Quin"));
+        EXPECT_TRUE(holder && holder->ConnectionId() == holders) << "Quin's file connection stayed";
+        if (wireHolder)
+            EXPECT_EQ(wireQuin.fileConnections, 1);
+        EXPECT_TRUE(jo.session->receivedFiles.isEmpty()) << "Jo stopped it";
+        EXPECT_FALSE(jo.session->AwaitsFiles());
+        const QString added = HostErrorLog().mid(loggedBefore);
+        EXPECT_FALSE(added.contains(QStringLiteral("did not end where its length said"))) << added.toStdString();
+        EndSessions();
+    }
 }
