@@ -842,24 +842,23 @@ void BM_TableEditorLongCellTyping(benchmark::State &state)
     const int where = int(state.range(1));
     const bool inPlace = state.range(2) == 1;
     FolderItemPtr file;
-    qsizetype length = 0;
     if (megabytes > 0) {
         file = longCellFile(megabytes);
-        length = qsizetype(megabytes) << 20;
     } else {
         QString text;
         const QString line = QString(59, u'x') + u'\n';
         while (text.size() < 40000)
             text += line;
-        length = text.size();
         file = cellFile(QStringLiteral("ShortLines40000.xml"), text);
     }
+    const auto original = std::make_shared<qsizetype>(0); // the cell's length before the keys
     std::vector<EditorStep> steps{
         [](TableEditorW &e) { paintView(e); },
         [inPlace](TableEditorW &e) { openFirstCell(e, inPlace); },
-        [where](TableEditorW &e) {
+        [where, original](TableEditorW &e) {
+            *original = e.myTable_Editing->thisTable.at(0, 0).toString().size();
             if (CellTextField *field = longField(e)) {
-                const int size = int(e.myTable_Editing->thisTable.at(0, 0).toString().size());
+                const int size = int(*original);
                 field->setSelection(where == 0 ? 0 : where == 1 ? size / 2 : size, 0);
             }
             paintCellField(e);
@@ -887,10 +886,10 @@ void BM_TableEditorLongCellTyping(benchmark::State &state)
         state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
         [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
         "the keys did not reach the long cell", steps,
-        [length](const TableEditorW &e) {
+        [original](const TableEditorW &e) {
             // The keys typed, less the Backspaces that Undo did not bring back.
             const qsizetype now = e.myTable_Editing->thisTable.at(0, 0).toString().size();
-            return now > length + 900 && now <= length + 1000;
+            return now > *original + 900 && now <= *original + 1000;
         });
 }
 BENCHMARK(BM_TableEditorLongCellTyping)

@@ -72,9 +72,12 @@ int CellCodeField::toUtf16(int codePoint) const
 
 int CellCodeField::toCodePoint(int utf16) const
 {
-    const QString text = mField->Text();
-    utf16 = std::clamp(utf16, 0, int(text.size()));
-    return GapBuffer::codePointCount(text.first(utf16));
+    // As many characters as units hold as many units when none before is
+    // astral, which is the common case; only the text before is read.
+    const QString before = mField->TextStorage()->getText(0, std::max(utf16, 0));
+    if (before.size() <= utf16)
+        return int(GapBuffer::codePointCount(before));
+    return GapBuffer::codePointCount(before.first(utf16));
 }
 
 int CellCodeField::selectionStart() const { return toUtf16(mField->SelStart()); }

@@ -19,9 +19,12 @@ void CellLineEdit::insertText(const QString &text)
 
 void CellLineEdit::pasteFrom(QClipboard::Mode mode)
 {
-    if (isReadOnly() || !TextFieldCommands::HasSomethingToPaste(this, mode))
+    if (isReadOnly())
         return;
-    insertText(QGuiApplication::clipboard()->text(mode));
+    // Read once: a paste of megabytes is copied out of the clipboard once.
+    const QString text = QGuiApplication::clipboard()->text(mode);
+    if (!text.isEmpty())
+        insertText(text);
 }
 
 void CellLineEdit::MenuEnable() { TextFieldCommands::Enable(this); }

@@ -41,6 +41,14 @@ bool TableEditorW::IsLongText(const QString &text) const
     return text.size() > LongCellChars || TextStart::HasLineOver(text, LongCellLineChars);
 }
 
+bool TableEditorW::IsLongInsert(const QString &text, int start, int length, const QString &inserted) const
+{
+    // Too many characters is told by the count alone, without making megabytes.
+    if (text.size() - length + inserted.size() > LongCellChars)
+        return true;
+    return IsLongText(QString(text).replace(start, length, inserted));
+}
+
 bool TableEditorW::IsLongCell(int row, int column) const
 {
     return IsLongText(GridModel->index(row, column).data(Qt::EditRole).toString());
@@ -102,7 +110,7 @@ bool TableEditorW::TableLB_CellInserting(int row, int column, const QString &ins
     const QString before = line->text();
     const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
     const int length = int(line->selectedText().size());
-    if (!IsLongText(QString(before).replace(start, length, inserted)))
+    if (!IsLongInsert(before, start, length, inserted))
         return false;
     CellTextField *field = EditLongInPlace(row, column);
     if (!field)
@@ -122,7 +130,7 @@ bool TableEditorW::TextEF_Inserting(const QString &inserted)
     const QTextCursor cursor = TextEF->textCursor();
     const int start = cursor.selectionStart();
     const int length = cursor.selectionEnd() - start;
-    if (!IsLongText(QString(before).replace(start, length, inserted)))
+    if (!IsLongInsert(before, start, length, inserted))
         return false;
     ShowLongEF(before, start, length, true);
     LongEF->insert(inserted);

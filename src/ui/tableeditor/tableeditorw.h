@@ -168,6 +168,9 @@ public:
     bool IsLongText(const QString &text) const;
     // Whether the list cell's text is long.
     bool IsLongCell(int row, int column) const;
+    // Whether text with its length characters at start replaced by
+    // inserted is long.
+    bool IsLongInsert(const QString &text, int start, int length, const QString &inserted) const;
     // Whether long cells are edited: a field for them can be made.
     static bool EditsLongCells();
     // Without a field for long cells: a cell that an edit (a paste) made
