@@ -8,6 +8,7 @@
 #include "dice/terms/termsetup.h"
 #include "editor/script/scripteditorinstall.h"
 #include "editor/undomanager.h"
+#include "editor/widgets/cellcodefield.h"
 #include "editor/widgets/codeeditfield.h"
 #include "loot/widgets/lootinstall.h"
 #include "model/variantsconvert.h"
@@ -226,6 +227,8 @@ void InstallHooks(App &app)
     WindowsLayer::Install();
     ControlRoutes::Install();
     TableEditorInstall::Install();
+    // Long table cells are edited in a field over the code editor's.
+    CellCodeField::Install();
     DiceSetSetup::Install();
     // Forced rolls and the re-delivery of held messages go through the network session.
     Communications::InstallDiceHooks();

@@ -41,6 +41,33 @@ TEST_F(LongLineFieldTest, AClickInAMillionLetterWordAfterCmdRightPutsTheCaretThe
     EXPECT_EQ(field->GetLine(0).mid(999988, 4), s("wwxw"));
 }
 
+TEST_F(LongLineFieldTest, ALongLinePastedIntoAnUncolouredFieldStaysUncutAndTakesKeys)
+{
+    // Cut into its words at the paste, a megabyte on one line took hundreds
+    // of megabytes of segments and held the window for a second.
+    QString line;
+    while (line.size() < (1 << 20))
+        line += s("words pasted on one line ");
+    field->setText(s("ab"));
+    field->setSelStart(1);
+    field->setSelText(line); // as a paste does
+    EXPECT_EQ(field->TextLength(), line.size() + 2);
+    EXPECT_TRUE(field->lines()->getLine(0)->unparsedLongLine());
+    // It is measured from its characters: a key types where the caret is
+    // and leaves it uncut.
+    field->setSelStart(40);
+    type(s("x"));
+    EXPECT_EQ(field->GetLine(0).mid(38, 4), line.mid(37, 2) + s("x") + line.mid(39, 1));
+    EXPECT_TRUE(field->lines()->getLine(0)->unparsedLongLine());
+    int x = 0;
+    int y = 0;
+    field->XYAtCharPos(41, x, y);
+    EXPECT_GT(x, 0);
+    field->Undo();
+    field->Undo();
+    EXPECT_EQ(field->Text(), s("ab"));
+}
+
 TEST_F(LongLineFieldTest, TypingInALongColouredLineKeepsItsTextAndColours)
 {
     field->setSyntaxDefinition(testDefinition());

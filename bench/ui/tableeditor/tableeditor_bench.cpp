@@ -7,9 +7,11 @@
 // generator rolls 100,000 times, and while a table whose first cell holds
 // megabytes on one line is opened, scrolled and that cell selected, and
 // while the longest cells it still edits are edited in the field and in
-// place. The windows need a QApplication, so this program has its own entry
+// place, and while megabytes are pasted into a cell and typed into a long
+// cell, in the field and in place. The windows need a QApplication, so this program has its own entry
 // point on the offscreen platform.
 #include "dice/eval/dicemodule.h"
+#include "editor/widgets/cellcodefield.h"
 #include "dice/sets/dicesetsetup.h"
 #include "dice/terms/termsetup.h"
 #include "model/generalinfoclass.h"
@@ -28,16 +30,19 @@
 #include "tables/tableclass.h"
 #include "tables/tablerolling.h"
 #include "tables/tablesclasses.h"
+#include "ui/controls/celltextfield.h"
 #include "ui/controls/hovertimer.h"
 #include "ui/controls/selectalleditfield.h"
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/tableeditor/generatorw.h"
+#include "ui/shell/menubardispatch.h"
 #include "ui/shell/shellhooks.h"
 #include "ui/tableeditor/slicedjob.h"
 #include "ui/tableeditor/tableeditorinstall.h"
 #include "ui/tableeditor/tableeditorw.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QTextEdit>
 #include <QDir>
@@ -728,6 +733,170 @@ void BM_TableEditorLongCellEdited(benchmark::State &state)
 }
 BENCHMARK(BM_TableEditorLongCellEdited)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The field a long cell is edited in: over the cell when one is open in
+// place, else the one beside the grid.
+CellTextField *longField(TableEditorW &e)
+{
+    if (auto *inPlace = qobject_cast<CellTextField *>(e.TableLB->ActiveEditor()))
+        return inPlace;
+    return e.LongEF;
+}
+
+// The grid and the field the keys are in, painted as the screen would.
+void paintCellField(TableEditorW &e)
+{
+    paintView(e);
+    if (CellTextField *field = longField(e); field && field->isVisible()) {
+        QImage image(field->size(), QImage::Format_ARGB32_Premultiplied);
+        field->render(&image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+
+// The first cell edited in place, or shown in the field beside the grid
+// with the keys there.
+void openFirstCell(TableEditorW &e, bool inPlace)
+{
+    if (inPlace) {
+        doubleClickCell(e, 2, 0);
+    } else {
+        clickCell(e, 2, 0);
+        e.TextEF->setFocus();
+    }
+}
+
+// The clipboard holding megabytes MB of words on one line.
+void clipboardOfMegabytes(int megabytes)
+{
+    const QString words = QStringLiteral("words pasted on one line ");
+    QString text;
+    text.reserve(qsizetype(megabytes) << 20);
+    while (text.size() < (qsizetype(megabytes) << 20))
+        text += words;
+    QGuiApplication::clipboard()->setText(text);
+}
+
+// A paste of 1 or 10 MB on one line (range 0) over the text of a short cell
+// in the field beside the grid (range 1: 0) or in place (1), then Edit >
+// Undo, Redo and File > Save, each step painted as the screen would: the
+// longest wait of the event loop (max_gap_ms, at most 250) and the time of
+// the whole, from File > Open.
+void BM_TableEditorLongCellPaste(benchmark::State &state)
+{
+    const int megabytes = int(state.range(0));
+    const bool inPlace = state.range(1) == 1;
+    const FolderItemPtr file =
+        cellFile(QStringLiteral("PastedCell%1_%2.xml").arg(megabytes).arg(state.range(1)), QStringLiteral("short"));
+    clipboardOfMegabytes(megabytes);
+    const qsizetype length = qsizetype(megabytes) << 20;
+    editorJobWithGaps(
+        state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
+        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
+        "the paste was not stored, undone, redone and saved",
+        {
+            [](TableEditorW &e) { paintView(e); },
+            [inPlace](TableEditorW &e) {
+                openFirstCell(e, inPlace);
+                if (!inPlace)
+                    e.TextEF->selectAll();
+            },
+            paintCellField,
+            [inPlace](TableEditorW &e) {
+                if (inPlace) {
+                    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+                    if (QLineEdit *cell = e.TableLB->ActiveCell())
+                        QApplication::sendEvent(cell, &paste);
+                } else {
+                    e.TextEF->MenuAction(QStringLiteral("EditPaste"));
+                }
+            },
+            paintCellField,
+            [](TableEditorW &e) { MenuDispatch::Run(QStringLiteral("EditUndo"), &e); },
+            paintCellField,
+            [](TableEditorW &e) { MenuDispatch::Run(QStringLiteral("EditRedo"), &e); },
+            paintCellField,
+            [](TableEditorW &e) { e.MenuAction(QStringLiteral("FileSave")); },
+            [](TableEditorW &e) { paintView(e); },
+        },
+        [length](const TableEditorW &e) {
+            return !e.Modified() && !e.Busy() && e.myTable_Editing->thisTable.at(0, 0).toString().size() >= length;
+        });
+}
+BENCHMARK(BM_TableEditorLongCellPaste)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// 1,000 keys typed at the start, the middle or the end (range 1: 0, 1, 2)
+// of a cell of 1 MB (range 0: 1) or 10 MB (10) on one line or of 40,000
+// characters in lines of 60 (0), in the field beside the grid (range 2: 0)
+// or in place (1); then Backspace 100 times and Edit > Undo, each key
+// painted as the screen would: the longest wait of the event loop
+// (max_gap_ms, at most 100) and the time of the whole, from File > Open.
+void BM_TableEditorLongCellTyping(benchmark::State &state)
+{
+    const int megabytes = int(state.range(0));
+    const int where = int(state.range(1));
+    const bool inPlace = state.range(2) == 1;
+    FolderItemPtr file;
+    if (megabytes > 0) {
+        file = longCellFile(megabytes);
+    } else {
+        QString text;
+        const QString line = QString(59, u'x') + u'\n';
+        while (text.size() < 40000)
+            text += line;
+        file = cellFile(QStringLiteral("ShortLines40000.xml"), text);
+    }
+    const auto original = std::make_shared<qsizetype>(0); // the cell's length before the keys
+    std::vector<EditorStep> steps{
+        [](TableEditorW &e) { paintView(e); },
+        [inPlace](TableEditorW &e) { openFirstCell(e, inPlace); },
+        [where, original](TableEditorW &e) {
+            *original = e.myTable_Editing->thisTable.at(0, 0).toString().size();
+            if (CellTextField *field = longField(e)) {
+                const int size = int(*original);
+                field->setSelection(where == 0 ? 0 : where == 1 ? size / 2 : size, 0);
+            }
+            paintCellField(e);
+        },
+    };
+    for (int i = 0; i < 1000; ++i)
+        steps.push_back([i](TableEditorW &e) {
+            if (QWidget *focus = e.focusWidget()) {
+                const char letter = char('a' + i % 26);
+                typeKey(focus, Qt::Key_A + i % 26, QString(QChar(letter)));
+            }
+            paintCellField(e);
+        });
+    for (int i = 0; i < 100; ++i)
+        steps.push_back([](TableEditorW &e) {
+            if (QWidget *focus = e.focusWidget())
+                typeKey(focus, Qt::Key_Backspace);
+            paintCellField(e);
+        });
+    steps.push_back([](TableEditorW &e) {
+        MenuDispatch::Run(QStringLiteral("EditUndo"), &e);
+        paintCellField(e);
+    });
+    editorJobWithGaps(
+        state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
+        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
+        "the keys did not reach the long cell", steps,
+        [original](const TableEditorW &e) {
+            // The keys typed, less the Backspaces that Undo did not bring back.
+            const qsizetype now = e.myTable_Editing->thisTable.at(0, 0).toString().size();
+            return now > *original + 900 && now <= *original + 1000;
+        });
+}
+BENCHMARK(BM_TableEditorLongCellTyping)
+    ->ArgsProduct({{1, 10, 0}, {0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // File > Save of a dice set whose Variables table has 300,000 rows, timed
 // from the command to the file in place and the dice sets read again: the
 // longest wait of the event loop (max_gap_ms, at most 100).
@@ -848,6 +1017,7 @@ int main(int argc, char **argv)
     Storage::installHooks();
     Scripting::installHooks();
     TableEditorInstall::Install(); // the hooks the File menu calls
+    CellCodeField::Install();       // and the field for long cells
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();

@@ -567,7 +567,10 @@ void CodeEditField::lineChanged(int line, const TextLinePtr &textLine)
         mModifiedLines->emplace_hint(mModifiedLines->end(), line);
         return;
     }
-    if (textLine)
+    // An uncoloured long line stays uncut, measured and drawn from its
+    // characters: cutting a pasted line of megabytes into segments held the
+    // window for a second and took hundreds of megabytes.
+    if (textLine && !textLine->unparsedLongLine())
         textLine->Highlight(nullptr, *TextStorage(), nullptr, mTextColor);
     InvalidateLine(line);
 }

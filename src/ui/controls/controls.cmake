@@ -7,6 +7,8 @@ qt6_add_resources(VL_UI_CONTROLS_RESOURCES ${CMAKE_CURRENT_LIST_DIR}/controlpict
 list(APPEND VL_UI_SOURCES
     controls/arrowcontrol.cpp controls/arrowcontrol.h
     controls/captionbuttons.cpp controls/captionbuttons.h
+    controls/celllineedit.cpp controls/celllineedit.h
+    controls/celltextfield.cpp controls/celltextfield.h
     controls/controlhooks.cpp controls/controlhooks.h
     controls/controlpictures.cpp controls/controlpictures.h
     controls/controlroutes.cpp controls/controlroutes.h

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -298,6 +299,13 @@ void SelectAllEditField::mousePressEvent(QMouseEvent *event)
 }
 
 void SelectAllEditField::contextMenuEvent(QContextMenuEvent *event) { event->accept(); }
+
+void SelectAllEditField::insertFromMimeData(const QMimeData *source)
+{
+    if (InsertingText && source && source->hasText() && !isReadOnly() && InsertingText(source->text()))
+        return;
+    QTextEdit::insertFromMimeData(source);
+}
 
 void SelectAllEditField::BuildStandardCM(QMenu &menu) { FieldMenus::AppendStandardEditItems(menu); }
 

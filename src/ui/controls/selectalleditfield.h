@@ -41,6 +41,9 @@ public:
     std::function<bool(int x, int y)> MouseDown;
     std::function<Variant()> Undo_AddUndoItem;
     std::function<bool(const Variant &context)> Undo_UndoStart;
+    // A text about to be pasted or dropped over the selection; True: the
+    // owner took it and the field inserts nothing.
+    std::function<bool(const QString &text)> InsertingText;
 
     void SendData(const DataNotifierPtr &token) { emit DataAvailable(token); }
     void SetBold(bool on);
@@ -93,6 +96,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     // TextChangeHost

@@ -1,6 +1,8 @@
 #include "ui/controls/vl_modellistbox.h"
 
 #include "platform/textstart.h"
+#include "ui/controls/celllineedit.h"
+#include "ui/controls/celltextfield.h"
 #include "ui/controls/listmenus.h"
 #include "ui/controls/listkeys.h"
 #include "ui/controls/vl_columnwidths.h"
@@ -86,7 +88,7 @@ private:
             return;
         }
         const QString text = index.data(Qt::DisplayRole).toString();
-        if (text.isEmpty() || (mList->ActiveCell() && mList->editRow() == row && mList->editColumn() == column))
+        if (text.isEmpty() || (mList->ActiveEditor() && mList->editRow() == row && mList->editColumn() == column))
             return;
         const QVariant align = index.data(Qt::TextAlignmentRole);
         const int flags = (align.isValid() ? align.toInt() : int(Qt::AlignLeft)) | Qt::AlignVCenter;
@@ -204,27 +206,58 @@ QLineEdit *VL_ModelListBox::EditCell(int row, int column)
     if (!model() || row < 0 || row >= ListCount() || column < 0 || column >= ColumnCount())
         return nullptr;
     const QModelIndex index = model()->index(row, column);
-    scrollTo(index);
-    mEditRow = row;
-    mEditColumn = column;
-    mEditor = new QLineEdit(viewport());
-    mEditor->setFrame(false);
+    auto *editor = new CellLineEdit(viewport());
+    editor->setFrame(false);
     // A line edit cuts its text at 32,767 characters unless told otherwise;
     // a cell's text is kept whole, however long.
-    mEditor->setMaxLength(std::numeric_limits<int>::max());
-    mEditor->setText(index.data(Qt::EditRole).toString());
-    mEditor->setGeometry(visualRect(index));
-    mEditor->installEventFilter(this);
-    QLineEdit *editor = mEditor;
-    connect(editor, &QLineEdit::textChanged, this, [this, editor] {
-        if (editor == mEditor)
-            emit CellTextChange(mEditRow, mEditColumn);
-    });
+    editor->setMaxLength(std::numeric_limits<int>::max());
+    editor->setText(index.data(Qt::EditRole).toString());
+    editor->installEventFilter(this);
+    editor->Inserting = [this, editor](const QString &text) {
+        return editor == mEditor && CellInserting && CellInserting(mEditRow, mEditColumn, text);
+    };
+    connect(editor, &QLineEdit::textChanged, this, [this, editor] { editorTextChanged(editor); });
+    mEditRow = row;
+    mEditColumn = column;
+    openEditor(index, editor);
+    return editor;
+}
+
+CellTextField *VL_ModelListBox::EditCellWith(int row, int column, CellTextField *field)
+{
+    CloseEditor();
+    if (!field)
+        return nullptr;
+    if (!model() || row < 0 || row >= ListCount() || column < 0 || column >= ColumnCount()) {
+        delete field;
+        return nullptr;
+    }
+    const QModelIndex index = model()->index(row, column);
+    field->setParent(viewport());
+    field->setText(index.data(Qt::EditRole).toString());
+    field->KeyDown = [this, field](const QString &key) { return field == mEditor && editorKey(key); };
+    field->LostFocus = [this, field] {
+        if (field == mEditor)
+            editorFocusLost();
+    };
+    field->TextChanged = [this, field] { editorTextChanged(field); };
+    mEditRow = row;
+    mEditColumn = column;
+    openEditor(index, field);
+    return field;
+}
+
+void VL_ModelListBox::openEditor(const QModelIndex &index, QWidget *editor)
+{
+    scrollTo(index);
+    mEditor = editor;
+    editor->setGeometry(visualRect(index));
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
     viewport()->update();
-    return editor;
 }
+
+QLineEdit *VL_ModelListBox::ActiveCell() const { return qobject_cast<QLineEdit *>(mEditor); }
 
 void VL_ModelListBox::CloseEditor()
 {
@@ -234,7 +267,7 @@ void VL_ModelListBox::CloseEditor()
 
 void VL_ModelListBox::editorClosed()
 {
-    QLineEdit *editor = mEditor;
+    QWidget *editor = mEditor;
     const int row = mEditRow;
     const int column = mEditColumn;
     mEditor = nullptr;
@@ -294,17 +327,32 @@ bool VL_ModelListBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (mEditor && watched == mEditor) {
         if (event->type() == QEvent::KeyPress) {
-            const QString key = ListKeys::KeyText(static_cast<QKeyEvent *>(event));
-            if (CellKeyDown && CellKeyDown(mEditRow, mEditColumn, key))
+            if (editorKey(ListKeys::KeyText(static_cast<QKeyEvent *>(event))))
                 return true;
         } else if (event->type() == QEvent::FocusOut) {
-            QMetaObject::invokeMethod(this, [this, editor = mEditor] {
-                if (editor == mEditor && !editor->hasFocus())
-                    editorClosed();
-            }, Qt::QueuedConnection);
+            editorFocusLost();
         }
     }
     return QTableView::eventFilter(watched, event);
+}
+
+void VL_ModelListBox::editorTextChanged(const QWidget *editor)
+{
+    if (editor == mEditor)
+        emit CellTextChange(mEditRow, mEditColumn);
+}
+
+bool VL_ModelListBox::editorKey(const QString &key)
+{
+    return CellKeyDown && CellKeyDown(mEditRow, mEditColumn, key);
+}
+
+void VL_ModelListBox::editorFocusLost()
+{
+    QMetaObject::invokeMethod(this, [this, editor = mEditor] {
+        if (editor == mEditor && !editor->hasFocus())
+            editorClosed();
+    }, Qt::QueuedConnection);
 }
 
 void VL_ModelListBox::keyPressEvent(QKeyEvent *event)

@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <functional>
 
+class CellTextField;
 class QLineEdit;
 class QMenu;
 
@@ -35,6 +36,9 @@ public:
     std::function<bool(const QString &key)> KeyDown;
     // A key in the in-place editor; True consumes it.
     std::function<bool(int row, int column, const QString &key)> CellKeyDown;
+    // A text about to be pasted or dropped into the in-place line editor;
+    // True: the owner took it and the editor inserts nothing.
+    std::function<bool(int row, int column, const QString &text)> CellInserting;
     // A row dragged to newPosition; True: the owner dealt with it.
     std::function<bool(int newPosition, int parentRow)> DragReorderRows;
 
@@ -59,7 +63,14 @@ public:
 
     // Opens the in-place editor on the cell; null when the cell cannot be edited.
     QLineEdit *EditCell(int row, int column);
-    QLineEdit *ActiveCell() const { return mEditor; }
+    // Opens the owner's field, which the list takes, as the cell's in-place
+    // editor: its keys reach CellKeyDown, its changes raise CellTextChange,
+    // and it closes as the line editor does.
+    CellTextField *EditCellWith(int row, int column, CellTextField *field);
+    // The open line editor; null when none is open or the owner's field is.
+    QLineEdit *ActiveCell() const;
+    // The open in-place editor, of either kind.
+    QWidget *ActiveEditor() const { return mEditor; }
     int editRow() const { return mEditRow; }
     int editColumn() const { return mEditColumn; }
     // Closes an open editor, as a focus change would.
@@ -123,6 +134,11 @@ private:
     bool cellMenu(int row, int column, const QPoint &screen);
     void applyColumnWidths();
     void editorClosed();
+    // Places an in-place editor of the cell and gives it the focus.
+    void openEditor(const QModelIndex &index, QWidget *editor);
+    bool editorKey(const QString &key);
+    void editorTextChanged(const QWidget *editor);
+    void editorFocusLost();
     bool belowRows(const QPoint &viewportPoint) const;
 
     int mRowHeight = 18;
@@ -133,7 +149,7 @@ private:
     int mPressRow = -1;
     QPoint mPressAt;
     bool mDragging = false;
-    QLineEdit *mEditor = nullptr;
+    QWidget *mEditor = nullptr;
     int mEditRow = -1;
     int mEditColumn = -1;
 };

@@ -9,6 +9,7 @@
 #include "model/basexmlobj.h"
 #include "platform/text.h"
 #include "tables/tableclass.h"
+#include "ui/controls/celltextfield.h"
 #include "ui/controls/controlhooks.h"
 #include "ui/controls/listkeys.h"
 #include "ui/controls/utilitybutton.h"
@@ -35,16 +36,21 @@ bool isEditingKey(const QString &key)
 // Kinds below the object kind are edited as text.
 bool editedAsText(const Variant &value) { return value.type() < Variant::TypeObject; }
 
-void selectAll(QLineEdit *editor)
+void selectAll(QWidget *editor)
 {
-    if (editor)
-        editor->selectAll();
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        line->selectAll();
+    else if (auto *field = qobject_cast<CellTextField *>(editor))
+        field->selectAll();
 }
 
-// The cell's in-place editor, none for a cell too long to lay out in one.
-QLineEdit *editInPlace(TableEditorW &editor, int row, int column)
+// The cell's in-place editor: a line editor, or for a cell too long to lay
+// out in one the field for long cells (none without one).
+QWidget *editInPlace(TableEditorW &editor, int row, int column)
 {
-    return editor.IsLongCell(row, column) ? nullptr : editor.TableLB->EditCell(row, column);
+    if (!editor.IsLongCell(row, column))
+        return editor.TableLB->EditCell(row, column);
+    return editor.EditLongInPlace(row, column);
 }
 
 } // namespace
@@ -118,10 +124,9 @@ void TableEditorW::TableLB_DoubleClick(int row, int column)
 
 void TableEditorW::TableLB_CellTextChange(int row, int column)
 {
-    QLineEdit *editor = TableLB->ActiveCell();
-    if (row < 1 || !editor || !myTable_Editing)
+    if (row < 1 || !TableLB->ActiveEditor() || !myTable_Editing)
         return;
-    const QString text = editor->text();
+    const QString text = InPlaceText();
     if (row == 1) {
         myTable_Editing->SetColumnName(column, text);
         setModified(true);
@@ -134,6 +139,19 @@ void TableEditorW::TableLB_CellTextChange(int row, int column)
     }
     if (ShowAsLongCellLater(stored, row, column))
         return; // not the whole text into the field meanwhile
+    if (EditsLongCells() && IsLongText(text)) {
+        // Typed long in the line editor: the keys that follow go on in the
+        // field for long cells, with the caret where it was.
+        if (const QLineEdit *line = TableLB->ActiveCell()) {
+            const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+            const int length = int(line->selectedText().size());
+            if (CellTextField *field = EditLongInPlace(row, column)) {
+                field->setText(text);
+                field->setSelection(start, length);
+            }
+        }
+        return; // the field beside the grid shows it when the editor closes
+    }
     EnableTextEF(true, row, column);
 }
 

@@ -151,5 +151,6 @@ bool TableEditorW::AllowTabToCell(int row, int column) const
     if (!myTable_Editing || !myTable_Editing->thisTable.contains(row, column))
         return false;
     const Variant &value = myTable_Editing->thisTable.at(row, column);
-    return value.type() != Variant::TypeBoolean && value.type() != Variant::TypeObject && !IsLongCell(row + 2, column);
+    return value.type() != Variant::TypeBoolean && value.type() != Variant::TypeObject
+           && (EditsLongCells() || !IsLongCell(row + 2, column));
 }

@@ -9,6 +9,7 @@
 #include "platform/textstart.h"
 #include "tables/multitableclass.h"
 #include "tables/tableclass.h"
+#include "ui/controls/celltextfield.h"
 #include "ui/controls/listkeys.h"
 #include "ui/controls/selectalleditfield.h"
 #include "ui/controls/vl_modellistbox.h"
@@ -17,18 +18,20 @@
 #include "ui/windows/editfieldhelpers.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTextCursor>
 
 namespace {
 
-// What the field shows of a long cell: at most chars characters of its
-// start, each line cut to lineChars, and why no more.
+// What the field shows of a long cell when it cannot edit it: why, then at
+// most chars characters of its start, each line cut to lineChars.
 QString longCellView(const QString &text, qsizetype chars, qsizetype lineChars)
 {
     const QString start = TextStart::Cut(text, chars);
-    return TextStart::Lines(start, start.size() + 1, lineChars, u'\n').text + QStringLiteral("\n\n")
-           + QStringLiteral("(This cell holds %1 characters, too many to edit here, or a line too long: only its "
-                            "start is shown. Its whole text is kept.)")
-                 .arg(text.size());
+    return QStringLiteral("(This cell holds %1 characters, too many to edit here, or a line too long: only its "
+                          "start is shown. Its whole text is kept.)\n\n")
+               .arg(text.size())
+           + TextStart::Lines(start, start.size() + 1, lineChars, u'\n').text;
 }
 
 } // namespace
@@ -38,14 +41,24 @@ bool TableEditorW::IsLongText(const QString &text) const
     return text.size() > LongCellChars || TextStart::HasLineOver(text, LongCellLineChars);
 }
 
+bool TableEditorW::IsLongInsert(const QString &text, int start, int length, const QString &inserted) const
+{
+    // Too many characters is told by the count alone, without making megabytes.
+    if (text.size() - length + inserted.size() > LongCellChars)
+        return true;
+    return IsLongText(QString(text).replace(start, length, inserted));
+}
+
 bool TableEditorW::IsLongCell(int row, int column) const
 {
     return IsLongText(GridModel->index(row, column).data(Qt::EditRole).toString());
 }
 
+bool TableEditorW::EditsLongCells() { return CellTextField::CanMake(); }
+
 bool TableEditorW::ShowAsLongCellLater(const Variant &stored, int row, int column)
 {
-    if (stored.type() != Variant::TypeString || !IsLongText(stored.toString()))
+    if (EditsLongCells() || stored.type() != Variant::TypeString || !IsLongText(stored.toString()))
         return false;
     QMetaObject::invokeMethod(
         this,
@@ -75,24 +88,112 @@ Variant TableEditorW::TypedValue(const Variant &current, const QString &text)
     return Variant();
 }
 
+CellTextField *TableEditorW::EditLongInPlace(int row, int column)
+{
+    return TableLB->EditCellWith(row, column, CellTextField::Make(TableLB->viewport(), true));
+}
+
+QString TableEditorW::InPlaceText() const
+{
+    if (const QLineEdit *line = TableLB->ActiveCell())
+        return line->text();
+    if (const auto *field = qobject_cast<const CellTextField *>(TableLB->ActiveEditor()))
+        return field->text();
+    return {};
+}
+
+bool TableEditorW::TableLB_CellInserting(int row, int column, const QString &inserted)
+{
+    const QLineEdit *line = TableLB->ActiveCell();
+    if (!line || !EditsLongCells() || row < 1)
+        return false;
+    const QString before = line->text();
+    const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+    const int length = int(line->selectedText().size());
+    if (!IsLongInsert(before, start, length, inserted))
+        return false;
+    CellTextField *field = EditLongInPlace(row, column);
+    if (!field)
+        return false;
+    field->setText(before);
+    field->setSelection(start, length);
+    field->insert(inserted);
+    return true;
+}
+
+bool TableEditorW::TextEF_Inserting(const QString &inserted)
+{
+    if (!LongEF || IsUpdating() || TextEF->isReadOnly() || TableLB->ListIndex() < 2
+        || !InTable(ActiveCellRow, ActiveCellColumn))
+        return false;
+    const QString before = TextEF->toPlainText();
+    const QTextCursor cursor = TextEF->textCursor();
+    const int start = cursor.selectionStart();
+    const int length = cursor.selectionEnd() - start;
+    if (!IsLongInsert(before, start, length, inserted))
+        return false;
+    ShowLongEF(before, start, length, true);
+    LongEF->insert(inserted);
+    return true;
+}
+
+void TableEditorW::ShowLongEF(const QString &text, int start, int length, bool focus)
+{
+    StartUpdating();
+    LongEF->setGeometry(TextEF->rect());
+    LongEF->setText(text);
+    LongEF->setSelection(start, length);
+    LongEF->show();
+    LongEF->raise();
+    // Whatever gives the text field the focus gives it to the field over it.
+    TextEF->setFocusProxy(LongEF);
+    EndUpdating();
+    if (focus)
+        LongEF->setFocus(Qt::OtherFocusReason);
+}
+
+void TableEditorW::HideLongEF()
+{
+    if (!LongEF || LongEF->isHidden())
+        return;
+    const bool focus = LongEF->hasFocus();
+    TextEF->setFocusProxy(nullptr);
+    LongEF->hide();
+    LongEF->setText(QString());
+    if (focus)
+        TextEF->setFocus(Qt::OtherFocusReason);
+}
+
 void TableEditorW::EnableTextEF(bool enable, int, int)
 {
     StartUpdating();
     TextEF->setReadOnly(false);
+    bool showLong = false;
     if (enable) {
         TextEF->setEnabled(true);
         const Variant value = ActiveValue();
         const int kind = value.type();
         if (kind == Variant::TypeInteger || kind == Variant::TypeDouble || kind == Variant::TypeString) {
             const QString text = DisplayText(value);
-            const bool whole = !IsLongText(text);
-            TextEF->setReadOnly(!whole);
-            GlobalModule::SetText_NoUndo(TextEF, whole ? text : longCellView(text, LongCellChars, LongCellLineChars));
+            if (!IsLongText(text)) {
+                GlobalModule::SetText_NoUndo(TextEF, text);
+            } else if (LongEF) {
+                showLong = true;
+                GlobalModule::SetText_NoUndo(TextEF, QString());
+                ShowLongEF(text, 0, 0, LongEF->hasFocus());
+            } else {
+                TextEF->setReadOnly(true);
+                GlobalModule::SetText_NoUndo(TextEF, longCellView(text, LongCellChars, LongCellLineChars));
+            }
+        } else {
+            showLong = LongEF && !LongEF->isHidden(); // the text is left as it is
         }
     } else {
         TextEF->setEnabled(false);
         GlobalModule::SetText_NoUndo(TextEF, QString());
     }
+    if (!showLong)
+        HideLongEF();
     EndUpdating();
 }
 
@@ -115,18 +216,38 @@ bool TableEditorW::TextEF_KeyDown(const QString &key)
     return false;
 }
 
-void TableEditorW::TextEF_TextChange()
+bool TableEditorW::StoreTypedText(const QString &text)
 {
-    // A long cell's view is never written back over its text.
-    if (IsUpdating() || TextEF->isReadOnly() || TableLB->ListIndex() < 2 || !InTable(ActiveCellRow, ActiveCellColumn))
-        return;
-    const Variant stored = TypedValue(ActiveValue(), TextEF->toPlainText());
+    const Variant stored = TypedValue(ActiveValue(), text);
     if (stored.isNil())
-        return;
+        return false;
     myTable_Editing->thisTable.set(ActiveCellRow - 2, ActiveCellColumn, stored);
     TableLB->InvalidateCell(ActiveCellRow, ActiveCellColumn);
     setModified(true);
     ShowAsLongCellLater(stored, ActiveCellRow, ActiveCellColumn);
+    return true;
+}
+
+void TableEditorW::TextEF_TextChange()
+{
+    // A long cell's view is never written back over its text, nor the text
+    // under the field for long cells.
+    if (IsUpdating() || TextEF->isReadOnly() || (LongEF && !LongEF->isHidden()) || TableLB->ListIndex() < 2
+        || !InTable(ActiveCellRow, ActiveCellColumn))
+        return;
+    const QString text = TextEF->toPlainText();
+    if (!StoreTypedText(text) || !LongEF || !IsLongText(text))
+        return;
+    // Typed long: the keys that follow go on in the field for long cells.
+    const QTextCursor cursor = TextEF->textCursor();
+    ShowLongEF(text, cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), TextEF->hasFocus());
+}
+
+void TableEditorW::LongEF_TextChange()
+{
+    if (IsUpdating() || LongEF->isHidden() || TableLB->ListIndex() < 2 || !InTable(ActiveCellRow, ActiveCellColumn))
+        return;
+    StoreTypedText(LongEF->text());
 }
 
 void TableEditorW::CurrentTablePB_Change()

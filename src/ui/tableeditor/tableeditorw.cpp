@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "tables/multitableclass.h"
 #include "tables/tableclass.h"
+#include "ui/controls/celltextfield.h"
 #include "ui/controls/hovertimer.h"
 #include "ui/controls/listkeys.h"
 #include "ui/controls/selectalleditfield.h"
@@ -75,6 +76,9 @@ void TableEditorW::CreateControls()
     TextEF->setEnabled(false);
     TextEF->setStyled(false);
     TextEF->setAllowUndo(false);
+    LongEF = CellTextField::Make(TextEF, false);
+    if (LongEF)
+        LongEF->hide();
     ReorderColumnsLB = new VL_ListBox(this);
     ReorderColumnsLB->setColumnCount(1);
     ReorderColumnsLB->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -154,6 +158,7 @@ void TableEditorW::ConnectControls()
         return TableLB_CellBackgroundPaint(g, r, c, cell);
     };
     list->CellKeyDown = [this](int r, int c, const QString &key) { return TableLB_CellKeyDown(r, c, key); };
+    list->CellInserting = [this](int r, int c, const QString &text) { return TableLB_CellInserting(r, c, text); };
     list->KeyDown = [this](const QString &key) { return TableLB_KeyDown(key); };
     list->DragReorderRows = [this](int to, int parent) { return TableLB_DragReorderRows(to, parent); };
     connect(list, &VL_ModelListBox::CellLostFocus, this, &TableEditorW::TableLB_CellLostFocus);
@@ -184,6 +189,11 @@ void TableEditorW::ConnectControls()
     connect(SmartSplitter2, &SmartSplitterWidget::moved, this, &TableEditorW::SmartSplitter2_Moved);
     connect(TextEF, &SelectAllEditField::TextChange, this, &TableEditorW::TextEF_TextChange);
     TextEF->installEventFilter(this);
+    TextEF->InsertingText = [this](const QString &text) { return TextEF_Inserting(text); };
+    if (LongEF) {
+        LongEF->TextChanged = [this] { LongEF_TextChange(); };
+        LongEF->KeyDown = [this](const QString &key) { return TextEF_KeyDown(key); };
+    }
     // The list moves the dragged row itself; each move allows OK.
     ReorderColumnsLB->DragReorderRows = [this](int, int) {
         ReorderOkB->setEnabled(true);
@@ -205,6 +215,8 @@ void TableEditorW::ConnectControls()
 
 bool TableEditorW::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == TextEF && event->type() == QEvent::Resize && LongEF)
+        LongEF->setGeometry(TextEF->rect());
     if (event->type() == QEvent::KeyPress && (watched == TextEF || watched == curTableNameEF)) {
         const QString key = ListKeys::KeyText(static_cast<QKeyEvent *>(event));
         if (watched == TextEF ? TextEF_KeyDown(key) : curTableNameEF_KeyDown(key))

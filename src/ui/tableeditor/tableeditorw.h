@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+class CellTextField;
 class CMUtilityButton;
 class GeneralinfoClass;
 class HoverTimer;
@@ -153,22 +154,39 @@ public:
 
     // --- Text field and sub-table selector (tableeditortext.cpp) ---
     // A cell with more characters than LongCellChars in all, or than
-    // LongCellLineChars on one of its lines, is too long for the text field
-    // beside the grid or the in-place editor (which lays the whole text out
-    // as one line) to take while the window answers: the field shows its
-    // start, read-only, with a note, and it is not edited in place. Its
-    // whole text is kept, and saved.
+    // LongCellLineChars on one of its lines, is too long for the toolkit's
+    // fields beside the grid and in place, which lay a whole paragraph out
+    // at once. It is edited in a field that lays out only what shows
+    // (CellTextField, LongEF beside the grid and one over the cell in
+    // place), and a text typed or pasted long goes on there at once, with
+    // its caret, its selection and the keys that follow. Without such a
+    // field the text field shows its start, read-only, with a note, and the
+    // cell is not edited in place. Its whole text is kept, and saved.
     qsizetype LongCellChars = 32000;
     qsizetype LongCellLineChars = 5000;
     // Whether a cell holding text is long, as above.
     bool IsLongText(const QString &text) const;
     // Whether the list cell's text is long.
     bool IsLongCell(int row, int column) const;
-    // A cell that an edit (a paste) made long leaves the in-place editor and
-    // the field for the long cell's view, on the next turn: laying out its
-    // text at each blink of the cursor would hold the window. True when the
-    // stored value is such a text.
+    // Whether text with its length characters at start replaced by
+    // inserted is long.
+    bool IsLongInsert(const QString &text, int start, int length, const QString &inserted) const;
+    // Whether long cells are edited: a field for them can be made.
+    static bool EditsLongCells();
+    // Without a field for long cells: a cell that an edit (a paste) made
+    // long leaves the in-place editor and the field for the long cell's
+    // view, on the next turn. True when the stored value is such a text.
     bool ShowAsLongCellLater(const Variant &stored, int row, int column);
+    // Opens the field for long cells over the list cell; null without one.
+    CellTextField *EditLongInPlace(int row, int column);
+    // The text of the open in-place editor, of either kind.
+    QString InPlaceText() const;
+    // A text about to be pasted or dropped into the in-place line editor,
+    // or into the text field: True when it makes the text long and went
+    // into the field for long cells instead.
+    bool TableLB_CellInserting(int row, int column, const QString &text);
+    bool TextEF_Inserting(const QString &text);
+    void LongEF_TextChange();
     // What a cell holding current stores for the text typed into it: nil
     // when the cell is of no kind that is typed.
     static Variant TypedValue(const Variant &current, const QString &text);
@@ -218,6 +236,9 @@ public:
     CMUtilityButton *MenuB = nullptr;
     SmartSplitterWidget *SmartSplitter1 = nullptr;
     SelectAllEditField *TextEF = nullptr;
+    // The field beside the grid for long cells, over TextEF while it shows
+    // one; null when no such field can be made.
+    CellTextField *LongEF = nullptr;
     VL_ListBox *ReorderColumnsLB = nullptr;
     SmartSplitterWidget *SmartSplitter2 = nullptr;
     QPushButton *ReorderOkB = nullptr;
@@ -278,6 +299,13 @@ private:
     void showImportedTable(const std::shared_ptr<TableClass> &table);
     void SetGridEnabled(bool enabled);
     void ClearActiveCell();
+    // Shows text in LongEF over TextEF, with the selection, and the focus
+    // there when asked; and hides it.
+    void ShowLongEF(const QString &text, int start, int length, bool focus);
+    void HideLongEF();
+    // Stores the text typed into the active cell, as its kind takes it;
+    // False when its kind takes none.
+    bool StoreTypedText(const QString &text);
     QString EditorTitle(const QString &name) const;
     int RowCount() const;
     int ColumnCountOfTable() const;

@@ -5,6 +5,8 @@
 // after each test.
 #include "ui/shell/shelldatafixture.h"
 
+#include "editor/widgets/cellcodefield.h"
+
 #include "model/generalinfoclass.h"
 #include "platform/clock.h"
 #include "model/xmldocuments.h"
@@ -68,6 +70,7 @@ protected:
         ScriptsModule::SetShellHooks(std::move(shell));
         ControlRoutes::Install();
         TableEditorInstall::Install();
+        CellCodeField::Install(); // long cells are edited, as in the program
         ControlHooks::SetMenuPopup([this](QMenu &menu, const QPoint &) -> QAction * {
             QStringList items;
             QAction *answer = nullptr;
@@ -94,6 +97,7 @@ protected:
             if (w->isVisible())
                 w->close();
         ControlHooks::SetMenuPopup({});
+        CellTextField::SetMaker({});
         ScriptsModule::SetShellHooks({});
         // What the installation filled goes back to empty for the other tests.
         ShellHooks::Reset();

@@ -1,10 +1,13 @@
-// A cell of a megabyte on one line: the grid and the text field beside it
-// show its start, in-place editing and Tab leave it alone, and its whole
-// text is saved, whatever the user types at it. A cell of many short lines
-// is edited as any other.
+// A cell of a megabyte on one line: the grid shows its start; it is edited
+// whole beside the grid and in place, in the field for long cells, where a
+// text typed or pasted long goes on at once; and its whole text is saved.
+// Without such a field it is shown, read-only, and left alone in place. A
+// cell of many short lines is edited as any other.
 #include "tableeditorfixture.h"
 
 #include "support/waitfor.h"
+#include "ui/controls/celltextfield.h"
+#include "ui/shell/menubardispatch.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -45,6 +48,41 @@ protected:
     {
         QTest::mouseClick(editor->TableLB->viewport(), Qt::LeftButton, {}, cellCentre(editor, row, column));
     }
+    void doubleClick(TableEditorW *editor, int row, int column)
+    {
+        QTest::mouseDClick(editor->TableLB->viewport(), Qt::LeftButton, {}, cellCentre(editor, row, column));
+    }
+    // The editor in front with the keys, as the user has it.
+    static void activate(TableEditorW *editor)
+    {
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    }
+    // Keys typed one by one into whatever has the focus when each comes.
+    static void typeIntoFocus(const QString &text)
+    {
+        for (const QChar c : text) {
+            QWidget *focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus) << "no focus for " << QString(c).toStdString();
+            QTest::keyClick(focus, char(c.unicode()));
+        }
+    }
+    static void keyIntoFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QTest::keyClick(focus, key, modifiers);
+    }
+    // The field for long cells open in place, or null.
+    static CellTextField *longInPlace(TableEditorW *editor)
+    {
+        return qobject_cast<CellTextField *>(editor->TableLB->ActiveEditor());
+    }
+    static bool longFieldShown(TableEditorW *editor) { return editor->LongEF && editor->LongEF->isVisible(); }
+    static QString stored(TableEditorW *editor, int row, int column)
+    {
+        return editor->myTable_Editing->thisTable.at(row, column).toString();
+    }
 
     const QString longText = [] {
         QString text = QStringLiteral("The start of a long cell: ");
@@ -54,7 +92,7 @@ protected:
     }();
 };
 
-TEST_F(EditorLongCell, ALongCellShowsTheStartOfItsLineInTheGridAndAReadOnlyStartInTheField)
+TEST_F(EditorLongCell, ALongCellShowsTheStartOfItsLineInTheGridAndItsWholeTextInTheField)
 {
     TableEditorW *editor = editorOnLongCell();
     ASSERT_TRUE(editor);
@@ -66,98 +104,277 @@ TEST_F(EditorLongCell, ALongCellShowsTheStartOfItsLineInTheGridAndAReadOnlyStart
 
     click(editor, 2, 0);
     EXPECT_TRUE(editor->TextEF->isEnabled());
-    EXPECT_TRUE(editor->TextEF->isReadOnly());
-    const QString field = editor->TextEF->toPlainText();
-    EXPECT_TRUE(field.startsWith(longText.first(editor->LongCellLineChars)));
-    EXPECT_LT(field.size(), editor->LongCellLineChars + 300);
-    EXPECT_TRUE(field.contains(QStringLiteral("%1 characters").arg(longText.size()))) << field.right(200).toStdString();
+    ASSERT_TRUE(longFieldShown(editor));
+    EXPECT_TRUE(editor->LongEF->isEnabled());
+    EXPECT_TRUE(sameText(editor->LongEF->text(), longText));
+    EXPECT_TRUE(editor->TextEF->toPlainText().isEmpty()); // nothing of it laid out under the field
 
-    // A short cell beside it is shown and edited in the field as before.
+    // A short cell beside it is shown and edited in the toolkit's field as before.
     click(editor, 2, 1);
+    EXPECT_FALSE(longFieldShown(editor));
     EXPECT_FALSE(editor->TextEF->isReadOnly());
     EXPECT_EQ(editor->TextEF->toPlainText(), "r0c1");
 }
 
-TEST_F(EditorLongCell, ALongCellOpensNoInPlaceEditorAndTabPassesIt)
+TEST_F(EditorLongCell, WithoutAFieldForLongCellsALongCellIsShownReadOnlyWithItsNoteFirstAndLeftAloneInPlace)
 {
+    CellTextField::SetMaker({});
     TableEditorW *editor = editorOnLongCell();
     ASSERT_TRUE(editor);
-    QTest::mouseDClick(editor->TableLB->viewport(), Qt::LeftButton, {}, cellCentre(editor, 2, 0));
-    EXPECT_EQ(editor->TableLB->ActiveCell(), nullptr);
+    EXPECT_FALSE(editor->LongEF);
+    click(editor, 2, 0);
+    EXPECT_TRUE(editor->TextEF->isEnabled());
+    EXPECT_TRUE(editor->TextEF->isReadOnly());
+    const QString field = editor->TextEF->toPlainText();
+    // The note comes first, where it is seen.
+    EXPECT_TRUE(field.startsWith(QStringLiteral("(This cell holds %1 characters").arg(longText.size())))
+        << field.left(200).toStdString();
+    EXPECT_TRUE(field.contains(longText.first(editor->LongCellLineChars)));
+    EXPECT_LT(field.size(), editor->LongCellLineChars + 300);
+
+    doubleClick(editor, 2, 0);
+    EXPECT_EQ(editor->TableLB->ActiveEditor(), nullptr);
     click(editor, 2, 0);
     QTest::keyClick(editor->TableLB, Qt::Key_Return);
-    EXPECT_EQ(editor->TableLB->ActiveCell(), nullptr);
-
+    EXPECT_EQ(editor->TableLB->ActiveEditor(), nullptr);
     // Tab from the last cell wraps to the first data row, past the long cell.
-    QTest::mouseDClick(editor->TableLB->viewport(), Qt::LeftButton, {}, cellCentre(editor, 4, 1));
+    doubleClick(editor, 4, 1);
     ASSERT_TRUE(editor->TableLB->ActiveCell());
     QTest::keyClick(editor->TableLB->ActiveCell(), Qt::Key_Tab);
     ASSERT_TRUE(editor->TableLB->ActiveCell());
     EXPECT_EQ(editor->TableLB->editRow(), 2);
     EXPECT_EQ(editor->TableLB->editColumn(), 1);
-    EXPECT_EQ(editor->TableLB->ActiveCell()->text(), "r0c1");
+    EXPECT_TRUE(sameText(stored(editor, 0, 0), longText));
 }
 
-TEST_F(EditorLongCell, ALongCellKeepsItsWholeTextWhenItsRowIsEditedAndSaved)
+TEST_F(EditorLongCell, ALongCellIsEditedInPlaceAndTabStopsAtIt)
 {
     TableEditorW *editor = editorOnLongCell();
     ASSERT_TRUE(editor);
+    activate(editor);
+    doubleClick(editor, 2, 0);
+    CellTextField *inPlace = longInPlace(editor);
+    ASSERT_TRUE(inPlace);
+    EXPECT_TRUE(sameText(inPlace->text(), longText));
+    EXPECT_EQ(inPlace->selectionLength(), longText.size()); // selected whole, as any cell
+    keyIntoFocus(Qt::Key_End);
+    typeIntoFocus(QStringLiteral("end"));
+    EXPECT_TRUE(sameText(stored(editor, 0, 0), longText + QStringLiteral("end")));
+    keyIntoFocus(Qt::Key_Return);
+    EXPECT_EQ(editor->TableLB->ActiveEditor(), nullptr);
+    EXPECT_TRUE(editor->TableLB->hasFocus());
+
+    // Return in the grid opens it again; Tab from the last cell stops at it.
     click(editor, 2, 0);
-    editor->TextEF->setFocus();
-    QTest::keyClicks(editor->TextEF, QStringLiteral("typed"));
-    QTest::keyClick(editor->TextEF, Qt::Key_Backspace);
-    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
-    editor->TextEF->MenuAction(QStringLiteral("EditPaste"));
-    EXPECT_TRUE(sameText(editor->myTable_Editing->thisTable.at(0, 0).toString(), longText));
+    QTest::keyClick(editor->TableLB, Qt::Key_Return);
+    EXPECT_TRUE(longInPlace(editor));
+    doubleClick(editor, 4, 1);
+    ASSERT_TRUE(editor->TableLB->ActiveCell());
+    QTest::keyClick(editor->TableLB->ActiveCell(), Qt::Key_Tab);
+    ASSERT_TRUE(longInPlace(editor));
+    EXPECT_EQ(editor->TableLB->editRow(), 2);
+    EXPECT_EQ(editor->TableLB->editColumn(), 0);
+    // Tab goes on from it to the next cell.
+    keyIntoFocus(Qt::Key_Tab);
+    ASSERT_TRUE(editor->TableLB->ActiveCell());
+    EXPECT_EQ(editor->TableLB->editColumn(), 1);
+    EXPECT_TRUE(sameText(stored(editor, 0, 0), longText + QStringLiteral("end")));
+}
+
+TEST_F(EditorLongCell, ALongCellIsEditedInTheFieldWithUndoAndRedoAndSavedWhole)
+{
+    TableEditorW *editor = editorOnLongCell();
+    ASSERT_TRUE(editor);
+    activate(editor);
+    click(editor, 2, 0);
+    ASSERT_TRUE(longFieldShown(editor));
+    editor->TextEF->setFocus(); // the focus goes to the field over it
+    EXPECT_TRUE(editor->LongEF->hasFocus());
+    typeIntoFocus(QStringLiteral("typed "));
+    keyIntoFocus(Qt::Key_Backspace);
+    const QString typed = QStringLiteral("typed") + longText;
+    EXPECT_TRUE(sameText(stored(editor, 0, 0), typed));
+    EXPECT_TRUE(editor->Modified());
+
+    keyIntoFocus(Qt::Key_End);
+    QGuiApplication::clipboard()->setText(QStringLiteral(" pasted"));
+    ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditPaste"), editor));
+    EXPECT_TRUE(sameText(stored(editor, 0, 0), typed + QStringLiteral(" pasted")));
+    ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
+    EXPECT_TRUE(sameText(stored(editor, 0, 0), typed));
+    ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditRedo"), editor));
+    EXPECT_TRUE(sameText(stored(editor, 0, 0), typed + QStringLiteral(" pasted")));
+    // Select All and Cut leave the cell empty, and the text on the clipboard.
+    ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditSelectAll"), editor));
+    ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditCut"), editor));
+    EXPECT_EQ(stored(editor, 0, 0), QString());
+    EXPECT_TRUE(sameText(QGuiApplication::clipboard()->text(), typed + QStringLiteral(" pasted")));
+    ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
+    const QString edited = typed + QStringLiteral(" pasted");
+    EXPECT_TRUE(sameText(stored(editor, 0, 0), edited));
 
     // The short cell of its row is edited in place.
-    QTest::mouseDClick(editor->TableLB->viewport(), Qt::LeftButton, {}, cellCentre(editor, 2, 1));
+    doubleClick(editor, 2, 1);
     ASSERT_TRUE(editor->TableLB->ActiveCell());
     editor->TableLB->ActiveCell()->selectAll();
     QTest::keyClicks(editor->TableLB->ActiveCell(), QStringLiteral("edited"));
     QTest::keyClick(editor->TableLB->ActiveCell(), Qt::Key_Return);
     ASSERT_TRUE(editor->WriteFile());
+    VL_TRY_VERIFY(!editor->Busy());
 
     TableEditorW *reopened = editorOnFile(tableFile(QStringLiteral("Long.xml")));
     ASSERT_TRUE(reopened);
-    EXPECT_TRUE(sameText(reopened->myTable_Editing->thisTable.at(0, 0).toString(), longText));
-    EXPECT_EQ(reopened->myTable_Editing->thisTable.at(0, 1).toString(), "edited");
+    VL_TRY_VERIFY(!reopened->Busy() && reopened->myTable_Editing);
+    EXPECT_TRUE(sameText(stored(reopened, 0, 0), edited));
+    EXPECT_EQ(stored(reopened, 0, 1), "edited");
 }
 
-TEST_F(EditorLongCell, ATextPastedLongIntoACellLeavesTheEditorsForTheLongViewAndIsKeptWhole)
+TEST_F(EditorLongCell, ALongPasteGoesIntoTheFieldForLongCellsByEveryRouteAndIsUndone)
 {
+    // Each way of pasting into the in-place editor of a short cell.
+    const std::vector<std::pair<const char *, std::function<void(TableEditorW *)>>> routes{
+        {"Ctrl+V", [](TableEditorW *e) { QTest::keyClick(e->TableLB->ActiveCell(), Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert",
+         [](TableEditorW *e) { QTest::keyClick(e->TableLB->ActiveCell(), Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"Edit menu", [](TableEditorW *e) { ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditPaste"), e)); }},
+    };
+    for (const auto &[name, paste] : routes) {
+        SCOPED_TRACE(name);
+        TableEditorW *editor = editorOnCell(QStringLiteral("short"), QStringLiteral("Pasted.xml"));
+        ASSERT_TRUE(editor);
+        activate(editor);
+        QGuiApplication::clipboard()->setText(longText);
+        doubleClick(editor, 2, 1);
+        ASSERT_TRUE(editor->TableLB->ActiveCell());
+        editor->TableLB->ActiveCell()->setCursorPosition(2);
+        editor->TableLB->ActiveCell()->setSelection(2, 2); // "c1" of "r0c1"
+        paste(editor);
+        CellTextField *inPlace = longInPlace(editor);
+        ASSERT_TRUE(inPlace);
+        const QString pasted = QStringLiteral("r0") + longText;
+        EXPECT_TRUE(sameText(stored(editor, 0, 1), pasted));
+        EXPECT_TRUE(sameText(inPlace->text(), pasted));
+        EXPECT_EQ(inPlace->selectionStart(), pasted.size()); // the caret after the paste
+        EXPECT_TRUE(inPlace->hasFocus());
+        ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
+        EXPECT_EQ(stored(editor, 0, 1), "r0c1");
+        ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditRedo"), editor));
+        EXPECT_TRUE(sameText(stored(editor, 0, 1), pasted));
+        keyIntoFocus(Qt::Key_Return);
+        EXPECT_LE(cell(editor, 2, 1).size(), editor->LongCellLineChars + 1);
+        delete editor;
+    }
+
+    // In the field beside the grid: the paste goes on in the field over it.
     TableEditorW *editor = editorOnCell(QStringLiteral("short"), QStringLiteral("Pasted.xml"));
     ASSERT_TRUE(editor);
+    activate(editor);
     QGuiApplication::clipboard()->setText(longText);
-
-    // In place: the editor closes, the field shows the long cell's view.
-    QTest::mouseDClick(editor->TableLB->viewport(), Qt::LeftButton, {}, cellCentre(editor, 2, 1));
-    ASSERT_TRUE(editor->TableLB->ActiveCell());
-    editor->TableLB->ActiveCell()->selectAll();
-    editor->TableLB->ActiveCell()->paste();
-    VL_TRY_VERIFY(editor->TableLB->ActiveCell() == nullptr);
-    EXPECT_TRUE(sameText(editor->myTable_Editing->thisTable.at(0, 1).toString(), longText));
-    EXPECT_TRUE(editor->TextEF->isReadOnly());
-    EXPECT_TRUE(editor->TextEF->toPlainText().contains(QStringLiteral("%1 characters").arg(longText.size())));
-    EXPECT_LE(cell(editor, 2, 1).size(), editor->LongCellLineChars + 1);
-
-    // In the field beside the grid: it turns read-only with the view.
     click(editor, 2, 0);
-    ASSERT_FALSE(editor->TextEF->isReadOnly());
+    ASSERT_FALSE(longFieldShown(editor));
     editor->TextEF->setFocus();
     editor->TextEF->selectAll();
     editor->TextEF->MenuAction(QStringLiteral("EditPaste"));
-    VL_TRY_VERIFY(editor->TextEF->isReadOnly());
-    EXPECT_TRUE(sameText(editor->myTable_Editing->thisTable.at(0, 0).toString(), longText));
-    EXPECT_TRUE(editor->TextEF->toPlainText().contains(QStringLiteral("%1 characters").arg(longText.size())));
+    ASSERT_TRUE(longFieldShown(editor));
+    EXPECT_TRUE(editor->LongEF->hasFocus());
+    EXPECT_TRUE(sameText(stored(editor, 0, 0), longText));
+    EXPECT_TRUE(sameText(editor->LongEF->text(), longText));
+    EXPECT_EQ(editor->TextEF->toPlainText(), "short"); // never took the paste
+    ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
+    EXPECT_EQ(stored(editor, 0, 0), "short");
+    ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditRedo"), editor));
+    EXPECT_TRUE(sameText(stored(editor, 0, 0), longText));
 
     ASSERT_TRUE(editor->WriteFile());
-    VL_TRY_VERIFY(!editor->Busy()); // two megabytes: saved in slices
+    VL_TRY_VERIFY(!editor->Busy()); // a megabyte: saved in slices
     TableEditorW *reopened = editorOnFile(tableFile(QStringLiteral("Pasted.xml")));
     ASSERT_TRUE(reopened);
     VL_TRY_VERIFY(!reopened->Busy() && reopened->myTable_Editing); // and read in steps
-    EXPECT_TRUE(sameText(reopened->myTable_Editing->thisTable.at(0, 0).toString(), longText));
-    EXPECT_TRUE(sameText(reopened->myTable_Editing->thisTable.at(0, 1).toString(), longText));
+    EXPECT_TRUE(sameText(stored(reopened, 0, 0), longText));
+    EXPECT_EQ(stored(reopened, 0, 1), "r0c1");
+}
+
+TEST_F(EditorLongCell, TypingPastTheLimitGoesOnInTheFieldForLongCellsAndLosesNoKey)
+{
+    // Short lines up to 10 characters below the limit: the eleventh key
+    // makes the cell long.
+    const QString line = QString(59, u'x') + u'\n';
+    QString start;
+    while (start.size() + line.size() <= 31990)
+        start += line;
+    start += QString(31990 - start.size(), u'y');
+    const QString typed = QString(100, u'k');
+    const QString expected = start + typed;
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        TableEditorW *editor = editorOnCell(start, QStringLiteral("Typed.xml"));
+        ASSERT_TRUE(editor);
+        activate(editor);
+        if (inPlace) {
+            doubleClick(editor, 2, 0);
+            ASSERT_TRUE(editor->TableLB->ActiveCell());
+            editor->TableLB->ActiveCell()->end(false);
+        } else {
+            click(editor, 2, 0);
+            ASSERT_FALSE(longFieldShown(editor));
+            editor->TextEF->setFocus();
+            editor->TextEF->moveCursor(QTextCursor::End);
+        }
+        typeIntoFocus(typed);
+        EXPECT_TRUE(sameText(stored(editor, 0, 0), expected));
+        if (inPlace) {
+            ASSERT_TRUE(longInPlace(editor));
+            EXPECT_TRUE(longInPlace(editor)->hasFocus());
+            EXPECT_EQ(editor->TableLB->editRow(), 2);
+        } else {
+            ASSERT_TRUE(longFieldShown(editor));
+            EXPECT_TRUE(editor->LongEF->hasFocus());
+            EXPECT_TRUE(sameText(editor->LongEF->text(), expected));
+        }
+        // Deleting it short again keeps to the field the keys are in.
+        for (int i = 0; i < 50; ++i)
+            keyIntoFocus(Qt::Key_Backspace);
+        EXPECT_TRUE(sameText(stored(editor, 0, 0), expected.chopped(50)));
+        delete editor;
+    }
+}
+
+TEST_F(EditorLongCell, ParagraphsOfEveryLengthAreEditedAndShortenedInTheFieldAndInPlace)
+{
+    QString lines;
+    while (lines.size() < 40000)
+        lines += QStringLiteral("A line of a long description.\n");
+    const std::vector<std::pair<const char *, QString>> cases{
+        {"6,000 characters on one line", QString(6000, u'p')},
+        {"40,000 characters in short lines", lines},
+        {"a megabyte on one line", longText},
+    };
+    for (const auto &[name, text] : cases) {
+        SCOPED_TRACE(name);
+        TableEditorW *editor = editorOnCell(text, QStringLiteral("Paragraph.xml"));
+        ASSERT_TRUE(editor);
+        activate(editor);
+        click(editor, 2, 0);
+        ASSERT_TRUE(longFieldShown(editor));
+        EXPECT_TRUE(sameText(editor->LongEF->text(), text));
+        editor->TextEF->setFocus();
+        ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditSelectAll"), editor));
+        typeIntoFocus(QStringLiteral("short"));
+        EXPECT_EQ(stored(editor, 0, 0), "short");
+
+        // In place, from the whole text again.
+        editor->myTable_Editing->thisTable.set(0, 0, Variant(text));
+        doubleClick(editor, 2, 0);
+        ASSERT_TRUE(longInPlace(editor));
+        EXPECT_TRUE(sameText(longInPlace(editor)->text(), text));
+        typeIntoFocus(QStringLiteral("brief")); // over the whole text, selected
+        keyIntoFocus(Qt::Key_Return);
+        EXPECT_EQ(stored(editor, 0, 0), "brief");
+        EXPECT_EQ(cell(editor, 2, 0), "brief");
+        EXPECT_EQ(editor->TextEF->toPlainText(), "brief");
+        EXPECT_FALSE(longFieldShown(editor));
+        delete editor;
+    }
 }
 
 TEST_F(EditorLongCell, AScriptCellOfManyShortLinesIsEditedInTheFieldAndInPlaceAndSavedExactly)

@@ -1,0 +1,155 @@
+#include "editor/widgets/cellcodefield.h"
+
+#include "editor/gapbuffer.h"
+#include "editor/widgets/codeeditfield.h"
+#include "ui/controls/listkeys.h"
+
+#include <QGridLayout>
+#include <algorithm>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+CellCodeField::CellCodeField(QWidget *parent, bool oneLine) : CellTextField(parent), mOneLine(oneLine)
+{
+    mField = new CodeEditField(this);
+    mField->setTextFont(QStringLiteral("System"));
+    mField->setTextSize(0);
+    mField->setBackColor(Color::fromRgb(0xFFFFFF));
+    mField->setTextColor(Color::fromRgb(0x000000));
+    mField->setCaretColor(Color::fromRgb(0x000000));
+    mField->setBorder(!oneLine);
+    mField->setBorderColor(Color::fromRgb(0x888888));
+    mField->setDisplayLineNumbers(false);
+    mField->setLeftMarginOffset(oneLine ? 2 : 4);
+    mField->AutoIndentNewLines = false;
+    mField->AutoCloseBrackets = false;
+    mField->EnableAutocomplete = false;
+    mField->HighlightMatchingBrackets = false;
+    mField->RightScrollMargin = oneLine ? 20 : 60;
+    setFocusProxy(mField);
+    mField->installEventFilter(this);
+
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(mField, 0, 0);
+    if (!oneLine) {
+        auto *vertical = new QScrollBar(Qt::Vertical, this);
+        auto *horizontal = new QScrollBar(Qt::Horizontal, this);
+        for (QScrollBar *bar : {vertical, horizontal})
+            bar->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(vertical, 0, 1);
+        layout->addWidget(horizontal, 1, 0);
+        mField->SetScrollbars(horizontal, vertical);
+        connect(vertical, &QScrollBar::valueChanged, mField, [this](int value) { mField->setScrollPosition(value); });
+        connect(horizontal, &QScrollBar::valueChanged, mField,
+                [this](int value) { mField->setScrollPositionX(value); });
+    }
+    mField->TextChanged = [this] {
+        if (TextChanged)
+            TextChanged();
+    };
+    mField->OpenControl();
+}
+
+void CellCodeField::Install()
+{
+    CellTextField::SetMaker([](QWidget *parent, bool oneLine) { return new CellCodeField(parent, oneLine); });
+}
+
+QString CellCodeField::text() const { return mField->Text(); }
+
+void CellCodeField::setText(const QString &text)
+{
+    // The field's own setText raises no change.
+    mField->setText(text);
+}
+
+int CellCodeField::toUtf16(int codePoint) const
+{
+    return int(mField->TextStorage()->getText(0, codePoint).size());
+}
+
+int CellCodeField::toCodePoint(int utf16) const
+{
+    // As many characters as units hold as many units when none before is
+    // astral, which is the common case; only the text before is read.
+    const QString before = mField->TextStorage()->getText(0, std::max(utf16, 0));
+    if (before.size() <= utf16)
+        return int(GapBuffer::codePointCount(before));
+    return GapBuffer::codePointCount(before.first(utf16));
+}
+
+int CellCodeField::selectionStart() const { return toUtf16(mField->SelStart()); }
+
+int CellCodeField::selectionLength() const
+{
+    return int(mField->TextStorage()->getText(mField->SelStart(), mField->SelLength()).size());
+}
+
+void CellCodeField::setSelection(int start, int length)
+{
+    const int from = toCodePoint(start);
+    mField->changeSelection(from, toCodePoint(start + length) - from);
+    mField->ViewToCharPos(from);
+    mField->Redraw(false);
+}
+
+void CellCodeField::selectAll()
+{
+    mField->SelectAll();
+    mField->Redraw(false);
+}
+
+void CellCodeField::insert(const QString &text)
+{
+    mField->setSelText(text);
+    mField->Redraw(false);
+}
+
+void CellCodeField::moveToEdge(bool end, bool wholeText, bool extend)
+{
+    const int caret = mField->CaretPos();
+    int target = 0;
+    if (wholeText)
+        target = end ? mField->TextLength() : 0;
+    else if (end)
+        target = mField->TextStorage()->findLineEnd(caret, mField->TextLength());
+    else
+        target = mField->CharPosAtLineNum(mField->LineNumAtCharPos(caret));
+    if (extend) {
+        const int start = mField->SelStart();
+        const int anchor = caret == start ? start + mField->SelLength() : start;
+        mField->changeSelection(std::min(anchor, target), std::abs(target - anchor));
+    } else {
+        mField->changeSelection(target, 0);
+    }
+    mField->ViewToCharPos(target);
+    mField->Redraw(false);
+}
+
+bool CellCodeField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mField && event->type() == QEvent::KeyPress) {
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const QString key = ListKeys::KeyText(keyEvent);
+        if (KeyDown && KeyDown(key))
+            return true;
+        // The field's own line end is CR; a cell's is the platform's. A field
+        // over one grid cell types none, as a one-line field does.
+        if (keyEvent->key() == Qt::Key_Home || keyEvent->key() == Qt::Key_End) {
+            moveToEdge(keyEvent->key() == Qt::Key_End, keyEvent->modifiers() & Qt::ControlModifier,
+                       keyEvent->modifiers() & Qt::ShiftModifier);
+            return true;
+        }
+        if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter) {
+            if (!mOneLine)
+                insert(QStringLiteral("\n"));
+            return true;
+        }
+    } else if (watched == mField && event->type() == QEvent::FocusOut) {
+        if (LostFocus)
+            LostFocus();
+    }
+    return CellTextField::eventFilter(watched, event);
+}

@@ -1,0 +1,91 @@
+#include "ui/controls/celllineedit.h"
+
+#include "ui/controls/controlhooks.h"
+#include "ui/shell/textfieldcommands.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <memory>
+
+void CellLineEdit::insertText(const QString &text)
+{
+    if (Inserting && Inserting(text))
+        return;
+    insert(text);
+}
+
+void CellLineEdit::pasteFrom(QClipboard::Mode mode)
+{
+    if (isReadOnly())
+        return;
+    // Read once: a paste of megabytes is copied out of the clipboard once.
+    const QString text = QGuiApplication::clipboard()->text(mode);
+    if (!text.isEmpty())
+        insertText(text);
+}
+
+void CellLineEdit::MenuEnable() { TextFieldCommands::Enable(this); }
+
+bool CellLineEdit::MenuAction(const QString &itemName)
+{
+    if (itemName.compare(QLatin1String("EditPaste"), Qt::CaseInsensitive) == 0) {
+        if (isReadOnly())
+            return false;
+        pasteFrom();
+        return true;
+    }
+    return TextFieldCommands::Act(this, itemName);
+}
+
+void CellLineEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event == QKeySequence::Paste && !isReadOnly()) {
+        pasteFrom();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CellLineEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button pastes the selection where the system keeps one.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() && !isReadOnly()) {
+        deselect();
+        pasteFrom(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void CellLineEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    for (QAction *item : menu->actions()) {
+        if (item->objectName() == QLatin1String("edit-paste")) {
+            disconnect(item, &QAction::triggered, nullptr, nullptr);
+            connect(item, &QAction::triggered, this, [this] { pasteFrom(); });
+        }
+    }
+    if (QAction *chosen = ControlHooks::PopUp(*menu, event->globalPos()))
+        chosen->trigger();
+    event->accept();
+}
+
+void CellLineEdit::dropEvent(QDropEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    if (data && data->hasText() && Inserting && !isReadOnly()) {
+        // Where the text lands, as the line editor would put it.
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        if (Inserting(data->text())) {
+            event->acceptProposedAction();
+            return;
+        }
+    }
+    QLineEdit::dropEvent(event);
+}
