@@ -2,6 +2,7 @@
 // command reports as it opens a window (a note file read in part, a script
 // name changed) stands in front of that window, whole; and the windows
 // behind the console keep drawing what they show.
+#include "desktopnotes.h"
 #include "desktoproller.h"
 #include "desktopsupport.h"
 
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +44,32 @@ void expectMessageInFrontOf(QWidget *window, const QString &message, bool screen
     while (!Prompts::ConsoleMessages().isEmpty() && console && console->isVisible())
         console->OkayB->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Dark pixels (text) of the widget as the screen shows it and as the widget
+// draws itself, counted where the window over it leaves it uncovered.
+struct Ink {
+    int onScreen = 0;
+    int drawn = 0;
+};
+
+Ink inkOf(QWidget *widget, const QRect &coveredBy)
+{
+    const QImage drawn = widget->grab().toImage();
+    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+    const QImage screen = QGuiApplication::primaryScreen()
+                              ->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height())
+                              .toImage();
+    const auto dark = [](QRgb c) { return qGray(c) < 100; };
+    Ink ink;
+    for (int y = 0; y < std::min(drawn.height(), screen.height()); ++y)
+        for (int x = 0; x < std::min(drawn.width(), screen.width()); ++x) {
+            if (coveredBy.contains(origin + QPoint(x, y)))
+                continue;
+            ink.drawn += dark(drawn.pixel(x, y));
+            ink.onScreen += dark(screen.pixel(x, y));
+        }
+    return ink;
 }
 
 class ConsoleInFront : public Desktop::RollerOnDesktop
@@ -100,6 +128,41 @@ TEST_F(ConsoleInFront, ScriptNameChangedMessageStandsInFrontOfTheScriptEditorDia
         ASSERT_NO_FATAL_FAILURE(expectMessageInFrontOf(dialog, QStringLiteral("invalid characters"), i == 0,
                                                        QStringLiteral("desktop_console_over_script_dialog")));
         ProgramCommands::CloseWindows({roller});
+    }
+}
+
+TEST_F(ConsoleInFront, NoteWindowDrawsItsTopicAndTextWhileTheConsoleIsInFront)
+{
+    NoteW *note = Desktop::NewNoteWithOneNote();
+    ASSERT_TRUE(note);
+    Notes_Container &pane = *note->myContainer;
+    pane.NoteEF->setFocus();
+    ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("T"), QStringLiteral("h"), QStringLiteral("e"),
+                                   QStringLiteral("space"), QStringLiteral("o"), QStringLiteral("r"),
+                                   QStringLiteral("c"), QStringLiteral("s")}));
+    ASSERT_EQ(pane.NoteEF->toPlainText(), QStringLiteral("The orcs"));
+    for (int i = 0; i < kTries; ++i) {
+        SCOPED_TRACE(i);
+        Prompts::MsgBox_vl(QStringLiteral("The relay is out of order."));
+        MsgConsoleW *console = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (console = MsgConsoleW::OpenConsole()) && console->isVisible(); },
+                                    vl::test::kWaitMs));
+        ASSERT_TRUE(Desktop::WaitMapped(console));
+        // The console over a part of the topic and of the text, the rest in view.
+        if (i % 2 == 0)
+            console->move(pane.TopicST->mapToGlobal(QPoint(pane.TopicST->width() / 2, -40)));
+        QTest::qWait(300); // drawn
+        for (QWidget *shown : {static_cast<QWidget *>(pane.TopicST), static_cast<QWidget *>(pane.NoteEF->viewport())}) {
+            const Ink ink = inkOf(shown, console->frameGeometry());
+            EXPECT_GT(ink.drawn, 20) << shown->metaObject()->className();
+            EXPECT_GE(ink.onScreen, ink.drawn * 9 / 10) << shown->metaObject()->className() << " painted empty";
+        }
+        if (i == 0)
+            Desktop::SaveScreen({note, console}, QStringLiteral("desktop_note_behind_console"));
+        while (!Prompts::ConsoleMessages().isEmpty() && console && console->isVisible())
+            console->OkayB->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(100);
     }
 }
 
