@@ -2,6 +2,7 @@
 // command reports as it opens a window (a note file read in part, a script
 // name changed) stands in front of that window, whole; and the windows
 // behind the console keep drawing what they show.
+#include "desktopmouse.h"
 #include "desktopnotes.h"
 #include "desktoproller.h"
 #include "desktopsupport.h"
@@ -151,6 +152,13 @@ TEST_F(ConsoleInFront, NoteWindowDrawsItsTopicAndTextWhileTheConsoleIsInFront)
         // The console over a part of the topic and of the text, the rest in view.
         if (i % 2 == 0)
             console->move(pane.TopicST->mapToGlobal(QPoint(pane.TopicST->width() / 2, -40)));
+        // The console made the active window by a click on its message, as
+        // the user reads it.
+        if (i % 4 >= 2) {
+            QTest::qWait(100);
+            ASSERT_TRUE(Desktop::ClickAt(console->MessageEF->viewport(), QPoint(20, 20)));
+            ASSERT_TRUE(Desktop::WaitActive(console));
+        }
         QTest::qWait(300); // drawn
         for (QWidget *shown : {static_cast<QWidget *>(pane.TopicST), static_cast<QWidget *>(pane.NoteEF->viewport())}) {
             const Ink ink = inkOf(shown, console->frameGeometry());
