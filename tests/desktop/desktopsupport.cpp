@@ -45,6 +45,21 @@ QByteArray RunWhileAnswering(const QString &program, const QStringList &argument
     return process.readAllStandardOutput();
 }
 
+bool StackedAbove(QWidget *upper, QWidget *lower)
+{
+    if (!upper || !lower)
+        return false;
+    // The window manager's list of its windows, bottom to top.
+    const QString stacking = QString::fromLatin1(RunWhileAnswering(
+        QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}));
+    QList<WId> order;
+    for (const QString &id : stacking.section(u'#', 1).split(u',', Qt::SkipEmptyParts))
+        order << id.trimmed().toULongLong(nullptr, 16);
+    const qsizetype up = order.indexOf(upper->winId());
+    const qsizetype low = order.indexOf(lower->winId());
+    return up >= 0 && low >= 0 && up > low;
+}
+
 bool TypeKeys(const QStringList &keys)
 {
     int code = -1;

@@ -24,6 +24,9 @@ bool WaitMapped(QWidget *window, int ms = vl::test::kWaitMs);
 // True when the widget's window is the one the window manager made active.
 bool WaitActive(QWidget *window, int ms = vl::test::kWaitMs);
 
+// True when the window manager stacks upper's window above lower's.
+bool StackedAbove(QWidget *upper, QWidget *lower);
+
 // Keys typed through the X server (xdotool's key names: "a", "ctrl+v",
 // "Return"), to whatever window has the input focus; events run meanwhile.
 bool TypeKeys(const QStringList &keys);

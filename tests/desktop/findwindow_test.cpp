@@ -5,10 +5,12 @@
 #include "desktopsupport.h"
 
 #include "support/waitfor.h"
+#include "core/prompts.h"
 #include "editor/script/scripteditor_container.h"
 #include "editor/widgets/codeeditfield.h"
 #include "editor/widgets/findwindow.h"
 #include "ui/windows/basedocumentwindow.h"
+#include "ui/windows/msgconsolew.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -30,6 +32,10 @@ TEST_F(FindOnDesktop, ReturnAndEnterInTheFindBoxPressNext)
     ASSERT_TRUE(pane);
     CodeEditField *field = pane->ScriptEF;
     field->setText(QStringLiteral("x y x y"));
+    // A message the new window reported floats above it: answered first, so
+    // that the click reaches the field.
+    for (MsgConsoleW *console; !Prompts::ConsoleMessages().isEmpty() && (console = MsgConsoleW::OpenConsole());)
+        console->OkayB->click();
     ASSERT_TRUE(Desktop::ClickAt(field, QPoint(field->width() / 2, 5)));
     VL_TRY_VERIFY(field->hasFocus());
     field->setSelStart(0);

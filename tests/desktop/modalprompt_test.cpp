@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QTimer>
 
 namespace {

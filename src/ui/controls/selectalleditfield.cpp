@@ -29,6 +29,23 @@ const QString kStyleData = QStringLiteral("SelectAllEditField_TextStyleData");
 const QString kCursor = QStringLiteral("SelectAllEditField_CursorPosition");
 const QString kMisc = QStringLiteral("SelectAllEditField_MiscObject");
 const QString kNoMisc = QStringLiteral("NoMiscObject");
+
+// The style a selection shows, whichever end the caret is at: that of its
+// last character, a paragraph end passed over. The caret's own format is
+// that of the character before it, outside a selection made backwards.
+QTextCharFormat selectionFormat(const QTextEdit &field)
+{
+    const QTextCursor caret = field.textCursor();
+    if (!caret.hasSelection())
+        return caret.charFormat();
+    QTextDocument *document = field.document();
+    int end = caret.selectionEnd();
+    while (end > caret.selectionStart() + 1 && document->characterAt(end - 1) == QChar::ParagraphSeparator)
+        --end;
+    QTextCursor last(document);
+    last.setPosition(end);
+    return last.charFormat();
+}
 } // namespace
 
 SelectAllEditField::SelectAllEditField(QWidget *parent) : QTextEdit(parent)
@@ -196,17 +213,17 @@ void SelectAllEditField::AdjustSelTextSize(int step)
     SetModified();
 }
 
-bool SelectAllEditField::selBold() const { return currentCharFormat().fontWeight() >= QFont::Bold; }
-bool SelectAllEditField::selItalic() const { return currentCharFormat().fontItalic(); }
-bool SelectAllEditField::selUnderline() const { return currentCharFormat().fontUnderline(); }
+bool SelectAllEditField::selBold() const { return selectionFormat(*this).fontWeight() >= QFont::Bold; }
+bool SelectAllEditField::selItalic() const { return selectionFormat(*this).fontItalic(); }
+bool SelectAllEditField::selUnderline() const { return selectionFormat(*this).fontUnderline(); }
 Color SelectAllEditField::selColor() const
 {
-    const QTextCharFormat f = currentCharFormat();
+    const QTextCharFormat f = selectionFormat(*this);
     return f.hasProperty(QTextFormat::ForegroundBrush) ? Color::fromQColor(f.foreground().color()) : Color(0, 0, 0);
 }
 int SelectAllEditField::selTextSize() const
 {
-    const double size = currentCharFormat().fontPointSize();
+    const double size = selectionFormat(*this).fontPointSize();
     return size > 0 ? int(size) : font().pointSize();
 }
 
@@ -226,7 +243,7 @@ void SelectAllEditField::UpdateStyledTextButtons()
     myStyledTextButtons->ShowUnderline(selUnderline());
     myStyledTextButtons->ShowColor(selColor());
     myStyledTextButtons->SetFontSizeField(selTextSize());
-    MenuModule::EF_SelFont() = currentCharFormat().fontFamilies().toStringList().value(0, font().family());
+    MenuModule::EF_SelFont() = selectionFormat(*this).fontFamilies().toStringList().value(0, font().family());
 }
 
 // --- Window -------------------------------------------------------------------
@@ -266,7 +283,7 @@ void SelectAllEditField::focusInEvent(QFocusEvent *event)
     HasFocus = true;
     if (Styled()) {
         MenuModule::FontTargetField() = this;
-        MenuModule::EF_SelFont() = currentCharFormat().fontFamilies().toStringList().value(0, font().family());
+        MenuModule::EF_SelFont() = selectionFormat(*this).fontFamilies().toStringList().value(0, font().family());
     }
     emit GotFocus();
 }

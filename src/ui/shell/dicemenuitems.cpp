@@ -240,6 +240,8 @@ bool FontMenuItemClass::Action()
     QTextCharFormat format;
     format.setFontFamilies({Caption()});
     field->mergeCurrentCharFormat(format);
+    // The caret did not move: the menu's tick follows the font given here.
+    MenuModule::EF_SelFont() = Caption();
     if (auto *window = dynamic_cast<ModifiedDotWindowClass *>(field->window()))
         window->setModified(true);
     return false;

@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "ui/controls/fittingfont.h"
 #include "ui/controls/piecestextfield.h"
+#include "ui/windows/floatabove.h"
 #include "ui/shell/pictures.h"
 #include "ui/windows/keysfordialog.h"
 #include "ui/windows/optionkey.h"
@@ -105,6 +106,7 @@ MsgConsoleW::MsgConsoleW() : ModifiedDotWindowClass(nullptr, Qt::Tool | Qt::Wind
 {
     setAttribute(Qt::WA_DeleteOnClose);
     mKeys = new KeysForDialog(this);
+    new FloatAbove(this);
     SetTitle(QStringLiteral("Message Console"));
     setFixedSize(502, 211);
 

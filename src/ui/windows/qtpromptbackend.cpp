@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -15,6 +17,35 @@ namespace {
 QString startFolder(const std::shared_ptr<FolderItem> &folder)
 {
     return folder ? folder->AbsolutePath() : QString();
+}
+
+// The prompt as a line above the dialog's own rows: Qt's file dialog has no
+// place for one. The dialog's widgets are the ones Qt lays out in a grid.
+void showPromptLine(QFileDialog &chooser, const QString &prompt)
+{
+    auto *grid = qobject_cast<QGridLayout *>(chooser.layout());
+    if (prompt.isEmpty() || !grid)
+        return;
+    struct Placed {
+        QLayoutItem *item;
+        int row, column, rows, columns;
+    };
+    QList<Placed> placed;
+    for (int i = grid->count() - 1; i >= 0; --i) {
+        Placed p{nullptr, 0, 0, 0, 0};
+        grid->getItemPosition(i, &p.row, &p.column, &p.rows, &p.columns);
+        p.item = grid->takeAt(i);
+        placed.append(p);
+    }
+    for (int row = grid->rowCount() - 1; row >= 0; --row)
+        grid->setRowStretch(row + 1, grid->rowStretch(row));
+    grid->setRowStretch(0, 0);
+    for (const Placed &p : placed)
+        grid->addItem(p.item, p.row + 1, p.column, p.rows, p.columns);
+    auto *line = new QLabel(prompt, &chooser);
+    line->setObjectName(QStringLiteral("promptLabel"));
+    line->setWordWrap(true);
+    grid->addWidget(line, 0, 0, 1, grid->columnCount());
 }
 
 } // namespace
@@ -66,6 +97,8 @@ std::shared_ptr<FolderItem> QtPromptBackend::showFileDialog(const FileDialog &di
     // Made here rather than by QFileDialog's own functions, which make the
     // window they are given its parent.
     QFileDialog chooser;
+    // Qt's own dialog, the one that can show the prompt.
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
     if (!folder.isEmpty())
         chooser.setDirectory(folder);
     switch (dialog.kind) {
@@ -88,6 +121,7 @@ std::shared_ptr<FolderItem> QtPromptBackend::showFileDialog(const FileDialog &di
         chooser.setOption(QFileDialog::ShowDirsOnly);
         break;
     }
+    showPromptLine(chooser, dialog.promptText);
     PromptOwner::StandOver(&chooser, PromptOwner::Over(nullptr));
     if (chooser.exec() != QDialog::Accepted)
         return nullptr;

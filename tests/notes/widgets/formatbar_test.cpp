@@ -5,7 +5,9 @@
 #include "notes/widgets/styledtextbuttonscontainer.h"
 #include "ui/controls/editfieldrelatives.h"
 #include "ui/controls/selectcolorbutton.h"
+#include "ui/shell/menufonttarget.h"
 
+#include <QTextCursor>
 #include <QToolButton>
 
 using namespace notewindowtest;
@@ -137,4 +139,116 @@ TEST_F(FormatBar, SizeFieldSelectsOnFocusAndAppliesOnLeaving)
     QApplication::processEvents();
     pane().NoteEF->selectAll();
     EXPECT_EQ(size(), 18);
+}
+
+namespace {
+
+// "Hello " in italic at 10 points and "world" in bold at 12, then "world"
+// selected by the keys from its end (backwards) or from its start.
+class FormatBarSelection : public FormatBar
+{
+protected:
+    void styleHelloWorld()
+    {
+        SelectAllEditField &ef = *pane().NoteEF;
+        ef.clear();
+        typeText(QStringLiteral("Hello world"));
+        // Plain first: typing takes the style the caret had.
+        selectRange(0, 11);
+        ef.SetBold(false);
+        ef.SetItalic(false);
+        ef.SetUnderline(false);
+        ef.SetColor(Color(0, 0, 0));
+        selectRange(0, 6);
+        ef.SetItalic(true);
+        setSize(10);
+        selectRange(6, 11);
+        ef.SetBold(true);
+        setSize(12);
+        QTextCharFormat font;
+        font.setFontFamilies({QStringLiteral("Courier")});
+        ef.mergeCurrentCharFormat(font);
+    }
+    void selectRange(int from, int to)
+    {
+        QTextCursor c = pane().NoteEF->textCursor();
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        pane().NoteEF->setTextCursor(c);
+    }
+    void selectWorld(bool backwards)
+    {
+        SelectAllEditField &ef = *pane().NoteEF;
+        ef.setFocus();
+        selectRange(backwards ? 11 : 6, backwards ? 11 : 6);
+        key(&ef, backwards ? Qt::Key_Left : Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+        ASSERT_EQ(ef.textCursor().selectedText(), QStringLiteral("world"));
+        ASSERT_EQ(ef.textCursor().position(), backwards ? 6 : 11);
+    }
+    // The style of the character at index i of the text.
+    QTextCharFormat charAt(int i)
+    {
+        QTextCursor c(pane().NoteEF->document());
+        c.setPosition(i + 1);
+        return c.charFormat();
+    }
+};
+
+} // namespace
+
+TEST_F(FormatBarSelection, BarAndCommandsTakeTheStyleOfTheSelectionMadeEitherWay)
+{
+    ControlHooks::SetColorPicker([](Color, const QString &, Color &chosen) {
+        chosen = Color(200, 0, 0);
+        return true;
+    });
+    SelectAllEditField &ef = *pane().NoteEF;
+    const auto menu = [&ef](const char *item) { return [&ef, item] { ef.MenuAction(QString::fromLatin1(item)); }; };
+    const auto click = [](QWidget *w) { return [w] { QTest::mouseClick(w, Qt::LeftButton); }; };
+    using Format = QTextCharFormat;
+    struct Case {
+        const char *name;
+        std::function<void()> act;
+        std::function<bool(const Format &)> word; // holds for each letter of "world" after
+    };
+    const auto twice = [](std::function<void()> f) { return [f] { f(); f(); }; };
+    const std::vector<Case> cases = {
+        {"nothing done", [] {}, [](const Format &f) { return f.fontWeight() == QFont::Bold && !f.fontItalic(); }},
+        {"Bd on the bar", click(bar().NotesBoldB), [](const Format &f) { return f.fontWeight() != QFont::Bold; }},
+        {"Text > Bold", menu("TextBold"), [](const Format &f) { return f.fontWeight() != QFont::Bold; }},
+        {"It on the bar", click(bar().NotesItalicB), [](const Format &f) { return f.fontItalic(); }},
+        {"Text > Italic", menu("TextItalic"), [](const Format &f) { return f.fontItalic(); }},
+        {"Un on the bar", click(bar().NotesUnderlineB), [](const Format &f) { return f.fontUnderline(); }},
+        {"Text > Underline", menu("TextUnderline"), [](const Format &f) { return f.fontUnderline(); }},
+        {"S+ twice", twice(click(bar().NotesSizePlusB)), [](const Format &f) { return f.fontPointSize() == 14; }},
+        {"Text > Larger twice", twice(menu("TextLargerText")), [](const Format &f) { return f.fontPointSize() == 14; }},
+        {"S-", click(bar().NotesSizeMinusB), [](const Format &f) { return f.fontPointSize() == 11; }},
+        {"Text > Smaller", menu("TextSmallerText"), [](const Format &f) { return f.fontPointSize() == 11; }},
+        {"size 20 typed", [this] { setSize(20); }, [](const Format &f) { return f.fontPointSize() == 20; }},
+        {"the swatch", click(bar().NotesColorB),
+         [](const Format &f) { return f.foreground().color() == QColor(200, 0, 0); }},
+        {"Text > Colour", menu("TextColorMenu"),
+         [](const Format &f) { return f.foreground().color() == QColor(200, 0, 0); }},
+    };
+    for (const bool backwards : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (backwards ? ", selected backwards" : ", selected forwards"));
+            styleHelloWorld();
+            ASSERT_NO_FATAL_FAILURE(selectWorld(backwards));
+            // The bar and the Font menu show the word's style.
+            EXPECT_TRUE(bar().NotesBoldB->isChecked());
+            EXPECT_FALSE(bar().NotesItalicB->isChecked());
+            EXPECT_EQ(bar().NotesTextSizeEF->toPlainText(), QStringLiteral("12"));
+            EXPECT_EQ(MenuModule::EF_SelFont(), QStringLiteral("Courier"));
+            c.act();
+            for (int i = 6; i < 11; ++i)
+                EXPECT_TRUE(c.word(charAt(i))) << "letter " << i;
+            // The blank before the word keeps its style.
+            EXPECT_TRUE(charAt(5).fontItalic());
+            EXPECT_EQ(charAt(5).fontPointSize(), 10);
+            EXPECT_NE(charAt(5).fontWeight(), QFont::Bold);
+            EXPECT_EQ(ef.textCursor().selectedText(), QStringLiteral("world"));
+        }
+    }
+    ControlHooks::SetColorPicker({});
 }

@@ -241,6 +241,9 @@ TEST_F(MenuItems, FontItemSetsTheSelectionFontAndMarksTheWindowModified)
     item.Action();
     EXPECT_EQ(field->textCursor().charFormat().fontFamilies().toStringList(), QStringList({"Courier"}));
     EXPECT_TRUE(window.Modified());
+    // The menu ticks the font it just gave the selection.
+    item.EnableMenu();
+    EXPECT_TRUE(item.isChecked());
     MenuModule::FontTargetField() = nullptr;
 }
 

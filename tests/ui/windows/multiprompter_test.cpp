@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -233,4 +234,41 @@ TEST_F(MultiPrompt, TabIntoAFieldSelectsItsTextSoTypingReplacesIt)
     ASSERT_EQ(requester.answers.size(), 1u);
     EXPECT_EQ(requester.answers[0]->ListData[0].toString(), "3");
     EXPECT_EQ(requester.answers[0]->ListData[1].toString(), "2");
+}
+
+TEST_F(MultiPrompt, ALabelTooWideForItsRowTakesASmallerFontAndShowsWhole)
+{
+    struct Case {
+        const char *name;
+        QString prompt;
+        bool designSize; // kept at 10 points
+    };
+    const std::vector<Case> cases = {
+        {"short", QStringLiteral("Button Name (Optional)"), true},
+        {"the counter's reset value", QStringLiteral("Counter Reset Value (Saved as the Dice Roll for the Button)"),
+         false},
+    };
+    auto prompts = std::make_shared<VariantListClass>();
+    auto values = std::make_shared<VariantListClass>();
+    for (const Case &c : cases) {
+        prompts->Append(Variant(c.prompt));
+        values->Append(Variant(QString()));
+    }
+    prompter->Show(prompts, values, token, "Please enter the Dice Button Information");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QLabel *label = nullptr;
+        for (QLabel *l : prompter->findChildren<QLabel *>())
+            if (l->isVisible() && l->text() == c.prompt)
+                label = l;
+        ASSERT_TRUE(label);
+        EXPECT_LE(label->sizeHint().width(), label->width()) << "the whole text fits its row";
+        if (c.designSize)
+            EXPECT_EQ(label->font().pointSizeF(), 10);
+        else
+            EXPECT_LT(label->font().pointSizeF(), 10);
+        EXPECT_GE(label->font().pointSizeF(), 7);
+    }
+    QDir().mkpath(VL_SCREENS_DIR);
+    prompter->grab().save(QStringLiteral(VL_SCREENS_DIR "/multi_prompter_counter.png"));
 }

@@ -2,6 +2,7 @@ list(APPEND VL_UI_TEST_SOURCES
     windows/dialogwindow_test.cpp
     windows/documentwindow_test.cpp
     windows/editfieldhelpers_test.cpp
+    windows/filedialogprompt_test.cpp
     windows/placeclear_test.cpp
     windows/testpane.h
     windows/textprompt_test.cpp

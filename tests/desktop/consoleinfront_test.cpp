@@ -1,0 +1,177 @@
+// The message console on a desktop with a window manager: a message that a
+// command reports as it opens a window (a note file read in part, a script
+// name changed) stands in front of that window, whole; and the windows
+// behind the console keep drawing what they show.
+#include "desktopmouse.h"
+#include "desktopnotes.h"
+#include "desktoproller.h"
+#include "desktopsupport.h"
+
+#include "support/waitfor.h"
+#include "notes/widgets/notes_container.h"
+#include "notes/widgets/notew.h"
+#include "platform/folderitem.h"
+#include "storage/filetypes.h"
+#include "ui/controls/expandingeditfield.h"
+#include "ui/windows/basedialogwindow.h"
+#include "ui/windows/msgconsolew.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int kTries = 10;
+
+// The console on show with the message, mapped, is stacked above the window
+// once the window manager has stacked both; then it is answered.
+void expectMessageInFrontOf(QWidget *window, const QString &message, bool screenshot, const QString &screen)
+{
+    MsgConsoleW *console = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (console = MsgConsoleW::OpenConsole()) && console->isVisible(); },
+                                vl::test::kWaitMs));
+    ASSERT_TRUE(Desktop::WaitMapped(console));
+    ASSERT_TRUE(Prompts::ConsoleMessages().join(u'|').contains(message));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Desktop::StackedAbove(console, window); }, vl::test::kWaitMs))
+        << "the console is behind " << window->metaObject()->className();
+    if (screenshot) {
+        QTest::qWait(300); // drawn
+        Desktop::SaveScreen({window, console}, screen);
+    }
+    while (!Prompts::ConsoleMessages().isEmpty() && console && console->isVisible())
+        console->OkayB->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Dark pixels (text) of the widget as the screen shows it and as the widget
+// draws itself, counted where the window over it leaves it uncovered.
+struct Ink {
+    int onScreen = 0;
+    int drawn = 0;
+};
+
+Ink inkOf(QWidget *widget, const QRect &coveredBy)
+{
+    const QImage drawn = widget->grab().toImage();
+    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+    const QImage screen = QGuiApplication::primaryScreen()
+                              ->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height())
+                              .toImage();
+    const auto dark = [](QRgb c) { return qGray(c) < 100; };
+    Ink ink;
+    for (int y = 0; y < std::min(drawn.height(), screen.height()); ++y)
+        for (int x = 0; x < std::min(drawn.width(), screen.width()); ++x) {
+            if (coveredBy.contains(origin + QPoint(x, y)))
+                continue;
+            ink.drawn += dark(drawn.pixel(x, y));
+            ink.onScreen += dark(screen.pixel(x, y));
+        }
+    return ink;
+}
+
+class ConsoleInFront : public Desktop::RollerOnDesktop
+{
+protected:
+    // A note file whose one note has a date that is no number: it opens,
+    // and a message says so.
+    FolderItemPtr noteFileReadInPart()
+    {
+        const QString path = files.filePath(QStringLiteral("Dates.xml"));
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly))
+            return nullptr;
+        out.write("<?xml version=\"1.0\"?><Root><Object Type=\"Note\"><Child Type=\"Note\">"
+                  "<Name Type=\"String\">Goblins</Name><theDate Type=\"Date\">abc</theDate></Child></Object>"
+                  "<GeneralInfo Type=\"GeneralInfo\"><FileType Type=\"String\">NoteFile</FileType></GeneralInfo>"
+                  "</Root>");
+        return FolderItem::fromPath(path);
+    }
+    QTemporaryDir files;
+};
+
+TEST_F(ConsoleInFront, MessageOfANoteFileReadInPartStandsInFrontOfTheNewNoteWindow)
+{
+    for (int i = 0; i < kTries; ++i) {
+        SCOPED_TRACE(i);
+        const FolderItemPtr file = noteFileReadInPart();
+        ASSERT_TRUE(file);
+        // What File > Open does with the chosen file.
+        FileTypeModule::OpenFile(file, Variant());
+        NoteW *note = nullptr;
+        VL_TRY_VERIFY((note = shown<NoteW>()) != nullptr);
+        ASSERT_TRUE(Desktop::WaitMapped(note));
+        ASSERT_NO_FATAL_FAILURE(expectMessageInFrontOf(note, QStringLiteral("note date(s)"), i == 0,
+                                                       QStringLiteral("desktop_console_over_new_note")));
+        ProgramCommands::CloseWindows({roller});
+    }
+}
+
+TEST_F(ConsoleInFront, ScriptNameChangedMessageStandsInFrontOfTheScriptEditorDialog)
+{
+    for (int i = 0; i < kTries; ++i) {
+        SCOPED_TRACE(i);
+        Button_vl &button = *roller->CustomDiceB[size_t(emptyButton)];
+        roller->CustomDiceB_vl_ContextualMenuAction(button, QStringLiteral("New Dice Set Script"));
+        MultiPrompter *prompt = nullptr;
+        VL_TRY_VERIFY((prompt = shown<MultiPrompter>()) != nullptr);
+        ASSERT_TRUE(Desktop::WaitMapped(prompt));
+        auto *name = qobject_cast<ExpandingEditField *>(prompt->Fields().value(0));
+        ASSERT_TRUE(name);
+        name->setPlainText(QStringLiteral("Hit/Me:X"));
+        prompt->OkayB->click();
+        BaseDialogWindow *dialog = nullptr;
+        VL_TRY_VERIFY((dialog = shown<BaseDialogWindow>()) != nullptr);
+        ASSERT_TRUE(Desktop::WaitMapped(dialog));
+        ASSERT_NO_FATAL_FAILURE(expectMessageInFrontOf(dialog, QStringLiteral("invalid characters"), i == 0,
+                                                       QStringLiteral("desktop_console_over_script_dialog")));
+        ProgramCommands::CloseWindows({roller});
+    }
+}
+
+TEST_F(ConsoleInFront, NoteWindowDrawsItsTopicAndTextWhileTheConsoleIsInFront)
+{
+    NoteW *note = Desktop::NewNoteWithOneNote();
+    ASSERT_TRUE(note);
+    Notes_Container &pane = *note->myContainer;
+    pane.NoteEF->setFocus();
+    ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("T"), QStringLiteral("h"), QStringLiteral("e"),
+                                   QStringLiteral("space"), QStringLiteral("o"), QStringLiteral("r"),
+                                   QStringLiteral("c"), QStringLiteral("s")}));
+    ASSERT_EQ(pane.NoteEF->toPlainText(), QStringLiteral("The orcs"));
+    for (int i = 0; i < kTries; ++i) {
+        SCOPED_TRACE(i);
+        Prompts::MsgBox_vl(QStringLiteral("The relay is out of order."));
+        MsgConsoleW *console = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (console = MsgConsoleW::OpenConsole()) && console->isVisible(); },
+                                    vl::test::kWaitMs));
+        ASSERT_TRUE(Desktop::WaitMapped(console));
+        // The console over a part of the topic and of the text, the rest in view.
+        if (i % 2 == 0)
+            console->move(pane.TopicST->mapToGlobal(QPoint(pane.TopicST->width() / 2, -40)));
+        // The console made the active window by a click on its message, as
+        // the user reads it.
+        if (i % 4 >= 2) {
+            QTest::qWait(100);
+            ASSERT_TRUE(Desktop::ClickAt(console->MessageEF->viewport(), QPoint(20, 20)));
+            ASSERT_TRUE(Desktop::WaitActive(console));
+        }
+        QTest::qWait(300); // drawn
+        for (QWidget *shown : {static_cast<QWidget *>(pane.TopicST), static_cast<QWidget *>(pane.NoteEF->viewport())}) {
+            const Ink ink = inkOf(shown, console->frameGeometry());
+            EXPECT_GT(ink.drawn, 20) << shown->metaObject()->className();
+            EXPECT_GE(ink.onScreen, ink.drawn * 9 / 10) << shown->metaObject()->className() << " painted empty";
+        }
+        if (i == 0)
+            Desktop::SaveScreen({note, console}, QStringLiteral("desktop_note_behind_console"));
+        while (!Prompts::ConsoleMessages().isEmpty() && console && console->isVisible())
+            console->OkayB->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(100);
+    }
+}
+
+} // namespace
