@@ -50,9 +50,13 @@ start)
     mkdir -p "$state"
     stop
     # -displayfd lets the server take the first free number, so two test runs
-    # on one machine never share a display.
+    # on one machine never share a display. -r: no key repeats. xdotool lets
+    # Control go before the letter and may lie descheduled on a busy machine
+    # with a key down past the repeat delay; the server would then repeat the
+    # letter, as typed without Control ("ctrl+a" typing "aaa"). A user's
+    # short press of a combination never repeats.
     exec 9>"$state/displayfd"
-    setsid Xvfb -displayfd 9 -screen 0 1440x900x24 -nolisten tcp -noreset \
+    setsid Xvfb -displayfd 9 -screen 0 1440x900x24 -nolisten tcp -noreset -r \
         </dev/null >"$state/xvfb.log" 2>&1 &
     echo $! >"$state/xvfb.pid"
     exec 9>&-

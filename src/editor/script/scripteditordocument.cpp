@@ -306,6 +306,9 @@ bool ScriptEditor_Container::KeyDown(const QString &key)
 
 void ScriptEditor_Container::keyPressEvent(QKeyEvent *event)
 {
+    // The key as typed: the field passes its Control keys on here after its
+    // own reading of them has ended.
+    const ModifierKeys::EventScope held(event->modifiers());
     QString key = event->text();
     if (key.isEmpty() || key.at(0).unicode() < 32) {
         if (event->key() >= 0x20 && event->key() <= 0x7E)

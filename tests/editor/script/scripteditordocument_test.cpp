@@ -12,6 +12,7 @@
 #include "ui/windows/windowinfoclass.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace {
@@ -256,6 +257,35 @@ TEST_F(ScriptDocument, CommandKeysReachTheirCommands)
         modifiers = Qt::ControlModifier | (key[0] == '+' ? Qt::ShiftModifier : Qt::NoModifier);
         EXPECT_TRUE(pane->KeyDown(QString::fromLatin1(key)));
     }
+}
+
+TEST_F(ScriptDocument, CommandKeysAreReadWithTheModifiersTheyWereTypedWith)
+{
+    // A busy program reads a key after the keyboard has moved on: Control
+    // let go after Ctrl+T, or held again for the next key after a plain T.
+    ScriptEditor_Container *pane = openScript(QStringLiteral("Dim x As Integer = \"a\""));
+    struct Case {
+        const char *name;
+        QWidget *target;
+        Qt::KeyboardModifiers typed;
+        Qt::KeyboardModifiers heldNow;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"Ctrl+T in the field, Control let go", pane->ScriptEF, Qt::ControlModifier, Qt::NoModifier,
+         "Check Failed: There are Errors in the Script!"},
+        {"T on the pane, Control held now", pane, Qt::NoModifier, Qt::ControlModifier, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pane->MessageST->clear();
+        modifiers = c.heldNow;
+        const QString text = c.typed ? QString(QChar(20)) : QStringLiteral("t");
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_T, c.typed, text);
+        QApplication::sendEvent(c.target, &press);
+        EXPECT_EQ(pane->MessageST->text(), QString::fromLatin1(c.message));
+    }
+    EXPECT_EQ(pane->ScriptEF->Text(), QStringLiteral("Dim x As Integer = \"a\""));
 }
 
 TEST_F(ScriptDocument, UndoFollowsTheEditorWhateverTheWindowsStackHolds)

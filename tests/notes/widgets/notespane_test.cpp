@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMimeData>
+#include <QScopeGuard>
 
 using namespace notewindowtest;
 
@@ -440,6 +441,23 @@ TEST_F(NotesPane, CtrlVWithNothingOnTheClipboardLeavesTheNoteAsItWas)
     QGuiApplication::clipboard()->setText(QStringLiteral(", armed"));
     QTest::keyClick(pane().NoteEF, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(pane().NoteEF->toPlainText(), QStringLiteral("hp 7, armed"));
+}
+
+TEST_F(NotesPane, SelectAllAndPasteAreReadWithTheModifiersTheyWereTypedWith)
+{
+    add(QStringLiteral("Goblins"));
+    typeText(QStringLiteral("hp 7"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Dim x\nxyz"));
+    // A busy program reads the keys after Control was let go.
+    ModifierKeys::SetSource([] { return Qt::KeyboardModifiers(); });
+    const auto restore = qScopeGuard([] { ModifierKeys::SetSource({}); });
+    QTest::keyClick(window->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pane().NoteEF->toPlainText(), QStringLiteral("Dim x\nxyz"));
+    // And a letter typed while Control is held again for the next key.
+    ModifierKeys::SetSource([] { return Qt::KeyboardModifiers(Qt::ControlModifier); });
+    QTest::keyClick(window->windowHandle(), Qt::Key_A);
+    EXPECT_EQ(pane().NoteEF->toPlainText(), QStringLiteral("Dim x\nxyza"));
 }
 
 TEST_F(NotesPane, EditPasteInTheListIsOnOnlyWithACopiedNote)

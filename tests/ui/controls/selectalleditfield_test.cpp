@@ -7,14 +7,20 @@
 #include "ui/controls/controlhooks.h"
 #include "ui/controls/controlroutes.h"
 #include "ui/controls/editfieldrelatives.h"
+#include "ui/controls/expandingeditfield.h"
+#include "ui/controls/piecestextfield.h"
 #include "ui/controls/selectalleditfield.h"
 #include "ui/controls/styledtextbuttons.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/menufonttarget.h"
+#include "ui/shell/modifierkeys.h"
 #include "ui/windows/modifieddotwindowclass.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -389,6 +395,35 @@ TEST_F(FieldTest, RepliesReachTheFieldThroughTheRouteTable)
     token->Return_To_Sender(nullptr);
     EXPECT_EQ(received, QStringList{"Edit"});
     DataNotifierRoutes::Clear();
+}
+
+TEST(TextFieldKeys, CommandKeysActAsTypedWhateverTheKeyboardHoldsWhenTheyAreRead)
+{
+    // A busy program reads Ctrl+A and Ctrl+V after Control was let go: they
+    // still select and paste, and type no letter over the text.
+    ModifierKeys::SetSource([] { return Qt::KeyboardModifiers(); });
+    const auto restore = qScopeGuard([] { ModifierKeys::SetSource({}); });
+    struct Case {
+        const char *name;
+        std::function<QTextEdit *(QWidget *)> make;
+    };
+    const Case cases[] = {
+        {"the standard field", [](QWidget *w) { return new SelectAllEditField(w); }},
+        {"a number field", [](QWidget *w) { return new SA_NumEditField(w); }},
+        {"an expanding field", [](QWidget *w) { return new ExpandingEditField(w); }},
+        {"a toolkit field", [](QWidget *w) { return new SelectAllEditField_Generic(w); }},
+        {"a field of pieces", [](QWidget *w) { return new PiecesTextField(w); }},
+    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ModifiedDotWindowClass window;
+        QTextEdit *field = c.make(&window);
+        field->setPlainText(QStringLiteral("345"));
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->toPlainText(), QStringLiteral("12"));
+    }
 }
 
 TEST(SA_NumEditField, LetsOnlyTheKeysOfANumberThrough)
