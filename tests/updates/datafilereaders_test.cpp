@@ -112,6 +112,44 @@ TEST_F(UpdaterDataFileReaders, HeaderVersionIsTheOneEveryDataFileReaderTakes)
     }
 }
 
+// A large file whose start does not hold the header (rows come first) is
+// decided by the whole of it, by the scan as by every other reader: one
+// broken after its header has no version and is offered again.
+TEST_F(UpdaterDataFileReaders, HeaderPastTheStartOfALargeFileCountsOnlyWhenTheWholeFileReads)
+{
+    const QByteArray info = "<Info Type=\"GeneralInfo\"><Version Type=\"Integer\">4</Version></Info>";
+    const QByteArray rows = QByteArray("<Row Type=\"String\">" + QByteArray(80, 'x') + "</Row>").repeated(12000);
+    constexpr int kNoHeader = -2;
+    struct Case {
+        const char *name;
+        QByteArray text;
+        int version;
+    };
+    const Case cases[] = {
+        {"well formed", "<Root>" + rows + info + "</Root>", 4},
+        {"an end tag of another name after the header", "<Root>" + rows + info + "<A></B></Root>", kNoHeader},
+        {"cut off after the header", "<Root>" + rows + info + "<A>", kNoHeader},
+        {"an element twice as deep as allowed after the header",
+         "<Root>" + rows + info + QByteArray("<D>").repeated(2 * XMLmodule::kMaxElementDepth)
+             + QByteArray("</D>").repeated(2 * XMLmodule::kMaxElementDepth) + "</Root>",
+         kNoHeader},
+    };
+    const QString relative = QStringLiteral("VellomarData/Main_Data/TableData/Late.xml");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeFile(relative, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + c.text);
+        const FolderItemPtr file = item(relative);
+        ASSERT_TRUE(XMLmodule::LargeXmlFile(file));
+        const auto parsed = FileTypeModule::GetGeneralInfo(file, false, Variant());
+        ASSERT_EQ(parsed ? parsed->Version : kNoHeader, c.version) << "the document parser's header";
+        const auto header = Updates::ReadHeaderVersion(file);
+        EXPECT_EQ(header ? header->Version : kNoHeader, c.version);
+        auto scanned = std::make_shared<UpdateItemClass>();
+        scanned->FolderItem_To_UpdateItemClass(file, true, dataItem(QString()));
+        EXPECT_EQ(scanned->FileVersion, c.version == kNoHeader ? -1 : c.version);
+    }
+}
+
 TEST_F(UpdaterDataFileReaders, FilesDatabaseReadsAlikeBelowAndAboveTheSizeForAWholeRead)
 {
     const QByteArray database = TempDataFolder::readFileAt(QStringLiteral(VL_TEST_DATA_DIR "/updates/FilesVersionDatabase.xml"));
