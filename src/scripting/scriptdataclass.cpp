@@ -220,6 +220,14 @@ bool ScriptDataClass::Run(const QString &name, const FolderItemPtr &file, const 
     mName = name;
     const bool met = RequiredVersionIsMet();
     if (!met) {
+        // The question waits in an event loop of its own, which must not run
+        // inside a paint: the painted button and its painter could be gone
+        // when it ends.
+        if (ScriptsModule::IsPainting()) {
+            GlobalModule::xERROR(QStringLiteral("A paint script can not run ") + name
+                                 + QStringLiteral(", a script made for a later version."));
+            return false;
+        }
         ScriptsModule::RunClockPause pause;
         if (!Prompts::PromptRunScript(file != nullptr))
             return false;

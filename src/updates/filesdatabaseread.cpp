@@ -18,9 +18,10 @@ namespace {
 
 const QString kCaller = QStringLiteral("Updates.ReadFilesVersionDataXML");
 
-// A database up to this size (some 10,000 items) is read whole in one short
-// step, the quickest way; a larger one is streamed.
-constexpr qint64 kWholeReadBytes = 8 * 1024 * 1024;
+// A database up to this size (some 1,000 items) is read whole in one short
+// step; a larger one is streamed, which costs no more in all, since a whole
+// read of 8 MB holds the event loop for over half a second.
+constexpr qint64 kWholeReadBytes = 1024 * 1024;
 
 } // namespace
 

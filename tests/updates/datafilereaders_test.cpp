@@ -112,6 +112,67 @@ TEST_F(UpdaterDataFileReaders, HeaderVersionIsTheOneEveryDataFileReaderTakes)
     }
 }
 
+// A database of a few thousand items is streamed over turns of the event
+// loop: its first step only opens it, where a whole read would hold the
+// event loop until the last item is read.
+TEST_F(UpdaterDataFileReaders, FilesDatabaseOfThousandsOfItemsIsNotReadInOneStep)
+{
+    QByteArray text = TempDataFolder::readFileAt(QStringLiteral(VL_TEST_DATA_DIR "/updates/FilesVersionDatabase.xml"));
+    const qsizetype first = text.indexOf("<ListData"), end = text.lastIndexOf("</ListData>") + 11;
+    text = text.left(first) + text.mid(first, end - first).repeated(2000) + text.mid(end);
+    const QString relative = QStringLiteral("FilesVersionDatabase.xml");
+    makeFile(relative, text);
+    ASSERT_LT(item(relative)->Length(), 8 * 1024 * 1024);
+    const FilesVersionDataPtr whole = Updates::ReadFilesVersionDataXML(item(relative));
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->myFilesList->Count(), 4000);
+    Updates::FilesDatabaseRead read(item(relative));
+    EXPECT_FALSE(read.step()) << "read whole in its first step";
+    while (!read.step()) {
+    }
+    ASSERT_TRUE(read.record());
+    EXPECT_EQ(read.record()->myFilesList->Count(), 4000);
+    EXPECT_EQ(itemText(read.record(), 3999), itemText(whole, 3999));
+}
+
+// A large file whose start does not hold the header (rows come first) is
+// decided by the whole of it, by the scan as by every other reader: one
+// broken after its header has no version and is offered again.
+TEST_F(UpdaterDataFileReaders, HeaderPastTheStartOfALargeFileCountsOnlyWhenTheWholeFileReads)
+{
+    const QByteArray info = "<Info Type=\"GeneralInfo\"><Version Type=\"Integer\">4</Version></Info>";
+    const QByteArray rows = QByteArray("<Row Type=\"String\">" + QByteArray(80, 'x') + "</Row>").repeated(12000);
+    constexpr int kNoHeader = -2;
+    struct Case {
+        const char *name;
+        QByteArray text;
+        int version;
+    };
+    const Case cases[] = {
+        {"well formed", "<Root>" + rows + info + "</Root>", 4},
+        {"an end tag of another name after the header", "<Root>" + rows + info + "<A></B></Root>", kNoHeader},
+        {"cut off after the header", "<Root>" + rows + info + "<A>", kNoHeader},
+        {"an element twice as deep as allowed after the header",
+         "<Root>" + rows + info + QByteArray("<D>").repeated(2 * XMLmodule::kMaxElementDepth)
+             + QByteArray("</D>").repeated(2 * XMLmodule::kMaxElementDepth) + "</Root>",
+         kNoHeader},
+    };
+    const QString relative = QStringLiteral("VellomarData/Main_Data/TableData/Late.xml");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeFile(relative, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + c.text);
+        const FolderItemPtr file = item(relative);
+        ASSERT_TRUE(XMLmodule::LargeXmlFile(file));
+        const auto parsed = FileTypeModule::GetGeneralInfo(file, false, Variant());
+        ASSERT_EQ(parsed ? parsed->Version : kNoHeader, c.version) << "the document parser's header";
+        const auto header = Updates::ReadHeaderVersion(file);
+        EXPECT_EQ(header ? header->Version : kNoHeader, c.version);
+        auto scanned = std::make_shared<UpdateItemClass>();
+        scanned->FolderItem_To_UpdateItemClass(file, true, dataItem(QString()));
+        EXPECT_EQ(scanned->FileVersion, c.version == kNoHeader ? -1 : c.version);
+    }
+}
+
 TEST_F(UpdaterDataFileReaders, FilesDatabaseReadsAlikeBelowAndAboveTheSizeForAWholeRead)
 {
     const QByteArray database = TempDataFolder::readFileAt(QStringLiteral(VL_TEST_DATA_DIR "/updates/FilesVersionDatabase.xml"));
@@ -165,15 +226,15 @@ TEST_F(UpdaterDataFileReaders, FilesDatabaseReadsAlikeBelowAndAboveTheSizeForAWh
         XMLmodule::XmlParseError parseError;
         ASSERT_EQ(XMLmodule::ParseXml(doc, text, &parseError), c.read) << parseError.message.toStdString();
 
-        // Read whole below 8 MB, streamed above; the comment changes nothing of the record.
+        // Read whole below 1 MB, streamed above; the comment changes nothing of the record.
         TestConsole::Clear();
         makeFile(relative, text);
-        ASSERT_LT(item(relative)->Length(), 8 * 1024 * 1024);
+        ASSERT_LT(item(relative)->Length(), 1024 * 1024);
         const FilesVersionDataPtr whole = readDatabase(item(relative));
         const QStringList wholeReports = TestConsole::Errors();
         TestConsole::Clear();
         makeFile(relative, padded(text, 9 * 1024 * 1024));
-        ASSERT_GT(item(relative)->Length(), 8 * 1024 * 1024);
+        ASSERT_GT(item(relative)->Length(), 1024 * 1024);
         const FilesVersionDataPtr streamed = readDatabase(item(relative));
         const QStringList streamedReports = TestConsole::Errors();
 

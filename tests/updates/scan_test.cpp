@@ -211,7 +211,7 @@ TEST_F(ScanAndCompare, LinksCountOnlyWhileTheyStayInTheDataFolder)
 
 TEST_F(ScanAndCompare, LargeDatabaseIsStreamedToTheRecordTheRecordReaderReads)
 {
-    // Past 8 MB a database is streamed; a long comment makes it so.
+    // Past 1 MB a database is streamed; a long comment makes it so.
     QByteArray text = TempDataFolder::readFileAt(QStringLiteral(VL_TEST_DATA_DIR "/updates/FilesVersionDatabase.xml"));
     text.replace("<Root>", "<Root><!--" + QByteArray(9 * 1024 * 1024, 'p') + "-->");
     makeFile(QStringLiteral("big.xml"), text);
@@ -237,7 +237,7 @@ TEST_F(ScanAndCompare, LargeDatabaseIsStreamedToTheRecordTheRecordReaderReads)
 
 TEST_F(ScanAndCompare, LargeLocalDatabaseTheReaderRefusesIsReportedAndTheFolderScanned)
 {
-    // Past 8 MB the local database is streamed; a long comment makes it so.
+    // Past 1 MB the local database is streamed; a long comment makes it so.
     const QByteArray pad = "<!--" + QByteArray(9 * 1024 * 1024, 'p') + "-->";
     const QByteArray item = "<ListData Type=\"UpdateItem\"><Path_From Type=\"String\">VellomarData:Main_Data:a.xml</Path_From>"
                             "<FileVersion Type=\"Integer\">1</FileVersion></ListData>";

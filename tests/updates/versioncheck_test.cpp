@@ -93,7 +93,7 @@ TEST_F(VersionCheck, AutomaticCheckShowsNothingUnlessNewer)
 
 TEST_F(VersionCheck, LargeFilesDatabaseIsReadWhileTheEventLoopRuns)
 {
-    // Past 8 MB the database is streamed; a long comment makes it so.
+    // Past 1 MB the database is streamed; a long comment makes it so.
     // Its two items repeated make a database of many items.
     QByteArray text = TempDataFolder::readFileAt(QStringLiteral(VL_TEST_DATA_DIR "/updates/FilesVersionDatabase.xml"));
     const qsizetype first = text.indexOf("<ListData"), end = text.lastIndexOf("</ListData>") + 11;

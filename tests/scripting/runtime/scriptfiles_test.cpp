@@ -78,6 +78,26 @@ TEST_F(ScriptingTest, ScriptForALaterVersionRunsOnlyWhenTheUserAgrees)
     EXPECT_TRUE(ScriptsModule::GetScript_FromFile(QStringLiteral("Future"), false, Variant())->RequiredVersionIsMet());
 }
 
+// The question for a later version's script waits in an event loop of its
+// own, which must not run inside a paint: a paint script that calls such a
+// script is told it can not, and nothing is asked or run.
+TEST_F(ScriptingTest, APaintScriptCannotRunAScriptForALaterVersion)
+{
+    writeScriptFile(QStringLiteral("Future"), QStringLiteral("Print \"ran\""));
+    setRequiredVersion(dataPath(QStringLiteral("User_Data/Scripts/Future.xml")), QStringLiteral("Version: 99.0.0 Revision 1140"),
+                       *this);
+    prompts->answers = {PromptBackend::Button::Action};
+    paintFace(4, 4, QStringLiteral("CallScript \"Future\""));
+    EXPECT_TRUE(prompts->asked.isEmpty()) << prompts->asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages().filter(QStringLiteral("ran")).isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(errors(), QStringList{QStringLiteral("A paint script can not run Future, a script made for a later version.")});
+    // Outside a paint the user is asked.
+    clearConsole();
+    EXPECT_TRUE(runMenu(QStringLiteral("CallScript \"Future\"")));
+    EXPECT_EQ(prompts->asked.size(), 1);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Script Message:\n\nran")});
+}
+
 TEST_F(ScriptingTest, BrokenScriptFilesRunNothingAndCrashNothing)
 {
     writeFile(QStringLiteral("User_Data/Scripts/Broken.xml"), "<Root><Object Type=\"ScriptFileClass\"><Script");
