@@ -23,7 +23,6 @@
 #include <QRandomGenerator>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <algorithm>
 
 namespace {
 
@@ -619,7 +618,10 @@ TEST_F(TransferWindowsTest, ARequestForAFileNeverOfferedIsAnsweredToItsAskerAndA
         Copy &pat = JoinedCopy(gm, QStringLiteral("Pat"));
         Copy &holding = holder == QStringLiteral("Gm") ? gm : pat;
         const auto notices = [&] {
-            return std::count_if(zed.chat.begin(), zed.chat.end(), [](const WireJoiner::Message &m) { return m.type == 19; });
+            int count = 0;
+            for (const WireJoiner::Message &message : zed.chat)
+                count += message.type == 19;
+            return count;
         };
         for (int i = 0; i < 10; ++i)
             zed.Request(holder, QStringLiteral("/made/up/%1.bin").arg(i), QStringLiteral("PlainFile"));
