@@ -182,6 +182,9 @@ void App::Close()
 {
     if (!mStarted || isInstaller() || mStopped)
         return;
+    // The others in a session read that it ended, as after Connect > Disconnect.
+    if (const auto &disconnect = AppServices::Get().network.DisconnectAtQuit)
+        disconnect();
     XMLPreferences::WritePrefFile();
     Caches::Close();
 }

@@ -27,6 +27,7 @@ struct Network {
     std::function<QString()> Sender;
     std::function<void()> SetupConnection;                // the connection dialog
     std::function<void()> Disconnect;
+    std::function<void()> DisconnectAtQuit;               // the session ends with the program
     std::function<void()> SetupConnection_Cloud;          // the cloud connect dialog
     std::function<void(const QString &sender, const QString &soundName)> RequestSound;
     // Announces a file to everyone, or with selectedOnly to the participants

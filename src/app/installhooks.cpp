@@ -131,6 +131,7 @@ void installNetworkServices()
     network.ServerIsDedicated = [] { return Communications::Current().ServerIsDedicated(); };
     network.Sender = [] { return Communications::Sender(); };
     network.Disconnect = [] { Communications::Disconnect(); };
+    network.DisconnectAtQuit = [] { Communications::DisconnectAtQuit(); };
     network.RequestSound = [](const QString &sender, const QString &name) {
         Communications::Current().RequestSound(sender, name);
     };

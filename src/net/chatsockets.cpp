@@ -5,6 +5,11 @@
 #include "net/latin1.h"
 #include "net/messageclass.h"
 
+#include <QDeadlineTimer>
+#include <QList>
+#include <algorithm>
+#include <utility>
+
 qint32 NetSocketErrorCode(QAbstractSocket::SocketError error)
 {
     switch (error) {
@@ -29,6 +34,15 @@ qint32 NetSocketErrorCode(QAbstractSocket::SocketError error)
     }
 }
 
+namespace {
+// The sockets closing once what was written to them has gone out.
+QList<QPointer<QTcpSocket>> &closingSockets()
+{
+    static QList<QPointer<QTcpSocket>> sockets;
+    return sockets;
+}
+} // namespace
+
 void NetCloseGracefully(QTcpSocket *socket, QObject *owner)
 {
     socket->disconnect(owner);
@@ -37,9 +51,26 @@ void NetCloseGracefully(QTcpSocket *socket, QObject *owner)
         socket->deleteLater();
         return;
     }
+    // What the system takes now goes out even if no event loop runs again.
+    socket->flush();
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     QObject::connect(socket, &QTcpSocket::errorOccurred, socket, &QObject::deleteLater);
     socket->disconnectFromHost();
+    if (socket->state() == QAbstractSocket::ClosingState) {
+        closingSockets().removeAll(nullptr);
+        closingSockets().append(socket);
+    }
+}
+
+void NetFinishClosing(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    const QList<QPointer<QTcpSocket>> sockets = std::exchange(closingSockets(), {});
+    for (const QPointer<QTcpSocket> &socket : sockets)
+        while (socket && socket->state() == QAbstractSocket::ClosingState && socket->bytesToWrite() > 0
+               && !deadline.hasExpired())
+            if (!socket->waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime()))))
+                break;
 }
 
 namespace {

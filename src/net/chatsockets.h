@@ -94,6 +94,9 @@ private:
 // Closes a socket after what was written to it has gone out, then frees it;
 // owner stops hearing from it at once.
 void NetCloseGracefully(QTcpSocket *socket, QObject *owner);
+// Writes out, waiting at most timeoutMs in all, what the sockets closing
+// still hold, for a program that will run no event loop again.
+void NetFinishClosing(int timeoutMs);
 
 // The framework's socket error codes for Qt's.
 qint32 NetSocketErrorCode(QAbstractSocket::SocketError error);

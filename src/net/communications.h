@@ -17,6 +17,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -87,6 +88,10 @@ public:
     // the connection to it was lost. The windows say which.
     enum class Ending { Own, HostEnded, Dropped, Lost };
     void Disconnect(Ending why = Ending::Own);
+    // How the last session ended, and how many have ended: what waits on
+    // the user's answer tells by them whether its session ended meanwhile.
+    Ending lastEnding = Ending::Own;
+    quint64 sessionsEnded = 0;
     bool HasConnection() const { return connectionType != 0; }
     bool IsServer() const { return connectionType == 1; }
     bool ServerIsDedicated() const { return ServerType == 1; }
@@ -132,7 +137,8 @@ public:
 
     // --- Files (13.121) ----------------------------------------------------
     void SendFileInfoMessage(const FolderItemPtr &file, const VariantListPtr &recipients, const QString &fileType);
-    void SendFileMessage(const FolderItemPtr &file, const VariantListPtr &recipients, const QString &fileType,
+    // False when it was not sent (the user was told why, where it is the user's concern).
+    bool SendFileMessage(const FolderItemPtr &file, const VariantListPtr &recipients, const QString &fileType,
                          const VariantListPtr &extraInfo);
     void ReturnRequestedFile(const MessageClassPtr &message);
     void ReceiveMessageFile(const MessageClassPtr &message, FileClientSocketClass *socket);
@@ -245,6 +251,10 @@ private:
         VariantListPtr recipients;
     };
     QList<Offer> mOffers;            // plain files this copy offered
+    // Offered files whose loss (or growth past the limit) its user was told of.
+    QSet<QString> mReportedOffers;
+    // Whether the user is yet to be told of the offered file at path.
+    bool firstReportOf(const QString &path);
     // A file this copy asked for: of whom, what (a path, or a sound's plain
     // name, as asked), the plain name it comes under, the offer its
     // receiving window shows (none for a sound) and the file connection
@@ -314,6 +324,9 @@ bool IsGM();
 bool SendMessage(const MessageClassPtr &message, bool deliverLocally, EasyClientSocketClass *origin, bool toCloud);
 void ReceiveMessage(const MessageClassPtr &message, EasyClientSocketClass *socket);
 void Disconnect();
+// The program quits: its session ends as Disconnect ends it, and what that
+// wrote goes out before the program is gone.
+void DisconnectAtQuit();
 
 // Installs the session's side of the dice engine's hooks (forced-roll
 // requests, messages handed back after a missing variable was added).

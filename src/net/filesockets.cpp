@@ -4,6 +4,7 @@
 #include "core/prompts.h"
 #include "net/chatsockets.h"
 #include "net/communications.h"
+#include "net/endingnotices.h"
 #include "net/filecontent64.h"
 #include "net/filehead.h"
 #include "net/latin1.h"
@@ -259,14 +260,16 @@ void FileClientSocketClass::sendWaiting()
         enqueue(file.message, std::move(file.out), file.size, false);
 }
 
-void FileClientSocketClass::DropWaitingFiles()
+void FileClientSocketClass::DropWaitingFiles(Communications::Session::Ending why)
 {
     if (mWaiting.empty())
         return;
     std::deque<Waiting> waiting;
     waiting.swap(mWaiting);
+    // No fault of the program: the session ended before they could go.
     for (const Waiting &file : waiting)
-        GlobalModule::xERROR(notSent(*file.message));
+        Prompts::MsgBox_vl(Communications::EndedBeforeSentText(why, file.message->File_Name(),
+                                                               file.message->RecipientsAsString()));
     if (mSession->ui.fileTransfersCancelled)
         mSession->ui.fileTransfersCancelled(this);
 }

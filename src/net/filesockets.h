@@ -4,6 +4,7 @@
 // address and by a ping that answers the host's question to that copy.
 // File messages and file pings travel on them (see filestream.h); the host
 // passes a file message on to the file socket of its one recipient.
+#include "net/communications.h"
 #include "net/filestream.h"
 #include "net/listeningserver.h"
 #include "net/netconnection.h"
@@ -44,8 +45,8 @@ public:
     void Connect(const QString &host, quint16 port);
     void Close();
     // The session ends: files that waited for a joined copy's next file
-    // connection are not sent, and the user is told so.
-    void DropWaitingFiles();
+    // connection are not sent, and the user is told so and why.
+    void DropWaitingFiles(Communications::Session::Ending why);
 
     // On the host, a copy of the participant at the far end once paired.
     ParticipantPtr participant;

@@ -5,6 +5,7 @@
 #include "core/globalmodule.h"
 #include "core/prompts.h"
 #include "net/chatsockets.h"
+#include "net/endingnotices.h"
 #include "net/filesockets.h"
 #include "net/requestnotices.h"
 #include "platform/folderitem.h"
@@ -87,26 +88,27 @@ void Session::SendFileInfoMessage(const FolderItemPtr &file, const VariantListPt
         GlobalModule::xERROR(QStringLiteral("connection type is invalid in SendFileMessage()"));
 }
 
-void Session::SendFileMessage(const FolderItemPtr &file, const VariantListPtr &recipients, const QString &fileType,
+bool Session::SendFileMessage(const FolderItemPtr &file, const VariantListPtr &recipients, const QString &fileType,
                               const VariantListPtr &extraInfo)
 {
     if (!mayOfferFile(*this, file, recipients))
-        return;
+        return false;
     if (file->Length() > kMaxFileBytes) {
         GlobalModule::xERROR(QStringLiteral("The file '") + file->Name()
                              + QStringLiteral("' is larger than 20 MB and was not sent."));
-        return;
+        return false;
     }
     auto message = std::make_shared<MessageClass>();
     message->CreateAs_File(file, recipients, fileType, extraInfo);
     if (message->MessageType() != kMessageType_File)
-        return;
+        return false;
     if (connectionType == 2)
         fileClient->SendMessage(message);
     else if (connectionType == 1)
         fileServer->SendGroupMessage(message);
     else
         GlobalModule::xERROR(QStringLiteral("connection type is invalid in SendFileMessage()"));
+    return true;
 }
 
 void Session::ReturnRequestedFile(const MessageClassPtr &message)
@@ -120,6 +122,7 @@ void Session::ReturnRequestedFile(const MessageClassPtr &message)
     const QString type = message->RequestFile_FileType();
     const QString requester = message->Sender();
     FolderItemPtr found;
+    bool offered = false;
     if (Text::Equals(type, kPlainFile)) {
         // Only a file this copy offered, and only to whom it was offered.
         for (const Offer &offer : mOffers) {
@@ -132,6 +135,7 @@ void Session::ReturnRequestedFile(const MessageClassPtr &message)
                 allowed = ParticipantClass::WithoutPrefix(name) == ParticipantClass::WithoutPrefix(requester);
             }
             if (allowed) {
+                offered = true;
                 found = FolderItem::fromPath(wanted);
                 break;
             }
@@ -150,11 +154,34 @@ void Session::ReturnRequestedFile(const MessageClassPtr &message)
         }
     }
     if (!found || !found->Exists() || found->Directory()) {
-        GlobalModule::xERROR(notFoundText(wanted.left(200)));
+        // Anyone may ask for any path: only a file this copy offered and
+        // lost is its user's concern, and once, however often it is asked for.
+        if (!offered)
+            GlobalModule::xERROR_LogOnly(QStringLiteral("A request from ") + requester.left(200)
+                                         + QStringLiteral(" for a file this copy did not offer was refused: ")
+                                         + wanted.left(200));
+        else if (firstReportOf(wanted))
+            GlobalModule::xERROR(notFoundText(wanted.left(200)));
         tellAsker(requester, HolderLacksFileText(Sender(), wanted));
         return;
     }
-    SendFileMessage(found, message->SenderAsArray(), type, message->RequestFile_ExtraInfo());
+    if (found->Length() > kMaxFileBytes) {
+        if (firstReportOf(wanted))
+            GlobalModule::xERROR(QStringLiteral("The file '") + found->Name()
+                                 + QStringLiteral("' is larger than 20 MB and was not sent."));
+        tellAsker(requester, HolderFileTooLargeText(Sender(), wanted));
+        return;
+    }
+    if (!SendFileMessage(found, message->SenderAsArray(), type, message->RequestFile_ExtraInfo()))
+        tellAsker(requester, HolderLacksFileText(Sender(), wanted));
+}
+
+bool Session::firstReportOf(const QString &path)
+{
+    if (mReportedOffers.contains(path))
+        return false;
+    mReportedOffers.insert(path);
+    return true;
 }
 
 void Session::acceptFileOffer(const MessageClassPtr &message, EasyClientSocketClass *socket)
@@ -167,8 +194,14 @@ void Session::acceptFileOffer(const MessageClassPtr &message, EasyClientSocketCl
     // The sender may leave while its user is asked, and its connection end
     // and be deleted.
     const QPointer<EasyClientSocketClass> from(socket);
+    const quint64 session = sessionsEnded;
     if (!ServerIsDedicated() && !Prompts::PromptAcceptFile(name, message->Sender()))
         return;
+    // The whole session may have ended meanwhile: the sender did not leave.
+    if (sessionsEnded != session) {
+        Prompts::MsgBox_vl(EndedBeforeReceivedText(lastEnding, message->Sender(), name));
+        return;
+    }
     if (socket && (!from || !from->IsConnected() || !GetParticipant(message->Sender()))) {
         Prompts::MsgBox_vl(HolderLeftText(message->Sender(), name));
         return;

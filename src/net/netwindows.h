@@ -31,6 +31,9 @@ public:
 struct SessionWindows {
     // ChatW is open (Communications.gChatWindow).
     std::function<bool()> chatWindowOpen;
+    // A window that shows the user the session's end is open (the chat
+    // window or the chat console).
+    std::function<bool()> endingShown;
     // Opens the chat window, which registers itself.
     std::function<void()> openChatWindow;
     // ChatW.GetParticipantsList(True): nullopt when it refused the selection.

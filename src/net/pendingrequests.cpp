@@ -36,7 +36,11 @@ void Session::requestEnded(const QString &notice)
     for (qsizetype i = mPendingRequests.size() - 1; i >= 0; --i) {
         const PendingRequest &request = mPendingRequests.at(i);
         if (notice == TooManyRequestsText(request.wanted) || EndsRequestOf(notice, request.holder, request.wanted)) {
+            // The user who stopped it was done with it then.
+            const bool stopped = request.stopped;
             dropPendingRequest(i);
+            if (stopped)
+                return;
             break;
         }
     }

@@ -9,6 +9,9 @@ namespace Communications {
 // Requests the host keeps open per requester; beyond them a new one is refused.
 constexpr qsizetype kMaxOpenRequests = 64;
 
+// The file a request asked for (a path, or a sound's plain name), as a
+// user knows it.
+QString ShownFileName(const QString &wanted);
 // The refusal of a request beyond the open ones; wanted is what it asked
 // for (a path, or a sound's plain name).
 QString TooManyRequestsText(const QString &wanted);
@@ -23,7 +26,9 @@ QString FileConnectionLostText(const QString &holder, const QString &wanted);
 // request open of that holder for that requester.
 QString HolderLacksFileText(const QString &holder, const QString &wanted);
 QString SendingStoppedText(const QString &holder, const QString &wanted);
-// Whether a notice is one of the two above, from holder about wanted.
+// The holder's file grew past the limit after it was offered.
+QString HolderFileTooLargeText(const QString &holder, const QString &wanted);
+// Whether a notice is one of the three above, from holder about wanted.
 bool HolderEndsRequest(const QString &notice, const QString &holder, const QString &wanted);
 // Whether a notice from the host or the holder ends a request of holder
 // for wanted (every notice above but the joined copy's own).

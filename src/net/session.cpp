@@ -8,6 +8,7 @@
 #include "core/timers.h"
 #include "net/chatsockets.h"
 #include "net/cloudmodule.h"
+#include "net/endingnotices.h"
 #include "net/filesockets.h"
 #include "net/pingtimer.h"
 
@@ -176,17 +177,22 @@ void Session::Disconnect(Ending why)
         }
     }
     // A joined copy whose session ends under it (the host ended it, dropped
-    // it or was lost) is told of each file it still waited for, as when its
-    // file connection alone is lost; a user who leaves knows.
+    // it or was lost) is told of each file it still waited for, and how the
+    // session ended; a user who leaves knows.
     QStringList unreceived;
     if (connectionType == 2 && why != Ending::Own)
         for (const PendingRequest &request : std::as_const(mPendingRequests))
-            unreceived.append(request.LostNotice());
+            unreceived.append(EndedBeforeReceivedText(why, ParticipantClass::WithoutPrefix(request.holder),
+                                                      request.wanted));
+    if (connectionType != 0) {
+        lastEnding = why;
+        ++sessionsEnded;
+    }
     ServerType = 0;
     server->StopListening();
     client->Close();
     fileServer->StopListening();
-    fileClient->DropWaitingFiles();
+    fileClient->DropWaitingFiles(why);
     fileClient->Close();
     connectionType = 0;
     participants.clear();
@@ -218,6 +224,9 @@ void Session::showEnding(const MessageClassPtr &leaving, Ending why)
     auto notice = std::make_shared<MessageClass>();
     notice->CreateAs_InternalTextMessage(text, kGrey, 2);
     SendMessageToWindows(notice);
+    // An end the user did not choose is told where the user reads it.
+    if (!ui.endingShown || !ui.endingShown())
+        Prompts::MsgBox_vl(text);
 }
 
 void Session::CommunicationsStatusChanged()
@@ -248,5 +257,13 @@ void ReceiveMessage(const MessageClassPtr &message, EasyClientSocketClass *socke
 }
 
 void Disconnect() { Current().Disconnect(); }
+
+void DisconnectAtQuit()
+{
+    Current().Disconnect();
+    // A second at most: the others' copies read the session's end, not a
+    // lost connection, unless one of them reads nothing at all.
+    NetFinishClosing(1000);
+}
 
 } // namespace Communications

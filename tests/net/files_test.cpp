@@ -129,13 +129,13 @@ TEST_F(FilesTest, OnlyOfferedFilesAreServedAndOnlyToTheirRecipients)
     request(cy, shared->AbsolutePath(), QStringLiteral("PlainFile"));  // offered to Bob only
     request(bob, QStringLiteral("../secret.txt"), QStringLiteral("SoundFile"));
     request(bob, secret->AbsolutePath(), QStringLiteral("ImageFile"));
+    // Each asker is answered; Ann's user, who offered none of them, is not
+    // shown an error to click for each.
     ASSERT_TRUE(WaitFor([&] {
-        int refusals = 0;
-        for (const QString &line : Prompts::ConsoleMessages())
-            refusals += line.contains(QStringLiteral("Requested file can not be found."));
-        return refusals == 4;
-    }));
+        return Prompts::ConsoleMessages().filter(QStringLiteral("Ann no longer has ")).size() == 4;
+    })) << Prompts::ConsoleMessages().join(u'\n').toStdString();
     WaitFor([] { return false; }, 200);
+    EXPECT_FALSE(ConsoleHas(QStringLiteral("Requested file can not be found.")));
     EXPECT_TRUE(bob.session->receivedFiles.isEmpty());
     EXPECT_TRUE(cy.session->receivedFiles.isEmpty());
 }

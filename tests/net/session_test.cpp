@@ -12,6 +12,9 @@
 #include "net/filesockets.h"
 
 #include <QNetworkInterface>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 using namespace NetMessageTypes;
 
@@ -326,17 +329,26 @@ TEST_F(SessionTest, SendingWithoutASessionTellsTheUser)
 
 TEST_F(SessionTest, AJoinerReadsThatTheHostEndedTheSessionOrThatItsConnectionWasLost)
 {
-    // Both once read "You have disconnected", as when the joiner leaves itself.
+    // Both once read "You have disconnected", as when the joiner leaves
+    // itself. With no window that shows the end, the message console says
+    // it: only the roller's send toggles once turned grey.
     struct Case {
         const char *name;
         bool hostSaysSo;
+        bool shown; // a window shows the session's end
         QString line;
-    } cases[] = {{"the host ends the session", true, QStringLiteral("5:Ann:The host ended the session.")},
-                 {"the connections break", false, QStringLiteral("5:Ann:The connection to the host was lost.")}};
+        QStringList console;
+    } cases[] = {{"the host ends the session", true, false, QStringLiteral("5:Ann:The host ended the session."),
+                  {QStringLiteral("The host ended the session.")}},
+                 {"the connections break", false, false, QStringLiteral("5:Ann:The connection to the host was lost."),
+                  {QStringLiteral("The connection to the host was lost.")}},
+                 {"a window shows the end", true, true, QStringLiteral("5:Ann:The host ended the session."), {}}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Copy &gm = Host(QStringLiteral("Gm"));
         Copy &ann = Joiner(QStringLiteral("Ann"));
+        ann.session->ui.endingShown = [&c] { return c.shown; };
+        Prompts::ConsoleMessages().clear();
         {
             Communications::SessionScope scope(gm.session.get());
             if (c.hostSaysSo) {
@@ -349,14 +361,43 @@ TEST_F(SessionTest, AJoinerReadsThatTheHostEndedTheSessionOrThatItsConnectionWas
         ASSERT_TRUE(WaitFor([&] { return !ann.session->HasConnection(); }));
         EXPECT_TRUE(Saw(ann, c.line)) << ann.window.Lines().join(u'\n').toStdString();
         EXPECT_FALSE(Saw(ann, QStringLiteral("4:Ann:"))) << "not the line of leaving";
+        EXPECT_EQ(Prompts::ConsoleMessages().filter(QStringLiteral("the host"), Qt::CaseInsensitive), c.console);
         EndSessions();
     }
-    // Leaving on purpose still reads so.
+    // Leaving on purpose still reads so, and the user who left knows.
     Host(QStringLiteral("Gm"));
     Copy &bob = Joiner(QStringLiteral("Bob"));
+    Prompts::ConsoleMessages().clear();
     {
         Communications::SessionScope scope(bob.session.get());
         bob.session->Disconnect();
     }
     EXPECT_TRUE(Saw(bob, QStringLiteral("4:Bob:")));
+    EXPECT_TRUE(Prompts::ConsoleMessages().filter(QStringLiteral("session")).isEmpty())
+        << Prompts::ConsoleMessages().join(u'\n').toStdString();
+}
+
+TEST(SocketClosing, WhatWasWrittenBeforeAConnectionClosedGoesOutWithoutAnotherTurnOfTheEventLoop)
+{
+    // A quitting program runs no event loop after it ends its session: its
+    // Disconnect stayed in the socket's buffer, and the others read that
+    // their connection was lost.
+    QTcpServer listening;
+    ASSERT_TRUE(listening.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket far;
+    far.connectToHost(QHostAddress::LocalHost, listening.serverPort());
+    ASSERT_TRUE(far.waitForConnected(vl::test::kWaitMs));
+    ASSERT_TRUE(listening.waitForNewConnection(vl::test::kWaitMs));
+    QPointer<QTcpSocket> near = listening.nextPendingConnection();
+    ASSERT_TRUE(near);
+    QObject owner;
+    const QByteArray said(32 * 1024, 'd');
+    near->write(said);
+    NetCloseGracefully(near, &owner);
+    NetFinishClosing(vl::test::kWaitMs);
+    QByteArray read;
+    while (read.size() < said.size() && far.waitForReadyRead(vl::test::kWaitMs))
+        read += far.readAll();
+    EXPECT_EQ(read.size(), said.size());
+    EXPECT_EQ(read, said);
 }

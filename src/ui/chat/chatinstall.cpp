@@ -4,6 +4,7 @@
 #include "core/prompts.h"
 #include "net/communications.h"
 #include "net/filesockets.h"
+#include "ui/chat/chatconsolew.h"
 #include "ui/chat/chatw.h"
 #include "ui/chat/connectionw.h"
 #include "ui/chat/filetransferw.h"
@@ -123,6 +124,7 @@ void InstallSessionWindows(Communications::Session &session)
 {
     SessionWindows &ui = session.ui;
     ui.chatWindowOpen = [] { return ChatW::IfOpen() != nullptr; };
+    ui.endingShown = [] { return ChatW::IfOpen() != nullptr || ChatConsoleW::IfOpen() != nullptr; };
     ui.openChatWindow = [] { ChatW::ChatW_(); };
     ui.selectedParticipants = []() -> std::optional<VariantListPtr> {
         if (ChatW *chat = ChatW::IfOpen())

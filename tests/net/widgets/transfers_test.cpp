@@ -474,8 +474,10 @@ TEST_F(TransferWindowsTest, AFileAskedOfAJoinedCopyBetweenItsFileConnectionsWait
                 Communications::SessionScope scope(ann.session.get());
                 ann.session->Disconnect();
             }
-            EXPECT_TRUE(ConsoleHas(
-                QStringLiteral("The file 'notes.bin' was not sent to Zed: the file connection to the host was lost.")));
+            // Nothing was lost: its user left, and reads so, with no error.
+            const QString left = QStringLiteral("The file 'notes.bin' was not sent to Zed: you left the session.");
+            EXPECT_EQ(Prompts::ConsoleMessages().filter(QStringLiteral("notes.bin")), QStringList{left});
+            EXPECT_FALSE(ConsoleHas(QStringLiteral("Error!")));
             EXPECT_TRUE(!waiting || !waiting->isVisible());
             WaitFor([] { return false; }, 700);
             EXPECT_TRUE(zed.files.isEmpty());
@@ -585,6 +587,101 @@ TEST_F(TransferWindowsTest, AFileTheHostsUserNoLongerHasEndsItsAskersRequestWith
     EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); })) << "the window ended";
     EXPECT_TRUE(WaitFor([] { return ConsoleHas(QStringLiteral("Gm no longer has gone.bin; it was not received.")); }));
     EXPECT_FALSE(quin.session->AwaitsFiles());
+}
+
+TEST_F(TransferWindowsTest, AFileThatGrewPastTheLimitAfterItsOfferEndsItsAskersRequestWithAMessage)
+{
+    // Only the holder's user read that it was not sent; the asker waited
+    // and the host kept the request open.
+    const QString tooLarge = QStringLiteral("grown.bin from Pat is larger than 20 MB; it was not received.");
+    const QString holderReads = QStringLiteral("The file 'grown.bin' is larger than 20 MB and was not sent.");
+    for (const QString asker : {QStringLiteral("Quin"), QStringLiteral("Gm")}) {
+        SCOPED_TRACE(asker.toStdString());
+        Prompts::ConsoleMessages().clear();
+        WireJoiner zed(QStringLiteral("Zed"));
+        Copy &gm = HostWith({&zed});
+        Copy &quin = JoinedCopy(gm, QStringLiteral("Quin"));
+        Copy &pat = JoinedCopy(gm, QStringLiteral("Pat"));
+        Copy &asking = asker == QStringLiteral("Gm") ? gm : quin;
+        const FolderItemPtr grown = WriteSource(QStringLiteral("grown.bin"), "small at first");
+        prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+        {
+            Communications::SessionScope scope(pat.session.get());
+            pat.session->SendFileInfoMessage(grown, NameList({asker, QStringLiteral("Zed")}), QStringLiteral("PlainFile"));
+        }
+        const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("grown.bin from Pat"));
+        WriteSource(QStringLiteral("grown.bin"), QByteArray(Communications::kMaxFileBytes + 1, 'g'));
+        ASSERT_NO_FATAL_FAILURE(AskForOffered(QStringLiteral("Pat"), {&zed}));
+        EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); })) << "the asker's window ended";
+        EXPECT_TRUE(WaitFor([&] { return !asking.session->AwaitsFiles(); }));
+        ExpectAskersTold(gm, pat, {&zed}, tooLarge);
+        EXPECT_EQ(Prompts::ConsoleMessages().filter(holderReads).size(), 1) << "the holder's user is told once";
+        EndSessions();
+    }
+}
+
+TEST_F(TransferWindowsTest, ARequestForAFileNeverOfferedIsAnsweredToItsAskerAndAnOfferedFileLostIsToldToItsHolderOnce)
+{
+    // Any participant could put an error to click in the holder's console
+    // for each path it made up.
+    const FolderItemPtr gone = WriteSource(QStringLiteral("gone.bin"), "soon gone");
+    for (const QString holder : {QStringLiteral("Pat"), QStringLiteral("Gm")}) {
+        SCOPED_TRACE(holder.toStdString());
+        Prompts::ConsoleMessages().clear();
+        WireJoiner zed(QStringLiteral("Zed"));
+        Copy &gm = HostWith({&zed});
+        Copy &pat = JoinedCopy(gm, QStringLiteral("Pat"));
+        Copy &holding = holder == QStringLiteral("Gm") ? gm : pat;
+        const auto notices = [&] {
+            int count = 0;
+            for (const WireJoiner::Message &message : zed.chat)
+                count += message.type == 19;
+            return count;
+        };
+        for (int i = 0; i < 10; ++i)
+            zed.Request(holder, QStringLiteral("/made/up/%1.bin").arg(i), QStringLiteral("PlainFile"));
+        EXPECT_TRUE(zed.WaitFor([&] { return notices() == 10; })) << "each asker is answered";
+        EXPECT_EQ(zed.Last(19) ? zed.Last(19)->fields.value(0) : QString(),
+                  QStringLiteral("%1 no longer has 9.bin; it was not received.").arg(holder));
+        WriteSource(QStringLiteral("gone.bin"), "soon gone");
+        {
+            Communications::SessionScope scope(holding.session.get());
+            holding.session->SendFileInfoMessage(gone, NameList({QStringLiteral("Zed")}), QStringLiteral("PlainFile"));
+        }
+        ASSERT_TRUE(zed.WaitFor([&] { return zed.Last(11) != nullptr; }));
+        ASSERT_TRUE(QFile::remove(source.filePath(QStringLiteral("gone.bin"))));
+        for (int i = 0; i < 3; ++i)
+            zed.Request(holder, zed.Last(11)->fields.value(5), QStringLiteral("PlainFile"));
+        EXPECT_TRUE(zed.WaitFor([&] { return notices() == 13; }));
+        EXPECT_TRUE(WaitFor([&] { return !gm.session->OwesFile(holder); }));
+        const QStringList errors = Prompts::ConsoleMessages().filter(QStringLiteral("Requested file can not be found"));
+        ASSERT_EQ(errors.size(), 1) << Prompts::ConsoleMessages().join(u'\n').toStdString();
+        EXPECT_TRUE(errors.first().contains(QStringLiteral("gone.bin")));
+        EndSessions();
+    }
+}
+
+TEST_F(TransferWindowsTest, TheHostsUserWhoStoppedAFileIsNotToldOfItAgainWhenItsHolderLeaves)
+{
+    for (const bool saysSo : {true, false}) {
+        SCOPED_TRACE(saysSo ? "the holder says it leaves" : "the holder's connections break");
+        Prompts::ConsoleMessages().clear();
+        WireJoiner pat(QStringLiteral("Pat"));
+        Copy &gm = HostWith({&pat});
+        ASSERT_TRUE(Accepted(gm, pat, QStringLiteral("kept.bin")));
+        const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("kept.bin from Pat"));
+        ASSERT_TRUE(window);
+        {
+            Communications::SessionScope scope(gm.session.get());
+            window->StopB->click();
+        }
+        ASSERT_TRUE(WaitFor([&] { return Paired(gm, QStringLiteral("Pat")); })) << "its file connection came again";
+        pat.Leave(saysSo);
+        ASSERT_TRUE(WaitFor([&] { return !gm.session->GetParticipant(QStringLiteral("Pat")); }));
+        EXPECT_TRUE(WaitFor([&] { return !gm.session->AwaitsFiles(); }));
+        EXPECT_FALSE(ConsoleHas(QStringLiteral("kept.bin"))) << Prompts::ConsoleMessages().join(u'\n').toStdString();
+        EndSessions();
+    }
 }
 
 TEST_F(TransferWindowsTest, AStoppedWaitingSendTellsEachAskerThatItWillNotComeAndTheHostDropsTheRequests)
@@ -706,7 +803,8 @@ TEST_F(TransferWindowsTest, FileConnectionsEndedOnPurposeLogNoError)
 TEST_F(TransferWindowsTest, AJoinedCopyWhoseSessionEndsUnderItIsToldOfEachFileItStillWaitedFor)
 {
     // The host ends the session, or its connections break, while the file
-    // Quin asked Pat for has not come: only the session's end was told.
+    // Quin asked Pat for has not come: Quin reads how the session ended, not
+    // that Pat left or that only its file connection was lost.
     for (const bool hostSaysSo : {true, false}) {
         SCOPED_TRACE(hostSaysSo ? "the host ends the session" : "the host's connections break");
         Prompts::ConsoleMessages().clear();
@@ -730,10 +828,11 @@ TEST_F(TransferWindowsTest, AJoinedCopyWhoseSessionEndsUnderItIsToldOfEachFileIt
         }
         ASSERT_TRUE(WaitFor([&] { return !quin.session->HasConnection(); }));
         EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); })) << "the window ended";
-        const QString lost =
-            QStringLiteral("The file connection to the host was lost; kept.bin from Pat was not received.");
+        const QString lost = hostSaysSo
+                                 ? QStringLiteral("The host ended the session; kept.bin from Pat was not received.")
+                                 : QStringLiteral("The connection to the host was lost; kept.bin from Pat was not received.");
         EXPECT_TRUE(WaitFor([&] { return ConsoleHas(lost); })) << Prompts::ConsoleMessages().join(u'\n').toStdString();
-        EXPECT_EQ(Prompts::ConsoleMessages().filter(lost).size(), 1) << "told once";
+        EXPECT_EQ(Prompts::ConsoleMessages().filter(QStringLiteral("kept.bin")), QStringList{lost}) << "told once";
         EXPECT_FALSE(quin.session->AwaitsFiles());
         EndSessions();
     }

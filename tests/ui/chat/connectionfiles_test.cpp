@@ -291,6 +291,27 @@ TEST_F(ConnectionTest, AJoinWhereNothingListensSaysAtOnceThatTheConnectionWasRef
     EXPECT_FALSE(logged.contains(QStringLiteral("Error!"))) << logged.toStdString();
 }
 
+TEST_F(ConnectionTest, ACancelledJoinLeavesNoTimeOutBehind)
+{
+    // Its time-out said "Connection timed out." a few seconds after Cancel
+    // or Escape; the dialog goes, and its timer with it.
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        // Cancelled before its connection is answered, the join still waits.
+        const QPointer<ConnectionW> d = joinAt(freePortPair());
+        ASSERT_TRUE(d);
+        ASSERT_TRUE(d->JoinPending());
+        if (escape)
+            QTest::keyClick(d, Qt::Key_Escape);
+        else
+            d->PB_Client_Cancel->click();
+        EXPECT_FALSE(ConnectionW::IfOpen());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(d) << "a dialog left behind keeps its timer";
+        EXPECT_FALSE(session.HasConnection());
+    }
+}
+
 TEST_F(ConnectionTest, ClientCancelEndsAPendingJoin)
 {
     const quint16 port = freePortPair();
