@@ -127,6 +127,7 @@ void MultiPrompter::Show(const VariantListPtr &vPrompts, const VariantListPtr &v
         if (isTextKind(initial)) {
             QLabel *label = newPromptST(y);
             label->setText(prompt);
+            FittingFont::Fit(label, 10);
             label->show();
             y += fieldOffset;
             ExpandingEditField *field = newPromptEF(y);
