@@ -193,11 +193,17 @@ public:
 
     // --- Forced rolls (13.140) ----------------------------------------------
     void DoForcedRoll(const MessageClassPtr &message);
+    // A request whose missing variable the user has just given: acted on
+    // anew while its forcer is still in the session, else dropped, and the
+    // user is told why nothing was rolled.
+    void RedeliverForcedRoll(const MessageClassPtr &message);
 
     // Chat connections of the host whose participant matches name.
     QList<EasyClientSocketClass *> ConnectionsOf(const QString &name) const;
 
 private:
+    // The prompt for a forced roll's missing variable; it returns at once.
+    void askForVariable(const MessageClassPtr &message, const QString &name, const QString &setName);
     // A Disconnect on a joined copy: True when it ended this copy's session.
     bool joinedCopyLeaves(const MessageClassPtr &message);
     void handleTypedMessage(const MessageClassPtr &message, EasyClientSocketClass *socket, qint32 type);

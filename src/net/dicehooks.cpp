@@ -44,7 +44,7 @@ void InstallDiceHooks()
     DiceTerms::SetNetworkHooks(std::move(hooks));
     DiceSetHooks::SetMessageRedelivery([](const Variant &item) {
         if (auto message = item.as<MessageClass>())
-            Current().ReceiveMessage(message, nullptr);
+            Current().RedeliverForcedRoll(message);
     });
 }
 

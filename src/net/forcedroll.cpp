@@ -10,7 +10,7 @@
 #include "dice/sets/cache_dicesets.h"
 #include "dice/sets/cache_directives.h"
 #include "dice/sets/dicesetvariableaccess.h"
-#include "dice/sets/promptanswer.h"
+#include "net/messagetypes.h"
 
 namespace Communications {
 
@@ -30,6 +30,22 @@ bool rollIsEmpty(const BaseXMLObjPtr &value)
 }
 
 } // namespace
+
+void Session::askForVariable(const MessageClassPtr &message, const QString &name, const QString &setName)
+{
+    if (!ui.askVariable)
+        return; // no prompt: as cancelled
+    // The prompt holds the request until it is answered; its OK adds the
+    // variable, and the dice sets hand the request back to be rolled.
+    auto token = std::make_shared<vl_DataNotifier>(Variant(QStringLiteral("NewVariable")), Variant(), QString(), 0, 0);
+    auto request = std::make_shared<VariantListClass>();
+    request->Append(Variant(message));
+    request->Append(name);
+    request->Append(setName);
+    token->callerData = Variant(request);
+    ui.askVariable(QStringLiteral("Requested Variable doesn't exist, please enter the variable's value"),
+                   QStringLiteral("New Variable Value: (") + name + QStringLiteral(") in diceset: ") + setName, token);
+}
 
 void Session::DoForcedRoll(const MessageClassPtr &message)
 {
@@ -72,25 +88,7 @@ void Session::DoForcedRoll(const MessageClassPtr &message)
         const BaseXMLObjPtr value = Cache_DiceSets::DiceSets_VariableValue(setName, name, true,
                                                                            Cache_Directives::Directives_GetDefault());
         if (rollIsEmpty(value)) {
-            if (!ui.askVariable)
-                return; // no prompt: as cancelled
-            const std::optional<QString> typed =
-                ui.askVariable(QStringLiteral("Requested Variable doesn't exist, please enter the variable's value"),
-                               QStringLiteral("New Variable Value: (") + name + QStringLiteral(") in diceset: ") + setName);
-            if (!typed)
-                return;
-            PromptAnswer answer;
-            answer.myControl = QStringLiteral("NewVariable");
-            auto entered = std::make_shared<VariantListClass>();
-            entered->Append(*typed);
-            answer.myData = Variant(entered);
-            auto callerData = std::make_shared<VariantListClass>();
-            callerData->Append(Variant(message));
-            callerData->Append(name);
-            callerData->Append(setName);
-            answer.callerData = Variant(callerData);
-            // Adding the variable hands the request back, which rolls it anew.
-            Cache_DiceSets::DiceSets_Variables_AddVariable(&answer);
+            askForVariable(message, name, setName);
             return;
         }
         if (next <= scan)
@@ -106,6 +104,29 @@ void Session::DoForcedRoll(const MessageClassPtr &message)
     auto answer = std::make_shared<MessageClass>();
     answer->CreateAs_ForceRollReturned(roll, recipients, message->Sender(), returnPublic);
     SendMessage(answer, returnPublic, nullptr, true);
+}
+
+void Session::RedeliverForcedRoll(const MessageClassPtr &message)
+{
+    if (message->MessageType() != kMessageType_ForceRoll) {
+        ReceiveMessage(message, nullptr);
+        return;
+    }
+    // The prompt may have stood through the end of the session, or the
+    // forcer's leaving: nobody is there to roll for.
+    const QString forcer = message->Sender();
+    if (!HasConnection()) {
+        Prompts::MsgBox_vl(QStringLiteral("The variable was added, but the roll ") + forcer
+                           + QStringLiteral(" forced was not made: the session has ended."));
+        return;
+    }
+    if (!GetParticipant(forcer)) {
+        Prompts::MsgBox_vl(QStringLiteral("The variable was added, but the roll ") + forcer
+                           + QStringLiteral(" forced was not made: ") + forcer
+                           + QStringLiteral(" has left the session."));
+        return;
+    }
+    ReceiveMessage(message, nullptr);
 }
 
 } // namespace Communications

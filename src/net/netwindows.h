@@ -5,6 +5,7 @@
 // does the neutral thing: no window is open, nothing is shown or played,
 // a prompt counts as cancelled.
 #include "model/variantlistclass.h"
+#include "model/vl_datanotifier.h"
 #include "net/messageclass.h"
 
 #include <QList>
@@ -68,7 +69,8 @@ struct SessionWindows {
     std::function<void(FileClientSocketClass *socket)> fileTransfersCancelled;
     // Sounds.PlaySounds at the incoming volume.
     std::function<void(const QString &soundName)> playSound;
-    // MultiPrompter.Show for a missing variable of a forced roll: the typed
-    // value, or nullopt when the user cancels (or no prompt exists).
-    std::function<std::optional<QString>(const QString &message, const QString &prompt)> askVariable;
+    // MultiPrompter.Show for a missing variable of a forced roll: one text
+    // field labelled prompt under message. It returns at once; OK returns the
+    // token with the typed value as its answer, Cancel returns nothing.
+    std::function<void(const QString &message, const QString &prompt, const DataNotifierPtr &token)> askVariable;
 };

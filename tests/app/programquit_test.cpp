@@ -7,6 +7,8 @@
 #include "programcommands.h"
 
 #include "core/scriptedpromptbackend.h"
+#include "dice/sets/cache_dicesets.h"
+#include "dice/sets/dicesetclass.h"
 #include "model/generalinfoclass.h"
 #include "model/xmldocuments.h"
 #include "storage/filenames.h"
@@ -19,6 +21,7 @@
 #include "platform/clock.h"
 #include "roller/dicerollerw.h"
 #include "ui/chat/chatconsolew.h"
+#include "ui/controls/selectalleditfield.h"
 #include "ui/controls/vl_listbox.h"
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/shell/menubar.h"
@@ -28,6 +31,7 @@
 #include "ui/windows/multiprompter.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -340,6 +344,66 @@ TEST_F(ProgramQuit, DontSaveOrSaveClosesEveryWindowAndQuits)
         EXPECT_EQ(FileNames_PathsModule::NotesFolder()->Child(QStringLiteral("Quest_Log.xml"))->Exists(), c.written);
         prompts->textAnswers.clear();
     }
+}
+
+TEST_F(ProgramQuit, ASaveAtTheQuestionKeepsTheEditorsTextWhenTheFileChangedAndTheQuitGoesOn)
+{
+    // The Variables of the current dice set in the editor, "3" typed in the
+    // field beside the grid; then the set's file is written elsewhere (a
+    // custom button made in the roller).
+    NoteW *note = changedNote();
+    ASSERT_TRUE(note);
+    DiceRollerW *roller = DiceRollerW::IfOpen();
+    ASSERT_TRUE(roller);
+    roller->EditDiceSetTable(QStringLiteral("Edit Variables..."));
+    auto *editor = ProgramCommands::Shown<TableEditorW>();
+    ASSERT_TRUE(editor);
+    windows.append(editor);
+    const QModelIndex cell = editor->TableLB->model()->index(2, 0);
+    QTest::mouseClick(editor->TableLB->viewport(), Qt::LeftButton, {}, editor->TableLB->visualRect(cell).center());
+    editor->TextEF->setFocus();
+    QTest::keyClicks(editor->TextEF, QStringLiteral("3"));
+    ASSERT_EQ(editor->CellValue(2, 0).toString(), QStringLiteral("3"));
+    QApplication::setActiveWindow(roller);
+    const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+    ASSERT_TRUE(set);
+    Cache_DiceSets::DiceSets_WriteSingleDiceSet(set);
+    const QString path = set->location->AbsolutePath();
+    ASSERT_FALSE(readFileAt(path).contains("<Value Type=\"String\">3</Value>"));
+
+    // The quit brings the editor to the front while its save question waits.
+    auto watched = watchedPrompts();
+    watched->asked = [editor] {
+        if (QApplication::activeWindow() != editor)
+            QApplication::setActiveWindow(editor);
+    };
+    watched->alertAnswers = {Button::Action, Button::Cancel}; // Save, then Cancel at the note
+    chooseQuit();
+    QStringList asked;
+    for (const auto &alert : watched->alerts)
+        asked << alert.message;
+    EXPECT_EQ(asked, QStringList({QStringLiteral("Do you want to save changes to Default Set.xml before closing?"),
+                                  QStringLiteral("Do you want to save changes to Note Editor: Untitled.xml before "
+                                                 "closing?")}))
+        << "the save came first and the quit went on to the note";
+    EXPECT_TRUE(readFileAt(path).contains("<Value Type=\"String\">3</Value>")) << "the file has what the editor showed";
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(ProgramQuit, AnEditorReadAgainAfterItsFileChangedStaysOnItsSubTable)
+{
+    DiceRollerW *roller = DiceRollerW::IfOpen();
+    ASSERT_TRUE(roller);
+    roller->EditDiceSetTable(QStringLiteral("Edit Variables..."));
+    auto *editor = ProgramCommands::Shown<TableEditorW>();
+    ASSERT_TRUE(editor);
+    windows.append(editor);
+    ASSERT_EQ(editor->CurrentTablePB->currentText(), QStringLiteral("Variables"));
+    QApplication::setActiveWindow(roller);
+    Cache_DiceSets::DiceSets_WriteSingleDiceSet(Cache_DiceSets::DiceSets_CurDiceSet());
+    QApplication::setActiveWindow(editor); // unchanged: read again without a question
+    EXPECT_TRUE(prompts->alerts.empty());
+    EXPECT_EQ(editor->CurrentTablePB->currentText(), QStringLiteral("Variables"));
 }
 
 TEST_F(ProgramQuit, ALargeTableSavedAtTheQuestionSavesInSlicesThenTheQuitGoesOn)

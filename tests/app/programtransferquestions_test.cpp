@@ -7,6 +7,7 @@
 #include "programcommands.h"
 #include "transferhost.h"
 
+#include "core/promptbackend.h"
 #include "core/prompts.h"
 #include "platform/folderitem.h"
 #include "ui/controls/selectalleditfield.h"
@@ -172,11 +173,14 @@ TEST_P(ProgramTransferQuestions, AQuestionStandsWhenTheTransferWindowUnderItClos
                 prompt->OkayB->click();
             }
         });
-        const std::optional<QString> typed =
-            Communications::Current().ui.askVariable(QStringLiteral("Ann forces a roll."), QStringLiteral("STR"));
+        PromptBackend::TextPrompt request;
+        request.parent = QApplication::activeWindow();
+        request.label = QStringLiteral("A value, please.");
+        const PromptBackend::TextAnswer typed = Prompts::backend().showTextPrompt(request);
         EXPECT_TRUE(user.Done());
         EXPECT_TRUE(user.stood);
-        EXPECT_EQ(typed.value_or(QStringLiteral("(cancelled)")), QStringLiteral("17"));
+        EXPECT_EQ(typed.ButtonPressed, QStringLiteral("Okay"));
+        EXPECT_EQ(typed.theText, QStringLiteral("17"));
         break;
     }
     case Asked::FileDialog: {

@@ -6,7 +6,13 @@
 #include "../net/wirejoiner.h"
 
 #include "net/communications.h"
+#include "dice/sets/cache_dicesets.h"
+#include "dice/sets/dicesetclass.h"
+#include "dice/sets/dicesetcolumns.h"
+#include "net/chatsockets.h"
 #include "net/filesockets.h"
+#include "net/participantclass.h"
+#include "tables/tableclass.h"
 #include "ui/chat/filetransferw.h"
 
 #include <QAbstractButton>
@@ -16,6 +22,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 namespace TransferHost {
@@ -83,6 +90,39 @@ inline bool Paired(const QString &name)
 inline bool Join(WireJoiner &joiner, quint16 port)
 {
     return joiner.Join(port) && WaitFor([&] { return Paired(joiner.Name()); });
+}
+
+// The host's user makes the joiner a game master: its connection's record
+// and the participant list every copy holds.
+inline bool MakeGameMaster(const QString &name)
+{
+    Communications::Session &host = Communications::Current();
+    bool made = false;
+    for (EasyClientSocketClass *connection : host.server->ActiveConnections())
+        if (connection->participant && connection->participant->MatchesName(name)) {
+            connection->participant->setMGMStatus(QStringLiteral("GM"));
+            made = true;
+        }
+    host.RefreshParticipants();
+    return made && WaitFor([&] {
+        const ParticipantPtr listed = host.GetParticipant(name);
+        return listed && listed->IsGM();
+    });
+}
+
+// The forced-roll answers (type 17) that reached the joiner.
+inline int ForcedRollAnswers(const WireJoiner &joiner)
+{
+    return int(std::count_if(joiner.chat.begin(), joiner.chat.end(),
+                             [](const WireJoiner::Message &m) { return m.type == 17; }));
+}
+
+// The stored value of the current dice set's variable; nil when it has none.
+inline Variant StoredVariable(const QString &variable)
+{
+    const DiceSetPtr set = Cache_DiceSets::DiceSets_GetDiceSet(Cache_DiceSets::DiceSets_CurDiceSetString());
+    const TablePtr variables = set ? set->Table_Variables() : nullptr;
+    return variables ? variables->ValueForKey(variable, DiceSetColumns::kVariableValue) : Variant();
 }
 
 // The joiner offers its file to the host, whose user says Yes: the host's

@@ -24,6 +24,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "../app/transferhost.h"
 
+#include "core/promptbackend.h"
 #include "core/prompts.h"
 #include "platform/folderitem.h"
 
@@ -126,9 +127,12 @@ TEST_F(TransfersOnDesktop, APromptAndAFileDialogTakeTheKeysWhenTheTransferWindow
                 FolderItem::fromPath(picks.path()), QStringLiteral("Open a file"), QString(), QString());
             EXPECT_EQ(chosen ? chosen->AbsolutePath() : QString(), picked.fileName());
         } else {
-            const std::optional<QString> typed =
-                Communications::Current().ui.askVariable(QStringLiteral("A roll needs a value."), QStringLiteral("STR"));
-            EXPECT_EQ(typed.value_or(QStringLiteral("(cancelled)")), QStringLiteral("17"));
+            PromptBackend::TextPrompt request;
+            request.parent = QApplication::activeWindow();
+            request.label = QStringLiteral("A value, please.");
+            const PromptBackend::TextAnswer typed = Prompts::backend().showTextPrompt(request);
+            EXPECT_EQ(typed.ButtonPressed, QStringLiteral("Okay"));
+            EXPECT_EQ(typed.theText, QStringLiteral("17"));
         }
         EXPECT_TRUE(user.stood) << "it stayed when the transfer window went";
         EXPECT_TRUE(active) << "it is the active window";

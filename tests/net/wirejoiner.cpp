@@ -297,6 +297,14 @@ void WireJoiner::Offer(const QString &fileName, const QString &path, const QStri
                                                          str(QStringLiteral("PlainFile")), str(path)})));
 }
 
+void WireJoiner::ForceRoll(const QString &rollText, const QStringList &to, bool returnPublic)
+{
+    sendChat(messageXml(16, to,
+                        list(QStringLiteral("Message"),
+                             {str(rollText), element(QStringLiteral("ListData"), QStringLiteral("Boolean"),
+                                                     returnPublic ? QStringLiteral("True") : QStringLiteral("False"))})));
+}
+
 void WireJoiner::Request(const QString &holder, const QString &wanted, const QString &fileType)
 {
     sendChat(messageXml(9, {holder},

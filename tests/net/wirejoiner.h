@@ -42,6 +42,9 @@ public:
 
     // An offer of a plain file (path on this machine) to the named ones.
     void Offer(const QString &fileName, const QString &path, const QStringList &to);
+    // A forced roll of rollText on the named ones, answered to this joiner
+    // alone (or to everyone, with returnPublic).
+    void ForceRoll(const QString &rollText, const QStringList &to, bool returnPublic = false);
     // A request to holder for a file: a path or a sound's plain name.
     void Request(const QString &holder, const QString &wanted, const QString &fileType);
     // A file message to one participant, on the file connection.

@@ -160,8 +160,15 @@ void DiceSetClass::AddVariable(const PromptAnswer &answer)
         GlobalModule::xERROR(QStringLiteral("Couldn't get the variables table in order to add the new variable"));
         return;
     }
-    const int row = variables->AppendRow(true);
-    variables->SetValueForKey_ByKeyPos(row, listItem(answer.callerData, 1), kVariableName);
+    // A variable is looked up by its trimmed name, first row first: a row of
+    // that name already there (one with an empty value) takes the value, or
+    // the request would find it empty and ask again, for ever.
+    const QString name = Text::Trim(listItem(answer.callerData, 1).toString());
+    int row = variables->GetRowNumber(name, 0);
+    if (row < 0) {
+        row = variables->AppendRow(true);
+        variables->SetValueForKey_ByKeyPos(row, name, kVariableName);
+    }
     variables->SetValueForKey_ByKeyPos(row, listItem(answer.myData, 0), kVariableValue);
     Cache_DiceSets::DiceSets_WriteSingleDiceSet(self());
 

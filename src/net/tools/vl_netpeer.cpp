@@ -183,9 +183,8 @@ int main(int argc, char **argv)
         for (; filesSeen < session.receivedFiles.size(); ++filesSeen)
             out(QStringLiteral("FILE ") + session.receivedFiles.at(filesSeen));
     };
-    session.ui.askVariable = [](const QString &, const QString &prompt) -> std::optional<QString> {
+    session.ui.askVariable = [](const QString &, const QString &prompt, const DataNotifierPtr &) {
         out(QStringLiteral("ASKED ") + prompt);
-        return std::nullopt;
     };
     const QString name = parser.value(QStringLiteral("name"));
     session.CreateOwnParticipant(name, name);

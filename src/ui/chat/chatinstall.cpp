@@ -1,7 +1,5 @@
 #include "ui/chat/chatinstall.h"
 
-#include "core/promptbackend.h"
-#include "core/prompts.h"
 #include "net/communications.h"
 #include "net/filesockets.h"
 #include "ui/chat/chatconsolew.h"
@@ -9,9 +7,9 @@
 #include "ui/chat/connectionw.h"
 #include "ui/chat/filetransferw.h"
 #include "ui/shell/sounds.h"
+#include "ui/windows/multiprompter.h"
 #include "ui/windows/promptowner.h"
 
-#include <QApplication>
 #include <QHash>
 #include <QPointer>
 #include <memory>
@@ -152,14 +150,14 @@ void InstallSessionWindows(Communications::Session &session)
             dialog->ClientConnected();
     };
     ui.playSound = [](const QString &name) { Sounds::PlaySounds(name, Sounds::Volume_Incoming()); };
-    ui.askVariable = [](const QString &message, const QString &prompt) -> std::optional<QString> {
-        PromptBackend::TextPrompt request;
-        request.parent = QApplication::activeWindow();
-        request.label = message + QStringLiteral("\n") + prompt;
-        const PromptBackend::TextAnswer answer = Prompts::backend().showTextPrompt(request);
-        if (answer.ButtonPressed != QStringLiteral("Okay"))
-            return std::nullopt;
-        return answer.theText;
+    ui.askVariable = [](const QString &message, const QString &prompt, const DataNotifierPtr &token) {
+        // Not a modal wait: the network goes on, and each request that lacks
+        // a value has a prompt of its own.
+        auto labels = std::make_shared<VariantListClass>();
+        labels->Append(prompt);
+        auto values = std::make_shared<VariantListClass>();
+        values->Append(QString());
+        MultiPrompter::ShowNew(labels, values, token, message);
     };
     installFileWindows(ui);
 }

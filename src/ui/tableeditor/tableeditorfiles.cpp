@@ -66,6 +66,9 @@ bool TableEditorW::ReadFile(const QString &tableName)
 
 bool TableEditorW::TakeFileElements(std::vector<std::pair<QString, Variant>> elements, const QString &tableName)
 {
+    // A reload names the sub-table shown now, myCurrentMultiTable itself,
+    // which is cleared below.
+    const QString wanted = tableName;
     ReadResult read;
     if (!sortElements(myFile_Edit, std::move(elements), read))
         return false;
@@ -82,9 +85,9 @@ bool TableEditorW::TakeFileElements(std::vector<std::pair<QString, Variant>> ele
         const VariantListPtr names = myMultiTable_Editing->Names();
         if (names->Count() == 0) {
             AddNewTableToMultiTable(TableClass::New(), nullptr);
-        } else if (myMultiTable_Editing->HasTableNamed(tableName)) {
-            myTable_Editing = myMultiTable_Editing->GetTableNamed(tableName);
-            myCurrentMultiTable = tableName;
+        } else if (myMultiTable_Editing->HasTableNamed(wanted)) {
+            myTable_Editing = myMultiTable_Editing->GetTableNamed(wanted);
+            myCurrentMultiTable = wanted;
         } else {
             myTable_Editing = myMultiTable_Editing->Tables()->ListData.value(0).as<TableClass>();
             myCurrentMultiTable = names->ListData.value(0).toString();

@@ -22,6 +22,7 @@
 #include "ui/windows/windowinfoclass.h"
 
 #include <algorithm>
+#include <utility>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -375,8 +376,13 @@ void TableEditorW::Activate() { Event_Activate(); }
 
 void TableEditorW::Event_Activate()
 {
-    // A reload waits for the read, save or import in progress.
-    if (!mCacheHasChanged || Busy())
+    // A reload waits for the read, save or import in progress, and for the
+    // quit's questions: a reset answered under the save question would have
+    // the save write the file's table instead of what the editor showed, and
+    // one that comes as that question is cancelled would take the keys the
+    // user types next (a second quit, its Return).
+    const bool backFromQuestion = std::exchange(mBackFromSaveQuestion, false);
+    if (!mCacheHasChanged || Busy() || QuitWindows::Asking() || backFromQuestion)
         return;
     mCacheHasChanged = false;
     if (Modified() && !Prompts::PromptUpdateWindowFromChangedCache())
@@ -419,6 +425,7 @@ bool TableEditorW::CancelClose()
     }
     if (Text::Equals(answer, QStringLiteral("Don't Save")))
         return false;
+    mBackFromSaveQuestion = true;
     return true;
 }
 

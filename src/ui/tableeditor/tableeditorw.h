@@ -327,6 +327,9 @@ private:
     // A quit waits for the save (its answer, or begun before it) and goes
     // on once the save has ended.
     bool mQuitWhenSaved = false;
+    // The save question was answered Cancel: the window comes to the front
+    // again as it closes, which is no return of the user's.
+    bool mBackFromSaveQuestion = false;
     bool mSavingAs = false;
     FolderItemPtr mFileBeforeSaveAs;
     // Children of the file's root that the editor does not edit, written back.

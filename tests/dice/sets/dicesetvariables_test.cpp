@@ -263,12 +263,46 @@ TEST_F(DiceSetVariablesTest, AnsweredVariableFillsTheSetAndRedeliversTheForcedRo
     EXPECT_EQ(redelivered.first().toString(), QStringLiteral("the message"));
 
     variables->AppendRow(false); // a last row of nil cells is filled, not passed
+    request->ListData[1] = QStringLiteral("dex");
     Cache_DiceSets::SendData(&answer);
     EXPECT_EQ(variables->NumRows(), 3);
+    EXPECT_EQ(variables->thisTable.at(2, 0).toString(), QStringLiteral("dex"));
 
     request->ListData[2] = QStringLiteral("Nowhere");
     Cache_DiceSets::SendData(&answer);
     EXPECT_EQ(errors(), QStringList({"Couldn't get current diceset in DiceSets_Variables_AddVariable()"}));
+}
+
+TEST_F(DiceSetVariablesTest, AnAnswerForAVariableWithAnEmptyValueFillsItsRowNotANewOne)
+{
+    // A forced roll asks for a variable whose value is empty as for a
+    // missing one; a second row of that name would leave the first, empty,
+    // to be found and asked for again and again.
+    define(set(), QStringLiteral("str"), QString());
+    const int rows = set()->Table_Variables()->NumRows();
+    struct Case {
+        const char *name;
+        QString asked;
+        QString typed;
+    };
+    for (const Case &c : {Case{"as written", QStringLiteral("str"), QStringLiteral("14")},
+                          Case{"with spaces around it", QStringLiteral(" STR "), QStringLiteral("15")}}) {
+        SCOPED_TRACE(c.name);
+        auto request = std::make_shared<VariantListClass>();
+        request->Append(QStringLiteral("the message"));
+        request->Append(c.asked);
+        request->Append(DiceSetNames::kDefaultSet);
+        auto entered = std::make_shared<VariantListClass>();
+        entered->Append(c.typed);
+        PromptAnswer answer;
+        answer.myControl = QStringLiteral("NewVariable");
+        answer.myData = Variant(entered);
+        answer.callerData = Variant(request);
+        Cache_DiceSets::SendData(&answer);
+        EXPECT_EQ(set()->Table_Variables()->NumRows(), rows);
+        EXPECT_EQ(stored(set(), QStringLiteral("str")), c.typed);
+        EXPECT_EQ(read(QStringLiteral("str"), true), c.typed.toDouble()) << "found, so not asked again";
+    }
 }
 
 TEST_F(DiceSetVariablesTest, RenamingLeavesTheFileToTheCallerAndDeletingWritesIt)

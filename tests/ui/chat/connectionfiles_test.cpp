@@ -14,6 +14,8 @@
 #include "ui/chat/connectionw.h"
 #include "ui/chat/filetransferw.h"
 #include "ui/windows/modifieddotwindowclass.h"
+#include "ui/controls/expandingstatictext.h"
+#include "ui/windows/multiprompter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +29,7 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace ChatTest {
@@ -387,14 +390,51 @@ namespace ChatTest {
 
 TEST_F(ConnectionTest, AMissingVariableIsAskedForAndCancelGivesNothing)
 {
-    prompts->textAnswers.push_back({QStringLiteral("5"), QStringLiteral("Okay")});
-    prompts->textAnswers.push_back({QStringLiteral("7"), QStringLiteral("Cancel")});
-    EXPECT_EQ(session.ui.askVariable(QStringLiteral("Requested Variable doesn't exist"), QStringLiteral("Str")),
-              std::optional<QString>(QStringLiteral("5")));
-    EXPECT_EQ(session.ui.askVariable(QStringLiteral("Requested Variable doesn't exist"), QStringLiteral("Str")),
-              std::nullopt);
-    ASSERT_EQ(prompts->textPrompts.size(), 2u);
-    EXPECT_TRUE(prompts->textPrompts[0].label.contains(QStringLiteral("Str")));
+    QList<DataNotifierPtr> returned;
+    vl_DataNotifier::SetRouter([&](const DataNotifierPtr &token, QObject *) { returned << token; });
+    const auto restore = qScopeGuard([] { vl_DataNotifier::SetRouter(nullptr); });
+    const QString asked = QStringLiteral("Requested Variable doesn't exist, please enter the variable's value");
+    const auto tokenFor = [](const QString &variable) {
+        auto token = std::make_shared<vl_DataNotifier>(Variant(QStringLiteral("NewVariable")), Variant(), QString(), 0, 0);
+        token->callerData = Variant(variable);
+        return token;
+    };
+    const QStringList labels{QStringLiteral("New Variable Value: (bonus) in diceset: Default Set"),
+                             QStringLiteral("New Variable Value: (str) in diceset: Default Set")};
+    // Each call returns at once with its prompt open: both wait together.
+    session.ui.askVariable(asked, labels[0], tokenFor(QStringLiteral("bonus")));
+    session.ui.askVariable(asked, labels[1], tokenFor(QStringLiteral("str")));
+    QList<QPointer<MultiPrompter>> prompts;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *prompter = qobject_cast<MultiPrompter *>(w); prompter && prompter->isVisible())
+            prompts << prompter;
+    ASSERT_EQ(prompts.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(labels[i].toStdString());
+        MultiPrompter *prompter = nullptr;
+        for (const QPointer<MultiPrompter> &p : prompts)
+            for (QLabel *label : p->findChildren<QLabel *>())
+                if (label->isVisible() && label->text() == labels[i])
+                    prompter = p;
+        ASSERT_TRUE(prompter);
+        EXPECT_EQ(prompter->MessageST->Text(), asked);
+        ASSERT_EQ(prompter->Fields().size(), 1);
+        if (i == 0) {
+            ShellTest::saveScreenshot(prompter, QStringLiteral("chat_forced_roll_variable_prompt"));
+            QTest::keyClicks(prompter->Fields().first(), QStringLiteral("5"));
+            prompter->OkayB->click();
+        } else {
+            prompter->CancelB->click();
+        }
+    }
+    ASSERT_EQ(returned.size(), 1) << "OK returns its token, Cancel nothing";
+    EXPECT_EQ(returned[0]->callerData.toString(), QStringLiteral("bonus"));
+    const VariantListPtr typed = returned[0]->myData.as<VariantListClass>();
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->ListData.value(0).toString(), QStringLiteral("5"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<MultiPrompter> &p : prompts)
+        EXPECT_FALSE(p) << "each prompt went once answered";
 }
 
 TEST_F(ConnectionTest, SoundsTheSessionAsksForPlayAtTheIncomingVolume)

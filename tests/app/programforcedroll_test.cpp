@@ -1,0 +1,187 @@
+// A forced roll on the program hosting a game master who knows only the
+// wire formats, with the program's real windows: a variable the roll needs
+// and the dice set lacks is asked for in a prompt that does not wait (the
+// session goes on, each such request has a prompt of its own); OK adds the
+// variable, writes the set and rolls, Cancel drops the request, and an OK
+// that comes after the forcer or the session has gone adds the variable and
+// says why nothing was rolled.
+#include "appfixture.h"
+#include "programcommands.h"
+#include "transferhost.h"
+
+#include "../ui/shell/screenshots.h"
+#include "core/prompts.h"
+#include "dice/sets/cache_dicesets.h"
+#include "dice/sets/dicesetclass.h"
+#include "dice/sets/dicesetcolumns.h"
+#include "tables/tableclass.h"
+#include "ui/controls/expandingstatictext.h"
+#include "ui/windows/multiprompter.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kAsked = QStringLiteral("Requested Variable doesn't exist, please enter the variable's value");
+
+class ProgramForcedRoll : public AppTest::ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        port = TransferHost::Host();
+        ASSERT_NE(port, 0);
+        Prompts::ConsoleMessages().clear();
+    }
+    void TearDown() override
+    {
+        for (MultiPrompter *prompter : prompters())
+            prompter->CancelB->click();
+        TransferHost::EndHosting();
+        ProgramFixture::TearDown();
+    }
+
+    // The joiner in the session, made a game master by the host.
+    void joinAsGameMaster(WireJoiner &joiner)
+    {
+        ASSERT_TRUE(TransferHost::Join(joiner, port));
+        ASSERT_TRUE(TransferHost::MakeGameMaster(joiner.Name()));
+    }
+
+    static QList<MultiPrompter *> prompters()
+    {
+        QList<MultiPrompter *> open;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *prompter = qobject_cast<MultiPrompter *>(w); prompter && prompter->isVisible())
+                open << prompter;
+        return open;
+    }
+
+    // The open prompt whose one field is labelled so.
+    static MultiPrompter *promptFor(const QString &label)
+    {
+        for (MultiPrompter *prompter : prompters())
+            for (QLabel *shown : prompter->findChildren<QLabel *>())
+                if (shown->isVisible() && shown->text() == label)
+                    return prompter;
+        return nullptr;
+    }
+
+    static QString fieldLabel(const QString &variable)
+    {
+        return QStringLiteral("New Variable Value: (") + variable + QStringLiteral(") in diceset: ")
+               + Cache_DiceSets::DiceSets_CurDiceSetString();
+    }
+
+
+    static QByteArray setFile()
+    {
+        const DiceSetPtr set = Cache_DiceSets::DiceSets_GetDiceSet(Cache_DiceSets::DiceSets_CurDiceSetString());
+        return set && set->location ? StoredBytes(set->location->AbsolutePath()) : QByteArray();
+    }
+
+
+    static void answer(MultiPrompter *prompter, const QString &typed)
+    {
+        QTest::keyClicks(prompter->Fields().value(0), typed);
+        prompter->OkayB->click();
+    }
+
+    quint16 port = 0;
+};
+
+TEST_F(ProgramForcedRoll, AMissingVariableIsAskedForWithoutWaitingAndOKAddsItWritesTheSetAndRolls)
+{
+    WireJoiner ann(QStringLiteral("Ann"));
+    ASSERT_NO_FATAL_FAILURE(joinAsGameMaster(ann));
+    ann.ForceRoll(QStringLiteral("$bonus$+1"), {QStringLiteral("Gm")});
+    ASSERT_TRUE(WaitFor([&] { return promptFor(fieldLabel(QStringLiteral("bonus"))); }));
+    MultiPrompter *bonus = promptFor(fieldLabel(QStringLiteral("bonus")));
+    EXPECT_EQ(bonus->MessageST->Text(), kAsked);
+    for (QLabel *label : bonus->findChildren<QLabel *>())
+        if (label->isVisible())
+            EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString() << " shows whole";
+    ShellTest::saveScreenshot(bonus, QStringLiteral("forced_roll_variable_prompt"));
+
+    // The session goes on while the prompt is open: a roll that needs no
+    // variable is answered, and a second one that lacks one has its own prompt.
+    ann.ForceRoll(QStringLiteral("1d1"), {QStringLiteral("Gm")});
+    EXPECT_TRUE(ann.WaitFor([&] { return TransferHost::ForcedRollAnswers(ann) == 1; })) << "answered while the prompt waits";
+    ann.ForceRoll(QStringLiteral("$str$+1d1"), {QStringLiteral("Gm")});
+    ASSERT_TRUE(WaitFor([&] { return promptFor(fieldLabel(QStringLiteral("str"))); }));
+    EXPECT_EQ(prompters().size(), 2) << "both prompts are open at once";
+
+    answer(bonus, QStringLiteral("2"));
+    EXPECT_TRUE(ann.WaitFor([&] { return TransferHost::ForcedRollAnswers(ann) == 2; })) << "OK rolled and answered";
+    EXPECT_EQ(TransferHost::StoredVariable(QStringLiteral("bonus")).toString(), QStringLiteral("2"));
+    EXPECT_TRUE(setFile().contains("bonus")) << "the set's file was written";
+
+    promptFor(fieldLabel(QStringLiteral("str")))->CancelB->click();
+    EXPECT_TRUE(WaitFor([] { return prompters().isEmpty(); }));
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(TransferHost::ForcedRollAnswers(ann), 2) << "Cancel answers nothing";
+    EXPECT_TRUE(TransferHost::StoredVariable(QStringLiteral("str")).isNil());
+}
+
+TEST_F(ProgramForcedRoll, AVariableWithAnEmptyValueIsAskedForOnceAndTakesTheValue)
+{
+    WireJoiner ann(QStringLiteral("Ann"));
+    ASSERT_NO_FATAL_FAILURE(joinAsGameMaster(ann));
+    const DiceSetPtr set = Cache_DiceSets::DiceSets_GetDiceSet(Cache_DiceSets::DiceSets_CurDiceSetString());
+    ASSERT_TRUE(set);
+    const TablePtr variables = set->Table_Variables();
+    const int row = variables->AppendRow(true);
+    variables->SetValueForKey_ByKeyPos(row, QStringLiteral("bonus"), DiceSetColumns::kVariableName);
+    variables->SetValueForKey_ByKeyPos(row, QString(), DiceSetColumns::kVariableValue);
+
+    ann.ForceRoll(QStringLiteral("$ bonus $+1"), {QStringLiteral("Gm")});
+    ASSERT_TRUE(WaitFor([&] { return promptFor(fieldLabel(QStringLiteral(" bonus "))); }));
+    answer(promptFor(fieldLabel(QStringLiteral(" bonus "))), QStringLiteral("4"));
+    EXPECT_TRUE(ann.WaitFor([&] { return TransferHost::ForcedRollAnswers(ann) == 1; })) << "OK rolled and answered";
+    EXPECT_TRUE(prompters().isEmpty()) << "not asked again";
+    EXPECT_EQ(TransferHost::StoredVariable(QStringLiteral("bonus")).toString(), QStringLiteral("4"));
+    EXPECT_EQ(variables->GetRowNumber(QStringLiteral("bonus"), 0), row) << "its own row took the value";
+}
+
+TEST_F(ProgramForcedRoll, OKAfterTheForcerOrTheSessionWentAddsTheVariableAndSaysNothingWasRolled)
+{
+    struct Case {
+        const char *name;
+        bool sessionEnds;
+        QString forcer;
+        QString variable;
+        QString told;
+    };
+    // A joiner that left cannot come back by its name: one forcer each.
+    const std::vector<Case> cases{
+        {"the forcer left", false, QStringLiteral("Ann"), QStringLiteral("might"),
+         QStringLiteral("The variable was added, but the roll Ann forced was not made: Ann has left the session.")},
+        {"the session ended", true, QStringLiteral("Bea"), QStringLiteral("luck"),
+         QStringLiteral("The variable was added, but the roll Bea forced was not made: the session has ended.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto forcer = std::make_unique<WireJoiner>(c.forcer);
+        ASSERT_NO_FATAL_FAILURE(joinAsGameMaster(*forcer));
+        forcer->ForceRoll(QLatin1Char('$') + c.variable + QStringLiteral("$+1"), {QStringLiteral("Gm")});
+        ASSERT_TRUE(WaitFor([&] { return promptFor(fieldLabel(c.variable)); }));
+        const QPointer<MultiPrompter> prompter = promptFor(fieldLabel(c.variable));
+        if (c.sessionEnds)
+            Communications::Current().Disconnect();
+        else
+            forcer->Leave(true);
+        ASSERT_TRUE(WaitFor([&] { return !Communications::Current().GetParticipant(c.forcer); }));
+        forcer.reset();
+        WaitFor([] { return false; }, 50); // what the leaving queued has run
+        ASSERT_TRUE(prompter && prompter->isVisible()) << "the prompt stays until it is answered";
+        answer(prompter, QStringLiteral("3"));
+        EXPECT_TRUE(WaitFor([&] { return ConsoleHas(c.told); })) << c.told.toStdString();
+        EXPECT_EQ(TransferHost::StoredVariable(c.variable).toString(), QStringLiteral("3"));
+        EXPECT_TRUE(setFile().contains(c.variable.toLatin1()));
+    }
+}
+
+} // namespace
