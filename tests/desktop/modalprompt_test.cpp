@@ -24,7 +24,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTimer>
-#include <QToolButton>
 
 namespace {
 
