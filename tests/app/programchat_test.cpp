@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QWindow>
 
 namespace {
 
@@ -61,11 +62,13 @@ TEST_F(ProgramChat, OpenVLChatWithoutAConnectionShowsTheConnectionDialogInFrontO
     ASSERT_TRUE(ChatW::IfOpen());
     ConnectionW *dialog = ConnectionW::IfOpen();
     ASSERT_TRUE(dialog);
-    VL_TRY_VERIFY(QApplication::activeWindow() == dialog);
+    // The chat window takes the front as it shows, before or after the
+    // dialog: the dialog is in front once the chat window is on the screen.
+    ChatW *chat = ChatW::IfOpen();
+    VL_TRY_VERIFY(chat->windowHandle() && chat->windowHandle()->isExposed() && QApplication::activeWindow() == dialog);
     QTest::qWait(50); // nothing that comes later puts the chat window over it
     EXPECT_EQ(QApplication::activeWindow(), dialog);
-    EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(dialog->frameGeometry()))
-        << dialog->frameGeometry().top();
+    VL_TRY_VERIFY(QGuiApplication::primaryScreen()->geometry().contains(dialog->frameGeometry()));
 }
 
 TEST_F(ProgramChat, PreferencesOkEmptiesTheChatEntryAtTheNewSizeAndShowsTheIncomingVolume)

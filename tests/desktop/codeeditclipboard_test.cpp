@@ -48,14 +48,14 @@ TEST_F(CodeEditClipboardOnDesktop, CopiedScriptReachesOtherProgramsWithLineFeeds
         SCOPED_TRACE(round);
         field->setText(script);
         ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}));
-        EXPECT_EQ(Desktop::ClipboardAsOthersSeeIt(), QStringLiteral("Dim x As Integer\nx = 5\nPrint Str(x)"));
+        VL_TRY_COMPARE(Desktop::ClipboardAsOthersSeeIt(), QStringLiteral("Dim x As Integer\nx = 5\nPrint Str(x)"));
         // Pasted back, the script keeps its own line ends.
         ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("Right"), QStringLiteral("ctrl+v")}));
-        EXPECT_EQ(field->Text(), script + script);
+        VL_TRY_COMPARE(field->Text(), script + script);
         ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+x")}));
-        EXPECT_EQ(field->Text(), QString());
-        EXPECT_EQ(Desktop::ClipboardAsOthersSeeIt(),
-                  QStringLiteral("Dim x As Integer\nx = 5\nPrint Str(x)Dim x As Integer\nx = 5\nPrint Str(x)"));
+        VL_TRY_COMPARE(field->Text(), QString());
+        VL_TRY_COMPARE(Desktop::ClipboardAsOthersSeeIt(),
+                       QStringLiteral("Dim x As Integer\nx = 5\nPrint Str(x)Dim x As Integer\nx = 5\nPrint Str(x)"));
     }
 }
 
@@ -69,7 +69,7 @@ TEST_F(CodeEditClipboardOnDesktop, TextCopiedInAnotherProgramPastesWithItsLineEn
             field->setText(QString());
             Desktop::SetClipboardFromOutside(text);
             ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+v")}));
-            EXPECT_EQ(field->Text(), text);
+            VL_TRY_COMPARE(field->Text(), text);
             EXPECT_EQ(field->LineCount(), 3);
         }
     }
@@ -93,7 +93,7 @@ TEST_F(CodeEditClipboardOnDesktop, PasteFollowsWhoeverOwnsTheClipboard)
         Desktop::SetClipboardFromOutside(QStringLiteral("given"));
         VL_TRY_VERIFY(paste->isEnabled());
         ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+Right"), QStringLiteral("ctrl+v")}));
-        EXPECT_EQ(field->Text(), QStringLiteral("keptgiven"));
+        VL_TRY_COMPARE(field->Text(), QStringLiteral("keptgiven"));
     }
 }
 
@@ -105,7 +105,7 @@ TEST_F(CodeEditClipboardOnDesktop, AnEmptyTextFromAnotherProgramLeavesTheSelecte
         SCOPED_TRACE(round);
         field->setText(QStringLiteral("Print 1"));
         ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+a")}));
-        ASSERT_EQ(field->SelLength(), 7);
+        VL_TRY_COMPARE(field->SelLength(), 7);
         Desktop::SetClipboardFromOutside(QStringLiteral(""));
         ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+v")}));
         EXPECT_EQ(field->Text(), QStringLiteral("Print 1"));

@@ -4,7 +4,7 @@
 // before the prompt opened or came while it was open. A click on the console
 // gives it the keyboard like any window, until the user goes back to the
 // prompt or the console closes; the prompt's field then has the focus and
-// the selection it had.
+// the selection it had. A click on its title bar is a click on it.
 #include "desktopmouse.h"
 #include "desktoproller.h"
 #include "desktopsupport.h"
@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kPromptTries = 20;
 constexpr int kConsoleTries = 3;
+constexpr int kTitleBarTries = 10;
 
 class ConsoleOverPromptOnDesktop : public Desktop::RollerOnDesktop
 {
@@ -76,7 +77,7 @@ protected:
         ASSERT_TRUE(console);
         VL_TRY_VERIFY(console->OverDialog() == prompt);
         ASSERT_TRUE(Desktop::WaitMapped(console));
-        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(console->frameGeometry()));
+        VL_TRY_VERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(console->frameGeometry()));
     }
 
     // Text typed on the display lands in the prompt's first field, and the
@@ -230,6 +231,44 @@ TEST_F(ConsoleOverPromptOnDesktop, ClickedConsoleTakesTheKeysAndThePromptHasThem
         EXPECT_TRUE(roll->hasFocus());
         EXPECT_EQ(roll->textCursor().selectedText(), QStringLiteral("2d6"));
         ASSERT_NO_FATAL_FAILURE(expectPromptTakes(prompt, QStringLiteral("1d4"), QStringLiteral("1d4+1")));
+        ASSERT_NO_FATAL_FAILURE(cancelWithEscape(prompt));
+    }
+}
+
+// A message on show, then a prompt the user types in: a click on the
+// console's title bar, which only the window manager sees, gives the console
+// the keys as a click on its text does. The window the window manager shows
+// active is the one that takes what is typed next.
+TEST_F(ConsoleOverPromptOnDesktop, TitleBarClickGivesTheConsoleTheKeysWhileItShowsActive)
+{
+    for (int i = 0; i < kTitleBarTries; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NO_FATAL_FAILURE(showBadRollMessage());
+        QPointer<MultiPrompter> prompt = clickEmptyButton();
+        ASSERT_TRUE(prompt);
+        ASSERT_NO_FATAL_FAILURE(expectConsoleOver(prompt));
+        ASSERT_NO_FATAL_FAILURE(expectPromptTakes(prompt, QStringLiteral("2d8"), QStringLiteral("2d8")));
+        MsgConsoleW *console = MsgConsoleW::OpenConsole();
+        ASSERT_TRUE(Desktop::ClickTitleBar(console));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Desktop::ActiveOnDisplay() == console->winId(); }, vl::test::kWaitMs))
+            << "shown active: " << (Desktop::ActiveOnDisplay() == prompt->winId() ? "the prompt" : "another window");
+        ASSERT_TRUE(Desktop::WaitActive(console));
+        // Typed for the console: text it ignores, then Return that answers
+        // its message (and would press the prompt's OK).
+        const qsizetype before = Prompts::ConsoleMessages().size();
+        ASSERT_TRUE(Desktop::TypeText(QStringLiteral("+1")));
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("Return")}));
+        VL_TRY_VERIFY(Prompts::ConsoleMessages().size() < before || !prompt || !prompt->isVisible());
+        ASSERT_TRUE(prompt && prompt->isVisible()) << "the keys went to the prompt";
+        EXPECT_EQ(Prompts::ConsoleMessages().size(), before - 1);
+        auto *roll = qobject_cast<QTextEdit *>(prompt->Fields().value(0));
+        ASSERT_TRUE(roll);
+        EXPECT_EQ(roll->toPlainText(), QStringLiteral("2d8"));
+        // The console gone, the prompt has the keys back.
+        Prompts::ConsoleMessages().clear();
+        delete MsgConsoleW::OpenConsole();
+        ASSERT_TRUE(Desktop::WaitActive(prompt));
+        ASSERT_NO_FATAL_FAILURE(expectPromptTakes(prompt, QStringLiteral("+2"), QStringLiteral("2d8+2")));
         ASSERT_NO_FATAL_FAILURE(cancelWithEscape(prompt));
     }
 }

@@ -33,6 +33,19 @@ inline bool ClickAt(const QWidget *widget, QPoint at, int button = 1, int times 
                     QString::number(button)});
 }
 
+// A click in the middle of the window's title bar, which the window
+// manager draws; false for a window without one.
+inline bool ClickTitleBar(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const int titleHeight = window->geometry().top() - frame.top();
+    if (titleHeight <= 0)
+        return false;
+    const QPoint title(frame.center().x(), frame.top() + titleHeight / 2);
+    return Xdotool({QStringLiteral("mousemove"), QString::number(title.x()), QString::number(title.y()),
+                    QStringLiteral("click"), QStringLiteral("1")});
+}
+
 inline bool PressAt(const QWidget *widget, QPoint at)
 {
     return MoveTo(widget, at) && Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});

@@ -26,6 +26,13 @@ bool WaitActive(QWidget *window, int ms)
     return QTest::qWaitFor([&] { return window && QApplication::activeWindow() == window; }, ms);
 }
 
+WId ActiveOnDisplay()
+{
+    int code = -1;
+    const QByteArray out = RunWhileAnswering(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}, &code);
+    return code == 0 ? WId(out.trimmed().toULongLong()) : 0;
+}
+
 QByteArray RunWhileAnswering(const QString &program, const QStringList &arguments, int *exitCode)
 {
     QProcess process;

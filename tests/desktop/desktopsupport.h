@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <qwindowdefs.h>
 
 class QWidget;
 
@@ -23,6 +24,9 @@ namespace Desktop {
 bool WaitMapped(QWidget *window, int ms = vl::test::kWaitMs);
 // True when the widget's window is the one the window manager made active.
 bool WaitActive(QWidget *window, int ms = vl::test::kWaitMs);
+// The window the window manager shows active (its _NET_ACTIVE_WINDOW); 0
+// for none.
+WId ActiveOnDisplay();
 
 // True when the window manager stacks upper's window above lower's.
 bool StackedAbove(QWidget *upper, QWidget *lower);

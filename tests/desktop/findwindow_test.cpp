@@ -47,7 +47,7 @@ TEST_F(FindOnDesktop, ReturnAndEnterInTheFindBoxPressNext)
     QComboBox *box = window->findBox();
     ASSERT_TRUE(Desktop::ClickAt(box, QPoint(10, box->height() / 2)));
     ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a"}) && Desktop::TypeText(QStringLiteral("y")));
-    ASSERT_EQ(box->currentText(), QStringLiteral("y"));
+    VL_TRY_COMPARE(box->currentText(), QStringLiteral("y"));
 
     // Each search goes on to the other "y", past the end and round again.
     int expected = 2;
@@ -56,14 +56,16 @@ TEST_F(FindOnDesktop, ReturnAndEnterInTheFindBoxPressNext)
         for (const char *key : {"Return", "KP_Enter", "ctrl+g"}) {
             SCOPED_TRACE(std::to_string(i) + " " + key);
             ASSERT_TRUE(Desktop::TypeKeys({QString::fromLatin1(key)}));
-            EXPECT_EQ(field->SelStart(), next());
+            const int found = next();
+            VL_TRY_COMPARE(field->SelStart(), found);
             EXPECT_EQ(field->SelLength(), 1);
             EXPECT_EQ(FindWindow::CurrentFindWindow(), window);
         }
     }
     Desktop::SaveScreen({window}, QStringLiteral("desktop_find_window"));
     ASSERT_TRUE(Desktop::TypeKeys({"ctrl+Return"}));
-    EXPECT_EQ(field->SelStart(), next());
+    const int found = next();
+    VL_TRY_COMPARE(field->SelStart(), found);
     VL_TRY_VERIFY(FindWindow::CurrentFindWindow() == nullptr);
 }
 

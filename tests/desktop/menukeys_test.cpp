@@ -2,8 +2,11 @@
 // roller's roll field: an item that is on takes its key from the field's
 // own binding of it (Ctrl+K deletes to the end of a line), and is on as
 // soon as the program's state allows it, with no menu opened since. The
-// connection dialog it opens closes with Escape, its Cancel.
+// connection dialog it opens closes with Escape, its Cancel. Typed in the
+// About window the user clicked, which has no menu bar, they act for the
+// window behind it.
 #include "desktopmouse.h"
+#include "desktopnotes.h"
 #include "desktopsupport.h"
 
 #include "support/waitfor.h"
@@ -11,8 +14,10 @@
 #include "roller/dicerollerw.h"
 #include "ui/chat/chatw.h"
 #include "ui/chat/connectionw.h"
+#include "ui/shell/splashw.h"
 #include "../net/netfixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,6 +66,14 @@ protected:
         VL_TRY_VERIFY(!dialog || !dialog->isVisible());
     }
 
+    static int shownNotes()
+    {
+        int count = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            count += qobject_cast<NoteW *>(w) && w->isVisible() ? 1 : 0;
+        return count;
+    }
+
     static void host()
     {
         ASSERT_TRUE(runMenuItem("ConnectConnectMenu"));
@@ -98,6 +111,42 @@ TEST_F(MenuKeysOnDesktop, AfterDisconnectCtrlKWorksWithNoMenuOpened)
         ASSERT_TRUE(DiceRollerW::IfOpen()->isActiveWindow());
         ASSERT_NO_FATAL_FAILURE(connectWithCtrlK(field));
     }
+}
+
+// A window with no menu bar of its own (the About window, a transfer
+// window) clicked by the user: the menu keys typed there act as typed in the
+// window behind it.
+TEST_F(MenuKeysOnDesktop, MenuKeysTypedInTheClickedAboutWindowActForTheWindowBehind)
+{
+    // The start-up splash gone, whose timer would close an About shown in it.
+    VL_TRY_VERIFY(SplashW::existing() == nullptr);
+    NoteW *note = Desktop::NewNoteWithOneNote();
+    ASSERT_TRUE(note);
+    VL_ListBox *items = note->myContainer->NoteListLB;
+    const int before = items->ListCount();
+    // The About window in front, clicked on its logo.
+    const auto clickAbout = [this]() -> SplashW * {
+        if (!runMenuItem("FileAboutVellomar"))
+            return nullptr;
+        SplashW *about = SplashW::existing();
+        if (!about || !Desktop::WaitMapped(about))
+            return nullptr;
+        return Desktop::ClickAt(about, QPoint(60, 60)) && Desktop::WaitActive(about) ? about : nullptr;
+    };
+    for (int i = 0; i < kMenuKeyTries; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(clickAbout());
+        // File > New Note Item, of the note window behind.
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+shift+n")}));
+        VL_TRY_COMPARE(items->ListCount(), before + i + 1);
+        // The new item's name left as it is, as a user clicking away leaves it.
+        if (QLineEdit *cell = items->ActiveCell())
+            QTest::keyClick(cell, Qt::Key_Escape);
+    }
+    // File > New Note, of the program.
+    ASSERT_TRUE(clickAbout());
+    ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+n")}));
+    VL_TRY_VERIFY(shownNotes() == 2);
 }
 
 } // namespace

@@ -98,7 +98,7 @@ TEST_F(MenuWalkOnDesktop, TheScriptEditorsEditMenuServesItsTextHoweverItIsReache
     CodeEditField *code = container->ScriptEF;
     ASSERT_TRUE(Desktop::ClickAt(code, QPoint(code->width() / 2, code->height() / 2)));
     ASSERT_TRUE(Desktop::TypeKeys({"d", "i", "m", "space", "x"}));
-    ASSERT_EQ(code->Text().left(5), QStringLiteral("dim x"));
+    VL_TRY_COMPARE(code->Text().left(5), QStringLiteral("dim x"));
     ASSERT_EQ(code->SelLength(), 0);
     // The caret in the text, nothing selected: Find is there, Cut and Copy are not.
     expectEveryWalkShowsWhatAClickShows(
@@ -117,6 +117,7 @@ TEST_F(MenuWalkOnDesktop, TheNoteWindowsTextItemsServeTheNoteHoweverTheyAreReach
     ASSERT_TRUE(pane.NoteEF->isEnabled());
     ASSERT_TRUE(Desktop::ClickAt(pane.NoteEF, QPoint(20, 10)));
     ASSERT_TRUE(Desktop::TypeKeys({"h", "p", "space", "7"}));
+    VL_TRY_COMPARE(pane.NoteEF->toPlainText(), QStringLiteral("hp 7"));
     ASSERT_TRUE(pane.NoteEF->hasFocus());
     expectEveryWalkShowsWhatAClickShows(
         note,
@@ -135,7 +136,7 @@ TEST_F(MenuWalkOnDesktop, TheNoteLosesTheFocusWhenTheBarHandsTheKeysElsewhere)
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(Desktop::ClickAt(pane.NoteEF, QPoint(20, 10)));
-        ASSERT_TRUE(pane.NoteEF->HasFocus);
+        VL_TRY_VERIFY(pane.NoteEF->HasFocus);
         ASSERT_EQ(MenuModule::FontTargetField(), pane.NoteEF);
         // Alt gives the bar the keys; a click into the search field takes them on.
         ASSERT_TRUE(Desktop::TypeKeys({"alt"}));

@@ -14,10 +14,12 @@
 #include "roller/dicerollerw.h"
 #include "ui/chat/chatw.h"
 #include "ui/chat/connectionw.h"
+#include "ui/shell/menubar.h"
 #include "ui/windows/msgconsolew.h"
 #include "ui/windows/multiprompter.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -30,17 +32,9 @@ namespace {
 constexpr int kModalTries = 10;
 constexpr int kConsoleModalTries = 5;
 
-// The window the window manager shows active (its _NET_ACTIVE_WINDOW).
-WId activeOnDisplayNow()
-{
-    int code = -1;
-    const QByteArray out = Desktop::RunWhileAnswering(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}, &code);
-    return code == 0 ? WId(out.trimmed().toULongLong()) : 0;
-}
-
 bool waitShownActive(const QWidget *window, int ms = vl::test::kWaitMs)
 {
-    return QTest::qWaitFor([&] { return activeOnDisplayNow() == window->winId(); }, ms);
+    return QTest::qWaitFor([&] { return Desktop::ActiveOnDisplay() == window->winId(); }, ms);
 }
 
 class ModalPromptOnDesktop : public Desktop::RollerOnDesktop
@@ -205,6 +199,39 @@ TEST_F(ModalPromptOnDesktop, ClickOnAWindowBehindTheConnectionDialogBringsTheDia
     dialog->close();
 }
 
+// The connection dialog is a modal prompt like any other: only the Edit keys
+// act in its fields, and Ctrl+W, the Close of the windows behind it, leaves
+// it open with the keys.
+TEST_F(ModalPromptOnDesktop, CtrlWLeavesTheConnectionDialogOpenAndItsFieldsTakeTheEditKeys)
+{
+    for (int i = 0; i < kConsoleModalTries; ++i) {
+        SCOPED_TRACE(i);
+        roller->activateWindow();
+        ASSERT_TRUE(Desktop::WaitActive(roller));
+        ASSERT_TRUE(runMenuItem("ConnectConnectMenu"));
+        QPointer<ConnectionW> dialog = ConnectionW::IfOpen();
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(Desktop::WaitMapped(dialog) && Desktop::WaitActive(dialog));
+        QLineEdit *name = dialog->EF_Name;
+        name->clear();
+        ASSERT_TRUE(Desktop::ClickAt(name, QPoint(10, name->height() / 2)));
+        VL_TRY_VERIFY(name->hasFocus());
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+w")}));
+        // What is typed next shows the key was read.
+        ASSERT_TRUE(Desktop::TypeText(QStringLiteral("Ann")));
+        VL_TRY_VERIFY(!dialog || name->text() == QLatin1String("Ann"));
+        ASSERT_TRUE(dialog) << "Ctrl+W closed the dialog";
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(Menu1::instance()->Item(QStringLiteral("FileClose"))->isEnabled());
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+x")}));
+        VL_TRY_COMPARE(name->text(), QString());
+        VL_TRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Ann"));
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+v"), QStringLiteral("ctrl+v")}));
+        VL_TRY_COMPARE(name->text(), QStringLiteral("AnnAnn"));
+        ASSERT_NO_FATAL_FAILURE(cancelWithEscape(dialog));
+    }
+}
+
 TEST_F(ModalPromptOnDesktop, ConsoleTitleBarClickedOverAPromptSendsTheKeysWhereTheActiveWindowShows)
 {
     for (int i = 0; i < kConsoleModalTries; ++i) {
@@ -215,24 +242,19 @@ TEST_F(ModalPromptOnDesktop, ConsoleTitleBarClickedOverAPromptSendsTheKeysWhereT
         Prompts::MsgBox_vl(QStringLiteral("Second"));
         MsgConsoleW *console = consoleOver(prompt);
         ASSERT_TRUE(console) << "the console over the prompt, mapped";
-        // The middle of the console's title bar, which the window manager draws.
-        const QRect frame = console->frameGeometry();
-        const QPoint title(frame.center().x(), frame.top() + (console->geometry().top() - frame.top()) / 2);
-        ASSERT_GT(console->geometry().top(), frame.top()) << "the console has no title bar";
-        ASSERT_TRUE(Desktop::Xdotool({QStringLiteral("mousemove"), QString::number(title.x()),
-                                      QString::number(title.y()), QStringLiteral("click"), QStringLiteral("1")}));
+        ASSERT_TRUE(Desktop::ClickTitleBar(console));
         // Whichever window the user sees active takes what is typed.
         QWidget *shownActive = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                const WId active = activeOnDisplayNow();
+                const WId active = Desktop::ActiveOnDisplay();
                 shownActive = active == console->winId() ? static_cast<QWidget *>(console)
                               : active == prompt->winId() ? static_cast<QWidget *>(prompt)
                                                           : nullptr;
                 return shownActive && QApplication::activeWindow() == shownActive;
             },
             vl::test::kWaitMs))
-            << "shown active: " << activeOnDisplayNow() << ", the program's active window: "
+            << "shown active: " << Desktop::ActiveOnDisplay() << ", the program's active window: "
             << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
         if (i == 0)
             Desktop::SaveScreen({prompt, console}, QStringLiteral("desktop_console_title_clicked_over_prompt"));

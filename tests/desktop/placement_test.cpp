@@ -43,7 +43,8 @@ protected:
             << "prompt centre " << prompt->frameGeometry().center().x() << "," << prompt->frameGeometry().center().y()
             << " editor frame centre " << editor->frameGeometry().center().x() << ","
             << editor->frameGeometry().center().y();
-        EXPECT_GT(editor->frameGeometry().height(), editor->height()) << "the window manager framed the editor";
+        // Framed by the window manager.
+        VL_TRY_VERIFY(editor->frameGeometry().height() > editor->height());
     }
 };
 

@@ -82,7 +82,7 @@ TEST_F(PromptsOnDesktop, NewTableSizePromptShowsInFrontOfItsEditorEveryTime)
         auto *editor = qobject_cast<TableEditorW *>(prompt->parentWidget());
         ASSERT_TRUE(editor);
         EXPECT_TRUE(Desktop::WaitMapped(editor));
-        EXPECT_TRUE(editor->frameGeometry().contains(prompt->frameGeometry().center()));
+        VL_TRY_VERIFY(editor->frameGeometry().contains(prompt->frameGeometry().center()));
         if (i == 0)
             Desktop::SaveScreen({editor, prompt}, QStringLiteral("desktop_new_table_size_prompt"));
         ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("Return")}));

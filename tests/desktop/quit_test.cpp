@@ -124,7 +124,7 @@ TEST_F(QuitOnDesktop, QuitThenCancelAtALaterSaveQuestionLeavesEveryWindowOpenEve
             QTest::keyClick(cell, Qt::Key_Return);
         ASSERT_TRUE(Desktop::ClickAt(pane.NoteEF, QPoint(20, 10)));
         ASSERT_TRUE(Desktop::TypeKeys({"x"}));
-        ASSERT_TRUE(note->Modified());
+        VL_TRY_VERIFY(note->Modified());
     }
     const QStringList all = openTitles(windows);
     ASSERT_EQ(all.size(), 4);

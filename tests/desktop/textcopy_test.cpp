@@ -99,8 +99,11 @@ TEST_F(CopyOnDesktop, TheTranscriptsSelectionReachesTheClipboardByKeyMenuAndItsO
             {"Ctrl+C", [](const QString &) { Desktop::TypeKeys({"ctrl+c"}); }},
             {"Edit > Copy",
              [](const QString &) {
-                 Desktop::TypeKeys({"alt+e"});
-                 Desktop::TypeKeys({"c"});
+                 // The menu takes its letter once it shows.
+                 ASSERT_TRUE(Desktop::TypeKeys({"alt+e"}));
+                 VL_TRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+                 ASSERT_TRUE(Desktop::TypeKeys({"c"}));
+                 VL_TRY_VERIFY(QApplication::activePopupWidget() == nullptr);
              }},
             {"its contextual Copy",
              [&](const QString &word) {
@@ -125,9 +128,9 @@ TEST_F(CopyOnDesktop, TheTranscriptsSelectionReachesTheClipboardByKeyMenuAndItsO
                 Desktop::SetClipboardFromOutside(QStringLiteral("earlier"));
                 // A double click selects the word.
                 ASSERT_TRUE(Desktop::ClickAt(place.transcript, wordAt(place.transcript, word), 1, 2));
-                ASSERT_EQ(place.transcript->textCursor().selectedText(), word);
-                way.copy(word);
-                EXPECT_EQ(Desktop::ClipboardAsOthersSeeIt(), word);
+                VL_TRY_COMPARE(place.transcript->textCursor().selectedText(), word);
+                ASSERT_NO_FATAL_FAILURE(way.copy(word));
+                VL_TRY_COMPARE(Desktop::ClipboardAsOthersSeeIt(), word);
             }
         }
     }
@@ -143,8 +146,8 @@ TEST_F(CopyOnDesktop, LinesLeaveEveryFieldWithLineFeeds)
     ASSERT_TRUE(Desktop::TypeText("Dim x") && Desktop::TypeKeys({"Return"}) && Desktop::TypeText("xyz")
                 && Desktop::TypeKeys({"Return"}) && Desktop::TypeText("Print x"));
     ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "ctrl+c"}));
-    EXPECT_EQ(Desktop::ClipboardAsOthersSeeIt(), "Dim x\nxyz\nPrint x");
-    EXPECT_EQ(selectionAsOthersSeeIt(), "Dim x\nxyz\nPrint x");
+    VL_TRY_COMPARE(Desktop::ClipboardAsOthersSeeIt(), "Dim x\nxyz\nPrint x");
+    VL_TRY_COMPARE(selectionAsOthersSeeIt(), "Dim x\nxyz\nPrint x");
 
     // The roller's roll field holding line ends the program put there.
     ASSERT_TRUE(runMenuItem("DiceDiceRoller"));
@@ -160,11 +163,11 @@ TEST_F(CopyOnDesktop, LinesLeaveEveryFieldWithLineFeeds)
         ASSERT_TRUE(Desktop::ClickAt(roller->RollCB, QPoint(10, roller->RollCB->height() / 2)));
         Desktop::SetClipboardFromOutside(QStringLiteral("earlier"));
         ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "ctrl+c"}));
-        EXPECT_EQ(Desktop::ClipboardAsOthersSeeIt(), "1d6\n2d8") << "Ctrl+C";
-        EXPECT_EQ(selectionAsOthersSeeIt(), "1d6\n2d8") << "the selection";
+        VL_TRY_COMPARE(Desktop::ClipboardAsOthersSeeIt(), "1d6\n2d8");
+        VL_TRY_COMPARE(selectionAsOthersSeeIt(), "1d6\n2d8");
         Desktop::SetClipboardFromOutside(QStringLiteral("earlier"));
         ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "ctrl+x"}));
-        EXPECT_EQ(Desktop::ClipboardAsOthersSeeIt(), "1d6\n2d8") << "Ctrl+X";
+        VL_TRY_COMPARE(Desktop::ClipboardAsOthersSeeIt(), "1d6\n2d8");
     }
 }
 

@@ -77,7 +77,7 @@ protected:
         ASSERT_TRUE(Desktop::WaitMapped(window) && Desktop::WaitActive(window));
         ASSERT_TRUE(Desktop::ClickAt(field, QPoint(12, 8)));
         ASSERT_TRUE(Desktop::TypeText(typed));
-        ASSERT_EQ(textOf(field), typed);
+        VL_TRY_COMPARE(textOf(field), typed);
         for (int i = 0; i < 5; ++i) {
             SCOPED_TRACE(i);
             Desktop::SetClipboardFromOutside(QString());
@@ -128,10 +128,11 @@ TEST_F(PasteOnDesktop, WithNobodyOwningTheClipboardTheSelectedTextOfEveryLineSta
         ASSERT_TRUE(Desktop::WaitMapped(window) && Desktop::WaitActive(window));
         ASSERT_TRUE(Desktop::ClickAt(field, QPoint(10, field->height() / 2)));
         ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a"}) && Desktop::TypeText(typed));
-        ASSERT_EQ(line->text(), typed);
+        VL_TRY_COMPARE(line->text(), typed);
         for (int i = 0; i < 5; ++i) {
             SCOPED_TRACE(i);
             ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a"}));
+            VL_TRY_COMPARE(line->selectedText(), typed);
             Desktop::SetClipboardFromOutside(QString());
             ASSERT_EQ(Desktop::ClipboardAsOthersSeeIt(), QString()) << "nobody owns the clipboard";
             ASSERT_TRUE(Desktop::TypeKeys({"ctrl+v", "shift+Insert"}));
@@ -141,7 +142,7 @@ TEST_F(PasteOnDesktop, WithNobodyOwningTheClipboardTheSelectedTextOfEveryLineSta
         // Text another program offers replaces the selection.
         Desktop::SetClipboardFromOutside(QStringLiteral("1d4"));
         ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "ctrl+v"}));
-        EXPECT_EQ(line->text(), QStringLiteral("1d4"));
+        VL_TRY_COMPARE(line->text(), QStringLiteral("1d4"));
     };
     {
         SCOPED_TRACE("the roller's roll field");
@@ -172,7 +173,7 @@ TEST_F(PasteOnDesktop, TextOfOtherProgramsWithAnyLineEndsIsPastedAsLines)
         Desktop::SetClipboardFromOutside(QStringLiteral("Dim x") + QString::fromLatin1(end) + QStringLiteral("xyz"));
         ASSERT_TRUE(Desktop::ClickAt(text, QPoint(12, 8)));
         ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "ctrl+v"}));
-        EXPECT_EQ(textOf(text), QStringLiteral("Dim x\nxyz"));
+        VL_TRY_COMPARE(textOf(text), QStringLiteral("Dim x\nxyz"));
     }
 }
 

@@ -2,13 +2,15 @@
 // refused waits in one "File Transfer" window: shown without taking the
 // keys, so what the user types in the dice roller meanwhile stays whole
 // there (a space once pressed the window's Stop), however many times the
-// copy tries to connect again.
+// copy tries to connect again. Clicked, it is the active window, and a
+// menu key typed there acts for the window behind it.
 #include "desktopmouse.h"
 #include "desktopsupport.h"
 
 #include "../net/netfixture.h"
 #include "core/prompts.h"
 #include "net/filesockets.h"
+#include "notes/widgets/notew.h"
 #include "roller/dicerollerw.h"
 #include "ui/chat/filetransferw.h"
 
@@ -20,6 +22,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
 #include <QTest>
 
 namespace {
@@ -66,6 +70,18 @@ protected:
         return QTest::qWaitFor([&] { return host->participants.size() == 2 && me.participants.size() == 2; }, vl::test::kWaitMs);
     }
 
+    // The joined copy's file connection, refused from now on; null when it
+    // did not connect first.
+    static FileClientSocketClass *refuseFileConnection()
+    {
+        FileClientSocketClass *files = Communications::Current().fileClient.get();
+        if (!files || !QTest::qWaitFor([&] { return files->IsConnected(); }, vl::test::kWaitMs))
+            return nullptr;
+        Communications::SessionScope scope(&Communications::Current());
+        files->Connect(QStringLiteral("127.0.0.1"), FreePortPair());
+        return files;
+    }
+
     // The host's user asks the program's user for a sound of its data set.
     void AskForASound()
     {
@@ -102,12 +118,8 @@ TEST_F(TransferOnDesktop, AWaitingSendsWindowLeavesTheKeysToTheRollFieldThroughE
     for (int run = 0; run < kWaitingSendTries; ++run) {
         SCOPED_TRACE(run);
         ASSERT_TRUE(JoinAHost());
-        FileClientSocketClass *files = Communications::Current().fileClient.get();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return files->IsConnected(); }, vl::test::kWaitMs));
-        {
-            Communications::SessionScope scope(&Communications::Current());
-            files->Connect(QStringLiteral("127.0.0.1"), FreePortPair()); // refused from now on
-        }
+        FileClientSocketClass *files = refuseFileConnection();
+        ASSERT_TRUE(files);
         roller->raise();
         roller->activateWindow();
         ASSERT_TRUE(Desktop::WaitActive(roller));
@@ -124,7 +136,7 @@ TEST_F(TransferOnDesktop, AWaitingSendsWindowLeavesTheKeysToTheRollFieldThroughE
         ASSERT_TRUE(Desktop::TypeKeys({"plus", "3", "space", "t", "y", "p", "e", "d", "space"}));
         ASSERT_TRUE(QTest::qWaitFor([&] { return files->ConnectionId() >= from + 3; }, vl::test::kWaitMs));
         ASSERT_TRUE(Desktop::TypeKeys({"d", "u", "r", "i", "n", "g", "space", "i", "t"}));
-        EXPECT_EQ(roller->RollCB->currentText(), QStringLiteral("2d6+3 typed during it"));
+        VL_TRY_COMPARE(roller->RollCB->currentText(), QStringLiteral("2d6+3 typed during it"));
         EXPECT_TRUE(first && first->isVisible()) << "the window it first had";
         EXPECT_EQ(shownTransfer(), first.data());
         EXPECT_EQ(first ? first->Queue().Count() : 0, 1) << "Stop was not pressed";
@@ -136,6 +148,28 @@ TEST_F(TransferOnDesktop, AWaitingSendsWindowLeavesTheKeysToTheRollFieldThroughE
         endSessions();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !shownTransfer(); }, vl::test::kWaitMs)) << "the session ended, the file is not sent";
     }
+}
+
+// The window clicked, as the user clicks it to read it: a menu key typed
+// there acts as typed in the window behind it, and Stop stays unpressed.
+TEST_F(TransferOnDesktop, MenuKeyTypedInTheClickedTransferWindowActsForTheWindowBehind)
+{
+    DiceRollerW *roller = DiceRollerW::IfOpen();
+    ASSERT_TRUE(roller);
+    ASSERT_TRUE(Desktop::WaitMapped(roller));
+    ASSERT_TRUE(JoinAHost());
+    ASSERT_TRUE(refuseFileConnection());
+    AskForASound();
+    FileTransferW *window = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (window = shownTransfer()) != nullptr; }, vl::test::kWaitMs));
+    const QPointer<FileTransferW> guard(window);
+    ASSERT_TRUE(Desktop::WaitMapped(window));
+    ASSERT_TRUE(Desktop::ClickAt(window->ProgressBar1, window->ProgressBar1->rect().center()));
+    ASSERT_TRUE(Desktop::WaitActive(window));
+    ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+n")}));
+    VL_TRY_VERIFY(ProgramCommands::Shown<NoteW>() != nullptr);
+    ASSERT_TRUE(guard);
+    EXPECT_EQ(guard->Queue().Count(), 1) << "Stop was not pressed";
 }
 
 } // namespace

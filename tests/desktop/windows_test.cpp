@@ -53,9 +53,9 @@ TEST_F(WindowsOnDesktop, ConnectionDialogStandsWholeOnScreenCentredOnTheChatWind
         EXPECT_TRUE(QTest::qWaitFor(centred, vl::test::kWaitMs))
             << "dialog centre " << dialog->frameGeometry().center().x() << "," << dialog->frameGeometry().center().y()
             << " chat centre " << chat->frameGeometry().center().x() << "," << chat->frameGeometry().center().y();
-        EXPECT_GT(dialog->frameGeometry().height(), dialog->height()) << "the window manager framed it";
-        EXPECT_TRUE(screenArea().contains(dialog->frameGeometry()))
-            << "frame top " << dialog->frameGeometry().top() << " left " << dialog->frameGeometry().left();
+        // Framed by the window manager, whole on the screen.
+        VL_TRY_VERIFY(dialog->frameGeometry().height() > dialog->height());
+        VL_TRY_VERIFY(screenArea().contains(dialog->frameGeometry()));
         if (i == 0)
             Desktop::SaveScreen({chat, dialog}, QStringLiteral("desktop_connection_dialog"));
         dialog->close();
@@ -112,7 +112,7 @@ TEST_F(WindowsOnDesktop, MessageOnShowBeforeAModalDialogOpensIsAnsweredAboveIt)
         // The console comes above it, on the screen, clear of it.
         VL_TRY_VERIFY(console->parentWidget() == &dialog);
         ASSERT_TRUE(Desktop::WaitMapped(console));
-        EXPECT_TRUE(screenArea().contains(console->frameGeometry()));
+        VL_TRY_VERIFY(screenArea().contains(console->frameGeometry()));
         if (i == 0) {
             QTest::qWait(300); // drawn
             Desktop::SaveScreen({&dialog, console}, QStringLiteral("desktop_console_over_modal_dialog"));

@@ -1,5 +1,6 @@
 #include "ui/chat/filetransferw.h"
 
+#include "ui/shell/menubardispatch.h"
 #include "ui/shell/pictures.h"
 #include "ui/windows/promptowner.h"
 
@@ -19,6 +20,7 @@ FileTransferW::FileTransferW(Kind kind, std::function<void()> stop)
     // message console. A click on it makes it active like any window.
     setAttribute(Qt::WA_ShowWithoutActivating);
     PromptOwner::ClosesOnItsOwn(this);
+    MenuDispatch::KeysForWindowBehind(this);
     setWindowTitle(QStringLiteral("File Transfer"));
     setFixedSize(349, 132);
     SendReceiveMessageST = new QLabel(this);

@@ -1,5 +1,6 @@
 #include "ui/shell/menubardispatch.h"
 
+#include "storage/openwindows.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/modalwait.h"
 #include "ui/shell/sharedshortcuts.h"
@@ -20,6 +21,8 @@ namespace MenuDispatch {
 namespace {
 
 MenuHandler *gApplicationHandler = nullptr;
+// Marks a window whose menu keys act for the window behind it.
+constexpr char kKeysForWindowBehind[] = "vl_keysForWindowBehind";
 // The control that last had the focus, the menu bars aside. A bar takes the
 // keys while the user walks its menus; in a menu, the focus moves to the bar
 // before the change is told.
@@ -130,6 +133,23 @@ protected:
     }
 };
 
+// Qt offers a key only to the actions of the active window: a window with
+// no bar of its own carries the bar's items, as they are each time it comes
+// to the front (the menus gain items after the splash opened).
+class ItemsOnActivation : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate && watched->isWidgetType())
+            static_cast<QWidget *>(watched)->addActions(Menu1::instance()->CommandItems());
+        return false;
+    }
+};
+
 } // namespace
 
 void SetApplicationHandler(MenuHandler *handler)
@@ -144,7 +164,24 @@ MenuHandler *ApplicationHandler()
 
 QWidget *FrontWindow()
 {
-    return QApplication::activeWindow();
+    QWidget *active = QApplication::activeWindow();
+    if (!active || !active->property(kKeysForWindowBehind).toBool())
+        return active;
+    // The program's windows from the front: the first one on show.
+    for (OpenWindow *open : OpenWindows::instance().frontToBack()) {
+        auto *window = dynamic_cast<QWidget *>(open);
+        if (window && window != active && window->isWindow() && window->isVisible() && !window->isMinimized())
+            return window;
+    }
+    return active;
+}
+
+void KeysForWindowBehind(QWidget *window)
+{
+    if (window->property(kKeysForWindowBehind).toBool())
+        return;
+    window->setProperty(kKeysForWindowBehind, true);
+    window->installEventFilter(new ItemsOnActivation(window));
 }
 
 QWidget *FocusedControl(QWidget *window)
@@ -202,6 +239,12 @@ void Refresh(QWidget *front)
         handler->MenuEnable();
     if (gApplicationHandler && !modal)
         gApplicationHandler->MenuEnable();
+    // A dialog's own commands (File > Close of the connection dialog) are
+    // the windows' commands it stands for: only what acts in its fields.
+    if (modal)
+        for (QAction *item : Menu1::instance()->CommandItems())
+            if (!actsInField(item))
+                item->setEnabled(false);
     // The application's enabling rebuilds menus: settle the items there are now.
     shared.Settle(Menu1::instance()->CommandItems());
 }

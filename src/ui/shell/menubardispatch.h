@@ -36,8 +36,12 @@ namespace MenuDispatch {
 void SetApplicationHandler(MenuHandler *handler);
 MenuHandler *ApplicationHandler();
 
-// The front window: the active window, or null.
+// The front window: the active window, or null. A window with no commands
+// of its own that KeysForWindowBehind marked (the splash, a transfer
+// window) stands for the program's window behind it.
 QWidget *FrontWindow();
+// The menu keys typed in window act as typed in the window behind it.
+void KeysForWindowBehind(QWidget *window);
 // The control the menus act on in the window: its focused control, or, while
 // the menu bar holds the keys (the user walks from menu to menu with the
 // keyboard or the mouse), the control that had the focus before; null when

@@ -1,6 +1,7 @@
 #include "ui/shell/splashw.h"
 
 #include "platform/appversion.h"
+#include "ui/shell/menubardispatch.h"
 #include "ui/shell/shellpictures.h"
 #include "ui/shell/versionstuff.h"
 #include "ui/windows/promptowner.h"
@@ -52,6 +53,7 @@ SplashW::SplashW()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     PromptOwner::ClosesOnItsOwn(this); // at start-up, on its timer
+    MenuDispatch::KeysForWindowBehind(this);
     setWindowTitle(QStringLiteral("Vellomar Vado"));
     setFixedSize(kWidth, kHeight);
     QPalette pal = palette();

@@ -1,6 +1,7 @@
 #include "ui/windows/keysfordialog.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
@@ -102,6 +103,14 @@ void KeysForDialog::activationChanged()
 {
     if (!mWindow->isActiveWindow() || mChosen || mHandBackQueued)
         return;
+    // Activated with the pointer on it: the user clicked it, on its title
+    // bar too, whose click only the window manager sees. The window manager
+    // shows it active, so it keeps the keys: a hand-back it may refuse would
+    // leave them going to a dialog that does not show active.
+    if (mWindow->frameGeometry().contains(QCursor::pos())) {
+        mChosen = true;
+        return;
+    }
     watchNativeWindow();
     // Once the window system's events of this turn have run: under X the
     // click that activated the window comes right after the activation.

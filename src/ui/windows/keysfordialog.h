@@ -3,9 +3,9 @@
 // without taking the keys the user types for the dialog: it is shown
 // without being made active; an activation the window system gives it
 // anyway goes back to the dialog at once, and every key that reaches it
-// before then, a shortcut too, acts in the dialog. A click on it makes it
-// the active window like any other, its keys its own; when it closes, the
-// dialog has the keys again.
+// before then, a shortcut too, acts in the dialog. A click on it, its title
+// bar included, makes it the active window like any other, its keys its
+// own; when it closes, the dialog has the keys again.
 #include <QObject>
 #include <QPointer>
 

@@ -2,6 +2,7 @@
 
 #include "storage/filenames.h"
 #include "storage/folderwalk.h"
+#include "ui/shell/menubardispatch.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -33,6 +34,7 @@ ProgressW::ProgressW(const FolderItemPtr &folder)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
 {
     setWindowTitle(QStringLiteral("Progress"));
+    MenuDispatch::KeysForWindowBehind(this);
     setFixedSize(470, 97);
     FilesRemST = new QLabel(QStringLiteral("Files Remaining:"), this);
     FilesRemST->setGeometry(135, 14, 200, 20);

@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
+#include <QWindow>
 
 namespace ChatTest {
 
@@ -136,9 +137,11 @@ TEST_F(ConnectionTest, TheDialogThatTheChatWindowOpensStaysOnScreenInFrontOfIt)
     ChatW *chat = ChatW::ChatW_();
     ConnectionW *d = ConnectionW::IfOpen();
     ASSERT_TRUE(d);
-    VL_TRY_VERIFY(QApplication::activeWindow() == d);
+    // In front once the chat window is on the screen and has taken its
+    // place, which moves the dialog.
+    VL_TRY_VERIFY(chat->windowHandle() && chat->windowHandle()->isExposed() && QApplication::activeWindow() == d);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_TRUE(screen.contains(d->frameGeometry())) << d->frameGeometry().top();
+    VL_TRY_VERIFY(screen.contains(d->frameGeometry()));
     const QPixmap shown = QGuiApplication::primaryScreen()->grabWindow(0);
     QDir().mkpath(QStringLiteral(VL_SCREENS_DIR));
     shown.save(QDir(QStringLiteral(VL_SCREENS_DIR)).filePath(QStringLiteral("connection_dialog_placement.png")));
