@@ -33,18 +33,19 @@ void Session::dropPendingRequest(qsizetype index)
 void Session::requestEnded(const QString &notice)
 {
     // The newest request it names: a refusal answers the latest one asked.
+    bool stopped = false;
     for (qsizetype i = mPendingRequests.size() - 1; i >= 0; --i) {
         const PendingRequest &request = mPendingRequests.at(i);
         if (notice == TooManyRequestsText(request.wanted) || EndsRequestOf(notice, request.holder, request.wanted)) {
             // The user who stopped it was done with it then.
-            const bool stopped = request.stopped;
+            stopped = request.stopped;
             dropPendingRequest(i);
-            if (stopped)
-                return;
             break;
         }
     }
-    Prompts::MsgBox_vl(notice);
+    // A user who stopped the file knows that it will not come.
+    if (!stopped)
+        Prompts::MsgBox_vl(notice);
 }
 
 void Session::FileTransfersCancelled(FileClientSocketClass *socket, bool lost)

@@ -1054,3 +1054,43 @@ TEST_F(TransferWindowsTest, AnAskersStopOnAFilePassedOnLeavesTheOtherAskersCopyA
         EndSessions();
     }
 }
+
+TEST_F(TransferWindowsTest, AFileTheHostsUserStoppedIsNotReportedUnreceivedWhenItsHolderLeaves)
+{
+    // The host's user stopped Pat's file while Pat still sent Quin's copy;
+    // Pat then left without sending the host's copy, and the host's user
+    // was told that the file it had stopped was not received.
+    WireJoiner pat(QStringLiteral("Pat"));
+    WireJoiner quin(QStringLiteral("Quin"));
+    Copy &gm = HostWith({&pat, &quin});
+    const QString path = farPath(QStringLiteral("big.bin"));
+    prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+    pat.Offer(QStringLiteral("big.bin"), path, {});
+    ASSERT_TRUE(pat.WaitFor([&] { return pat.Requests() == 1; })) << "the host's user said Yes";
+    ASSERT_NO_FATAL_FAILURE(AskForOffered(QStringLiteral("Pat"), {&quin}));
+    ASSERT_TRUE(pat.WaitFor([&] { return pat.Requests() == 2; }));
+    const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("big.bin from Pat"));
+    ASSERT_TRUE(window);
+    const QByteArray bytes = transferSample(1024 * 1024, 36);
+    const QByteArray quinsCopy =
+        pat.FileMessage(QStringLiteral("Quin"), QStringLiteral("big.bin"), path, QStringLiteral("PlainFile"), bytes);
+    const QPointer<FileClientSocketClass> patsFiles = PairedWith(gm, QStringLiteral("Pat"));
+    ASSERT_TRUE(patsFiles);
+    pat.WriteOnFileConnection(quinsCopy.left(quinsCopy.size() / 2));
+    ASSERT_TRUE(WaitFor([&] { return patsFiles && patsFiles->IncomingBytes() > 0; }));
+    {
+        Communications::SessionScope scope(gm.session.get());
+        window->StopB->click();
+    }
+    EXPECT_TRUE(WaitFor([&] { return !window || !window->isVisible(); }));
+    pat.WriteOnFileConnection(quinsCopy.mid(quinsCopy.size() / 2));
+    ASSERT_TRUE(quin.WaitFor([&] { return quin.files.size() == 1; })) << "Quin's copy went on";
+    pat.Leave(true);
+    ASSERT_TRUE(WaitFor([&] { return !gm.session->GetParticipant(QStringLiteral("Pat")); }));
+    EXPECT_TRUE(WaitFor([&] { return !gm.session->AwaitsFiles(); }));
+    Say(gm, QStringLiteral("after"));
+    EXPECT_TRUE(WaitFor([&] { return Saw(gm, QStringLiteral("0:Gm:after")); }));
+    EXPECT_EQ(Prompts::ConsoleMessages().filter(QStringLiteral("big.bin")), QStringList())
+        << "the host's user stopped it";
+    EXPECT_EQ(quin.Last(19), nullptr) << "Quin was told nothing";
+}
