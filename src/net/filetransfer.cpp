@@ -80,6 +80,8 @@ void Session::SendFileInfoMessage(const FolderItemPtr &file, const VariantListPt
     auto offer = std::make_shared<MessageClass>();
     offer->CreateAs_FileInfo(file, recipients, fileType);
     mOffers.append({file->AbsolutePath(), recipients->Duplicate()});
+    // A new offer of a path lost before is its user's concern again.
+    mReportedOffers.remove(file->AbsolutePath());
     if (connectionType == 2)
         sendOnClient(offer);
     else if (connectionType == 1)

@@ -661,6 +661,54 @@ TEST_F(TransferWindowsTest, ARequestForAFileNeverOfferedIsAnsweredToItsAskerAndA
     }
 }
 
+TEST_F(TransferWindowsTest, AFileOfferedAgainAndLostAgainIsToldToItsHolderAgain)
+{
+    // Told once per offer: a path lost once stayed silent for every later
+    // offer of it, however it was lost again.
+    struct Loss {
+        const char *how;
+        QByteArray lostContent; // empty: the file is removed
+        QString holderReads;
+    };
+    const Loss losses[] = {
+        {"removed", {}, QStringLiteral("Requested file can not be found")},
+        {"grown", QByteArray(Communications::kMaxFileBytes + 1, 'g'),
+         QStringLiteral("The file 'lost.bin' is larger than 20 MB and was not sent.")},
+    };
+    for (const Loss &loss : losses) {
+        SCOPED_TRACE(loss.how);
+        Prompts::ConsoleMessages().clear();
+        WireJoiner zed(QStringLiteral("Zed"));
+        Copy &gm = HostWith({&zed});
+        Copy &pat = JoinedCopy(gm, QStringLiteral("Pat"));
+        const auto count = [&](int type) {
+            int n = 0;
+            for (const WireJoiner::Message &message : zed.chat)
+                n += message.type == type;
+            return n;
+        };
+        for (int offer = 1; offer <= 2; ++offer) {
+            const FolderItemPtr lost = WriteSource(QStringLiteral("lost.bin"), "small at first");
+            {
+                Communications::SessionScope scope(pat.session.get());
+                pat.session->SendFileInfoMessage(lost, NameList({QStringLiteral("Zed")}), QStringLiteral("PlainFile"));
+            }
+            ASSERT_TRUE(zed.WaitFor([&] { return count(11) == offer; }));
+            if (loss.lostContent.isEmpty())
+                ASSERT_TRUE(QFile::remove(source.filePath(QStringLiteral("lost.bin"))));
+            else
+                WriteSource(QStringLiteral("lost.bin"), loss.lostContent);
+            for (int ask = 0; ask < 2; ++ask)
+                zed.Request(QStringLiteral("Pat"), zed.Last(11)->fields.value(5), QStringLiteral("PlainFile"));
+            ASSERT_TRUE(zed.WaitFor([&] { return count(19) == 2 * offer; })) << "each request is answered";
+        }
+        EXPECT_TRUE(WaitFor([&] { return Prompts::ConsoleMessages().filter(loss.holderReads).size() == 2; }))
+            << "the holder's user is told once per offer:\n"
+            << Prompts::ConsoleMessages().join(u'\n').toStdString();
+        EndSessions();
+    }
+}
+
 TEST_F(TransferWindowsTest, TheHostsUserWhoStoppedAFileIsNotToldOfItAgainWhenItsHolderLeaves)
 {
     for (const bool saysSo : {true, false}) {
