@@ -33,13 +33,11 @@ void adviseLargePages(void *data, size_t bytes)
 #endif
 }
 
-} // namespace
-
-CodePoints GapBuffer::toCodePoints(const QString &text)
+// Writes the code points of text to out, which has room for text.size();
+// gives how many it wrote.
+size_t convertInto(const QString &text, char32_t *out)
 {
-    CodePoints out(size_t(text.size()));
-    adviseLargePages(out.data(), out.size() * sizeof(char32_t));
-    char32_t *o = out.data();
+    char32_t *o = out;
     const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
     const char16_t *end = p + text.size();
     while (p < end) {
@@ -51,7 +49,16 @@ CodePoints GapBuffer::toCodePoints(const QString &text)
         else
             *o++ = 0xFFFD;
     }
-    out.resize(size_t(o - out.data()));
+    return size_t(o - out);
+}
+
+} // namespace
+
+CodePoints GapBuffer::toCodePoints(const QString &text)
+{
+    CodePoints out(size_t(text.size()));
+    adviseLargePages(out.data(), out.size() * sizeof(char32_t));
+    out.resize(convertInto(text, out.data()));
     return out;
 }
 
@@ -101,8 +108,44 @@ QString GapBuffer::Stats() const
 
 void GapBuffer::setText(const QString &text)
 {
-    mStorage = toCodePoints(text);
+    // Room to type and paste into without moving the text to a new block:
+    // left untouched, it takes no memory, while a block made on the first
+    // key would be filled and copied whole, megabytes at a time.
+    const size_t size = size_t(text.size());
+    CodePoints chars;
+    chars.reserve(size + size / 4 + kMaxGap);
+    chars.resize(size);
+    adviseLargePages(chars.data(), chars.capacity() * sizeof(char32_t));
+    chars.resize(convertInto(text, chars.data()));
+    mStorage.swap(chars);
+    chars = CodePoints(); // the old text's block goes at once
     mGapStart = mGapEnd = int(mStorage.size()) / 2;
+    // As many characters as units: none is astral.
+    mAstral = int(mStorage.size()) == text.size() ? 0 : astralIn(0, Length());
+}
+
+int GapBuffer::astralIn(int from, int to) const
+{
+    int n = 0;
+    for (int i = std::max(from, 0); i < to && i < Length(); ++i)
+        n += charAt(i) > 0xFFFF;
+    return n;
+}
+
+int GapBuffer::utf16Length(int count) const
+{
+    count = std::clamp(count, 0, Length());
+    return mAstral == 0 ? count : count + astralIn(0, count);
+}
+
+int GapBuffer::codePointsIn(int units) const
+{
+    if (mAstral == 0)
+        return std::clamp(units, 0, Length());
+    int chars = 0;
+    for (int at = 0; chars < Length() && at < units; ++chars)
+        at += charAt(chars) > 0xFFFF ? 2 : 1;
+    return chars;
 }
 
 bool GapBuffer::checkBounds(int offset) const
@@ -178,12 +221,15 @@ bool GapBuffer::replace(int offset, int count, const char32_t *chars, int n)
 {
     if (!checkBounds(offset))
         return false;
+    if (mAstral > 0)
+        mAstral -= astralIn(offset, offset + std::max(count, 0));
     placeGap(offset);
     ensureBufferSize(n);
     mGapEnd = std::min(mGapEnd + std::max(count, 0), storageSize());
     if (n > 0)
         std::memcpy(mStorage.data() + mGapStart, chars, size_t(n) * sizeof(char32_t));
     mGapStart += n;
+    mAstral += int(std::count_if(chars, chars + n, [](char32_t c) { return c > 0xFFFF; }));
     return true;
 }
 

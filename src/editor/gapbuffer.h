@@ -73,6 +73,13 @@ public:
     int findLineEnd(int from, int to) const;
     // The largest count of characters that may be removed at offset.
     int clampCount(int offset, int count) const;
+    // UTF-16 units of the first count characters, and the characters in the
+    // first units units (a unit inside a pair counts its character in),
+    // each clamped to the text. Without characters beyond the Basic
+    // Multilingual Plane, the usual case, both are the number itself: a
+    // caret's place in a text of megabytes is told without reading it.
+    int utf16Length(int count) const;
+    int codePointsIn(int units) const;
 
     // Converts a QString to code points: a lone surrogate becomes U+FFFD.
     static CodePoints toCodePoints(const QString &text);
@@ -82,8 +89,12 @@ private:
     bool checkBounds(int offset) const;
     void placeGap(int offset);
     void ensureBufferSize(int need);
+    // Characters beyond the Basic Multilingual Plane in [from, to).
+    int astralIn(int from, int to) const;
 
     CodePoints mStorage;
+    // Characters held beyond the Basic Multilingual Plane.
+    int mAstral = 0;
     int mGapStart = 0;
     int mGapEnd = 0;
 };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 QString u(const char *text)
@@ -135,6 +137,44 @@ TEST(GapBuffer, AstralCharactersReadBackAcrossTheGapAsSurrogatePairs)
         EXPECT_EQ(b.getText(0, 5), text) << gapAt;
         EXPECT_EQ(b.getText(1, 3), QString::fromUcs4(points + 1, 3)) << gapAt;
     }
+}
+
+// Places in UTF-16 units and in characters, told from the count of astral
+// characters the buffer keeps through every edit: each agrees with the text
+// read whole.
+TEST(GapBuffer, UnitsAndCharactersAgreeWithTheTextThroughEdits)
+{
+    const auto check = [](const GapBuffer &b, const char *step) {
+        const QString whole = b.getText(0, b.Length());
+        for (int chars = 0; chars <= b.Length() + 1; ++chars)
+            EXPECT_EQ(b.utf16Length(chars), b.getText(0, chars).size()) << step << " chars " << chars;
+        for (int units = 0; units <= whole.size() + 1; ++units) {
+            // A unit inside a pair counts its character in.
+            const QString before = whole.first(std::min<qsizetype>(units, whole.size()));
+            EXPECT_EQ(b.codePointsIn(units), GapBuffer::codePointCount(before)) << step << " units " << units;
+        }
+        EXPECT_EQ(b.utf16Length(-3), 0) << step;
+        EXPECT_EQ(b.codePointsIn(-3), 0) << step;
+    };
+    const char32_t clef = 0x1D11E;
+    const QString astral = QString::fromUcs4(&clef, 1);
+    GapBuffer b;
+    b.setText(u("plain text"));
+    check(b, "plain");
+    b.insert(3, astral);
+    check(b, "one astral typed");
+    b.insert(0, astral + u("x") + astral);
+    check(b, "three astral");
+    b.remove(1, 2); // "x" and the second clef
+    check(b, "one removed");
+    b.replace(0, 1, u("no clef"));
+    check(b, "replaced");
+    b.remove(0, b.Length());
+    check(b, "emptied");
+    b.setText(u("a") + astral + u("b"));
+    check(b, "astral loaded");
+    b.setText(u("é and ü"));
+    check(b, "plain loaded again");
 }
 
 TEST(GapBuffer, LongReadsComeBackWholeWhereverAnAstralCharacterSits)

@@ -59,6 +59,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -91,34 +92,62 @@ FolderItemPtr writeTables(const QString &name, const MultiTablePtr &tables, cons
     return file;
 }
 
+// The time this thread has run, in nanoseconds: on a loaded machine the
+// wall clock counts the turns others took too.
+qint64 threadNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The longest turn of the last longestGapOf as this thread's own time (ms).
+double gLongestCpuGap = 0;
+
 // Runs start(), then the event loop until done() holds; gives the longest
 // time the loop went without a turn (ms), as a zero-interval timer sees it,
-// start() included.
+// start() included. gLongestCpuGap takes the most time of this thread any
+// such turn took.
 double longestGapOf(const std::function<void()> &start, const std::function<bool()> &done)
 {
     QElapsedTimer clock;
     clock.start();
     qint64 last = clock.nsecsElapsed();
+    qint64 lastCpu = threadNanoseconds();
     qint64 longest = 0;
+    qint64 longestCpu = 0;
+    const bool tell = qEnvironmentVariableIsSet("VL_BENCH_GAPS");
+    int turn = 0;
+    const auto tick = [&] {
+        const qint64 now = clock.nsecsElapsed();
+        const qint64 cpu = threadNanoseconds();
+        if (tell && cpu - lastCpu > 30000000)
+            fprintf(stderr, "turn %d: %.1f ms wall, %.1f ms cpu\n", turn, (now - last) / 1e6, (cpu - lastCpu) / 1e6);
+        ++turn;
+        longest = std::max(longest, now - last);
+        longestCpu = std::max(longestCpu, cpu - lastCpu);
+        last = now;
+        lastCpu = cpu;
+    };
     QTimer ticks;
     ticks.setInterval(0);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
+    QObject::connect(&ticks, &QTimer::timeout, tick);
     ticks.start();
     start();
     while (!done())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-    longest = std::max(longest, clock.nsecsElapsed() - last);
+    tick();
+    gLongestCpuGap = longestCpu / 1e6;
     return longest / 1e6;
 }
 
-// Reports the longest gap of all iterations and the time of one.
-void reportGaps(benchmark::State &state, double longestGap, double totalMs)
+// Reports the longest gap of all iterations (wall clock and this thread's
+// own time) and the time of one.
+void reportGaps(benchmark::State &state, double longestGap, double totalMs, double longestCpuGap = -1)
 {
     state.counters["max_gap_ms"] = longestGap;
+    if (longestCpuGap >= 0)
+        state.counters["max_cpu_gap_ms"] = longestCpuGap;
     state.counters["total_ms"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
 }
 
@@ -257,6 +286,7 @@ void editorJobWithGaps(benchmark::State &state, const std::function<void()> &sta
 {
     double longest = 0;
     double total = 0;
+    double longestCpu = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -275,6 +305,7 @@ void editorJobWithGaps(benchmark::State &state, const std::function<void()> &sta
                                             then[step++](*editor);
                                             return false;
                                         }));
+        longestCpu = std::max(longestCpu, gLongestCpuGap);
         total += clock.nsecsElapsed() / 1e6;
         if (!editor || !editor->myTable_Editing || editor->myTable_Editing->NumRows() != rows
             || (shown && !shown(*editor)))
@@ -284,7 +315,7 @@ void editorJobWithGaps(benchmark::State &state, const std::function<void()> &sta
             delete editor.data();
         }
     }
-    reportGaps(state, longest, total);
+    reportGaps(state, longest, total, longestCpu);
 }
 
 // Imports the text file as File > Import does once the file is chosen.

@@ -6,6 +6,7 @@
 
 #include <QGridLayout>
 #include <algorithm>
+#include <utility>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -45,8 +46,14 @@ CellCodeField::CellCodeField(QWidget *parent, bool oneLine) : CellTextField(pare
         connect(horizontal, &QScrollBar::valueChanged, mField,
                 [this](int value) { mField->setScrollPositionX(value); });
     }
+    mField->TextEdited = [this](int offset, int removed, const QString &inserted) {
+        mEdit = Edit{toUtf16(offset), removed, inserted};
+    };
     mField->TextChanged = [this] {
-        if (TextChanged)
+        const std::optional<Edit> edit = std::exchange(mEdit, std::nullopt);
+        if (edit && TextEdited)
+            TextEdited(edit->start, edit->removed, edit->inserted);
+        else if (TextChanged)
             TextChanged();
     };
     mField->OpenControl();
@@ -65,26 +72,15 @@ void CellCodeField::setText(const QString &text)
     mField->setText(text);
 }
 
-int CellCodeField::toUtf16(int codePoint) const
-{
-    return int(mField->TextStorage()->getText(0, codePoint).size());
-}
+int CellCodeField::toUtf16(int codePoint) const { return mField->TextStorage()->utf16Length(codePoint); }
 
-int CellCodeField::toCodePoint(int utf16) const
-{
-    // As many characters as units hold as many units when none before is
-    // astral, which is the common case; only the text before is read.
-    const QString before = mField->TextStorage()->getText(0, std::max(utf16, 0));
-    if (before.size() <= utf16)
-        return int(GapBuffer::codePointCount(before));
-    return GapBuffer::codePointCount(before.first(utf16));
-}
+int CellCodeField::toCodePoint(int utf16) const { return mField->TextStorage()->codePointsIn(utf16); }
 
 int CellCodeField::selectionStart() const { return toUtf16(mField->SelStart()); }
 
 int CellCodeField::selectionLength() const
 {
-    return int(mField->TextStorage()->getText(mField->SelStart(), mField->SelLength()).size());
+    return toUtf16(mField->SelStart() + mField->SelLength()) - toUtf16(mField->SelStart());
 }
 
 void CellCodeField::setSelection(int start, int length)

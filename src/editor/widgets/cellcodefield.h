@@ -7,6 +7,8 @@
 // fields do.
 #include "ui/controls/celltextfield.h"
 
+#include <optional>
+
 class CodeEditField;
 class QScrollBar;
 
@@ -41,6 +43,14 @@ private:
     int toUtf16(int codePoint) const;
     int toCodePoint(int utf16) const;
 
+    // The change the field names before it tells of it.
+    struct Edit {
+        int start = 0;
+        int removed = 0;
+        QString inserted;
+    };
+
     CodeEditField *mField = nullptr;
     bool mOneLine = false;
+    std::optional<Edit> mEdit;
 };

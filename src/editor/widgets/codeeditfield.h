@@ -71,6 +71,10 @@ public:
     std::function<bool(int line, Color &color)> UseBackgroundColorForLine;
     std::function<void(int offset, const QString &text)> TextInserted;
     std::function<void(int offset, const QString &text)> TextRemoved;
+    // Just before TextChanged after a typed, pasted or deleted change (not
+    // one Undo or Redo replays): removed UTF-16 units at the character
+    // offset were replaced by inserted.
+    std::function<void(int offset, int removed, const QString &inserted)> TextEdited;
     std::function<void()> EnableMenuItems;
     std::function<void()> ScrollValuesChanged;
     std::function<void(QPainter &g)> PaintOver;

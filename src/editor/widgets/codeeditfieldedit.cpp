@@ -158,6 +158,10 @@ void CodeEditField::Replace(int offset, int length, const QString &given, int ev
         return;
     // A handler may close the field: nothing of it is touched after that.
     const QPointer<CodeEditField> self(this);
+    if (const auto edited = TextEdited)
+        edited(offset, int(replaced.size()), text);
+    if (!self)
+        return;
     HandleTextChanged();
     if (!self)
         return;
@@ -200,6 +204,11 @@ void CodeEditField::Remove(int offset, int length, bool moveCaret)
     if (moveCaret)
         changeSelection(mSelStart - length, 0);
     keepSelectionInText();
+    if (const auto edited = TextEdited; edited && !UndoMgr()->isUndoing()) {
+        edited(offset, int(removed.size()), QString());
+        if (!self)
+            return;
+    }
     HandleTextChanged();
 }
 

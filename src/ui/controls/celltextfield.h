@@ -30,6 +30,10 @@ public:
     std::function<bool(const QString &key)> KeyDown;
     // After each change of the text, not after setText.
     std::function<void()> TextChanged;
+    // When set, told instead of TextChanged of a change it can name: removed
+    // units at start replaced by inserted. An owner that keeps a copy of a
+    // text of megabytes then changes it there without reading it all again.
+    std::function<void(int start, int removed, const QString &inserted)> TextEdited;
     std::function<void()> LostFocus;
 
     // oneLine: a field over one grid cell, without scroll bars.

@@ -241,6 +241,11 @@ CellTextField *VL_ModelListBox::EditCellWith(int row, int column, CellTextField 
             editorFocusLost();
     };
     field->TextChanged = [this, field] { editorTextChanged(field); };
+    field->TextEdited = [this, field](int start, int removed, const QString &inserted) {
+        if (field == mEditor && CellTextEdited && CellTextEdited(mEditRow, mEditColumn, start, removed, inserted))
+            return;
+        editorTextChanged(field);
+    };
     mEditRow = row;
     mEditColumn = column;
     openEditor(index, field);

@@ -39,6 +39,9 @@ public:
     // A text about to be pasted or dropped into the in-place line editor;
     // True: the owner took it and the editor inserts nothing.
     std::function<bool(int row, int column, const QString &text)> CellInserting;
+    // A change the owner's field names (removed units at start replaced by
+    // inserted); True: the owner took it and no CellTextChange follows.
+    std::function<bool(int row, int column, int start, int removed, const QString &inserted)> CellTextEdited;
     // A row dragged to newPosition; True: the owner dealt with it.
     std::function<bool(int newPosition, int parentRow)> DragReorderRows;
 
@@ -64,8 +67,8 @@ public:
     // Opens the in-place editor on the cell; null when the cell cannot be edited.
     QLineEdit *EditCell(int row, int column);
     // Opens the owner's field, which the list takes, as the cell's in-place
-    // editor: its keys reach CellKeyDown, its changes raise CellTextChange,
-    // and it closes as the line editor does.
+    // editor: its keys reach CellKeyDown, its changes CellTextEdited or else
+    // raise CellTextChange, and it closes as the line editor does.
     CellTextField *EditCellWith(int row, int column, CellTextField *field);
     // The open line editor; null when none is open or the owner's field is.
     QLineEdit *ActiveCell() const;

@@ -155,6 +155,18 @@ void TableEditorW::TableLB_CellTextChange(int row, int column)
     EnableTextEF(true, row, column);
 }
 
+bool TableEditorW::TableLB_CellTextEdited(int row, int column, int start, int removed, const QString &inserted)
+{
+    if (row < 2 || !myTable_Editing || !EditStoredText(row - 2, column, start, removed, inserted))
+        return false;
+    setModified(true);
+    // Edited short again: the field beside the grid shows it, as any short
+    // cell's text. (Telling a long text by its count reads none of it.)
+    if (!IsLongText(CellValue(row, column).toString()))
+        EnableTextEF(true, row, column);
+    return true;
+}
+
 void TableEditorW::TableLB_CellLostFocus(int row, int column)
 {
     // The grid reads the stored value again: "007" shows as 7 from here on.

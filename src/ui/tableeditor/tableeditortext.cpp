@@ -250,6 +250,32 @@ void TableEditorW::LongEF_TextChange()
     StoreTypedText(LongEF->text());
 }
 
+bool TableEditorW::EditStoredText(int row, int column, int start, int removed, const QString &inserted)
+{
+    CellGrid &cells = myTable_Editing->thisTable;
+    const QString *stored = cells.at(row, column).stringIf();
+    if (!stored || start < 0 || removed < 0 || start > stored->size() - removed)
+        return false;
+    QString text = *stored;
+    // Its only holder now, the text changes where it lies.
+    cells.set(row, column, Variant());
+    text.replace(start, removed, inserted);
+    cells.set(row, column, Variant(std::move(text)));
+    return true;
+}
+
+void TableEditorW::LongEF_TextEdited(int start, int removed, const QString &inserted)
+{
+    if (IsUpdating() || LongEF->isHidden() || TableLB->ListIndex() < 2 || !InTable(ActiveCellRow, ActiveCellColumn))
+        return;
+    if (!EditStoredText(ActiveCellRow - 2, ActiveCellColumn, start, removed, inserted)) {
+        StoreTypedText(LongEF->text());
+        return;
+    }
+    TableLB->InvalidateCell(ActiveCellRow, ActiveCellColumn);
+    setModified(true);
+}
+
 void TableEditorW::CurrentTablePB_Change()
 {
     if (!myMultiTable_Editing) {

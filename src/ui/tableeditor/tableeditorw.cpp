@@ -160,6 +160,9 @@ void TableEditorW::ConnectControls()
     };
     list->CellKeyDown = [this](int r, int c, const QString &key) { return TableLB_CellKeyDown(r, c, key); };
     list->CellInserting = [this](int r, int c, const QString &text) { return TableLB_CellInserting(r, c, text); };
+    list->CellTextEdited = [this](int r, int c, int start, int removed, const QString &inserted) {
+        return TableLB_CellTextEdited(r, c, start, removed, inserted);
+    };
     list->KeyDown = [this](const QString &key) { return TableLB_KeyDown(key); };
     list->DragReorderRows = [this](int to, int parent) { return TableLB_DragReorderRows(to, parent); };
     connect(list, &VL_ModelListBox::CellLostFocus, this, &TableEditorW::TableLB_CellLostFocus);
@@ -193,6 +196,9 @@ void TableEditorW::ConnectControls()
     TextEF->InsertingText = [this](const QString &text) { return TextEF_Inserting(text); };
     if (LongEF) {
         LongEF->TextChanged = [this] { LongEF_TextChange(); };
+        LongEF->TextEdited = [this](int start, int removed, const QString &inserted) {
+            LongEF_TextEdited(start, removed, inserted);
+        };
         LongEF->KeyDown = [this](const QString &key) { return TextEF_KeyDown(key); };
     }
     // The list moves the dragged row itself; each move allows OK.

@@ -187,6 +187,10 @@ public:
     bool TableLB_CellInserting(int row, int column, const QString &text);
     bool TextEF_Inserting(const QString &text);
     void LongEF_TextChange();
+    // A change a field for long cells names, beside the grid and in place:
+    // made in the stored text itself, which is not copied whole per key.
+    void LongEF_TextEdited(int start, int removed, const QString &inserted);
+    bool TableLB_CellTextEdited(int row, int column, int start, int removed, const QString &inserted);
     // What a cell holding current stores for the text typed into it: nil
     // when the cell is of no kind that is typed.
     static Variant TypedValue(const Variant &current, const QString &text);
@@ -306,6 +310,10 @@ private:
     // Stores the text typed into the active cell, as its kind takes it;
     // False when its kind takes none.
     bool StoreTypedText(const QString &text);
+    // Replaces removed units at start of the text the table's cell holds by
+    // inserted, in place; False, with nothing changed, when the cell holds no
+    // text or no such units.
+    bool EditStoredText(int row, int column, int start, int removed, const QString &inserted);
     QString EditorTitle(const QString &name) const;
     int RowCount() const;
     int ColumnCountOfTable() const;

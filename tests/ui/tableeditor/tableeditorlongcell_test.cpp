@@ -294,6 +294,54 @@ TEST_F(EditorLongCell, ALongPasteGoesIntoTheFieldForLongCellsByEveryRouteAndIsUn
     EXPECT_EQ(stored(reopened, 0, 1), "r0c1");
 }
 
+// The stored text follows each key where it is typed, counted in UTF-16
+// units past characters that take two, beside the grid and in place; a
+// copy of the text taken before the keys keeps its characters.
+TEST_F(EditorLongCell, KeysAmongAstralCharactersReachTheStoredTextWhereTyped)
+{
+    const char32_t clefs[] = {0x1D11E, 0x1D11E};
+    const QString two = QString::fromUcs4(clefs, 2);
+    const QString text = two + longText.first(longText.size() / 2) + two + longText.sliced(longText.size() / 2);
+    const int middle = int(2 * two.size() + longText.size() / 2); // after the second pair of clefs
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        TableEditorW *editor = editorOnCell(text, QStringLiteral("Astral.xml"));
+        ASSERT_TRUE(editor);
+        activate(editor);
+        CellTextField *field = nullptr;
+        if (inPlace) {
+            doubleClick(editor, 2, 0);
+            field = longInPlace(editor);
+        } else {
+            click(editor, 2, 0);
+            editor->TextEF->setFocus();
+            field = editor->LongEF;
+        }
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(field->hasFocus());
+        const QString before = stored(editor, 0, 0);
+        field->setSelection(middle, 0);
+        typeIntoFocus(QStringLiteral("ab"));
+        keyIntoFocus(Qt::Key_Left);
+        keyIntoFocus(Qt::Key_Left);
+        keyIntoFocus(Qt::Key_Backspace); // the clef before the keys, both its units
+        QString expected = text;
+        expected.insert(middle, QStringLiteral("ab"));
+        expected.remove(middle - 2, 2);
+        EXPECT_TRUE(sameText(stored(editor, 0, 0), expected));
+        // A selection of two clefs typed over.
+        field->setSelection(0, 4);
+        typeIntoFocus(QStringLiteral("z"));
+        expected.replace(0, 4, QStringLiteral("z"));
+        EXPECT_TRUE(sameText(stored(editor, 0, 0), expected));
+        EXPECT_TRUE(sameText(field->text(), expected));
+        EXPECT_TRUE(sameText(before, text));
+        EXPECT_TRUE(editor->Modified());
+        editor->setModified(false);
+        delete editor;
+    }
+}
+
 TEST_F(EditorLongCell, TypingPastTheLimitGoesOnInTheFieldForLongCellsAndLosesNoKey)
 {
     // Short lines up to 10 characters below the limit: the eleventh key
