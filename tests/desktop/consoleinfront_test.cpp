@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kConsoleTries = 10;
+constexpr int kInFrontTries = 10;
 
 // The console on show with the message, mapped, is stacked above the window
 // once the window manager has stacked both; then it is answered.
@@ -95,7 +95,7 @@ protected:
 
 TEST_F(ConsoleInFront, MessageOfANoteFileReadInPartStandsInFrontOfTheNewNoteWindow)
 {
-    for (int i = 0; i < kConsoleTries; ++i) {
+    for (int i = 0; i < kInFrontTries; ++i) {
         SCOPED_TRACE(i);
         const FolderItemPtr file = noteFileReadInPart();
         ASSERT_TRUE(file);
@@ -112,7 +112,7 @@ TEST_F(ConsoleInFront, MessageOfANoteFileReadInPartStandsInFrontOfTheNewNoteWind
 
 TEST_F(ConsoleInFront, ScriptNameChangedMessageStandsInFrontOfTheScriptEditorDialog)
 {
-    for (int i = 0; i < kConsoleTries; ++i) {
+    for (int i = 0; i < kInFrontTries; ++i) {
         SCOPED_TRACE(i);
         Button_vl &button = *roller->CustomDiceB[size_t(emptyButton)];
         roller->CustomDiceB_vl_ContextualMenuAction(button, QStringLiteral("New Dice Set Script"));
@@ -142,7 +142,7 @@ TEST_F(ConsoleInFront, NoteWindowDrawsItsTopicAndTextWhileTheConsoleIsInFront)
                                    QStringLiteral("space"), QStringLiteral("o"), QStringLiteral("r"),
                                    QStringLiteral("c"), QStringLiteral("s")}));
     ASSERT_EQ(pane.NoteEF->toPlainText(), QStringLiteral("The orcs"));
-    for (int i = 0; i < kConsoleTries; ++i) {
+    for (int i = 0; i < kInFrontTries; ++i) {
         SCOPED_TRACE(i);
         Prompts::MsgBox_vl(QStringLiteral("The relay is out of order."));
         MsgConsoleW *console = nullptr;
