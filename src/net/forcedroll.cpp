@@ -108,7 +108,7 @@ void Session::DoForcedRoll(const MessageClassPtr &message)
 
 void Session::RedeliverForcedRoll(const MessageClassPtr &message)
 {
-    if (message->MessageType() != kMessageType_ForceRoll) {
+    if (message->MessageType() != NetMessageTypes::kMessageType_ForceRoll) {
         ReceiveMessage(message, nullptr);
         return;
     }
