@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kTries = 12;
+constexpr int kForcedRolls = 12;
 
 class ForcedRollOnDesktop : public Desktop::ProgramOnDesktop
 {
@@ -60,7 +60,7 @@ TEST_F(ForcedRollOnDesktop, TheVariablePromptShowsWholeAndTakesWhatIsTypedEveryT
     WireJoiner ann(QStringLiteral("Ann"));
     ASSERT_TRUE(TransferHost::Join(ann, port));
     ASSERT_TRUE(TransferHost::MakeGameMaster(ann.Name()));
-    for (int i = 0; i < kTries; ++i) {
+    for (int i = 0; i < kForcedRolls; ++i) {
         const QString variable = QStringLiteral("bonus%1").arg(i);
         const bool confirmed = i % 3 != 2;
         SCOPED_TRACE(QStringLiteral("try %1, %2").arg(i).arg(confirmed ? "Return" : "Escape").toStdString());
@@ -92,7 +92,7 @@ TEST_F(ForcedRollOnDesktop, TheVariablePromptShowsWholeAndTakesWhatIsTypedEveryT
         }
         EXPECT_TRUE(WaitFor([&] { return !prompt; })) << "the prompt went";
     }
-    EXPECT_EQ(TransferHost::ForcedRollAnswers(ann), kTries - kTries / 3) << "Escape answered nothing";
+    EXPECT_EQ(TransferHost::ForcedRollAnswers(ann), kForcedRolls - kForcedRolls / 3) << "Escape answered nothing";
 }
 
 } // namespace
