@@ -164,12 +164,18 @@ void DiceSetClass::AddVariable(const PromptAnswer &answer)
     // that name already there (one with an empty value) takes the value, or
     // the request would find it empty and ask again, for ever.
     const QString name = Text::Trim(listItem(answer.callerData, 1).toString());
+    const Variant typed = listItem(answer.myData, 0);
     int row = variables->GetRowNumber(name, 0);
     if (row < 0) {
         row = variables->AppendRow(true);
         variables->SetValueForKey_ByKeyPos(row, name, kVariableName);
     }
-    variables->SetValueForKey_ByKeyPos(row, listItem(answer.myData, 0), kVariableValue);
+    // Several requests may ask for one variable at once: a later prompt
+    // answered with nothing keeps the value an earlier one gave.
+    const bool keep = Text::Trim(typed.toString()).isEmpty()
+                      && !Text::Trim(variables->ValueForKey_ByKeyPos(row, kVariableValue).toString()).isEmpty();
+    if (!keep)
+        variables->SetValueForKey_ByKeyPos(row, typed, kVariableValue);
     Cache_DiceSets::DiceSets_WriteSingleDiceSet(self());
 
     const Variant message = listItem(answer.callerData, 0);

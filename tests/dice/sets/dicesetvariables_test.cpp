@@ -305,6 +305,46 @@ TEST_F(DiceSetVariablesTest, AnAnswerForAVariableWithAnEmptyValueFillsItsRowNotA
     }
 }
 
+// Three forced rolls ask for one missing variable, each in a prompt of its
+// own: the first answered gives it a value, and a later one answered with
+// nothing keeps that value and rolls with it instead of wiping it.
+TEST_F(DiceSetVariablesTest, AnEmptyAnswerKeepsTheValueAnEarlierAnswerGave)
+{
+    QStringList redelivered;
+    DiceSetHooks::SetMessageRedelivery([&](const Variant &item) { redelivered << item.toString(); });
+    auto answerFor = [](const QString &typed) {
+        auto request = std::make_shared<VariantListClass>();
+        request->Append(QStringLiteral("the message"));
+        request->Append(QStringLiteral("bonus"));
+        request->Append(DiceSetNames::kDefaultSet);
+        auto entered = std::make_shared<VariantListClass>();
+        entered->Append(typed);
+        PromptAnswer answer;
+        answer.myControl = QStringLiteral("NewVariable");
+        answer.myData = Variant(entered);
+        answer.callerData = Variant(request);
+        return answer;
+    };
+    PromptAnswer first = answerFor(QStringLiteral("2"));
+    Cache_DiceSets::SendData(&first);
+    ASSERT_EQ(stored(set(), QStringLiteral("bonus")), QStringLiteral("2"));
+    const int rows = set()->Table_Variables()->NumRows();
+    for (const QString typed : {QString(), QStringLiteral("   ")}) {
+        SCOPED_TRACE(typed.size());
+        PromptAnswer later = answerFor(typed);
+        Cache_DiceSets::SendData(&later);
+        EXPECT_EQ(stored(set(), QStringLiteral("bonus")), QStringLiteral("2"));
+        EXPECT_EQ(read(QStringLiteral("bonus"), true), 2.0);
+        EXPECT_EQ(set()->Table_Variables()->NumRows(), rows);
+    }
+    EXPECT_EQ(redelivered.size(), 3) << "each request is rolled";
+    // A value typed in a later prompt is the user's newer answer.
+    PromptAnswer newer = answerFor(QStringLiteral("5"));
+    Cache_DiceSets::SendData(&newer);
+    EXPECT_EQ(stored(set(), QStringLiteral("bonus")), QStringLiteral("5"));
+    DiceSetHooks::SetMessageRedelivery(nullptr);
+}
+
 TEST_F(DiceSetVariablesTest, RenamingLeavesTheFileToTheCallerAndDeletingWritesIt)
 {
     define(set(), QStringLiteral("hp"), QStringLiteral("7"));
