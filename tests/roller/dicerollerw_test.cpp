@@ -699,7 +699,7 @@ TEST_F(DiceRollerWTest, PaintScriptThatDoesNotCompileIsReportedOncePerScriptText
     const QStringList first = console.all();
     ASSERT_FALSE(first.isEmpty());
     for (int n = 0; n < 3; ++n)
-        EXPECT_EQ(paintButton(), captionOnly) << n;
+        EXPECT_TRUE(paintButton() == captionOnly) << "repaint " << n << " shows no caption";
     EXPECT_EQ(console.all(), first);
     paint->setMScriptText(QStringLiteral("Dim y As\n"));
     paintButton();
