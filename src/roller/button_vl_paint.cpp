@@ -104,13 +104,14 @@ void Button_vl::PaintAll(QPainter &g)
             ScriptsModule::SetGlobalVariableString(QStringLiteral("CurrentButtonWidth"), QString::number(width()));
             g.save();
             const double started = ScriptsModule::RunClockNow();
-            ScriptsModule::RunScript(script, nullptr);
+            const bool compiled = ScriptsModule::RunScript(script, nullptr);
             g.restore();
-            // A script stopped for its run time would stall every repaint as
-            // long again: it is not run again until its text changes.
-            if (ScriptsModule::RunClockNow() - started > ScriptsModule::kRunTimeLimit)
+            // A script that does not compile would report its errors on every
+            // repaint, and one stopped for its run time would stall each as
+            // long again: neither is run again until its text changes.
+            if (!compiled || ScriptsModule::RunClockNow() - started > ScriptsModule::kRunTimeLimit)
                 mScriptAllowed = false;
-            scripted = true;
+            scripted = compiled;
         }
         ScriptsModule::SetGraphics(QStringLiteral("CurrentButtonName"), nullptr);
     }

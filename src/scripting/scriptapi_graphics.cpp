@@ -18,10 +18,12 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPolygon>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ScriptApi {
 
@@ -67,40 +69,99 @@ void filled(QPainter &p)
     p.setBrush(p.pen().color());
 }
 
+// A picture as drawn: its decoded pixels, maybe fewer than the file's own,
+// and the size of the file's picture, in which a script gives its source
+// rectangle.
+struct Picture {
+    QImage image;
+    QSize size;
+};
+
+// Decoded pictures are held to a bound: a picture of more pixels is decoded
+// scaled down, its proportions kept, which is all a button's face shows.
+// One whose decoding alone would take more memory than a sane bound is
+// refused before any is taken: a header may claim any size.
+constexpr qint64 kHeldPixels = qint64(8) << 20;
+constexpr qint64 kMostPixelsScaled = qint64(1) << 28;
+constexpr qint64 kMostPixelsWhole = qint64(1) << 26;
+
+QSize heldSize(const QSize &size)
+{
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (pixels <= kHeldPixels)
+        return size;
+    const double scale = std::sqrt(double(kHeldPixels) / double(pixels));
+    return QSize(qMax(1, int(size.width() * scale)), qMax(1, int(size.height() * scale)));
+}
+
+Picture decodePicture(const QString &path, const QString &name)
+{
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return {reader.read(), QSize()};
+    const bool scaledDecoding = reader.supportsOption(QImageIOHandler::ScaledSize);
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (pixels > (scaledDecoding ? kMostPixelsScaled : kMostPixelsWhole)) {
+        GlobalModule::xERROR(QStringLiteral("GraphicsDrawPicture() : The picture '%1' is too large to draw (%2 x %3 pixels).")
+                                 .arg(name)
+                                 .arg(size.width())
+                                 .arg(size.height()));
+        return {};
+    }
+    const QSize held = heldSize(size);
+    if (held != size && scaledDecoding)
+        reader.setScaledSize(held);
+    QImage image = reader.read();
+    if (!image.isNull() && image.size() != held)
+        image = image.scaled(held, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return {image, size};
+}
+
 // Pictures as decoded, by file: a paint script runs on every repaint of its
 // button, and decoding a photograph each time would stall the window. A file
-// whose time or size changed is read anew.
-QImage cachedPicture(const QString &path)
+// whose time or size changed is read anew; one that could not be read is
+// not tried again, nor reported again, until then.
+Picture cachedPicture(const QString &path, const QString &name)
 {
     struct Entry {
         QDateTime modified;
         qint64 size = 0;
-        QImage image;
+        Picture picture;
     };
-    static QCache<QString, Entry> cache(128 * 1024); // KiB of decoded pictures
+    static QCache<QString, Entry> cache(256 * 1024); // KiB of decoded pictures
     const QFileInfo info(path);
     if (const Entry *held = cache.object(path); held && held->modified == info.lastModified()
                                                 && held->size == info.size())
-        return held->image;
-    auto entry = std::make_unique<Entry>(Entry{info.lastModified(), info.size(), QImage(path)});
-    const QImage image = entry->image;
-    if (!image.isNull())
-        cache.insert(path, entry.release(), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
-    return image;
+        return held->picture;
+    auto entry = std::make_unique<Entry>(Entry{info.lastModified(), info.size(), decodePicture(path, name)});
+    const Picture picture = entry->picture;
+    cache.insert(path, entry.release(), qMax<qsizetype>(1, picture.image.sizeInBytes() / 1024));
+    return picture;
 }
 
 // A picture from the Images folders of Main_Data, then User_Data; the name a
 // script gives is reduced to a plain name, so no path leads elsewhere.
-QImage pictureNamed(const QString &path)
+Picture pictureNamed(const QString &path)
 {
     const QString name = FileNames_PathsModule::PlainFileName(FileNames_PathsModule::FixPath(path).section(u':', -1));
     if (name.isEmpty())
-        return QImage();
+        return {};
     const FolderItemPtr file = FileNames_PathsModule::vl_GetFileFromDataSets(
         FileNames_PathsModule::MainAndUserDataSetNames(), name, QStringLiteral("Images"));
     if (!file || !file->Exists() || file->Directory())
-        return QImage();
-    return cachedPicture(file->NativePath());
+        return {};
+    return cachedPicture(file->NativePath(), name);
+}
+
+// A rectangle in the picture's own pixels, in those of its decoded image.
+QRectF inDecodedPixels(const QRectF &source, const Picture &picture)
+{
+    if (!picture.size.isValid() || picture.size == picture.image.size())
+        return source;
+    const double sx = double(picture.image.width()) / picture.size.width();
+    const double sy = double(picture.image.height()) / picture.size.height();
+    return QRectF(source.x() * sx, source.y() * sy, source.width() * sx, source.height() * sy);
 }
 
 // A size of -1 stands for the painted button's, which the paint handler
@@ -177,15 +238,17 @@ void RegisterGraphics(ScriptContext_Master &c)
              {S("path"), I("x"), I("y"), I("width"), I("height"), I("sourceX"), I("sourceY"), I("sourceWidth"),
               I("sourceHeight")},
              [](Args &a) {
-                 const QImage picture = pictureNamed(a.string(0));
-                 if (picture.isNull())
+                 const Picture picture = pictureNamed(a.string(0));
+                 if (picture.image.isNull())
                      return;
+                 const QSize size = picture.size.isValid() ? picture.size : picture.image.size();
                  const QRectF target(a.integer(1), a.integer(2),
                                      buttonSizeOr(a.integer(3), QStringLiteral("CurrentButtonWidth")),
                                      buttonSizeOr(a.integer(4), QStringLiteral("CurrentButtonHeight")));
-                 const QRectF source(a.integer(5), a.integer(6), pictureSizeOr(a.integer(7), picture.width()),
-                                     pictureSizeOr(a.integer(8), picture.height()));
-                 draw("GraphicsDrawPicture", [&](QPainter &p) { p.drawImage(target, picture, source); });
+                 const QRectF source(a.integer(5), a.integer(6), pictureSizeOr(a.integer(7), size.width()),
+                                     pictureSizeOr(a.integer(8), size.height()));
+                 draw("GraphicsDrawPicture",
+                      [&](QPainter &p) { p.drawImage(target, picture.image, inDecodedPixels(source, picture)); });
              });
     c.addSub("GraphicsDrawPolygon", {points}, [](Args &a) {
         draw("GraphicsDrawPolygon", [&](QPainter &p) {

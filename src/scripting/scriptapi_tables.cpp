@@ -82,6 +82,32 @@ void fillUnsetCells(TableClass &table, int row)
             table.thisTable.set(row, c, Variant(QString()));
 }
 
+// The key column's cell is the row's key: it takes the new key only when
+// that keeps every row found by a key of its own. Written through the
+// value's column, a missing key would add a row and then lose it.
+bool renameKey(TableClass &table, const QString &tableName, const QString &key, const QString &newKey)
+{
+    const QString where = QStringLiteral(" (table '%1')").arg(tableName);
+    const int row = table.GetRowNumber(key, 0);
+    if (row < 0) {
+        GlobalModule::xERROR(QStringLiteral("SetTableValue : There is no row of the key '%1' to give a new key.").arg(key)
+                             + where);
+        return false;
+    }
+    if (newKey.isEmpty()) {
+        GlobalModule::xERROR(QStringLiteral("SetTableValue : A row's key can not be empty.") + where);
+        return false;
+    }
+    const int other = table.GetRowNumber(newKey, 0);
+    if (other >= 0 && other != row) {
+        GlobalModule::xERROR(QStringLiteral("SetTableValue : Another row already has the key '%1'.").arg(newKey) + where);
+        return false;
+    }
+    table.thisTable.set(row, 0, Variant(newKey));
+    fillUnsetCells(table, row);
+    return true;
+}
+
 void setTableValue(const QString &fileName, const QString &tableName, const QString &key, const QString &column,
                    const QString &value)
 {
@@ -99,7 +125,8 @@ void setTableValue(const QString &fileName, const QString &tableName, const QStr
         table = TableClass::New(0, 0);
         table->AddColumn(QStringLiteral("Key"));
         table->AppendRow(true);
-        table->AddColumn(column);
+        if (table->GetColumnNumber(column) == -1)
+            table->AddColumn(column);
         table->SetColumnDataType_ByColumnName(QStringLiteral("Key"), QStringLiteral("String"));
         table->SetColumnDataType_ByColumnName(column, QStringLiteral("String"));
         multi->AddUpdateTable(tableName, table);
@@ -107,6 +134,11 @@ void setTableValue(const QString &fileName, const QString &tableName, const QStr
     if (table->GetColumnNumber(column) == -1) {
         table->AddColumn(column);
         table->SetColumnDataType_ByColumnName(column, QStringLiteral("String"));
+    }
+    if (table->GetColumnNumber(column) == 0) {
+        if (renameKey(*table, tableName, key, value))
+            writeTableFile(found);
+        return;
     }
     table->SetValueForKey(key, value, column);
     fillUnsetCells(*table, table->GetRowNumber(key, 0));

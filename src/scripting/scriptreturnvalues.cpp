@@ -11,6 +11,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace ScriptsModule {
 
 using detail::state;
@@ -67,6 +69,12 @@ RollPtr GetReturnRollObj()
 
 QString RollTextOfNumber(double number)
 {
+    // A roll reads "INF" and "NAN" as dice; the division that makes them
+    // reads back as the number.
+    if (std::isnan(number))
+        return QStringLiteral("0/0");
+    if (std::isinf(number))
+        return number < 0 ? QStringLiteral("-1/0") : QStringLiteral("1/0");
     const QString text = Variants::VariantToString(Variant(number));
     if (!qIsFinite(number) || !text.contains(u'e', Qt::CaseInsensitive))
         return text;

@@ -72,7 +72,8 @@ void TakeDownReturnValueLayer();
 RollPtr TextRoll(double number, const QString &text);
 void ClearReturnValueLayer();
 // A number as a roll text reads it back: whole digits, never the exponent
-// form, which a roll reads as a sum ("1e+20" gives 21).
+// form, which a roll reads as a sum ("1e+20" gives 21); an infinity or
+// not-a-number as the division that gives it.
 QString RollTextOfNumber(double number);
 
 // --- Paint surfaces ------------------------------------------------------------------------

@@ -676,6 +676,36 @@ TEST_F(DiceRollerWTest, PaintScriptStoppedForItsRunTimeIsNotRunAgainUntilItsText
     ScriptsModule::SetRunClock({});
 }
 
+// A paint script that does not compile reports its errors on the first
+// repaint only, until its text changes; the button shows its caption.
+TEST_F(DiceRollerWTest, PaintScriptThatDoesNotCompileIsReportedOncePerScriptText)
+{
+    Scripting::installHooks();
+    setCell(0, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Painted")));
+    w->UpdateButtonCaptions();
+    const auto paintButton = [this] {
+        QImage face(115, 18, QImage::Format_ARGB32_Premultiplied);
+        face.fill(Qt::white);
+        QPainter g(&face);
+        w->CustomDiceB[0]->PaintAll(g);
+        return face;
+    };
+    const QImage captionOnly = paintButton();
+    auto paint = ScriptDataClass::New(QStringLiteral("DiceRoll"));
+    paint->setMScriptText(QStringLiteral("Dim x As\nGraphicsFillRect(0, 0, 10, 10"));
+    setCell(0, QStringLiteral("Paint Event"), Variant(paint));
+    w->UpdateButtonCaptions();
+    paintButton();
+    const QStringList first = console.all();
+    ASSERT_FALSE(first.isEmpty());
+    for (int n = 0; n < 3; ++n)
+        EXPECT_TRUE(paintButton() == captionOnly) << "repaint " << n << " shows no caption";
+    EXPECT_EQ(console.all(), first);
+    paint->setMScriptText(QStringLiteral("Dim y As\n"));
+    paintButton();
+    EXPECT_GT(console.all().size(), first.size());
+}
+
 TEST_F(DiceRollerWTest, IncomingMessagesShowOnlyWhenConnectedAndWanted)
 {
     QStringList shownTypes;

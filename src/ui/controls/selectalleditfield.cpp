@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTextBlock>
 #include <QTabWidget>
 #include <QTextBlock>
 
@@ -31,8 +32,9 @@ const QString kMisc = QStringLiteral("SelectAllEditField_MiscObject");
 const QString kNoMisc = QStringLiteral("NoMiscObject");
 
 // The style a selection shows, whichever end the caret is at: that of its
-// last character, a paragraph end passed over. The caret's own format is
-// that of the character before it, outside a selection made backwards.
+// last character, a paragraph end passed over, or of the line end itself
+// when that is all it holds. The caret's own format is that of the
+// character before it, outside a selection made backwards.
 QTextCharFormat selectionFormat(const QTextEdit &field)
 {
     const QTextCursor caret = field.textCursor();
@@ -42,6 +44,10 @@ QTextCharFormat selectionFormat(const QTextEdit &field)
     int end = caret.selectionEnd();
     while (end > caret.selectionStart() + 1 && document->characterAt(end - 1) == QChar::ParagraphSeparator)
         --end;
+    // The toolkit keeps a line end's style as that of the line after it;
+    // a cursor there reads the next line's first character instead.
+    if (document->characterAt(end - 1) == QChar::ParagraphSeparator)
+        return document->findBlock(end).charFormat();
     QTextCursor last(document);
     last.setPosition(end);
     return last.charFormat();

@@ -252,3 +252,39 @@ TEST_F(FormatBarSelection, BarAndCommandsTakeTheStyleOfTheSelectionMadeEitherWay
     }
     ControlHooks::SetColorPicker({});
 }
+
+// "Hello" and its line end in bold at 12 points, "world" on the next line
+// in italic at 10: the line end selected alone, either way, shows its own
+// style, and Text > Bold takes the bold off it, not off the next line.
+TEST_F(FormatBarSelection, ALineEndSelectedAloneShowsItsOwnStyle)
+{
+    SelectAllEditField &ef = *pane().NoteEF;
+    for (const bool backwards : {true, false}) {
+        SCOPED_TRACE(backwards ? "selected backwards" : "selected forwards");
+        ef.clear();
+        typeText(QStringLiteral("Hello"));
+        key(&ef, Qt::Key_Return);
+        typeText(QStringLiteral("world"));
+        selectRange(0, 11);
+        ef.SetBold(false);
+        ef.SetItalic(false);
+        selectRange(0, 6);
+        ef.SetBold(true);
+        setSize(12);
+        selectRange(6, 11);
+        ef.SetItalic(true);
+        setSize(10);
+        selectRange(backwards ? 6 : 5, backwards ? 5 : 6);
+        EXPECT_TRUE(bar().NotesBoldB->isChecked());
+        EXPECT_FALSE(bar().NotesItalicB->isChecked());
+        EXPECT_EQ(bar().NotesTextSizeEF->toPlainText(), QStringLiteral("12"));
+        ef.MenuAction(QStringLiteral("TextBold"));
+        EXPECT_FALSE(bar().NotesBoldB->isChecked());
+        selectRange(6, 11);
+        EXPECT_TRUE(bar().NotesItalicB->isChecked());
+        EXPECT_FALSE(bar().NotesBoldB->isChecked());
+        EXPECT_EQ(bar().NotesTextSizeEF->toPlainText(), QStringLiteral("10"));
+        selectRange(0, 5);
+        EXPECT_TRUE(bar().NotesBoldB->isChecked());
+    }
+}

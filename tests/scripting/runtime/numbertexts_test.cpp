@@ -6,7 +6,8 @@ TEST_F(ScriptingTest, NumbersStoredInVariablesAndCountersReadBackUnchanged)
 {
     const QStringList numbers = {QStringLiteral("12"),    QStringLiteral("7.5"),   QStringLiteral("-3"),
                                  QStringLiteral("1e15"),  QStringLiteral("1e20"),  QStringLiteral("-2.5e-7"),
-                                 QStringLiteral("0.000001"), QStringLiteral("1.5e300")};
+                                 QStringLiteral("0.000001"), QStringLiteral("1.5e300"),
+                                 QStringLiteral("1e999"), QStringLiteral("-1e999"), QStringLiteral("1e308 * 10")};
     for (const QString &number : numbers) {
         SCOPED_TRACE(number.toStdString());
         clearConsole();
@@ -20,5 +21,6 @@ TEST_F(ScriptingTest, NumbersStoredInVariablesAndCountersReadBackUnchanged)
         ASSERT_EQ(shown.size(), 3);
         EXPECT_EQ(shown.at(1), shown.at(0));
         EXPECT_EQ(shown.at(2), shown.at(0));
+        EXPECT_EQ(errors(), QStringList());
     }
 }

@@ -9,6 +9,8 @@
 #include "storage/tablefiles.h"
 #include "tables/tableclass.h"
 
+#include <QFile>
+
 namespace {
 
 const QString kShown = QStringLiteral("Script Message:\n\n");
@@ -107,4 +109,56 @@ TEST_F(ScriptingTest, ATableFileWithNilCellsReadsThemAsEmptyTexts)
         EXPECT_EQ(messages(), expected);
         EXPECT_EQ(readFile(QStringLiteral("User_Data/TableData/Gaps.xml")), before);
     }
+}
+
+// The key column's cell is the row's key: a script may change it, but never
+// so that a row loses its key or a key finds another row; a refused change
+// writes nothing and says why.
+TEST_F(ScriptingTest, SettingTheKeyColumnChangesTheKeyOrReportsWhyNot)
+{
+    struct Case {
+        const char *call; // key, column, value
+        QStringList keys; // the rows' keys after it, the values staying 50 and 20
+        QString error;
+    };
+    const QString noRow = QStringLiteral("SetTableValue : There is no row of the key 'Jade' to give a new key. (table 'Gems')");
+    const QString taken = QStringLiteral("SetTableValue : Another row already has the key 'opal'. (table 'Gems')");
+    const QString empty = QStringLiteral("SetTableValue : A row's key can not be empty. (table 'Gems')");
+    const QList<Case> cases = {
+        {"\"Ruby\", \"Key\", \"Red Ruby\"", {QStringLiteral("Red Ruby"), QStringLiteral("Opal")}, QString()},
+        {"\"ruby\", \"KEY\", \"RUBY\"", {QStringLiteral("RUBY"), QStringLiteral("Opal")}, QString()},
+        {"\"Jade\", \"Key\", \"Green\"", {QStringLiteral("Ruby"), QStringLiteral("Opal")}, noRow},
+        {"\"Ruby\", \"Key\", \"opal\"", {QStringLiteral("Ruby"), QStringLiteral("Opal")}, taken},
+        {"\"Ruby\", \"Key\", \"\"", {QStringLiteral("Ruby"), QStringLiteral("Opal")}, empty},
+    };
+    const QString row = QStringLiteral("<Dictionary><Key><String>%1</String></Key><Value><String>%2</String></Value>"
+                                       "</Dictionary>");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.call);
+        clearConsole();
+        QFile::remove(dataPath(QStringLiteral("User_Data/TableData/Loot.xml")));
+        ASSERT_TRUE(runMenu(QStringLiteral("SetTableValue \"Loot\", \"Gems\", \"Ruby\", \"Value\", \"50\"\n"
+                                           "SetTableValue \"Loot\", \"Gems\", \"Opal\", \"Value\", \"20\"\n")));
+        const QByteArray before = readFile(QStringLiteral("User_Data/TableData/Loot.xml"));
+        clearConsole();
+        ASSERT_TRUE(runMenu(QStringLiteral("SetTableValue \"Loot\", \"Gems\", %1\nPrint TableReadToDictionary(\"Loot\")")
+                                .arg(QLatin1String(c.call))));
+        EXPECT_EQ(messages(), QStringList{kShown + QStringLiteral("<Dictionary><Gems><ArrayClass>") + row.arg(QString(), QString())
+                                          + row.arg(c.keys.at(0), QStringLiteral("50"))
+                                          + row.arg(c.keys.at(1), QStringLiteral("20"))
+                                          + QStringLiteral("</ArrayClass></Gems></Dictionary>")});
+        EXPECT_EQ(errors(), c.error.isEmpty() ? QStringList() : QStringList{c.error});
+        if (!c.error.isEmpty())
+            EXPECT_EQ(readFile(QStringLiteral("User_Data/TableData/Loot.xml")), before);
+    }
+}
+
+// A table that a call on its key column would make has no row of that key:
+// nothing is written, and no second "Key" column is made.
+TEST_F(ScriptingTest, SettingTheKeyColumnOfANewTableWritesNothing)
+{
+    ASSERT_TRUE(runMenu(QStringLiteral("SetTableValue \"Fresh\", \"T\", \"k\", \"Key\", \"v\"")));
+    EXPECT_EQ(errors(),
+              QStringList{QStringLiteral("SetTableValue : There is no row of the key 'k' to give a new key. (table 'T')")});
+    EXPECT_FALSE(exists(QStringLiteral("User_Data/TableData/Fresh.xml")));
 }
