@@ -110,6 +110,9 @@ void BM_UpdatesScan10000Files(benchmark::State &state)
     }
 }
 BENCHMARK(BM_UpdatesScan10000Files)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Registered here, before any benchmark writes a local database.
+void BM_UpdatesCompareByScan(benchmark::State &state);
+BENCHMARK(BM_UpdatesCompareByScan)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // count items below Main_Data/folder, perFolder to a subfolder, every tenth
 // on disk: the local database is written, the offered record returned, with
@@ -199,6 +202,33 @@ Gaps runSliced(const std::function<bool()> &step)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     turn();
     return longest;
+}
+
+// With no local database, the comparison scans the data folder (the 10,000
+// files above and a 26 MB file whose header comes at its end, read to its
+// end) from the event loop as the window runs it.
+void BM_UpdatesCompareByScan(benchmark::State &state)
+{
+    prepareData();
+    const QString late = dataFolder() + QStringLiteral("/Main_Data/LateHeader/late.xml");
+    writeFile(late, "<Root>" + QByteArray("<Row Type=\"String\">" + QByteArray(80, 'x') + "</Row>").repeated(260000)
+                        + "<Info Type=\"GeneralInfo\"><Version Type=\"Integer\">3</Version></Info></Root>");
+    QFile::remove(dataFolder() + QStringLiteral("/Main_Data/FilesLibrary/FilesVersionDatabase.xml"));
+    auto offered = std::make_shared<FilesVersionDataClass>();
+    auto item = std::make_shared<UpdateItemClass>();
+    item->setPath_From(QStringLiteral("VellomarData:Main_Data:LateHeader:late.xml"));
+    item->setPath_Target(item->Path_From());
+    item->FileVersion = 4;
+    offered->myFilesList->Append(Variant(item));
+    Gaps longest;
+    for (auto _ : state) {
+        Updates::FilesComparison comparison(offered);
+        longest.take(runSliced([&comparison] { return comparison.step(); }));
+        if (item->Status != QStringLiteral("File Needs Update"))
+            state.SkipWithError("the late header was not read");
+    }
+    longest.report(state);
+    QFile::remove(late);
 }
 
 // A 50 MB download installed over a 50 MB file, which goes to the backups first.

@@ -39,10 +39,11 @@ void mark(UpdateItemClass &item, const Dictionary &installed, const PathLookup &
 } // namespace
 
 struct FilesComparison::State {
-    enum class Phase { Start, Read, Index, Compare, Ended };
+    enum class Phase { Start, Read, Scan, Index, Compare, Ended };
     FilesVersionDataPtr newData;
     // The local database being read, or, while it is missing, a scan of the data folder.
     std::unique_ptr<FilesDatabaseRead> reader;
+    std::unique_ptr<DataFolderScan> scan;
     FilesVersionDataPtr local;
     // Installed versions keyed below the data folder: its own name may differ from the site's.
     Dictionary installed;
@@ -68,16 +69,27 @@ struct FilesComparison::State {
             reader = std::make_unique<FilesDatabaseRead>(file);
             phase = Phase::Read;
         } else {
-            local = ScanDataFolder();
-            phase = Phase::Index;
+            startScan();
         }
+    }
+    void startScan()
+    {
+        scan = std::make_unique<DataFolderScan>();
+        phase = Phase::Scan;
+    }
+    void scanOn(const SliceBudget &budget)
+    {
+        if (!scan->step(budget))
+            return;
+        local = scan->record();
+        scan.reset();
+        phase = Phase::Index;
     }
     void scanInstead()
     {
         GlobalModule::xERROR(QStringLiteral("Updates.Version_DoFilesComparison : the local files version database "
                                             "could not be read, so the data folder is scanned instead."));
-        local = ScanDataFolder();
-        phase = Phase::Index;
+        startScan();
     }
     void read()
     {
@@ -131,6 +143,9 @@ bool FilesComparison::step()
     case State::Phase::Read:
         d->read();
         break;
+    case State::Phase::Scan:
+        d->scanOn(budget);
+        break;
     case State::Phase::Index:
         d->index(budget);
         break;
@@ -150,7 +165,7 @@ int FilesComparison::itemsDone() const
 
 bool FilesComparison::readingInstalled() const
 {
-    return d->phase == State::Phase::Read || d->phase == State::Phase::Index;
+    return d->phase == State::Phase::Read || d->phase == State::Phase::Scan || d->phase == State::Phase::Index;
 }
 
 int FilesComparison::itemCount() const

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <limits>
 #include <optional>
 
 namespace Updates {
@@ -14,61 +15,140 @@ namespace Updates {
 namespace {
 
 const QString kHeaderType = QStringLiteral("GeneralInfo");
+// Tokens read between looks at the clock.
+constexpr int kTokensBetweenLooks = 256;
 
 } // namespace
 
-std::shared_ptr<GeneralinfoClass> ReadHeaderVersion(const FolderItemPtr &file)
-{
-    if (!file)
-        return nullptr;
-    QFile source(file->AbsolutePath());
-    if (!source.open(QIODevice::ReadOnly))
-        return nullptr;
-    // As every reader of data files takes it: the header of a file small
-    // enough to be read whole only when all of it reads, that of a large one
-    // from its start when the start holds it, else again only when all of
-    // the file reads.
-    const bool large = XMLmodule::LargeXmlFile(file);
+struct HeaderVersionRead::State {
+    enum class Phase { Open, Find, ReadToEnd, Ended };
+    FolderItemPtr file;
+    QFile source;
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    QIODevice *device = &source;
-    if (!large) {
-        bytes = source.readAll();
-        if (!XMLmodule::WellFormedXml(bytes) || !buffer.open(QIODevice::ReadOnly))
-            return nullptr;
-        device = &buffer;
-    } else if (const std::optional<Variant> atStart = XMLmodule::FirstValueOfTypeAtStart(file, kHeaderType, Variant())) {
-        return atStart->as<GeneralinfoClass>();
+    QBuffer buffer{&bytes};
+    bool large = false;
+    std::unique_ptr<XMLmodule::ElementStream> xml;
+    std::shared_ptr<GeneralinfoClass> found;
+    Phase phase = Phase::Open;
+
+    void end(std::shared_ptr<GeneralinfoClass> header = nullptr)
+    {
+        found = std::move(header);
+        xml.reset();
+        phase = Phase::Ended;
+    }
+    void open()
+    {
+        if (!file) {
+            end();
+            return;
+        }
+        source.setFileName(file->AbsolutePath());
+        if (!source.open(QIODevice::ReadOnly)) {
+            end();
+            return;
+        }
+        // As every reader of data files takes it: the header of a file small
+        // enough to be read whole only when all of it reads, that of a large
+        // one from its start when the start holds it, else again only when
+        // all of the file reads.
+        large = XMLmodule::LargeXmlFile(file);
+        QIODevice *device = &source;
+        if (!large) {
+            bytes = source.readAll();
+            if (!XMLmodule::WellFormedXml(bytes) || !buffer.open(QIODevice::ReadOnly)) {
+                end();
+                return;
+            }
+            device = &buffer;
+        } else if (const std::optional<Variant> atStart = XMLmodule::FirstValueOfTypeAtStart(file, kHeaderType, Variant())) {
+            end(atStart->as<GeneralinfoClass>());
+            return;
+        }
+        xml = std::make_unique<XMLmodule::ElementStream>(device);
+        phase = Phase::Find;
     }
     // The first element of the header's type, found and read as every
-    // reader of data files finds and reads it; past the start of a large
-    // file, the rest of it must read too.
-    XMLmodule::ElementStream xml(device);
-    std::shared_ptr<GeneralinfoClass> found;
-    for (;;) {
-        switch (xml.next()) {
-        case XMLmodule::ElementStream::Token::Start:
-            if (xml.attribute(QStringLiteral("Type")) == kHeaderType) {
-                QDomDocument doc;
-                const QDomElement header = xml.readElement(doc);
-                if (header.isNull())
-                    return nullptr;
-                found = XMLmodule::FromXML(header, Variant()).as<GeneralinfoClass>();
-                if (!large || !found)
-                    return found;
-                while (xml.next() != XMLmodule::ElementStream::Token::Finished)
-                    if (xml.refused())
-                        return nullptr;
-                return found;
+    // reader of data files finds and reads it.
+    void find(const SliceBudget &budget)
+    {
+        for (int n = 1; phase == Phase::Find; ++n) {
+            if (n % kTokensBetweenLooks == 0 && !budget.left())
+                return;
+            switch (xml->next()) {
+            case XMLmodule::ElementStream::Token::Start:
+                if (xml->attribute(QStringLiteral("Type")) == kHeaderType) {
+                    QDomDocument doc;
+                    const QDomElement header = xml->readElement(doc);
+                    if (header.isNull()) {
+                        end();
+                        return;
+                    }
+                    found = XMLmodule::FromXML(header, Variant()).as<GeneralinfoClass>();
+                    if (!large || !found)
+                        end(found);
+                    else
+                        phase = Phase::ReadToEnd;
+                }
+                break;
+            case XMLmodule::ElementStream::Token::Finished:
+            case XMLmodule::ElementStream::Token::Refused:
+                end();
+                return;
+            default:
+                break;
             }
-            break;
-        case XMLmodule::ElementStream::Token::Finished:
-        case XMLmodule::ElementStream::Token::Refused:
-            return nullptr;
-        default:
-            break;
         }
     }
+    // Past the start of a large file, the rest of it must read too.
+    void readToEnd(const SliceBudget &budget)
+    {
+        for (int n = 1;; ++n) {
+            if (n % kTokensBetweenLooks == 0 && !budget.left())
+                return;
+            const XMLmodule::ElementStream::Token token = xml->next();
+            if (token == XMLmodule::ElementStream::Token::Refused) {
+                end();
+                return;
+            }
+            if (token == XMLmodule::ElementStream::Token::Finished) {
+                end(found);
+                return;
+            }
+        }
+    }
+};
+
+HeaderVersionRead::HeaderVersionRead(const FolderItemPtr &file) : d(std::make_unique<State>())
+{
+    d->file = file;
+}
+
+HeaderVersionRead::~HeaderVersionRead() = default;
+
+bool HeaderVersionRead::step(const SliceBudget &budget)
+{
+    if (d->phase == State::Phase::Open)
+        d->open();
+    if (d->phase == State::Phase::Find)
+        d->find(budget);
+    if (d->phase == State::Phase::ReadToEnd)
+        d->readToEnd(budget);
+    return d->phase == State::Phase::Ended;
+}
+
+std::shared_ptr<GeneralinfoClass> HeaderVersionRead::result() const
+{
+    return d->phase == State::Phase::Ended ? d->found : nullptr;
+}
+
+std::shared_ptr<GeneralinfoClass> ReadHeaderVersion(const FolderItemPtr &file)
+{
+    HeaderVersionRead read(file);
+    const SliceBudget unlimited(std::numeric_limits<qint64>::max());
+    while (!read.step(unlimited)) {
+    }
+    return read.result();
 }
 
 } // namespace Updates

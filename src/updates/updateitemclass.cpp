@@ -92,13 +92,20 @@ void UpdateItemClass::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)
 
 void UpdateItemClass::FolderItem_To_UpdateItemClass(const FolderItemPtr &file, bool installed, const FolderItemPtr &base)
 {
+    const bool xml = file && file->Name().toLower().endsWith(QLatin1String(".xml"));
+    FolderItem_To_UpdateItemClass(file, installed, base, xml ? Updates::ReadHeaderVersion(file) : nullptr);
+}
+
+void UpdateItemClass::FolderItem_To_UpdateItemClass(const FolderItemPtr &file, bool installed, const FolderItemPtr &base,
+                                                    const std::shared_ptr<GeneralinfoClass> &xmlHeader)
+{
     if (!file)
         return;
     FileName = file->Name();
     const QString lower = FileName.toLower();
     std::shared_ptr<GeneralinfoClass> info;
     if (lower.endsWith(QLatin1String(".xml"))) {
-        info = Updates::ReadHeaderVersion(file);
+        info = xmlHeader;
     } else if (lower.endsWith(QLatin1String(".htm")) || lower.endsWith(QLatin1String(".html"))
                || lower.endsWith(QLatin1String(".css"))) {
         info = Updates::ReadVersionDataFromHTML(file);

@@ -5,6 +5,7 @@
 // bytes. Status and Checked are set by the comparison and the file list and
 // never stored. Stored under the class tag "UpdateItem"; elements the record
 // does not know are kept and written back.
+#include "model/generalinfoclass.h"
 #include "model/xmlchildren.h"
 #include "platform/folderitem.h"
 #include "model/savereadxml.h"
@@ -39,6 +40,10 @@ public:
 
     // Fills the item from an installed file (the scan).
     void FolderItem_To_UpdateItemClass(const FolderItemPtr &file, bool installed, const FolderItemPtr &base);
+    // The same with the version header of an XML file already read (nil
+    // when it has none); other files' versions are read here.
+    void FolderItem_To_UpdateItemClass(const FolderItemPtr &file, bool installed, const FolderItemPtr &base,
+                                       const std::shared_ptr<GeneralinfoClass> &xmlHeader);
 
     QString Action = QStringLiteral("Add - Replace");
     QString DataSourceLocation;

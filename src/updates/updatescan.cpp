@@ -7,9 +7,13 @@
 #include "storage/datafolders.h"
 #include "storage/filenames.h"
 #include "storage/folderwalk.h"
+#include "updates/headerversion.h"
 #include "updates/versiondatabases.h"
 
 #include <QFileInfo>
+
+#include <limits>
+#include <vector>
 
 namespace Updates {
 
@@ -45,40 +49,6 @@ void mergeFound(UpdateItemClass &stored, const UpdateItemClass &found, const QSt
     stored.myFolderItem = found.myFolderItem;
 }
 
-void scanFolder(Dictionary &dict, const FileNames_PathsModule::FolderWalk::Folder &folder, bool installed,
-                const FolderItemPtr &base, ScanProgress *progress)
-{
-    using namespace FileNames_PathsModule;
-    std::vector<FolderWalk::Folder> subFolders;
-    for (const QFileInfo &entry : FolderWalk::items(folder.path)) {
-        if (progress)
-            progress->advance();
-        const FolderItemPtr item = FolderItem::fromPath(entry.absoluteFilePath());
-        if (IgnoreDataFile(item))
-            continue;
-        if (entry.isDir()) {
-            if (Text::Equals(entry.fileName(), QStringLiteral("User_Data")))
-                continue;
-            if (auto sub = FolderWalk::enter(folder, entry))
-                subFolders.push_back(*sub);
-            continue;
-        }
-        const QString path = GetRelativePath(item, base);
-        auto found = std::make_shared<UpdateItemClass>();
-        found->FolderItem_To_UpdateItemClass(item, installed, base);
-        if (const auto stored = dict.value(path).as<UpdateItemClass>()) {
-            mergeFound(*stored, *found, path);
-            continue;
-        }
-        found->Status = QStringLiteral("Missing File / Delete?");
-        found->Action = QStringLiteral("Do Not Update");
-        found->setPath_From(path);
-        dict.setValue(path, Variant(found));
-    }
-    for (const FolderWalk::Folder &sub : subFolders)
-        scanFolder(dict, sub, installed, base, progress);
-}
-
 } // namespace
 
 void setScanProgressFactory(std::function<std::unique_ptr<ScanProgress>(const FolderItemPtr &)> make)
@@ -89,14 +59,6 @@ void setScanProgressFactory(std::function<std::unique_ptr<ScanProgress>(const Fo
 bool IgnoreDataFile(const FolderItemPtr &item)
 {
     return FileNames_PathsModule::InvisibleFile(item) || Text::ListContains(kDatabaseNames, item->Name());
-}
-
-void ScanFolderToDictionary(Dictionary &dict, const FolderItemPtr &folder, bool installed, const FolderItemPtr &base,
-                            ScanProgress *progress)
-{
-    if (!folder || !folder->Directory())
-        return;
-    scanFolder(dict, FileNames_PathsModule::FolderWalk::start(folder->AbsolutePath()), installed, base, progress);
 }
 
 std::shared_ptr<GeneralinfoClass> ReadVersionDataFromHTML(const FolderItemPtr &file)
@@ -126,17 +88,134 @@ std::shared_ptr<GeneralinfoClass> ReadVersionDataFromHTML(const FolderItemPtr &f
     return info;
 }
 
+struct DataFolderScan::State {
+    // A folder being walked: its items in listing order, then its
+    // sub-folders in that order, as a depth-first walk takes them.
+    struct Frame {
+        FileNames_PathsModule::FolderWalk::Folder folder;
+        QFileInfoList entries;
+        qsizetype next = 0;
+        std::vector<FileNames_PathsModule::FolderWalk::Folder> subFolders;
+        size_t nextSub = 0;
+    };
+    FolderItemPtr base;
+    Dictionary dict;
+    std::vector<Frame> frames;
+    ScanProgress *progress = nullptr;
+    // The XML file whose header is being read, and its read.
+    FolderItemPtr reading;
+    std::unique_ptr<HeaderVersionRead> header;
+    bool ended = false;
+
+    void enter(const FileNames_PathsModule::FolderWalk::Folder &folder)
+    {
+        Frame frame;
+        frame.folder = folder;
+        frame.entries = FileNames_PathsModule::FolderWalk::items(folder.path);
+        frames.push_back(std::move(frame));
+    }
+    void add(const FolderItemPtr &item, const std::shared_ptr<GeneralinfoClass> &xmlHeader)
+    {
+        const QString path = FileNames_PathsModule::GetRelativePath(item, base);
+        auto found = std::make_shared<UpdateItemClass>();
+        found->FolderItem_To_UpdateItemClass(item, true, base, xmlHeader);
+        if (const auto stored = dict.value(path).as<UpdateItemClass>()) {
+            mergeFound(*stored, *found, path);
+            return;
+        }
+        found->Status = QStringLiteral("Missing File / Delete?");
+        found->Action = QStringLiteral("Do Not Update");
+        found->setPath_From(path);
+        dict.setValue(path, Variant(found));
+    }
+    // Takes the next item of the walk; false once the walk ended.
+    bool takeNext(const SliceBudget &budget)
+    {
+        using namespace FileNames_PathsModule;
+        if (header) {
+            if (!header->step(budget))
+                return true;
+            add(reading, header->result());
+            header.reset();
+            reading.reset();
+            return true;
+        }
+        if (frames.empty())
+            return false;
+        Frame &top = frames.back();
+        if (top.next < top.entries.size()) {
+            const QFileInfo entry = top.entries.at(top.next++);
+            if (progress)
+                progress->advance();
+            const FolderItemPtr item = FolderItem::fromPath(entry.absoluteFilePath());
+            if (IgnoreDataFile(item))
+                return true;
+            if (entry.isDir()) {
+                if (!Text::Equals(entry.fileName(), QStringLiteral("User_Data")))
+                    if (auto sub = FolderWalk::enter(top.folder, entry))
+                        top.subFolders.push_back(*sub);
+                return true;
+            }
+            if (item->Name().toLower().endsWith(QLatin1String(".xml"))) {
+                reading = item;
+                header = std::make_unique<HeaderVersionRead>(item);
+            } else {
+                add(item, nullptr);
+            }
+            return true;
+        }
+        if (top.nextSub < top.subFolders.size()) {
+            const FolderWalk::Folder sub = top.subFolders[top.nextSub++];
+            enter(sub);
+            return true;
+        }
+        frames.pop_back();
+        return !frames.empty();
+    }
+};
+
+DataFolderScan::DataFolderScan(ScanProgress *progress) : d(std::make_unique<State>())
+{
+    d->progress = progress;
+    d->base = FileNames_PathsModule::VellomarDataFolder();
+    if (d->base && d->base->Directory())
+        d->enter(FileNames_PathsModule::FolderWalk::start(d->base->AbsolutePath()));
+}
+
+DataFolderScan::~DataFolderScan() = default;
+
+bool DataFolderScan::step(const SliceBudget &budget)
+{
+    if (d->ended)
+        return true;
+    do {
+        if (!d->takeNext(budget)) {
+            d->ended = true;
+            return true;
+        }
+    } while (budget.left());
+    return false;
+}
+
+FilesVersionDataPtr DataFolderScan::record() const
+{
+    if (!d->ended)
+        return nullptr;
+    auto record = std::make_shared<FilesVersionDataClass>();
+    record->FromDict(d->dict);
+    return record;
+}
+
 FilesVersionDataPtr ScanDataFolder()
 {
     const FolderItemPtr dataFolder = FileNames_PathsModule::VellomarDataFolder();
-    Dictionary dict;
-    {
-        std::unique_ptr<ScanProgress> progress = gProgressFactory ? gProgressFactory(dataFolder) : nullptr;
-        ScanFolderToDictionary(dict, dataFolder, true, dataFolder, progress.get());
+    std::unique_ptr<ScanProgress> progress = gProgressFactory ? gProgressFactory(dataFolder) : nullptr;
+    DataFolderScan scan(progress.get());
+    const SliceBudget unlimited(std::numeric_limits<qint64>::max());
+    while (!scan.step(unlimited)) {
     }
-    auto record = std::make_shared<FilesVersionDataClass>();
-    record->FromDict(dict);
-    return record;
+    progress.reset();
+    return scan.record();
 }
 
 FilesVersionDataPtr OpenCurrentVersionDatabase(bool allowScan)

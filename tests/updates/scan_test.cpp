@@ -303,3 +303,33 @@ TEST_F(ScanAndCompare, ComparisonOfManyItemsRunsInSlices)
     // None is on disk: every one is missing, whatever its version.
     EXPECT_EQ(database->itemAt(9999)->Status, QStringLiteral("File is Missing!"));
 }
+
+// With no local database the comparison scans the data folder; a large file
+// whose header comes at its end is read to its end, and that, like a folder
+// of many files, comes in slices while the window waits.
+TEST_F(ScanAndCompare, ScanOfTheDataFolderForAComparisonRunsInSlices)
+{
+    const QByteArray rows = QByteArray("<Row Type=\"String\">" + QByteArray(80, 'x') + "</Row>").repeated(60000);
+    makeFile(QStringLiteral("VellomarData/Main_Data/Big/late.xml"),
+             "<Root>" + rows + "<Info Type=\"GeneralInfo\"><Version Type=\"Integer\">7</Version></Info></Root>");
+    for (int i = 0; i < 300; ++i)
+        makeFile(QStringLiteral("VellomarData/Main_Data/Many/f%1.xml").arg(i), header(2));
+    auto database = std::make_shared<FilesVersionDataClass>();
+    database->myFilesList->Append(Variant(offered(QStringLiteral("VellomarData:Main_Data:Big:late.xml"), 8)));
+    database->myFilesList->Append(Variant(offered(QStringLiteral("VellomarData:Main_Data:Many:f299.xml"), 2)));
+
+    Updates::FilesComparison comparison(database);
+    int readingSteps = 0;
+    while (!comparison.step())
+        readingSteps += comparison.readingInstalled() ? 1 : 0;
+    EXPECT_GT(readingSteps, 2) << "the scan came in slices";
+    EXPECT_EQ(database->itemAt(0)->Status, QStringLiteral("File Needs Update"));
+    EXPECT_EQ(database->itemAt(1)->Status, QStringLiteral("File is Current"));
+
+    // The scan at once finds the same versions.
+    const FilesVersionDataPtr record = Updates::OpenCurrentVersionDatabase(true);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(scanned(record, QStringLiteral("VellomarData:Main_Data:Big:late.xml"))->FileVersion, 7);
+    EXPECT_EQ(scanned(record, QStringLiteral("VellomarData:Main_Data:Many:f0.xml"))->FileVersion, 2);
+    EXPECT_EQ(record->myFilesList->Count(), 301);
+}
