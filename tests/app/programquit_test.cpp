@@ -44,6 +44,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <deque>
+
 namespace {
 
 using Button = PromptBackend::Button;
@@ -346,48 +348,68 @@ TEST_F(ProgramQuit, DontSaveOrSaveClosesEveryWindowAndQuits)
     }
 }
 
-TEST_F(ProgramQuit, ASaveAtTheQuestionKeepsTheEditorsTextWhenTheFileChangedAndTheQuitGoesOn)
+TEST_F(ProgramQuit, AnEditorWhoseFileChangedAsksWhichToKeepBeforeItsSaveQuestionAndTheQuitGoesOn)
 {
     // The Variables of the current dice set in the editor, "3" typed in the
-    // field beside the grid; then the set's file is written elsewhere (a
-    // custom button made in the roller).
-    NoteW *note = changedNote();
-    ASSERT_TRUE(note);
-    DiceRollerW *roller = DiceRollerW::IfOpen();
-    ASSERT_TRUE(roller);
-    roller->EditDiceSetTable(QStringLiteral("Edit Variables..."));
-    auto *editor = ProgramCommands::Shown<TableEditorW>();
-    ASSERT_TRUE(editor);
-    windows.append(editor);
-    const QModelIndex cell = editor->TableLB->model()->index(2, 0);
-    QTest::mouseClick(editor->TableLB->viewport(), Qt::LeftButton, {}, editor->TableLB->visualRect(cell).center());
-    editor->TextEF->setFocus();
-    QTest::keyClicks(editor->TextEF, QStringLiteral("3"));
-    ASSERT_EQ(editor->CellValue(2, 0).toString(), QStringLiteral("3"));
-    QApplication::setActiveWindow(roller);
-    const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
-    ASSERT_TRUE(set);
-    Cache_DiceSets::DiceSets_WriteSingleDiceSet(set);
-    const QString path = set->location->AbsolutePath();
-    ASSERT_FALSE(readFileAt(path).contains("<Value Type=\"String\">3</Value>"));
-
-    // The quit brings the editor to the front while its save question waits.
-    auto watched = watchedPrompts();
-    watched->asked = [editor] {
-        if (QApplication::activeWindow() != editor)
-            QApplication::setActiveWindow(editor);
+    // field beside the grid; then a custom button made in the roller writes
+    // the set's file. Yes keeps the file (the button) and drops the typing;
+    // No, warned that the file's changes go, leads to the save question,
+    // whose Save writes what the editor shows.
+    struct Case {
+        const char *name;
+        std::deque<Button> answers;
+        bool keepsTyping;
     };
-    watched->alertAnswers = {Button::Action, Button::Cancel}; // Save, then Cancel at the note
-    chooseQuit();
-    QStringList asked;
-    for (const auto &alert : watched->alerts)
-        asked << alert.message;
-    EXPECT_EQ(asked, QStringList({QStringLiteral("Do you want to save changes to Default Set.xml before closing?"),
-                                  QStringLiteral("Do you want to save changes to Note Editor: Untitled.xml before "
-                                                 "closing?")}))
-        << "the save came first and the quit went on to the note";
-    EXPECT_TRUE(readFileAt(path).contains("<Value Type=\"String\">3</Value>")) << "the file has what the editor showed";
-    EXPECT_EQ(quits, 0);
+    const Case cases[] = {{"Yes: the file's", {Button::Action, Button::Cancel}, false},
+                          {"No, then Save: the editor's", {Button::Cancel, Button::Action, Button::Cancel}, true}};
+    const QString reset = QStringLiteral("The file for this table has changed.  Reset this table to its file's information?");
+    const QString saveSet = QStringLiteral("Do you want to save changes to Default Set.xml before closing?");
+    const QString saveNote = QStringLiteral("Do you want to save changes to Note Editor: Untitled.xml before closing?");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A roll of each case's own, which the file held at no earlier case.
+        const QString roll = QStringLiteral("7d7+%1").arg(&c - cases + 70);
+        endCase();
+        windows.clear();
+        quits = 0;
+        NoteW *note = changedNote();
+        ASSERT_TRUE(note);
+        DiceRollerW *roller = DiceRollerW::IfOpen();
+        ASSERT_TRUE(roller);
+        roller->EditDiceSetTable(QStringLiteral("Edit Variables..."));
+        auto *editor = ProgramCommands::Shown<TableEditorW>();
+        ASSERT_TRUE(editor);
+        windows.append(editor);
+        const QModelIndex cell = editor->TableLB->model()->index(2, 0);
+        QTest::mouseClick(editor->TableLB->viewport(), Qt::LeftButton, {}, editor->TableLB->visualRect(cell).center());
+        editor->TextEF->setFocus();
+        QTest::keyClicks(editor->TextEF, QStringLiteral("3"));
+        ASSERT_EQ(editor->CellValue(2, 0).toString(), QStringLiteral("3"));
+        QApplication::setActiveWindow(roller);
+        const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+        ASSERT_TRUE(set);
+        set->Table_Buttons()->SetValueForKey_ByKeyPos(0, Variant(roll), QStringLiteral("Dice Roll"));
+        Cache_DiceSets::DiceSets_WriteSingleDiceSet(set);
+        const QString path = set->location->AbsolutePath();
+        ASSERT_TRUE(readFileAt(path).contains(roll.toLatin1()));
+
+        // The quit brings the editor to the front while its questions wait.
+        auto watched = watchedPrompts();
+        watched->asked = [editor] {
+            if (QApplication::activeWindow() != editor)
+                QApplication::setActiveWindow(editor);
+        };
+        watched->alertAnswers = c.answers;
+        chooseQuit();
+        QStringList asked;
+        for (const auto &alert : watched->alerts)
+            asked << alert.message;
+        EXPECT_EQ(asked, c.keepsTyping ? QStringList({reset, saveSet, saveNote}) : QStringList({reset, saveNote}))
+            << "the quit went on to the note";
+        EXPECT_EQ(readFileAt(path).contains("<Value Type=\"String\">3</Value>"), c.keepsTyping);
+        EXPECT_EQ(readFileAt(path).contains(roll.toLatin1()), !c.keepsTyping) << "the user chose, warned of what goes";
+        EXPECT_EQ(quits, 0);
+    }
 }
 
 TEST_F(ProgramQuit, AnEditorReadAgainAfterItsFileChangedStaysOnItsSubTable)

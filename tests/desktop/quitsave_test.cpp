@@ -1,9 +1,10 @@
 // File > Quit by its keys on a desktop, with the table editor of a dice
 // set's Variables changed and the set's file written meanwhile (a custom
-// button made in the roller): Escape at the editor's save question leaves
-// the keys to the user, the next Ctrl+Q asks again, and Return there saves
-// what the editor shows and goes on to the next window's question, every
-// time.
+// button made in the roller): the editor first asks whether to take the
+// file's table, and Escape (No) there leads to its save question; Escape at
+// that question leaves the keys to the user, the next Ctrl+Q asks only
+// that again, and Return there saves what the editor shows and goes on to
+// the next window's question, every time.
 #include "desktopmouse.h"
 #include "desktopnotes.h"
 
@@ -96,7 +97,9 @@ TEST_F(QuitSaveOnDesktop, ASaveAtTheQuitsSecondAskingKeepsTheEditorsTextAndTheQu
     ASSERT_TRUE(roller);
     const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
     ASSERT_TRUE(set);
-    const QStringList questions{QStringLiteral("Do you want to save changes to Default Set.xml before closing?"),
+    const QStringList questions{QStringLiteral("The file for this table has changed.  Reset this table to its file's "
+                                               "information?"),
+                                QStringLiteral("Do you want to save changes to Default Set.xml before closing?"),
                                 QStringLiteral("Do you want to save changes to Default Set.xml before closing?"),
                                 QStringLiteral("Do you want to save changes to Note Editor: Untitled.xml before "
                                                "closing?")};
@@ -123,7 +126,8 @@ TEST_F(QuitSaveOnDesktop, ASaveAtTheQuitsSecondAskingKeepsTheEditorsTextAndTheQu
         // Inside the program's event loop, where a quit ends it.
         QStringList seen;
         QTimer::singleShot(0, qApp, [&] {
-            seen = answerWithKeys({QStringLiteral("ctrl+q"), QStringLiteral("Escape"), QStringLiteral("ctrl+q"),
+            seen = answerWithKeys({QStringLiteral("ctrl+q"), QStringLiteral("Escape"), QStringLiteral("Escape"),
+                                   QStringLiteral("ctrl+q"),
                                    QStringLiteral("Return"), QStringLiteral("Escape")},
                                   roller);
             QCoreApplication::exit(0);

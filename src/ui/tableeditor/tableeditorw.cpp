@@ -417,6 +417,12 @@ bool TableEditorW::CancelClose()
     }
     if (!Modified())
         return false;
+    // The file was written elsewhere since it was read (a button made in the
+    // roller writes the dice set): a save would write the editor's copy over
+    // it, so, as on coming to the front, the user chooses first which to
+    // keep; Yes keeps the file and closes without saving.
+    if (std::exchange(mCacheHasChanged, false) && Prompts::PromptUpdateWindowFromChangedCache())
+        return false;
     const QString name = myFile_Edit ? myFile_Edit->Name() : QStringLiteral("Table Editor: Untitled.xml");
     const QString answer = Prompts::PromptForSave(name, this);
     if (Text::Equals(answer, QStringLiteral("Save"))) {
