@@ -277,6 +277,10 @@ private:
         QString LostNotice() const;
     };
     QList<PendingRequest> mPendingRequests;
+    // A joined copy's requests that ended with their file connection (its
+    // user stopped them, or was told it was lost), holder and wanted: the
+    // host, which still expects them, may tell of their end later.
+    QList<std::pair<QString, QString>> mEndedRequests;
     // Records a request this copy sent; socket is the file connection whose
     // receiving window shows it, if any.
     void askFor(const QString &holder, const QString &wanted, const QString &name, const MessageClassPtr &offer,

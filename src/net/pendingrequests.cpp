@@ -34,16 +34,26 @@ void Session::requestEnded(const QString &notice)
 {
     // The newest request it names: a refusal answers the latest one asked.
     bool stopped = false;
+    bool found = false;
     for (qsizetype i = mPendingRequests.size() - 1; i >= 0; --i) {
         const PendingRequest &request = mPendingRequests.at(i);
         if (notice == TooManyRequestsText(request.wanted) || EndsRequestOf(notice, request.holder, request.wanted)) {
             // The user who stopped it was done with it then.
             stopped = request.stopped;
+            found = true;
             dropPendingRequest(i);
             break;
         }
     }
-    // A user who stopped the file knows that it will not come.
+    // A user who stopped the file, or was told that its connection was
+    // lost, knows that it will not come.
+    for (qsizetype i = 0; !found && i < mEndedRequests.size(); ++i) {
+        const auto &[holder, wanted] = mEndedRequests.at(i);
+        if (EndsRequestOf(notice, holder, wanted)) {
+            mEndedRequests.removeAt(i);
+            found = stopped = true;
+        }
+    }
     if (!stopped)
         Prompts::MsgBox_vl(notice);
 }
@@ -62,6 +72,11 @@ void Session::FileTransfersCancelled(FileClientSocketClass *socket, bool lost)
         const bool ended = request.socket.data() == socket && request.connection == connection;
         if (ended && lost)
             notices.append(request.LostNotice());
+        if (ended) {
+            if (mEndedRequests.size() >= kMaxOpenRequests)
+                mEndedRequests.removeFirst();
+            mEndedRequests.append({request.holder, request.wanted});
+        }
         return ended;
     });
     // The window ended without the files: a user who did not stop them is told.

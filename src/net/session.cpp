@@ -197,6 +197,7 @@ void Session::Disconnect(Ending why)
     connectionType = 0;
     participants.clear();
     mPendingRequests.clear();
+    mEndedRequests.clear();
     mExpectedFiles.clear();
     mFileProofQuestions.clear();
     LoadWindowsParticipantLists();

@@ -488,3 +488,39 @@ TEST_F(ExpectedFilesTest, AFileCutOffWithAJoinedCopysFileConnectionArrivesWholeO
     EXPECT_EQ(quin.files.size(), 1);
     EXPECT_TRUE(quin.files.first().content == bytes);
 }
+
+TEST_F(ExpectedFilesTest, AJoinedCopysFileThatEndedWithItsConnectionIsNotReportedAgainWhenItsHolderLeaves)
+{
+    const QString path = QStringLiteral("/far/map.bin");
+    const QString lost = QStringLiteral("The file connection to the host was lost; map.bin from Pat was not received.");
+    for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped ? "its user stopped it" : "its file connection was lost");
+        Copy &gm = Host(QStringLiteral("Gm"));
+        Copy &quin = Joiner(QStringLiteral("Quin"));
+        WireJoiner pat(QStringLiteral("Pat"));
+        ASSERT_NO_FATAL_FAILURE(JoinAll(gm, {&pat}));
+        const auto pairedWithQuin = [&] { return PairedFileConnection(gm, QStringLiteral("Quin")); };
+        ASSERT_TRUE(WaitFor([&] { return pairedWithQuin() != nullptr; }));
+        prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+        pat.Offer(QStringLiteral("map.bin"), path, {QStringLiteral("Quin")});
+        ASSERT_TRUE(pat.WaitFor([&] { return pat.Last(9) != nullptr; }));
+        Prompts::ConsoleMessages().clear();
+        const quint64 ended = pairedWithQuin()->ConnectionId();
+        if (stopped) {
+            Communications::SessionScope scope(quin.session.get());
+            quin.session->fileClient->StopReceiving();
+        } else {
+            Communications::SessionScope scope(gm.session.get());
+            gm.session->fileServer->Lost(pairedWithQuin());
+        }
+        ASSERT_TRUE(WaitFor([&] { return pairedWithQuin() && pairedWithQuin()->ConnectionId() != ended; }));
+        // The host still expected the file of Pat, who leaves without it.
+        pat.Leave(false);
+        ASSERT_TRUE(WaitFor([&] { return !quin.session->GetParticipant(QStringLiteral("Pat")); }));
+        WaitFor([] { return false; }, 200); // lets the host's word of it arrive
+        EXPECT_FALSE(ConsoleHas(QStringLiteral("Pat left the session; map.bin was not received.")))
+            << Prompts::ConsoleMessages().join(u'\n').toStdString();
+        EXPECT_EQ(Prompts::ConsoleMessages().filter(lost).size(), stopped ? 0 : 1);
+        EndSessions();
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "core/prompts.h"
 #include "model/variantsconvert.h"
+#include "net/filesockets.h"
 #include "platform/apppaths.h"
 #include "storage/datafolders.h"
 
@@ -17,6 +18,14 @@ bool ConsoleHas(const QString &text)
         if (line.contains(text))
             return true;
     return false;
+}
+
+FileClientSocketClass *PairedFileConnection(const Copy &host, const QString &name)
+{
+    for (FileClientSocketClass *file : host.session->fileServer->ActiveConnections())
+        if (file->participant && file->participant->MatchesName(name))
+            return file;
+    return nullptr;
 }
 
 QStringList RecordingWindow::Lines() const

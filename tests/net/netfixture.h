@@ -50,6 +50,9 @@ VariantListPtr NameList(const QStringList &names);
 // Whether a message queued for the console holds the text.
 bool ConsoleHas(const QString &text);
 
+// The host's file connection paired with the named joiner, if any.
+FileClientSocketClass *PairedFileConnection(const Copy &host, const QString &name);
+
 // The chat frame of a message built as the named participant would build it.
 QByteArray FrameAs(const std::function<void(MessageClass &)> &build, const QString &asName);
 

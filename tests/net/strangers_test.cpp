@@ -229,12 +229,7 @@ TEST_F(StrangersTest, ABurstOfSilentFileConnectionsNeitherPushesOutAJoinedCopysN
     ASSERT_TRUE(source.isValid());
     Copy &gm = Host(QStringLiteral("Gm"));
     Copy &ann = Joiner(QStringLiteral("Ann"));
-    const auto annPaired = [&] {
-        for (FileClientSocketClass *file : gm.session->fileServer->ActiveConnections())
-            if (file->participant && file->participant->MatchesName(QStringLiteral("Ann")))
-                return file;
-        return static_cast<FileClientSocketClass *>(nullptr);
-    };
+    const auto annPaired = [&] { return PairedFileConnection(gm, QStringLiteral("Ann")); };
     ASSERT_TRUE(WaitFor([&] { return annPaired() != nullptr; }));
     const qsizetype logBefore = HostErrorLog().toUtf8().size();
     // Ann's file connection breaks; silent sockets crowd the host's file
