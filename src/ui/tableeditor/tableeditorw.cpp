@@ -224,6 +224,12 @@ bool TableEditorW::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == TextEF && event->type() == QEvent::Resize && LongEF)
         LongEF->setGeometry(TextEF->rect());
+    // The keys of the field over the text field pass through it on their way
+    // to the window: the text field, empty under it, would claim the Edit
+    // menu's keys (Ctrl+A, Ctrl+C) for itself and the menu's items would
+    // never act in the field the user types into.
+    if (watched == TextEF && event->type() == QEvent::ShortcutOverride && LongEF && !LongEF->isHidden())
+        return true;
     if (event->type() == QEvent::KeyPress && (watched == TextEF || watched == curTableNameEF)) {
         const QString key = ListKeys::KeyText(static_cast<QKeyEvent *>(event));
         if (watched == TextEF ? TextEF_KeyDown(key) : curTableNameEF_KeyDown(key))

@@ -464,4 +464,28 @@ TEST_F(EditorLongCell, AScriptCellOfManyShortLinesIsEditedInTheFieldAndInPlaceAn
     }
 }
 
+
+// The Edit menu's keys act in the field for long cells beside the grid as
+// they do in place: the field under it, which shows nothing meanwhile, has
+// no say over them.
+TEST_F(EditorLongCell, EditKeysSelectCopyCutAndUndoInTheFieldBesideTheGrid)
+{
+    TableEditorW *editor = editorOnLongCell();
+    ASSERT_TRUE(editor);
+    activate(editor);
+    click(editor, 2, 0);
+    ASSERT_TRUE(longFieldShown(editor));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    editor->TextEF->setFocus();
+    ASSERT_TRUE(editor->LongEF->hasFocus());
+    keyIntoFocus(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(editor->LongEF->selectionLength(), longText.size());
+    keyIntoFocus(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(sameText(QGuiApplication::clipboard()->text(), longText));
+    keyIntoFocus(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(stored(editor, 0, 0).isEmpty());
+    keyIntoFocus(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(sameText(stored(editor, 0, 0), longText));
+}
+
 } // namespace
