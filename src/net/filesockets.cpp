@@ -446,8 +446,11 @@ void FileClientSocketClass::report(const QString &fault)
 void FileClientSocketClass::handleItem(FileStream::Reader::Item &item)
 {
     if (item.refused) {
-        // Passed over by its length; the connection stays for the files asked for.
-        report(FileStream::NotAskedFor());
+        // Passed over by its length; the connection stays for the files asked
+        // for. Nothing of the user's is lost, and on a joined copy it is most
+        // often a file the user stopped, which its holder sent all the same:
+        // the log keeps it, the user is not told of an error.
+        GlobalModule::xERROR_LogOnly(FileStream::NotAskedFor());
         return;
     }
     if (item.isPing) {

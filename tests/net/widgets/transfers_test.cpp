@@ -376,7 +376,8 @@ TEST_F(TransferWindowsTest, AJoinedCopyWaitsForNoFileOfATransferThatWasStoppedOr
         }));
         pat.SendFile(QStringLiteral("Quin"), QStringLiteral("late.bin"), farPath(QStringLiteral("late.bin")),
                      QStringLiteral("PlainFile"), "late");
-        EXPECT_TRUE(WaitFor([] { return ConsoleHas(FileStream::NotAskedFor()); })) << "the copy refused it";
+        EXPECT_TRUE(WaitFor([] { return HostErrorLog().contains(FileStream::NotAskedFor()); })) << "the copy refused it";
+        EXPECT_FALSE(ConsoleHas(FileStream::NotAskedFor())) << "and did not call the user's own Stop an error";
         EXPECT_TRUE(quin.session->receivedFiles.isEmpty());
         EXPECT_EQ(Prompts::ConsoleMessages().filter(lost).size(), stopped ? 0 : 1);
         EndSessions();
