@@ -153,6 +153,7 @@ TEST_F(ForcedRollOnDesktop, APromptOpeningWhileAChatLineIsTypedLeavesTheRestOfTh
         ASSERT_TRUE(WaitFor([&] { return (prompt = shown<MultiPrompter>()); }));
         ASSERT_TRUE(Desktop::WaitMapped(prompt));
         ASSERT_TRUE(Desktop::TypeKeys({"t", "h", "e", "r", "e", digit, "Return"}));
+        EXPECT_TRUE(Desktop::StackedAbove(prompt, chat)) << "the prompt shows over the chat";
         const QString line = QStringLiteral("hello there") + digit;
         VL_TRY_VERIFY(chat->MessagesEF->toPlainText().contains(line));
         EXPECT_TRUE(ann.WaitFor([&] { return chatLines(ann) > lines; })) << "the line was sent";
