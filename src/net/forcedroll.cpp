@@ -11,6 +11,7 @@
 #include "dice/sets/cache_directives.h"
 #include "dice/sets/dicesetvariableaccess.h"
 #include "net/messagetypes.h"
+#include "platform/text.h"
 
 namespace Communications {
 
@@ -85,9 +86,13 @@ void Session::DoForcedRoll(const MessageClassPtr &message)
                                                 "not made, nor any result returned."));
             return;
         }
-        const BaseXMLObjPtr value = Cache_DiceSets::DiceSets_VariableValue(setName, name, true,
-                                                                           Cache_Directives::Directives_GetDefault());
-        if (rollIsEmpty(value)) {
+        // A variable is found by its trimmed name, and none is stored without
+        // one: $$ is not asked for, it reads as the roll reads it (0).
+        const bool named = !Text::Trim(name).isEmpty();
+        const BaseXMLObjPtr value = named ? Cache_DiceSets::DiceSets_VariableValue(
+                                               setName, name, true, Cache_Directives::Directives_GetDefault())
+                                         : nullptr;
+        if (named && rollIsEmpty(value)) {
             askForVariable(message, name, setName);
             return;
         }

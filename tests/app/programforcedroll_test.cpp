@@ -15,6 +15,7 @@
 #include "dice/sets/dicesetclass.h"
 #include "dice/sets/dicesetcolumns.h"
 #include "tables/tableclass.h"
+#include "ui/controls/expandingeditfield.h"
 #include "ui/controls/expandingstatictext.h"
 #include "ui/windows/multiprompter.h"
 
@@ -182,6 +183,70 @@ TEST_F(ProgramForcedRoll, OKAfterTheForcerOrTheSessionWentAddsTheVariableAndSays
         EXPECT_EQ(TransferHost::StoredVariable(c.variable).toString(), QStringLiteral("3"));
         EXPECT_TRUE(setFile().contains(c.variable.toLatin1()));
     }
+}
+
+// A reference with no name between its "$" signs names no variable that
+// could ever be stored: it is not asked for, nothing nameless is written,
+// and the roll reads it as the dice roller does, as 0.
+TEST_F(ProgramForcedRoll, AVariableWithoutANameIsNotAskedForAndTheRollIsAnswered)
+{
+    WireJoiner ann(QStringLiteral("Ann"));
+    ASSERT_NO_FATAL_FAILURE(joinAsGameMaster(ann));
+    const DiceSetPtr set = Cache_DiceSets::DiceSets_GetDiceSet(Cache_DiceSets::DiceSets_CurDiceSetString());
+    ASSERT_TRUE(set);
+    const TablePtr variables = set->Table_Variables();
+    const auto namelessValues = [&] {
+        QStringList values;
+        for (int row = 0; row < variables->NumRows(); ++row)
+            if (variables->ValueForKey_ByKeyPos(row, DiceSetColumns::kVariableName).toString().trimmed().isEmpty()
+                && !variables->ValueForKey_ByKeyPos(row, DiceSetColumns::kVariableValue).isNil())
+                values << variables->ValueForKey_ByKeyPos(row, DiceSetColumns::kVariableValue).toString();
+        return values;
+    };
+    const QStringList shipped = namelessValues();
+    int answers = 0;
+    for (const QString &roll : {QStringLiteral("$$+1"), QStringLiteral("$  $+1")}) {
+        SCOPED_TRACE(roll.toStdString());
+        ann.ForceRoll(roll, {QStringLiteral("Gm")});
+        ++answers;
+        EXPECT_TRUE(ann.WaitFor([&] { return TransferHost::ForcedRollAnswers(ann) == answers || !prompters().isEmpty(); }));
+        EXPECT_TRUE(prompters().isEmpty()) << "no prompt asks for a nameless variable";
+        EXPECT_EQ(TransferHost::ForcedRollAnswers(ann), answers) << "the roll was made and answered";
+        for (MultiPrompter *prompter : prompters())
+            answer(prompter, QStringLiteral("5"));
+        EXPECT_EQ(namelessValues(), shipped) << "nothing nameless was written";
+    }
+}
+
+// What is typed is a roll text: one that holds a word the roll would read as
+// 0 is refused with a message, the prompt stays with the text for the user
+// to mend, and a dice roll typed then is taken and rolled.
+TEST_F(ProgramForcedRoll, AValueThatReadsNoNumberIsRefusedAndThePromptKeepsIt)
+{
+    WireJoiner ann(QStringLiteral("Ann"));
+    ASSERT_NO_FATAL_FAILURE(joinAsGameMaster(ann));
+    ann.ForceRoll(QStringLiteral("$bonus$+1"), {QStringLiteral("Gm")});
+    ASSERT_TRUE(WaitFor([&] { return promptFor(fieldLabel(QStringLiteral("bonus"))); }));
+    const QPointer<MultiPrompter> bonus = promptFor(fieldLabel(QStringLiteral("bonus")));
+    auto *field = qobject_cast<ExpandingEditField *>(bonus->Fields().value(0));
+    ASSERT_TRUE(field);
+    answer(bonus, QStringLiteral("abc"));
+    EXPECT_TRUE(WaitFor([] {
+        return ConsoleHas(QStringLiteral("The variable's value was not taken.\n\n'abc' is neither a number nor dice, "
+                                         "and a roll would count it as 0. Please type a number or a roll, such as 2 "
+                                         "or 1d6+1, or put a text in double quotes."));
+    }));
+    WaitFor([] { return false; }, 100);
+    ASSERT_TRUE(bonus && bonus->isVisible()) << "the prompt stays open";
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("abc"));
+    EXPECT_TRUE(TransferHost::StoredVariable(QStringLiteral("bonus")).isNil());
+    EXPECT_EQ(TransferHost::ForcedRollAnswers(ann), 0) << "nothing was rolled as 0";
+
+    field->selectAll();
+    answer(bonus, QStringLiteral("1d6+2"));
+    EXPECT_TRUE(ann.WaitFor([&] { return TransferHost::ForcedRollAnswers(ann) == 1; })) << "OK rolled and answered";
+    EXPECT_EQ(TransferHost::StoredVariable(QStringLiteral("bonus")).toString(), QStringLiteral("1d6+2"));
+    EXPECT_TRUE(WaitFor([&] { return !bonus; })) << "the prompt went";
 }
 
 } // namespace

@@ -1,22 +1,30 @@
 // A forced roll that lacks a variable, as the user meets it on a desktop
-// with a window manager: its prompt is mapped and in front with every text
-// and button whole inside it, the value typed on the display and Return add
-// the variable and answer the roll, and Escape drops the request, every time.
+// with a window manager: its prompt is mapped with every text and button
+// whole inside it; it opens without taking the keys, so a chat line the
+// user is typing goes on into the chat, Return included; clicked, it takes
+// the value typed on the display, and Return adds the variable and answers
+// the roll, Escape drops the request, every time.
+#include "desktopmouse.h"
 #include "desktopsupport.h"
 
 #include "../app/transferhost.h"
 
 #include "dice/sets/cache_dicesets.h"
+#include "ui/chat/chattextfield.h"
+#include "ui/chat/chatw.h"
+#include "ui/chat/connectionw.h"
 #include "ui/controls/expandingstatictext.h"
 #include "ui/windows/multiprompter.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace {
 
 constexpr int kForcedRollTries = 12;
+constexpr int kForcedRollChatTries = 8;
 
 class ForcedRollOnDesktop : public Desktop::ProgramOnDesktop
 {
@@ -51,15 +59,38 @@ protected:
         EXPECT_LE(field->geometry().bottom(), prompt->OkayB->y());
         EXPECT_GE(prompt->OkayB->width(), prompt->OkayB->sizeHint().width() * 3 / 4);
     }
+
+    // The user clicks the prompt's field: the prompt is active, its field
+    // has the keys.
+    static void clickInto(MultiPrompter *prompt)
+    {
+        QWidget *field = prompt->Fields().value(0);
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(Desktop::ClickAt(field, QPoint(10, field->height() / 2)));
+        ASSERT_TRUE(Desktop::WaitActive(prompt)) << "a click makes the prompt active";
+        VL_TRY_VERIFY(field->hasFocus());
+    }
+
+    // The joiner in the session, made a game master by the host.
+    static void joinAsGameMaster(WireJoiner &joiner)
+    {
+        const quint16 port = TransferHost::Host();
+        ASSERT_NE(port, 0);
+        ASSERT_TRUE(TransferHost::Join(joiner, port));
+        ASSERT_TRUE(TransferHost::MakeGameMaster(joiner.Name()));
+    }
+
+    static int chatLines(const WireJoiner &joiner)
+    {
+        return int(std::count_if(joiner.chat.begin(), joiner.chat.end(),
+                                 [](const WireJoiner::Message &m) { return m.type == 0; }));
+    }
 };
 
 TEST_F(ForcedRollOnDesktop, TheVariablePromptShowsWholeAndTakesWhatIsTypedEveryTime)
 {
-    const quint16 port = TransferHost::Host();
-    ASSERT_NE(port, 0);
     WireJoiner ann(QStringLiteral("Ann"));
-    ASSERT_TRUE(TransferHost::Join(ann, port));
-    ASSERT_TRUE(TransferHost::MakeGameMaster(ann.Name()));
+    ASSERT_NO_FATAL_FAILURE(joinAsGameMaster(ann));
     for (int i = 0; i < kForcedRollTries; ++i) {
         const QString variable = QStringLiteral("bonus%1").arg(i);
         const bool confirmed = i % 3 != 2;
@@ -69,7 +100,6 @@ TEST_F(ForcedRollOnDesktop, TheVariablePromptShowsWholeAndTakesWhatIsTypedEveryT
         QPointer<MultiPrompter> prompt;
         ASSERT_TRUE(WaitFor([&] { return (prompt = shown<MultiPrompter>()); }));
         ASSERT_TRUE(Desktop::WaitMapped(prompt));
-        ASSERT_TRUE(Desktop::WaitActive(prompt)) << "the prompt is in front";
         EXPECT_EQ(prompt->MessageST->Text(),
                   QStringLiteral("Requested Variable doesn't exist, please enter the variable's value"));
         const QString label = QStringLiteral("New Variable Value: (") + variable + QStringLiteral(") in diceset: ")
@@ -80,7 +110,7 @@ TEST_F(ForcedRollOnDesktop, TheVariablePromptShowsWholeAndTakesWhatIsTypedEveryT
         ASSERT_NO_FATAL_FAILURE(expectWhole(prompt, label));
         if (i == 0)
             Desktop::SaveScreen({prompt}, QStringLiteral("desktop_forced_roll_variable_prompt"));
-        VL_TRY_VERIFY(prompt->Fields().value(0)->hasFocus());
+        ASSERT_NO_FATAL_FAILURE(clickInto(prompt));
         if (confirmed) {
             ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("2"), QStringLiteral("Return")}));
             EXPECT_TRUE(ann.WaitFor([&] { return TransferHost::ForcedRollAnswers(ann) == before + 1; })) << "the roll was answered";
@@ -93,6 +123,57 @@ TEST_F(ForcedRollOnDesktop, TheVariablePromptShowsWholeAndTakesWhatIsTypedEveryT
         EXPECT_TRUE(WaitFor([&] { return !prompt; })) << "the prompt went";
     }
     EXPECT_EQ(TransferHost::ForcedRollAnswers(ann), kForcedRollTries - kForcedRollTries / 3) << "Escape answered nothing";
+}
+
+TEST_F(ForcedRollOnDesktop, APromptOpeningWhileAChatLineIsTypedLeavesTheRestOfTheLineToTheChat)
+{
+    WireJoiner ann(QStringLiteral("Ann"));
+    ASSERT_NO_FATAL_FAILURE(joinAsGameMaster(ann));
+    ASSERT_TRUE(runMenuItem("ConnectOpenVLChat"));
+    ChatW *chat = ChatW::IfOpen();
+    ASSERT_TRUE(chat);
+    ASSERT_TRUE(Desktop::WaitMapped(chat));
+    if (ConnectionW *dialog = ConnectionW::IfOpen())
+        dialog->close();
+    for (int i = 0; i < kForcedRollChatTries; ++i) {
+        SCOPED_TRACE(i);
+        const QString variable = QStringLiteral("luck%1").arg(i);
+        const QString digit = QString::number(i % 10);
+        const int answers = TransferHost::ForcedRollAnswers(ann);
+        const int lines = chatLines(ann);
+        chat->raise();
+        chat->activateWindow();
+        ASSERT_TRUE(Desktop::WaitActive(chat));
+        chat->MessageEntryEF->clear();
+        ASSERT_TRUE(Desktop::ClickAt(chat->MessageEntryEF, QPoint(10, chat->MessageEntryEF->height() / 2)));
+        VL_TRY_VERIFY(chat->MessageEntryEF->hasFocus());
+        ASSERT_TRUE(Desktop::TypeKeys({"h", "e", "l", "l", "o", "space"}));
+        ann.ForceRoll(QLatin1Char('$') + variable + QStringLiteral("$+1"), {QStringLiteral("Gm")});
+        QPointer<MultiPrompter> prompt;
+        ASSERT_TRUE(WaitFor([&] { return (prompt = shown<MultiPrompter>()); }));
+        ASSERT_TRUE(Desktop::WaitMapped(prompt));
+        ASSERT_TRUE(Desktop::TypeKeys({"t", "h", "e", "r", "e", digit, "Return"}));
+        EXPECT_TRUE(Desktop::StackedAbove(prompt, chat)) << "the prompt shows over the chat";
+        const QString line = QStringLiteral("hello there") + digit;
+        VL_TRY_VERIFY(chat->MessagesEF->toPlainText().contains(line));
+        EXPECT_TRUE(ann.WaitFor([&] { return chatLines(ann) > lines; })) << "the line was sent";
+        EXPECT_EQ(chat->MessageEntryEF->toPlainText(), QString());
+        EXPECT_TRUE(chat->isActiveWindow()) << "the chat kept the keys";
+        ASSERT_TRUE(prompt && prompt->isVisible()) << "Return did not answer the prompt";
+        auto *field = qobject_cast<QTextEdit *>(prompt->Fields().value(0));
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->toPlainText(), QString()) << "nothing of the line went into the prompt";
+        EXPECT_EQ(TransferHost::ForcedRollAnswers(ann), answers);
+        if (i == 0)
+            Desktop::SaveScreen({chat, prompt.data()}, QStringLiteral("desktop_forced_roll_prompt_over_chat"));
+
+        ASSERT_NO_FATAL_FAILURE(clickInto(prompt));
+        ASSERT_TRUE(Desktop::TypeKeys({"2", "Return"}));
+        EXPECT_TRUE(ann.WaitFor([&] { return TransferHost::ForcedRollAnswers(ann) == answers + 1; }))
+            << "the roll was answered";
+        EXPECT_EQ(TransferHost::StoredVariable(variable).toString(), QStringLiteral("2"));
+        EXPECT_TRUE(WaitFor([&] { return !prompt; })) << "the prompt went";
+    }
 }
 
 } // namespace

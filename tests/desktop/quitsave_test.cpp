@@ -8,6 +8,8 @@
 #include "desktopmouse.h"
 #include "desktopnotes.h"
 
+#include "../net/netfixture.h"
+
 #include "dice/sets/cache_dicesets.h"
 #include "dice/sets/dicesetclass.h"
 #include "roller/dicerollerw.h"

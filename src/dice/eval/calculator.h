@@ -37,6 +37,9 @@ public:
     void Reset();
     // Rewrites the text (parentheses, quotes, assignment) and fills "PrintOrder".
     void SetupPrintOrder(const QString &text);
+    // The text with its script calls' and other parentheses turned into
+    // brackets and its single quotes into double quotes, as the terms are cut.
+    static QString WithRunsRewritten(const QString &source);
     // Recognises "$name$ = ..." / "$name$ op= ..." at the front; stores
     // "SetVariable" and "SetVariable_Type" and returns the text to evaluate.
     QString GetVariableSetting(const QString &text);

@@ -84,14 +84,10 @@ void rewriteSingleQuotes(QString &text)
     }
 }
 
-} // namespace
-
-void Calculator::SetupPrintOrder(const QString &source)
+// The rewrites of parentheses and single quotes, given which of "(", ")"
+// and "'" the text holds as the bits of Text::SignsIn.
+void rewriteRuns(QString &text, quint32 signs)
 {
-    // Each rewrite looks for one character; most rolls hold none of them, and a
-    // plain scan for it is far cheaper than the walk that respects sections.
-    QString text = source;
-    const quint32 signs = Text::SignsIn(text, "()'=");
     const bool parentheses = signs & 1;
     // No character but "p" and "P" folds to "p": without one there is no "Script".
     if (parentheses && Text::SignsIn(text, "pP") != 0)
@@ -100,6 +96,24 @@ void Calculator::SetupPrintOrder(const QString &source)
         rewriteParentheses(text);
     if (signs & 4) // the rewrites only turn brackets round, so the other signs stay
         rewriteSingleQuotes(text);
+}
+
+} // namespace
+
+QString Calculator::WithRunsRewritten(const QString &source)
+{
+    QString text = source;
+    rewriteRuns(text, Text::SignsIn(text, "()'"));
+    return text;
+}
+
+void Calculator::SetupPrintOrder(const QString &source)
+{
+    // Each rewrite looks for one character; most rolls hold none of them, and a
+    // plain scan for it is far cheaper than the walk that respects sections.
+    QString text = source;
+    const quint32 signs = Text::SignsIn(text, "()'=");
+    rewriteRuns(text, signs);
     if (signs & 8)
         text = GetVariableSetting(text);
     scanTerms(text);

@@ -17,6 +17,7 @@ list(APPEND VL_DICE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/rollclass.cpp ${CMAKE_CURRENT_LIST_DIR}/rollclass.h
     ${CMAKE_CURRENT_LIST_DIR}/rolldisplay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rolltextmarkers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rolltextcheck.cpp ${CMAKE_CURRENT_LIST_DIR}/rolltextcheck.h
     ${CMAKE_CURRENT_LIST_DIR}/rolltextscan.cpp
     ${CMAKE_CURRENT_LIST_DIR}/termfactory.cpp ${CMAKE_CURRENT_LIST_DIR}/termnode.h
     ${CMAKE_CURRENT_LIST_DIR}/termstyle.cpp ${CMAKE_CURRENT_LIST_DIR}/termstyle_p.h)

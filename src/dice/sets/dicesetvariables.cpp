@@ -165,20 +165,26 @@ void DiceSetClass::AddVariable(const PromptAnswer &answer)
     // the request would find it empty and ask again, for ever.
     const QString name = Text::Trim(listItem(answer.callerData, 1).toString());
     const Variant typed = listItem(answer.myData, 0);
-    int row = variables->GetRowNumber(name, 0);
-    if (row < 0) {
-        row = variables->AppendRow(true);
-        variables->SetValueForKey_ByKeyPos(row, name, kVariableName);
-    }
-    // Several requests may ask for one variable at once: a later prompt
-    // answered with nothing keeps the value an earlier one gave.
-    const bool keep = Text::Trim(typed.toString()).isEmpty()
-                      && !Text::Trim(variables->ValueForKey_ByKeyPos(row, kVariableValue).toString()).isEmpty();
-    if (!keep)
-        variables->SetValueForKey_ByKeyPos(row, typed, kVariableValue);
-    Cache_DiceSets::DiceSets_WriteSingleDiceSet(self());
-
     const Variant message = listItem(answer.callerData, 0);
+    // A row without a name could never be read back: none is written, and
+    // the request goes on as the roll reads such a reference.
+    if (name.isEmpty()) {
+        GlobalModule::xERROR(QStringLiteral("A variable without a name was not added to the dice set ") + this->name);
+    } else {
+        int row = variables->GetRowNumber(name, 0);
+        if (row < 0) {
+            row = variables->AppendRow(true);
+            variables->SetValueForKey_ByKeyPos(row, name, kVariableName);
+        }
+        // Several requests may ask for one variable at once: a later prompt
+        // answered with nothing keeps the value an earlier one gave.
+        const bool keep = Text::Trim(typed.toString()).isEmpty()
+                          && !Text::Trim(variables->ValueForKey_ByKeyPos(row, kVariableValue).toString()).isEmpty();
+        if (!keep)
+            variables->SetValueForKey_ByKeyPos(row, typed, kVariableValue);
+        Cache_DiceSets::DiceSets_WriteSingleDiceSet(self());
+    }
+
     if (!message.isNil() && DiceSetHooks::Redelivery())
         DiceSetHooks::Redelivery()(message);
 }

@@ -1,5 +1,6 @@
 #include "ui/chat/chatinstall.h"
 
+#include "dice/eval/rolltextcheck.h"
 #include "net/communications.h"
 #include "net/filesockets.h"
 #include "ui/chat/chatconsolew.h"
@@ -152,12 +153,19 @@ void InstallSessionWindows(Communications::Session &session)
     ui.playSound = [](const QString &name) { Sounds::PlaySounds(name, Sounds::Volume_Incoming()); };
     ui.askVariable = [](const QString &message, const QString &prompt, const DataNotifierPtr &token) {
         // Not a modal wait: the network goes on, and each request that lacks
-        // a value has a prompt of its own.
+        // a value has a prompt of its own. It comes unasked, so what the user
+        // types elsewhere meanwhile stays there.
         auto labels = std::make_shared<VariantListClass>();
         labels->Append(prompt);
         auto values = std::make_shared<VariantListClass>();
         values->Append(QString());
-        MultiPrompter::ShowNew(labels, values, token, message);
+        MultiPrompter *prompter
+            = MultiPrompter::ShowNew(labels, values, token, message, MultiPrompter::Opening::Unasked);
+        prompter->Check = [](const VariantListPtr &answers) {
+            return RollTextCheck::VariableValueRefusal(answers && answers->Count() > 0
+                                                           ? answers->ListData.at(0).toString()
+                                                           : QString());
+        };
     };
     installFileWindows(ui);
 }

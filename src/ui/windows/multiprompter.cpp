@@ -1,6 +1,7 @@
 #include "ui/windows/multiprompter.h"
 
 #include "core/globalmodule.h"
+#include "core/prompts.h"
 #include "model/variantsconvert.h"
 #include "ui/controls/expandingeditfield.h"
 #include "ui/controls/expandingstatictext.h"
@@ -26,12 +27,18 @@ bool isTextKind(const Variant &v)
 
 } // namespace
 
-MultiPrompter::MultiPrompter(QWidget *parent)
-    : UndoWindowClass(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+MultiPrompter::MultiPrompter(QWidget *parent, Opening opening)
+    : UndoWindowClass(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mOpening(opening)
 {
     // The window grows with its rows; the user can neither resize nor zoom it.
     setFixedSize(350, 131);
-    setWindowModality(Qt::ApplicationModal);
+    if (opening == Opening::Asked) {
+        setWindowModality(Qt::ApplicationModal);
+    } else {
+        // Set before the window is first shown: the window system hears it
+        // only when the native window is made.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
 
     MessageST = new ExpandingStaticText(this);
     MessageST->setGeometry(20, 9, 310, 22);
@@ -91,13 +98,16 @@ void MultiPrompter::resizeEvent(QResizeEvent *event)
     OkayB->setGeometry(250, height() - 40, 80, 20);
 }
 
-void MultiPrompter::ShowNew(const VariantListPtr &vPrompts, const VariantListPtr &vInitialState,
-                            const DataNotifierPtr &token, const QString &message)
+MultiPrompter *MultiPrompter::ShowNew(const VariantListPtr &vPrompts, const VariantListPtr &vInitialState,
+                                      const DataNotifierPtr &token, const QString &message, Opening opening)
 {
-    // A window of its owner from the start: it is shown as it is made.
-    auto *prompter = new MultiPrompter(PromptOwner::Of(token));
+    // A window of its owner from the start: it is shown as it is made. An
+    // unasked one stands on its own: a window the user closes meanwhile
+    // must not take the waiting request with it.
+    auto *prompter = new MultiPrompter(opening == Opening::Asked ? PromptOwner::Of(token) : nullptr, opening);
     prompter->setAttribute(Qt::WA_DeleteOnClose);
     prompter->Show(vPrompts, vInitialState, token, message);
+    return prompter;
 }
 
 void MultiPrompter::Show(const VariantListPtr &vPrompts, const VariantListPtr &vInitialState,
@@ -164,7 +174,8 @@ void MultiPrompter::Show(const VariantListPtr &vPrompts, const VariantListPtr &v
     }
     setFixedSize(width(), height() + y - OkayB->y());
     myDataNotifier = token;
-    PromptOwner::ShowInFront(this, PromptOwner::Of(token));
+    if (mOpening == Opening::Asked)
+        PromptOwner::ShowInFront(this, PromptOwner::Of(token));
 }
 
 void MultiPrompter::OkayB_Action()
@@ -194,6 +205,13 @@ void MultiPrompter::OkayB_Action()
         } else {
             // A row left out for an unsupported value answers nil in its place.
             answers->Append(Variant());
+        }
+    }
+    if (Check) {
+        const QString refused = Check(answers);
+        if (!refused.isEmpty()) {
+            Prompts::MsgBox_vl(refused);
+            return;
         }
     }
     if (const DataNotifierPtr token = myDataNotifier) {

@@ -8,6 +8,8 @@
 #include "model/vl_datanotifier.h"
 #include "ui/windows/undowindowclass.h"
 
+#include <functional>
+
 class ExpandingEditField;
 class ExpandingStaticText;
 class QCheckBox;
@@ -18,13 +20,23 @@ class MultiPrompter : public UndoWindowClass
 {
     Q_OBJECT
 public:
-    explicit MultiPrompter(QWidget *parent = nullptr);
+    // Asked: the user asked for it; it waits in front of the window that
+    // asked, with the keys. Unasked: it opens on its own (a network event)
+    // and waits without blocking anything and without taking the keys from
+    // the window the user types in; a click on it makes it active.
+    enum class Opening { Asked, Unasked };
+    explicit MultiPrompter(QWidget *parent = nullptr, Opening opening = Opening::Asked);
 
     void Show(const VariantListPtr &vPrompts, const VariantListPtr &vInitialState, const DataNotifierPtr &token,
               const QString &message);
     // Show on a new prompt window, which deletes itself once closed.
-    static void ShowNew(const VariantListPtr &vPrompts, const VariantListPtr &vInitialState,
-                        const DataNotifierPtr &token, const QString &message);
+    static MultiPrompter *ShowNew(const VariantListPtr &vPrompts, const VariantListPtr &vInitialState,
+                                  const DataNotifierPtr &token, const QString &message,
+                                  Opening opening = Opening::Asked);
+
+    // Checks the answers before OK returns them: a message refuses them, is
+    // shown to the user, and the prompt stays open with what was typed.
+    std::function<QString(const VariantListPtr &answers)> Check;
 
     // True: Return in an edit field presses OK.
     bool singleLineEditField = true;
@@ -57,4 +69,5 @@ private:
     QLabel *PromptST0 = nullptr;
     ExpandingEditField *PromptEF0 = nullptr;
     QCheckBox *PromptCB0 = nullptr;
+    Opening mOpening;
 };

@@ -24,7 +24,10 @@ void Install()
     });
     // The menus' name prompts (new, renamed and duplicated dice sets, new
     // loot): a new prompt window each time, gone once answered.
-    ShellHooks::Get().prompter.ShowMultiPrompter = &MultiPrompter::ShowNew;
+    ShellHooks::Get().prompter.ShowMultiPrompter = [](const VariantListPtr &prompts, const VariantListPtr &values,
+                                                      const DataNotifierPtr &token, const QString &message) {
+        MultiPrompter::ShowNew(prompts, values, token, message);
+    };
     // The shipped help pages need no browser: they show in the program's viewer.
     ShellHooks::Get().documents.ShowHtmlPage = &HtmlViewerW::ShowPage;
 }

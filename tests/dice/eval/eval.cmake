@@ -10,5 +10,6 @@ list(APPEND VL_DICE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/dicerolling_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dicescan_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rollclass_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rolltextcheck_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rollvariables_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/safetylimits_test.cpp)

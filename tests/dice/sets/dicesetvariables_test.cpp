@@ -53,6 +53,22 @@ protected:
     {
         return target->Table_Variables()->ValueForKey(name, QString()).toString();
     }
+    // The prompt's answer for a forced roll's variable: the request, the
+    // variable's name and the set asked, the typed text.
+    static PromptAnswer answerFor(const QString &name, const QString &typed)
+    {
+        auto request = std::make_shared<VariantListClass>();
+        request->Append(QStringLiteral("the message"));
+        request->Append(name);
+        request->Append(DiceSetNames::kDefaultSet);
+        auto entered = std::make_shared<VariantListClass>();
+        entered->Append(typed);
+        PromptAnswer answer;
+        answer.myControl = QStringLiteral("NewVariable");
+        answer.myData = Variant(entered);
+        answer.callerData = Variant(request);
+        return answer;
+    }
     static int pushTemporary(const QString &name, double value)
     {
         auto values = std::make_shared<Dictionary>();
@@ -312,26 +328,14 @@ TEST_F(DiceSetVariablesTest, AnEmptyAnswerKeepsTheValueAnEarlierAnswerGave)
 {
     QStringList redelivered;
     DiceSetHooks::SetMessageRedelivery([&](const Variant &item) { redelivered << item.toString(); });
-    auto answerFor = [](const QString &typed) {
-        auto request = std::make_shared<VariantListClass>();
-        request->Append(QStringLiteral("the message"));
-        request->Append(QStringLiteral("bonus"));
-        request->Append(DiceSetNames::kDefaultSet);
-        auto entered = std::make_shared<VariantListClass>();
-        entered->Append(typed);
-        PromptAnswer answer;
-        answer.myControl = QStringLiteral("NewVariable");
-        answer.myData = Variant(entered);
-        answer.callerData = Variant(request);
-        return answer;
-    };
-    PromptAnswer first = answerFor(QStringLiteral("2"));
+    const QString bonus = QStringLiteral("bonus");
+    PromptAnswer first = answerFor(bonus, QStringLiteral("2"));
     Cache_DiceSets::SendData(&first);
     ASSERT_EQ(stored(set(), QStringLiteral("bonus")), QStringLiteral("2"));
     const int rows = set()->Table_Variables()->NumRows();
     for (const QString typed : {QString(), QStringLiteral("   ")}) {
         SCOPED_TRACE(typed.size());
-        PromptAnswer later = answerFor(typed);
+        PromptAnswer later = answerFor(bonus, typed);
         Cache_DiceSets::SendData(&later);
         EXPECT_EQ(stored(set(), QStringLiteral("bonus")), QStringLiteral("2"));
         EXPECT_EQ(read(QStringLiteral("bonus"), true), 2.0);
@@ -339,9 +343,30 @@ TEST_F(DiceSetVariablesTest, AnEmptyAnswerKeepsTheValueAnEarlierAnswerGave)
     }
     EXPECT_EQ(redelivered.size(), 3) << "each request is rolled";
     // A value typed in a later prompt is the user's newer answer.
-    PromptAnswer newer = answerFor(QStringLiteral("5"));
+    PromptAnswer newer = answerFor(bonus, QStringLiteral("5"));
     Cache_DiceSets::SendData(&newer);
     EXPECT_EQ(stored(set(), QStringLiteral("bonus")), QStringLiteral("5"));
+    DiceSetHooks::SetMessageRedelivery(nullptr);
+}
+
+// An answer for a variable without a name writes no row that could never
+// be read back; the request still goes on to be rolled.
+TEST_F(DiceSetVariablesTest, AnAnswerForAVariableWithoutANameWritesNothing)
+{
+    QStringList redelivered;
+    DiceSetHooks::SetMessageRedelivery([&](const Variant &item) { redelivered << item.toString(); });
+    const int rows = set()->Table_Variables()->NumRows();
+    for (const QString &name : {QString(), QStringLiteral("  ")}) {
+        SCOPED_TRACE(name.size());
+        PromptAnswer answer = answerFor(name, QStringLiteral("7"));
+        Cache_DiceSets::SendData(&answer);
+        EXPECT_EQ(set()->Table_Variables()->NumRows(), rows);
+        for (int row = 0; row < rows; ++row)
+            EXPECT_NE(set()->Table_Variables()->thisTable.at(row, 1).toString(), QStringLiteral("7"));
+    }
+    EXPECT_EQ(redelivered, QStringList({"the message", "the message"}));
+    EXPECT_EQ(errors(), QStringList({"A variable without a name was not added to the dice set Default Set",
+                                     "A variable without a name was not added to the dice set Default Set"}));
     DiceSetHooks::SetMessageRedelivery(nullptr);
 }
 
