@@ -5,6 +5,7 @@
 #include "core/globalconstants.h"
 #include "core/globalmodule.h"
 #include "core/prompts.h"
+#include "platform/memory.h"
 #include "platform/text.h"
 #include "platform/textstart.h"
 #include "tables/multitableclass.h"
@@ -257,8 +258,12 @@ bool TableEditorW::EditStoredText(int row, int column, int start, int removed, c
     if (!stored || start < 0 || removed < 0 || start > stored->size() - removed)
         return false;
     QString text = *stored;
-    // Its only holder now, the text changes where it lies.
     cells.set(row, column, Variant());
+    // Its only holder now, the text changes where it lies. Shared still (a
+    // field loaded with it) or full, it is copied once with room to grow.
+    const qsizetype size = text.size() - removed + inserted.size();
+    if (!text.isDetached() || size > text.capacity())
+        text = Memory::WithRoom(text, size);
     text.replace(start, removed, inserted);
     cells.set(row, column, Variant(std::move(text)));
     return true;
