@@ -1,37 +1,16 @@
 #include "editor/gapbuffer.h"
 
 #include "core/globalmodule.h"
+#include "platform/memory.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace {
 
 constexpr int kMinGap = 32;
 constexpr int kMaxGap = 256;
-
-// Asks for large pages under a big text: a 20 MB storage then takes a few
-// dozen page faults to fill instead of thousands.
-void adviseLargePages(void *data, size_t bytes)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr uintptr_t kLarge = 2 * 1024 * 1024;
-    if (bytes < 4 * kLarge)
-        return;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kLarge - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(bytes);
-#endif
-}
 
 // Writes the code points of text to out, which has room for text.size();
 // gives how many it wrote.
@@ -57,31 +36,93 @@ size_t convertInto(const QString &text, char32_t *out)
 CodePoints GapBuffer::toCodePoints(const QString &text)
 {
     CodePoints out(size_t(text.size()));
-    adviseLargePages(out.data(), out.size() * sizeof(char32_t));
+    Memory::AdviseLargePages(out.data(), out.size() * sizeof(char32_t));
     out.resize(convertInto(text, out.data()));
     return out;
 }
 
-int GapBuffer::findLineEnd(int from, int to) const
+namespace {
+
+// The first of [p, end) holding CR or LF, or end. Whole blocks are looked
+// through without a branch a character, which the compiler turns into vector
+// code: a line of megabytes is crossed in a few milliseconds.
+template<class Unit>
+const Unit *findLineEndIn(const Unit *p, const Unit *end)
 {
-    const auto isEnd = [](char32_t c) { return c == U'\r' || c == U'\n'; };
-    from = std::max(from, 0);
-    to = std::min(to, Length());
-    const char32_t *data = mStorage.data();
+    constexpr qsizetype kBlock = 32;
+    for (; end - p >= kBlock; p += kBlock) {
+        unsigned hit = 0;
+        for (qsizetype i = 0; i < kBlock; ++i)
+            hit |= unsigned(p[i] == Unit('\r')) | unsigned(p[i] == Unit('\n'));
+        if (hit)
+            break;
+    }
+    return std::find_if(p, end, [](Unit c) { return c == Unit('\r') || c == Unit('\n'); });
+}
+
+template<class Unit>
+int findLineEndOf(const Unit *data, int gapStart, int gap, int from, int to)
+{
     // Before the gap, then after it, each a plain run of memory.
-    if (from < mGapStart) {
-        const int stop = std::min(to, mGapStart);
-        const char32_t *hit = std::find_if(data + from, data + stop, isEnd);
+    if (from < gapStart) {
+        const int stop = std::min(to, gapStart);
+        const Unit *hit = findLineEndIn(data + from, data + stop);
         if (hit != data + stop)
             return int(hit - data);
         from = stop;
     }
-    if (from < to) {
-        const int gap = GapLength();
-        const char32_t *hit = std::find_if(data + from + gap, data + to + gap, isEnd);
-        return int(hit - data) - gap;
-    }
+    if (from < to)
+        return int(findLineEndIn(data + from + gap, data + to + gap) - data) - gap;
     return to;
+}
+
+// Whether the units hold a surrogate, paired or lone.
+bool hasSurrogates(const char16_t *p, qsizetype n)
+{
+    constexpr qsizetype kBlock = 32;
+    qsizetype i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        unsigned hit = 0;
+        for (qsizetype j = 0; j < kBlock; ++j)
+            hit |= unsigned(char16_t(p[i + j] - 0xD800u) < 0x800u);
+        if (hit)
+            return true;
+    }
+    for (; i < n; ++i)
+        if (QChar::isSurrogate(p[i]))
+            return true;
+    return false;
+}
+
+const char16_t *unitsOf(const QString &text) { return reinterpret_cast<const char16_t *>(text.constData()); }
+
+} // namespace
+
+int GapBuffer::findLineEnd(int from, int to) const
+{
+    from = std::max(from, 0);
+    to = std::min(to, Length());
+    if (mWide)
+        return findLineEndOf(mStorage.data(), mGapStart, GapLength(), from, to);
+    return findLineEndOf(unitsOf(mUnits), mGapStart, GapLength(), from, to);
+}
+
+int GapBuffer::copyChars(int offset, int count, char32_t *out) const
+{
+    if (offset < 0 || offset >= Length() || count <= 0)
+        return 0;
+    count = std::min(count, Length() - offset);
+    // Before the gap, then after it.
+    const int before = std::clamp(mGapStart - offset, 0, count);
+    const auto copy = [this, out](int from, int n, int to) {
+        if (mWide)
+            std::copy_n(mStorage.data() + from, n, out + to);
+        else
+            std::copy_n(unitsOf(mUnits) + from, n, out + to);
+    };
+    copy(offset, before, 0);
+    copy(offset + before + GapLength(), count - before, before);
+    return count;
 }
 
 int GapBuffer::codePointCount(const QString &text)
@@ -108,6 +149,14 @@ QString GapBuffer::Stats() const
 
 void GapBuffer::setText(const QString &text)
 {
+    if (!hasSurrogates(unitsOf(text), text.size())) {
+        mWide = false;
+        mStorage = CodePoints(); // an old text's block goes at once
+        mUnits = text;
+        mGapStart = mGapEnd = int(mUnits.size()) / 2;
+        mAstral = 0;
+        return;
+    }
     // Room to type and paste into without moving the text to a new block:
     // left untouched, it takes no memory, while a block made on the first
     // key would be filled and copied whole, megabytes at a time.
@@ -115,10 +164,12 @@ void GapBuffer::setText(const QString &text)
     CodePoints chars;
     chars.reserve(size + size / 4 + kMaxGap);
     chars.resize(size);
-    adviseLargePages(chars.data(), chars.capacity() * sizeof(char32_t));
+    Memory::AdviseLargePages(chars.data(), chars.capacity() * sizeof(char32_t));
     chars.resize(convertInto(text, chars.data()));
+    mWide = true;
+    mUnits = QString();
     mStorage.swap(chars);
-    chars = CodePoints(); // the old text's block goes at once
+    chars = CodePoints();
     mGapStart = mGapEnd = int(mStorage.size()) / 2;
     // As many characters as units: none is astral.
     mAstral = int(mStorage.size()) == text.size() ? 0 : astralIn(0, Length());
@@ -126,6 +177,8 @@ void GapBuffer::setText(const QString &text)
 
 int GapBuffer::astralIn(int from, int to) const
 {
+    if (!mWide)
+        return 0;
     int n = 0;
     for (int i = std::max(from, 0); i < to && i < Length(); ++i)
         n += charAt(i) > 0xFFFF;
@@ -158,23 +211,65 @@ bool GapBuffer::checkBounds(int offset) const
     return false;
 }
 
+const char *GapBuffer::bytes() const
+{
+    return mWide ? reinterpret_cast<const char *>(mStorage.data()) : reinterpret_cast<const char *>(mUnits.constData());
+}
+
+char *GapBuffer::writableBytes()
+{
+    // The units are the store's own by now (ensureBufferSize made them so).
+    return mWide ? reinterpret_cast<char *>(mStorage.data()) : reinterpret_cast<char *>(mUnits.data());
+}
+
 void GapBuffer::placeGap(int offset)
 {
-    if ((offset == mGapStart && GapLength() > 0) || mStorage.empty())
+    if (offset == mGapStart || storageSize() == 0)
         return;
-    char32_t *data = mStorage.data();
+    if (GapLength() == 0) {
+        // Nothing to move: a loaded text is not even read.
+        mGapStart = mGapEnd = offset;
+        return;
+    }
+    const size_t unit = unitBytes();
+    char *data = writableBytes();
     if (offset < mGapStart) {
         const int n = mGapStart - offset;
-        std::memmove(data + offset + GapLength(), data + offset, size_t(n) * sizeof(char32_t));
+        std::memmove(data + size_t(offset + GapLength()) * unit, data + size_t(offset) * unit, size_t(n) * unit);
         mGapStart -= n;
         mGapEnd -= n;
     } else {
         const int n = offset - mGapStart;
-        std::memmove(data + mGapStart, data + mGapEnd, size_t(n) * sizeof(char32_t));
+        std::memmove(data + size_t(mGapStart) * unit, data + size_t(mGapEnd) * unit, size_t(n) * unit);
         mGapStart += n;
         mGapEnd += n;
     }
 }
+
+namespace {
+
+// A block of size places with room for at least capacity, holding the places
+// before gapStart and the tail (the places from tailFrom on) moved by shift:
+// both sides of the gap copied in one go each. (Grown by the container, a
+// long script's buffer would be moved one place at a time: the first key
+// typed after opening paid for it.)
+template<class Store>
+Store regrown(const char *old, size_t unit, size_t size, size_t capacity, int gapStart, int tailFrom, int tail,
+              int shift)
+{
+    Store larger;
+    larger.reserve(qsizetype(capacity));
+    larger.resize(qsizetype(size));
+    char *to = reinterpret_cast<char *>(larger.data());
+    Memory::AdviseLargePages(to, capacity * unit);
+    if (gapStart > 0)
+        std::memcpy(to, old, size_t(gapStart) * unit);
+    if (tail > 0)
+        std::memcpy(to + size_t(tailFrom + shift) * unit, old + size_t(tailFrom) * unit, size_t(tail) * unit);
+    return larger;
+}
+
+} // namespace
 
 void GapBuffer::ensureBufferSize(int need)
 {
@@ -189,38 +284,81 @@ void GapBuffer::ensureBufferSize(int need)
     const int d = newGap - gap;
     const int oldSize = storageSize();
     const int tail = oldSize - mGapEnd;
-    if (d > 0 && size_t(oldSize + d) > mStorage.capacity()) {
-        // Grown by the vector, a long script's buffer would be moved one code
-        // point at a time through the allocator: the first key typed after
-        // opening paid for it. Both sides of the gap are copied in one go.
-        CodePoints larger;
-        larger.reserve(std::max(size_t(oldSize + d), mStorage.capacity() * 2));
-        larger.resize(size_t(oldSize + d));
-        if (mGapStart > 0)
-            std::memcpy(larger.data(), mStorage.data(), size_t(mGapStart) * sizeof(char32_t));
-        if (tail > 0)
-            std::memcpy(larger.data() + mGapEnd + d, mStorage.data() + mGapEnd, size_t(tail) * sizeof(char32_t));
-        mStorage.swap(larger);
+    const size_t unit = unitBytes();
+    const size_t capacity = mWide ? mStorage.capacity() : size_t(mUnits.capacity());
+    // Units still shared with the text loaded get a block of their own, with
+    // room to type and paste into without moving them again.
+    const bool shared = !mWide && !mUnits.isDetached();
+    if (d > 0 && (shared || size_t(oldSize + d) > capacity)) {
+        const size_t room = shared ? size_t(oldSize) + size_t(oldSize) / 4 + kMaxGap : capacity * 2;
+        const size_t size = size_t(oldSize + d);
+        if (mWide)
+            mStorage = regrown<CodePoints>(bytes(), unit, size, std::max(size, room), mGapStart, mGapEnd, tail, d);
+        else
+            mUnits = regrown<QString>(bytes(), unit, size, std::max(size, room), mGapStart, mGapEnd, tail, d);
     } else if (d > 0) {
-        mStorage.resize(size_t(oldSize + d));
-        std::memmove(mStorage.data() + mGapEnd + d, mStorage.data() + mGapEnd, size_t(tail) * sizeof(char32_t));
+        mWide ? mStorage.resize(size_t(oldSize + d)) : mUnits.resize(oldSize + d);
+        char *data = writableBytes();
+        std::memmove(data + size_t(mGapEnd + d) * unit, data + size_t(mGapEnd) * unit, size_t(tail) * unit);
     } else {
-        std::memmove(mStorage.data() + mGapEnd + d, mStorage.data() + mGapEnd, size_t(tail) * sizeof(char32_t));
-        mStorage.resize(size_t(oldSize + d));
+        char *data = writableBytes();
+        std::memmove(data + size_t(mGapEnd + d) * unit, data + size_t(mGapEnd) * unit, size_t(tail) * unit);
+        mWide ? mStorage.resize(size_t(oldSize + d)) : mUnits.resize(oldSize + d);
     }
     mGapEnd += d;
 }
 
+void GapBuffer::widen()
+{
+    if (mWide)
+        return;
+    const int size = storageSize();
+    CodePoints chars;
+    chars.reserve(size_t(size) + size_t(size) / 4 + kMaxGap);
+    chars.resize(size_t(size));
+    Memory::AdviseLargePages(chars.data(), chars.capacity() * sizeof(char32_t));
+    const char16_t *units = unitsOf(mUnits);
+    // The gap's places are copied too: they are never read.
+    std::copy(units, units + size, chars.data());
+    mStorage.swap(chars);
+    mUnits = QString();
+    mWide = true;
+}
+
 bool GapBuffer::replace(int offset, int count, const QString &text)
 {
+    if (!mWide && !hasSurrogates(unitsOf(text), text.size()))
+        return replaceUnits(offset, count, unitsOf(text), int(text.size()));
     const CodePoints chars = toCodePoints(text);
     return replace(offset, count, chars.data(), int(chars.size()));
+}
+
+bool GapBuffer::replaceUnits(int offset, int count, const char16_t *units, int n)
+{
+    if (!checkBounds(offset))
+        return false;
+    placeGap(offset);
+    ensureBufferSize(n);
+    mGapEnd = std::min(mGapEnd + std::max(count, 0), storageSize());
+    if (n > 0)
+        std::memcpy(writableBytes() + size_t(mGapStart) * sizeof(char16_t), units, size_t(n) * sizeof(char16_t));
+    mGapStart += n;
+    return true;
 }
 
 bool GapBuffer::replace(int offset, int count, const char32_t *chars, int n)
 {
     if (!checkBounds(offset))
         return false;
+    if (!mWide) {
+        if (std::any_of(chars, chars + n, [](char32_t c) { return c > 0xFFFF; })) {
+            widen();
+        } else {
+            // Lone surrogates came in as replacement characters: none is left.
+            std::vector<char16_t> units(chars, chars + n);
+            return replaceUnits(offset, count, units.data(), n);
+        }
+    }
     if (mAstral > 0)
         mAstral -= astralIn(offset, offset + std::max(count, 0));
     placeGap(offset);
@@ -237,7 +375,7 @@ bool GapBuffer::remove(int offset, int count)
 {
     if (offset < 0 || offset > Length() || Length() == 0)
         return false;
-    return replace(offset, count, nullptr, 0);
+    return replace(offset, count, static_cast<const char32_t *>(nullptr), 0);
 }
 
 int GapBuffer::clampCount(int offset, int count) const
@@ -319,6 +457,21 @@ QString GapBuffer::getText(int offset, int count) const
     count = std::min(count, Length() - offset);
     if (count <= 0)
         return QString();
+    if (!mWide) {
+        // The whole text, loaded and not edited since: the string it came from.
+        if (GapLength() == 0 && offset == 0 && count == mUnits.size())
+            return mUnits;
+        const QChar *data = mUnits.constData();
+        if (offset + count <= mGapStart)
+            return QString(data + offset, count);
+        if (offset >= mGapStart)
+            return QString(data + offset + GapLength(), count);
+        QString out(count, Qt::Uninitialized);
+        const int before = mGapStart - offset;
+        std::memcpy(out.data(), data + offset, size_t(before) * sizeof(QChar));
+        std::memcpy(out.data() + before, data + mGapEnd, size_t(count - before) * sizeof(QChar));
+        return out;
+    }
     const char32_t *data = mStorage.data();
     if (offset + count <= mGapStart)
         return utf16Of(data + offset, count, nullptr, 0);

@@ -1,8 +1,13 @@
 #pragma once
-// The text of one code-editor field: 32-bit characters with one movable hole
+// The text of one code-editor field: its characters with one movable hole
 // (the gap) at the place of the last edit, so typing and deleting near the
 // caret only moves the characters between the previous and the new place.
 // Offsets, counts and lengths count characters (code points) from 0.
+//
+// A text within the Basic Multilingual Plane, by far the usual case, is held
+// as its UTF-16 units, and a text loaded shares the string it came from until
+// its first edit: loading megabytes copies none of them. The first character
+// beyond that plane turns the store to 32-bit characters.
 #include <QString>
 #include <memory>
 #include <vector>
@@ -37,14 +42,15 @@ class GapBuffer
 public:
     GapBuffer() = default;
 
-    int Length() const { return int(mStorage.size()) - GapLength(); }
+    int Length() const { return storageSize() - GapLength(); }
     int GapLength() const { return mGapEnd - mGapStart; }
     // Diagnostic line: physical size, logical length, gap length, last op.
     QString Stats() const;
-    int storageSize() const { return int(mStorage.size()); }
+    int storageSize() const { return mWide ? int(mStorage.size()) : int(mUnits.size()); }
     int gapStart() const { return mGapStart; }
 
-    // Loads a whole text; the gap is left empty in its middle.
+    // Loads a whole text; the gap is left empty in its middle. A text without
+    // surrogates is shared, not copied.
     void setText(const QString &text);
     // Replaces count characters at offset (a count past the end stops at the
     // end). An offset outside 0 … Length is reported and changes nothing.
@@ -67,8 +73,12 @@ public:
     {
         if (offset < 0 || offset >= Length())
             return 0;
-        return mStorage[size_t(offset < mGapStart ? offset : offset + GapLength())];
+        const size_t at = size_t(offset < mGapStart ? offset : offset + GapLength());
+        return mWide ? mStorage[at] : char32_t(mUnits.constData()[at].unicode());
     }
+    // Copies up to count characters from offset to out, shortened at the
+    // end of the text; gives how many it copied (0 outside the text).
+    int copyChars(int offset, int count, char32_t *out) const;
     // The first offset in [from, to) holding CR or LF; to when none does.
     int findLineEnd(int from, int to) const;
     // The largest count of characters that may be removed at offset.
@@ -91,8 +101,21 @@ private:
     void ensureBufferSize(int need);
     // Characters beyond the Basic Multilingual Plane in [from, to).
     int astralIn(int from, int to) const;
+    // The replace of n UTF-16 units without surrogates.
+    bool replaceUnits(int offset, int count, const char16_t *units, int n);
+    // The store turned to 32-bit characters, the gap where it was.
+    void widen();
+    // Bytes a place takes, and the places' first byte.
+    size_t unitBytes() const { return mWide ? sizeof(char32_t) : sizeof(char16_t); }
+    const char *bytes() const;
+    char *writableBytes();
 
+    // The text as UTF-16 units while it is within the plane (mWide false):
+    // shared with the string loaded until the first edit gives it its own.
+    QString mUnits;
+    // The text as 32-bit characters once one is beyond the plane.
     CodePoints mStorage;
+    bool mWide = false;
     // Characters held beyond the Basic Multilingual Plane.
     int mAstral = 0;
     int mGapStart = 0;

@@ -7,6 +7,7 @@
 #include "editor/textline.h"
 
 #include <algorithm>
+#include <array>
 
 TextLine::PlainWidths &TextLine::plainWidths(TextMeasure &g, bool lineEndAsSpace)
 {
@@ -37,11 +38,48 @@ double TextLine::plainAdvance(const GapBuffer &buffer, TextMeasure &g, bool line
 void TextLine::measurePlainBlocks(const GapBuffer &buffer, TextMeasure &g, PlainWidths &w, size_t blocks)
 {
     blocks = std::min(blocks, size_t(length() / PlainWidths::kBlock));
+    if (w.ends.size() >= blocks)
+        return;
+    // The advances of ASCII characters are asked of the measure once here,
+    // not once a character: a caret at the end of ten megabytes on one line
+    // is placed in a few milliseconds.
+    std::array<double, 128> ascii;
+    ascii.fill(-1);
+    const int end = length() - delimiterLength;
+    std::array<char32_t, PlainWidths::kBlock> chars;
     while (w.ends.size() < blocks) {
         const int from = int(w.ends.size()) * PlainWidths::kBlock;
         double sum = w.ends.empty() ? 0 : w.ends.back();
-        for (int c = from; c < from + PlainWidths::kBlock; ++c)
-            sum += plainAdvance(buffer, g, w.lineEndAsSpace, c);
+        const int read = buffer.copyChars(offset + from, std::min(end - from, PlainWidths::kBlock), chars.data());
+        // A block of ASCII without tabs, the usual case, is summed in four
+        // runs at once. The toolkit's advances are whole 64ths of a pixel,
+        // which sum exactly in any order.
+        bool plain = read == PlainWidths::kBlock;
+        for (int i = 0; plain && i < read; ++i) {
+            const char32_t ch = chars[size_t(i)];
+            plain = ch < ascii.size() && ch != U'\t';
+            if (plain && ascii[ch] < 0)
+                ascii[ch] = g.charWidth(ch, bold, italic);
+        }
+        if (plain) {
+            double runs[4] = {};
+            for (size_t i = 0; i < chars.size(); i += 4)
+                for (size_t k = 0; k < 4; ++k)
+                    runs[k] += ascii[chars[i + k]];
+            w.ends.push_back(sum + ((runs[0] + runs[1]) + (runs[2] + runs[3])));
+            continue;
+        }
+        for (int c = from; c < from + PlainWidths::kBlock; ++c) {
+            const char32_t ch = c - from < read ? chars[size_t(c - from)] : U'\t';
+            if (ch < ascii.size() && ch != U'\t') {
+                double &advance = ascii[ch];
+                if (advance < 0)
+                    advance = g.charWidth(ch, bold, italic);
+                sum += advance;
+            } else {
+                sum += plainAdvance(buffer, g, w.lineEndAsSpace, c);
+            }
+        }
         w.ends.push_back(sum);
     }
 }

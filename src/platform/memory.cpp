@@ -1,5 +1,13 @@
 #include "platform/memory.h"
 
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #if defined(__GLIBC__)
 #include <cstdlib>
 #include <malloc.h>
@@ -35,6 +43,32 @@ void SetUpAllocator()
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     mallopt(M_TOP_PAD, 16 * 1024 * 1024);
 #endif
+}
+
+void AdviseLargePages(void *data, std::size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kLarge = 2 * 1024 * 1024;
+    if (bytes < 4 * kLarge)
+        return;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLarge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+QString WithRoom(const QString &text, long long size)
+{
+    const qsizetype room = qsizetype(std::max<long long>(size, text.size()));
+    QString grown;
+    grown.reserve(room + room / 4 + 256);
+    AdviseLargePages(grown.data(), std::size_t(grown.capacity()) * sizeof(QChar));
+    grown.append(text);
+    return grown;
 }
 
 } // namespace Memory

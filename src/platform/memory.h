@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+class QString;
+
 namespace Memory {
 
 // A roll builds and frees thousands of small nodes; handing freed memory back
@@ -14,6 +16,16 @@ namespace Memory {
 // so mimalloc is asked for 2 MiB pages where the system grants them, at the
 // cost of a few megabytes more at rest. Call once at start-up.
 void SetUpAllocator();
+
+// Asks for 2 MiB pages under a block of megabytes not yet written: filling
+// it then takes a few dozen page faults instead of thousands, each dear on
+// some machines. Small blocks are left as they are.
+void AdviseLargePages(void *data, std::size_t bytes);
+
+// A copy of text with room for at least size characters and a quarter more,
+// in a block advised as above: a text of megabytes edited where it lies
+// grows without being copied again at every few keys.
+QString WithRoom(const QString &text, long long size);
 
 // An allocator for objects made and freed one after another, again and
 // again (the nodes of a roll): the last few blocks freed are kept for the

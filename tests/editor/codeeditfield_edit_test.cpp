@@ -2,6 +2,7 @@
 // grouping, line endings, the dirty state and saving.
 #include "codeedittestsupport.h"
 
+#include "editor/gapbuffer.h"
 #include "editor/undomanager.h"
 #include "platform/folderitem.h"
 
@@ -159,6 +160,47 @@ TEST_F(EditTest, UndoOfTypingRaisesTextChangedOnceAndNoInsertion)
     EXPECT_EQ(std::count(events.begin(), events.end(), s("TextChanged")), 1);
     EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const QString &e) { return e.startsWith("TextInserted"); }),
               0);
+}
+
+// An owner keeping its own copy of the text follows an Undo and a Redo by
+// the one change each tells, however many edits the step held.
+TEST_F(EditTest, UndoAndRedoTellTheirChangeAsOneEdit)
+{
+    struct Edit {
+        int offset;
+        int length;
+        const char *text;
+    };
+    const struct {
+        const char *name;
+        const char *text;
+        std::vector<Edit> edits; // one undo step
+    } cases[] = {
+        {"typed in the middle", "abcdefgh", {{3, 0, "x"}, {4, 0, "y"}, {5, 0, "z"}}},
+        {"apart", "abcdefgh", {{1, 0, "x"}, {7, 1, "yy"}}},
+        {"removed past the typed", "abcdefgh", {{4, 0, "xy"}, {2, 4, ""}}},
+        {"after an astral character", "a\U0001D11Ebcdef", {{3, 1, "x"}, {5, 0, "\U0001D11E"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setText(s(c.text));
+        for (const Edit &e : c.edits)
+            field->Replace(e.offset, e.length, s(e.text), 42);
+        std::vector<QString> told;
+        QString copy = field->Text();
+        field->TextEdited = [&](int offset, int removed, const QString &inserted) {
+            told.push_back(inserted);
+            copy.replace(field->TextStorage()->utf16Length(offset), removed, inserted);
+        };
+        field->Undo();
+        EXPECT_EQ(told.size(), 1u);
+        EXPECT_EQ(copy, s(c.text));
+        field->Redo();
+        EXPECT_EQ(told.size(), 2u);
+        EXPECT_EQ(copy, field->Text());
+        EXPECT_NE(copy, s(c.text));
+        field->TextEdited = nullptr;
+    }
 }
 
 TEST_F(EditTest, UndoBackToTheSavedStateClearsTheDirtyMarks)

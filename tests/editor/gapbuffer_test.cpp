@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -221,6 +222,35 @@ TEST(GapBuffer, GrowingALongTextKeepsTheTextOnBothSidesOfTheGap)
         model.insert(edit.at, edit.typed);
         ASSERT_EQ(b.Length(), model.size() - 1);
         ASSERT_EQ(b.getText(0, b.Length()), model);
+    }
+}
+
+// A text loaded is shared with the string it came from until the first
+// edit: every kind of edit leaves that string as it was.
+TEST(GapBuffer, EditsLeaveTheLoadedStringAsItWas)
+{
+    const char32_t clef = 0x1D11E;
+    const struct {
+        const char *name;
+        std::function<void(GapBuffer &)> edit;
+        QString after;
+    } cases[] = {
+        {"typed", [](GapBuffer &b) { b.insert(2, u("x")); }, u("abxcdef")},
+        {"removed", [](GapBuffer &b) { b.remove(0, 3); }, u("def")},
+        {"lone surrogate typed", [](GapBuffer &b) { b.insert(6, QString(QChar(0xDC00))); },
+         u("abcdef") + QChar(0xFFFD)},
+        {"astral typed", [clef](GapBuffer &b) { b.replace(1, 1, QString::fromUcs4(&clef, 1)); },
+         u("a") + QString::fromUcs4(&clef, 1) + u("cdef")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString loaded = u("abcdef");
+        GapBuffer b;
+        b.setText(loaded);
+        c.edit(b);
+        EXPECT_EQ(loaded, u("abcdef"));
+        EXPECT_EQ(b.getText(0, b.Length()), c.after);
+        EXPECT_EQ(b.utf16Length(b.Length()), c.after.size());
     }
 }
 

@@ -103,6 +103,8 @@ qint64 threadNanoseconds()
 
 // The longest turn of the last longestGapOf as this thread's own time (ms).
 double gLongestCpuGap = 0;
+// The step of editorJobWithGaps last begun, told with a long turn.
+int gStep = -1;
 
 // Runs start(), then the event loop until done() holds; gives the longest
 // time the loop went without a turn (ms), as a zero-interval timer sees it,
@@ -122,7 +124,8 @@ double longestGapOf(const std::function<void()> &start, const std::function<bool
         const qint64 now = clock.nsecsElapsed();
         const qint64 cpu = threadNanoseconds();
         if (tell && cpu - lastCpu > 30000000)
-            fprintf(stderr, "turn %d: %.1f ms wall, %.1f ms cpu\n", turn, (now - last) / 1e6, (cpu - lastCpu) / 1e6);
+            fprintf(stderr, "turn %d (step %d): %.1f ms wall, %.1f ms cpu\n", turn, gStep, (now - last) / 1e6,
+                    (cpu - lastCpu) / 1e6);
         ++turn;
         longest = std::max(longest, now - last);
         longestCpu = std::max(longestCpu, cpu - lastCpu);
@@ -292,6 +295,7 @@ void editorJobWithGaps(benchmark::State &state, const std::function<void()> &sta
         clock.start();
         QPointer<TableEditorW> editor;
         size_t step = 0;
+        gStep = -1;
         longest = std::max(longest, longestGapOf(
                                         [&] {
                                             start();
@@ -302,6 +306,7 @@ void editorJobWithGaps(benchmark::State &state, const std::function<void()> &sta
                                                 return !editor;
                                             if (step == then.size())
                                                 return true;
+                                            gStep = int(step);
                                             then[step++](*editor);
                                             return false;
                                         }));

@@ -24,8 +24,10 @@
 #include <QScrollBar>
 #include <QWidget>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 class CaretBlinker;
@@ -71,9 +73,10 @@ public:
     std::function<bool(int line, Color &color)> UseBackgroundColorForLine;
     std::function<void(int offset, const QString &text)> TextInserted;
     std::function<void(int offset, const QString &text)> TextRemoved;
-    // Just before TextChanged after a typed, pasted or deleted change (not
-    // one Undo or Redo replays): removed UTF-16 units at the character
-    // offset were replaced by inserted.
+    // Just before TextChanged after a typed, pasted or deleted change:
+    // removed UTF-16 units at the character offset were replaced by
+    // inserted. An Undo or Redo is told as one such change, over all the
+    // text its edits touched.
     std::function<void(int offset, int removed, const QString &inserted)> TextEdited;
     std::function<void()> EnableMenuItems;
     std::function<void()> ScrollValuesChanged;
@@ -416,6 +419,13 @@ private:
     void viewToCaret();
     // Undoes or redoes one step and brings the view up to date.
     void replay(bool undo);
+    // The characters a replayed step leaves unchanged at the start and at
+    // the end of the text, narrowed by each of its edits.
+    struct ReplayedSpan {
+        int start = std::numeric_limits<int>::max();
+        int tail = std::numeric_limits<int>::max();
+    };
+    void noteReplayed(int offset, int inserted);
 
     std::weak_ptr<UndoTarget> undoTarget() const;
     void setLook(Color &slot, Color value, bool invalidate);
@@ -501,6 +511,7 @@ private:
     // are checked once at its end.
     std::vector<int> mSliceHighlighted;
     bool mInEdit = false;
+    std::optional<ReplayedSpan> mReplayed;
     int mActionDepth = 0;
     bool mEditItemsDue = false;
     bool mViewDue = false;

@@ -154,8 +154,10 @@ void CodeEditField::Replace(int offset, int length, const QString &given, int ev
     Highlight();
     changeSelection(offset + GapBuffer::codePointCount(text), 0);
     keepSelectionInText();
-    if (undo->isUndoing())
+    if (undo->isUndoing()) {
+        noteReplayed(offset, GapBuffer::codePointCount(text));
         return;
+    }
     // A handler may close the field: nothing of it is touched after that.
     const QPointer<CodeEditField> self(this);
     if (const auto edited = TextEdited)
@@ -204,7 +206,9 @@ void CodeEditField::Remove(int offset, int length, bool moveCaret)
     if (moveCaret)
         changeSelection(mSelStart - length, 0);
     keepSelectionInText();
-    if (const auto edited = TextEdited; edited && !UndoMgr()->isUndoing()) {
+    if (UndoMgr()->isUndoing())
+        noteReplayed(offset, 0);
+    else if (const auto edited = TextEdited) {
         edited(offset, int(removed.size()), QString());
         if (!self)
             return;
@@ -241,16 +245,45 @@ void CodeEditField::Redo()
     replay(false);
 }
 
+void CodeEditField::noteReplayed(int offset, int inserted)
+{
+    if (!mReplayed)
+        return;
+    // Before the edit's place, and after what it put there, nothing changed.
+    mReplayed->start = std::min(mReplayed->start, offset);
+    mReplayed->tail = std::min(mReplayed->tail, std::max(TextLength() - offset - inserted, 0));
+}
+
 void CodeEditField::replay(bool undo)
 {
+    const std::shared_ptr<GapBuffer> storage = TextStorage();
+    const int unitsBefore = storage->utf16Length(storage->Length());
     mIgnoreRepaint = true;
+    mReplayed.emplace();
     {
         const OneAction action(*this);
         undo ? UndoMgr()->Undo() : UndoMgr()->Redo();
     }
+    const ReplayedSpan span = *std::exchange(mReplayed, std::nullopt);
     if (const TextLinePtr line = lines()->getLine(mCaretLine); line && SelChanged)
         SelChanged(mCaretLine + 1, mSelStart - line->offset, mSelLength);
+    const QPointer<CodeEditField> self(this);
+    if (const auto edited = TextEdited; edited && span.start != ReplayedSpan().start) {
+        // One change from the first character touched to the last: an owner
+        // keeping a copy of megabytes changes only that, however many edits
+        // the step held.
+        const int length = storage->Length();
+        const int start = std::min(span.start, length);
+        const int end = std::max(length - span.tail, start);
+        const int startUnits = storage->utf16Length(start);
+        const int tailUnits = storage->utf16Length(length) - storage->utf16Length(end);
+        edited(start, std::max(unitsBefore - startUnits - tailUnits, 0), storage->getText(start, end - start));
+        if (!self)
+            return;
+    }
     HandleTextChanged();
+    if (!self)
+        return;
     if (!UndoMgr()->isDirty())
         ClearDirtyLines();
     mIgnoreRepaint = false;

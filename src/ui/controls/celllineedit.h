@@ -18,6 +18,9 @@ public:
     // The text about to replace the selection; True: the owner took it and
     // this editor inserts nothing.
     std::function<bool(const QString &text)> Inserting;
+    // The cell's text when the editor opened: an edit that goes on in
+    // another field is undone back to it.
+    QString OpenedWith;
 
     // Pastes the clipboard (or the selection), as the paste keys do.
     void pasteFrom(QClipboard::Mode mode = QClipboard::Clipboard);

@@ -212,6 +212,7 @@ QLineEdit *VL_ModelListBox::EditCell(int row, int column)
     // a cell's text is kept whole, however long.
     editor->setMaxLength(std::numeric_limits<int>::max());
     editor->setText(index.data(Qt::EditRole).toString());
+    editor->OpenedWith = editor->text();
     editor->installEventFilter(this);
     editor->Inserting = [this, editor](const QString &text) {
         return editor == mEditor && CellInserting && CellInserting(mEditRow, mEditColumn, text);

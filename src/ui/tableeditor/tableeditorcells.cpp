@@ -145,8 +145,9 @@ void TableEditorW::TableLB_CellTextChange(int row, int column)
         if (const QLineEdit *line = TableLB->ActiveCell()) {
             const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
             const int length = int(line->selectedText().size());
+            const QString begun = BegunText(line);
             if (CellTextField *field = EditLongInPlace(row, column)) {
-                field->setText(text);
+                LoadFromBegun(field, begun, text);
                 field->setSelection(start, length);
             }
         }

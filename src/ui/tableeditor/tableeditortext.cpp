@@ -5,10 +5,12 @@
 #include "core/globalconstants.h"
 #include "core/globalmodule.h"
 #include "core/prompts.h"
+#include "platform/memory.h"
 #include "platform/text.h"
 #include "platform/textstart.h"
 #include "tables/multitableclass.h"
 #include "tables/tableclass.h"
+#include "ui/controls/celllineedit.h"
 #include "ui/controls/celltextfield.h"
 #include "ui/controls/listkeys.h"
 #include "ui/controls/selectalleditfield.h"
@@ -20,6 +22,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTextCursor>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -112,10 +116,11 @@ bool TableEditorW::TableLB_CellInserting(int row, int column, const QString &ins
     const int length = int(line->selectedText().size());
     if (!IsLongInsert(before, start, length, inserted))
         return false;
+    const QString begun = BegunText(line);
     CellTextField *field = EditLongInPlace(row, column);
     if (!field)
         return false;
-    field->setText(before);
+    LoadFromBegun(field, begun, before);
     field->setSelection(start, length);
     field->insert(inserted);
     return true;
@@ -132,16 +137,53 @@ bool TableEditorW::TextEF_Inserting(const QString &inserted)
     const int length = cursor.selectionEnd() - start;
     if (!IsLongInsert(before, start, length, inserted))
         return false;
-    ShowLongEF(before, start, length, true);
+    ShowLongEF(TextEFBegun(), before, start, length, true);
     LongEF->insert(inserted);
     return true;
 }
 
-void TableEditorW::ShowLongEF(const QString &text, int start, int length, bool focus)
+QString TableEditorW::TextEFBegun() const
+{
+    if (mTextEFBegunTable == myTable_Editing.get() && mTextEFBegunRow == ActiveCellRow
+        && mTextEFBegunColumn == ActiveCellColumn)
+        return mTextEFBegun;
+    return TextEF->toPlainText(); // no older text known: the undo starts here
+}
+
+QString TableEditorW::BegunText(const QLineEdit *line)
+{
+    const auto *cell = qobject_cast<const CellLineEdit *>(line);
+    return cell ? cell->OpenedWith : line->text();
+}
+
+void TableEditorW::LoadFromBegun(CellTextField *field, const QString &begun, const QString &text)
+{
+    field->setText(begun);
+    if (begun == text)
+        return;
+    // The part that differs, not splitting a surrogate pair.
+    const qsizetype most = std::min(begun.size(), text.size());
+    qsizetype head = std::mismatch(begun.begin(), begun.begin() + most, text.begin()).first - begun.begin();
+    if (head > 0 && begun.at(head - 1).isHighSurrogate())
+        --head;
+    qsizetype tail = 0;
+    while (tail < most - head && begun.at(begun.size() - 1 - tail) == text.at(text.size() - 1 - tail))
+        ++tail;
+    if (tail > 0 && begun.at(begun.size() - tail).isLowSurrogate())
+        --tail;
+    const auto edited = std::exchange(field->TextEdited, nullptr);
+    const auto changed = std::exchange(field->TextChanged, nullptr);
+    field->setSelection(int(head), int(begun.size() - head - tail));
+    field->insert(text.mid(head, text.size() - head - tail));
+    field->TextEdited = edited;
+    field->TextChanged = changed;
+}
+
+void TableEditorW::ShowLongEF(const QString &begun, const QString &text, int start, int length, bool focus)
 {
     StartUpdating();
     LongEF->setGeometry(TextEF->rect());
-    LongEF->setText(text);
+    LoadFromBegun(LongEF, begun, text);
     LongEF->setSelection(start, length);
     LongEF->show();
     LongEF->raise();
@@ -177,10 +219,14 @@ void TableEditorW::EnableTextEF(bool enable, int, int)
             const QString text = DisplayText(value);
             if (!IsLongText(text)) {
                 GlobalModule::SetText_NoUndo(TextEF, text);
+                mTextEFBegun = text;
+                mTextEFBegunTable = myTable_Editing.get();
+                mTextEFBegunRow = ActiveCellRow;
+                mTextEFBegunColumn = ActiveCellColumn;
             } else if (LongEF) {
                 showLong = true;
                 GlobalModule::SetText_NoUndo(TextEF, QString());
-                ShowLongEF(text, 0, 0, LongEF->hasFocus());
+                ShowLongEF(text, text, 0, 0, LongEF->hasFocus());
             } else {
                 TextEF->setReadOnly(true);
                 GlobalModule::SetText_NoUndo(TextEF, longCellView(text, LongCellChars, LongCellLineChars));
@@ -240,7 +286,8 @@ void TableEditorW::TextEF_TextChange()
         return;
     // Typed long: the keys that follow go on in the field for long cells.
     const QTextCursor cursor = TextEF->textCursor();
-    ShowLongEF(text, cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), TextEF->hasFocus());
+    ShowLongEF(TextEFBegun(), text, cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(),
+               TextEF->hasFocus());
 }
 
 void TableEditorW::LongEF_TextChange()
@@ -257,8 +304,12 @@ bool TableEditorW::EditStoredText(int row, int column, int start, int removed, c
     if (!stored || start < 0 || removed < 0 || start > stored->size() - removed)
         return false;
     QString text = *stored;
-    // Its only holder now, the text changes where it lies.
     cells.set(row, column, Variant());
+    // Its only holder now, the text changes where it lies. Shared still (a
+    // field loaded with it) or full, it is copied once with room to grow.
+    const qsizetype size = text.size() - removed + inserted.size();
+    if (!text.isDetached() || size > text.capacity())
+        text = Memory::WithRoom(text, size);
     text.replace(start, removed, inserted);
     cells.set(row, column, Variant(std::move(text)));
     return true;

@@ -26,6 +26,7 @@ class HoverTimer;
 class MultiTableClass;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSlider;
@@ -304,9 +305,23 @@ private:
     void SetGridEnabled(bool enabled);
     void ClearActiveCell();
     // Shows text in LongEF over TextEF, with the selection, and the focus
-    // there when asked; and hides it.
-    void ShowLongEF(const QString &text, int start, int length, bool focus);
+    // there when asked; and hides it. Its undo reaches back to begun, the
+    // text the edit of the cell began with.
+    void ShowLongEF(const QString &begun, const QString &text, int start, int length, bool focus);
     void HideLongEF();
+    // Loads field with begun and changes it to text as one step to undo,
+    // telling its owner nothing: a cell's edit that goes on in a field for
+    // long cells is undone back to where it began.
+    static void LoadFromBegun(CellTextField *field, const QString &begun, const QString &text);
+    // The text the in-place line editor was opened with.
+    static QString BegunText(const QLineEdit *line);
+    // The text of the active cell TextEF was loaded with, while it is
+    // still that cell's.
+    QString TextEFBegun() const;
+    QString mTextEFBegun;
+    const void *mTextEFBegunTable = nullptr;
+    int mTextEFBegunRow = -1;
+    int mTextEFBegunColumn = -1;
     // Stores the text typed into the active cell, as its kind takes it;
     // False when its kind takes none.
     bool StoreTypedText(const QString &text);

@@ -387,6 +387,44 @@ TEST_F(EditorLongCell, TypingPastTheLimitGoesOnInTheFieldForLongCellsAndLosesNoK
     }
 }
 
+// The keys before the one that made the cell long, typed in another
+// field, are undone too: Undo reaches back to the text the edit began with.
+TEST_F(EditorLongCell, UndoAfterTypingPastTheLimitReachesBackToTheCellsText)
+{
+    // Short lines 5 characters below the limit: the sixth key makes it long.
+    const QString line = QString(59, u'x') + u'\n';
+    QString start;
+    while (start.size() + line.size() <= 31995)
+        start += line;
+    start += QString(31995 - start.size(), u'y');
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        TableEditorW *editor = editorOnCell(start, QStringLiteral("Undone.xml"));
+        ASSERT_TRUE(editor);
+        activate(editor);
+        if (inPlace) {
+            doubleClick(editor, 2, 0);
+            ASSERT_TRUE(editor->TableLB->ActiveCell());
+            editor->TableLB->ActiveCell()->end(false);
+        } else {
+            click(editor, 2, 0);
+            editor->TextEF->setFocus();
+            editor->TextEF->moveCursor(QTextCursor::End);
+        }
+        typeIntoFocus(QStringLiteral("kkkkkkkkkk"));
+        ASSERT_TRUE(inPlace ? longInPlace(editor) != nullptr : longFieldShown(editor));
+        for (int i = 0; i < 20 && stored(editor, 0, 0) != start; ++i)
+            MenuDispatch::Run(QStringLiteral("EditUndo"), editor);
+        EXPECT_TRUE(sameText(stored(editor, 0, 0), start));
+        // Redo brings back the keys typed before the field took over.
+        MenuDispatch::Run(QStringLiteral("EditRedo"), editor);
+        const QString redone = stored(editor, 0, 0);
+        EXPECT_TRUE(redone.startsWith(start) && redone.size() > start.size() && redone.size() <= start.size() + 10)
+            << redone.size();
+        delete editor;
+    }
+}
+
 TEST_F(EditorLongCell, ParagraphsOfEveryLengthAreEditedAndShortenedInTheFieldAndInPlace)
 {
     QString lines;
