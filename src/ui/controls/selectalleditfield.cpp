@@ -58,6 +58,9 @@ SelectAllEditField::SelectAllEditField(QWidget *parent) : QTextEdit(parent)
         UpdateStyledTextButtons();
         emit SelChange();
     });
+    // Select All with the caret at the end moves no caret, and Qt reports a
+    // whole-text selection as a selection change alone.
+    connect(this, &QTextEdit::selectionChanged, this, &SelectAllEditField::UpdateStyledTextButtons);
 }
 
 void SelectAllEditField::setTextSize(int points)

@@ -252,3 +252,20 @@ TEST_F(FormatBarSelection, BarAndCommandsTakeTheStyleOfTheSelectionMadeEitherWay
     }
     ControlHooks::SetColorPicker({});
 }
+
+// Select All from inside "Hello": the bar leaves the caret's italic for the
+// style of the whole text's last letter.
+TEST_F(FormatBarSelection, BarShowsTheStyleOfTheTextSelectedByEditSelectAll)
+{
+    styleHelloWorld();
+    SelectAllEditField &ef = *pane().NoteEF;
+    ef.setFocus();
+    selectRange(3, 3);
+    ASSERT_TRUE(bar().NotesItalicB->isChecked());
+    ef.MenuAction(QStringLiteral("EditSelectAll"));
+    ASSERT_EQ(ef.textCursor().selectedText(), QStringLiteral("Hello world"));
+    // "d": bold, upright, 12 points.
+    EXPECT_TRUE(bar().NotesBoldB->isChecked());
+    EXPECT_FALSE(bar().NotesItalicB->isChecked());
+    EXPECT_EQ(bar().NotesTextSizeEF->toPlainText(), QStringLiteral("12"));
+}
