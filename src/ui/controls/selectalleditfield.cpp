@@ -205,6 +205,13 @@ void SelectAllEditField::SetColor(Color colour)
     SetModified();
 }
 
+void SelectAllEditField::SetFontFamily(const QString &family)
+{
+    styleSelection([&family](QTextCharFormat &f) { f.setFontFamilies({family}); });
+    StyledTextChanged_Internal();
+    SetModified();
+}
+
 void SelectAllEditField::AdjustSelTextSize(int step)
 {
     // Qt refuses sizes below 1; the field asks for at least 1.
