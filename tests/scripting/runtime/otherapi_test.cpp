@@ -200,6 +200,25 @@ TEST_F(ScriptingTest, APictureFileChangedBetweenPaintsIsDrawnAsItIsNow)
 
 // A prompt's own event loop must not run inside a paint: a paint script is
 // told so and gets the empty text; outside a paint the prompt shows.
+// A long text in the largest size is wider than Qt's fixed-point sum of
+// advances holds: the width is the sum of its parts, never a negative number.
+TEST_F(ScriptingTest, TheWidthOfAVeryWideTextIsTheSumOfItsParts)
+{
+    ScriptsModule::SetGlobalVariableString(QStringLiteral("Widths"), QString());
+    paintFace(10, 10, QStringLiteral("GraphicsTextSize = 1000\n"
+                                     "Dim s As String = \"abcdefghij\"\n"
+                                     "For i As Integer = 1 To 2\ns = s + s + s + s + s + s + s + s + s + s\nNext\n"
+                                     "Dim piece As Double = GraphicsStringWidth(s)\n"
+                                     "Dim whole As String = s\n"
+                                     "For i As Integer = 1 To 2\nwhole = whole + whole + whole + whole + whole + whole + whole + whole + whole + whole\nNext\n"
+                                     "SetGlobalVariableString(\"Widths\", Str(piece) + \" \" + Str(GraphicsStringWidth(whole)))"));
+    const QStringList widths = ScriptsModule::GetGlobalVariableString(QStringLiteral("Widths")).split(u' ');
+    ASSERT_EQ(widths.size(), 2);
+    const double piece = widths.at(0).toDouble();
+    ASSERT_GT(piece, 1000);
+    EXPECT_NEAR(widths.at(1).toDouble(), 100 * piece, piece);
+}
+
 TEST_F(ScriptingTest, APaintScriptCannotShowAPrompt)
 {
     int shown = 0;
