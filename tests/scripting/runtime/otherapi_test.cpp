@@ -317,6 +317,30 @@ TEST_F(ScriptingTest, ScriptTimersRunOnTheFakeClockAndStop)
     Clock::setMicrosecondsSource({});
 }
 
+// A timer whose script is stopped for its run time would freeze the program
+// for good, run after run: the timer ends after the first such run.
+TEST_F(ScriptingTest, ATimerWhoseScriptIsStoppedForItsRunTimeEnds)
+{
+    double micros = 0;
+    Clock::setMicrosecondsSource([&micros] { return micros; });
+    double seconds = 0;
+    ScriptsModule::SetRunClock([&seconds] { return seconds += 0.5; });
+    Timers::Initialize();
+    writeScriptFile(QStringLiteral("Spin"), QStringLiteral("While True\nWend"));
+    EXPECT_TRUE(runMenu(QStringLiteral("StartTimer \"Spinner\", 1.0, \"Spin\", -1")));
+    clearConsole();
+    for (int tick = 0; tick < 12; ++tick) {
+        micros += 250000;
+        Timers::Blip(Timers::gTimer());
+    }
+    EXPECT_EQ(console().filter(QStringLiteral("The script ran for more than 10 seconds and was stopped.")).size(), 1);
+    EXPECT_EQ(errors(), QStringList{QStringLiteral("ScriptTimerClass.Execute() : The script 'Spin' ran for more than 10 "
+                                                   "seconds.  This timer has been stopped.")});
+    EXPECT_TRUE(Timers::TimerNames().isEmpty());
+    ScriptsModule::SetRunClock({});
+    Clock::setMicrosecondsSource({});
+}
+
 TEST_F(ScriptingTest, CallScriptBuildsItsParameterTable)
 {
     writeScriptFile(QStringLiteral("Show"),
