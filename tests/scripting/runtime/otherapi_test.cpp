@@ -341,6 +341,38 @@ TEST_F(ScriptingTest, ATimerWhoseScriptIsStoppedForItsRunTimeEnds)
     Clock::setMicrosecondsSource({});
 }
 
+// The timers tick on while a timer's script waits on a prompt: the same
+// timer does not run again inside that wait and stack prompt on prompt.
+TEST_F(ScriptingTest, ATimerWaitingOnItsPromptIsNotRunAgainMeanwhile)
+{
+    double micros = 0;
+    Clock::setMicrosecondsSource([&micros] { return micros; });
+    Timers::Initialize();
+    int shown = 0;
+    int open = 0;
+    int deepest = 0;
+    installPromptHooks([&] {
+        ++shown;
+        deepest = std::max(deepest, ++open);
+        for (int tick = 0; tick < 8; ++tick) {
+            micros += 250000;
+            Timers::Blip(Timers::gTimer());
+        }
+        --open;
+    });
+    writeScriptFile(QStringLiteral("Ask"),
+                    QStringLiteral("Dim answer As String = ShowPrompt(\"<PrompterClass></PrompterClass>\")"));
+    EXPECT_TRUE(runMenu(QStringLiteral("StartTimer \"Asker\", 1.0, \"Ask\", 3")));
+    for (int tick = 0; tick < 40; ++tick) {
+        micros += 250000;
+        Timers::Blip(Timers::gTimer());
+    }
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(shown, 3);
+    EXPECT_TRUE(Timers::TimerNames().isEmpty());
+    Clock::setMicrosecondsSource({});
+}
+
 TEST_F(ScriptingTest, CallScriptBuildsItsParameterTable)
 {
     writeScriptFile(QStringLiteral("Show"),
