@@ -32,6 +32,7 @@ protected:
 
 private:
     double mLastBlip = 0; // microsecond clock at the last execution or at construction
+    bool mExecuting = false;
 };
 
 using TimerBasePtr = std::shared_ptr<TimerBaseClass>;

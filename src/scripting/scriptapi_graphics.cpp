@@ -21,6 +21,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPolygon>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -177,6 +178,29 @@ int pictureSizeOr(int given, int picture)
     return given == -1 ? picture : given;
 }
 
+// The advance of a text, summed over pieces cut between characters: Qt sums
+// advances in a 26.6 fixed-point integer, which wraps past 33 million pixels,
+// and a piece even at the largest size stays far below that.
+double textWidth(const QFontMetricsF &metrics, const QString &text)
+{
+    constexpr qsizetype kPiece = 4096;
+    if (text.size() <= kPiece)
+        return metrics.horizontalAdvance(text);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    double width = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = std::min(start + kPiece, text.size());
+        characters.setPosition(end);
+        if (!characters.isAtBoundary()) {
+            const qsizetype before = characters.toPreviousBoundary();
+            end = before > start ? before : characters.toNextBoundary();
+        }
+        width += metrics.horizontalAdvance(QStringView(text).mid(start, end - start).toString());
+        start = end;
+    }
+    return width;
+}
+
 void drawString(QPainter &p, const QString &text, int x, int y, int wrap, bool condense)
 {
     QFont font = p.font();
@@ -308,7 +332,7 @@ void RegisterGraphics(ScriptContext_Master &c)
     });
     c.addMethod("GraphicsStringWidth", {S("text")}, Type::Double, [](Args &a) {
         double width = 0;
-        draw("GraphicsStringWidth", [&](QPainter &p) { width = QFontMetricsF(p.font()).horizontalAdvance(a.string(0)); });
+        draw("GraphicsStringWidth", [&](QPainter &p) { width = textWidth(QFontMetricsF(p.font()), a.string(0)); });
         return Variant(width);
     });
     c.addSub("GraphicsBold", {B("value").assigns()},

@@ -132,6 +132,7 @@ void ScriptClass_Master::runTimed()
     });
     Run();
     setStopCheck({});
+    ScriptsModule::SetLastRunTimedOut(mTimedOut);
 }
 
 void ScriptClass_Master::CompilerError(int line, int errorNumber, const QString &message)

@@ -237,4 +237,7 @@ RunClockPause::~RunClockPause() { state().excludedSeconds += RunClockNow() - mSt
 
 double PausedSeconds() { return state().excludedSeconds; }
 
+bool LastRunTimedOut() { return state().lastRunTimedOut; }
+void SetLastRunTimedOut(bool timedOut) { state().lastRunTimedOut = timedOut; }
+
 } // namespace ScriptsModule

@@ -112,5 +112,9 @@ private:
 };
 // Seconds spent in pauses so far (read by the runs to leave them out).
 double PausedSeconds();
+// Whether the last run to end was stopped for its run time; a caller that
+// asks clears it before its run.
+bool LastRunTimedOut();
+void SetLastRunTimedOut(bool timedOut);
 
 } // namespace ScriptsModule

@@ -30,6 +30,7 @@ struct State {
     // Seconds spent in modal host calls and finished nested runs, for the
     // run-time limit of the runs in progress.
     double excludedSeconds = 0;
+    bool lastRunTimedOut = false;
 };
 
 State &state();

@@ -26,7 +26,18 @@ void ScriptTimerClass::Execute()
             Timers::RemoveTimer_ByTimer(this);
             return;
         }
+        ScriptsModule::SetLastRunTimedOut(false);
         ScriptsModule::RunScript(script, nullptr);
+        // A script stopped for its run time would stall the program as long
+        // again at each later run, with hardly a moment between them to stop
+        // the timer: it ends here.
+        if (ScriptsModule::LastRunTimedOut()) {
+            GlobalModule::xERROR(QStringLiteral("ScriptTimerClass.Execute() : The script '") + mExecuteScript
+                                 + QStringLiteral("' ran for more than %1 seconds.  This timer has been stopped.")
+                                       .arg(ScriptsModule::kRunTimeLimit));
+            Timers::RemoveTimer_ByTimer(this);
+            return;
+        }
     }
     if (mNumberOfRuns > 0)
         --mNumberOfRuns;

@@ -64,6 +64,9 @@ SelectAllEditField::SelectAllEditField(QWidget *parent) : QTextEdit(parent)
         UpdateStyledTextButtons();
         emit SelChange();
     });
+    // Select All with the caret at the end moves no caret, and Qt reports a
+    // whole-text selection as a selection change alone.
+    connect(this, &QTextEdit::selectionChanged, this, &SelectAllEditField::UpdateStyledTextButtons);
 }
 
 void SelectAllEditField::setTextSize(int points)
@@ -204,6 +207,13 @@ void SelectAllEditField::SetUnderline(bool on)
 void SelectAllEditField::SetColor(Color colour)
 {
     styleSelection([colour](QTextCharFormat &f) { f.setForeground(colour.toQColor()); });
+    StyledTextChanged_Internal();
+    SetModified();
+}
+
+void SelectAllEditField::SetFontFamily(const QString &family)
+{
+    styleSelection([&family](QTextCharFormat &f) { f.setFontFamilies({family}); });
     StyledTextChanged_Internal();
     SetModified();
 }

@@ -50,6 +50,7 @@ public:
     void SetItalic(bool on);
     void SetUnderline(bool on);
     void SetColor(Color colour);
+    void SetFontFamily(const QString &family);
     void AdjustSelTextSize(int step);
     void SetupStyledTextButtons(StyledTextButtons *bar);
     void StyledTextChanged_Internal();

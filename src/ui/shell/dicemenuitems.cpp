@@ -12,6 +12,7 @@
 #include "storage/filetypes.h"
 #include "storage/tablefiles.h"
 #include "tables/multitableclass.h"
+#include "ui/controls/selectalleditfield.h"
 #include "ui/shell/declares_module.h"
 #include "ui/shell/menufonttarget.h"
 #include "ui/shell/shellhooks.h"
@@ -237,9 +238,14 @@ bool FontMenuItemClass::Action()
     QTextEdit *field = MenuModule::FontTargetField();
     if (!field)
         return false;
-    QTextCharFormat format;
-    format.setFontFamilies({Caption()});
-    field->mergeCurrentCharFormat(format);
+    // The program's styled fields make the font a step of their undo.
+    if (auto *styled = qobject_cast<SelectAllEditField *>(field)) {
+        styled->SetFontFamily(Caption());
+    } else {
+        QTextCharFormat format;
+        format.setFontFamilies({Caption()});
+        field->mergeCurrentCharFormat(format);
+    }
     // The caret did not move: the menu's tick follows the font given here.
     MenuModule::EF_SelFont() = Caption();
     if (auto *window = dynamic_cast<ModifiedDotWindowClass *>(field->window()))

@@ -5,6 +5,7 @@
 #include "notes/widgets/styledtextbuttonscontainer.h"
 #include "ui/controls/editfieldrelatives.h"
 #include "ui/controls/selectcolorbutton.h"
+#include "ui/shell/dicemenuitems.h"
 #include "ui/shell/menufonttarget.h"
 
 #include <QTextCursor>
@@ -287,4 +288,44 @@ TEST_F(FormatBarSelection, ALineEndSelectedAloneShowsItsOwnStyle)
         selectRange(0, 5);
         EXPECT_TRUE(bar().NotesBoldB->isChecked());
     }
+}
+
+// Select All from inside "Hello": the bar leaves the caret's italic for the
+// style of the whole text's last letter.
+TEST_F(FormatBarSelection, BarShowsTheStyleOfTheTextSelectedByEditSelectAll)
+{
+    styleHelloWorld();
+    SelectAllEditField &ef = *pane().NoteEF;
+    ef.setFocus();
+    selectRange(3, 3);
+    ASSERT_TRUE(bar().NotesItalicB->isChecked());
+    ef.MenuAction(QStringLiteral("EditSelectAll"));
+    ASSERT_EQ(ef.textCursor().selectedText(), QStringLiteral("Hello world"));
+    // "d": bold, upright, 12 points.
+    EXPECT_TRUE(bar().NotesBoldB->isChecked());
+    EXPECT_FALSE(bar().NotesItalicB->isChecked());
+    EXPECT_EQ(bar().NotesTextSizeEF->toPlainText(), QStringLiteral("12"));
+}
+
+// A font chosen in Edit > Font is a step of its own: Undo takes back the font
+// alone, not the bold set before it, and Redo brings the font back.
+TEST_F(FormatBarSelection, EditFontIsUndoneAsAStepOfItsOwn)
+{
+    SelectAllEditField &ef = *pane().NoteEF;
+    ef.clear();
+    typeText(QStringLiteral("Hello world"));
+    ef.setFocus();
+    selectRange(6, 11);
+    ef.SetBold(true);
+    selectRange(0, 5);
+    ASSERT_EQ(MenuModule::FontTargetField(), &ef);
+    FontMenuItemClass(QStringLiteral("Times")).Action();
+    const auto times = [this] { return charAt(0).fontFamilies().toStringList() == QStringList{QStringLiteral("Times")}; };
+    ASSERT_TRUE(times());
+    window->MenuAction(QStringLiteral("EditUndo"));
+    EXPECT_FALSE(times());
+    EXPECT_EQ(charAt(8).fontWeight(), QFont::Bold);
+    window->MenuAction(QStringLiteral("EditRedo"));
+    EXPECT_TRUE(times());
+    EXPECT_EQ(charAt(8).fontWeight(), QFont::Bold);
 }

@@ -200,6 +200,25 @@ TEST_F(ScriptingTest, APictureFileChangedBetweenPaintsIsDrawnAsItIsNow)
 
 // A prompt's own event loop must not run inside a paint: a paint script is
 // told so and gets the empty text; outside a paint the prompt shows.
+// A long text in the largest size is wider than Qt's fixed-point sum of
+// advances holds: the width is the sum of its parts, never a negative number.
+TEST_F(ScriptingTest, TheWidthOfAVeryWideTextIsTheSumOfItsParts)
+{
+    ScriptsModule::SetGlobalVariableString(QStringLiteral("Widths"), QString());
+    paintFace(10, 10, QStringLiteral("GraphicsTextSize = 1000\n"
+                                     "Dim s As String = \"abcdefghij\"\n"
+                                     "For i As Integer = 1 To 2\ns = s + s + s + s + s + s + s + s + s + s\nNext\n"
+                                     "Dim piece As Double = GraphicsStringWidth(s)\n"
+                                     "Dim whole As String = s\n"
+                                     "For i As Integer = 1 To 2\nwhole = whole + whole + whole + whole + whole + whole + whole + whole + whole + whole\nNext\n"
+                                     "SetGlobalVariableString(\"Widths\", Str(piece) + \" \" + Str(GraphicsStringWidth(whole)))"));
+    const QStringList widths = ScriptsModule::GetGlobalVariableString(QStringLiteral("Widths")).split(u' ');
+    ASSERT_EQ(widths.size(), 2);
+    const double piece = widths.at(0).toDouble();
+    ASSERT_GT(piece, 1000);
+    EXPECT_NEAR(widths.at(1).toDouble(), 100 * piece, piece);
+}
+
 TEST_F(ScriptingTest, APaintScriptCannotShowAPrompt)
 {
     int shown = 0;
@@ -294,6 +313,62 @@ TEST_F(ScriptingTest, ScriptTimersRunOnTheFakeClockAndStop)
     }
     EXPECT_EQ(errors(), QStringList{QStringLiteral("ScriptTimerClass.Execute() : Could not find script with the name "
                                                    "'Missing'.  This timer has been stopped.")});
+    EXPECT_TRUE(Timers::TimerNames().isEmpty());
+    Clock::setMicrosecondsSource({});
+}
+
+// A timer whose script is stopped for its run time would freeze the program
+// for good, run after run: the timer ends after the first such run.
+TEST_F(ScriptingTest, ATimerWhoseScriptIsStoppedForItsRunTimeEnds)
+{
+    double micros = 0;
+    Clock::setMicrosecondsSource([&micros] { return micros; });
+    double seconds = 0;
+    ScriptsModule::SetRunClock([&seconds] { return seconds += 0.5; });
+    Timers::Initialize();
+    writeScriptFile(QStringLiteral("Spin"), QStringLiteral("While True\nWend"));
+    EXPECT_TRUE(runMenu(QStringLiteral("StartTimer \"Spinner\", 1.0, \"Spin\", -1")));
+    clearConsole();
+    for (int tick = 0; tick < 12; ++tick) {
+        micros += 250000;
+        Timers::Blip(Timers::gTimer());
+    }
+    EXPECT_EQ(console().filter(QStringLiteral("The script ran for more than 10 seconds and was stopped.")).size(), 1);
+    EXPECT_EQ(errors(), QStringList{QStringLiteral("ScriptTimerClass.Execute() : The script 'Spin' ran for more than 10 "
+                                                   "seconds.  This timer has been stopped.")});
+    EXPECT_TRUE(Timers::TimerNames().isEmpty());
+    ScriptsModule::SetRunClock({});
+    Clock::setMicrosecondsSource({});
+}
+
+// The timers tick on while a timer's script waits on a prompt: the same
+// timer does not run again inside that wait and stack prompt on prompt.
+TEST_F(ScriptingTest, ATimerWaitingOnItsPromptIsNotRunAgainMeanwhile)
+{
+    double micros = 0;
+    Clock::setMicrosecondsSource([&micros] { return micros; });
+    Timers::Initialize();
+    int shown = 0;
+    int open = 0;
+    int deepest = 0;
+    installPromptHooks([&] {
+        ++shown;
+        deepest = std::max(deepest, ++open);
+        for (int tick = 0; tick < 8; ++tick) {
+            micros += 250000;
+            Timers::Blip(Timers::gTimer());
+        }
+        --open;
+    });
+    writeScriptFile(QStringLiteral("Ask"),
+                    QStringLiteral("Dim answer As String = ShowPrompt(\"<PrompterClass></PrompterClass>\")"));
+    EXPECT_TRUE(runMenu(QStringLiteral("StartTimer \"Asker\", 1.0, \"Ask\", 3")));
+    for (int tick = 0; tick < 40; ++tick) {
+        micros += 250000;
+        Timers::Blip(Timers::gTimer());
+    }
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(shown, 3);
     EXPECT_TRUE(Timers::TimerNames().isEmpty());
     Clock::setMicrosecondsSource({});
 }
