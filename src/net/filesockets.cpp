@@ -397,6 +397,7 @@ bool FileClientSocketClass::incomingIsOwn()
     if (mHeadOf != mReader.FilesBegun()) {
         mHeadOf = mReader.FilesBegun();
         mHeadOwn.reset();
+        mHead.reset();
     }
     if (mHeadOwn)
         return *mHeadOwn;
@@ -409,15 +410,23 @@ bool FileClientSocketClass::incomingIsOwn()
         mHeadOwn = owed.me;
         return *mHeadOwn;
     }
+    // Only the bytes that came since the last look are read.
+    if (!mHead)
+        mHead.emplace();
     const QByteArrayView body = mReader.Body();
-    if (const std::optional<QStringList> to = FileHead::Recipients(body.first(qMin(body.size(), FileHead::kLongestHead)))) {
+    const qsizetype headSize = qMin(body.size(), FileHead::kLongestHead);
+    if (headSize > mHead->Taken())
+        mHead->Feed(body.sliced(mHead->Taken(), headSize - mHead->Taken()));
+    if (const std::optional<QStringList> &to = mHead->Recipients()) {
         const ParticipantPtr &me = mSession->participantMe;
         mHeadOwn = me && std::any_of(to->begin(), to->end(), [&](const QString &name) {
                        return !name.isEmpty() && me->MatchesName(name);
                    });
-    } else if (body.size() >= FileHead::kLongestHead) {
+    } else if (mHead->Done()) {
         mHeadOwn = false;
     }
+    if (mHeadOwn)
+        mHead.reset();
     return mHeadOwn.value_or(false);
 }
 

@@ -5,6 +5,7 @@
 // File messages and file pings travel on them (see filestream.h); the host
 // passes a file message on to the file socket of its one recipient.
 #include "net/communications.h"
+#include "net/filehead.h"
 #include "net/filestream.h"
 #include "net/listeningserver.h"
 #include "net/netconnection.h"
@@ -149,6 +150,7 @@ private:
     // What incomingIsOwn found of which file message (Reader::FilesBegun).
     quint64 mHeadOf = 0;
     std::optional<bool> mHeadOwn;
+    std::optional<FileHead::Scanner> mHead; // while that is not known
     // A joined copy's next attempt to connect after an error.
     QTimer mReconnect;
 };
