@@ -1209,3 +1209,53 @@ TEST_F(TransferWindowsTest, AFileThatComesAByteAtATimeHasItsRecipientsReadOnce)
     EXPECT_EQ(quin.files.first().content, bytes);
     EXPECT_LE(FileHead::BytesParsed() - parsedBefore, bodyEnd - bodyStart) << "each byte read once";
 }
+
+TEST_F(TransferWindowsTest, TheHostsStopOnItsOwnFileLeavesAnotherPlayersFilePassedOnBehindIt)
+{
+    // The host's user sent Zed a file, and Pat's file for Zed was passed on
+    // behind it on the same connection: Stop on the host's window cut Pat's
+    // copy too, and told Zed that Pat's sending was stopped.
+    WireJoiner zed(QStringLiteral("Zed"));
+    WireJoiner pat(QStringLiteral("Pat"));
+    Copy &gm = HostWith({&zed, &pat});
+    const FolderItemPtr big = WriteSource(QStringLiteral("big.bin"), transferSample(12 * 1024 * 1024, 51));
+    zed.StopReadingFiles();
+    {
+        Communications::SessionScope scope(gm.session.get());
+        gm.session->SendFileInfoMessage(big, NameList({QStringLiteral("Zed")}), QStringLiteral("PlainFile"));
+    }
+    ASSERT_TRUE(zed.WaitFor([&] { return zed.Last(11) != nullptr; }));
+    zed.Request(QStringLiteral("Gm"), zed.Last(11)->fields.value(5), QStringLiteral("PlainFile"));
+    const QString path = farPath(QStringLiteral("relay.bin"));
+    pat.Offer(QStringLiteral("relay.bin"), path, {QStringLiteral("Zed")});
+    ASSERT_TRUE(zed.WaitFor([&] { return zed.Last(11) && zed.Last(11)->sender == QStringLiteral("Pat"); }));
+    zed.Request(QStringLiteral("Pat"), path, QStringLiteral("PlainFile"));
+    ASSERT_TRUE(pat.WaitFor([&] { return pat.Requests() == 1; }));
+    const QByteArray relay = transferSample(64 * 1024, 52);
+    pat.SendFile(QStringLiteral("Zed"), QStringLiteral("relay.bin"), path, QStringLiteral("PlainFile"), relay);
+    QPointer<FileTransferW> sending;
+    ASSERT_TRUE(WaitFor([&] {
+        const FileClientSocketClass *toZed = PairedWith(gm, QStringLiteral("Zed"));
+        sending = shownTransfer(QStringLiteral("Sending big.bin to Zed"));
+        return showsProgress(sending) && toZed && toZed->SendNextFileInfos.size() == 2;
+    })) << "Pat's copy waits behind the host's file";
+    {
+        Communications::SessionScope scope(gm.session.get());
+        sending->StopB->click();
+    }
+    // What was written of the host's file cannot be taken back: its rest
+    // goes out, and an asker told that it stopped does not store it.
+    zed.ReadFilesAgain();
+    ASSERT_TRUE(zed.WaitFor([&] { return !zed.files.isEmpty() && zed.files.last().sender == QStringLiteral("Pat"); }))
+        << "Pat's copy came";
+    EXPECT_EQ(zed.files.last().fields.value(5), QStringLiteral("relay.bin"));
+    EXPECT_EQ(zed.files.last().content, relay);
+    EXPECT_EQ(zed.fileConnections, 1) << "on the same connection";
+    QStringList told;
+    for (const WireJoiner::Message &message : std::as_const(zed.chat))
+        if (message.type == 19)
+            told << message.fields.value(0);
+    EXPECT_EQ(told, QStringList{QStringLiteral("The sending of big.bin by Gm was stopped; it was not received.")});
+    EXPECT_EQ(pat.Last(19), nullptr) << "Pat was told nothing";
+    EXPECT_FALSE(ConsoleHas(QStringLiteral("relay.bin"))) << "the host's user was told nothing of it";
+}
