@@ -384,10 +384,11 @@ void FileClientSocketClass::StopSending()
         CancelDownload();
         return;
     }
+    // The window takes the file it shows off itself as its Stop ends.
     for (const MessageClassPtr &file : stopped) {
         if (!dropUnbegun(file))
             mQuietSends.push_back(file);
-        if (mSession->ui.fileSendEnded)
+        if (file != stopped.front() && mSession->ui.fileSendEnded)
             mSession->ui.fileSendEnded(this, file);
     }
     tellStopped(stopped);

@@ -38,8 +38,8 @@ public:
     void CancelDownload();
     // Stop on the sending window. On the host, while other players' files
     // passed on to this copy wait behind the file the window shows, that
-    // file and the host's own files stop and the others go on; otherwise as
-    // CancelDownload.
+    // file and the host's own files stop and the others go on (the window
+    // goes on to the next file itself); otherwise as CancelDownload.
     void StopSending();
     // Stop on the receiving window. On the host, while the connection also
     // carries files for others (the holder owes them, or one of them is

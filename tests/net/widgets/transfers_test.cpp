@@ -1243,6 +1243,8 @@ TEST_F(TransferWindowsTest, TheHostsStopOnItsOwnFileLeavesAnotherPlayersFilePass
         Communications::SessionScope scope(gm.session.get());
         sending->StopB->click();
     }
+    EXPECT_TRUE(WaitFor([&] { return shownTransfer(QStringLiteral("Sending relay.bin to Zed")); }))
+        << "the window went on to Pat's copy";
     // What was written of the host's file cannot be taken back: its rest
     // goes out, and an asker told that it stopped does not store it.
     zed.ReadFilesAgain();
