@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,9 @@ constexpr double kMessageTimeoutSeconds = 60;
 constexpr int kMaxUnjoinedConnections = 64;
 constexpr int kPacketsPerTurn = 64;
 constexpr int kPacketsPerSecond = 1000;
+
+// What the user of a join that got no answer in time reads.
+QString ConnectionTimedOutText();
 
 class Session : public QObject
 {
@@ -307,6 +311,11 @@ private:
     };
     std::vector<FileProofQuestion> mFileProofQuestions;
     bool mFileProofsDeferred = false;
+    // A joined copy's wait for the host's verdict on its join, from when it
+    // asked (program clock, microseconds).
+    void checkJoinWait();
+    QTimer mJoinWatch;
+    double mJoinAskedAt = 0;
     friend class FileClientSocketClass;
 };
 

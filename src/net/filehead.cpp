@@ -1,83 +1,83 @@
 #include "net/filehead.h"
 
-#include <QXmlStreamReader>
-
 namespace FileHead {
 
 namespace {
-
-// The text of an element whose start was just read, up to its end; the
-// element's own children are passed over.
-QString textOf(QXmlStreamReader &xml)
-{
-    QString text;
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement())
-            ++depth;
-        else if (xml.isEndElement())
-            --depth;
-        else if (xml.isCharacters() && depth == 1)
-            text += xml.text();
-    }
-    return text;
-}
-
-// One entry of the list, whose start was just read: a name, or a
-// participant record's name.
-QString entryName(QXmlStreamReader &xml)
-{
-    if (xml.attributes().value(QStringLiteral("Type")) != QStringLiteral("Participant"))
-        return textOf(xml);
-    QString name;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement())
-            break;
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QStringLiteral("Name"))
-            name = textOf(xml);
-        else
-            xml.skipCurrentElement();
-    }
-    return name;
-}
-
+qint64 gBytesParsed = 0;
 } // namespace
+
+qint64 BytesParsed()
+{
+    return gBytesParsed;
+}
+
+void Scanner::Feed(QByteArrayView more)
+{
+    if (mDone || more.isEmpty())
+        return;
+    mTaken += more.size();
+    gBytesParsed += more.size();
+    mXml.addData(more.toByteArray());
+    while (!mDone) {
+        const QXmlStreamReader::TokenType token = mXml.readNext();
+        if (mXml.hasError()) {
+            // The end of what came so far: the reader goes on where it
+            // stopped when more comes. Any other fault: no list.
+            if (mXml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+                mDone = true;
+            break;
+        }
+        if (token == QXmlStreamReader::EndDocument)
+            mDone = true;
+        else
+            take(token);
+    }
+    if (mTaken >= kLongestHead)
+        mDone = true;
+}
+
+void Scanner::take(QXmlStreamReader::TokenType token)
+{
+    switch (token) {
+    case QXmlStreamReader::StartElement:
+        ++mDepth;
+        if (mDepth == 3) {
+            mInList = mXml.name() == QStringLiteral("Recipients");
+        } else if (mInList && mDepth == 4) {
+            mEntryIsRecord = mXml.attributes().value(QStringLiteral("Type")) == QStringLiteral("Participant");
+            mEntry.clear();
+        } else if (mInList && mDepth == 5 && mEntryIsRecord && mXml.name() == QStringLiteral("Name")) {
+            mInName = true;
+            mEntry.clear();
+        }
+        return;
+    case QXmlStreamReader::Characters:
+        // An entry's own text, or its record's name's own text; nothing
+        // of the elements below them.
+        if (mInList && ((mDepth == 4 && !mEntryIsRecord) || (mDepth == 5 && mInName)))
+            mEntry += mXml.text();
+        return;
+    case QXmlStreamReader::EndElement:
+        if (mInList && mDepth == 5)
+            mInName = false;
+        else if (mInList && mDepth == 4)
+            mNames << mEntry;
+        else if (mInList && mDepth == 3) {
+            mRecipients = mNames;
+            mDone = true;
+        }
+        --mDepth;
+        return;
+    default:
+        return;
+    }
+}
 
 std::optional<QStringList> Recipients(QByteArrayView head)
 {
-    QXmlStreamReader xml(QByteArray::fromRawData(head.data(), head.size()));
-    // The message object's own fields stand two levels down: Root, Object.
-    int depth = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement()) {
-            --depth;
-            continue;
-        }
-        if (!xml.isStartElement())
-            continue;
-        if (++depth != 3)
-            continue;
-        if (xml.name() != QStringLiteral("Recipients")) {
-            xml.skipCurrentElement();
-            --depth;
-            continue;
-        }
-        QStringList names;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isEndElement())
-                return xml.hasError() ? std::nullopt : std::optional<QStringList>(names);
-            if (xml.isStartElement())
-                names << entryName(xml);
-        }
-        return std::nullopt;
-    }
-    return std::nullopt;
+    Scanner scanner;
+    scanner.Feed(head);
+    return scanner.Recipients();
 }
 
 } // namespace FileHead

@@ -136,6 +136,7 @@ void FileClientSocketClass::endTransfers(bool lost, bool carried)
     SendNextFileInfos.clear();
     mSendSizes.clear();
     mOutgoing.clear();
+    mQuietSends.clear();
     totalBytesSent = 0;
     // Never paired: what it held may have been asked for, and is dropped.
     for (size_t i = 0; i < mHeld.size(); ++i)
@@ -212,6 +213,7 @@ void FileClientSocketClass::send(const MessageClassPtr &message, bool shown)
 void FileClientSocketClass::enqueue(const MessageClassPtr &message, Outgoing &&out, qint64 signedSize, bool announce)
 {
     if (signedSize > 0) {
+        out.file = message;
         SendNextFileInfos.push_back(message);
         if (announce && mSession->ui.fileSendQueued)
             mSession->ui.fileSendQueued(this, message);
@@ -317,14 +319,18 @@ void FileClientSocketClass::onBytesWritten(qint64 bytes)
             continue;
         }
         totalBytesSent += used;
-        if (mSession->ui.fileProgress)
+        const MessageClassPtr file = SendNextFileInfos.empty() ? nullptr : SendNextFileInfos.front();
+        const bool quiet = isQuiet(file);
+        if (!quiet && mSession->ui.fileProgress)
             mSession->ui.fileProgress(this, totalBytesSent, front, false);
         if (totalBytesSent == front) {
             mSendSizes.pop_front();
             totalBytesSent = 0;
             if (!SendNextFileInfos.empty())
                 SendNextFileInfos.pop_front();
-            if (mSession->ui.fileDone)
+            if (quiet)
+                std::erase(mQuietSends, file);
+            else if (mSession->ui.fileDone)
                 mSession->ui.fileDone(this, false);
         }
     }
@@ -341,7 +347,10 @@ void FileClientSocketClass::CancelDownload()
     ignoreNextError = true;
     // Stopped, whether on their way or waiting for a connection: no file of
     // them goes out, and each one's asker hears so rather than waiting on.
-    std::vector<MessageClassPtr> stopped(SendNextFileInfos.begin(), SendNextFileInfos.end());
+    std::vector<MessageClassPtr> stopped;
+    for (const MessageClassPtr &file : SendNextFileInfos)
+        if (!isQuiet(file)) // told already
+            stopped.push_back(file);
     for (const Waiting &waiting : mWaiting)
         stopped.push_back(waiting.message);
     mWaiting.clear();
@@ -356,6 +365,52 @@ void FileClientSocketClass::CancelDownload()
     }
     if (mSession->connectionType == 2 && !mHost.isEmpty())
         Connect(mHost, mPort);
+}
+
+void FileClientSocketClass::StopSending()
+{
+    if (!mSession->IsServer() || SendNextFileInfos.empty()) {
+        CancelDownload();
+        return;
+    }
+    // The window shows the oldest file: the host's user stops it and the
+    // host's own files, not another player's copy queued behind them.
+    std::vector<MessageClassPtr> stopped;
+    std::vector<MessageClassPtr> others;
+    for (const MessageClassPtr &file : SendNextFileInfos)
+        if (!isQuiet(file))
+            (stopped.empty() || mSession->IsMe(file->Sender()) ? stopped : others).push_back(file);
+    if (others.empty()) {
+        CancelDownload();
+        return;
+    }
+    // The window takes the file it shows off itself as its Stop ends.
+    for (const MessageClassPtr &file : stopped) {
+        if (!dropUnbegun(file))
+            mQuietSends.push_back(file);
+        if (file != stopped.front() && mSession->ui.fileSendEnded)
+            mSession->ui.fileSendEnded(this, file);
+    }
+    tellStopped(stopped);
+}
+
+bool FileClientSocketClass::dropUnbegun(const MessageClassPtr &file)
+{
+    const auto out =
+        std::find_if(mOutgoing.begin(), mOutgoing.end(), [&](const Outgoing &queued) { return queued.file == file; });
+    if (out == mOutgoing.end() || out->contentAt >= 0)
+        return false;
+    // The messages not written whole are the last of those counted.
+    const size_t counted = mSendSizes.size() - mOutgoing.size() + size_t(out - mOutgoing.begin());
+    mSendSizes.erase(mSendSizes.begin() + qsizetype(counted));
+    mOutgoing.erase(out);
+    std::erase(SendNextFileInfos, file);
+    return true;
+}
+
+bool FileClientSocketClass::isQuiet(const MessageClassPtr &file) const
+{
+    return file && std::find(mQuietSends.begin(), mQuietSends.end(), file) != mQuietSends.end();
 }
 
 void FileClientSocketClass::tellStopped(const std::vector<MessageClassPtr> &files)
@@ -397,6 +452,7 @@ bool FileClientSocketClass::incomingIsOwn()
     if (mHeadOf != mReader.FilesBegun()) {
         mHeadOf = mReader.FilesBegun();
         mHeadOwn.reset();
+        mHead.reset();
     }
     if (mHeadOwn)
         return *mHeadOwn;
@@ -409,15 +465,23 @@ bool FileClientSocketClass::incomingIsOwn()
         mHeadOwn = owed.me;
         return *mHeadOwn;
     }
+    // Only the bytes that came since the last look are read.
+    if (!mHead)
+        mHead.emplace();
     const QByteArrayView body = mReader.Body();
-    if (const std::optional<QStringList> to = FileHead::Recipients(body.first(qMin(body.size(), FileHead::kLongestHead)))) {
+    const qsizetype headSize = qMin(body.size(), FileHead::kLongestHead);
+    if (headSize > mHead->Taken())
+        mHead->Feed(body.sliced(mHead->Taken(), headSize - mHead->Taken()));
+    if (const std::optional<QStringList> &to = mHead->Recipients()) {
         const ParticipantPtr &me = mSession->participantMe;
         mHeadOwn = me && std::any_of(to->begin(), to->end(), [&](const QString &name) {
                        return !name.isEmpty() && me->MatchesName(name);
                    });
-    } else if (body.size() >= FileHead::kLongestHead) {
+    } else if (mHead->Done()) {
         mHeadOwn = false;
     }
+    if (mHeadOwn)
+        mHead.reset();
     return mHeadOwn.value_or(false);
 }
 

@@ -5,6 +5,7 @@
 // File messages and file pings travel on them (see filestream.h); the host
 // passes a file message on to the file socket of its one recipient.
 #include "net/communications.h"
+#include "net/filehead.h"
 #include "net/filestream.h"
 #include "net/listeningserver.h"
 #include "net/netconnection.h"
@@ -35,6 +36,11 @@ public:
     void SetupReceive(const MessageClassPtr &offer);
     // Stops both directions; a joined copy connects again at once.
     void CancelDownload();
+    // Stop on the sending window. On the host, while other players' files
+    // passed on to this copy wait behind the file the window shows, that
+    // file and the host's own files stop and the others go on (the window
+    // goes on to the next file itself); otherwise as CancelDownload.
+    void StopSending();
     // Stop on the receiving window. On the host, while the connection also
     // carries files for others (the holder owes them, or one of them is
     // coming) or files passed on to its copy, only the host's own files
@@ -80,6 +86,10 @@ private:
     void endTransfers(bool lost = false, bool carried = false);
     // Files stopped before they went out whole: each one's asker is told.
     void tellStopped(const std::vector<MessageClassPtr> &files);
+    // Takes a file out of what is to be sent, when none of it was written;
+    // false when it has begun.
+    bool dropUnbegun(const MessageClassPtr &file);
+    bool isQuiet(const MessageClassPtr &file) const;
     void handleItem(FileStream::Reader::Item &item);
     // A fault of what the far end sent: logged on the host, shown on a joined copy.
     void report(const QString &fault);
@@ -128,6 +138,7 @@ private:
     qint64 totalBytesSent = 0; // of the oldest of SendNextFileInfos
     std::deque<qint64> mSendSizes;
     struct Outgoing {
+        MessageClassPtr file; // none for a ping
         QByteArray before;
         QByteArray passedOn; // the text of a file the host passes on, as it came
         QByteArray content; // written as Base64 text
@@ -135,6 +146,10 @@ private:
         QByteArray after;
     };
     std::deque<Outgoing> mOutgoing;
+    // Files stopped on their way while others' files wait behind them: the
+    // rest of each goes out, shown nowhere (its asker was told it stopped,
+    // and does not store it), as a file cannot be cut out of the stream.
+    std::vector<MessageClassPtr> mQuietSends;
     struct Waiting {
         MessageClassPtr message;
         Outgoing out;
@@ -149,6 +164,7 @@ private:
     // What incomingIsOwn found of which file message (Reader::FilesBegun).
     quint64 mHeadOf = 0;
     std::optional<bool> mHeadOwn;
+    std::optional<FileHead::Scanner> mHead; // while that is not known
     // A joined copy's next attempt to connect after an error.
     QTimer mReconnect;
 };

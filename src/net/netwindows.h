@@ -58,6 +58,9 @@ struct SessionWindows {
     // (the user was told why): that offer leaves the receiving window,
     // whichever of its files came first.
     std::function<void(FileClientSocketClass *socket, const MessageClassPtr &offer)> fileReceiveEnded;
+    // A file queued for sending was stopped alone: it leaves the sending
+    // window, and the others go on.
+    std::function<void(FileClientSocketClass *socket, const MessageClassPtr &file)> fileSendEnded;
     // The files queued for sending wait for the socket's next connection.
     std::function<void(FileClientSocketClass *socket)> fileSendWaiting;
     // A joined copy's connection ended with files still to send: its sending

@@ -11,6 +11,7 @@
 #include "net/endingnotices.h"
 #include "net/filesockets.h"
 #include "net/pingtimer.h"
+#include "platform/clock.h"
 
 namespace Communications {
 
@@ -20,6 +21,8 @@ Session *gCurrent = nullptr;
 // destroyed after the event loop and the timers are gone.
 Session *gDefault = nullptr;
 const Color kGrey(136, 136, 136);
+// How often a joined copy looks whether the host's verdict is overdue.
+constexpr int kJoinWatchMs = 250;
 } // namespace
 
 Session &Current()
@@ -50,6 +53,10 @@ Session::Session()
     fileServer = std::make_unique<FileServerSocketClass>(this);
     fileClient = std::make_unique<FileClientSocketClass>(this);
     cloud = std::make_unique<CloudModuleClass>(this);
+    connect(&mJoinWatch, &QTimer::timeout, this, [this] {
+        SessionScope scope(this);
+        checkJoinWait();
+    });
 }
 
 Session::~Session()
@@ -156,9 +163,31 @@ void Session::ClientConnected(bool success)
     auto verify = std::make_shared<MessageClass>();
     verify->CreateAs_VerifyParticipantInfo();
     SendMessage(verify, false, nullptr, true);
+    mJoinAskedAt = Clock::microseconds();
+    mJoinWatch.start(kJoinWatchMs);
     CommunicationsStatusChanged();
     if (ui.clientConnected)
         ui.clientConnected();
+}
+
+QString ConnectionTimedOutText()
+{
+    return QStringLiteral("Connection timed out.  Please check your settings and try again.");
+}
+
+void Session::checkJoinWait()
+{
+    if (connectionType != 2 || !participantMe || !participantMe->NeedsVerified()) {
+        mJoinWatch.stop();
+        return;
+    }
+    // A listener that took the connection and never answers leaves the
+    // copy with no host: it waits as long as a host waits for a joiner.
+    if (Clock::microseconds() - mJoinAskedAt < kJoinTimeoutSeconds * 1e6)
+        return;
+    mJoinWatch.stop();
+    Disconnect();
+    Prompts::MsgBox_vl(ConnectionTimedOutText());
 }
 
 void Session::Disconnect(Ending why)

@@ -10,6 +10,8 @@
 #include "net/communications.h"
 #include "ui/chat/chatw.h"
 
+#include <QTcpServer>
+
 namespace {
 
 class ProgramSessionEnd : public AppTest::ProgramFixture
@@ -123,6 +125,30 @@ TEST_F(ProgramSessionEnd, AJoinedProgramWithNoChatWindowReadsInTheMessageConsole
             chat->close();
         HostEnds();
     }
+}
+
+TEST_F(ProgramSessionEnd, AJoinedProgramWhoseHostNeverAnswersIsToldTheJoinTimedOutAndJoinsAgain)
+{
+    // The listener took both connections and never answered the join: the
+    // program stayed joined to no host, and its user read nothing.
+    HeldClock clock;
+    const quint16 port = FreePortPair();
+    QTcpServer silentChat;
+    QTcpServer silentFiles;
+    ASSERT_TRUE(silentChat.listen(QHostAddress::LocalHost, port));
+    ASSERT_TRUE(silentFiles.listen(QHostAddress::LocalHost, quint16(port + 1)));
+    Communications::Session &program = Communications::Current();
+    program.CreateOwnParticipant(QStringLiteral("Quin"), QStringLiteral("Quin"));
+    program.Join(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(WaitFor([] { return Communications::HasConnection(); }));
+    Prompts::ConsoleMessages().clear();
+    clock.now += (Communications::kJoinTimeoutSeconds + 1) * 1e6;
+    ASSERT_TRUE(WaitFor([] { return !Communications::HasConnection(); }));
+    EXPECT_EQ(Prompts::ConsoleMessages().filter(QStringLiteral("timed out")),
+              QStringList{QStringLiteral("Connection timed out.  Please check your settings and try again.")});
+    silentChat.close();
+    silentFiles.close();
+    EXPECT_TRUE(JoinedProgram()) << "joined again, to a host that answers";
 }
 
 TEST_F(ProgramSessionEnd, AnOfferAnsweredAfterTheHostEndedTheSessionSaysSoNotThatItsSenderLeft)

@@ -64,12 +64,19 @@ TEST(FileHead, TheRecipientsAreKnownFromTheEndOfTheirListOnAndNotBefore)
         listFirst.insert(messageStart, own.mid(listStart, ownListEnd - listStart));
         for (const QByteArray &xml : {own, listFirst}) {
             const qsizetype listEnd = xml.indexOf("</Recipients>") + qsizetype(sizeof "</Recipients>") - 1;
+            // Read whole up to each cut, and a byte at a time.
+            FileHead::Scanner scanner;
             for (qsizetype cut = 0; cut <= xml.size(); ++cut) {
                 const std::optional<QStringList> read = FileHead::Recipients(QByteArrayView(xml).first(cut));
-                if (cut < listEnd)
+                if (cut > 0)
+                    scanner.Feed(QByteArrayView(xml).sliced(cut - 1, 1));
+                if (cut < listEnd) {
                     ASSERT_FALSE(read) << cut;
-                else
+                    ASSERT_FALSE(scanner.Recipients()) << cut;
+                } else {
                     ASSERT_EQ(read, std::optional<QStringList>(c.expected)) << cut;
+                    ASSERT_EQ(scanner.Recipients(), std::optional<QStringList>(c.expected)) << cut;
+                }
             }
         }
     }

@@ -317,6 +317,48 @@ TEST_F(SessionTest, SocketErrorsShowTheirTextsAndEndTheSession)
     EXPECT_TRUE(ConsoleHas(QStringLiteral("Invalid Port Error")));
 }
 
+TEST_F(SessionTest, AJoinNoOneAnswersTimesOutWithAMessageAndCanBeTriedAgain)
+{
+    // A listener that takes both connections and never answers the join
+    // left the joined copy with no host and no word, its connections open.
+    HeldClock clock;
+    QTcpServer silentChat;
+    QTcpServer silentFiles;
+    ASSERT_TRUE(silentChat.listen(QHostAddress::LocalHost, port));
+    ASSERT_TRUE(silentFiles.listen(QHostAddress::LocalHost, quint16(port + 1)));
+    Communications::Session ann;
+    Communications::SessionScope scope(&ann);
+    ann.CreateOwnParticipant(QStringLiteral("Ann"), QStringLiteral("Ann"));
+    ann.Join(QStringLiteral("127.0.0.1"), port);
+    QPointer<QTcpSocket> taken;
+    ASSERT_TRUE(WaitFor([&] {
+        if (!taken)
+            taken = silentChat.nextPendingConnection();
+        return taken && ann.connectionType == 2;
+    }));
+    const QString timedOut = QStringLiteral("Connection timed out.  Please check your settings and try again.");
+    clock.now += (Communications::kJoinTimeoutSeconds - 1) * 1e6;
+    WaitFor([] { return false; }, 600);
+    EXPECT_TRUE(ann.HasConnection()) << "it waits as long as a host waits for a joiner";
+    EXPECT_FALSE(ConsoleHas(timedOut));
+    clock.now += 2e6;
+    EXPECT_TRUE(WaitFor([&] { return !ann.HasConnection(); }));
+    EXPECT_EQ(Prompts::ConsoleMessages().filter(timedOut).size(), 1);
+    EXPECT_TRUE(WaitFor([&] { return taken && taken->state() == QAbstractSocket::UnconnectedState; }))
+        << "its connection was closed";
+    // Tried again, with a host listening now.
+    silentChat.close();
+    silentFiles.close();
+    Copy &gm = Host(QStringLiteral("Gm"));
+    ann.Join(QStringLiteral("127.0.0.1"), port);
+    EXPECT_TRUE(WaitFor([&] { return gm.session->GetParticipant(QStringLiteral("Ann")) && ann.GetParticipant(QStringLiteral("Gm")); }));
+    clock.now += 2 * Communications::kJoinTimeoutSeconds * 1e6;
+    WaitFor([] { return false; }, 600);
+    EXPECT_TRUE(ann.HasConnection()) << "an answered join stays";
+    EXPECT_EQ(Prompts::ConsoleMessages().filter(timedOut).size(), 1);
+    ann.Disconnect();
+}
+
 TEST_F(SessionTest, SendingWithoutASessionTellsTheUser)
 {
     Communications::Session alone;

@@ -320,6 +320,10 @@ void WireJoiner::SendFile(const QString &to, const QString &fileName, const QStr
 void WireJoiner::WriteOnFileConnection(const QByteArray &bytes)
 {
     mFile->write(bytes);
+    // Out at once: a test that writes a piece at a time sees each one read
+    // apart. A connection still being made takes it once it is up.
+    if (mFile->state() == QAbstractSocket::ConnectedState)
+        mFile->flush();
 }
 
 void WireJoiner::EndFileConnection()

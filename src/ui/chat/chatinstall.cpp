@@ -50,7 +50,8 @@ FileTransferW *openWindow(FileClientSocketClass *socket, bool receiving)
 // goes on to the next connection with its waiting files), and on nothing
 // once that has ended: neither a socket that is gone nor a later connection.
 // A receiving window stops what comes to this copy's user, not what the
-// host passes on over the same connection.
+// host passes on over the same connection; the host's sending window stops
+// the file it shows and the host's own, not another player's passed on.
 std::function<void()> stopFor(FileClientSocketClass *socket, bool receiving,
                               const std::shared_ptr<QPointer<FileTransferW>> &window)
 {
@@ -60,7 +61,7 @@ std::function<void()> stopFor(FileClientSocketClass *socket, bool receiving,
         if (receiving)
             socket->StopReceiving();
         else
-            socket->CancelDownload();
+            socket->StopSending();
     };
 }
 
@@ -103,6 +104,10 @@ void installFileWindows(SessionWindows &ui)
     ui.fileReceiveEnded = [](FileClientSocketClass *socket, const MessageClassPtr &offer) {
         if (FileTransferW *w = openWindow(socket, true))
             w->Remove(offer);
+    };
+    ui.fileSendEnded = [](FileClientSocketClass *socket, const MessageClassPtr &file) {
+        if (FileTransferW *w = openWindow(socket, false))
+            w->Remove(file);
     };
     ui.fileSendCarried = [](FileClientSocketClass *socket, quint64 next) {
         const QPointer<FileTransferW> carried = std::exchange(slot(socket, false), nullptr);

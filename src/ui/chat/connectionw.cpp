@@ -285,7 +285,7 @@ void ConnectionW::T_Timeout_Action()
 {
     T_Timeout.stop();
     ResetControls(true);
-    Prompts::MsgBox_vl(QStringLiteral("Connection timed out.  Please check your settings and try again."));
+    Prompts::MsgBox_vl(Communications::ConnectionTimedOutText());
 }
 
 void ConnectionW::SocketError(qint32 code)

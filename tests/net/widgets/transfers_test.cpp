@@ -6,6 +6,7 @@
 
 #include "core/prompts.h"
 #include "net/chatsockets.h"
+#include "net/filehead.h"
 #include "net/filesockets.h"
 #include "net/filestream.h"
 #include "platform/folderitem.h"
@@ -15,6 +16,7 @@
 #include "ui/chat/filetransferw.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -68,6 +70,33 @@ const QString kNoSize = QStringLiteral("info.MessageType() <> kmessagetype_file 
 QString farPath(const QString &fileName)
 {
     return QStringLiteral("/far/") + fileName;
+}
+
+// Runs events without a pause between them until done holds or the shared
+// bound is up: a test that waits for each of thousands of small reads.
+bool spinFor(const std::function<bool()> &done)
+{
+    const QDeadlineTimer deadline(vl::test::kWaitMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+// A wire joiner's file message with its recipient list moved after its
+// content, where a copy of this program writes it.
+QByteArray listAfterContent(const QByteArray &message)
+{
+    const QByteArray endTag = "</Recipients>";
+    const qsizetype start = message.indexOf("<Recipients");
+    const qsizetype end = message.indexOf(endTag) + endTag.size();
+    const QByteArray list = message.mid(start, end - start);
+    QByteArray moved = message;
+    moved.remove(start, list.size());
+    moved.insert(moved.indexOf("</Object>"), list);
+    return moved;
 }
 
 // Scripted answers, each given as a user's answer comes: from within the
@@ -178,6 +207,17 @@ protected:
             const WireJoiner::Message offer = *joiner->Last(11);
             joiner->Request(offer.sender, offer.fields.value(5), offer.fields.value(4));
         }
+    }
+
+    // The holder offers the file to everyone; the host's user and the other
+    // joiner ask for it.
+    void OweHostAndOther(WireJoiner &holder, WireJoiner &other, const QString &fileName)
+    {
+        prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+        holder.Offer(fileName, farPath(fileName), {});
+        ASSERT_TRUE(holder.WaitFor([&] { return holder.Requests() == 1; })) << "the host's user said Yes";
+        ASSERT_NO_FATAL_FAILURE(AskForOffered(holder.Name(), {&other}));
+        ASSERT_TRUE(holder.WaitFor([&] { return holder.Requests() == 2; }));
     }
 
     // Each wire joiner asks holder for the file it was offered last.
@@ -1113,11 +1153,7 @@ TEST_F(TransferWindowsTest, AFileTheHostsUserStoppedIsNotReportedUnreceivedWhenI
     WireJoiner quin(QStringLiteral("Quin"));
     Copy &gm = HostWith({&pat, &quin});
     const QString path = farPath(QStringLiteral("big.bin"));
-    prompts->alertAnswers.push_back(PromptBackend::Button::Action);
-    pat.Offer(QStringLiteral("big.bin"), path, {});
-    ASSERT_TRUE(pat.WaitFor([&] { return pat.Requests() == 1; })) << "the host's user said Yes";
-    ASSERT_NO_FATAL_FAILURE(AskForOffered(QStringLiteral("Pat"), {&quin}));
-    ASSERT_TRUE(pat.WaitFor([&] { return pat.Requests() == 2; }));
+    ASSERT_NO_FATAL_FAILURE(OweHostAndOther(pat, quin, QStringLiteral("big.bin")));
     const QPointer<FileTransferW> window = ReceivingWindow(QStringLiteral("big.bin from Pat"));
     ASSERT_TRUE(window);
     const QByteArray bytes = transferSample(1024 * 1024, 36);
@@ -1142,4 +1178,87 @@ TEST_F(TransferWindowsTest, AFileTheHostsUserStoppedIsNotReportedUnreceivedWhenI
     EXPECT_EQ(Prompts::ConsoleMessages().filter(QStringLiteral("big.bin")), QStringList())
         << "the host's user stopped it";
     EXPECT_EQ(quin.Last(19), nullptr) << "Quin was told nothing";
+}
+
+TEST_F(TransferWindowsTest, AFileThatComesAByteAtATimeHasItsRecipientsReadOnce)
+{
+    // Pat owes the host's user and Quin a copy, and sends Quin's a byte per
+    // write, its list after its content: the host read the message from
+    // its start again on every read, looking for the list.
+    WireJoiner pat(QStringLiteral("Pat"));
+    WireJoiner quin(QStringLiteral("Quin"));
+    Copy &gm = HostWith({&pat, &quin});
+    const QString path = farPath(QStringLiteral("tiny.bin"));
+    ASSERT_NO_FATAL_FAILURE(OweHostAndOther(pat, quin, QStringLiteral("tiny.bin")));
+    ASSERT_TRUE(ReceivingWindow(QStringLiteral("tiny.bin from Pat")));
+    const QByteArray bytes = transferSample(3000, 41);
+    const QByteArray quinsCopy = listAfterContent(
+        pat.FileMessage(QStringLiteral("Quin"), QStringLiteral("tiny.bin"), path, QStringLiteral("PlainFile"), bytes));
+    const QPointer<FileClientSocketClass> patsFiles = PairedWith(gm, QStringLiteral("Pat"));
+    ASSERT_TRUE(patsFiles);
+    const qsizetype bodyStart = quinsCopy.indexOf(':') + 1;
+    const qsizetype bodyEnd = quinsCopy.size() - FileStream::EndTag().size();
+    const qint64 parsedBefore = FileHead::BytesParsed();
+    pat.WriteOnFileConnection(quinsCopy.left(bodyStart));
+    for (qsizetype at = bodyStart; at < bodyEnd - 1; ++at) {
+        pat.WriteOnFileConnection(quinsCopy.mid(at, 1));
+        ASSERT_TRUE(spinFor([&] { return !patsFiles || patsFiles->IncomingBytes() == at + 1 - bodyStart; })) << at;
+    }
+    pat.WriteOnFileConnection(quinsCopy.mid(bodyEnd - 1));
+    ASSERT_TRUE(quin.WaitFor([&] { return quin.files.size() == 1; })) << "Quin's copy came";
+    EXPECT_EQ(quin.files.first().sender, QStringLiteral("Pat"));
+    EXPECT_EQ(quin.files.first().content, bytes);
+    EXPECT_LE(FileHead::BytesParsed() - parsedBefore, bodyEnd - bodyStart) << "each byte read once";
+}
+
+TEST_F(TransferWindowsTest, TheHostsStopOnItsOwnFileLeavesAnotherPlayersFilePassedOnBehindIt)
+{
+    // The host's user sent Zed a file, and Pat's file for Zed was passed on
+    // behind it on the same connection: Stop on the host's window cut Pat's
+    // copy too, and told Zed that Pat's sending was stopped.
+    WireJoiner zed(QStringLiteral("Zed"));
+    WireJoiner pat(QStringLiteral("Pat"));
+    Copy &gm = HostWith({&zed, &pat});
+    const FolderItemPtr big = WriteSource(QStringLiteral("big.bin"), transferSample(12 * 1024 * 1024, 51));
+    zed.StopReadingFiles();
+    {
+        Communications::SessionScope scope(gm.session.get());
+        gm.session->SendFileInfoMessage(big, NameList({QStringLiteral("Zed")}), QStringLiteral("PlainFile"));
+    }
+    ASSERT_TRUE(zed.WaitFor([&] { return zed.Last(11) != nullptr; }));
+    zed.Request(QStringLiteral("Gm"), zed.Last(11)->fields.value(5), QStringLiteral("PlainFile"));
+    const QString path = farPath(QStringLiteral("relay.bin"));
+    pat.Offer(QStringLiteral("relay.bin"), path, {QStringLiteral("Zed")});
+    ASSERT_TRUE(zed.WaitFor([&] { return zed.Last(11) && zed.Last(11)->sender == QStringLiteral("Pat"); }));
+    zed.Request(QStringLiteral("Pat"), path, QStringLiteral("PlainFile"));
+    ASSERT_TRUE(pat.WaitFor([&] { return pat.Requests() == 1; }));
+    const QByteArray relay = transferSample(64 * 1024, 52);
+    pat.SendFile(QStringLiteral("Zed"), QStringLiteral("relay.bin"), path, QStringLiteral("PlainFile"), relay);
+    QPointer<FileTransferW> sending;
+    ASSERT_TRUE(WaitFor([&] {
+        const FileClientSocketClass *toZed = PairedWith(gm, QStringLiteral("Zed"));
+        sending = shownTransfer(QStringLiteral("Sending big.bin to Zed"));
+        return showsProgress(sending) && toZed && toZed->SendNextFileInfos.size() == 2;
+    })) << "Pat's copy waits behind the host's file";
+    {
+        Communications::SessionScope scope(gm.session.get());
+        sending->StopB->click();
+    }
+    EXPECT_TRUE(WaitFor([&] { return shownTransfer(QStringLiteral("Sending relay.bin to Zed")); }))
+        << "the window went on to Pat's copy";
+    // What was written of the host's file cannot be taken back: its rest
+    // goes out, and an asker told that it stopped does not store it.
+    zed.ReadFilesAgain();
+    ASSERT_TRUE(zed.WaitFor([&] { return !zed.files.isEmpty() && zed.files.last().sender == QStringLiteral("Pat"); }))
+        << "Pat's copy came";
+    EXPECT_EQ(zed.files.last().fields.value(5), QStringLiteral("relay.bin"));
+    EXPECT_EQ(zed.files.last().content, relay);
+    EXPECT_EQ(zed.fileConnections, 1) << "on the same connection";
+    QStringList told;
+    for (const WireJoiner::Message &message : std::as_const(zed.chat))
+        if (message.type == 19)
+            told << message.fields.value(0);
+    EXPECT_EQ(told, QStringList{QStringLiteral("The sending of big.bin by Gm was stopped; it was not received.")});
+    EXPECT_EQ(pat.Last(19), nullptr) << "Pat was told nothing";
+    EXPECT_FALSE(ConsoleHas(QStringLiteral("relay.bin"))) << "the host's user was told nothing of it";
 }

@@ -7,6 +7,7 @@
 #include "core/preferencekeys.h"
 #include "core/xmlpreferences.h"
 #include "platform/apppaths.h"
+#include "platform/clock.h"
 #include "net/chatsockets.h"
 #include "net/filesockets.h"
 #include "ui/chat/chatinstall.h"
@@ -272,6 +273,34 @@ TEST_F(ConnectionTest, AJoinThatTimesOutResetsDisconnectsAndSaysSoOnce)
                   QStringLiteral("Connection timed out.  Please check your settings and try again.")),
               1);
     EXPECT_FALSE(session.HasConnection());
+}
+
+TEST_F(ConnectionTest, AJoinNoOneAnswersAfterItsConnectionTimesOutAndTheDialogJoinsAgain)
+{
+    // A listener took the connection and never answered the join: the
+    // dialog had closed, and the program stayed joined to no host, without
+    // a word.
+    double now = 1e9;
+    Clock::setMicrosecondsSource([&now] { return now; });
+    const auto realClock = qScopeGuard([] { Clock::setMicrosecondsSource({}); });
+    const quint16 port = freePortPair();
+    QTcpServer silentChat;
+    QTcpServer silentFiles;
+    ASSERT_TRUE(silentChat.listen(QHostAddress::LocalHost, port));
+    ASSERT_TRUE(silentFiles.listen(QHostAddress::LocalHost, quint16(port + 1)));
+    ASSERT_TRUE(joinAt(port));
+    VL_TRY_VERIFY(!ConnectionW::IfOpen());
+    ASSERT_TRUE(session.HasConnection());
+    now += (Communications::kJoinTimeoutSeconds + 1) * 1e6;
+    VL_TRY_VERIFY(!session.HasConnection());
+    EXPECT_EQ(ShellTest::console().count(
+                  QStringLiteral("Connection timed out.  Please check your settings and try again.")),
+              1);
+    EXPECT_FALSE(session.client->IsConnected());
+    ConnectionW *again = dialog();
+    ASSERT_TRUE(again) << "the user can try again";
+    EXPECT_TRUE(again->PB_Connect->isEnabled());
+    EXPECT_EQ(again->PB_Connect->text(), QStringLiteral("Connect"));
 }
 
 TEST_F(ConnectionTest, AJoinWhereNothingListensSaysAtOnceThatTheConnectionWasRefusedAndLogsNoError)
