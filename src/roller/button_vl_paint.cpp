@@ -92,9 +92,12 @@ void Button_vl::PaintAll(QPainter &g)
     paintBody(g, look);
     bool scripted = false;
     if (hasScript) {
-        // Each distinct script text is checked (and a refusal reported) once.
-        if (script->mScriptText() != mCheckedScriptText) {
-            mCheckedScriptText = script->mScriptText();
+        // Each distinct script text is checked (and a refusal reported) once;
+        // its libraries count as its text: one mended lets it run again.
+        const QString source = script->mLibraries().isEmpty() ? script->mScriptText()
+                                                                : script->GetScriptWithLibraries();
+        if (source != mCheckedScriptText) {
+            mCheckedScriptText = source;
             mScriptAllowed = script->Verify(QStringLiteral("Paint"), true);
         }
         if (mScriptAllowed) {

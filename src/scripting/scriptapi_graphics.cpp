@@ -95,6 +95,26 @@ QSize heldSize(const QSize &size)
     return QSize(qMax(1, int(size.width() * scale)), qMax(1, int(size.height() * scale)));
 }
 
+// The image reader refuses, by default, a decoding of more than 128 MB,
+// which a picture decoded whole within the bound above may take (4 bytes a
+// pixel): the limit is raised to it for this reading alone.
+class PictureAllocationLimit
+{
+public:
+    PictureAllocationLimit() : mKept(QImageReader::allocationLimit())
+    {
+        const int needed = int((kMostPixelsWhole * 4) >> 20);
+        if (mKept > 0 && mKept < needed)
+            QImageReader::setAllocationLimit(needed);
+    }
+    ~PictureAllocationLimit() { QImageReader::setAllocationLimit(mKept); }
+    PictureAllocationLimit(const PictureAllocationLimit &) = delete;
+    PictureAllocationLimit &operator=(const PictureAllocationLimit &) = delete;
+
+private:
+    const int mKept;
+};
+
 Picture decodePicture(const QString &path, const QString &name)
 {
     QImageReader reader(path);
@@ -113,7 +133,11 @@ Picture decodePicture(const QString &path, const QString &name)
     const QSize held = heldSize(size);
     if (held != size && scaledDecoding)
         reader.setScaledSize(held);
-    QImage image = reader.read();
+    QImage image;
+    {
+        const PictureAllocationLimit limit;
+        image = reader.read();
+    }
     if (!image.isNull() && image.size() != held)
         image = image.scaled(held, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return {image, size};

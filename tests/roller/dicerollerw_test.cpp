@@ -706,6 +706,40 @@ TEST_F(DiceRollerWTest, PaintScriptThatDoesNotCompileIsReportedOncePerScriptText
     EXPECT_GT(console.all().size(), first.size());
 }
 
+// A paint script whose library does not compile shows the caption; once
+// the library is mended, the next repaint draws the script's face, though
+// the paint script's own text did not change.
+TEST_F(DiceRollerWTest, PaintScriptRunsAgainOnceItsLibraryIsMended)
+{
+    Scripting::installHooks();
+    const QString folder = dataPath(QStringLiteral("User_Data/Scripts/Libraries"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto writeLibrary = [&folder](const QString &text) {
+        const ScriptDataPtr library = ScriptDataClass::New(QStringLiteral("Menu"));
+        library->setMScriptText(text);
+        return library->WriteToFile(FolderItem::fromPath(folder + QStringLiteral("/Shapes.xml")));
+    };
+    ASSERT_TRUE(writeLibrary(QStringLiteral("Sub Box(\n")));
+    setCell(0, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Painted")));
+    w->UpdateButtonCaptions();
+    const auto paintButton = [this] {
+        QImage face(115, 18, QImage::Format_ARGB32_Premultiplied);
+        face.fill(Qt::white);
+        QPainter g(&face);
+        w->CustomDiceB[0]->PaintAll(g);
+        return face;
+    };
+    const QImage captionOnly = paintButton();
+    auto paint = ScriptDataClass::New(QStringLiteral("DiceRoll"));
+    paint->setMScriptText(QStringLiteral("GraphicsFillRect(0, 0, 115, 18)"));
+    paint->setMLibraries({QStringLiteral("Shapes")});
+    setCell(0, QStringLiteral("Paint Event"), Variant(paint));
+    w->UpdateButtonCaptions();
+    EXPECT_EQ(paintButton(), captionOnly);
+    ASSERT_TRUE(writeLibrary(QStringLiteral("Sub Box()\nEnd Sub\n")));
+    EXPECT_NE(paintButton(), captionOnly);
+}
+
 TEST_F(DiceRollerWTest, IncomingMessagesShowOnlyWhenConnectedAndWanted)
 {
     QStringList shownTypes;

@@ -15,6 +15,8 @@
 #include "tables/tableclass.h"
 #include "ui/windows/windowinfoclass.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString kSavePrompt = QStringLiteral("Please enter the filename for this Table.");
@@ -99,6 +101,7 @@ bool TableEditorW::TakeFileElements(std::vector<std::pair<QString, Variant>> ele
     setModified(false);
     RefreshWholeTable(true);
     SetGridEnabled(myTable_Editing != nullptr);
+    NoteFileStamp();
     return true;
 }
 
@@ -144,10 +147,27 @@ void TableEditorW::FileWritten(bool inSlices)
 {
     SetTitle(QStringLiteral("Table Editor: ") + myFile_Edit->Name());
     setModified(false);
+    NoteFileStamp();
     if (inSlices)
         Caches::UpdateSingleCacheInSlices(myGeneralinfo_Edit->cacheType, myFile_Edit);
     else
         Caches::UpdateSingleCache(myGeneralinfo_Edit->cacheType);
+}
+
+void TableEditorW::NoteFileStamp()
+{
+    const QFileInfo info(myFile_Edit ? myFile_Edit->NativePath() : QString());
+    const bool exists = myFile_Edit && info.isFile();
+    mFileTime = exists ? info.lastModified() : QDateTime();
+    mFileBytes = exists ? info.size() : -1;
+}
+
+bool TableEditorW::FileChangedElsewhere() const
+{
+    if (!myFile_Edit || !mFileTime.isValid())
+        return false;
+    const QFileInfo info(myFile_Edit->NativePath());
+    return info.isFile() && (info.lastModified() != mFileTime || info.size() != mFileBytes);
 }
 
 bool TableEditorW::DoFileSave()

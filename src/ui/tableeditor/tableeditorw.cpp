@@ -397,8 +397,10 @@ void TableEditorW::Event_Activate()
     if (!mCacheHasChanged || Busy() || QuitWindows::Asking() || backFromQuestion)
         return;
     mCacheHasChanged = false;
-    if (Modified() && !Prompts::PromptUpdateWindowFromChangedCache())
+    if (Modified() && !Prompts::PromptUpdateWindowFromChangedCache()) {
+        NoteFileStamp(); // the editor's table kept: not asked again at its close
         return;
+    }
     ReadFile(myCurrentMultiTable);
 }
 
@@ -424,11 +426,16 @@ bool TableEditorW::CancelClose()
     if (!Modified())
         return false;
     // The file was written elsewhere since it was read (a button made in the
-    // roller writes the dice set): a save would write the editor's copy over
-    // it, so, as on coming to the front, the user chooses first which to
-    // keep; Yes keeps the file and closes without saving.
-    if (std::exchange(mCacheHasChanged, false) && Prompts::PromptUpdateWindowFromChangedCache())
-        return false;
+    // roller writes the dice set, or another program wrote it): a save would
+    // write the editor's copy over it, so, as on coming to the front, the
+    // user chooses first which to keep; Yes keeps the file and closes
+    // without saving, No is not asked again for the file as it is now.
+    const bool toldOfChange = std::exchange(mCacheHasChanged, false);
+    if (toldOfChange || FileChangedElsewhere()) {
+        if (Prompts::PromptUpdateWindowFromChangedCache())
+            return false;
+        NoteFileStamp();
+    }
     const QString name = myFile_Edit ? myFile_Edit->Name() : QStringLiteral("Table Editor: Untitled.xml");
     const QString answer = Prompts::PromptForSave(name, this);
     if (Text::Equals(answer, QStringLiteral("Save"))) {

@@ -14,6 +14,7 @@
 #include "platform/variant.h"
 #include "ui/windows/modifieddotwindowclass.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <memory>
 #include <utility>
@@ -353,6 +354,12 @@ private:
     // The save question was answered Cancel: the window comes to the front
     // again as it closes, which is no return of the user's.
     bool mBackFromSaveQuestion = false;
+    // The file as the editor last read, wrote or was told of it: another
+    // program may write it meanwhile, which no cache reports.
+    QDateTime mFileTime;
+    qint64 mFileBytes = -1;
+    void NoteFileStamp();
+    bool FileChangedElsewhere() const;
     bool mSavingAs = false;
     FolderItemPtr mFileBeforeSaveAs;
     // Children of the file's root that the editor does not edit, written back.

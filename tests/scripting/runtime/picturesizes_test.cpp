@@ -41,13 +41,13 @@ QByteArray pictureClaiming(quint32 width, quint32 height)
 
 // A picture whose left half is red and right half blue, stored without
 // compression, quick to write.
-bool saveHalves(const QString &path, int width, int height)
+bool saveHalves(const QString &path, int width, int height, const char *format = "png")
 {
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     for (int y = 0; y < height; ++y)
         std::fill_n(reinterpret_cast<QRgb *>(picture.scanLine(y)), width / 2, QColor(Qt::red).rgb());
-    QImageWriter writer(path, "png");
+    QImageWriter writer(path, format);
     writer.setQuality(100);
     return writer.write(picture);
 }
@@ -87,6 +87,19 @@ TEST_F(ScriptingTest, ALargePictureIsDrawnAndDecodedOnce)
     EXPECT_EQ(shown(), halves);
     ASSERT_TRUE(blankKeepingSizeAndTime(path));
     EXPECT_EQ(shown(), halves);
+    EXPECT_EQ(console(), QStringList());
+}
+
+// A BMP is decoded whole before it is scaled down: 6000 by 6000 pixels
+// take 144 MB at once, more than the image reader lets through unless
+// told, yet well within the pictures drawn.
+TEST_F(ScriptingTest, ALargePictureDecodedWholeIsDrawn)
+{
+    ASSERT_TRUE(QDir().mkpath(dataPath(QStringLiteral("User_Data/Images"))));
+    ASSERT_TRUE(saveHalves(dataPath(QStringLiteral("User_Data/Images/map.bmp")), 6000, 6000, "bmp"));
+    const QImage face = paintFace(20, 10, QStringLiteral("GraphicsDrawPicture(\"map.bmp\", 0, 0, 20, 10, 0, 0, -1, -1)"));
+    EXPECT_EQ(face.pixelColor(2, 5).name(), QStringLiteral("#ff0000"));
+    EXPECT_EQ(face.pixelColor(17, 5).name(), QStringLiteral("#0000ff"));
     EXPECT_EQ(console(), QStringList());
 }
 

@@ -248,6 +248,52 @@ TEST_F(EditorFiles, ChangedFileReloadsSilentlyWhenNotModified)
     EXPECT_TRUE(prompts->alerts.empty());
 }
 
+// Another program wrote the file while the editor's table was changed: the
+// close asks first whether to take the file's table. Yes keeps the file
+// and closes; No leads to the save question, whose Save writes the
+// editor's table; No then Cancel leaves the window, and the next close asks
+// only the save question.
+TEST_F(EditorFiles, AFileWrittenByAnotherProgramIsAskedAboutAtTheClose)
+{
+    struct Case {
+        const char *name;
+        QList<Button> answers;
+        bool keepsTheOtherProgramsTable;
+    };
+    const QString reset = QStringLiteral("The file for this table has changed.  Reset this table to its file's information?");
+    const QString save = QStringLiteral("Do you want to save changes to Outside.xml before closing?");
+    for (const Case &c : {Case{"yes", {Button::Action}, true},
+                          Case{"no, save", {Button::Cancel, Button::Action}, false},
+                          Case{"no, cancel, then save", {Button::Cancel, Button::Cancel, Button::Action}, false}}) {
+        SCOPED_TRACE(c.name);
+        auto tables = MultiTableClass::New();
+        tables->AddUpdateTable(QStringLiteral("Loot"), table(3, "s"));
+        const FolderItemPtr file = writeMultiTable(QStringLiteral("Outside.xml"), tables);
+        TableEditorW *editor = editorOnFile(file);
+        ASSERT_TRUE(editor);
+        editor->AddNewRow(true);
+        tables->GetTableNamed(QStringLiteral("Loot"))->thisTable.set(0, 0, Variant(QStringLiteral("outside")));
+        writeMultiTable(QStringLiteral("Outside.xml"), tables);
+        prompts->alerts.clear();
+        prompts->alertAnswers.assign(c.answers.begin(), c.answers.end());
+        QPointer<TableEditorW> alive(editor);
+        editor->close();
+        QCoreApplication::processEvents();
+        if (alive && alive->isVisible()) // Cancel at the save question: closed again
+            alive->close();
+        QCoreApplication::processEvents();
+        QStringList asked;
+        for (const auto &alert : prompts->alerts)
+            asked << alert.message;
+        const QStringList expected = c.answers.size() == 1 ? QStringList{reset}
+                                     : c.answers.size() == 2 ? QStringList{reset, save}
+                                                             : QStringList{reset, save, save};
+        EXPECT_EQ(asked, expected);
+        EXPECT_FALSE(alive && alive->isVisible());
+        EXPECT_EQ(text(file).contains(QStringLiteral(">outside<")), c.keepsTheOtherProgramsTable);
+    }
+}
+
 TEST_F(EditorFiles, SaveProposesTheLocationsFolderAndSaveAsTableData)
 {
     auto generator = MultiTableClass::New();
