@@ -94,6 +94,16 @@ protected:
         ProgramFixture::TearDown();
     }
 
+    // Edit Dice Set » > Edit Variables...: the table editor of the current
+    // set's Variables, counted among the case's windows.
+    TableEditorW *variablesEditor(DiceRollerW *roller)
+    {
+        roller->EditDiceSetTable(QStringLiteral("Edit Variables..."));
+        auto *editor = ProgramCommands::Shown<TableEditorW>();
+        if (editor)
+            windows.append(editor);
+        return editor;
+    }
     // File > New Note, a note added with "+" and Return, "x" typed in its text.
     NoteW *changedNote()
     {
@@ -376,10 +386,8 @@ TEST_F(ProgramQuit, AnEditorWhoseFileChangedAsksWhichToKeepBeforeItsSaveQuestion
         ASSERT_TRUE(note);
         DiceRollerW *roller = DiceRollerW::IfOpen();
         ASSERT_TRUE(roller);
-        roller->EditDiceSetTable(QStringLiteral("Edit Variables..."));
-        auto *editor = ProgramCommands::Shown<TableEditorW>();
+        TableEditorW *editor = variablesEditor(roller);
         ASSERT_TRUE(editor);
-        windows.append(editor);
         const QModelIndex cell = editor->TableLB->model()->index(2, 0);
         QTest::mouseClick(editor->TableLB->viewport(), Qt::LeftButton, {}, editor->TableLB->visualRect(cell).center());
         editor->TextEF->setFocus();
@@ -416,10 +424,8 @@ TEST_F(ProgramQuit, AnEditorReadAgainAfterItsFileChangedStaysOnItsSubTable)
 {
     DiceRollerW *roller = DiceRollerW::IfOpen();
     ASSERT_TRUE(roller);
-    roller->EditDiceSetTable(QStringLiteral("Edit Variables..."));
-    auto *editor = ProgramCommands::Shown<TableEditorW>();
+    TableEditorW *editor = variablesEditor(roller);
     ASSERT_TRUE(editor);
-    windows.append(editor);
     ASSERT_EQ(editor->CurrentTablePB->currentText(), QStringLiteral("Variables"));
     QApplication::setActiveWindow(roller);
     Cache_DiceSets::DiceSets_WriteSingleDiceSet(Cache_DiceSets::DiceSets_CurDiceSet());

@@ -91,6 +91,15 @@ protected:
     }
 
     QToolButton *die(int sides) { return w->findChild<QToolButton *>(QStringLiteral("d%1_button").arg(sides)); }
+    // The first custom button's face as it paints on white.
+    QImage paintedFace()
+    {
+        QImage face(115, 18, QImage::Format_ARGB32_Premultiplied);
+        face.fill(Qt::white);
+        QPainter g(&face);
+        w->CustomDiceB[0]->PaintAll(g);
+        return face;
+    }
     QString result() const { return w->RollResultEF->toPlainText(); }
     void typeAndReturn(const QString &text)
     {
@@ -683,26 +692,19 @@ TEST_F(DiceRollerWTest, PaintScriptThatDoesNotCompileIsReportedOncePerScriptText
     Scripting::installHooks();
     setCell(0, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Painted")));
     w->UpdateButtonCaptions();
-    const auto paintButton = [this] {
-        QImage face(115, 18, QImage::Format_ARGB32_Premultiplied);
-        face.fill(Qt::white);
-        QPainter g(&face);
-        w->CustomDiceB[0]->PaintAll(g);
-        return face;
-    };
-    const QImage captionOnly = paintButton();
+    const QImage captionOnly = paintedFace();
     auto paint = ScriptDataClass::New(QStringLiteral("DiceRoll"));
     paint->setMScriptText(QStringLiteral("Dim x As\nGraphicsFillRect(0, 0, 10, 10"));
     setCell(0, QStringLiteral("Paint Event"), Variant(paint));
     w->UpdateButtonCaptions();
-    paintButton();
+    paintedFace();
     const QStringList first = console.all();
     ASSERT_FALSE(first.isEmpty());
     for (int n = 0; n < 3; ++n)
-        EXPECT_TRUE(paintButton() == captionOnly) << "repaint " << n << " shows no caption";
+        EXPECT_TRUE(paintedFace() == captionOnly) << "repaint " << n << " shows no caption";
     EXPECT_EQ(console.all(), first);
     paint->setMScriptText(QStringLiteral("Dim y As\n"));
-    paintButton();
+    paintedFace();
     EXPECT_GT(console.all().size(), first.size());
 }
 
@@ -722,22 +724,15 @@ TEST_F(DiceRollerWTest, PaintScriptRunsAgainOnceItsLibraryIsMended)
     ASSERT_TRUE(writeLibrary(QStringLiteral("Sub Box(\n")));
     setCell(0, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Painted")));
     w->UpdateButtonCaptions();
-    const auto paintButton = [this] {
-        QImage face(115, 18, QImage::Format_ARGB32_Premultiplied);
-        face.fill(Qt::white);
-        QPainter g(&face);
-        w->CustomDiceB[0]->PaintAll(g);
-        return face;
-    };
-    const QImage captionOnly = paintButton();
+    const QImage captionOnly = paintedFace();
     auto paint = ScriptDataClass::New(QStringLiteral("DiceRoll"));
     paint->setMScriptText(QStringLiteral("GraphicsFillRect(0, 0, 115, 18)"));
     paint->setMLibraries({QStringLiteral("Shapes")});
     setCell(0, QStringLiteral("Paint Event"), Variant(paint));
     w->UpdateButtonCaptions();
-    EXPECT_EQ(paintButton(), captionOnly);
+    EXPECT_EQ(paintedFace(), captionOnly);
     ASSERT_TRUE(writeLibrary(QStringLiteral("Sub Box()\nEnd Sub\n")));
-    EXPECT_NE(paintButton(), captionOnly);
+    EXPECT_NE(paintedFace(), captionOnly);
 }
 
 TEST_F(DiceRollerWTest, IncomingMessagesShowOnlyWhenConnectedAndWanted)

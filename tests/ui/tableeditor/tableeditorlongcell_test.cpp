@@ -79,6 +79,29 @@ protected:
         return qobject_cast<CellTextField *>(editor->TableLB->ActiveEditor());
     }
     static bool longFieldShown(TableEditorW *editor) { return editor->LongEF && editor->LongEF->isVisible(); }
+    // Short lines, then "y" up to size characters.
+    static QString shortLinesUpTo(qsizetype size)
+    {
+        const QString line = QString(59, u'x') + u'\n';
+        QString text;
+        while (text.size() + line.size() <= size)
+            text += line;
+        return text + QString(size - text.size(), u'y');
+    }
+    // The caret at the end of the first cell, in place or beside the grid.
+    void caretAtCellEnd(TableEditorW *editor, bool inPlace)
+    {
+        if (inPlace) {
+            doubleClick(editor, 2, 0);
+            ASSERT_TRUE(editor->TableLB->ActiveCell());
+            editor->TableLB->ActiveCell()->end(false);
+        } else {
+            click(editor, 2, 0);
+            ASSERT_FALSE(longFieldShown(editor));
+            editor->TextEF->setFocus();
+            editor->TextEF->moveCursor(QTextCursor::End);
+        }
+    }
     static QString stored(TableEditorW *editor, int row, int column)
     {
         return editor->myTable_Editing->thisTable.at(row, column).toString();
@@ -346,11 +369,7 @@ TEST_F(EditorLongCell, TypingPastTheLimitGoesOnInTheFieldForLongCellsAndLosesNoK
 {
     // Short lines up to 10 characters below the limit: the eleventh key
     // makes the cell long.
-    const QString line = QString(59, u'x') + u'\n';
-    QString start;
-    while (start.size() + line.size() <= 31990)
-        start += line;
-    start += QString(31990 - start.size(), u'y');
+    const QString start = shortLinesUpTo(31990);
     const QString typed = QString(100, u'k');
     const QString expected = start + typed;
     for (const bool inPlace : {false, true}) {
@@ -358,16 +377,7 @@ TEST_F(EditorLongCell, TypingPastTheLimitGoesOnInTheFieldForLongCellsAndLosesNoK
         TableEditorW *editor = editorOnCell(start, QStringLiteral("Typed.xml"));
         ASSERT_TRUE(editor);
         activate(editor);
-        if (inPlace) {
-            doubleClick(editor, 2, 0);
-            ASSERT_TRUE(editor->TableLB->ActiveCell());
-            editor->TableLB->ActiveCell()->end(false);
-        } else {
-            click(editor, 2, 0);
-            ASSERT_FALSE(longFieldShown(editor));
-            editor->TextEF->setFocus();
-            editor->TextEF->moveCursor(QTextCursor::End);
-        }
+        caretAtCellEnd(editor, inPlace);
         typeIntoFocus(typed);
         EXPECT_TRUE(sameText(stored(editor, 0, 0), expected));
         if (inPlace) {
@@ -392,25 +402,13 @@ TEST_F(EditorLongCell, TypingPastTheLimitGoesOnInTheFieldForLongCellsAndLosesNoK
 TEST_F(EditorLongCell, UndoAfterTypingPastTheLimitReachesBackToTheCellsText)
 {
     // Short lines 5 characters below the limit: the sixth key makes it long.
-    const QString line = QString(59, u'x') + u'\n';
-    QString start;
-    while (start.size() + line.size() <= 31995)
-        start += line;
-    start += QString(31995 - start.size(), u'y');
+    const QString start = shortLinesUpTo(31995);
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
         TableEditorW *editor = editorOnCell(start, QStringLiteral("Undone.xml"));
         ASSERT_TRUE(editor);
         activate(editor);
-        if (inPlace) {
-            doubleClick(editor, 2, 0);
-            ASSERT_TRUE(editor->TableLB->ActiveCell());
-            editor->TableLB->ActiveCell()->end(false);
-        } else {
-            click(editor, 2, 0);
-            editor->TextEF->setFocus();
-            editor->TextEF->moveCursor(QTextCursor::End);
-        }
+        caretAtCellEnd(editor, inPlace);
         typeIntoFocus(QStringLiteral("kkkkkkkkkk"));
         ASSERT_TRUE(inPlace ? longInPlace(editor) != nullptr : longFieldShown(editor));
         for (int i = 0; i < 20 && stored(editor, 0, 0) != start; ++i)
