@@ -2,8 +2,10 @@
 // master library joined (library files read anew) and run in under 5 ms;
 // a mouse-over script run in well under 1 ms (200 a second in under 20 % of
 // a core); a Script("name") roll term with a 5-line script in under 100 µs;
-// and a script that sets roll, name and colour of 100 buttons, which writes
-// the dice set's file at every setter (the counter reports the writes).
+// a script that sets roll, name and colour of 100 buttons, which writes
+// the dice set's file at every setter (the counter reports the writes);
+// and the first paint of a button showing a 4000 by 3000 photograph, which
+// holds the event loop for the whole paint and is to stay under 100 ms.
 #include "core/prompts.h"
 #include "core/xmlpreferences.h"
 #include "dice/eval/dicemodule.h"
@@ -15,12 +17,19 @@
 #include "platform/folderitem.h"
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptinginstall.h"
+#include "scripting/scriptpictures.h"
 #include "scripting/scriptsmodule.h"
 #include "storage/datafolders.h"
 #include "storage/storagehooks.h"
 #include "tables/tablesclasses.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QThread>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
 
@@ -144,5 +153,47 @@ void BM_SetHundredButtons(benchmark::State &state)
     state.counters["set file bytes"] = double(QFileInfo(file).size());
 }
 BENCHMARK(BM_SetHundredButtons)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Each paint finds the photograph's file changed (its time moved on), as on
+// its first paint; the decode it sets off is waited for outside the timing.
+void BM_FirstPaintOfAPhotograph(benchmark::State &state)
+{
+    setUpOnce();
+    const QString images = qEnvironmentVariable("VELLOMAR_APP_DIR") + QStringLiteral("/VellomarData/User_Data/Images");
+    QDir().mkpath(images);
+    const QString path = images + QStringLiteral("/photo.jpg");
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x % 256, y % 256, (x ^ y) % 256));
+    photo.save(path, "JPEG", 90);
+    const ScriptDataPtr script = ScriptDataClass::New(ScriptDataClass::kContextMenu);
+    script->setMScriptText(QStringLiteral("GraphicsDrawPicture(\"photo.jpg\", 0, 0, 120, 30, 0, 0, -1, -1)"));
+    QImage face(120, 30, QImage::Format_ARGB32_Premultiplied);
+    QDateTime stamp = QDateTime::currentDateTime();
+    const qint64 decodes = ScriptPictures::DecodesBegun();
+    for (auto _ : state) {
+        state.PauseTiming();
+        stamp = stamp.addSecs(10);
+        QFile file(path);
+        if (file.open(QIODevice::ReadWrite))
+            file.setFileTime(stamp, QFileDevice::FileModificationTime);
+        state.ResumeTiming();
+        {
+            QPainter painter(&face);
+            ScriptsModule::SetGraphics(QStringLiteral("CurrentButtonName"), &painter);
+            benchmark::DoNotOptimize(ScriptsModule::RunScript(script, nullptr));
+            ScriptsModule::SetGraphics(QStringLiteral("CurrentButtonName"), nullptr);
+        }
+        state.PauseTiming();
+        while (ScriptPictures::DecodesRunning() > 0) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        state.ResumeTiming();
+    }
+    state.counters["decodes"] = double(ScriptPictures::DecodesBegun() - decodes);
+}
+BENCHMARK(BM_FirstPaintOfAPhotograph)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

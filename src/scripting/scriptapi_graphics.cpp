@@ -8,17 +8,14 @@
 #include "core/globalmodule.h"
 #include "platform/folderitem.h"
 #include "scripting/scriptinghooks.h"
+#include "scripting/scriptpictures.h"
 #include "scripting/scriptsmodule.h"
 #include "storage/datafolders.h"
 #include "storage/filelookup.h"
 #include "storage/plainfilename.h"
 
-#include <QCache>
-#include <QDateTime>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QPolygon>
 #include <QTextBoundaryFinder>
@@ -70,104 +67,10 @@ void filled(QPainter &p)
     p.setBrush(p.pen().color());
 }
 
-// A picture as drawn: its decoded pixels, maybe fewer than the file's own,
-// and the size of the file's picture, in which a script gives its source
-// rectangle.
-struct Picture {
-    QImage image;
-    QSize size;
-};
-
-// Decoded pictures are held to a bound: a picture of more pixels is decoded
-// scaled down, its proportions kept, which is all a button's face shows.
-// One whose decoding alone would take more memory than a sane bound is
-// refused before any is taken: a header may claim any size.
-constexpr qint64 kHeldPixels = qint64(8) << 20;
-constexpr qint64 kMostPixelsScaled = qint64(1) << 28;
-constexpr qint64 kMostPixelsWhole = qint64(1) << 26;
-
-QSize heldSize(const QSize &size)
-{
-    const qint64 pixels = qint64(size.width()) * size.height();
-    if (pixels <= kHeldPixels)
-        return size;
-    const double scale = std::sqrt(double(kHeldPixels) / double(pixels));
-    return QSize(qMax(1, int(size.width() * scale)), qMax(1, int(size.height() * scale)));
-}
-
-// The image reader refuses, by default, a decoding of more than 128 MB,
-// which a picture decoded whole within the bound above may take (4 bytes a
-// pixel): the limit is raised to it for this reading alone.
-class PictureAllocationLimit
-{
-public:
-    PictureAllocationLimit() : mKept(QImageReader::allocationLimit())
-    {
-        const int needed = int((kMostPixelsWhole * 4) >> 20);
-        if (mKept > 0 && mKept < needed)
-            QImageReader::setAllocationLimit(needed);
-    }
-    ~PictureAllocationLimit() { QImageReader::setAllocationLimit(mKept); }
-    PictureAllocationLimit(const PictureAllocationLimit &) = delete;
-    PictureAllocationLimit &operator=(const PictureAllocationLimit &) = delete;
-
-private:
-    const int mKept;
-};
-
-Picture decodePicture(const QString &path, const QString &name)
-{
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (!size.isValid())
-        return {reader.read(), QSize()};
-    const bool scaledDecoding = reader.supportsOption(QImageIOHandler::ScaledSize);
-    const qint64 pixels = qint64(size.width()) * size.height();
-    if (pixels > (scaledDecoding ? kMostPixelsScaled : kMostPixelsWhole)) {
-        GlobalModule::xERROR(QStringLiteral("GraphicsDrawPicture() : The picture '%1' is too large to draw (%2 x %3 pixels).")
-                                 .arg(name)
-                                 .arg(size.width())
-                                 .arg(size.height()));
-        return {};
-    }
-    const QSize held = heldSize(size);
-    if (held != size && scaledDecoding)
-        reader.setScaledSize(held);
-    QImage image;
-    {
-        const PictureAllocationLimit limit;
-        image = reader.read();
-    }
-    if (!image.isNull() && image.size() != held)
-        image = image.scaled(held, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return {image, size};
-}
-
-// Pictures as decoded, by file: a paint script runs on every repaint of its
-// button, and decoding a photograph each time would stall the window. A file
-// whose time or size changed is read anew; one that could not be read is
-// not tried again, nor reported again, until then.
-Picture cachedPicture(const QString &path, const QString &name)
-{
-    struct Entry {
-        QDateTime modified;
-        qint64 size = 0;
-        Picture picture;
-    };
-    static QCache<QString, Entry> cache(256 * 1024); // KiB of decoded pictures
-    const QFileInfo info(path);
-    if (const Entry *held = cache.object(path); held && held->modified == info.lastModified()
-                                                && held->size == info.size())
-        return held->picture;
-    auto entry = std::make_unique<Entry>(Entry{info.lastModified(), info.size(), decodePicture(path, name)});
-    const Picture picture = entry->picture;
-    cache.insert(path, entry.release(), qMax<qsizetype>(1, picture.image.sizeInBytes() / 1024));
-    return picture;
-}
-
-// A picture from the Images folders of Main_Data, then User_Data; the name a
-// script gives is reduced to a plain name, so no path leads elsewhere.
-Picture pictureNamed(const QString &path)
+// The file of a picture in the Images folders of Main_Data, then
+// User_Data, and its plain name; the name a script gives is reduced to a
+// plain name, so no path leads elsewhere. Empty when there is none.
+std::pair<QString, QString> pictureFile(const QString &path)
 {
     const QString name = FileNames_PathsModule::PlainFileName(FileNames_PathsModule::FixPath(path).section(u':', -1));
     if (name.isEmpty())
@@ -176,11 +79,11 @@ Picture pictureNamed(const QString &path)
         FileNames_PathsModule::MainAndUserDataSetNames(), name, QStringLiteral("Images"));
     if (!file || !file->Exists() || file->Directory())
         return {};
-    return cachedPicture(file->NativePath(), name);
+    return {file->NativePath(), name};
 }
 
 // A rectangle in the picture's own pixels, in those of its decoded image.
-QRectF inDecodedPixels(const QRectF &source, const Picture &picture)
+QRectF inDecodedPixels(const QRectF &source, const ScriptPictures::Picture &picture)
 {
     if (!picture.size.isValid() || picture.size == picture.image.size())
         return source;
@@ -286,7 +189,17 @@ void RegisterGraphics(ScriptContext_Master &c)
              {S("path"), I("x"), I("y"), I("width"), I("height"), I("sourceX"), I("sourceY"), I("sourceWidth"),
               I("sourceHeight")},
              [](Args &a) {
-                 const Picture picture = pictureNamed(a.string(0));
+                 const auto [file, name] = pictureFile(a.string(0));
+                 if (file.isEmpty())
+                     return;
+                 const ScriptPictures::Picture picture = ScriptPictures::Cached(file, name);
+                 if (picture.pending) {
+                     // Nothing to draw until it is decoded: the face is
+                     // painted again then.
+                     draw("GraphicsDrawPicture",
+                          [&](QPainter &p) { ScriptPictures::RepaintWhenReady(file, p.device()); });
+                     return;
+                 }
                  if (picture.image.isNull())
                      return;
                  const QSize size = picture.size.isValid() ? picture.size : picture.image.size();

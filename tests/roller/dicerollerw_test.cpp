@@ -17,6 +17,7 @@
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptinghooks.h"
 #include "scripting/scriptinginstall.h"
+#include "scripting/scriptpictures.h"
 #include "scripting/scriptsmodule.h"
 #include "storage/datafolders.h"
 #include "storage/openwindows.h"
@@ -110,6 +111,25 @@ protected:
     {
         QDir().mkpath(QStringLiteral(VL_SCREENS_DIR));
         w->grab().save(QStringLiteral(VL_SCREENS_DIR "/") + name + QStringLiteral(".png"));
+    }
+
+    // A shown window whose first button is then given a paint script that
+    // draws a red photograph of 3000 by 2000 pixels over its face.
+    void showPhotographOnFirstButton()
+    {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        Scripting::installHooks();
+        const FolderItemPtr images = FileNames_PathsModule::ImageFolder(QStringLiteral("User_Data"));
+        ASSERT_TRUE(images);
+        QImage picture(3000, 2000, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(images->Child(QStringLiteral("photo.png"))->NativePath()));
+        auto paint = ScriptDataClass::New(QStringLiteral("DiceRoll"));
+        paint->setMScriptText(QStringLiteral("GraphicsDrawPicture(\"photo.png\", 0, 0, -1, -1, 0, 0, -1, -1)"));
+        setCell(0, QStringLiteral("Paint Event"), Variant(paint));
+        setCell(0, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Painted")));
+        w->UpdateButtonCaptions();
     }
 
     QPointer<DiceRollerW> w;
@@ -653,6 +673,37 @@ TEST_F(DiceRollerWTest, PaintScriptPictureOfTheDefaultSizesCoversTheWholeButton)
     EXPECT_EQ(face.pixelColor(right - 1, bottom - 1), QColor(Qt::red));
     EXPECT_EQ(face.pixelColor(right - 1, 1), QColor(Qt::red));
     EXPECT_TRUE(console.errors().isEmpty()) << console.errors().join(QLatin1Char('|')).toStdString();
+}
+
+// A photograph on a shown button: the button paints at once without it,
+// and shows it once it has been decoded, with nothing else asked.
+TEST_F(DiceRollerWTest, PaintScriptPhotographShowsOnTheButtonOnceDecoded)
+{
+    showPhotographOnFirstButton();
+    if (HasFatalFailure())
+        return;
+    Button_vl *button = w->CustomDiceB[0];
+    const QPoint centre = button->mapTo(w, button->rect().center());
+    VL_TRY_COMPARE(w->screen()->grabWindow(w->winId()).toImage().pixelColor(centre), QColor(Qt::red));
+    EXPECT_TRUE(console.errors().isEmpty()) << console.errors().join(QLatin1Char('|')).toStdString();
+}
+
+// The dice roller closed while a photograph for its button is decoded: the
+// decode ends without harm, and a new window's button shows the picture.
+TEST_F(DiceRollerWTest, PaintScriptPhotographDecodedAfterItsButtonIsGoneIsHarmless)
+{
+    showPhotographOnFirstButton();
+    if (HasFatalFailure())
+        return;
+    w->CustomDiceB[0]->repaint();
+    ASSERT_GT(ScriptPictures::DecodesRunning(), 0);
+    w->close();
+    delete w.data();
+    VL_TRY_COMPARE(ScriptPictures::DecodesRunning(), 0);
+    w = DiceRollerW::DiceRollerW_();
+    w->UpdateButtonCaptions();
+    const QImage face = w->CustomDiceB[0]->grab().toImage();
+    EXPECT_EQ(face.pixelColor(face.width() / 2, face.height() / 2), QColor(Qt::red));
 }
 
 // A paint script stopped for its run time is not run on the next repaints,

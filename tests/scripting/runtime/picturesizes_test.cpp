@@ -1,7 +1,11 @@
-// Pictures of any size on a button face: a photograph larger than the
-// pictures held decoded is still drawn and decoded once, and a file that
-// claims a size no memory holds is refused with a message.
+// Pictures of any size on a button face: a photograph is decoded away from
+// the paint and drawn once ready, decoded once and held small enough that
+// many fit, and a file that claims a size no memory holds is refused with a
+// message.
 #include "scriptingfixture.h"
+
+#include "scripting/scriptpictures.h"
+#include "support/waitfor.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -66,11 +70,13 @@ bool blankKeepingSizeAndTime(const QString &path)
 
 } // namespace
 
-// 6000 by 6000 pixels decode to over 128 MB. A second paint after the
-// file's bytes were made zeros, its size and time kept, shows the picture:
-// it was drawn from memory. The source rectangle is in the picture's own
+// 6000 by 6000 pixels decode to over 128 MB, far too long to wait for in a
+// paint: the paints while it is decoded draw nothing and report nothing,
+// and share one decode; those after it show the picture. A paint after the
+// file's bytes were made zeros, its size and time kept, still shows it: it
+// is drawn from memory. The source rectangle is in the picture's own
 // pixels.
-TEST_F(ScriptingTest, ALargePictureIsDrawnAndDecodedOnce)
+TEST_F(ScriptingTest, ALargePictureIsDecodedAsideOnceAndThenDrawn)
 {
     ASSERT_TRUE(QDir().mkpath(dataPath(QStringLiteral("User_Data/Images"))));
     const QString path = dataPath(QStringLiteral("User_Data/Images/photo.png"));
@@ -82,11 +88,16 @@ TEST_F(ScriptingTest, ALargePictureIsDrawnAndDecodedOnce)
         return QStringList{face.pixelColor(2, 5).name(), face.pixelColor(17, 5).name(), face.pixelColor(22, 5).name(),
                            face.pixelColor(37, 5).name()};
     };
+    const QString white = QStringLiteral("#ffffff");
     const QStringList halves = {QStringLiteral("#ff0000"), QStringLiteral("#0000ff"), QStringLiteral("#0000ff"),
                                 QStringLiteral("#0000ff")};
-    EXPECT_EQ(shown(), halves);
+    const qint64 decodes = ScriptPictures::DecodesBegun();
+    EXPECT_EQ(shown(), (QStringList{white, white, white, white}));
+    EXPECT_EQ(shown(), (QStringList{white, white, white, white}));
+    VL_TRY_COMPARE(shown(), halves);
     ASSERT_TRUE(blankKeepingSizeAndTime(path));
     EXPECT_EQ(shown(), halves);
+    EXPECT_EQ(ScriptPictures::DecodesBegun() - decodes, 1);
     EXPECT_EQ(console(), QStringList());
 }
 
@@ -97,9 +108,74 @@ TEST_F(ScriptingTest, ALargePictureDecodedWholeIsDrawn)
 {
     ASSERT_TRUE(QDir().mkpath(dataPath(QStringLiteral("User_Data/Images"))));
     ASSERT_TRUE(saveHalves(dataPath(QStringLiteral("User_Data/Images/map.bmp")), 6000, 6000, "bmp"));
-    const QImage face = paintFace(20, 10, QStringLiteral("GraphicsDrawPicture(\"map.bmp\", 0, 0, 20, 10, 0, 0, -1, -1)"));
+    const auto shown = [&] {
+        const QImage face =
+            paintFace(20, 10, QStringLiteral("GraphicsDrawPicture(\"map.bmp\", 0, 0, 20, 10, 0, 0, -1, -1)"));
+        return QStringList{face.pixelColor(2, 5).name(), face.pixelColor(17, 5).name()};
+    };
+    VL_TRY_COMPARE(shown(), (QStringList{QStringLiteral("#ff0000"), QStringLiteral("#0000ff")}));
+    EXPECT_EQ(console(), QStringList());
+}
+
+// A picture of a million pixels, as a button's usual one, shows on the
+// very first paint.
+TEST_F(ScriptingTest, AnOrdinaryPictureIsDrawnOnTheFirstPaint)
+{
+    ASSERT_TRUE(QDir().mkpath(dataPath(QStringLiteral("User_Data/Images"))));
+    ASSERT_TRUE(saveHalves(dataPath(QStringLiteral("User_Data/Images/icon.png")), 1024, 1024));
+    const QImage face = paintFace(20, 10, QStringLiteral("GraphicsDrawPicture(\"icon.png\", 0, 0, 20, 10, 0, 0, -1, -1)"));
     EXPECT_EQ(face.pixelColor(2, 5).name(), QStringLiteral("#ff0000"));
     EXPECT_EQ(face.pixelColor(17, 5).name(), QStringLiteral("#0000ff"));
+}
+
+// A picture whose file is written again while it is decoded is decoded
+// again: the face shows the new picture, not the one read before.
+TEST_F(ScriptingTest, APictureWrittenAgainWhileDecodedShowsItsNewPixels)
+{
+    ASSERT_TRUE(QDir().mkpath(dataPath(QStringLiteral("User_Data/Images"))));
+    const QString path = dataPath(QStringLiteral("User_Data/Images/scene.png"));
+    ASSERT_TRUE(saveHalves(path, 2000, 1000));
+    const QString script = QStringLiteral("GraphicsDrawPicture(\"scene.png\", 0, 0, 20, 10, 0, 0, -1, -1)");
+    EXPECT_EQ(paintFace(20, 10, script).pixelColor(2, 5).name(), QStringLiteral("#ffffff"));
+    QImage green(2000, 1000, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    file.close();
+    VL_TRY_COMPARE(paintFace(20, 10, script).pixelColor(2, 5).name(), QStringLiteral("#00ff00"));
+    EXPECT_EQ(paintFace(20, 10, script).pixelColor(17, 5).name(), QStringLiteral("#00ff00"));
+}
+
+// Ten photographs of 4000 by 3000 pixels on the faces are all held at once:
+// once they have shown, a repaint draws every one from memory, even with
+// their files' bytes made zeros.
+TEST_F(ScriptingTest, TenPhotographsAreHeldTogether)
+{
+    ASSERT_TRUE(QDir().mkpath(dataPath(QStringLiteral("User_Data/Images"))));
+    const QString first = dataPath(QStringLiteral("User_Data/Images/photo0.jpg"));
+    ASSERT_TRUE(saveHalves(first, 4000, 3000, "jpg"));
+    QString script;
+    for (int n = 0; n < 10; ++n) {
+        const QString name = QStringLiteral("photo%1.jpg").arg(n);
+        if (n > 0)
+            ASSERT_TRUE(QFile::copy(first, dataPath(QStringLiteral("User_Data/Images/") + name)));
+        script += QStringLiteral("GraphicsDrawPicture(\"%1\", %2, 0, 4, 10, 0, 0, -1, -1)\n").arg(name).arg(4 * n);
+    }
+    const auto redColumns = [&] {
+        const QImage face = paintFace(40, 10, script);
+        int red = 0;
+        for (int n = 0; n < 10; ++n) {
+            const QColor shown = face.pixelColor(4 * n, 5); // JPEG is near, not exact
+            red += shown.red() > 200 && shown.green() < 60 && shown.blue() < 60 ? 1 : 0;
+        }
+        return red;
+    };
+    VL_TRY_COMPARE(redColumns(), 10);
+    for (int n = 0; n < 10; ++n)
+        ASSERT_TRUE(blankKeepingSizeAndTime(dataPath(QStringLiteral("User_Data/Images/photo%1.jpg").arg(n))));
+    EXPECT_EQ(redColumns(), 10);
     EXPECT_EQ(console(), QStringList());
 }
 
