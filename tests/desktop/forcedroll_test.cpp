@@ -176,4 +176,34 @@ TEST_F(ForcedRollOnDesktop, APromptOpeningWhileAChatLineIsTypedLeavesTheRestOfTh
     }
 }
 
+TEST_F(ForcedRollOnDesktop, AWindowOpenedWhileThePromptWaitsDoesNotBuryIt)
+{
+    WireJoiner ann(QStringLiteral("Ann"));
+    ASSERT_NO_FATAL_FAILURE(joinAsGameMaster(ann));
+    ann.ForceRoll(QStringLiteral("$luck$+1"), {QStringLiteral("Gm")});
+    QPointer<MultiPrompter> prompt;
+    ASSERT_TRUE(WaitFor([&] { return (prompt = shown<MultiPrompter>()); }));
+    ASSERT_TRUE(Desktop::WaitMapped(prompt));
+
+    // The user opens the chat and then a note: each comes up with the keys,
+    // and the prompt that waits is never left under them.
+    ASSERT_TRUE(runMenuItem("ConnectOpenVLChat"));
+    ChatW *chat = ChatW::IfOpen();
+    ASSERT_TRUE(chat);
+    ASSERT_TRUE(Desktop::WaitMapped(chat));
+    ASSERT_TRUE(Desktop::WaitActive(chat));
+    VL_TRY_VERIFY(Desktop::StackedAbove(prompt, chat));
+    ASSERT_TRUE(runMenuItem("FileNewNote"));
+    QWidget *note = QApplication::activeWindow();
+    ASSERT_TRUE(WaitFor([&] { return (note = QApplication::activeWindow()) && note != chat; }));
+    ASSERT_TRUE(Desktop::WaitActive(note));
+    VL_TRY_VERIFY(Desktop::StackedAbove(prompt, note));
+    EXPECT_FALSE(prompt->isActiveWindow()) << "the prompt did not take the keys";
+
+    ASSERT_NO_FATAL_FAILURE(clickInto(prompt));
+    ASSERT_TRUE(Desktop::TypeKeys({"2", "Return"}));
+    EXPECT_TRUE(ann.WaitFor([&] { return TransferHost::ForcedRollAnswers(ann) == 1; })) << "the roll was answered";
+    EXPECT_EQ(TransferHost::StoredVariable(QStringLiteral("luck")).toString(), QStringLiteral("2"));
+}
+
 } // namespace

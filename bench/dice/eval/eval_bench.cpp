@@ -2,6 +2,8 @@
 // display (parse + compute + reading the value).
 #include "../rollbench_p.h"
 
+#include "dice/eval/rolltextcheck.h"
+
 namespace {
 
 QString manyTerms(int terms)
@@ -52,8 +54,26 @@ void BM_RollRerolledDice(benchmark::State &state)
     RollBench::TimeRoll(state, text, true);
 }
 
+// The check of a variable's typed value on 10,000 characters: flat terms,
+// brackets side by side, and brackets nested 5,000 deep.
+void BM_CheckTypedValue(benchmark::State &state)
+{
+    const int kind = int(state.range(0));
+    QString text;
+    if (kind == 0)
+        text = QStringLiteral("1+").repeated(4999) + QStringLiteral("1");
+    else if (kind == 1)
+        text = QStringLiteral("(1)+").repeated(2499) + QStringLiteral("(1)");
+    else
+        text = QStringLiteral("(").repeated(5000) + QStringLiteral(")").repeated(5000);
+    state.SetLabel(text.left(24).toStdString());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RollTextCheck::VariableValueRefusal(text));
+}
+
 } // namespace
 
+BENCHMARK(BM_CheckTypedValue)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RollRerolledDice)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RollAndShow)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RollAndShow)->Arg(6)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace RollTextCheck {
 
 namespace {
@@ -77,49 +79,82 @@ bool opensRun(const QString &text, qsizetype index)
     return openers.contains(text.at(index)) || DICE::OpensIfAt(text, index);
 }
 
-// One expression's terms, in text order: the first that reads no number.
-QString termWithoutNumberIn(const QString &expression)
+// The terms of a text whose parentheses are already brackets, in text
+// order: the first that reads no number. A bracket is rolled as a roll of its own, so its terms are checked as the
+// walk goes through it; a script call's arguments are not terms.
+QString unreadTermIn(const QString &text)
 {
-    const QString text = Calculator::WithRunsRewritten(expression);
-    qsizetype termStart = -1;
-    QString bare;
-    bool taken = false; // a run decides what the term reads
-    bool blockOpened = false; // an if-block, and what follows it, is the term's condition
+    struct Term {
+        qsizetype start = -1;
+        QString bare;
+        bool taken = false; // a run decides what the term reads
+        bool blockOpened = false; // an if-block, and what follows it, is the term's condition
+    };
+    std::vector<Term> open(1); // the term of each bracket the walk is in
     const auto closeTerm = [&](qsizetype end) -> QString {
-        const bool reads = taken || readsNumber(bare);
-        const QString written = termStart >= 0 ? text.mid(termStart, end - termStart).trimmed() : QString();
-        termStart = -1;
-        bare.clear();
-        taken = false;
-        blockOpened = false;
+        Term &term = open.back();
+        const bool reads = term.taken || readsNumber(term.bare);
+        const QString written = term.start >= 0 ? text.mid(term.start, end - term.start).trimmed() : QString();
+        term = Term();
         return reads ? QString() : written;
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
+        const bool scriptCall
+            = c == u'[' && i >= 6 && QStringView(text).mid(i - 6, 6).compare(u"Script", Qt::CaseInsensitive) == 0;
+        if (c == u'[' && !scriptCall) {
+            Term &outer = open.back();
+            if (outer.start < 0)
+                outer.start = i;
+            outer.taken = true;
+            open.emplace_back();
+            continue;
+        }
+        if (c == u']' && open.size() > 1) {
+            const QString unread = closeTerm(i);
+            if (!unread.isEmpty())
+                return unread;
+            open.pop_back();
+            continue;
+        }
+        Term &term = open.back();
         if (opensRun(text, i)) {
-            if (termStart < 0)
-                termStart = i;
+            if (term.start < 0)
+                term.start = i;
             // Comments, sounds, directives and a dice-set name are cut from
             // the term; the rest of the runs give it its value.
             if (DICE::OpensIfAt(text, i))
-                blockOpened = true;
+                term.blockOpened = true;
             else if (c != u'"' && c != u'#' && c != u':' && c != u'@')
-                taken = true;
+                term.taken = true;
             i = runEnd(text, i);
             continue;
         }
-        if (isOperator(c) && termStart >= 0) {
+        if (isOperator(c) && term.start >= 0) {
             const QString unread = closeTerm(i);
             if (!unread.isEmpty())
                 return unread;
             continue;
         }
-        if (termStart < 0)
-            termStart = i;
-        if (!blockOpened)
-            bare.append(c);
+        if (term.start < 0)
+            term.start = i;
+        if (!term.blockOpened)
+            term.bare.append(c);
     }
-    return closeTerm(text.size());
+    // A bracket left open runs to the end of the text.
+    while (!open.empty()) {
+        const QString unread = closeTerm(text.size());
+        if (!unread.isEmpty())
+            return unread;
+        open.pop_back();
+    }
+    return QString();
+}
+
+// One expression's terms, in text order: the first that reads no number.
+QString termWithoutNumberIn(const QString &expression)
+{
+    return unreadTermIn(Calculator::WithRunsRewritten(expression));
 }
 
 } // namespace

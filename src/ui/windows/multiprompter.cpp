@@ -10,10 +10,12 @@
 #include "ui/windows/promptowner.h"
 #include "ui/windows/promptrows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -38,6 +40,14 @@ MultiPrompter::MultiPrompter(QWidget *parent, Opening opening)
         // Set before the window is first shown: the window system hears it
         // only when the native window is made.
         setAttribute(Qt::WA_ShowWithoutActivating);
+        // It has no owner to keep it above, so a window the user brings up
+        // may bury it: it comes back over the program's windows whenever the
+        // user turns to one, though never over a question or another prompt.
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
+            if (focus && isVisible() && !QApplication::activeModalWidget()
+                && !qobject_cast<MultiPrompter *>(QWidget::find(focus->winId())))
+                raise();
+        });
     }
 
     MessageST = new ExpandingStaticText(this);

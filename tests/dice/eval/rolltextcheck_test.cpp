@@ -43,6 +43,11 @@ TEST(RollTextCheck, NamesTheFirstTermThatReadsNoNumber)
         {"abc \"note\"", "abc \"note\""},
         {"+", "+"},
         {"1;abc", "abc"},
+        {"(abc)", "abc"},
+        {"2*(3+two)", "two"},
+        {"[1d6+x]", "x"},
+        {"((bad))+1", "bad"},
+        {"(abc", "abc"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(RollTextCheck::TermWithoutNumber(c.text), c.unread) << c.text.toStdString();
