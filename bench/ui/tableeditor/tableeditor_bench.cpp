@@ -614,19 +614,28 @@ FolderItemPtr cellFile(const QString &name, const QString &text)
     return writeTables(name, tables, tableFolder());
 }
 
-// A table file whose first cell holds megabytes MB of words on one line,
-// written once.
-FolderItemPtr longCellFile(int megabytes)
+// Megabytes MB of words on one line, or with shortLines in lines of about
+// 55 characters (10 MB make some 190,000 lines).
+QString longText(int megabytes, bool shortLines)
 {
-    const FolderItemPtr file = tableFolder()->Child(QStringLiteral("LongCell%1MB.xml").arg(megabytes));
-    if (file->Exists())
-        return file;
-    const QString words = QStringLiteral("a long line of words without an end ");
+    const QString words = shortLines ? QStringLiteral("a short line of words in a cell of many lines, no. 1\n")
+                                     : QStringLiteral("a long line of words without an end ");
     QString text;
     text.reserve(qsizetype(megabytes) << 20);
     while (text.size() < (qsizetype(megabytes) << 20))
         text += words;
-    return cellFile(file->Name(), text);
+    return text;
+}
+
+// A table file whose first cell holds megabytes MB of words on one line or
+// in short lines, written once.
+FolderItemPtr longCellFile(int megabytes, bool shortLines = false)
+{
+    const FolderItemPtr file =
+        tableFolder()->Child(QStringLiteral("LongCell%1MB%2.xml").arg(megabytes).arg(shortLines ? "lines" : ""));
+    if (file->Exists())
+        return file;
+    return cellFile(file->Name(), longText(megabytes, shortLines));
 }
 
 // Sends the left button's events of these types to the middle of the
@@ -663,14 +672,14 @@ void typeKey(QWidget *widget, int key, const QString &text = QString())
     }
 }
 
-// File > Open of a table whose first cell holds 1, 10 or 50 MB on one line,
-// then the grid scrolled down and back, the long cell clicked and shown in
+// File > Open of a table whose first cell holds 1, 10 or 50 MB on one line
+// (range 1: 0) or in short lines (1), then the grid scrolled down and back, the long cell clicked and shown in
 // the text field beside the grid, each step painted as the screen would:
 // the longest wait of the event loop (max_gap_ms, at most 100) from the
 // command to the last paint, and the time of the whole.
 void BM_TableEditorLongCell(benchmark::State &state)
 {
-    const FolderItemPtr file = longCellFile(int(state.range(0)));
+    const FolderItemPtr file = longCellFile(int(state.range(0)), state.range(1) == 1);
     {
         // The program's first window loads the fonts and the style once,
         // before any file is opened; that is not the long cell's wait.
@@ -709,7 +718,10 @@ void BM_TableEditorLongCell(benchmark::State &state)
                    && e.TextEF->isEnabled();
         });
 }
-BENCHMARK(BM_TableEditorLongCell)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TableEditorLongCell)
+    ->ArgsProduct({{1, 10, 50}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The longest cells the editor still edits: 0, lines of 60 characters up
 // to its limit in all; 1, one line at its limit on a line. File > Open, the
@@ -801,19 +813,15 @@ void openFirstCell(TableEditorW &e, bool inPlace)
     }
 }
 
-// The clipboard holding megabytes MB of words on one line.
-void clipboardOfMegabytes(int megabytes)
+// The clipboard holding megabytes MB of words on one line or in short lines.
+void clipboardOfMegabytes(int megabytes, bool shortLines)
 {
-    const QString words = QStringLiteral("words pasted on one line ");
-    QString text;
-    text.reserve(qsizetype(megabytes) << 20);
-    while (text.size() < (qsizetype(megabytes) << 20))
-        text += words;
-    QGuiApplication::clipboard()->setText(text);
+    QGuiApplication::clipboard()->setText(longText(megabytes, shortLines));
 }
 
-// A paste of 1 or 10 MB on one line (range 0) over the text of a short cell
-// in the field beside the grid (range 1: 0) or in place (1), then Edit >
+// A paste of 1 or 10 MB (range 0) on one line or in short lines (range 2: 0
+// or 1) over the text of a short cell in the field beside the grid (range 1:
+// 0) or in place (1), then Edit >
 // Undo, Redo and File > Save, each step painted as the screen would: the
 // longest wait of the event loop (max_gap_ms, at most 250) and the time of
 // the whole, from File > Open.
@@ -822,8 +830,9 @@ void BM_TableEditorLongCellPaste(benchmark::State &state)
     const int megabytes = int(state.range(0));
     const bool inPlace = state.range(1) == 1;
     const FolderItemPtr file =
-        cellFile(QStringLiteral("PastedCell%1_%2.xml").arg(megabytes).arg(state.range(1)), QStringLiteral("short"));
-    clipboardOfMegabytes(megabytes);
+        cellFile(QStringLiteral("PastedCell%1_%2_%3.xml").arg(megabytes).arg(state.range(1)).arg(state.range(2)),
+                 QStringLiteral("short"));
+    clipboardOfMegabytes(megabytes, state.range(2) == 1);
     const qsizetype length = qsizetype(megabytes) << 20;
     editorJobWithGaps(
         state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
@@ -859,17 +868,14 @@ void BM_TableEditorLongCellPaste(benchmark::State &state)
         });
 }
 BENCHMARK(BM_TableEditorLongCellPaste)
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Args({10, 0})
-    ->Args({10, 1})
+    ->ArgsProduct({{1, 10}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
 // 1,000 keys typed at the start, the middle or the end (range 1: 0, 1, 2)
-// of a cell of 1 MB (range 0: 1) or 10 MB (10) on one line or of 40,000
-// characters in lines of 60 (0), in the field beside the grid (range 2: 0)
-// or in place (1); then Backspace 100 times and Edit > Undo, each key
+// of a cell of 1 MB (range 0: 1) or 10 MB (10) on one line (range 3: 0) or
+// in short lines (1), or of 40,000 characters in lines of 60 (range 0: 0),
+// in the field beside the grid (range 2: 0) or in place (1); then Backspace 100 times and Edit > Undo, each key
 // painted as the screen would: the longest wait of the event loop
 // (max_gap_ms, at most 100) and the time of the whole, from File > Open.
 void BM_TableEditorLongCellTyping(benchmark::State &state)
@@ -879,7 +885,7 @@ void BM_TableEditorLongCellTyping(benchmark::State &state)
     const bool inPlace = state.range(2) == 1;
     FolderItemPtr file;
     if (megabytes > 0) {
-        file = longCellFile(megabytes);
+        file = longCellFile(megabytes, state.range(3) == 1);
     } else {
         QString text;
         const QString line = QString(59, u'x') + u'\n';
@@ -929,7 +935,8 @@ void BM_TableEditorLongCellTyping(benchmark::State &state)
         });
 }
 BENCHMARK(BM_TableEditorLongCellTyping)
-    ->ArgsProduct({{1, 10, 0}, {0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{1, 10, 0}, {0, 1, 2}, {0, 1}, {0}})
+    ->ArgsProduct({{10}, {0, 1, 2}, {0, 1}, {1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
