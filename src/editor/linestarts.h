@@ -34,7 +34,7 @@ public:
         moveStep(index - 1);
         mStarts.insert(mStarts.begin() + index, index > mStepIndex ? start - mStepDelta : start);
     }
-    // Entries for the offsets of lines[from…] inserted at index.
+    // Entries for the starts of lines[from…] inserted at index.
     template<class Lines>
     void insertRun(int index, const Lines &lines, int from)
     {
@@ -42,7 +42,7 @@ public:
         std::vector<int> run;
         run.reserve(lines.size() - size_t(from));
         for (size_t i = size_t(from); i < lines.size(); ++i)
-            run.push_back(index + int(run.size()) > mStepIndex ? lines[i]->offset - mStepDelta : lines[i]->offset);
+            run.push_back(index + int(run.size()) > mStepIndex ? lines[i].start - mStepDelta : lines[i].start);
         mStarts.insert(mStarts.begin() + index, run.begin(), run.end());
     }
     void set(int index, int start) { mStarts[size_t(index)] = index > mStepIndex ? start - mStepDelta : start; }
