@@ -144,6 +144,9 @@ std::vector<LineManager::Span> LineManager::scanLines(int start, int length, boo
     const GapBuffer &buffer = *mBuffer;
     const int end = start + length;
     std::vector<Span> made;
+    // Room for lines of 32 characters on average: growing by doubling moved
+    // every line found so far and touched twice the memory.
+    made.reserve(size_t(length / 32 + 1));
     int s = start;
     // The text's line ending is the last one scanned.
     char32_t lastEnd = 0;
@@ -209,12 +212,15 @@ void LineManager::spliceLines(int first, int removeCount, const std::vector<Span
         mStarts.set(first + i, made[size_t(i)].start);
     }
     if (k > removeCount) {
-        std::vector<Slot> added;
-        added.reserve(size_t(k - common));
-        for (int i = common; i < k; ++i)
-            added.push_back(slot(i));
-        mLines.insert(mLines.begin() + first + common, std::make_move_iterator(added.begin()),
-                      std::make_move_iterator(added.end()));
+        if (size_t(first + common) == mLines.size()) {
+            mLines.reserve(size_t(first + k));
+            for (int i = common; i < k; ++i)
+                mLines.push_back(slot(i));
+        } else {
+            mLines.insert(mLines.begin() + first + common, size_t(k - common), Slot{});
+            for (int i = common; i < k; ++i)
+                mLines[size_t(first + i)] = slot(i);
+        }
         mStarts.insertRun(first + common, made, common);
     } else if (k < removeCount) {
         mLines.erase(mLines.begin() + first + k, mLines.begin() + first + removeCount);

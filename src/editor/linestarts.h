@@ -39,11 +39,23 @@ public:
     void insertRun(int index, const Lines &lines, int from)
     {
         moveStep(index - 1);
-        std::vector<int> run;
-        run.reserve(lines.size() - size_t(from));
-        for (size_t i = size_t(from); i < lines.size(); ++i)
-            run.push_back(index + int(run.size()) > mStepIndex ? lines[i].start - mStepDelta : lines[i].start);
-        mStarts.insert(mStarts.begin() + index, run.begin(), run.end());
+        // Written in place, not through a run of their own: a text of a
+        // million lines touches as little new memory as it can.
+        const size_t count = lines.size() - size_t(from);
+        if (size_t(index) == mStarts.size()) {
+            mStarts.reserve(mStarts.size() + count);
+            for (size_t i = 0; i < count; ++i)
+                mStarts.push_back(lines[size_t(from) + i].start);
+        } else {
+            mStarts.insert(mStarts.begin() + index, count, 0);
+            for (size_t i = 0; i < count; ++i)
+                mStarts[size_t(index) + i] = lines[size_t(from) + i].start;
+        }
+        // Entries after the pending shift lack it.
+        if (mStepDelta != 0)
+            for (size_t i = 0; i < count; ++i)
+                if (index + int(i) > mStepIndex)
+                    mStarts[size_t(index) + i] -= mStepDelta;
     }
     void set(int index, int start) { mStarts[size_t(index)] = index > mStepIndex ? start - mStepDelta : start; }
     void erase(int first, int count)
