@@ -134,19 +134,32 @@ void LineManager::clear()
 void LineManager::setText(int length)
 {
     clear();
-    spliceLines(0, 0, scanLines(0, length, true), length, 0);
+    // The lines go straight into the table, with room for lines of 32
+    // characters on average: a text of a million lines touches no more
+    // memory than the table takes.
+    mLines.reserve(size_t(length / 32 + 1));
+    mStarts.reserve(length / 32 + 1);
+    scanLines(0, length, true, [this](int start, int delimiter) {
+        mLines.push_back(Slot{nullptr, delimiter});
+        mStarts.append(start);
+    });
+    NotifyLinesChanged(0, Count());
+    for (int i = 0; i < Count(); ++i) {
+        if (const int lineLength = this->lineLength(i); lineLength > mLongestLength) {
+            mLongestIndex = i;
+            mLongestLength = lineLength;
+            NotifyMaxLineLengthChanged(i);
+        }
+    }
     NotifyLineCountChanged();
     NotifyMaxLineLengthChanged(mLongestIndex);
 }
 
-std::vector<LineManager::Span> LineManager::scanLines(int start, int length, bool atTextEnd)
+template<class Found>
+void LineManager::scanLines(int start, int length, bool atTextEnd, Found &&found)
 {
     const GapBuffer &buffer = *mBuffer;
     const int end = start + length;
-    std::vector<Span> made;
-    // Room for lines of 32 characters on average: growing by doubling moved
-    // every line found so far and touched twice the memory.
-    made.reserve(size_t(length / 32 + 1));
     int s = start;
     // The text's line ending is the last one scanned.
     char32_t lastEnd = 0;
@@ -158,7 +171,7 @@ std::vector<LineManager::Span> LineManager::scanLines(int start, int length, boo
             l = 2;
         lastEnd = c;
         lastLength = l;
-        made.push_back(Span{s, l});
+        found(s, l);
         p += l - 1;
         s = p + 1;
     }
@@ -166,7 +179,16 @@ std::vector<LineManager::Span> LineManager::scanLines(int start, int length, boo
         lineEnding = lastLength == 2 ? QStringLiteral("\r\n")
                                      : (lastEnd == U'\r' ? QStringLiteral("\r") : QStringLiteral("\n"));
     if (atTextEnd || s < end)
-        made.push_back(Span{s, 0});
+        found(s, 0);
+}
+
+std::vector<LineManager::Span> LineManager::scanLines(int start, int length, bool atTextEnd)
+{
+    std::vector<Span> made;
+    // Room for lines of 32 characters on average: growing by doubling moved
+    // every line found so far and touched twice the memory.
+    made.reserve(size_t(length / 32 + 1));
+    scanLines(start, length, atTextEnd, [&made](int s, int delimiter) { made.push_back(Span{s, delimiter}); });
     return made;
 }
 

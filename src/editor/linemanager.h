@@ -79,6 +79,9 @@ private:
     // The lines of a range of the buffer; the rest after the last line end
     // makes a line of its own at the end of the text.
     std::vector<Span> scanLines(int start, int length, bool atTextEnd);
+    // The same, each line given to found(start, delimiter) as it is found.
+    template<class Found>
+    void scanLines(int start, int length, bool atTextEnd, Found &&found);
     // Puts made (ending at end) in place of removeCount lines at first,
     // reusing their slots; the lines after them move by delta.
     void spliceLines(int first, int removeCount, const std::vector<Span> &made, int end, int delta);

@@ -28,6 +28,8 @@ public:
         moveStep(index);
         mStepDelta += delta;
     }
+    // A new last entry holding start.
+    void append(int start) { mStarts.push_back(start - mStepDelta); }
     // A new entry at index holding start.
     void insert(int index, int start)
     {

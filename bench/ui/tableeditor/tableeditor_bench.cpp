@@ -60,6 +60,7 @@
 #include <QTextCursor>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <sys/resource.h>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -145,9 +146,13 @@ double longestGapOf(const std::function<void()> &start, const std::function<bool
 }
 
 // Reports the longest gap of all iterations (wall clock and this thread's
-// own time) and the time of one.
+// own time), the time of one and the most memory the process has held so
+// far (run one benchmark alone to read it as that benchmark's).
 void reportGaps(benchmark::State &state, double longestGap, double totalMs, double longestCpuGap = -1)
 {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024;
     state.counters["max_gap_ms"] = longestGap;
     if (longestCpuGap >= 0)
         state.counters["max_cpu_gap_ms"] = longestCpuGap;
@@ -874,7 +879,8 @@ BENCHMARK(BM_TableEditorLongCellPaste)
 
 // 1,000 keys typed at the start, the middle or the end (range 1: 0, 1, 2)
 // of a cell of 1 MB (range 0: 1) or 10 MB (10) on one line (range 3: 0) or
-// in short lines (1), or of 40,000 characters in lines of 60 (range 0: 0),
+// in short lines (1) (and in the middle of 50 MB in short lines, for the
+// memory it takes), or of 40,000 characters in lines of 60 (range 0: 0),
 // in the field beside the grid (range 2: 0) or in place (1); then Backspace 100 times and Edit > Undo, each key
 // painted as the screen would: the longest wait of the event loop
 // (max_gap_ms, at most 100) and the time of the whole, from File > Open.
@@ -937,6 +943,7 @@ void BM_TableEditorLongCellTyping(benchmark::State &state)
 BENCHMARK(BM_TableEditorLongCellTyping)
     ->ArgsProduct({{1, 10, 0}, {0, 1, 2}, {0, 1}, {0}})
     ->ArgsProduct({{10}, {0, 1, 2}, {0, 1}, {1}})
+    ->Args({50, 1, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
