@@ -61,6 +61,7 @@
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -143,6 +144,16 @@ double longestGapOf(const std::function<void()> &start, const std::function<bool
     tick();
     gLongestCpuGap = longestCpu / 1e6;
     return longest / 1e6;
+}
+
+// The memory the process holds now, in MB.
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() > 1 ? pages[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1 << 20) : -1;
 }
 
 // Reports the longest gap of all iterations (wall clock and this thread's
@@ -295,6 +306,7 @@ void editorJobWithGaps(benchmark::State &state, const std::function<void()> &sta
     double longest = 0;
     double total = 0;
     double longestCpu = 0;
+    double resident = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -309,8 +321,11 @@ void editorJobWithGaps(benchmark::State &state, const std::function<void()> &sta
                                         [&] {
                                             if (!editor || busy(*editor))
                                                 return !editor;
-                                            if (step == then.size())
+                                            if (step == then.size()) {
+                                                // What the editor holds after its last step.
+                                                resident = residentMegabytes();
                                                 return true;
+                                            }
                                             gStep = int(step);
                                             then[step++](*editor);
                                             return false;
@@ -325,6 +340,7 @@ void editorJobWithGaps(benchmark::State &state, const std::function<void()> &sta
             delete editor.data();
         }
     }
+    state.counters["rss_mb"] = resident;
     reportGaps(state, longest, total, longestCpu);
 }
 
