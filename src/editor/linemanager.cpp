@@ -4,6 +4,7 @@
 #include "editor/messagecenter.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -345,14 +346,8 @@ void LineManager::replace(int offset, int length, const QString &text)
 
 void LineManager::rescanLengths()
 {
-    mLongestIndex = -1;
-    mLongestLength = -1;
-    for (int i = 0; i < Count(); ++i) {
-        if (const int length = lineLength(i); length > mLongestLength) {
-            mLongestIndex = i;
-            mLongestLength = length;
-        }
-    }
+    // From the starts alone: the table and the buffer are in step here.
+    std::tie(mLongestIndex, mLongestLength) = mStarts.widest(mBuffer->Length());
     mNeedsLongestRescan = false;
     if (mLongestIndex >= 0)
         NotifyMaxLineLengthChanged(mLongestIndex);

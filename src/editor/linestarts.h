@@ -4,6 +4,7 @@
 // only that place's shift instead of rewriting every later line's offset;
 // moving the shift elsewhere costs the lines between the two places.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 class LineStarts
@@ -66,6 +67,24 @@ public:
             return;
         moveStep(first - 1);
         mStarts.erase(mStarts.begin() + first, mStarts.begin() + first + count);
+    }
+    // The first entry with the most room to the next one (the last entry's
+    // reaching end) and that room; -1 and -1 when there is none.
+    std::pair<int, int> widest(int end) const
+    {
+        int index = -1;
+        int width = -1;
+        const int n = size();
+        int previous = n > 0 ? at(0) : 0;
+        for (int i = 1; i <= n; ++i) {
+            const int next = i < n ? at(i) : end;
+            if (next - previous > width) {
+                width = next - previous;
+                index = i - 1;
+            }
+            previous = next;
+        }
+        return {index, width};
     }
     // Index of the last entry not above offset; -1 when none.
     int find(int offset) const
