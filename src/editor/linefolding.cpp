@@ -8,8 +8,8 @@ int LineManager::calcInvisibleLines()
     mNeededCache.clear();
     mVisibleCache.clear();
     int hidden = 0;
-    for (const TextLinePtr &line : mLines)
-        if (!line->visible)
+    for (const Slot &slot : mLines)
+        if (slot.line && !slot.line->visible)
             ++hidden;
     return hidden;
 }
@@ -25,16 +25,18 @@ int LineManager::nextBlockEndLine(int index, bool fromAnyLine) const
 {
     if (index < 0 || index >= Count())
         return -1;
-    if (!fromAnyLine && !mLines[size_t(index)]->isBlockStart)
+    if (!fromAnyLine && !(madeLine(index) && madeLine(index)->isBlockStart))
         return -1;
     int depth = 0;
     for (int i = index + 1; i < Count(); ++i) {
-        const TextLine &line = *mLines[size_t(i)];
-        if (depth == 0 && line.isBlockEnd)
+        const TextLine *line = madeLine(i);
+        if (!line)
+            continue;
+        if (depth == 0 && line->isBlockEnd)
             return i;
-        if (line.isBlockStart && !line.isBlockEnd)
+        if (line->isBlockStart && !line->isBlockEnd)
             ++depth;
-        else if (line.isBlockEnd && !line.isBlockStart)
+        else if (line->isBlockEnd && !line->isBlockStart)
             --depth;
     }
     return -1;
@@ -44,16 +46,18 @@ int LineManager::previousBlockStartLine(int index, bool fromAnyLine) const
 {
     if (index < 0 || index >= Count())
         return -1;
-    if (!fromAnyLine && !mLines[size_t(index)]->isBlockEnd)
+    if (!fromAnyLine && !(madeLine(index) && madeLine(index)->isBlockEnd))
         return -1;
     int depth = 0;
     for (int i = index - 1; i >= 0; --i) {
-        const TextLine &line = *mLines[size_t(i)];
-        if (depth == 0 && line.isBlockStart)
+        const TextLine *line = madeLine(i);
+        if (!line)
+            continue;
+        if (depth == 0 && line->isBlockStart)
             return i;
-        if (line.isBlockEnd && !line.isBlockStart)
+        if (line->isBlockEnd && !line->isBlockStart)
             ++depth;
-        else if (line.isBlockStart && !line.isBlockEnd)
+        else if (line->isBlockStart && !line->isBlockEnd)
             --depth;
     }
     return -1;
@@ -63,9 +67,9 @@ int LineManager::toggleLineFolding(int index)
 {
     if (index < 0 || index >= Count())
         return -1;
-    TextLine &line = *mLines[size_t(index)];
-    if (!line.isBlockStart && !line.isBlockEnd)
+    if (!madeLine(index) || (!madeLine(index)->isBlockStart && !madeLine(index)->isBlockEnd))
         return -1;
+    TextLine &line = lineAt(index);
     int s = index;
     int e = -1;
     if (line.isBlockStart) {
@@ -82,15 +86,15 @@ int LineManager::toggleLineFolding(int index)
             return -1;
         }
     }
-    TextLine &start = *mLines[size_t(s)];
+    TextLine &start = lineAt(s);
     start.folded = !start.folded;
     if (start.folded) {
         for (int i = s + 1; i <= e; ++i)
-            mLines[size_t(i)]->visible = false;
+            lineAt(i).visible = false;
     } else {
         std::vector<bool> shown{true};
         for (int i = s + 1; i <= e; ++i) {
-            TextLine &l = *mLines[size_t(i)];
+            TextLine &l = lineAt(i);
             l.visible = shown.back();
             if (l.isBlockStart && !l.isBlockEnd)
                 shown.push_back(shown.back() && !l.folded);
@@ -106,16 +110,18 @@ int LineManager::toggleLineFolding(int index)
 void LineManager::foldAll()
 {
     for (int i = 0; i < Count(); ++i)
-        if (mLines[size_t(i)]->isBlockStart && !mLines[size_t(i)]->folded)
+        if (const TextLine *line = madeLine(i); line && line->isBlockStart && !line->folded)
             toggleLineFolding(i);
 }
 
 void LineManager::unfoldAll()
 {
     const int before = Count() - invisibleLines();
-    for (const TextLinePtr &line : mLines) {
-        line->folded = false;
-        line->visible = true;
+    for (const Slot &slot : mLines) {
+        if (slot.line) {
+            slot.line->folded = false;
+            slot.line->visible = true;
+        }
     }
     mInvisible = -1;
     if (Count() - invisibleLines() != before)
@@ -125,9 +131,10 @@ void LineManager::unfoldAll()
 void LineManager::revealLine(int index)
 {
     for (int i = std::min(index, Count() - 1); i >= 0; --i) {
-        if (mLines[size_t(i)]->folded)
+        const TextLine *line = madeLine(i);
+        if (line && line->folded)
             toggleLineFolding(i);
-        if (mLines[size_t(i)]->visible)
+        if (!line || line->visible)
             break;
     }
 }
@@ -141,7 +148,7 @@ int LineManager::getNumberOfVisibleLinesUpToLine(int index)
         return *cached;
     int hidden = 0;
     for (int i = 0; i <= index && i < Count(); ++i)
-        if (!mLines[size_t(i)]->visible)
+        if (const TextLine *line = madeLine(i); line && !line->visible)
             ++hidden;
     const int row = index - hidden;
     mVisibleCache.insert(index, row);
@@ -158,7 +165,7 @@ int LineManager::getNumberOfLinesNeededToView(int row)
     int visible = 0;
     int answer = Count() - 1;
     for (int i = 0; i < Count(); ++i) {
-        if (mLines[size_t(i)]->visible && ++visible > row) {
+        if ((!madeLine(i) || madeLine(i)->visible) && ++visible > row) {
             answer = i;
             break;
         }
@@ -172,7 +179,7 @@ int LineManager::nextVisibleLine(int index)
     if (invisibleLines() == 0)
         return index;
     for (int i = std::max(index, 0); i < Count(); ++i)
-        if (mLines[size_t(i)]->visible)
+        if (!madeLine(i) || madeLine(i)->visible)
             return i;
     return previousVisibleLine(index);
 }
@@ -182,7 +189,7 @@ int LineManager::previousVisibleLine(int index)
     if (invisibleLines() == 0)
         return index;
     for (int i = std::min(index, Count() - 1); i >= 0; --i)
-        if (mLines[size_t(i)]->visible)
+        if (!madeLine(i) || madeLine(i)->visible)
             return i;
     return -1;
 }

@@ -4,6 +4,7 @@
 #include "editor/messagecenter.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -73,7 +74,8 @@ void LineManager::RemoveLineSymbols(int first, int last)
         return;
     auto names = std::make_shared<Dictionary>();
     for (int i = std::max(first, 0); i <= last && i < Count(); ++i) {
-        const DictionaryPtr &symbols = mLines[size_t(i)]->LineSymbols;
+        const TextLine *line = madeLine(i);
+        const DictionaryPtr symbols = line ? line->LineSymbols : nullptr;
         if (!symbols)
             continue;
         for (int k = 0; k < symbols->count(); ++k)
@@ -94,9 +96,27 @@ TextLinePtr LineManager::getLine(int index) const
 {
     if (index < 0 || index >= Count())
         return nullptr;
-    const TextLinePtr &line = mLines[size_t(index)];
+    lineAt(index);
+    const TextLinePtr &line = mLines[size_t(index)].line;
     line->offset = mStarts.at(index);
     return line;
+}
+
+TextLine &LineManager::lineAt(int index, int length) const
+{
+    Slot &slot = mLines[size_t(index)];
+    if (!slot.line)
+        slot.line = std::make_shared<TextLine>(mStarts.at(index), length >= 0 ? length : lineLength(index),
+                                               slot.delimiter, mTabWidth);
+    return *slot.line;
+}
+
+int LineManager::lineLength(int index) const
+{
+    if (const TextLine *line = madeLine(index))
+        return line->length();
+    const int end = index + 1 < Count() ? mStarts.at(index + 1) : mBuffer->Length();
+    return end - mStarts.at(index);
 }
 
 void LineManager::clear()
@@ -115,17 +135,32 @@ void LineManager::clear()
 void LineManager::setText(int length)
 {
     clear();
-    mLines.reserve(size_t(length / 40 + 1));
-    spliceLines(0, 0, scanLines(0, length, true));
+    // The lines go straight into the table, with room for lines of 32
+    // characters on average: a text of a million lines touches no more
+    // memory than the table takes.
+    mLines.reserve(size_t(length / 32 + 1));
+    mStarts.reserve(length / 32 + 1);
+    scanLines(0, length, true, [this](int start, int delimiter) {
+        mLines.push_back(Slot{nullptr, delimiter});
+        mStarts.append(start);
+    });
+    NotifyLinesChanged(0, Count());
+    for (int i = 0; i < Count(); ++i) {
+        if (const int lineLength = this->lineLength(i); lineLength > mLongestLength) {
+            mLongestIndex = i;
+            mLongestLength = lineLength;
+            NotifyMaxLineLengthChanged(i);
+        }
+    }
     NotifyLineCountChanged();
     NotifyMaxLineLengthChanged(mLongestIndex);
 }
 
-std::vector<TextLinePtr> LineManager::scanLines(int start, int length, bool atTextEnd)
+template<class Found>
+void LineManager::scanLines(int start, int length, bool atTextEnd, Found &&found)
 {
     const GapBuffer &buffer = *mBuffer;
     const int end = start + length;
-    std::vector<TextLinePtr> made;
     int s = start;
     // The text's line ending is the last one scanned.
     char32_t lastEnd = 0;
@@ -137,7 +172,7 @@ std::vector<TextLinePtr> LineManager::scanLines(int start, int length, bool atTe
             l = 2;
         lastEnd = c;
         lastLength = l;
-        made.push_back(std::make_shared<TextLine>(s, p + l - s, l, mTabWidth));
+        found(s, l);
         p += l - 1;
         s = p + 1;
     }
@@ -145,11 +180,20 @@ std::vector<TextLinePtr> LineManager::scanLines(int start, int length, bool atTe
         lineEnding = lastLength == 2 ? QStringLiteral("\r\n")
                                      : (lastEnd == U'\r' ? QStringLiteral("\r") : QStringLiteral("\n"));
     if (atTextEnd || s < end)
-        made.push_back(std::make_shared<TextLine>(s, end - s, 0, mTabWidth));
+        found(s, 0);
+}
+
+std::vector<LineManager::Span> LineManager::scanLines(int start, int length, bool atTextEnd)
+{
+    std::vector<Span> made;
+    // Room for lines of 32 characters on average: growing by doubling moved
+    // every line found so far and touched twice the memory.
+    made.reserve(size_t(length / 32 + 1));
+    scanLines(start, length, atTextEnd, [&made](int s, int delimiter) { made.push_back(Span{s, delimiter}); });
     return made;
 }
 
-void LineManager::spliceLines(int first, int removeCount, const std::vector<TextLinePtr> &made)
+void LineManager::spliceLines(int first, int removeCount, const std::vector<Span> &made, int end, int delta)
 {
     const int last = first + removeCount - 1;
     RemoveLineSymbols(first, last);
@@ -159,36 +203,57 @@ void LineManager::spliceLines(int first, int removeCount, const std::vector<Text
     else if (mLongestIndex > last)
         mLongestIndex += int(made.size()) - removeCount;
     const int k = int(made.size());
+    const auto spanLength = [&](int i) { return (i + 1 < k ? made[size_t(i + 1)].start : end) - made[size_t(i)].start; };
     // The first line of a re-created region keeps its fold and block state;
-    // lines split off a hidden line stay hidden with it.
+    // lines split off a hidden line stay hidden with it. Plain lines keep no
+    // state and stay unmade.
+    std::vector<TextLinePtr> kept;
     if (removeCount > 0 && k > 0) {
-        const TextLine &old = *mLines[size_t(first)];
-        TextLine &kept = *made.front();
-        kept.folded = old.folded;
-        kept.isBlockStart = old.isBlockStart;
-        kept.isBlockEnd = old.isBlockEnd;
-        kept.icon = old.icon;
-        for (const TextLinePtr &line : made)
-            line->visible = old.visible;
+        if (const TextLine *old = madeLine(first); old
+            && (old->folded || old->isBlockStart || old->isBlockEnd || old->icon || !old->visible)) {
+            for (int i = 0; i < (old->visible ? 1 : k); ++i) {
+                auto line = std::make_shared<TextLine>(made[size_t(i)].start, spanLength(i), made[size_t(i)].delimiter,
+                                                       mTabWidth);
+                line->visible = old->visible;
+                kept.push_back(std::move(line));
+            }
+            TextLine &front = *kept.front();
+            front.folded = old->folded;
+            front.isBlockStart = old->isBlockStart;
+            front.isBlockEnd = old->isBlockEnd;
+            front.icon = old->icon;
+        }
         if (k != removeCount)
             mInvisible = -1;
     }
+    const auto slot = [&](int i) {
+        return Slot{size_t(i) < kept.size() ? kept[size_t(i)] : nullptr, made[size_t(i)].delimiter};
+    };
     const int common = std::min(k, removeCount);
     for (int i = 0; i < common; ++i) {
-        mLines[size_t(first + i)] = made[size_t(i)];
-        mStarts.set(first + i, made[size_t(i)]->offset);
+        mLines[size_t(first + i)] = slot(i);
+        mStarts.set(first + i, made[size_t(i)].start);
     }
     if (k > removeCount) {
-        mLines.insert(mLines.begin() + first + common, made.begin() + common, made.end());
+        if (size_t(first + common) == mLines.size()) {
+            mLines.reserve(size_t(first + k));
+            for (int i = common; i < k; ++i)
+                mLines.push_back(slot(i));
+        } else {
+            mLines.insert(mLines.begin() + first + common, size_t(k - common), Slot{});
+            for (int i = common; i < k; ++i)
+                mLines[size_t(first + i)] = slot(i);
+        }
         mStarts.insertRun(first + common, made, common);
     } else if (k < removeCount) {
         mLines.erase(mLines.begin() + first + k, mLines.begin() + first + removeCount);
         mStarts.erase(first + k, removeCount - k);
     }
+    mStarts.shiftAfter(first + k - 1, delta);
     NotifyLinesChanged(first, k);
     for (int i = 0; i < k; ++i) {
         const int index = first + i;
-        const int len = made[size_t(i)]->length();
+        const int len = spanLength(i);
         // A line as long as the one it replaced keeps the longest place
         // without a rescan.
         if (len > mLongestLength || (mNeedsLongestRescan && len >= oldLongest)) {
@@ -207,7 +272,7 @@ int LineManager::getLineNumberForOffset(int offset, int extra) const
     if (offset == mBuffer->Length() + extra) {
         if (mLines.empty())
             return 0;
-        return mLines.back()->delimiterLength > 0 ? Count() : Count() - 1;
+        return mLines.back().delimiter > 0 ? Count() : Count() - 1;
     }
     return mStarts.find(offset);
 }
@@ -228,8 +293,10 @@ void LineManager::replace(int offset, int length, const QString &text)
     length = std::clamp(length, 0, std::max(oldLength - offset, 0));
     const int h = std::max(mStarts.find(offset), 0);
     const int c0 = Count();
-    TextLine &f = *mLines[size_t(h)];
     const int fStart = mStarts.at(h);
+    // The line as it was: the buffer already holds the edit.
+    const int fLength = h + 1 < c0 ? mStarts.at(h + 1) - fStart : oldLength - fStart;
+    TextLine &f = lineAt(h, fLength);
     const bool nearLineEnd = (offset > 0 && isLineEnd(offset - 1)) || isLineEnd(offset + n);
     const bool typedPlain = length == 0 && n == 1 && !eol(text.at(0).unicode()) && !nearLineEnd;
     const bool deletedPlain = length == 1 && n == 0 && offset < fStart + f.length() - f.delimiterLength && !nearLineEnd;
@@ -258,15 +325,16 @@ void LineManager::replace(int offset, int length, const QString &text)
             toggleLineFolding(h);
         if (last > first && mInvisible > 0)
             mInvisible = -1;
-        const HighlightContextPtr carried = mLines[size_t(last)]->Context;
+        const TextLine *lastLine = madeLine(last);
+        const HighlightContextPtr carried = lastLine ? lastLine->Context : nullptr;
         const int regionStart = mStarts.at(first);
-        const int regionEnd = mStarts.at(last) + mLines[size_t(last)]->length();
+        const int regionEnd = last + 1 < c0 ? mStarts.at(last + 1) : oldLength;
         const bool atTextEnd = last == Count() - 1;
-        const std::vector<TextLinePtr> made = scanLines(regionStart, regionEnd - regionStart - length + n, atTextEnd);
-        spliceLines(first, last - first + 1, made);
-        mStarts.shiftAfter(first + int(made.size()) - 1, n - length);
+        const int newEnd = regionEnd - length + n;
+        spliceLines(first, last - first + 1, scanLines(regionStart, newEnd - regionStart, atTextEnd), newEnd,
+                    n - length);
         if (carried) {
-            mLines[size_t(first)]->Context = carried;
+            lineAt(first).Context = carried;
             NotifyLineChanged(first);
         }
     }
@@ -278,14 +346,8 @@ void LineManager::replace(int offset, int length, const QString &text)
 
 void LineManager::rescanLengths()
 {
-    mLongestIndex = -1;
-    mLongestLength = -1;
-    for (int i = 0; i < Count(); ++i) {
-        if (mLines[size_t(i)]->length() > mLongestLength) {
-            mLongestIndex = i;
-            mLongestLength = mLines[size_t(i)]->length();
-        }
-    }
+    // From the starts alone: the table and the buffer are in step here.
+    std::tie(mLongestIndex, mLongestLength) = mStarts.widest(mBuffer->Length());
     mNeedsLongestRescan = false;
     if (mLongestIndex >= 0)
         NotifyMaxLineLengthChanged(mLongestIndex);
@@ -301,13 +363,15 @@ void LineManager::MarkAllLinesAsChanged()
 
 void LineManager::clearDirtyLines()
 {
-    for (const TextLinePtr &line : mLines)
-        line->isDirty = false;
+    // A line made later would count as changed.
+    for (int i = 0; i < Count(); ++i)
+        lineAt(i).isDirty = false;
 }
 
 void LineManager::setTabWidth(int tabWidth)
 {
     mTabWidth = tabWidth;
-    for (const TextLinePtr &line : mLines)
-        line->setTabWidth(tabWidth);
+    for (const Slot &slot : mLines)
+        if (slot.line)
+            slot.line->setTabWidth(tabWidth);
 }

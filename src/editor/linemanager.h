@@ -1,7 +1,10 @@
 #pragma once
-// The line table of one code-editor field: one TextLine per line of the text
-// in the field's GapBuffer, following every edit incrementally, with the
-// longest line, the text's line ending, the tab width and block folding.
+// The line table of one code-editor field: the start of every line of the
+// text in the field's GapBuffer, following every edit incrementally, with the
+// longest line, the text's line ending, the tab width and block folding. A
+// line's TextLine is made when it is first asked for: a text of hundreds of
+// thousands of short lines costs one pass and a few bytes a line until its
+// lines are shown or coloured.
 // Changes are told on the editor's message bus with the table as type and
 // sender: 1 line count, 2 line changed, 3 longest line, 4 symbols removed.
 // Lines made together (a new text, a paste) are told in one code 2 notice:
@@ -35,6 +38,8 @@ public:
 
     // The line with its offset brought up to date; null outside the table.
     TextLinePtr getLine(int index) const;
+    // The length of a line, line end included, without making its TextLine.
+    int lineLength(int index) const;
     int lineStart(int index) const { return mStarts.at(index); }
     int getLineNumberForOffset(int offset, int extra = 0) const;
     TextLinePtr getLongestLine() const { return getLine(mLongestIndex); }
@@ -61,11 +66,30 @@ public:
     int getNumberOfVisibleLinesUpToLine(int line);
 
 private:
+    // A line: its TextLine once asked for, and the length of its line end.
+    struct Slot {
+        TextLinePtr line;
+        int delimiter = 0;
+    };
+    // A line found by a scan: where it starts and the length of its end.
+    struct Span {
+        int start = 0;
+        int delimiter = 0;
+    };
     // The lines of a range of the buffer; the rest after the last line end
     // makes a line of its own at the end of the text.
-    std::vector<TextLinePtr> scanLines(int start, int length, bool atTextEnd);
-    // Puts made in place of removeCount lines at first, reusing their slots.
-    void spliceLines(int first, int removeCount, const std::vector<TextLinePtr> &made);
+    std::vector<Span> scanLines(int start, int length, bool atTextEnd);
+    // The same, each line given to found(start, delimiter) as it is found.
+    template<class Found>
+    void scanLines(int start, int length, bool atTextEnd, Found &&found);
+    // Puts made (ending at end) in place of removeCount lines at first,
+    // reusing their slots; the lines after them move by delta.
+    void spliceLines(int first, int removeCount, const std::vector<Span> &made, int end, int delta);
+    // The line's TextLine, made if it was not yet, length long when given
+    // (in the middle of an edit the buffer is ahead of the table).
+    TextLine &lineAt(int index, int length = -1) const;
+    // The line's TextLine if it was made, else null (a plain visible line).
+    const TextLine *madeLine(int index) const { return mLines[size_t(index)].line.get(); }
     void rescanLengths();
     void RemoveLineSymbols(int first, int last);
     int calcInvisibleLines();
@@ -79,7 +103,7 @@ private:
     void send(int code, const Variant &info2, const Variant &info3 = Variant(), const Variant &info4 = Variant());
 
     std::shared_ptr<GapBuffer> mBuffer;
-    std::vector<TextLinePtr> mLines;
+    mutable std::vector<Slot> mLines;
     LineStarts mStarts;
     int mLongestIndex = -1;
     int mLongestLength = 0;

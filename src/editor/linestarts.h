@@ -4,6 +4,7 @@
 // only that place's shift instead of rewriting every later line's offset;
 // moving the shift elsewhere costs the lines between the two places.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 class LineStarts
@@ -28,22 +29,36 @@ public:
         moveStep(index);
         mStepDelta += delta;
     }
+    // A new last entry holding start.
+    void append(int start) { mStarts.push_back(start - mStepDelta); }
     // A new entry at index holding start.
     void insert(int index, int start)
     {
         moveStep(index - 1);
         mStarts.insert(mStarts.begin() + index, index > mStepIndex ? start - mStepDelta : start);
     }
-    // Entries for the offsets of lines[from…] inserted at index.
+    // Entries for the starts of lines[from…] inserted at index.
     template<class Lines>
     void insertRun(int index, const Lines &lines, int from)
     {
         moveStep(index - 1);
-        std::vector<int> run;
-        run.reserve(lines.size() - size_t(from));
-        for (size_t i = size_t(from); i < lines.size(); ++i)
-            run.push_back(index + int(run.size()) > mStepIndex ? lines[i]->offset - mStepDelta : lines[i]->offset);
-        mStarts.insert(mStarts.begin() + index, run.begin(), run.end());
+        // Written in place, not through a run of their own: a text of a
+        // million lines touches as little new memory as it can.
+        const size_t count = lines.size() - size_t(from);
+        if (size_t(index) == mStarts.size()) {
+            mStarts.reserve(mStarts.size() + count);
+            for (size_t i = 0; i < count; ++i)
+                mStarts.push_back(lines[size_t(from) + i].start);
+        } else {
+            mStarts.insert(mStarts.begin() + index, count, 0);
+            for (size_t i = 0; i < count; ++i)
+                mStarts[size_t(index) + i] = lines[size_t(from) + i].start;
+        }
+        // Entries after the pending shift lack it.
+        if (mStepDelta != 0)
+            for (size_t i = 0; i < count; ++i)
+                if (index + int(i) > mStepIndex)
+                    mStarts[size_t(index) + i] -= mStepDelta;
     }
     void set(int index, int start) { mStarts[size_t(index)] = index > mStepIndex ? start - mStepDelta : start; }
     void erase(int first, int count)
@@ -52,6 +67,24 @@ public:
             return;
         moveStep(first - 1);
         mStarts.erase(mStarts.begin() + first, mStarts.begin() + first + count);
+    }
+    // The first entry with the most room to the next one (the last entry's
+    // reaching end) and that room; -1 and -1 when there is none.
+    std::pair<int, int> widest(int end) const
+    {
+        int index = -1;
+        int width = -1;
+        const int n = size();
+        int previous = n > 0 ? at(0) : 0;
+        for (int i = 1; i <= n; ++i) {
+            const int next = i < n ? at(i) : end;
+            if (next - previous > width) {
+                width = next - previous;
+                index = i - 1;
+            }
+            previous = next;
+        }
+        return {index, width};
     }
     // Index of the last entry not above offset; -1 when none.
     int find(int offset) const

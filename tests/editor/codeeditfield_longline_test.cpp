@@ -68,6 +68,36 @@ TEST_F(LongLineFieldTest, ALongLinePastedIntoAnUncolouredFieldStaysUncutAndTakes
     EXPECT_EQ(field->Text(), s("ab"));
 }
 
+TEST_F(LongLineFieldTest, ManyShortLinesLoadedOrPastedIntoAnUncolouredFieldAreCutOnlyWhereDrawn)
+{
+    // Cut into their words at once, 200,000 short lines held the window for
+    // seconds and took a segment for every word.
+    QString text;
+    for (int i = 0; i < 200000; ++i)
+        text += s("a short line of words no. %1\n").arg(i);
+    for (const bool pasted : {false, true}) {
+        SCOPED_TRACE(pasted ? "pasted" : "loaded");
+        if (pasted) {
+            field->setText(s("ab"));
+            field->setSelStart(1);
+            field->setSelText(text); // as a paste does
+        } else {
+            field->setText(text);
+        }
+        field->setScrollPosition(0);
+        field->grab();
+        EXPECT_EQ(field->lines()->Count(), 200001);
+        EXPECT_FALSE(field->lines()->getLine(1)->words().empty());
+        EXPECT_TRUE(field->lines()->getLine(50000)->words().empty());
+        // A line far down is cut when it is reached, and takes keys.
+        field->setSelStart(field->CharPosAtLineNum(150000) + 2);
+        type(s("x"));
+        EXPECT_EQ(field->GetLine(150000), s("a xshort line of words no. %1\n").arg(150000));
+        field->Undo();
+        EXPECT_EQ(field->GetLine(150000), s("a short line of words no. %1\n").arg(150000));
+    }
+}
+
 TEST_F(LongLineFieldTest, TypingInALongColouredLineKeepsItsTextAndColours)
 {
     field->setSyntaxDefinition(testDefinition());

@@ -60,6 +60,8 @@
 #include <QTextCursor>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -144,10 +146,24 @@ double longestGapOf(const std::function<void()> &start, const std::function<bool
     return longest / 1e6;
 }
 
+// The memory the process holds now, in MB.
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() > 1 ? pages[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1 << 20) : -1;
+}
+
 // Reports the longest gap of all iterations (wall clock and this thread's
-// own time) and the time of one.
+// own time), the time of one and the most memory the process has held so
+// far (run one benchmark alone to read it as that benchmark's).
 void reportGaps(benchmark::State &state, double longestGap, double totalMs, double longestCpuGap = -1)
 {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024;
     state.counters["max_gap_ms"] = longestGap;
     if (longestCpuGap >= 0)
         state.counters["max_cpu_gap_ms"] = longestCpuGap;
@@ -290,6 +306,7 @@ void editorJobWithGaps(benchmark::State &state, const std::function<void()> &sta
     double longest = 0;
     double total = 0;
     double longestCpu = 0;
+    double resident = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -304,8 +321,11 @@ void editorJobWithGaps(benchmark::State &state, const std::function<void()> &sta
                                         [&] {
                                             if (!editor || busy(*editor))
                                                 return !editor;
-                                            if (step == then.size())
+                                            if (step == then.size()) {
+                                                // What the editor holds after its last step.
+                                                resident = residentMegabytes();
                                                 return true;
+                                            }
                                             gStep = int(step);
                                             then[step++](*editor);
                                             return false;
@@ -320,6 +340,7 @@ void editorJobWithGaps(benchmark::State &state, const std::function<void()> &sta
             delete editor.data();
         }
     }
+    state.counters["rss_mb"] = resident;
     reportGaps(state, longest, total, longestCpu);
 }
 
@@ -614,19 +635,28 @@ FolderItemPtr cellFile(const QString &name, const QString &text)
     return writeTables(name, tables, tableFolder());
 }
 
-// A table file whose first cell holds megabytes MB of words on one line,
-// written once.
-FolderItemPtr longCellFile(int megabytes)
+// Megabytes MB of words on one line, or with shortLines in lines of about
+// 55 characters (10 MB make some 190,000 lines).
+QString longText(int megabytes, bool shortLines)
 {
-    const FolderItemPtr file = tableFolder()->Child(QStringLiteral("LongCell%1MB.xml").arg(megabytes));
-    if (file->Exists())
-        return file;
-    const QString words = QStringLiteral("a long line of words without an end ");
+    const QString words = shortLines ? QStringLiteral("a short line of words in a cell of many lines, no. 1\n")
+                                     : QStringLiteral("a long line of words without an end ");
     QString text;
     text.reserve(qsizetype(megabytes) << 20);
     while (text.size() < (qsizetype(megabytes) << 20))
         text += words;
-    return cellFile(file->Name(), text);
+    return text;
+}
+
+// A table file whose first cell holds megabytes MB of words on one line or
+// in short lines, written once.
+FolderItemPtr longCellFile(int megabytes, bool shortLines = false)
+{
+    const FolderItemPtr file =
+        tableFolder()->Child(QStringLiteral("LongCell%1MB%2.xml").arg(megabytes).arg(shortLines ? "lines" : ""));
+    if (file->Exists())
+        return file;
+    return cellFile(file->Name(), longText(megabytes, shortLines));
 }
 
 // Sends the left button's events of these types to the middle of the
@@ -663,14 +693,14 @@ void typeKey(QWidget *widget, int key, const QString &text = QString())
     }
 }
 
-// File > Open of a table whose first cell holds 1, 10 or 50 MB on one line,
-// then the grid scrolled down and back, the long cell clicked and shown in
+// File > Open of a table whose first cell holds 1, 10 or 50 MB on one line
+// (range 1: 0) or in short lines (1), then the grid scrolled down and back, the long cell clicked and shown in
 // the text field beside the grid, each step painted as the screen would:
 // the longest wait of the event loop (max_gap_ms, at most 100) from the
 // command to the last paint, and the time of the whole.
 void BM_TableEditorLongCell(benchmark::State &state)
 {
-    const FolderItemPtr file = longCellFile(int(state.range(0)));
+    const FolderItemPtr file = longCellFile(int(state.range(0)), state.range(1) == 1);
     {
         // The program's first window loads the fonts and the style once,
         // before any file is opened; that is not the long cell's wait.
@@ -709,7 +739,10 @@ void BM_TableEditorLongCell(benchmark::State &state)
                    && e.TextEF->isEnabled();
         });
 }
-BENCHMARK(BM_TableEditorLongCell)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TableEditorLongCell)
+    ->ArgsProduct({{1, 10, 50}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The longest cells the editor still edits: 0, lines of 60 characters up
 // to its limit in all; 1, one line at its limit on a line. File > Open, the
@@ -801,19 +834,15 @@ void openFirstCell(TableEditorW &e, bool inPlace)
     }
 }
 
-// The clipboard holding megabytes MB of words on one line.
-void clipboardOfMegabytes(int megabytes)
+// The clipboard holding megabytes MB of words on one line or in short lines.
+void clipboardOfMegabytes(int megabytes, bool shortLines)
 {
-    const QString words = QStringLiteral("words pasted on one line ");
-    QString text;
-    text.reserve(qsizetype(megabytes) << 20);
-    while (text.size() < (qsizetype(megabytes) << 20))
-        text += words;
-    QGuiApplication::clipboard()->setText(text);
+    QGuiApplication::clipboard()->setText(longText(megabytes, shortLines));
 }
 
-// A paste of 1 or 10 MB on one line (range 0) over the text of a short cell
-// in the field beside the grid (range 1: 0) or in place (1), then Edit >
+// A paste of 1 or 10 MB (range 0) on one line or in short lines (range 2: 0
+// or 1) over the text of a short cell in the field beside the grid (range 1:
+// 0) or in place (1), then Edit >
 // Undo, Redo and File > Save, each step painted as the screen would: the
 // longest wait of the event loop (max_gap_ms, at most 250) and the time of
 // the whole, from File > Open.
@@ -822,8 +851,9 @@ void BM_TableEditorLongCellPaste(benchmark::State &state)
     const int megabytes = int(state.range(0));
     const bool inPlace = state.range(1) == 1;
     const FolderItemPtr file =
-        cellFile(QStringLiteral("PastedCell%1_%2.xml").arg(megabytes).arg(state.range(1)), QStringLiteral("short"));
-    clipboardOfMegabytes(megabytes);
+        cellFile(QStringLiteral("PastedCell%1_%2_%3.xml").arg(megabytes).arg(state.range(1)).arg(state.range(2)),
+                 QStringLiteral("short"));
+    clipboardOfMegabytes(megabytes, state.range(2) == 1);
     const qsizetype length = qsizetype(megabytes) << 20;
     editorJobWithGaps(
         state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
@@ -859,17 +889,15 @@ void BM_TableEditorLongCellPaste(benchmark::State &state)
         });
 }
 BENCHMARK(BM_TableEditorLongCellPaste)
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Args({10, 0})
-    ->Args({10, 1})
+    ->ArgsProduct({{1, 10}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
 // 1,000 keys typed at the start, the middle or the end (range 1: 0, 1, 2)
-// of a cell of 1 MB (range 0: 1) or 10 MB (10) on one line or of 40,000
-// characters in lines of 60 (0), in the field beside the grid (range 2: 0)
-// or in place (1); then Backspace 100 times and Edit > Undo, each key
+// of a cell of 1 MB (range 0: 1) or 10 MB (10) on one line (range 3: 0) or
+// in short lines (1) (and in the middle of 50 MB in short lines, for the
+// memory it takes), or of 40,000 characters in lines of 60 (range 0: 0),
+// in the field beside the grid (range 2: 0) or in place (1); then Backspace 100 times and Edit > Undo, each key
 // painted as the screen would: the longest wait of the event loop
 // (max_gap_ms, at most 100) and the time of the whole, from File > Open.
 void BM_TableEditorLongCellTyping(benchmark::State &state)
@@ -879,7 +907,7 @@ void BM_TableEditorLongCellTyping(benchmark::State &state)
     const bool inPlace = state.range(2) == 1;
     FolderItemPtr file;
     if (megabytes > 0) {
-        file = longCellFile(megabytes);
+        file = longCellFile(megabytes, state.range(3) == 1);
     } else {
         QString text;
         const QString line = QString(59, u'x') + u'\n';
@@ -929,7 +957,9 @@ void BM_TableEditorLongCellTyping(benchmark::State &state)
         });
 }
 BENCHMARK(BM_TableEditorLongCellTyping)
-    ->ArgsProduct({{1, 10, 0}, {0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{1, 10, 0}, {0, 1, 2}, {0, 1}, {0}})
+    ->ArgsProduct({{10}, {0, 1, 2}, {0, 1}, {1}})
+    ->Args({50, 1, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -577,8 +577,21 @@ void CodeEditField::lineChanged(int line, const TextLinePtr &textLine)
 
 void CodeEditField::linesChanged(int first, int count)
 {
+    if (mSyntaxDefinition) {
+        for (int i = first; i < first + count; ++i)
+            lineChanged(i, nullptr);
+        return;
+    }
+    // Lines made together are new and uncut: each is cut when it is first
+    // drawn or measured. Cutting all of them at once held the window for
+    // seconds on a paste of 200,000 short lines and kept a segment for
+    // every word.
+    if (count > kManyChangedLines) {
+        InvalidateAllLines();
+        return;
+    }
     for (int i = first; i < first + count; ++i)
-        lineChanged(i, mSyntaxDefinition ? nullptr : mLines->getLine(i));
+        InvalidateLine(i);
 }
 
 void CodeEditField::InvalidateLine(int line)

@@ -453,6 +453,8 @@ private:
     void takeLongestWidth(float width);
     void lineChanged(int line, const TextLinePtr &textLine);
     void linesChanged(int first, int count);
+    // Past this many lines changed together the whole view is drawn again.
+    static constexpr int kManyChangedLines = 1000;
     void LineHighlighted(int line);
     void LineSymbolsRemoved(const QStringList &names);
     void sliceDone();
