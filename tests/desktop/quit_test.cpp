@@ -5,6 +5,7 @@
 // every time.
 #include "desktopmouse.h"
 #include "desktopnotes.h"
+#include "desktopquestions.h"
 
 #include "support/waitfor.h"
 #include "roller/dicerollerw.h"
@@ -67,36 +68,10 @@ protected:
             || !QTest::qWaitFor([] { return fileMenu()->isVisible(); }, vl::test::kWaitMs))
             return seen;
         QAction *quit = Menu1::instance()->Item(QStringLiteral("FileQuit"));
-        QPointer<QMessageBox> answered;
-        QString lastKey;
-        QElapsedTimer sent;
-        const auto type = [&](const QString &key) {
-            lastKey = key;
-            sent.start();
-            QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
-        };
-        QTimer watch;
-        watch.setInterval(50);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || !box->isActiveWindow())
-                return;
-            if (box == answered) {
-                // A key typed before the window manager gave the question
-                // the keys went elsewhere: typed again, as a user would.
-                if (sent.isValid() && sent.elapsed() > 1500)
-                    type(lastKey);
-                return;
-            }
-            seen.append({box->text(), openTitles(windows)});
-            answered = box;
-            sent.invalidate();
-            if (!keys.isEmpty())
-                QTimer::singleShot(300, &watch, [&, key = keys.takeFirst()] { type(key); });
-        });
-        watch.start();
+        Desktop::QuestionKeys answers(
+            std::move(keys), [&](QMessageBox *box) { seen.append({box->text(), openTitles(windows)}); });
         Desktop::ClickAt(fileMenu(), fileMenu()->actionGeometry(quit).center());
-        (void)QTest::qWaitFor([&] { return keys.isEmpty() && !QApplication::activeModalWidget(); }, vl::test::kWaitMs);
+        (void)QTest::qWaitFor([&] { return answers.done(); }, vl::test::kWaitMs);
         return seen;
     }
 };

@@ -7,6 +7,7 @@
 // the next window's question, every time.
 #include "desktopmouse.h"
 #include "desktopnotes.h"
+#include "desktopquestions.h"
 
 #include "../net/netfixture.h"
 
@@ -44,41 +45,8 @@ protected:
     static QStringList answerWithKeys(QStringList keys, QWidget *front)
     {
         QStringList seen;
-        QPointer<QMessageBox> answered;
-        QElapsedTimer sent;
-        QString lastKey;
-        const auto type = [&](const QString &key) {
-            lastKey = key;
-            sent.start();
-            QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
-        };
-        QTimer watch;
-        watch.setInterval(50);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!keys.isEmpty() && keys.first() == u"ctrl+q") {
-                if (!box && front->isActiveWindow())
-                    type(keys.takeFirst());
-                else if (!box && !front->isActiveWindow())
-                    front->activateWindow();
-                return;
-            }
-            if (!box || !box->isVisible() || !box->isActiveWindow())
-                return;
-            if (box == answered) {
-                if (sent.isValid() && sent.elapsed() > 1500)
-                    type(lastKey);
-                return;
-            }
-            seen << box->text();
-            answered = box;
-            sent.invalidate();
-            if (!keys.isEmpty())
-                QTimer::singleShot(300, &watch, [&, key = keys.takeFirst()] { type(key); });
-        });
-        watch.start();
-        (void)QTest::qWaitFor([&] { return keys.isEmpty() && !QApplication::activeModalWidget(); },
-                              vl::test::kWaitMs);
+        Desktop::QuestionKeys answers(std::move(keys), [&](QMessageBox *box) { seen << box->text(); }, front);
+        (void)QTest::qWaitFor([&] { return answers.done(); }, vl::test::kWaitMs);
         // A question that comes after the last key is seen too.
         (void)QTest::qWaitFor([&] { return QApplication::activeModalWidget() != nullptr; }, 500);
         if (auto *late = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
