@@ -92,8 +92,13 @@ void UpdateItemClass::ToXML(QDomNode &node, QDomDocument &doc, int indentLevel)
 
 void UpdateItemClass::FolderItem_To_UpdateItemClass(const FolderItemPtr &file, bool installed, const FolderItemPtr &base)
 {
-    const bool xml = file && file->Name().toLower().endsWith(QLatin1String(".xml"));
-    FolderItem_To_UpdateItemClass(file, installed, base, xml ? Updates::ReadHeaderVersion(file) : nullptr);
+    FolderItem_To_UpdateItemClass(file, installed, base,
+                                  VersionInXmlHeader(file) ? Updates::ReadHeaderVersion(file) : nullptr);
+}
+
+bool UpdateItemClass::VersionInXmlHeader(const FolderItemPtr &file)
+{
+    return file && file->Name().endsWith(QLatin1String(".xml"), Qt::CaseInsensitive);
 }
 
 void UpdateItemClass::FolderItem_To_UpdateItemClass(const FolderItemPtr &file, bool installed, const FolderItemPtr &base,
@@ -104,7 +109,7 @@ void UpdateItemClass::FolderItem_To_UpdateItemClass(const FolderItemPtr &file, b
     FileName = file->Name();
     const QString lower = FileName.toLower();
     std::shared_ptr<GeneralinfoClass> info;
-    if (lower.endsWith(QLatin1String(".xml"))) {
+    if (VersionInXmlHeader(file)) {
         info = xmlHeader;
     } else if (lower.endsWith(QLatin1String(".htm")) || lower.endsWith(QLatin1String(".html"))
                || lower.endsWith(QLatin1String(".css"))) {

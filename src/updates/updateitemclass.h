@@ -40,6 +40,9 @@ public:
 
     // Fills the item from an installed file (the scan).
     void FolderItem_To_UpdateItemClass(const FolderItemPtr &file, bool installed, const FolderItemPtr &base);
+    // Whether file's version is the header of an XML data file (read with
+    // Updates::ReadHeaderVersion), not a block of its text.
+    static bool VersionInXmlHeader(const FolderItemPtr &file);
     // The same with the version header of an XML file already read (nil
     // when it has none); other files' versions are read here.
     void FolderItem_To_UpdateItemClass(const FolderItemPtr &file, bool installed, const FolderItemPtr &base,

@@ -156,7 +156,7 @@ struct DataFolderScan::State {
                         top.subFolders.push_back(*sub);
                 return true;
             }
-            if (item->Name().toLower().endsWith(QLatin1String(".xml"))) {
+            if (UpdateItemClass::VersionInXmlHeader(item)) {
                 reading = item;
                 header = std::make_unique<HeaderVersionRead>(item);
             } else {
