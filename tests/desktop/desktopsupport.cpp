@@ -86,7 +86,7 @@ QString ClipboardAsOthersSeeIt()
     return code == 0 ? QString::fromUtf8(text) : QString();
 }
 
-void SetClipboardFromOutside(const QString &text)
+void SetClipboardFromOutside(const QString &text, int reads)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (text.isNull()) {
@@ -98,7 +98,10 @@ void SetClipboardFromOutside(const QString &text)
         return;
     }
     QProcess writer;
-    writer.start(QStringLiteral("xclip"), {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    QStringList arguments{QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")};
+    if (reads > 0)
+        arguments << QStringLiteral("-loops") << QString::number(reads);
+    writer.start(QStringLiteral("xclip"), arguments);
     writer.waitForStarted(5000);
     writer.write(text.toUtf8());
     writer.closeWriteChannel();

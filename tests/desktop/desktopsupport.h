@@ -41,8 +41,9 @@ QByteArray RunWhileAnswering(const QString &program, const QStringList &argument
 // owns the clipboard or its owner offers no text.
 QString ClipboardAsOthersSeeIt();
 // Makes another program the clipboard's owner with that text, or leaves the
-// clipboard with no owner at all when text is null.
-void SetClipboardFromOutside(const QString &text);
+// clipboard with no owner at all when text is null. With reads, the owner
+// gives its text that many times, then leaves the clipboard.
+void SetClipboardFromOutside(const QString &text, int reads = 0);
 
 // Saves the screen area of the given windows, frames included, to the
 // build tree's screens folder.

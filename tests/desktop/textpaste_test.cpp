@@ -2,9 +2,12 @@
 // nothing owns the clipboard (or the selection), leave every field as it
 // was, its selected text included, the program's own and the toolkit's bare
 // ones, and the program runs on; text another program offers, with any
-// line ends, is pasted as lines.
+// line ends, is pasted as lines, and is read from it only to be pasted.
 #include "desktopmouse.h"
 #include "desktopnotes.h"
+
+#include "editor/script/scripteditor_container.h"
+#include "editor/widgets/codeeditfield.h"
 
 #include "support/waitfor.h"
 #include "loot/widgets/looteditor_container.h"
@@ -20,6 +23,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+
+#include <functional>
 
 namespace {
 
@@ -174,6 +179,54 @@ TEST_F(PasteOnDesktop, TextOfOtherProgramsWithAnyLineEndsIsPastedAsLines)
         ASSERT_TRUE(Desktop::ClickAt(text, QPoint(12, 8)));
         ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "ctrl+v"}));
         VL_TRY_COMPARE(textOf(text), QStringLiteral("Dim x\nxyz"));
+    }
+}
+
+// Another program's text comes over the display connection at each read:
+// megabytes of it held the window for as long. A field that takes the keys
+// and the Edit items it sets leave it unread; the paste reads it once: an offer
+// that gives its text only once lands whole in every kind of field.
+TEST_F(PasteOnDesktop, TextAnotherProgramOffersIsReadOnlyToBePasted)
+{
+    const QString offered = QStringLiteral("2d8+1 ") + QString(20000, u'x') + QStringLiteral(" end");
+    const auto pasteOnce = [&](QWidget *field, const std::function<QString()> &text) {
+        QWidget *window = field->window();
+        window->raise();
+        window->activateWindow();
+        ASSERT_TRUE(Desktop::WaitMapped(window) && Desktop::WaitActive(window));
+        Desktop::SetClipboardFromOutside(offered, 1);
+        ASSERT_TRUE(Desktop::ClickAt(field, QPoint(12, 8)));
+        // Select All and the click set the Edit items, Paste among them.
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a"}));
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+v"}));
+        (void)QTest::qWaitFor([&] { return text() == offered; }, vl::test::kWaitMs);
+        const QString got = text();
+        EXPECT_TRUE(got == offered) << "pasted " << got.size() << " of " << offered.size() << " characters: "
+                                    << got.left(20).toStdString() << "...";
+    };
+    {
+        SCOPED_TRACE("the roller's roll field");
+        DiceRollerW *roller = DiceRollerW::IfOpen();
+        ASSERT_TRUE(roller);
+        QLineEdit *line = roller->RollCB->lineEdit();
+        pasteOnce(roller->RollCB, [line] { return line->text(); });
+    }
+    {
+        SCOPED_TRACE("a note's text");
+        QWidget *text = noteText();
+        ASSERT_TRUE(text);
+        pasteOnce(text, [text] { return textOf(text); });
+    }
+    {
+        SCOPED_TRACE("a script's text");
+        copyShippedScriptFiles();
+        ASSERT_TRUE(chooseItem(QStringLiteral("New General Script")));
+        BaseDocumentWindow *window = nullptr;
+        VL_TRY_VERIFY((window = shown<BaseDocumentWindow>()) != nullptr);
+        auto *pane = window->findChild<ScriptEditor_Container *>();
+        ASSERT_TRUE(pane);
+        CodeEditField *field = pane->ScriptEF;
+        pasteOnce(field, [field] { return field->Text(); });
     }
 }
 

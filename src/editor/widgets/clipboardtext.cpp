@@ -45,6 +45,13 @@ bool ClipboardText::held()
     return state.text;
 }
 
+void ClipboardText::foundEmpty()
+{
+    Watch &state = watch();
+    state.known = true;
+    state.text = false;
+}
+
 void ClipboardText::onChange(const QObject *context, std::function<void()> react)
 {
     if (QClipboard *board = watch().board)

@@ -14,8 +14,12 @@ class QObject;
 namespace ClipboardText {
 
 // Whether the clipboard holds a text to paste, one that is not empty; asked
-// once after each change of it.
+// once after each change of it. Another program's text is not read for it
+// (megabytes of it would hold the window): it counts as held until a paste
+// reads it and finds it empty.
 bool held();
+// A paste read the clipboard's text and found it empty.
+void foundEmpty();
 // Calls react after each change of the clipboard, once held() follows the
 // change, for as long as context lives.
 void onChange(const QObject *context, std::function<void()> react);

@@ -346,7 +346,13 @@ void CodeEditField::Paste()
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (!data || !TextFieldCommands::HasSomethingToPaste(this))
         return;
-    setSelText(ClipboardText::textOf(*data));
+    const QString text = ClipboardText::textOf(*data); // read once: it may be megabytes from another program
+    if (text.isEmpty()) {
+        ClipboardText::foundEmpty();
+        followEditItems();
+        return;
+    }
+    setSelText(text);
     InvalidateAllLines();
     Redraw(false);
 }

@@ -365,7 +365,7 @@ void DWSearchField::MenuEnable()
         if (item)
             item->setEnabled(selected);
     if (QAction *paste = MenuBarItems::EditPaste())
-        paste->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+        paste->setEnabled(TextFieldCommands::HoldsTextToPaste());
     if (QAction *all = MenuBarItems::EditSelectAll())
         all->setEnabled(!pText.isEmpty());
     emit EnableMenuItems();

@@ -77,8 +77,7 @@ bool pastes(const Doc *, QClipboard::Mode mode)
 {
     if (!ClipboardHoldsData(mode))
         return false;
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
-    return !data->text().isEmpty() || data->hasHtml();
+    return HoldsTextToPaste(mode) || QGuiApplication::clipboard()->mimeData(mode)->hasHtml();
 }
 
 void copyOut(QLineEdit *f) { QGuiApplication::clipboard()->setText(WithLineFeeds(f->selectedText())); }
@@ -211,7 +210,15 @@ bool HasSomethingToPaste(QWidget *field, QClipboard::Mode mode)
 
 bool HoldsTextToPaste(QClipboard::Mode mode)
 {
-    return !QGuiApplication::clipboard()->text(mode).isEmpty();
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+    return data && data->hasText() && (IsAnotherProgramsOffer(*data) || !data->text().isEmpty());
+}
+
+bool IsAnotherProgramsOffer(const QMimeData &data)
+{
+    // The toolkit's stand-in for a selection another program owns fetches
+    // its data on demand; the program's own is a plain mime data.
+    return data.inherits("QInternalMimeData");
 }
 
 bool ClipboardHoldsData(QClipboard::Mode mode)

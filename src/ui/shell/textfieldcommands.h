@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QString>
 
+class QMimeData;
+
 class QWidget;
 
 namespace TextFieldCommands {
@@ -36,8 +38,13 @@ bool Act(QWidget *field, const QString &itemName);
 // does.
 bool HasSomethingToPaste(QWidget *field, QClipboard::Mode mode = QClipboard::Clipboard);
 // Whether the clipboard (or the selection) holds a text that is not empty:
-// all a field that takes plain text pastes.
+// all a field that takes plain text pastes. Another program's offer of text
+// counts as one unread: a paste of an empty one must change nothing.
 bool HoldsTextToPaste(QClipboard::Mode mode = QClipboard::Clipboard);
+// Whether the data is another program's: its text is copied over the display
+// connection at every read, megabytes of it for seconds, so it is read only
+// to be pasted.
+bool IsAnotherProgramsOffer(const QMimeData &data);
 // Whether the clipboard (or the selection) holds anything a paste inserts.
 // With nothing owning it, it holds no data at all.
 bool ClipboardHoldsData(QClipboard::Mode mode = QClipboard::Clipboard);

@@ -20,6 +20,7 @@ namespace TextFieldWatch {
 namespace {
 
 using TextFieldCommands::FieldOf;
+using TextFieldCommands::IsAnotherProgramsOffer;
 using TextFieldCommands::WithLineFeeds;
 
 bool multiLine(const QObject *o)
@@ -132,7 +133,7 @@ private:
             return;
         QClipboard *clipboard = QGuiApplication::clipboard();
         const QMimeData *data = clipboard->mimeData(mode);
-        if (!data || !data->hasText())
+        if (!data || !data->hasText() || IsAnotherProgramsOffer(*data))
             return;
         const QString text = data->text();
         // Only the line's own selection, just put there by the line itself.
