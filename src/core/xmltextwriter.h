@@ -12,6 +12,10 @@ namespace XmlLayout {
 // Appends text as the DOM prints a text node: "<", "&" and the carriage
 // return escaped, ">" only where it would end a "]]>".
 void appendEscapedText(QString &out, QStringView text);
+// The same for a part of a text node that follows before (its last two
+// characters count for a "]]>"), so that a long text escaped a part at a
+// time gives the characters of the whole.
+void appendEscapedText(QString &out, QStringView text, QStringView before);
 // Appends an attribute value as the DOM prints it: also the double quote,
 // tab and line feed escaped.
 void appendEscapedAttribute(QString &out, QStringView value);

@@ -76,6 +76,13 @@ public:
     // Changes whenever those children do; a document written in pieces is
     // refused when it changed between two runs.
     virtual quint64 repeatedRevision() const = 0;
+    // About how many characters of text the child holds, told cheaply, so
+    // that a part of a run stays small; 0 when not known.
+    virtual qint64 repeatedChildChars(qint64 child) const
+    {
+        Q_UNUSED(child);
+        return 0;
+    }
 };
 
 // Writes an object's children into its element (the node its ToXML was

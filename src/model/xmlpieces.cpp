@@ -8,7 +8,8 @@
 
 namespace XMLmodule {
 
-DocumentPieces::DocumentPieces(std::vector<std::pair<QString, Variant>> values) : mValues(std::move(values))
+DocumentPieces::DocumentPieces(std::vector<std::pair<QString, Variant>> values, qsizetype textPiece)
+    : mValues(std::move(values)), mTextPiece(std::max(textPiece, qsizetype(2)))
 {
     makeOutline();
 }
@@ -23,6 +24,10 @@ void DocumentPieces::makeOutline()
     mHole = 0;
     mChild = 0;
     mOutlineAt = 0;
+    mInRun = false;
+    mRunText.clear();
+    mRunLong.clear();
+    mLong.reset();
     // Work done before a start again counts as done; what is written again
     // is added.
     mTotal = mDone + 1;
@@ -38,11 +43,40 @@ bool DocumentPieces::outlinePiece(qsizetype end, QString &piece)
     // A surrogate pair stays in one piece, so that each piece encodes alone.
     if (mOutlineAt + length < end && mOutline.at(mOutlineAt + length - 1).isHighSurrogate())
         --length;
-    piece = mOutline.mid(mOutlineAt, length);
+    piece.resize(0);
+    piece.append(QStringView(mOutline).sliced(mOutlineAt, length));
     mOutlineAt += length;
     if (mOutlineAt == mOutline.size())
         ++mDone;
     return true;
+}
+
+qint64 DocumentPieces::done() const
+{
+    qint64 units = mDone * kChildUnits;
+    if (mLong && mLong->size() > 0)
+        units += kChildUnits * mLong->done() / mLong->size();
+    return units;
+}
+
+bool DocumentPieces::runUnchanged(const detail::DeferredChildren &hole) const
+{
+    return hole.object->repeatedChildren() == hole.count && hole.object->repeatedRevision() == hole.revision;
+}
+
+qint64 DocumentPieces::runEnd(const detail::DeferredChildren &hole) const
+{
+    // Children up to kRunChildren, and up to about mTextPiece characters of
+    // their texts: one child at least.
+    const qint64 last = std::min(mChild + kRunChildren, hole.count);
+    qint64 chars = hole.object->repeatedChildChars(mChild);
+    qint64 end = mChild + 1;
+    for (; end < last; ++end) {
+        chars += hole.object->repeatedChildChars(end);
+        if (chars > mTextPiece)
+            break;
+    }
+    return end;
 }
 
 bool DocumentPieces::next(QString &piece)
@@ -50,6 +84,8 @@ bool DocumentPieces::next(QString &piece)
     mStartsAgain = false;
     if (mChanged)
         return false;
+    if (mInRun)
+        return runPiece(piece);
     if (mHole == mHoles.size())
         return mOutlineAt < mOutline.size() && outlinePiece(mOutline.size(), piece);
     detail::DeferredChildren &hole = mHoles[mHole];
@@ -57,13 +93,14 @@ bool DocumentPieces::next(QString &piece)
         return outlinePiece(hole.at, piece);
     // The window keeps edits off while it saves; anything else that changed
     // the children would make a document of two states.
-    if (hole.object->repeatedChildren() != hole.count || hole.object->repeatedRevision() != hole.revision) {
+    if (!runUnchanged(hole)) {
         mChanged = true;
         return false;
     }
-    const qint64 end = std::min(mChild + kRunChildren, hole.count);
+    const qint64 end = runEnd(hole);
     QDomDocument inserted;
-    piece = detail::RepeatedChildrenText(hole, mTop, mChild, end, inserted);
+    mRunLong.clear();
+    mRunText = detail::RepeatedChildrenText(hole, mTop, mChild, end, inserted, &mRunLong, mTextPiece);
     if (!inserted.isNull() && mInserted[mHole].isNull()) {
         // The nodes go in at the run's place in the outline, which is then
         // given again from its start.
@@ -73,8 +110,42 @@ bool DocumentPieces::next(QString &piece)
         mStartsAgain = true;
         return true;
     }
-    mDone += end - mChild;
-    mChild = end;
+    mInRun = true;
+    mRunEnd = end;
+    mRunAt = 0;
+    mRunLongAt = 0;
+    return runPiece(piece);
+}
+
+bool DocumentPieces::runPiece(QString &piece)
+{
+    piece.resize(0);
+    detail::DeferredChildren &hole = mHoles[mHole];
+    for (;;) {
+        if (mLong) {
+            // A long text goes over many steps: the table must not change
+            // under it either.
+            if (!runUnchanged(hole)) {
+                mChanged = true;
+                return false;
+            }
+            if (mLong->next(piece, mTextPiece))
+                return true;
+            mLong.reset();
+        }
+        const bool textLeft = mRunLongAt < mRunLong.size();
+        const qsizetype to = textLeft ? mRunLong[mRunLongAt].at : mRunText.size();
+        piece.append(QStringView(mRunText).sliced(mRunAt, to - mRunAt));
+        mRunAt = to;
+        if (!textLeft)
+            break;
+        mLong = std::make_unique<detail::LongText>(std::move(mRunLong[mRunLongAt++].input));
+    }
+    mInRun = false;
+    mRunText.clear();
+    mRunLong.clear();
+    mDone += mRunEnd - mChild;
+    mChild = mRunEnd;
     if (mChild == hole.count) {
         ++mHole;
         mChild = 0;
@@ -92,7 +163,7 @@ std::unique_ptr<XmlFileWriter::Stepped> openSaveFile(const FolderItemPtr &file)
 } // namespace
 
 std::unique_ptr<SteppedValuesWrite> SteppedValuesWrite::Open(std::vector<std::pair<QString, Variant>> values,
-                                                             const FolderItemPtr &file)
+                                                             const FolderItemPtr &file, qsizetype textPiece)
 {
     std::unique_ptr<XmlFileWriter::Stepped> out = openSaveFile(file);
     if (!out)
@@ -100,7 +171,7 @@ std::unique_ptr<SteppedValuesWrite> SteppedValuesWrite::Open(std::vector<std::pa
     std::unique_ptr<SteppedValuesWrite> write(new SteppedValuesWrite());
     write->mOut = std::move(out);
     write->mFile = file;
-    write->mPieces = std::make_unique<DocumentPieces>(std::move(values));
+    write->mPieces = std::make_unique<DocumentPieces>(std::move(values), textPiece);
     return write;
 }
 
@@ -117,7 +188,7 @@ bool SteppedValuesWrite::Step()
         return mOut && mOut->ReleaseReplaced();
     if (!mOut)
         return false;
-    QString piece;
+    QString &piece = mPiece;
     if (mPieces->next(piece)) {
         if (mPieces->startsAgain()) {
             mOut.reset(); // what was written goes

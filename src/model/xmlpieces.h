@@ -21,12 +21,16 @@ namespace XMLmodule {
 
 namespace detail {
 struct DeferredChildren;
+struct LongTextAt;
+class LongText;
 }
 
 class DocumentPieces
 {
 public:
-    explicit DocumentPieces(std::vector<std::pair<QString, Variant>> values);
+    // A text of a run longer than textPiece characters is written a part
+    // of about that many characters at a time.
+    explicit DocumentPieces(std::vector<std::pair<QString, Variant>> values, qsizetype textPiece = kTextPiece);
     ~DocumentPieces();
     DocumentPieces(const DocumentPieces &) = delete;
     DocumentPieces &operator=(const DocumentPieces &) = delete;
@@ -42,18 +46,25 @@ public:
     // changes text given already; this happens at most once a run.
     bool startsAgain() const { return mStartsAgain; }
     // How far the pieces have come, in children of the runs (the text
-    // around them counts one).
-    qint64 done() const { return mDone; }
-    qint64 total() const { return mTotal; }
+    // around them counts one), each told in kChildUnits so that a long
+    // text's parts show.
+    qint64 done() const;
+    qint64 total() const { return mTotal * kChildUnits; }
 
     // Children written into one piece, and the most characters of the text
     // around the runs one piece takes.
     static constexpr qint64 kRunChildren = 2048;
     static constexpr qsizetype kOutlinePiece = 1 << 18;
+    // About the most characters of cell text one piece takes.
+    static constexpr qsizetype kTextPiece = 1 << 20;
+    static constexpr qint64 kChildUnits = 1000;
 
 private:
     void makeOutline();
     bool outlinePiece(qsizetype end, QString &piece);
+    bool runUnchanged(const detail::DeferredChildren &hole) const;
+    qint64 runEnd(const detail::DeferredChildren &hole) const;
+    bool runPiece(QString &piece);
 
     std::vector<std::pair<QString, Variant>> mValues; // kept as they were written
     QString mOutline;
@@ -68,6 +79,16 @@ private:
     bool mChanged = false;
     qint64 mDone = 0;
     qint64 mTotal = 1;
+    // The part of a run in hand: its text with the long texts left out,
+    // given a piece at a time up to each long text, which goes in parts.
+    qsizetype mTextPiece;
+    bool mInRun = false;
+    qint64 mRunEnd = 0;
+    QString mRunText;
+    qsizetype mRunAt = 0;
+    std::vector<detail::LongTextAt> mRunLong;
+    size_t mRunLongAt = 0;
+    std::unique_ptr<detail::LongText> mLong;
 };
 
 // Writes values to a file as WriteValuesToFile does, a piece at a time
@@ -78,7 +99,8 @@ class SteppedValuesWrite
 public:
     // Nil after the warning when the file cannot be written.
     static std::unique_ptr<SteppedValuesWrite> Open(std::vector<std::pair<QString, Variant>> values,
-                                                    const FolderItemPtr &file);
+                                                    const FolderItemPtr &file,
+                                                    qsizetype textPiece = DocumentPieces::kTextPiece);
     ~SteppedValuesWrite();
 
     // Writes one piece; false once the write is over (Succeeded tells how).
@@ -97,6 +119,7 @@ private:
     std::unique_ptr<DocumentPieces> mPieces;
     std::unique_ptr<XmlFileWriter::Stepped> mOut;
     FolderItemPtr mFile;
+    QString mPiece; // its room serves every piece
     bool mWrittenBack = false;
     bool mSucceeded = false;
 };

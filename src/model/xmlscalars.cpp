@@ -7,6 +7,7 @@
 #include "model/xmlmodule.h"
 
 #include "core/xmllayout.h"
+#include "core/xmltextwriter.h"
 
 #include "platform/folderitem.h"
 #include "platform/numbers.h"
@@ -131,22 +132,82 @@ double DoubleFromText(const QString &text)
 
 namespace detail {
 
+namespace {
+
+// Whether text holds a character that stays (XML carries it) and is no
+// space: the text is then not blank, whatever else is dropped. Looked for
+// near the start only, where almost every text has one.
+bool surelyNotBlank(const QString &text)
+{
+    constexpr qsizetype kLooked = 4096;
+    const qsizetype end = std::min(text.size(), kLooked);
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() > 0x20 && c.unicode() < 0xD800 && !c.isSpace())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void WriteString(ValueSink &sink, const QString &input, const QString &name, int level, bool closing,
                  const QString &typeName)
 {
-    // Characters XML cannot carry would make the whole document unreadable.
-    QString text = withPlatformLineEnds(XmlLayout::xmlSafeText(input));
-    // Blank (spaces and line ends only, or nothing): looked at in place, as
-    // almost every text stops at its first character.
-    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
-        text.replace(Text::EndOfLine(), kLineEndToken);
-        text.replace(u' ', kScalarSpaceToken);
-    }
     sink.open(SafeElementName(name), level);
     sink.attribute(QStringLiteral("Type"), typeName);
-    if (!text.isEmpty())
-        sink.text(text);
+    // A long text that a document in pieces writes a part at a time (never
+    // a blank one: its escapes need the whole text).
+    if (!surelyNotBlank(input) || !sink.longText(input)) {
+        // Characters XML cannot carry would make the whole document unreadable.
+        QString text = withPlatformLineEnds(XmlLayout::xmlSafeText(input));
+        // Blank (spaces and line ends only, or nothing): looked at in place, as
+        // almost every text stops at its first character.
+        if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
+            text.replace(Text::EndOfLine(), kLineEndToken);
+            text.replace(u' ', kScalarSpaceToken);
+        }
+        if (!text.isEmpty())
+            sink.text(text);
+    }
     sink.close(level, closing);
+}
+
+LongText::LongText(QString input) : mInput(std::move(input)) {}
+
+bool LongText::next(QString &out, qsizetype chars)
+{
+    if (mAt == mInput.size())
+        return false;
+    qsizetype end = std::min(mInput.size(), mAt + std::max(chars, qsizetype(2)));
+    // A surrogate pair stays in one part: its halves alone would be dropped
+    // as characters XML cannot carry.
+    if (end < mInput.size() && mInput.at(end - 1).isHighSurrogate())
+        --end;
+    const bool last = end == mInput.size();
+    mPart.resize(0); // the room of the parts before serves again
+    if (mReturnHeld)
+        mPart.append(u'\r');
+    mPart.append(QStringView(mInput).sliced(mAt, end - mAt));
+    mAt = end;
+    // The same steps as for a whole text, part by part; a carriage return
+    // at a part's end waits for the next part, where a line feed may
+    // follow it.
+    QString safe = XmlLayout::xmlSafeText(mPart);
+    mReturnHeld = !last && safe.endsWith(u'\r');
+    if (mReturnHeld)
+        safe.chop(1);
+    const QString text = withPlatformLineEnds(std::move(safe));
+    XmlLayout::appendEscapedText(out, text, QStringView(mBefore, mBeforeSize));
+    // The last two characters, for a "]]>" across parts.
+    for (qsizetype i = std::max(qsizetype(0), text.size() - 2); i < text.size(); ++i) {
+        if (mBeforeSize == 2) {
+            mBefore[0] = mBefore[1];
+            mBeforeSize = 1;
+        }
+        mBefore[mBeforeSize++] = text.at(i).unicode();
+    }
+    return true;
 }
 
 QString ColorText(const Color &value)

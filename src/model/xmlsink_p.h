@@ -40,6 +40,14 @@ public:
         Q_UNUSED(level);
         return false;
     }
+    // True when the text content input (not blank) of the current element
+    // is left for later and written a part at a time (LongText); false
+    // when the writer writes it now.
+    virtual bool longText(const QString &input)
+    {
+        Q_UNUSED(input);
+        return false;
+    }
 };
 
 // Builds DOM nodes under the node it was given.
@@ -80,6 +88,32 @@ private:
 
 // --- Documents written in pieces -------------------------------------------
 
+// A scalar's text left out of a run's text (a text of many megabytes in a
+// cell), made as the writer makes it a part at a time: the parts together
+// are the characters of the whole.
+struct LongTextAt {
+    qsizetype at = 0; // where it goes in the run's text
+    QString input;    // as the value holds it
+};
+class LongText
+{
+public:
+    explicit LongText(QString input);
+    // Appends the next part, from at most about chars characters of the
+    // text; false when none is left.
+    bool next(QString &out, qsizetype chars);
+    qsizetype done() const { return mAt; }
+    qsizetype size() const { return mInput.size(); }
+
+private:
+    QString mInput;
+    QString mPart; // the part in hand, its room kept from part to part
+    qsizetype mAt = 0;
+    bool mReturnHeld = false;
+    char16_t mBefore[2] = {};
+    qsizetype mBeforeSize = 0;
+};
+
 // A run of repeated children left out of a document's first text: whose,
 // at which level and depth of values, where in the text, how many, at
 // which revision, and how many nodes stood first under the document
@@ -113,8 +147,11 @@ Outline OutlineText(const std::vector<std::pair<QString, Variant>> &values,
 // whole text, top being the outline's. Nodes that they put first under the
 // document element go into inserted (its document element holds them);
 // the text is then no part of the document.
+// Texts longer than longTextChars, when longTexts is given, are left out
+// and listed there in order, each where it goes in the text.
 QString RepeatedChildrenText(const DeferredChildren &run, const QDomDocument &top, qint64 first, qint64 end,
-                             QDomDocument &inserted);
+                             QDomDocument &inserted, std::vector<LongTextAt> *longTexts = nullptr,
+                             qsizetype longTextChars = 0);
 
 // --- The codec's writers -----------------------------------------------------
 

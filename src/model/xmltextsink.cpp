@@ -65,7 +65,11 @@ public:
     // A run of children alone, written as they stand inside an element of
     // the whole document, the last topNodes nodes under top's document
     // element standing first under its own.
-    TextSink(QString &out, const QDomDocument &top, int topNodes) : mWriter(out), mPrevious(activeTextSink)
+    // Texts longer than longTextChars, when longTexts is given, are left
+    // out and listed there.
+    TextSink(QString &out, const QDomDocument &top, int topNodes, std::vector<LongTextAt> *longTexts,
+             qsizetype longTextChars)
+        : mWriter(out), mPrevious(activeTextSink), mLongTexts(longTexts), mLongTextChars(longTextChars)
     {
         activeTextSink = this;
         mScratchRoot = mScratch.createElement(QStringLiteral("Root"));
@@ -164,6 +168,15 @@ public:
         return true;
     }
 
+    bool longText(const QString &input) override
+    {
+        if (!mLongTexts || input.size() <= mLongTextChars)
+            return false;
+        mWriter.closeStartTag();
+        mLongTexts->push_back({mWriter.out().size(), input});
+        return true;
+    }
+
     ValueSink *directFor(const QDomNode &node)
     {
         if (mFrames.empty() || !(mFrames.back().holder == node) || node.hasChildNodes())
@@ -236,6 +249,10 @@ private:
             for (DeferredChildren &hole : *mHoles)
                 if (hole.at >= from)
                     hole.at += by;
+        if (mLongTexts)
+            for (LongTextAt &text : *mLongTexts)
+                if (text.at >= from)
+                    text.at += by;
     }
 
     // Nodes that objects inserted first under the document element since the
@@ -282,6 +299,8 @@ private:
     TextSink *mPrevious;
     std::vector<DeferredChildren> *mHoles = nullptr;
     const std::vector<QDomDocument> *mInserted = nullptr;
+    std::vector<LongTextAt> *mLongTexts = nullptr;
+    qsizetype mLongTextChars = 0;
     QDomDocument mScratch;
     QDomElement mScratchRoot;
     qsizetype mRootContent = 0;
@@ -331,12 +350,12 @@ Outline OutlineText(const std::vector<std::pair<QString, Variant>> &values, cons
 }
 
 QString RepeatedChildrenText(const DeferredChildren &run, const QDomDocument &top, qint64 first, qint64 end,
-                             QDomDocument &inserted)
+                             QDomDocument &inserted, std::vector<LongTextAt> *longTexts, qsizetype longTextChars)
 {
     QString out;
     // The children are as deep in values as in a write in one go.
     const NestingGuard levels(run.nesting);
-    TextSink sink(out, top, run.topNodes);
+    TextSink sink(out, top, run.topNodes, longTexts, longTextChars);
     ChildWriter writer(sink);
     run.object->writeRepeatedChildren(writer, run.level, first, end);
     sink.takeInserted(inserted);

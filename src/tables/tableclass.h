@@ -45,6 +45,7 @@ public:
     // The cells, row by row, as the run of "Value" children.
     qint64 repeatedChildren() const override;
     void writeRepeatedChildren(XMLmodule::ChildWriter &writer, int indentLevel, qint64 first, qint64 end) override;
+    qint64 repeatedChildChars(qint64 child) const override;
     quint64 repeatedRevision() const override { return CellsRevision(); }
 
     // --- Grid --------------------------------------------------------------

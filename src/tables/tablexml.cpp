@@ -56,6 +56,13 @@ void TableClass::writeRepeatedChildren(XMLmodule::ChildWriter &writer, int inden
     }
 }
 
+qint64 TableClass::repeatedChildChars(qint64 child) const
+{
+    const int columns = thisTable.columns();
+    const Variant &cell = thisTable.at(int(child / columns), int(child % columns));
+    return cell.isString() ? cell.toString().size() : 0;
+}
+
 void TableClass::FromXML(const QDomNode &node)
 {
     XMLmodule::DomChildren children(node);

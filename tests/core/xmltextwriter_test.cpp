@@ -68,6 +68,54 @@ TEST(XmlTextWriter, RunsThatCouldEndMarkupAreEscapedAsTheDomEscapesThem)
     }
 }
 
+TEST(XmlTextWriter, EscapesAnywhereInALongTextAreThoseOfTheDom)
+{
+    // Texts are passed over several characters at a time: each character
+    // that needs an escape, at every place of such a stretch and of the
+    // text's end, among letters beyond ASCII and the last plane's halves.
+    const QString escaped[] = {QStringLiteral("<"),  QStringLiteral("&"),  QStringLiteral("\r"),
+                               QStringLiteral(">"),  QStringLiteral("]]>"), QStringLiteral("\""),
+                               QStringLiteral("\n"), QStringLiteral("\t"), QStringLiteral("\U0001F3B2")};
+    const QString filler = QStringLiteral("ab\u00e9\u9000\uFFFD z'");
+    QDomDocument doc;
+    for (const QString &special : escaped) {
+        for (int at = 0; at < 26; ++at) {
+            SCOPED_TRACE(special.toStdString() + " at " + std::to_string(at));
+            QString text;
+            while (text.size() < at)
+                text += filler.at(text.size() % filler.size());
+            text += special;
+            for (int i = 0; i < at % 11; ++i)
+                text += filler.at(i % filler.size());
+            QDomElement withText = doc.createElement(QStringLiteral("E"));
+            withText.appendChild(doc.createTextNode(text));
+            QDomElement withAttribute = doc.createElement(QStringLiteral("E"));
+            withAttribute.setAttribute(QStringLiteral("A"), text);
+            ASSERT_EQ(QStringLiteral("<E>") + writtenText(text) + QStringLiteral("</E>"), printed(withText));
+            ASSERT_EQ(QStringLiteral("<E A=\"") + writtenAttribute(text) + QStringLiteral("\"/>"),
+                      printed(withAttribute));
+        }
+    }
+}
+
+TEST(XmlTextWriter, ATextEscapedInPartsGivesTheEscapesOfTheWhole)
+{
+    // A "]]>" split between two parts is still escaped: the part after
+    // looks at the end of the part before.
+    const QString texts[] = {QStringLiteral("a]]>b"), QStringLiteral("]]]>>]]"), QStringLiteral("]>]]\r>x<&"),
+                             QStringLiteral("]]")};
+    for (const QString &text : texts) {
+        for (qsizetype split = 0; split <= text.size(); ++split) {
+            SCOPED_TRACE(text.toStdString() + " split at " + std::to_string(split));
+            QString parts;
+            XmlLayout::appendEscapedText(parts, QStringView(text).first(split));
+            XmlLayout::appendEscapedText(parts, QStringView(text).sliced(split),
+                                         QStringView(text).first(split).last(std::min<qsizetype>(split, 2)));
+            EXPECT_EQ(parts, writtenText(text));
+        }
+    }
+}
+
 TEST(XmlTextWriter, LaidOutElementsPrintAsTheirDom)
 {
     // <Root> holding a text element, an empty one, one with an empty text

@@ -277,6 +277,106 @@ TEST_F(TablePieces, ATableChangedDuringASteppedWriteIsNotSaved)
     EXPECT_EQ(bytes(target), before);
 }
 
+// A header and a table whose cells hold long texts with special at every
+// place around where a part of kLongCellPartChars characters ends: escaped
+// characters, line ends, the last plane's halves, characters XML cannot
+// carry (dropped), runs that would end markup.
+constexpr qsizetype kLongCellPartChars = 8;
+
+std::vector<std::pair<QString, Variant>> longCellPieceValues(const QString &special)
+{
+    const int rows = int(3 * kLongCellPartChars);
+    auto table = TableClass::New(rows + 2, 2);
+    for (int r = 0; r < rows; ++r) {
+        table->thisTable.set(r, 0, Variant(QString(r, u'x') + special + QStringLiteral("yyyyyyyyyyyy")));
+        table->thisTable.set(r, 1, Variant(QString(r, u'x') + special));
+    }
+    // Short texts, and a long one that looks blank at first: whole.
+    table->thisTable.set(rows, 0, Variant(QStringLiteral("<b>")));
+    table->thisTable.set(rows + 1, 0, Variant(QString(5000, u' ') + special + QStringLiteral("z")));
+    auto header = std::make_shared<GeneralinfoClass>();
+    header->FileType = QStringLiteral("TableFile");
+    return {{QStringLiteral("Object"), Variant(header)}, {QStringLiteral("Object"), Variant(table)}};
+}
+
+TEST_F(TablePieces, LongCellTextsGoInPartsToTheCharactersAndBytesOfAOneStepWrite)
+{
+    const QString specials[] = {
+        QStringLiteral("]]>"),        QStringLiteral("]]]>"),      QStringLiteral("]\u0001]>"),
+        QStringLiteral("\r\n"),       QStringLiteral("\r"),        QStringLiteral("\n"),
+        QStringLiteral("\r\r\n"),     QStringLiteral("\r\u0001\n"), QStringLiteral("\U0001F3B2"),
+        QStringLiteral("\U0001F3B2\U0001F3B2"), QStringLiteral("<&>\""), QStringLiteral("\u0001\u0002"),
+        QString(QChar(0xD800)) + u'y', QStringLiteral("caf\u00e9 \u9000"), QStringLiteral("]]")};
+    for (const QString &special : specials) {
+        SCOPED_TRACE(QString(special).replace(u'\r', QStringLiteral("\\r")).toStdString());
+        const auto values = longCellPieceValues(special);
+        XMLmodule::DocumentPieces pieces(values, kLongCellPartChars);
+        int count = 0;
+        const QString text = joined(pieces, count);
+        EXPECT_TRUE(sameText(text, XMLmodule::ValuesDocumentText(values)));
+        // Each long text goes in several parts.
+        EXPECT_GT(count, 3 * 3 * int(kLongCellPartChars));
+        EXPECT_EQ(pieces.done(), pieces.total());
+
+        // In a file, each part turned to bytes alone: the bytes of the whole.
+        const FolderItemPtr once = file(QStringLiteral("once.xml"));
+        ASSERT_TRUE(XMLmodule::WriteValuesToFile(values, once));
+        const FolderItemPtr stepped = file(QStringLiteral("stepped.xml"));
+        auto write = XMLmodule::SteppedValuesWrite::Open(values, stepped, kLongCellPartChars);
+        ASSERT_TRUE(write);
+        while (write->Step()) {
+        }
+        EXPECT_TRUE(write->Succeeded());
+        EXPECT_EQ(bytes(stepped), bytes(once));
+    }
+}
+
+TEST_F(TablePieces, ALongCellTakesManyStepsWithProgressAndStopOrAChangeLeavesTheOldFile)
+{
+    auto table = TableClass::New(3, 1);
+    table->thisTable.set(0, 0, Variant(QStringLiteral("first")));
+    table->thisTable.set(1, 0, Variant(QString(400, u'w') + QStringLiteral(" <&> ")));
+    const std::vector<std::pair<QString, Variant>> values{{QStringLiteral("Object"), Variant(table)}};
+    const FolderItemPtr target = file(QStringLiteral("long.xml"));
+    ASSERT_TRUE(XMLmodule::WriteValuesToFile({{QStringLiteral("Object"), Variant(TableClass::New(1, 1))}}, target));
+    const QByteArray before = bytes(target);
+
+    // Progress moves on within the long cell, step by step.
+    {
+        auto write = XMLmodule::SteppedValuesWrite::Open(values, target, 50);
+        ASSERT_TRUE(write);
+        int moved = 0;
+        qint64 done = write->Done();
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_TRUE(write->Step());
+            ASSERT_GE(write->Done(), done);
+            moved += write->Done() > done ? 1 : 0;
+            done = write->Done();
+        }
+        EXPECT_GE(moved, 4);
+        EXPECT_LT(write->Done(), write->Total());
+        // Stopped in the middle of the cell: the old file stays.
+        write->Stop();
+        EXPECT_FALSE(write->Step());
+        EXPECT_FALSE(write->Succeeded());
+    }
+    EXPECT_EQ(bytes(target), before);
+
+    // The table changed while its long cell is written: not saved.
+    clearReports();
+    auto write = XMLmodule::SteppedValuesWrite::Open(values, target, 50);
+    ASSERT_TRUE(write);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(write->Step());
+    table->thisTable.set(2, 0, Variant(QStringLiteral("changed")));
+    while (write->Step()) {
+    }
+    EXPECT_FALSE(write->Succeeded());
+    EXPECT_TRUE(reports().join(' ').contains("was not saved")) << reports().join('\n').toStdString();
+    EXPECT_EQ(bytes(target), before);
+    EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files), QStringList{QStringLiteral("long.xml")});
+}
+
 TEST_F(TablePieces, SteppedReadGivesWhatAOneStepReadGives)
 {
     const FolderItemPtr target = file(QStringLiteral("read.xml"));

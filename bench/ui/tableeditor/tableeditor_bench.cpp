@@ -218,6 +218,7 @@ void BM_TableEditorSave10000x20(benchmark::State &state)
     tables->AddUpdateTable(QStringLiteral("Big"), bigTable(10000, 20));
     editor.Constructor(tables, nullptr, QStringLiteral("Big"), QString(), tableFolder()->Child(QStringLiteral("Saved.xml")));
     editor.SlicedTableCells = std::numeric_limits<qint64>::max(); // the save in one step
+    editor.SlicedTableChars = std::numeric_limits<qint64>::max();
     for (auto _ : state)
         benchmark::DoNotOptimize(editor.WriteFile());
     editor.setModified(false);
@@ -439,6 +440,7 @@ void writeImportedTableFile(Texts kind)
     writer.Constructor(importedTables(kind == Texts::Accented ? Texts::Accented : Texts::Plain), nullptr,
                        QStringLiteral("Untitled"), QString(), file);
     writer.SlicedTableCells = std::numeric_limits<qint64>::max();
+    writer.SlicedTableChars = std::numeric_limits<qint64>::max();
     writer.WriteFile();
     writer.setModified(false);
     if (kind != Texts::References)
@@ -744,6 +746,30 @@ BENCHMARK(BM_TableEditorLongCell)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// File > Save of a table of 3 rows whose first cell holds 10 or 50 MB on
+// one line (range 1: 0) or in short lines (1), timed from the command to the
+// file in place: the longest wait of the event loop (max_gap_ms, at most
+// 100; the long text is written a part at a time) and the time of the whole.
+void BM_TableEditorLongCellSave(benchmark::State &state)
+{
+    auto table = TableClass::New(3, 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            table->thisTable.set(r, c, Variant(QStringLiteral("r%1c%2").arg(r).arg(c)));
+    table->thisTable.set(1, 1, Variant(longText(int(state.range(0)), state.range(1) == 1)));
+    auto tables = MultiTableClass::New();
+    tables->AddUpdateTable(QStringLiteral("Long"), table);
+    TableEditorW editor;
+    editor.Constructor(tables, nullptr, QStringLiteral("Long"), QString(),
+                       tableFolder()->Child(QStringLiteral("SavedLongCell.xml")));
+    editor.show();
+    saveWithGaps(state, editor, [&editor] { return !editor.FileJob(); });
+}
+BENCHMARK(BM_TableEditorLongCellSave)
+    ->ArgsProduct({{10, 50}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
 // The longest cells the editor still edits: 0, lines of 60 characters up
 // to its limit in all; 1, one line at its limit on a line. File > Open, the
 // cell clicked, shown in the text field and a key typed there, then edited
@@ -986,6 +1012,8 @@ void BM_TableEditorSaveDiceSet300000(benchmark::State &state)
         TableEditorW writer;
         writer.Constructor(tables, header, QStringLiteral("Big Set"), QStringLiteral("Variables"), file);
         writer.SlicedTableCells = std::numeric_limits<qint64>::max();
+        writer.SlicedTableChars = std::numeric_limits<qint64>::max();
+    writer.SlicedTableChars = std::numeric_limits<qint64>::max();
         writer.WriteFile();
         writer.setModified(false);
     }

@@ -32,6 +32,26 @@ qint64 TableEditorW::CellsToWrite() const
     return total;
 }
 
+qint64 TableEditorW::CellTextToWrite(qint64 limit) const
+{
+    std::vector<TablePtr> tables{myTable_Editing};
+    if (myMultiTable_Editing) {
+        tables.clear();
+        const VariantListPtr all = myMultiTable_Editing->Tables(); // a new list: held while it is read
+        for (const Variant &table : all->ListData)
+            tables.push_back(table.as<TableClass>());
+    }
+    qint64 total = 0;
+    for (const TablePtr &table : tables) {
+        if (!table)
+            continue;
+        const qint64 cells = table->repeatedChildren();
+        for (qint64 i = 0; i < cells && total < limit; ++i)
+            total += table->repeatedChildChars(i);
+    }
+    return total;
+}
+
 bool TableEditorW::RefusedWhileBusy()
 {
     if (!Busy())

@@ -135,7 +135,9 @@ bool TableEditorW::WriteFile()
         Prompts::NilFileWarning(QString());
         return false;
     }
-    if (CellsToWrite() >= SlicedTableCells)
+    // Many cells, or cells of much text (counted only below that many
+    // cells, so the count stays quick): each step then writes a part.
+    if (CellsToWrite() >= SlicedTableCells || CellTextToWrite(SlicedTableChars) >= SlicedTableChars)
         return StartSlicedSave(std::move(values));
     if (!XMLmodule::WriteValuesToFile(values, myFile_Edit))
         return false;

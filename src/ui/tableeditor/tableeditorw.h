@@ -73,11 +73,13 @@ public:
 
     // --- Large files in slices (tableeditorfilejobs.cpp) ---
     // Files of at least this many bytes are read, and tables of at least
-    // this many cells written, in slices from the event loop with the
-    // import's progress line and Stop; FileReadEnded and FileSaveEnded tell
-    // the outcome. ReadFile and WriteFile then give True for the work begun.
+    // this many cells or characters of cell text written, in slices from the
+    // event loop with the import's progress line and Stop; FileReadEnded and
+    // FileSaveEnded tell the outcome. ReadFile and WriteFile then give True
+    // for the work begun.
     qint64 SlicedFileBytes = qint64(2) << 20;
     qint64 SlicedTableCells = 50000;
+    qint64 SlicedTableChars = qint64(1) << 20;
     // The read or save in progress, or nil.
     SlicedJob *FileJob() const { return mFileJob; }
     // True while an import, a read or a save runs: the commands that would
@@ -296,6 +298,8 @@ private:
     // (saved in slices) is read again in slices too.
     void FileWritten(bool inSlices = false);
     qint64 CellsToWrite() const;
+    // The characters of the cells' texts, counted until they reach limit.
+    qint64 CellTextToWrite(qint64 limit) const;
     bool StartSlicedRead(const QString &tableName);
     bool StartSlicedSave(std::vector<std::pair<QString, Variant>> values);
     // Turns the window's controls, and Save and Save As, off while a file

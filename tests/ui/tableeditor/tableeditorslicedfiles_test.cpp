@@ -31,9 +31,51 @@ using Button = PromptBackend::Button;
 
 constexpr qint64 kOneStep = std::numeric_limits<qint64>::max();
 
+// Counts the event loop's turns while it lives.
+class Turns
+{
+public:
+    Turns()
+    {
+        QObject::connect(&mTicker, &QTimer::timeout, [this] { ++count; });
+        mTicker.start(0);
+    }
+    int count = 0;
+
+private:
+    QTimer mTicker;
+};
+
 class EditorSlicedFiles : public Fixture
 {
 protected:
+    // Saves the modified table of editor into file in slices, each step taking
+    // 0.15 s by the clock: the progress line shows part of the way, the save
+    // takes at least turns turns of the event loop and writes the bytes once
+    // (of a save in one step), and the editor is as a save leaves it.
+    static void expectSavedInSlices(TableEditorW *editor, const FolderItemPtr &file, const QByteArray &once, int turns)
+    {
+        QSignalSpy ended(editor, &TableEditorW::FileSaveEnded);
+        SteppedClock clock(150000); // each step takes 0.15 s: the progress line shows
+        Turns counted;
+        ASSERT_TRUE(editor->WriteFile());
+        SlicedJob *job = editor->FileJob();
+        ASSERT_TRUE(job);
+        VL_TRY_VERIFY(job->ProgressFrame->isVisible());
+        EXPECT_EQ(job->ProgressST->text(), "Saving");
+        EXPECT_GT(job->ProgressPGB->value(), 0);
+        EXPECT_LT(job->ProgressPGB->value(), job->ProgressPGB->maximum());
+        EXPECT_TRUE(editor->Modified()); // not saved yet
+        VL_TRY_VERIFY(!editor->FileJob());
+        EXPECT_GE(counted.count, turns);
+        ASSERT_EQ(ended.size(), 1);
+        EXPECT_TRUE(ended.at(0).at(0).toBool());
+        EXPECT_EQ(readFileAt(file->NativePath()), once);
+        EXPECT_FALSE(editor->Modified());
+        EXPECT_EQ(editor->Title(), "Table Editor: " + file->Name());
+        EXPECT_TRUE(editor->TableLB->isEnabled());
+        EXPECT_EQ(filesBeside(file), QStringList{file->Name()});
+    }
     // A multi-table whose first sub-table takes several thousand cells (so
     // that a save or read in slices takes many steps), with nil cells.
     static MultiTablePtr largeTables(int rows = 4000)
@@ -44,6 +86,23 @@ protected:
             big->thisTable.set(r, 2, Variant());
         tables->AddUpdateTable(QStringLiteral("Big"), big);
         tables->AddUpdateTable(QStringLiteral("Variables"), table(2, "ss"));
+        return tables;
+    }
+    // A table of three rows whose middle row holds a text of some 8 million
+    // characters in short lines with markup (more than a step writes).
+    static MultiTablePtr longCellTables()
+    {
+        auto long_ = TableClass::New(3, 2);
+        const QString line = QStringLiteral("a line of <b>words</b> & \U0001F3B2 in a long cell\r\n");
+        QString text;
+        text.reserve(qsizetype(8) << 20);
+        while (text.size() < (qsizetype(8) << 20))
+            text += line;
+        long_->thisTable.set(0, 0, Variant(QStringLiteral("first")));
+        long_->thisTable.set(1, 0, Variant(text));
+        long_->thisTable.set(2, 1, Variant(QStringLiteral("last")));
+        auto tables = MultiTableClass::New();
+        tables->AddUpdateTable(QStringLiteral("Long"), long_);
         return tables;
     }
     // An editor on the tables, to be saved in slices into file.
@@ -78,20 +137,6 @@ protected:
     }
 };
 
-// Counts the event loop's turns while it lives.
-class Turns
-{
-public:
-    Turns()
-    {
-        QObject::connect(&mTicker, &QTimer::timeout, [this] { ++count; });
-        mTicker.start(0);
-    }
-    int count = 0;
-
-private:
-    QTimer mTicker;
-};
 
 TEST_F(EditorSlicedFiles, LargeTableSavesInSlicesWithProgressToTheBytesOfAOneStepSave)
 {
@@ -105,25 +150,7 @@ TEST_F(EditorSlicedFiles, LargeTableSavesInSlicesWithProgressToTheBytesOfAOneSte
 
     editor->SlicedTableCells = 1000;
     editor->setModified(true);
-    QSignalSpy ended(editor, &TableEditorW::FileSaveEnded);
-    SteppedClock clock(150000); // each step takes 0.15 s: the progress line shows
-    Turns turns;
-    ASSERT_TRUE(editor->WriteFile());
-    SlicedJob *job = editor->FileJob();
-    ASSERT_TRUE(job);
-    VL_TRY_VERIFY(job->ProgressFrame->isVisible());
-    EXPECT_EQ(job->ProgressST->text(), "Saving");
-    EXPECT_GT(job->ProgressPGB->value(), 0);
-    EXPECT_TRUE(editor->Modified()); // not saved yet
-    VL_TRY_VERIFY(!editor->FileJob());
-    EXPECT_GE(turns.count, 10);
-    ASSERT_EQ(ended.size(), 1);
-    EXPECT_TRUE(ended.at(0).at(0).toBool());
-    EXPECT_EQ(readFileAt(file->NativePath()), once);
-    EXPECT_FALSE(editor->Modified());
-    EXPECT_EQ(editor->Title(), "Table Editor: Big.xml");
-    EXPECT_TRUE(editor->TableLB->isEnabled());
-    EXPECT_EQ(filesBeside(file), QStringList{QStringLiteral("Big.xml")});
+    expectSavedInSlices(editor, file, once, 10);
 }
 
 TEST_F(EditorSlicedFiles, DiceSetSavedInSlicesReloadsItsCacheOnceSaved)
@@ -182,29 +209,64 @@ TEST_F(EditorSlicedFiles, DiceSetSavedInSlicesIsReadIntoTheCacheInSlicesToo)
     Cache_DiceSets::Forget();
 }
 
+TEST_F(EditorSlicedFiles, ATableWithALongCellSavesInSlicesWithProgressToTheBytesOfAOneStepSave)
+{
+    const FolderItemPtr file = tableFile(QStringLiteral("Long.xml"));
+    TableEditorW *editor = editorOnTables(longCellTables());
+    editor->myFile_Edit = file;
+    editor->SlicedTableChars = kOneStep;
+    ASSERT_TRUE(editor->WriteFile());
+    ASSERT_FALSE(editor->FileJob());
+    const QByteArray once = readFileAt(file->NativePath());
+    ASSERT_TRUE(QFile::remove(file->NativePath()));
+
+    // Three rows, but millions of characters: in slices, the long cell a
+    // part at a time.
+    editor->SlicedTableChars = qint64(1) << 20;
+    editor->setModified(true);
+    expectSavedInSlices(editor, file, once, 8);
+}
+
 TEST_F(EditorSlicedFiles, StoppedSaveLeavesTheOldFileWholeAndSaysItWasNotSaved)
 {
-    const FolderItemPtr file = writeMultiTable(QStringLiteral("Old.xml"), largeTables(3000));
-    const QByteArray before = readFileAt(file->NativePath());
-    TableEditorW *editor = savingEditor(file);
-    editor->AddNewRow(true);
-    QSignalSpy ended(editor, &TableEditorW::FileSaveEnded);
-    SteppedClock clock(300000);
-    ASSERT_TRUE(editor->_FileSave_Action());
-    SlicedJob *job = editor->FileJob();
-    ASSERT_TRUE(job);
-    VL_TRY_VERIFY(job->ProgressFrame->isVisible());
-    EXPECT_TRUE(QFile::exists(ShellTest::saveScreenshot(editor, QStringLiteral("tableeditor_saving"))));
-    job->StopB->click();
-    EXPECT_FALSE(editor->FileJob());
-    ASSERT_EQ(ended.size(), 1);
-    EXPECT_FALSE(ended.at(0).at(0).toBool());
-    EXPECT_TRUE(consoleSays(QStringLiteral("The file Old.xml was not saved: the save was stopped.")));
-    EXPECT_EQ(readFileAt(file->NativePath()), before);
-    EXPECT_TRUE(editor->Modified());
-    EXPECT_TRUE(editor->TableLB->isEnabled());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(filesBeside(file), QStringList{QStringLiteral("Old.xml")});
+    // A table of many cells, and one of three rows stopped in the middle of
+    // its cell of millions of characters, or changed there (by a script;
+    // the window keeps edits off): not saved, said so, the old file whole.
+    enum class Ending { Stopped, StoppedInALongCell, ChangedInALongCell };
+    for (const Ending ending : {Ending::Stopped, Ending::StoppedInALongCell, Ending::ChangedInALongCell}) {
+        SCOPED_TRACE(int(ending));
+        Prompts::ConsoleMessages().clear();
+        const FolderItemPtr file = writeMultiTable(QStringLiteral("Old.xml"), largeTables(3000));
+        const QByteArray before = readFileAt(file->NativePath());
+        TableEditorW *editor = ending == Ending::Stopped ? savingEditor(file) : editorOnTables(longCellTables());
+        editor->myFile_Edit = file;
+        editor->AddNewRow(true);
+        QSignalSpy ended(editor, &TableEditorW::FileSaveEnded);
+        SteppedClock clock(300000);
+        ASSERT_TRUE(editor->_FileSave_Action());
+        SlicedJob *job = editor->FileJob();
+        ASSERT_TRUE(job);
+        VL_TRY_VERIFY(job->ProgressFrame->isVisible());
+        if (ending == Ending::ChangedInALongCell) {
+            editor->myTable_Editing->thisTable.set(2, 0, Variant(QStringLiteral("changed")));
+            VL_TRY_VERIFY(!editor->FileJob());
+        } else {
+            EXPECT_TRUE(QFile::exists(ShellTest::saveScreenshot(editor, QStringLiteral("tableeditor_saving"))));
+            job->StopB->click();
+            EXPECT_FALSE(editor->FileJob());
+        }
+        ASSERT_EQ(ended.size(), 1);
+        EXPECT_FALSE(ended.at(0).at(0).toBool());
+        EXPECT_TRUE(consoleSays(ending == Ending::ChangedInALongCell
+                                    ? QStringLiteral("The file Old.xml was not saved: its table changed while it "
+                                                     "was being written.")
+                                    : QStringLiteral("The file Old.xml was not saved: the save was stopped.")));
+        EXPECT_EQ(readFileAt(file->NativePath()), before);
+        EXPECT_TRUE(editor->Modified());
+        EXPECT_TRUE(editor->TableLB->isEnabled());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(filesBeside(file), QStringList{QStringLiteral("Old.xml")});
+    }
 }
 
 TEST_F(EditorSlicedFiles, FailedSaveInSlicesIsReportedAndKeepsTheFile)
