@@ -127,6 +127,10 @@ int GapBuffer::copyChars(int offset, int count, char32_t *out) const
 
 int GapBuffer::codePointCount(const QString &text)
 {
+    // Without surrogates, the usual case, each unit is a character: a paste
+    // of megabytes is counted in one vector pass instead of a branch a unit.
+    if (!hasSurrogates(unitsOf(text), text.size()))
+        return int(text.size());
     int n = 0;
     const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
     const char16_t *end = p + text.size();

@@ -79,6 +79,18 @@ protected:
         return qobject_cast<CellTextField *>(editor->TableLB->ActiveEditor());
     }
     static bool longFieldShown(TableEditorW *editor) { return editor->LongEF && editor->LongEF->isVisible(); }
+    // The long first cell opened in place, or in the field beside the grid
+    // with the keys there; that field.
+    CellTextField *openLongCell(TableEditorW *editor, bool inPlace)
+    {
+        if (inPlace) {
+            doubleClick(editor, 2, 0);
+            return longInPlace(editor);
+        }
+        click(editor, 2, 0);
+        editor->TextEF->setFocus();
+        return editor->LongEF;
+    }
     // Short lines, then "y" up to size characters.
     static QString shortLinesUpTo(qsizetype size)
     {
@@ -331,15 +343,7 @@ TEST_F(EditorLongCell, KeysAmongAstralCharactersReachTheStoredTextWhereTyped)
         TableEditorW *editor = editorOnCell(text, QStringLiteral("Astral.xml"));
         ASSERT_TRUE(editor);
         activate(editor);
-        CellTextField *field = nullptr;
-        if (inPlace) {
-            doubleClick(editor, 2, 0);
-            field = longInPlace(editor);
-        } else {
-            click(editor, 2, 0);
-            editor->TextEF->setFocus();
-            field = editor->LongEF;
-        }
+        CellTextField *field = openLongCell(editor, inPlace);
         ASSERT_TRUE(field);
         ASSERT_TRUE(field->hasFocus());
         const QString before = stored(editor, 0, 0);
@@ -525,3 +529,61 @@ TEST_F(EditorLongCell, EditKeysSelectCopyCutAndUndoInTheFieldBesideTheGrid)
 }
 
 } // namespace
+
+// A paste of megabytes in short lines, among characters that take two
+// units, undone and redone again and again beside the grid and in place:
+// each step gives back exactly the text and the caret it had before or
+// after the paste, and the stored cell follows it at every step.
+TEST_F(EditorLongCell, RepeatedUndoAndRedoOfALongPasteGiveBackTheTextAndCaretAndTheStoredCellFollows)
+{
+    const char32_t clef = 0x1D11E;
+    for (const auto &[astral, inPlace] : {std::pair{QString(), false}, std::pair{QString::fromUcs4(&clef, 1), false},
+                                          std::pair{QString(), true}, std::pair{QString::fromUcs4(&clef, 1), true}}) {
+        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        SCOPED_TRACE(astral.isEmpty() ? "plain" : "with clefs");
+        const QString text = astral + shortLinesUpTo(300000) + astral;
+        QString pasted;
+        while (pasted.size() < (3 << 20) / 2)
+            pasted += QStringLiteral("a pasted line ") + astral + u'\n';
+        const int at = int(text.size() / 2); // between two short lines' characters
+        QString after = text;
+        after.insert(at, pasted);
+        TableEditorW *editor = editorOnCell(text, QStringLiteral("Repeated.xml"));
+        ASSERT_TRUE(editor);
+        activate(editor);
+        CellTextField *field = openLongCell(editor, inPlace);
+        ASSERT_TRUE(field);
+        field->setSelection(at, 0);
+        QGuiApplication::clipboard()->setText(pasted);
+        ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditPaste"), editor));
+        const auto expect = [&](const QString &whole, int caret, const char *step) {
+            SCOPED_TRACE(step);
+            EXPECT_TRUE(sameText(field->text(), whole));
+            EXPECT_TRUE(sameText(stored(editor, 0, 0), whole));
+            EXPECT_EQ(field->selectionStart(), caret);
+            EXPECT_EQ(field->selectionLength(), 0);
+        };
+        expect(after, int(at + pasted.size()), "pasted");
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
+            expect(text, at, "undone");
+            ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditRedo"), editor));
+            expect(after, int(at + pasted.size()), "redone");
+        }
+        // A key typed after the paste, then both undone in turn.
+        typeIntoFocus(QStringLiteral("k"));
+        QString typed = after;
+        typed.insert(at + pasted.size(), u'k');
+        expect(typed, int(at + pasted.size() + 1), "typed");
+        ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
+        expect(after, int(at + pasted.size()), "key undone");
+        ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
+        expect(text, at, "paste undone");
+        ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditRedo"), editor));
+        ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditRedo"), editor));
+        expect(typed, int(at + pasted.size() + 1), "both redone");
+        editor->setModified(false);
+        delete editor;
+    }
+}
