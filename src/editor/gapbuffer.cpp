@@ -294,12 +294,15 @@ void GapBuffer::ensureBufferSize(int need)
     // room to type and paste into without moving them again.
     const bool shared = !mWide && !mUnits.isDetached();
     if (d > 0 && (shared || size_t(oldSize + d) > capacity)) {
-        const size_t room = shared ? size_t(oldSize) + size_t(oldSize) / 4 + kMaxGap : capacity * 2;
+        // The room is a quarter more than the text grown: a paste of
+        // megabytes that filled the block exactly made the next key, or the
+        // Undo of the paste, copy the whole text to a block twice as large.
         const size_t size = size_t(oldSize + d);
+        const size_t room = std::max(size + size / 4 + kMaxGap, shared ? size_t(0) : capacity * 2);
         if (mWide)
-            mStorage = regrown<CodePoints>(bytes(), unit, size, std::max(size, room), mGapStart, mGapEnd, tail, d);
+            mStorage = regrown<CodePoints>(bytes(), unit, size, room, mGapStart, mGapEnd, tail, d);
         else
-            mUnits = regrown<QString>(bytes(), unit, size, std::max(size, room), mGapStart, mGapEnd, tail, d);
+            mUnits = regrown<QString>(bytes(), unit, size, room, mGapStart, mGapEnd, tail, d);
     } else if (d > 0) {
         mWide ? mStorage.resize(size_t(oldSize + d)) : mUnits.resize(oldSize + d);
         char *data = writableBytes();

@@ -41,12 +41,15 @@ void CodeEditField::setText(const QString &text)
     mCaretLine = 0;
     changeSelection(0, 0);
     UndoMgr()->Reset();
+    // The line table is made, if it is not yet, before the new text is in:
+    // made after, it would read megabytes of lines only to read them again.
+    const std::shared_ptr<LineManager> table = lines();
     TextStorage()->setText(text);
     mDocumentSymbols.clear();
     // Every line of the new text is marked changed; marks of the old one are void.
     if (mModifiedLines)
         mModifiedLines->clear();
-    lines()->setText(TextStorage()->Length());
+    table->setText(TextStorage()->Length());
     Highlight();
     InvalidateAllLines();
     mIgnoreRepaint = false;
