@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -153,6 +154,7 @@ QString GapBuffer::Stats() const
 
 void GapBuffer::setText(const QString &text)
 {
+    mOwnBlock = QString(); // a copy of the old text begun
     if (!hasSurrogates(unitsOf(text), text.size())) {
         mWide = false;
         mStorage = CodePoints(); // an old text's block goes at once
@@ -177,6 +179,27 @@ void GapBuffer::setText(const QString &text)
     mGapStart = mGapEnd = int(mStorage.size()) / 2;
     // As many characters as units: none is astral.
     mAstral = int(mStorage.size()) == text.size() ? 0 : astralIn(0, Length());
+}
+
+bool GapBuffer::takeOwnBlock(int units)
+{
+    const qsizetype size = mUnits.size();
+    // Edited since it was loaded, the text has a block of its own already.
+    if (mWide || GapLength() > 0 || (mUnits.isDetached() && mUnits.capacity() >= size + kMaxGap)) {
+        mOwnBlock = QString();
+        return true;
+    }
+    if (mOwnBlock.capacity() < size + kMaxGap) {
+        mOwnBlock = QString();
+        mOwnBlock.reserve(size + size / 4 + kMaxGap);
+        Memory::AdviseLargePages(mOwnBlock.data(), size_t(mOwnBlock.capacity()) * sizeof(QChar));
+    }
+    const qsizetype done = mOwnBlock.size();
+    mOwnBlock.append(mUnits.constData() + done, std::min<qsizetype>(std::max(units, 1), size - done));
+    if (mOwnBlock.size() < size)
+        return false;
+    mUnits = std::exchange(mOwnBlock, QString());
+    return true;
 }
 
 int GapBuffer::astralIn(int from, int to) const

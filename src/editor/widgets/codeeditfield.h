@@ -539,6 +539,10 @@ private:
     // characters before its colouring.
     std::weak_ptr<TextLine> mLongestInPieces;
     QTimer *mLongestTimer = nullptr;
+    // Copies a text loaded from megabytes into a block of the buffer's own,
+    // a slice a turn, so that the first key typed copies nothing.
+    QTimer *mOwnBlockTimer = nullptr;
+    void takeOwnBlockLater();
     int mLeftMarginOffset = 0;
 
     int mSelStart = 0;

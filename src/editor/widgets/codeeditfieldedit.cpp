@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 #include <QtDebug>
 #include <algorithm>
 
@@ -54,6 +55,33 @@ void CodeEditField::setText(const QString &text)
     InvalidateAllLines();
     mIgnoreRepaint = false;
     Redraw(false);
+    takeOwnBlockLater();
+}
+
+namespace {
+
+// Units copied a turn: some 4 MB, a few milliseconds.
+constexpr int kOwnBlockSlice = 2 * 1024 * 1024;
+
+} // namespace
+
+void CodeEditField::takeOwnBlockLater()
+{
+    // A short text is copied at its first edit in no time.
+    if (TextLength() < 2 * kOwnBlockSlice) {
+        if (mOwnBlockTimer)
+            mOwnBlockTimer->stop();
+        return;
+    }
+    if (!mOwnBlockTimer) {
+        mOwnBlockTimer = new QTimer(this);
+        mOwnBlockTimer->setInterval(0);
+        connect(mOwnBlockTimer, &QTimer::timeout, this, [this] {
+            if (TextStorage()->takeOwnBlock(kOwnBlockSlice))
+                mOwnBlockTimer->stop();
+        });
+    }
+    mOwnBlockTimer->start();
 }
 
 int CodeEditField::TextLength() const
