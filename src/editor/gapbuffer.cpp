@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -308,6 +309,9 @@ void GapBuffer::ensureBufferSize(int need)
         newGap = std::max(need, kMinGap);
     if (newGap == gap)
         return;
+    // A copy of the loaded text begun is finished: only the rest is copied.
+    if (newGap > gap && !mOwnBlock.isNull())
+        takeOwnBlock(std::numeric_limits<int>::max());
     const int d = newGap - gap;
     const int oldSize = storageSize();
     const int tail = oldSize - mGapEnd;

@@ -17,7 +17,7 @@ constexpr qsizetype kStoredRoomLeast = 2 * kStoredRoomSlice;
 StoredRoom::StoredRoom(QObject *parent) : QObject(parent)
 {
     mTimer.setInterval(0);
-    connect(&mTimer, &QTimer::timeout, this, [this] { step(); });
+    connect(&mTimer, &QTimer::timeout, this, [this] { step(kStoredRoomSlice); });
 }
 
 void StoredRoom::start(const std::shared_ptr<TableClass> &table, int row, int column)
@@ -42,7 +42,13 @@ void StoredRoom::stop()
     mCopy = QString();
 }
 
-void StoredRoom::step()
+void StoredRoom::finish(const TableClass *table, int row, int column)
+{
+    if (isRunning() && mTable.lock().get() == table && mRow == row && mColumn == column)
+        step(mSource.size());
+}
+
+void StoredRoom::step(qsizetype count)
 {
     const std::shared_ptr<TableClass> table = mTable.lock();
     const QString *stored = table ? table->thisTable.at(mRow, mColumn).stringIf() : nullptr;
@@ -56,7 +62,7 @@ void StoredRoom::step()
         Memory::AdviseLargePages(mCopy.data(), size_t(mCopy.capacity()) * sizeof(QChar));
     }
     const qsizetype done = mCopy.size();
-    mCopy.append(mSource.constData() + done, std::min(kStoredRoomSlice, mSource.size() - done));
+    mCopy.append(mSource.constData() + done, std::min(count, mSource.size() - done));
     if (mCopy.size() < mSource.size())
         return;
     QString copy = std::exchange(mCopy, QString());

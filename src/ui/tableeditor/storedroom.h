@@ -19,12 +19,15 @@ public:
     // begun before; a text that has room already is left as it is.
     void start(const std::shared_ptr<TableClass> &table, int row, int column);
     bool isRunning() const { return mTimer.isActive(); }
+    // The copy of (row, column) of table, if begun, finished now: an edit
+    // about to change the text copies only what is left.
+    void finish(const TableClass *table, int row, int column);
 
 private:
-    // Copies one slice; puts the copy in the cell once it is whole. A cell
-    // changed meanwhile (edited, or another table) ends the work: its edit
-    // made its own copy.
-    void step();
+    // Copies up to count characters; puts the copy in the cell once it is
+    // whole. A cell changed meanwhile (edited, or another table) ends the
+    // work: its edit made its own copy.
+    void step(qsizetype count);
     void stop();
 
     QTimer mTimer;

@@ -304,6 +304,7 @@ void TableEditorW::LongEF_TextChange()
 
 bool TableEditorW::EditStoredText(int row, int column, int start, int removed, const QString &inserted)
 {
+    mStoredRoom->finish(myTable_Editing.get(), row, column);
     CellGrid &cells = myTable_Editing->thisTable;
     const QString *stored = cells.at(row, column).stringIf();
     if (!stored || start < 0 || removed < 0 || start > stored->size() - removed)

@@ -618,7 +618,7 @@ TEST_F(EditorLongCell, KeysTypedWhileALongCellIsGivenRoomToGrowAllReachTheStored
         typeIntoFocus(QStringLiteral("k"));
         QString expected = text + u'k';
         EXPECT_TRUE(sameText(stored(editor, 1, 0), expected));
-        VL_TRY_VERIFY(!editor->mStoredRoom->isRunning());
+        EXPECT_FALSE(editor->mStoredRoom->isRunning()); // the key finished the copy and changed it
         EXPECT_TRUE(sameText(stored(editor, 1, 0), expected));
         typeIntoFocus(QStringLiteral("ey"));
         expected += QStringLiteral("ey");
