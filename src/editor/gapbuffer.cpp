@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -127,6 +129,10 @@ int GapBuffer::copyChars(int offset, int count, char32_t *out) const
 
 int GapBuffer::codePointCount(const QString &text)
 {
+    // Without surrogates, the usual case, each unit is a character: a paste
+    // of megabytes is counted in one vector pass instead of a branch a unit.
+    if (!hasSurrogates(unitsOf(text), text.size()))
+        return int(text.size());
     int n = 0;
     const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
     const char16_t *end = p + text.size();
@@ -149,6 +155,7 @@ QString GapBuffer::Stats() const
 
 void GapBuffer::setText(const QString &text)
 {
+    mOwnBlock = QString(); // a copy of the old text begun
     if (!hasSurrogates(unitsOf(text), text.size())) {
         mWide = false;
         mStorage = CodePoints(); // an old text's block goes at once
@@ -173,6 +180,27 @@ void GapBuffer::setText(const QString &text)
     mGapStart = mGapEnd = int(mStorage.size()) / 2;
     // As many characters as units: none is astral.
     mAstral = int(mStorage.size()) == text.size() ? 0 : astralIn(0, Length());
+}
+
+bool GapBuffer::takeOwnBlock(int units)
+{
+    const qsizetype size = mUnits.size();
+    // Edited since it was loaded, the text has a block of its own already.
+    if (mWide || GapLength() > 0 || (mUnits.isDetached() && mUnits.capacity() >= size + kMaxGap)) {
+        mOwnBlock = QString();
+        return true;
+    }
+    if (mOwnBlock.capacity() < size + kMaxGap) {
+        mOwnBlock = QString();
+        mOwnBlock.reserve(size + size / 4 + kMaxGap);
+        Memory::AdviseLargePages(mOwnBlock.data(), size_t(mOwnBlock.capacity()) * sizeof(QChar));
+    }
+    const qsizetype done = mOwnBlock.size();
+    mOwnBlock.append(mUnits.constData() + done, std::min<qsizetype>(std::max(units, 1), size - done));
+    if (mOwnBlock.size() < size)
+        return false;
+    mUnits = std::exchange(mOwnBlock, QString());
+    return true;
 }
 
 int GapBuffer::astralIn(int from, int to) const
@@ -281,6 +309,9 @@ void GapBuffer::ensureBufferSize(int need)
         newGap = std::max(need, kMinGap);
     if (newGap == gap)
         return;
+    // A copy of the loaded text begun is finished: only the rest is copied.
+    if (newGap > gap && !mOwnBlock.isNull())
+        takeOwnBlock(std::numeric_limits<int>::max());
     const int d = newGap - gap;
     const int oldSize = storageSize();
     const int tail = oldSize - mGapEnd;
@@ -290,12 +321,15 @@ void GapBuffer::ensureBufferSize(int need)
     // room to type and paste into without moving them again.
     const bool shared = !mWide && !mUnits.isDetached();
     if (d > 0 && (shared || size_t(oldSize + d) > capacity)) {
-        const size_t room = shared ? size_t(oldSize) + size_t(oldSize) / 4 + kMaxGap : capacity * 2;
+        // The room is a quarter more than the text grown: a paste of
+        // megabytes that filled the block exactly made the next key, or the
+        // Undo of the paste, copy the whole text to a block twice as large.
         const size_t size = size_t(oldSize + d);
+        const size_t room = std::max(size + size / 4 + kMaxGap, shared ? size_t(0) : capacity * 2);
         if (mWide)
-            mStorage = regrown<CodePoints>(bytes(), unit, size, std::max(size, room), mGapStart, mGapEnd, tail, d);
+            mStorage = regrown<CodePoints>(bytes(), unit, size, room, mGapStart, mGapEnd, tail, d);
         else
-            mUnits = regrown<QString>(bytes(), unit, size, std::max(size, room), mGapStart, mGapEnd, tail, d);
+            mUnits = regrown<QString>(bytes(), unit, size, room, mGapStart, mGapEnd, tail, d);
     } else if (d > 0) {
         mWide ? mStorage.resize(size_t(oldSize + d)) : mUnits.resize(oldSize + d);
         char *data = writableBytes();

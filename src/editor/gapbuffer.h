@@ -91,6 +91,12 @@ public:
     int utf16Length(int count) const;
     int codePointsIn(int units) const;
 
+    // A loaded text still shared with its string is copied, up to units at
+    // a time, into a block of the buffer's own with room to type and paste
+    // into, so that the first edit of megabytes copies nothing. True once
+    // the text has such a block (or needs none), false while steps remain.
+    bool takeOwnBlock(int units);
+
     // Converts a QString to code points: a lone surrogate becomes U+FFFD.
     static CodePoints toCodePoints(const QString &text);
     static int codePointCount(const QString &text);
@@ -113,6 +119,8 @@ private:
     // The text as UTF-16 units while it is within the plane (mWide false):
     // shared with the string loaded until the first edit gives it its own.
     QString mUnits;
+    // The block takeOwnBlock fills, its first places copied so far.
+    QString mOwnBlock;
     // The text as 32-bit characters once one is beyond the plane.
     CodePoints mStorage;
     bool mWide = false;

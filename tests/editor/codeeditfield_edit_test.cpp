@@ -180,6 +180,9 @@ TEST_F(EditTest, UndoAndRedoTellTheirChangeAsOneEdit)
         {"apart", "abcdefgh", {{1, 0, "x"}, {7, 1, "yy"}}},
         {"removed past the typed", "abcdefgh", {{4, 0, "xy"}, {2, 4, ""}}},
         {"after an astral character", "a\U0001D11Ebcdef", {{3, 1, "x"}, {5, 0, "\U0001D11E"}}},
+        {"one paste of lines", "abcdefgh", {{2, 0, "pasted\rlines\r"}}},
+        {"one replacement among astral characters", "a\U0001D11Ebc\U0001D11E", {{1, 2, "\U0001D11Exy"}}},
+        {"one removal", "abcdefgh", {{2, 3, ""}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -297,3 +297,51 @@ TEST(GapBuffer, ClampCountCutsRemovalsAtTheEnd)
 }
 
 } // namespace
+
+namespace {
+
+// A loaded text is copied into the buffer's own block a slice a step: the
+// string it came from is left alone once done, the text reads the same at
+// every step, and edits before, during and after the copy land where made.
+TEST(GapBuffer, ALoadedTextTakesABlockOfItsOwnInStepsAndEditsLandWhereMade)
+{
+    const QString loaded = QString(1000, u'a') + u'\n' + QString(999, u'b');
+    for (const int editAfter : {0, 2, 100}) {
+        SCOPED_TRACE(editAfter);
+        GapBuffer b;
+        b.setText(loaded);
+        EXPECT_FALSE(loaded.isDetached()); // shared with the buffer
+        QString expected(loaded.constData(), loaded.size()); // a copy of its own
+        int steps = 0;
+        bool done = false;
+        while (!done) {
+            if (steps == editAfter) {
+                ASSERT_TRUE(b.replace(10, 5, u("typed")));
+                expected.replace(10, 5, u("typed"));
+            }
+            done = b.takeOwnBlock(300);
+            ++steps;
+            ASSERT_EQ(b.getText(0, b.Length()), expected) << "step " << steps;
+        }
+        EXPECT_TRUE(loaded.isDetached()); // the buffer holds it no more
+        if (editAfter > steps) {
+            EXPECT_EQ(steps, 7); // 2,000 units in slices of 300
+            ASSERT_TRUE(b.replace(2000, 0, u("end")));
+            expected += u("end");
+        }
+        EXPECT_EQ(b.getText(0, b.Length()), expected);
+        EXPECT_EQ(loaded.size(), 2000);
+    }
+    // A new text loaded in the middle of the copy starts it again.
+    GapBuffer b;
+    b.setText(loaded);
+    EXPECT_FALSE(b.takeOwnBlock(500));
+    const QString other = QString(1500, u'c');
+    b.setText(other);
+    while (!b.takeOwnBlock(500)) {
+    }
+    EXPECT_EQ(b.getText(0, b.Length()), other);
+    EXPECT_TRUE(other.isDetached());
+}
+
+} // namespace

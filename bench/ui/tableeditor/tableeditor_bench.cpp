@@ -919,6 +919,60 @@ BENCHMARK(BM_TableEditorLongCellPaste)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// A cell of 10 or 50 MB in short lines (range 0) opened beside the grid
+// (range 1: 0) or in place (1), a key typed at its end, then a paste of 1
+// or 10 MB (range 2) there, undone, redone, undone and redone again, each
+// step painted as the screen would: the longest wait of the event loop
+// (max_gap_ms, at most 100 but for the paste itself) and the time of the
+// whole, from File > Open.
+void BM_TableEditorLongCellPasteInto(benchmark::State &state)
+{
+    const int megabytes = int(state.range(0));
+    const bool inPlace = state.range(1) == 1;
+    const FolderItemPtr file = longCellFile(megabytes, true);
+    clipboardOfMegabytes(int(state.range(2)), true);
+    const qsizetype pasted = qsizetype(state.range(2)) << 20;
+    const auto original = std::make_shared<qsizetype>(0);
+    const auto key = [](TableEditorW &e) {
+        if (QWidget *focus = e.focusWidget())
+            typeKey(focus, Qt::Key_K, QStringLiteral("k"));
+        paintCellField(e);
+    };
+    const auto menu = [](const char *item) {
+        return [item](TableEditorW &e) {
+            MenuDispatch::Run(QLatin1String(item), &e);
+            paintCellField(e);
+        };
+    };
+    editorJobWithGaps(
+        state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
+        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
+        "the paste into the long cell was not stored, undone and redone",
+        {
+            [](TableEditorW &e) { paintView(e); },
+            [inPlace](TableEditorW &e) { openFirstCell(e, inPlace); },
+            [original](TableEditorW &e) {
+                *original = e.myTable_Editing->thisTable.at(0, 0).toString().size();
+                if (CellTextField *field = longField(e))
+                    field->setSelection(int(*original), 0);
+                paintCellField(e);
+            },
+            key,
+            menu("EditPaste"),
+            menu("EditUndo"),
+            menu("EditRedo"),
+            menu("EditUndo"),
+            menu("EditRedo"),
+        },
+        [original, pasted](const TableEditorW &e) {
+            return e.myTable_Editing->thisTable.at(0, 0).toString().size() >= *original + 1 + pasted;
+        });
+}
+BENCHMARK(BM_TableEditorLongCellPasteInto)
+    ->ArgsProduct({{10, 50}, {0, 1}, {1, 10}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // 1,000 keys typed at the start, the middle or the end (range 1: 0, 1, 2)
 // of a cell of 1 MB (range 0: 1) or 10 MB (10) on one line (range 3: 0) or
 // in short lines (1) (and in the middle of 50 MB in short lines, for the

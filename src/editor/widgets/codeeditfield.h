@@ -424,8 +424,13 @@ private:
     struct ReplayedSpan {
         int start = std::numeric_limits<int>::max();
         int tail = std::numeric_limits<int>::max();
+        // The edits noted, and the text the only one put in: a step of one
+        // edit is told with that string, shared, instead of a copy of what
+        // the buffer now holds there (megabytes for a paste redone).
+        int edits = 0;
+        QString inserted;
     };
-    void noteReplayed(int offset, int inserted);
+    void noteReplayed(int offset, int inserted, const QString &text = QString());
 
     std::weak_ptr<UndoTarget> undoTarget() const;
     void setLook(Color &slot, Color value, bool invalidate);
@@ -534,6 +539,10 @@ private:
     // characters before its colouring.
     std::weak_ptr<TextLine> mLongestInPieces;
     QTimer *mLongestTimer = nullptr;
+    // Copies a text loaded from megabytes into a block of the buffer's own,
+    // a slice a turn, so that the first key typed copies nothing.
+    QTimer *mOwnBlockTimer = nullptr;
+    void takeOwnBlockLater();
     int mLeftMarginOffset = 0;
 
     int mSelStart = 0;

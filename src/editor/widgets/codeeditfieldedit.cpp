@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 #include <QtDebug>
 #include <algorithm>
 
@@ -41,16 +42,46 @@ void CodeEditField::setText(const QString &text)
     mCaretLine = 0;
     changeSelection(0, 0);
     UndoMgr()->Reset();
+    // The line table is made, if it is not yet, before the new text is in:
+    // made after, it would read megabytes of lines only to read them again.
+    const std::shared_ptr<LineManager> table = lines();
     TextStorage()->setText(text);
     mDocumentSymbols.clear();
     // Every line of the new text is marked changed; marks of the old one are void.
     if (mModifiedLines)
         mModifiedLines->clear();
-    lines()->setText(TextStorage()->Length());
+    table->setText(TextStorage()->Length());
     Highlight();
     InvalidateAllLines();
     mIgnoreRepaint = false;
     Redraw(false);
+    takeOwnBlockLater();
+}
+
+namespace {
+
+// Units copied a turn: some 4 MB, a few milliseconds.
+constexpr int kOwnBlockSlice = 2 * 1024 * 1024;
+
+} // namespace
+
+void CodeEditField::takeOwnBlockLater()
+{
+    // A short text is copied at its first edit in no time.
+    if (TextLength() < 2 * kOwnBlockSlice) {
+        if (mOwnBlockTimer)
+            mOwnBlockTimer->stop();
+        return;
+    }
+    if (!mOwnBlockTimer) {
+        mOwnBlockTimer = new QTimer(this);
+        mOwnBlockTimer->setInterval(0);
+        connect(mOwnBlockTimer, &QTimer::timeout, this, [this] {
+            if (TextStorage()->takeOwnBlock(kOwnBlockSlice))
+                mOwnBlockTimer->stop();
+        });
+    }
+    mOwnBlockTimer->start();
 }
 
 int CodeEditField::TextLength() const
@@ -142,8 +173,13 @@ void CodeEditField::Replace(int offset, int length, const QString &given, int ev
     if (eventID < 0)
         eventID = CurrentEventID;
     const std::shared_ptr<UndoManager> undo = UndoMgr();
-    const QString replaced = length > 0 ? storage->getText(offset, length) : QString();
-    undo->Push(std::make_shared<UndoableReplace>(undoTarget(), offset, replaced, text, mCaretPos, eventID));
+    // A replayed edit is recorded nowhere: what it replaces is not copied
+    // out (megabytes when a paste is undone).
+    const bool replaying = undo->isUndoing();
+    const QString replaced = length > 0 && !replaying ? storage->getText(offset, length) : QString();
+    if (!replaying)
+        undo->Push(std::make_shared<UndoableReplace>(undoTarget(), offset, replaced, text, mCaretPos, eventID));
+    const int chars = GapBuffer::codePointCount(text);
     SymbolShift shift(mDocumentSymbols, *lines(), offset, length);
     storage->replace(offset, length, text);
     mInEdit = true;
@@ -152,10 +188,10 @@ void CodeEditField::Replace(int offset, int length, const QString &given, int ev
     shift.apply();
     checkPendingSymbols();
     Highlight();
-    changeSelection(offset + GapBuffer::codePointCount(text), 0);
+    changeSelection(offset + chars, 0);
     keepSelectionInText();
-    if (undo->isUndoing()) {
-        noteReplayed(offset, GapBuffer::codePointCount(text));
+    if (replaying) {
+        noteReplayed(offset, chars, text);
         return;
     }
     // A handler may close the field: nothing of it is touched after that.
@@ -171,7 +207,7 @@ void CodeEditField::Replace(int offset, int length, const QString &given, int ev
         inserted(offset, text);
     if (!self)
         return;
-    if (text.size() <= 2 && GapBuffer::codePointCount(text) <= 1 && IsBlockChar(text) && HighlightMatchingBrackets) {
+    if (text.size() <= 2 && chars <= 1 && IsBlockChar(text) && HighlightMatchingBrackets) {
         if (isCloser(text))
             HighlightOpeningBlock(text, offset);
         else
@@ -245,13 +281,14 @@ void CodeEditField::Redo()
     replay(false);
 }
 
-void CodeEditField::noteReplayed(int offset, int inserted)
+void CodeEditField::noteReplayed(int offset, int inserted, const QString &text)
 {
     if (!mReplayed)
         return;
     // Before the edit's place, and after what it put there, nothing changed.
     mReplayed->start = std::min(mReplayed->start, offset);
     mReplayed->tail = std::min(mReplayed->tail, std::max(TextLength() - offset - inserted, 0));
+    mReplayed->inserted = ++mReplayed->edits == 1 ? text : QString();
 }
 
 void CodeEditField::replay(bool undo)
@@ -277,7 +314,11 @@ void CodeEditField::replay(bool undo)
         const int end = std::max(length - span.tail, start);
         const int startUnits = storage->utf16Length(start);
         const int tailUnits = storage->utf16Length(length) - storage->utf16Length(end);
-        edited(start, std::max(unitsBefore - startUnits - tailUnits, 0), storage->getText(start, end - start));
+        // One edit put exactly its own text between the two: that string is
+        // told as it is.
+        const bool whole = span.edits == 1 && span.inserted.size() == storage->utf16Length(end) - startUnits;
+        edited(start, std::max(unitsBefore - startUnits - tailUnits, 0),
+               whole ? span.inserted : storage->getText(start, end - start));
         if (!self)
             return;
     }

@@ -8,6 +8,7 @@ list(APPEND VL_UI_SOURCES
     tableeditor/edgelocks.cpp tableeditor/edgelocks.h
     tableeditor/generatorw.cpp tableeditor/generatorw.h
     tableeditor/slicedjob.cpp tableeditor/slicedjob.h
+    tableeditor/storedroom.cpp tableeditor/storedroom.h
     tableeditor/tableeditorw.cpp tableeditor/tableeditorw.h
     tableeditor/tableeditorcells.cpp
     tableeditor/tableeditorcommands.cpp

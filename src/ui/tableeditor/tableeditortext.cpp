@@ -16,6 +16,7 @@
 #include "ui/controls/selectalleditfield.h"
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/tableeditor/cellnumbers.h"
+#include "ui/tableeditor/storedroom.h"
 #include "ui/tableeditor/tablegridmodel.h"
 #include "ui/windows/editfieldhelpers.h"
 
@@ -94,7 +95,10 @@ Variant TableEditorW::TypedValue(const Variant &current, const QString &text)
 
 CellTextField *TableEditorW::EditLongInPlace(int row, int column)
 {
-    return TableLB->EditCellWith(row, column, CellTextField::Make(TableLB->viewport(), true));
+    CellTextField *field = TableLB->EditCellWith(row, column, CellTextField::Make(TableLB->viewport(), true));
+    if (field)
+        mStoredRoom->start(myTable_Editing, row - 2, column);
+    return field;
 }
 
 QString TableEditorW::InPlaceText() const
@@ -190,6 +194,7 @@ void TableEditorW::ShowLongEF(const QString &begun, const QString &text, int sta
     // Whatever gives the text field the focus gives it to the field over it.
     TextEF->setFocusProxy(LongEF);
     EndUpdating();
+    mStoredRoom->start(myTable_Editing, ActiveCellRow - 2, ActiveCellColumn);
     if (focus)
         LongEF->setFocus(Qt::OtherFocusReason);
 }
@@ -299,6 +304,7 @@ void TableEditorW::LongEF_TextChange()
 
 bool TableEditorW::EditStoredText(int row, int column, int start, int removed, const QString &inserted)
 {
+    mStoredRoom->finish(myTable_Editing.get(), row, column);
     CellGrid &cells = myTable_Editing->thisTable;
     const QString *stored = cells.at(row, column).stringIf();
     if (!stored || start < 0 || removed < 0 || start > stored->size() - removed)

@@ -17,6 +17,7 @@
 #include "ui/splitter/smartsplitterwidget.h"
 #include "ui/tableeditor/edgelocks.h"
 #include "ui/tableeditor/slicedjob.h"
+#include "ui/tableeditor/storedroom.h"
 #include "ui/tableeditor/tablegridmodel.h"
 #include "ui/windows/quitwindows.h"
 #include "ui/windows/windowinfoclass.h"
@@ -80,6 +81,7 @@ void TableEditorW::CreateControls()
     LongEF = CellTextField::Make(TextEF, false);
     if (LongEF)
         LongEF->hide();
+    mStoredRoom = new StoredRoom(this);
     ReorderColumnsLB = new VL_ListBox(this);
     ReorderColumnsLB->setColumnCount(1);
     ReorderColumnsLB->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -30,6 +30,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class StoredRoom;
 class QSlider;
 class SelectAllEditField;
 class SlicedJob;
@@ -247,6 +248,8 @@ public:
     // The field beside the grid for long cells, over TextEF while it shows
     // one; null when no such field can be made.
     CellTextField *LongEF = nullptr;
+    // Gives the stored text of a long cell open in a field room to grow.
+    StoredRoom *mStoredRoom = nullptr;
     VL_ListBox *ReorderColumnsLB = nullptr;
     SmartSplitterWidget *SmartSplitter2 = nullptr;
     QPushButton *ReorderOkB = nullptr;

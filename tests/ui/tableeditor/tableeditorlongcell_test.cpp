@@ -8,6 +8,7 @@
 #include "support/waitfor.h"
 #include "ui/controls/celltextfield.h"
 #include "ui/shell/menubardispatch.h"
+#include "ui/tableeditor/storedroom.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -23,12 +24,12 @@ using namespace TableEditorTest;
 class EditorLongCell : public Fixture
 {
 protected:
-    // A table of three rows of two texts whose first cell holds text, in
-    // the file name.
-    TableEditorW *editorOnCell(const QString &text, const QString &name)
+    // A table of three rows of two texts whose first cell (of row) holds
+    // text, in the file name.
+    TableEditorW *editorOnCell(const QString &text, const QString &name, int row = 0)
     {
         auto t = table(3, "ss");
-        t->thisTable.set(0, 0, Variant(text));
+        t->thisTable.set(row, 0, Variant(text));
         auto tables = MultiTableClass::New();
         tables->AddUpdateTable(QStringLiteral("Long"), t);
         return editorOnFile(writeMultiTable(name, tables));
@@ -79,6 +80,33 @@ protected:
         return qobject_cast<CellTextField *>(editor->TableLB->ActiveEditor());
     }
     static bool longFieldShown(TableEditorW *editor) { return editor->LongEF && editor->LongEF->isVisible(); }
+    // The long first cell opened in place, or in the field beside the grid
+    // with the keys there; that field.
+    CellTextField *openLongCell(TableEditorW *editor, bool inPlace, int row = 0)
+    {
+        if (inPlace) {
+            doubleClick(editor, row + 2, 0);
+            return longInPlace(editor);
+        }
+        click(editor, row + 2, 0);
+        editor->TextEF->setFocus();
+        return editor->LongEF;
+    }
+    // A new editor on a table whose first cell holds text (in the file
+    // name), in front with that cell opened as above; the field, or null.
+    CellTextField *openOnCell(TableEditorW *&editor, const QString &text, const QString &name, bool inPlace,
+                              int row = 0)
+    {
+        editor = editorOnCell(text, name, row);
+        if (!editor)
+            return nullptr;
+        editor->activateWindow();
+        // Megabytes are read in steps.
+        if (!QTest::qWaitForWindowActive(editor)
+            || !QTest::qWaitFor([editor] { return !editor->Busy() && editor->myTable_Editing; }, vl::test::kWaitMs))
+            return nullptr;
+        return openLongCell(editor, inPlace, row);
+    }
     // Short lines, then "y" up to size characters.
     static QString shortLinesUpTo(qsizetype size)
     {
@@ -328,18 +356,8 @@ TEST_F(EditorLongCell, KeysAmongAstralCharactersReachTheStoredTextWhereTyped)
     const int middle = int(2 * two.size() + longText.size() / 2); // after the second pair of clefs
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
-        TableEditorW *editor = editorOnCell(text, QStringLiteral("Astral.xml"));
-        ASSERT_TRUE(editor);
-        activate(editor);
-        CellTextField *field = nullptr;
-        if (inPlace) {
-            doubleClick(editor, 2, 0);
-            field = longInPlace(editor);
-        } else {
-            click(editor, 2, 0);
-            editor->TextEF->setFocus();
-            field = editor->LongEF;
-        }
+        TableEditorW *editor = nullptr;
+        CellTextField *field = openOnCell(editor, text, QStringLiteral("Astral.xml"), inPlace);
         ASSERT_TRUE(field);
         ASSERT_TRUE(field->hasFocus());
         const QString before = stored(editor, 0, 0);
@@ -525,3 +543,100 @@ TEST_F(EditorLongCell, EditKeysSelectCopyCutAndUndoInTheFieldBesideTheGrid)
 }
 
 } // namespace
+
+// A paste of megabytes in short lines, among characters that take two
+// units, undone and redone again and again beside the grid and in place:
+// each step gives back exactly the text and the caret it had before or
+// after the paste, and the stored cell follows it at every step.
+TEST_F(EditorLongCell, RepeatedUndoAndRedoOfALongPasteGiveBackTheTextAndCaretAndTheStoredCellFollows)
+{
+    const char32_t clef = 0x1D11E;
+    for (const auto &[astral, inPlace] : {std::pair{QString(), false}, std::pair{QString::fromUcs4(&clef, 1), false},
+                                          std::pair{QString(), true}, std::pair{QString::fromUcs4(&clef, 1), true}}) {
+        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        SCOPED_TRACE(astral.isEmpty() ? "plain" : "with clefs");
+        const QString text = astral + shortLinesUpTo(300000) + astral;
+        QString pasted;
+        while (pasted.size() < (3 << 20) / 2)
+            pasted += QStringLiteral("a pasted line ") + astral + u'\n';
+        const int at = int(text.size() / 2); // between two short lines' characters
+        QString after = text;
+        after.insert(at, pasted);
+        TableEditorW *editor = nullptr;
+        CellTextField *field = openOnCell(editor, text, QStringLiteral("Repeated.xml"), inPlace);
+        ASSERT_TRUE(field);
+        field->setSelection(at, 0);
+        QGuiApplication::clipboard()->setText(pasted);
+        ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditPaste"), editor));
+        const auto expect = [&](const QString &whole, int caret, const char *step) {
+            SCOPED_TRACE(step);
+            EXPECT_TRUE(sameText(field->text(), whole));
+            EXPECT_TRUE(sameText(stored(editor, 0, 0), whole));
+            EXPECT_EQ(field->selectionStart(), caret);
+            EXPECT_EQ(field->selectionLength(), 0);
+        };
+        expect(after, int(at + pasted.size()), "pasted");
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
+            expect(text, at, "undone");
+            ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditRedo"), editor));
+            expect(after, int(at + pasted.size()), "redone");
+        }
+        // A key typed after the paste, then both undone in turn.
+        typeIntoFocus(QStringLiteral("k"));
+        QString typed = after;
+        typed.insert(at + pasted.size(), u'k');
+        expect(typed, int(at + pasted.size() + 1), "typed");
+        ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
+        expect(after, int(at + pasted.size()), "key undone");
+        ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
+        expect(text, at, "paste undone");
+        ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditRedo"), editor));
+        ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditRedo"), editor));
+        expect(typed, int(at + pasted.size() + 1), "both redone");
+        editor->setModified(false);
+        delete editor;
+    }
+}
+
+// A cell of megabytes (not the one active at the start) opened in a field
+// is made the table's own, with room to grow, a slice at a time from the
+// event loop: keys typed while that goes on, and after, all reach the
+// stored cell, none lost to the copy.
+TEST_F(EditorLongCell, KeysTypedWhileALongCellIsGivenRoomToGrowAllReachTheStoredCell)
+{
+    const QString text = shortLinesUpTo(9 << 20 >> 1); // 4.5 M characters
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        TableEditorW *editor = nullptr;
+        CellTextField *field = openOnCell(editor, text, QStringLiteral("Room.xml"), inPlace, 1);
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(editor->mStoredRoom->isRunning());
+        field->setSelection(int(text.size()), 0);
+        QCoreApplication::processEvents(); // a slice or so
+        typeIntoFocus(QStringLiteral("k"));
+        QString expected = text + u'k';
+        EXPECT_TRUE(sameText(stored(editor, 1, 0), expected));
+        EXPECT_FALSE(editor->mStoredRoom->isRunning()); // the key finished the copy and changed it
+        EXPECT_TRUE(sameText(stored(editor, 1, 0), expected));
+        typeIntoFocus(QStringLiteral("ey"));
+        expected += QStringLiteral("ey");
+        EXPECT_TRUE(sameText(stored(editor, 1, 0), expected));
+        EXPECT_TRUE(sameText(field->text(), expected));
+
+        // Left alone until the copy is done, the first key changes the copy.
+        delete editor;
+        field = openOnCell(editor, text, QStringLiteral("Room.xml"), inPlace, 1);
+        ASSERT_TRUE(field);
+        VL_TRY_VERIFY(!editor->mStoredRoom->isRunning());
+        const QChar *copy = editor->myTable_Editing->thisTable.at(1, 0).stringIf()->constData();
+        field->setSelection(0, 0);
+        typeIntoFocus(QStringLiteral("k"));
+        EXPECT_TRUE(sameText(stored(editor, 1, 0), u'k' + text));
+        EXPECT_TRUE(sameText(field->text(), u'k' + text));
+        EXPECT_EQ(editor->myTable_Editing->thisTable.at(1, 0).stringIf()->constData(), copy); // edited where it lies
+        editor->setModified(false);
+        delete editor;
+    }
+}

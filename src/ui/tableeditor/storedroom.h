@@ -1,0 +1,40 @@
+#pragma once
+// A long cell's stored text made the table's own, with room to grow, a
+// slice at a time from the event loop while a field edits it: loaded, the
+// text is shared with the field, and without this the first key typed
+// would copy megabytes before the window answers again.
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <memory>
+
+class TableClass;
+
+class StoredRoom : public QObject
+{
+public:
+    explicit StoredRoom(QObject *parent);
+
+    // Starts on the stored text of (row, column) of table, leaving any cell
+    // begun before; a text that has room already is left as it is.
+    void start(const std::shared_ptr<TableClass> &table, int row, int column);
+    bool isRunning() const { return mTimer.isActive(); }
+    // The copy of (row, column) of table, if begun, finished now: an edit
+    // about to change the text copies only what is left.
+    void finish(const TableClass *table, int row, int column);
+
+private:
+    // Copies up to count characters; puts the copy in the cell once it is
+    // whole. A cell changed meanwhile (edited, or another table) ends the
+    // work: its edit made its own copy.
+    void step(qsizetype count);
+    void stop();
+
+    QTimer mTimer;
+    std::weak_ptr<TableClass> mTable;
+    int mRow = 0;
+    int mColumn = 0;
+    // The text copied from, kept to know the cell still holds it.
+    QString mSource;
+    QString mCopy;
+};
