@@ -19,6 +19,14 @@ public:
     // begun before; a text that has room already is left as it is.
     void start(const std::shared_ptr<TableClass> &table, int row, int column);
     bool isRunning() const { return mTimer.isActive(); }
+    // Held while the table is read or saved, what was copied kept; goes on
+    // after, if the cell still holds the text.
+    void pause() { mTimer.stop(); }
+    void resume()
+    {
+        if (!mSource.isNull())
+            mTimer.start();
+    }
     // The copy of (row, column) of table, if begun, finished now: an edit
     // about to change the text copies only what is left.
     void finish(const TableClass *table, int row, int column);

@@ -14,9 +14,11 @@
 #include "ui/controls/vl_listbox.h"
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/tableeditor/slicedjob.h"
+#include "ui/tableeditor/storedroom.h"
 #include "ui/windows/afterdialogs.h"
 #include "ui/windows/quitwindows.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 
@@ -67,9 +69,25 @@ void TableEditorW::HoldControls(bool held)
             if (control)
                 control->setEnabled(true);
         mHeldControls.clear();
+        const QWidget *focus = QApplication::focusWidget();
+        if (!focus || focus->window() == this) {
+            if (mFocusBeforeHold && mFocusBeforeHold->isVisible())
+                mFocusBeforeHold->setFocus(Qt::OtherFocusReason);
+            else if (mFocusInGridBeforeHold)
+                TableLB->setFocus(Qt::OtherFocusReason);
+        }
+        mFocusBeforeHold = nullptr;
+        mFocusInGridBeforeHold = false;
+        mStoredRoom->resume();
         RefreshMenusIfFront(); // Save and Save As, and their keys, again
         return;
     }
+    QWidget *focus = QApplication::focusWidget();
+    mFocusBeforeHold = focus && focus->window() == this ? focus : nullptr;
+    mFocusInGridBeforeHold = focus && (focus == TableLB || TableLB->isAncestorOf(focus));
+    // A long cell's text given its room meanwhile would count as a change of
+    // the table under a save.
+    mStoredRoom->pause();
     const std::initializer_list<QWidget *> controls{TableLB, AddB, DeleteB, MenuB, TextEF, ReorderColumnsLB,
                                                     ReorderOkB, ReorderCancelB, CurrentTablePB, curTableNameEF};
     for (QWidget *control : controls) {

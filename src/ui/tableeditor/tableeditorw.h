@@ -347,6 +347,12 @@ private:
     SlicedJob *mFileJob = nullptr;
     // The controls a file job turned off, turned on again when it ends.
     std::vector<QPointer<QWidget>> mHeldControls;
+    // The control that had the keys when they were held: it has them again
+    // after, so that typing after a save goes on where it was.
+    QPointer<QWidget> mFocusBeforeHold;
+    // An editor over a grid cell closes as the grid is held: the grid has
+    // the keys after.
+    bool mFocusInGridBeforeHold = false;
     // The editor is being opened on its file (a read in slices finishes it).
     bool mOpening = false;
     // The file job is a save, which a quit waits for.

@@ -5,6 +5,7 @@
 // cell of many short lines is edited as any other.
 #include "tableeditorfixture.h"
 
+#include "core/prompts.h"
 #include "support/waitfor.h"
 #include "ui/controls/celltextfield.h"
 #include "ui/shell/menubardispatch.h"
@@ -604,6 +605,51 @@ TEST_F(EditorLongCell, RepeatedUndoAndRedoOfALongPasteGiveBackTheTextAndCaretAnd
 // is made the table's own, with room to grow, a slice at a time from the
 // event loop: keys typed while that goes on, and after, all reach the
 // stored cell, none lost to the copy.
+// A save in slices holds the grid and the fields: after it, the keys go on
+// where they were, and a long cell just opened, given its room meanwhile, is
+// neither refused as a change of the table nor changed.
+TEST_F(EditorLongCell, AfterASaveInSlicesTheKeysGoOnWhereTheyWereAndTheCellGetsItsRoom)
+{
+    const QString text = shortLinesUpTo(9 << 20 >> 1); // 4.5 M characters
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        const QString name = inPlace ? QStringLiteral("RoomSavedInPlace.xml") : QStringLiteral("RoomSaved.xml");
+        TableEditorW *editor = nullptr;
+        CellTextField *field = openOnCell(editor, text, name, inPlace, 1);
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(editor->mStoredRoom->isRunning());
+        field->setSelection(0, 0);
+        Prompts::ConsoleMessages().clear();
+        editor->setModified(true);
+        ASSERT_TRUE(editor->WriteFile());
+        VL_TRY_VERIFY(!editor->Busy());
+        for (const QString &message : Prompts::ConsoleMessages())
+            EXPECT_FALSE(message.contains(QStringLiteral("not saved"))) << message.toStdString();
+        EXPECT_FALSE(editor->Modified());
+        // The keys go on where they were (the grid, when the field over its
+        // cell closed as it was held), and the text is given its room.
+        VL_TRY_VERIFY(!editor->mStoredRoom->isRunning());
+        if (inPlace) {
+            ASSERT_EQ(QApplication::focusWidget(), editor->TableLB);
+            QTest::keyClick(editor->TableLB, Qt::Key_Return);
+            VL_TRY_VERIFY(editor->TableLB->ActiveEditor());
+            auto *again = qobject_cast<CellTextField *>(editor->TableLB->ActiveEditor());
+            ASSERT_TRUE(again);
+            again->setSelection(0, 0);
+        }
+        typeIntoFocus(QStringLiteral("k"));
+        EXPECT_TRUE(sameText(stored(editor, 1, 0), u'k' + text));
+        editor->setModified(false);
+        delete editor;
+
+        TableEditorW *reopened = editorOnFile(tableFile(name));
+        ASSERT_TRUE(reopened);
+        VL_TRY_VERIFY(!reopened->Busy() && reopened->myTable_Editing);
+        EXPECT_TRUE(sameText(stored(reopened, 1, 0), text));
+        delete reopened;
+    }
+}
+
 TEST_F(EditorLongCell, KeysTypedWhileALongCellIsGivenRoomToGrowAllReachTheStoredCell)
 {
     const QString text = shortLinesUpTo(9 << 20 >> 1); // 4.5 M characters
