@@ -1067,7 +1067,6 @@ void BM_TableEditorSaveDiceSet300000(benchmark::State &state)
         writer.Constructor(tables, header, QStringLiteral("Big Set"), QStringLiteral("Variables"), file);
         writer.SlicedTableCells = std::numeric_limits<qint64>::max();
         writer.SlicedTableChars = std::numeric_limits<qint64>::max();
-    writer.SlicedTableChars = std::numeric_limits<qint64>::max();
         writer.WriteFile();
         writer.setModified(false);
     }
