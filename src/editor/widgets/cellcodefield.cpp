@@ -24,6 +24,7 @@ CellCodeField::CellCodeField(QWidget *parent, bool oneLine) : CellTextField(pare
     mField->setLeftMarginOffset(oneLine ? 2 : 4);
     mField->AutoIndentNewLines = false;
     mField->AutoCloseBrackets = false;
+    mField->TakesLineFeedsOnly = true;
     mField->EnableAutocomplete = false;
     mField->HighlightMatchingBrackets = false;
     mField->RightScrollMargin = oneLine ? 20 : 60;

@@ -106,6 +106,8 @@ public:
     int TextLength() const;
     QString SelText() const;
     void setSelText(const QString &text);
+    // A paste's or a drop's text as this field takes it in.
+    QString incomingText(const QString &text) const;
     int SelStart() const { return mSelStart; }
     void setSelStart(int value);
     int SelLength() const { return mSelLength; }
@@ -211,6 +213,9 @@ public:
     QString Stats() const;
 
     bool EnableAutocomplete = false;
+    // Text that comes in (a paste, a drop) has its CR LF and lone CRs made
+    // line feeds, the line ends a table cell holds and Return types there.
+    bool TakesLineFeedsOnly = false;
     bool AutoCloseBrackets = false;
     bool AutoIndentNewLines = true;
     bool AutocompleteAppliesStandardCase = true;

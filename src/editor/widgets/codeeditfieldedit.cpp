@@ -99,6 +99,11 @@ QString CodeEditField::SelText() const
     return mTextStorage ? mTextStorage->getText(mSelStart, mSelLength) : QString();
 }
 
+QString CodeEditField::incomingText(const QString &text) const
+{
+    return TakesLineFeedsOnly && text.contains(u'\r') ? TextFieldCommands::WithLineFeeds(text) : text;
+}
+
 void CodeEditField::setSelText(const QString &text)
 {
     CurrentEventID = 0;
@@ -387,7 +392,7 @@ void CodeEditField::Paste()
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (!data || !TextFieldCommands::HasSomethingToPaste(this))
         return;
-    const QString text = ClipboardText::textOf(*data); // read once: it may be megabytes from another program
+    const QString text = incomingText(ClipboardText::textOf(*data)); // read once: it may be megabytes from another program
     if (text.isEmpty()) {
         ClipboardText::foundEmpty();
         followEditItems();

@@ -109,7 +109,7 @@ void CodeEditField::dropEvent(QDropEvent *event)
 {
     if (!event->mimeData()->hasText())
         return;
-    handleDrop(ClipboardText::textOf(*event->mimeData()));
+    handleDrop(incomingText(ClipboardText::textOf(*event->mimeData())));
     event->acceptProposedAction();
 }
 

@@ -605,6 +605,36 @@ TEST_F(EditorLongCell, RepeatedUndoAndRedoOfALongPasteGiveBackTheTextAndCaretAnd
 // is made the table's own, with room to grow, a slice at a time from the
 // event loop: keys typed while that goes on, and after, all reach the
 // stored cell, none lost to the copy.
+// Lines pasted with CR LF or lone CRs, as other programs copy them, end in
+// line feeds in a long cell as typed ones do: each line end is one
+// character to the caret, and the field and the cell hold the same text.
+TEST_F(EditorLongCell, LinesPastedWithCarriageReturnsEndInLineFeedsAsTypedOnes)
+{
+    const QString text = shortLinesUpTo(100000);
+    for (const bool inPlace : {false, true}) {
+        for (const QString &pasted : {QStringLiteral("A\r\nB\r\nC"), QStringLiteral("A\rB\rC")}) {
+            SCOPED_TRACE(std::string(inPlace ? "in place, " : "beside the grid, ") + pasted.toStdString());
+            TableEditorW *editor = nullptr;
+            CellTextField *field = openOnCell(editor, text, QStringLiteral("Lines.xml"), inPlace);
+            ASSERT_TRUE(field);
+            field->setSelection(int(text.size()), 0);
+            QGuiApplication::clipboard()->setText(pasted);
+            ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditPaste"), editor));
+            EXPECT_TRUE(sameText(stored(editor, 0, 0), text + QStringLiteral("A\nB\nC")));
+            EXPECT_TRUE(sameText(field->text(), text + QStringLiteral("A\nB\nC")));
+            // The last line end and the two letters around it.
+            for (int i = 0; i < 3; ++i)
+                keyIntoFocus(Qt::Key_Left, Qt::ShiftModifier);
+            keyIntoFocus(Qt::Key_Backspace);
+            typeIntoFocus(QStringLiteral("K"));
+            EXPECT_TRUE(sameText(stored(editor, 0, 0), text + QStringLiteral("A\nK")));
+            EXPECT_TRUE(sameText(field->text(), text + QStringLiteral("A\nK")));
+            editor->setModified(false);
+            delete editor;
+        }
+    }
+}
+
 // A save in slices holds the grid and the fields: after it, the keys go on
 // where they were, and a long cell just opened, given its room meanwhile, is
 // neither refused as a change of the table nor changed.
