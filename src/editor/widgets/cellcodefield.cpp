@@ -6,6 +6,7 @@
 
 #include <QGridLayout>
 #include <algorithm>
+#include <string_view>
 #include <utility>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -137,6 +138,22 @@ bool CellCodeField::eventFilter(QObject *watched, QEvent *event)
         if (keyEvent->key() == Qt::Key_Home || keyEvent->key() == Qt::Key_End) {
             moveToEdge(keyEvent->key() == Qt::Key_End, keyEvent->modifiers() & Qt::ControlModifier,
                        keyEvent->modifiers() & Qt::ShiftModifier);
+            return true;
+        }
+        // The other keys of cut, copy and paste, as the toolkit's fields take
+        // them; Control with X, C and V reach the field as the Edit menu's.
+        const Qt::KeyboardModifiers modifiers = keyEvent->modifiers() & ~Qt::KeypadModifier;
+        const char *item = nullptr;
+        if (keyEvent->key() == Qt::Key_Insert && modifiers == Qt::ShiftModifier)
+            item = "EditPaste";
+        else if (keyEvent->key() == Qt::Key_Insert && modifiers == Qt::ControlModifier)
+            item = "EditCopy";
+        else if (keyEvent->key() == Qt::Key_Delete && modifiers == Qt::ShiftModifier)
+            item = "EditCut";
+        if (item) {
+            // Without a selection a cut or a copy leaves the clipboard alone.
+            if (std::string_view(item) == "EditPaste" || mField->SelLength() > 0)
+                mField->MenuAction(QString::fromLatin1(item));
             return true;
         }
         if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter) {

@@ -635,6 +635,40 @@ TEST_F(EditorLongCell, LinesPastedWithCarriageReturnsEndInLineFeedsAsTypedOnes)
     }
 }
 
+// Shift+Insert, Ctrl+Insert and Shift+Delete paste, copy and cut in the
+// field for long cells, beside the grid and in place, as in the toolkit's
+// fields.
+TEST_F(EditorLongCell, InsertAndDeleteKeysPasteCopyAndCutInTheFieldForLongCells)
+{
+    const QString text = shortLinesUpTo(100000);
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        TableEditorW *editor = nullptr;
+        CellTextField *field = openOnCell(editor, text, QStringLiteral("InsertKeys.xml"), inPlace);
+        ASSERT_TRUE(field);
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+        field->setSelection(0, 0);
+        keyIntoFocus(Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_TRUE(sameText(stored(editor, 0, 0), QStringLiteral("pasted") + text));
+        field->setSelection(0, 3);
+        keyIntoFocus(Qt::Key_Insert, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("pas"));
+        EXPECT_TRUE(sameText(field->text(), QStringLiteral("pasted") + text));
+        field->setSelection(3, 3);
+        keyIntoFocus(Qt::Key_Delete, Qt::ShiftModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ted"));
+        EXPECT_TRUE(sameText(stored(editor, 0, 0), QStringLiteral("pas") + text));
+        // Nothing selected: the clipboard stays as it was.
+        field->setSelection(0, 0);
+        keyIntoFocus(Qt::Key_Delete, Qt::ShiftModifier);
+        keyIntoFocus(Qt::Key_Insert, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ted"));
+        EXPECT_TRUE(sameText(stored(editor, 0, 0), QStringLiteral("pas") + text));
+        editor->setModified(false);
+        delete editor;
+    }
+}
+
 // A save in slices holds the grid and the fields: after it, the keys go on
 // where they were, and a long cell just opened, given its room meanwhile, is
 // neither refused as a change of the table nor changed.
