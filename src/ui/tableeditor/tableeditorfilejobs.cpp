@@ -22,29 +22,30 @@
 #include <QComboBox>
 #include <QPushButton>
 
+std::vector<std::shared_ptr<TableClass>> TableEditorW::TablesToWrite() const
+{
+    if (!myMultiTable_Editing)
+        return {myTable_Editing};
+    std::vector<std::shared_ptr<TableClass>> tables;
+    const VariantListPtr all = myMultiTable_Editing->Tables(); // a new list: held while it is read
+    for (const Variant &table : all->ListData)
+        tables.push_back(table.as<TableClass>());
+    return tables;
+}
+
 qint64 TableEditorW::CellsToWrite() const
 {
-    const auto cells = [](const TablePtr &table) { return table ? qint64(table->NumRows()) * table->NumColumns() : 0; };
-    if (!myMultiTable_Editing)
-        return cells(myTable_Editing);
     qint64 total = 0;
-    const VariantListPtr tables = myMultiTable_Editing->Tables(); // a new list: held while it is read
-    for (const Variant &table : tables->ListData)
-        total += cells(table.as<TableClass>());
+    for (const TablePtr &table : TablesToWrite())
+        if (table)
+            total += qint64(table->NumRows()) * table->NumColumns();
     return total;
 }
 
 qint64 TableEditorW::CellTextToWrite(qint64 limit) const
 {
-    std::vector<TablePtr> tables{myTable_Editing};
-    if (myMultiTable_Editing) {
-        tables.clear();
-        const VariantListPtr all = myMultiTable_Editing->Tables(); // a new list: held while it is read
-        for (const Variant &table : all->ListData)
-            tables.push_back(table.as<TableClass>());
-    }
     qint64 total = 0;
-    for (const TablePtr &table : tables) {
+    for (const TablePtr &table : TablesToWrite()) {
         if (!table)
             continue;
         const qint64 cells = table->repeatedChildren();

@@ -300,6 +300,8 @@ private:
     // The title, the mark and the cache after a save; a large table's cache
     // (saved in slices) is read again in slices too.
     void FileWritten(bool inSlices = false);
+    // The tables a save writes: the one edited, or each of the multi table's.
+    std::vector<std::shared_ptr<TableClass>> TablesToWrite() const;
     qint64 CellsToWrite() const;
     // The characters of the cells' texts, counted until they reach limit.
     qint64 CellTextToWrite(qint64 limit) const;
