@@ -6,7 +6,6 @@
 
 #include <QGridLayout>
 #include <algorithm>
-#include <string_view>
 #include <utility>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -140,21 +139,20 @@ bool CellCodeField::eventFilter(QObject *watched, QEvent *event)
                        keyEvent->modifiers() & Qt::ShiftModifier);
             return true;
         }
-        // The other keys of cut, copy and paste, as the toolkit's fields take
-        // them; Control with X, C and V reach the field as the Edit menu's.
-        const Qt::KeyboardModifiers modifiers = keyEvent->modifiers() & ~Qt::KeypadModifier;
-        const char *item = nullptr;
-        if (keyEvent->key() == Qt::Key_Insert && modifiers == Qt::ShiftModifier)
-            item = "EditPaste";
-        else if (keyEvent->key() == Qt::Key_Insert && modifiers == Qt::ControlModifier)
-            item = "EditCopy";
-        else if (keyEvent->key() == Qt::Key_Delete && modifiers == Qt::ShiftModifier)
-            item = "EditCut";
-        if (item) {
-            // Without a selection a cut or a copy leaves the clipboard alone.
-            if (std::string_view(item) == "EditPaste" || mField->SelLength() > 0)
-                mField->MenuAction(QString::fromLatin1(item));
+        // Every key of the platform for cut, copy and paste (Shift+Insert,
+        // Ctrl+Insert, Shift+Delete too), as the toolkit's fields take them.
+        // Without a selection a cut or a copy leaves the clipboard alone.
+        if (keyEvent->matches(QKeySequence::Paste)) {
+            mField->MenuAction(QStringLiteral("EditPaste"));
             return true;
+        }
+        for (const auto &[keys, item] :
+             {std::pair{QKeySequence::Copy, "EditCopy"}, std::pair{QKeySequence::Cut, "EditCut"}}) {
+            if (keyEvent->matches(keys)) {
+                if (mField->SelLength() > 0)
+                    mField->MenuAction(QString::fromLatin1(item));
+                return true;
+            }
         }
         if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter) {
             if (!mOneLine)
