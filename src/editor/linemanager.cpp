@@ -105,9 +105,11 @@ TextLinePtr LineManager::getLine(int index) const
 TextLine &LineManager::lineAt(int index, int length) const
 {
     Slot &slot = mLines[size_t(index)];
-    if (!slot.line)
+    if (!slot.line) {
         slot.line = std::make_shared<TextLine>(mStarts.at(index), length >= 0 ? length : lineLength(index),
                                                slot.delimiter, mTabWidth);
+        slot.line->isDirty = !slot.clean;
+    }
     return *slot.line;
 }
 
@@ -363,9 +365,15 @@ void LineManager::MarkAllLinesAsChanged()
 
 void LineManager::clearDirtyLines()
 {
-    // A line made later would count as changed.
-    for (int i = 0; i < Count(); ++i)
-        lineAt(i).isDirty = false;
+    // Unmade lines stay unmade: a text of a million short lines would
+    // otherwise make a million records each time an undo reaches the saved
+    // state.
+    for (Slot &slot : mLines) {
+        if (slot.line)
+            slot.line->isDirty = false;
+        else
+            slot.clean = true;
+    }
 }
 
 void LineManager::setTabWidth(int tabWidth)

@@ -67,9 +67,12 @@ public:
 
 private:
     // A line: its TextLine once asked for, and the length of its line end.
+    // clean: not made yet, and unchanged since the lines were last marked
+    // unchanged, so that it is made unchanged too.
     struct Slot {
         TextLinePtr line;
         int delimiter = 0;
+        bool clean = false;
     };
     // A line found by a scan: where it starts and the length of its end.
     struct Span {

@@ -225,6 +225,20 @@ TEST_F(LineManagerTest, AllLinesMarkedChangedAndDirtyMarksCleared)
     EXPECT_FALSE(lines->getLine(0)->isDirty);
 }
 
+TEST_F(LineManagerTest, LinesFirstShownAfterDirtyMarksClearedAreCleanUnlessEditedSince)
+{
+    load(s("a\nb\nc\nd\ne"));
+    lines->clearDirtyLines();
+    EXPECT_FALSE(lines->getLine(4)->isDirty);
+    edit(4, 0, s("x"));
+    edit(6, 0, s("1\n2\n"));
+    EXPECT_TRUE(lines->getLine(2)->isDirty);
+    EXPECT_TRUE(lines->getLine(3)->isDirty);
+    EXPECT_TRUE(lines->getLine(4)->isDirty);
+    EXPECT_FALSE(lines->getLine(5)->isDirty);
+    EXPECT_FALSE(lines->getLine(0)->isDirty);
+}
+
 TEST_F(LineManagerTest, TabWidthReachesEveryLine)
 {
     load(s("a\tb\nc"));
