@@ -3,6 +3,7 @@
 // with its own line ends, and Edit > Paste follows whoever owns the
 // clipboard as it changes, without a menu being opened.
 #include "desktopsupport.h"
+#include "slowowner.h"
 
 #include "support/waitfor.h"
 #include "editor/script/scripteditor_container.h"
@@ -113,6 +114,32 @@ TEST_F(CodeEditClipboardOnDesktop, AnEmptyTextFromAnotherProgramLeavesTheSelecte
         EXPECT_FALSE(MenuBarItems::EditPaste()->isEnabled());
         field->MenuAction(QStringLiteral("EditPaste"));
         EXPECT_EQ(field->Text(), QStringLiteral("Print 1"));
+    }
+}
+
+TEST_F(CodeEditClipboardOnDesktop, AnotherProgramsTextIsPastedWhileTheWindowGoesOnAndKeysAfterItFollowIt)
+{
+    CodeEditField *field = openScriptWindow();
+    ASSERT_TRUE(field);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        field->setText(QStringLiteral("Print 1"));
+        {
+            // An owner that answers only once the window has gone on.
+            Desktop::SlowClipboardOwner owner(QStringLiteral("Print 2"));
+            ASSERT_TRUE(owner.owns());
+            ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v")}));
+            VL_TRY_COMPARE(field->Text(), QStringLiteral("Print 2"));
+            EXPECT_EQ(owner.given(), 1);
+        }
+        // Two megabytes come in many pieces; the keys typed at once land after them.
+        const QString big = QStringLiteral("' ") + QString(2'000'000, u'z');
+        Desktop::SetClipboardFromOutside(big);
+        field->setText(QString());
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+v"), QStringLiteral("a"), QStringLiteral("b"),
+                                       QStringLiteral("space"), QStringLiteral("c")}));
+        VL_TRY_COMPARE(field->Text().size(), big.size() + 4);
+        EXPECT_TRUE(field->Text() == big + QStringLiteral("ab c")) << field->Text().right(8).toStdString();
     }
 }
 

@@ -66,9 +66,14 @@ QMimeData *ClipboardText::dataFor(const QString &text)
     return data;
 }
 
+bool ClipboardText::carriesEditorText(const QMimeData &data)
+{
+    return data.hasFormat(kEditorText);
+}
+
 QString ClipboardText::textOf(const QMimeData &data)
 {
-    if (data.hasFormat(kEditorText))
+    if (carriesEditorText(data))
         return QString::fromUtf8(data.data(kEditorText));
     return data.text();
 }

@@ -27,6 +27,9 @@ void onChange(const QObject *context, std::function<void()> react);
 // Data that carries the text with line feeds as plain text, and the text as
 // the field keeps it for a code editor field that takes it in.
 QMimeData *dataFor(const QString &text);
+// Whether data carries the editor's own text (from a field of this kind,
+// here or in another copy of the program).
+bool carriesEditorText(const QMimeData &data);
 // The text a code editor field takes in: its own text from one of its kind,
 // else the plain text as it comes.
 QString textOf(const QMimeData &data);

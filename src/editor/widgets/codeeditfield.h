@@ -108,6 +108,9 @@ public:
     void setSelText(const QString &text);
     // A paste's or a drop's text as this field takes it in.
     QString incomingText(const QString &text) const;
+    // Puts a pasted text in place of the selection; an empty one changes
+    // nothing and turns Paste off.
+    void pasteText(const QString &text);
     int SelStart() const { return mSelStart; }
     void setSelStart(int value);
     int SelLength() const { return mSelLength; }

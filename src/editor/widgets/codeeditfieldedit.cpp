@@ -10,6 +10,7 @@
 #include "editor/widgets/clipboardtext.h"
 #include "platform/dictionary.h"
 #include "platform/folderitem.h"
+#include "ui/shell/clipboardfetch.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/textfieldcommands.h"
 
@@ -392,7 +393,21 @@ void CodeEditField::Paste()
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (!data || !TextFieldCommands::HasSomethingToPaste(this))
         return;
-    const QString text = incomingText(ClipboardText::textOf(*data)); // read once: it may be megabytes from another program
+    // Another program's text is read off the event loop (megabytes come
+    // slowly over X); it lands before anything typed after the paste.
+    const QPointer<CodeEditField> self(this);
+    if (!ClipboardText::carriesEditorText(*data)
+        && ClipboardFetch::Start(this, QClipboard::Clipboard, [self](const QString &text) {
+               if (self)
+                   self->pasteText(text);
+           }))
+        return;
+    pasteText(ClipboardText::textOf(*data));
+}
+
+void CodeEditField::pasteText(const QString &given)
+{
+    const QString text = incomingText(given);
     if (text.isEmpty()) {
         ClipboardText::foundEmpty();
         followEditItems();

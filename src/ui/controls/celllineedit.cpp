@@ -1,6 +1,7 @@
 #include "ui/controls/celllineedit.h"
 
 #include "ui/controls/controlhooks.h"
+#include "ui/shell/clipboardfetch.h"
 #include "ui/shell/textfieldcommands.h"
 
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <memory>
 
 void CellLineEdit::insertText(const QString &text)
@@ -21,10 +23,17 @@ void CellLineEdit::pasteFrom(QClipboard::Mode mode)
 {
     if (isReadOnly())
         return;
+    // Another program's text is read off the event loop (megabytes come
+    // slowly over X); it lands before anything typed after the paste.
+    const QPointer<CellLineEdit> self(this);
+    const auto put = [self](const QString &text) {
+        if (self && !self->isReadOnly() && !text.isEmpty())
+            self->insertText(text);
+    };
+    if (ClipboardFetch::Start(this, mode, put))
+        return;
     // Read once: a paste of megabytes is copied out of the clipboard once.
-    const QString text = QGuiApplication::clipboard()->text(mode);
-    if (!text.isEmpty())
-        insertText(text);
+    put(QGuiApplication::clipboard()->text(mode));
 }
 
 void CellLineEdit::MenuEnable() { TextFieldCommands::Enable(this); }

@@ -6,6 +6,7 @@
 #include "ui/controls/fieldmenus.h"
 #include "ui/controls/fieldstyledata.h"
 #include "ui/controls/styledtextbuttons.h"
+#include "ui/shell/clipboardfetch.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/menufonttarget.h"
 #include "ui/shell/textfieldcommands.h"
@@ -18,6 +19,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTextBlock>
@@ -335,9 +337,31 @@ void SelectAllEditField::contextMenuEvent(QContextMenuEvent *event) { event->acc
 
 void SelectAllEditField::insertFromMimeData(const QMimeData *source)
 {
-    if (InsertingText && source && source->hasText() && !isReadOnly() && InsertingText(source->text()))
-        return;
+    if (InsertingText && source && source->hasText() && !isReadOnly() && !acceptRichText()) {
+        // A field whose owner takes long pastes elsewhere reads another
+        // program's text off the event loop: megabytes come slowly over X.
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        const QClipboard::Mode mode =
+            source == clipboard->mimeData(QClipboard::Selection) ? QClipboard::Selection : QClipboard::Clipboard;
+        const QPointer<SelectAllEditField> self(this);
+        if (source == clipboard->mimeData(mode) && ClipboardFetch::Start(this, mode, [self](const QString &text) {
+                if (self && !self->isReadOnly())
+                    self->insertPlainTextFromOutside(text);
+            }))
+            return;
+        if (InsertingText(source->text()))
+            return;
+    }
     QTextEdit::insertFromMimeData(source);
+}
+
+void SelectAllEditField::insertPlainTextFromOutside(const QString &text)
+{
+    if (text.isEmpty() || (InsertingText && InsertingText(text)))
+        return;
+    QMimeData plain;
+    plain.setText(text);
+    QTextEdit::insertFromMimeData(&plain);
 }
 
 void SelectAllEditField::BuildStandardCM(QMenu &menu) { FieldMenus::AppendStandardEditItems(menu); }

@@ -100,6 +100,9 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    // Another program's pasted text, once it has come: the owner's hook
+    // first, else as plain text in place of the selection.
+    void insertPlainTextFromOutside(const QString &text);
     // TextChangeHost
     // The same text as toPlainText(), found without a pass over every character.
     QString currentText() const override;

@@ -2,6 +2,8 @@
 # modifier keys, system calls, file types, sounds, the splash and About
 # window, the oracle, colours and the Resources pictures.
 list(APPEND VL_UI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/clipboardfetch.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/clipboardfetch.h
     ${CMAKE_CURRENT_LIST_DIR}/colors.cpp
     ${CMAKE_CURRENT_LIST_DIR}/colors.h
     ${CMAKE_CURRENT_LIST_DIR}/creditstext.cpp

@@ -1,0 +1,100 @@
+// Another program's text pasted into a table's cell on a desktop: it is read
+// while the window goes on, so an owner that answers late still gives it,
+// beside the grid and in place; keys typed right after a paste of a megabyte
+// land after it, and the cell keeps it all.
+#include "desktopmouse.h"
+#include "slowowner.h"
+
+#include "roller/dicerollerw.h"
+#include "ui/controls/celltextfield.h"
+#include "ui/controls/selectalleditfield.h"
+#include "ui/controls/vl_modellistbox.h"
+#include "ui/tableeditor/tableeditorw.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+class TablePasteOnDesktop : public Desktop::ProgramOnDesktop
+{
+protected:
+    // The dice set's variables in a table editor in front.
+    TableEditorW *variables()
+    {
+        DiceRollerW *roller = DiceRollerW::IfOpen();
+        if (!roller)
+            return nullptr;
+        roller->EditDiceSetTable(QStringLiteral("Edit Variables..."));
+        TableEditorW *editor = nullptr;
+        if (!QTest::qWaitFor([&] { return (editor = shown<TableEditorW>()) != nullptr; }, vl::test::kWaitMs))
+            return nullptr;
+        return Desktop::WaitMapped(editor) && Desktop::WaitActive(editor) ? editor : nullptr;
+    }
+    static QPoint centre(TableEditorW *editor, int row, int column)
+    {
+        return editor->TableLB->visualRect(editor->TableLB->model()->index(row, column)).center();
+    }
+    // The first variable's value opened for keys: in place, or in the
+    // field beside the grid.
+    static bool open(TableEditorW *editor, bool inPlace)
+    {
+        if (inPlace) {
+            if (!Desktop::ClickAt(editor->TableLB->viewport(), centre(editor, 2, 0), 1, 2))
+                return false;
+            return QTest::qWaitFor([editor] { return editor->TableLB->ActiveEditor() != nullptr; }, vl::test::kWaitMs);
+        }
+        if (!Desktop::ClickAt(editor->TableLB->viewport(), centre(editor, 2, 0)) || !Desktop::TypeKeys({"Tab"}))
+            return false;
+        return QTest::qWaitFor([editor] { return editor->TextEF->hasFocus(); }, vl::test::kWaitMs);
+    }
+};
+
+TEST_F(TablePasteOnDesktop, TextOfAnOwnerThatAnswersLateIsPastedBesideTheGridAndInPlace)
+{
+    TableEditorW *editor = variables();
+    ASSERT_TRUE(editor);
+    for (const bool inPlace : {false, true}) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(testing::Message() << (inPlace ? "in place, " : "beside the grid, ") << round);
+            ASSERT_TRUE(open(editor, inPlace));
+            const QString text = QStringLiteral("late%1").arg(round);
+            Desktop::SlowClipboardOwner owner(text);
+            ASSERT_TRUE(owner.owns());
+            ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "ctrl+v"}));
+            // In place, Return ends the edit; beside the grid it would begin a line.
+            if (inPlace)
+                ASSERT_TRUE(Desktop::TypeKeys({"Return"}));
+            VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), text);
+            EXPECT_EQ(owner.given(), 1);
+        }
+    }
+}
+
+TEST_F(TablePasteOnDesktop, KeysTypedRightAfterAPasteOfAMegabyteLandAfterIt)
+{
+    TableEditorW *editor = variables();
+    ASSERT_TRUE(editor);
+    const QString big = QString(1'000'000, u'q');
+    Desktop::SetClipboardFromOutside(big);
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        ASSERT_TRUE(open(editor, inPlace));
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "ctrl+v", "a", "b", "space", "c"}));
+        VL_TRY_COMPARE(editor->CellValue(2, 0).toString().size(), big.size() + 4);
+        EXPECT_TRUE(editor->CellValue(2, 0).toString() == big + QStringLiteral("ab c"))
+            << editor->CellValue(2, 0).toString().right(8).toStdString();
+        if (!inPlace)
+            continue;
+        // Return ends the edit in place, with the text kept.
+        ASSERT_TRUE(Desktop::TypeKeys({"Return"}));
+        VL_TRY_VERIFY(!editor->TableLB->ActiveCell() && !qobject_cast<CellTextField *>(editor->TableLB->ActiveEditor()));
+        EXPECT_TRUE(editor->CellValue(2, 0).toString() == big + QStringLiteral("ab c"));
+        // Short again, in place, for the field beside the grid.
+        ASSERT_TRUE(open(editor, true));
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "x", "Return"}));
+        VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), QStringLiteral("x"));
+    }
+}
+
+} // namespace
