@@ -39,8 +39,8 @@ void notify(xcb_connection_t *c, const xcb_selection_request_event_t &request, x
 
 } // namespace
 
-SlowClipboardOwner::SlowClipboardOwner(const QString &text)
-    : mThread([this, bytes = text.toUtf8()] { serve(bytes); })
+SlowClipboardOwner::SlowClipboardOwner(const QString &text, Answers answers)
+    : mAnswers(answers), mThread([this, bytes = text.toUtf8()] { serve(bytes); })
 {
 }
 
@@ -55,6 +55,21 @@ SlowClipboardOwner::~SlowClipboardOwner()
 bool SlowClipboardOwner::owns() const
 {
     return QTest::qWaitFor([this] { return mOwning || mFailed; }, vl::test::kWaitMs) && mOwning;
+}
+
+bool SlowClipboardOwner::waitToAnswer()
+{
+    if (mAnswers == Answers::AfterAWhile) {
+        for (int i = 0; i < 30 && !mStop; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return !mStop;
+    }
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [ran] { *ran = true; }, Qt::QueuedConnection);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!*ran && !mStop && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return *ran;
 }
 
 void SlowClipboardOwner::serve(QByteArray text)
@@ -98,14 +113,7 @@ void SlowClipboardOwner::serve(QByteArray text)
                                     offered);
                 notify(c, request, property);
             } else if (request.target == utf8) {
-                // Busy elsewhere: the text goes once the program has run its
-                // event loop after asking.
-                auto ran = std::make_shared<std::atomic<bool>>(false);
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [ran] { *ran = true; }, Qt::QueuedConnection);
-                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-                while (!*ran && !mStop && std::chrono::steady_clock::now() < deadline)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                if (*ran) {
+                if (waitToAnswer()) {
                     xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, utf8, 8,
                                         uint32_t(text.size()), text.constData());
                     notify(c, request, property);

@@ -1,9 +1,10 @@
 #pragma once
-// Another program that owns the X clipboard with a text, but gives it only
-// once this program's event loop has run after the text was asked for, as an
-// owner busy with its own work answers late. A program that waits for the
-// text with its events held gets nothing (the owner stops waiting after ten
-// seconds); one that goes on answering gets the text.
+// Another program that owns the X clipboard with a text and answers late,
+// busy with its own work. Told to wait for this program, it gives the text
+// only once this program's event loop has run after the text was asked
+// for: a program that waits for the text with its events held gets nothing
+// (the owner stops waiting after ten seconds); one that goes on answering
+// gets the text. Otherwise it gives the text after a while of its own.
 #include <QString>
 
 #include <atomic>
@@ -14,7 +15,8 @@ namespace Desktop {
 class SlowClipboardOwner
 {
 public:
-    explicit SlowClipboardOwner(const QString &text);
+    enum class Answers { AfterTheProgramRuns, AfterAWhile };
+    explicit SlowClipboardOwner(const QString &text, Answers answers = Answers::AfterTheProgramRuns);
     ~SlowClipboardOwner();
     SlowClipboardOwner(const SlowClipboardOwner &) = delete;
     SlowClipboardOwner &operator=(const SlowClipboardOwner &) = delete;
@@ -26,7 +28,10 @@ public:
 
 private:
     void serve(QByteArray text);
+    // Until the program has run its events after the ask, or a while has passed.
+    bool waitToAnswer();
 
+    const Answers mAnswers;
     std::atomic<int> mGiven{0};
     std::atomic<bool> mOwning{false};
     std::atomic<bool> mFailed{false};

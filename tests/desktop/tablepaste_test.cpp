@@ -97,4 +97,35 @@ TEST_F(TablePasteOnDesktop, KeysTypedRightAfterAPasteOfAMegabyteLandAfterIt)
     }
 }
 
+TEST_F(TablePasteOnDesktop, KeysTypedWhileALongTextIsStillComingGoIntoTheFieldForLongCellsAfterIt)
+{
+    TableEditorW *editor = variables();
+    ASSERT_TRUE(editor);
+    const QString longText = QString(100'000, u'w');
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        ASSERT_TRUE(open(editor, inPlace));
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "x"}));
+        VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), QStringLiteral("x"));
+        {
+            // The keys come while the owner still keeps the text back: the
+            // paste lands first and turns the cell long, and they follow it.
+            Desktop::SlowClipboardOwner owner(longText, Desktop::SlowClipboardOwner::Answers::AfterAWhile);
+            ASSERT_TRUE(owner.owns());
+            ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "ctrl+v", "a", "b", "space", "c"}));
+            VL_TRY_COMPARE(editor->CellValue(2, 0).toString().size(), longText.size() + 4);
+            EXPECT_TRUE(editor->CellValue(2, 0).toString() == longText + QStringLiteral("ab c"))
+                << editor->CellValue(2, 0).toString().right(8).toStdString();
+        }
+        if (inPlace) {
+            ASSERT_TRUE(Desktop::TypeKeys({"Return"}));
+            VL_TRY_VERIFY(!editor->TableLB->ActiveEditor());
+        }
+        // Short again for the next round.
+        ASSERT_TRUE(open(editor, true));
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "x", "Return"}));
+        VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), QStringLiteral("x"));
+    }
+}
+
 } // namespace

@@ -192,8 +192,11 @@ ClipboardFetch::ClipboardFetch(QObject *context, QClipboard::Mode mode, std::fun
     : mContext(context), mMode(mode), mPut(std::move(put)), mRead(std::make_shared<Read>())
 {
     connect(context, &QObject::destroyed, this, [this] {
+        // Nothing is left reading once the field is gone, even at a quit.
         mLanded = true;
         mRead->cancelled = true;
+        if (mThread.joinable())
+            mThread.join();
         deleteLater();
     });
     QCoreApplication::instance()->installEventFilter(this);
