@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -18,12 +19,16 @@ struct NameBytes {
     bool part[256] = {};
     // Printable ASCII that stands for itself in a text or attribute value.
     bool plainText[256] = {};
+    // What appendText passes over in a text: plain text, tabs, line ends
+    // and the bytes of UTF-8 sequences (which appendUtf8 checks).
+    bool textRun[256] = {};
     constexpr NameBytes()
     {
         for (int c = 0; c < 256; ++c) {
             start[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
             part[c] = start[c] || (c >= '0' && c <= '9') || c == '.' || c == '-';
             plainText[c] = c >= 0x20 && c < 0x7f && c != '&' && c != '<' && c != '>';
+            textRun[c] = plainText[c] || c == '\t' || c == '\n' || c >= 0x80;
         }
     }
 };
@@ -104,6 +109,28 @@ Word load(const char *at)
     Word word;
     std::memcpy(&word, at, sizeof word);
     return word;
+}
+
+// The first byte from at on that appendText has to look at itself: a byte
+// that is not textRun (or, in an attribute value, not plainText). Plain
+// words go eight bytes at a time and the few other bytes one by one, so that
+// a text of many megabytes in short lines is passed in one quick sweep;
+// ascii turns false at the first byte beyond ASCII.
+const char *textRunEnd(const char *at, const char *to, bool attribute, bool &ascii)
+{
+    const bool *const run = attribute ? kNameBytes.plainText : kNameBytes.textRun;
+    for (;;) {
+        bool blank = true;
+        while (to - at >= 8 && plainWord(load<quint64>(at), blank))
+            at += 8;
+        for (const char *const wordEnd = std::min(to, at + 8); at < wordEnd; ++at) {
+            if (!run[quint8(*at)])
+                return at;
+            ascii = ascii && quint8(*at) < 0x80;
+        }
+        if (at == to)
+            return at;
+    }
 }
 
 // Whether size bytes at a and b are the same, in a few wide comparisons: the
@@ -513,6 +540,10 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
             mText.truncate(0); // keeps the buffer
         else
             mText = QString();
+        // Room for the whole text at once (a byte gives at most one
+        // character, and the decoder asks one more): a long text grows no
+        // buffer by copies.
+        mText.reserve(end - mPos + 1);
         if (mOptions.scanned)
             mText.append(QLatin1StringView(mPos, end - mPos));
         else if (!appendText(mText, mPos, end, false))
@@ -533,9 +564,7 @@ bool PlainXmlReader::appendText(QString &out, const char *from, const char *to, 
     const char *run = from;
     bool ascii = true; // since run
     for (const char *at = from; at < to; ++at) {
-        // Indentation: runs of blanks, eight at a time.
-        while (to - at >= 8 && std::memcmp(at, "        ", 8) == 0)
-            at += 8;
+        at = textRunEnd(at, to, attribute, ascii);
         if (at == to)
             break;
         const char c = *at;
@@ -591,16 +620,19 @@ bool PlainXmlReader::appendUtf8(QString &out, const char *from, const char *to, 
         out.append(QLatin1StringView(from, to - from));
         return true;
     }
+    // Decoded into out's own room, which the text's reading has made: a
+    // long text is not copied again.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder.decode(QByteArrayView(from, to - from));
+    const QByteArrayView bytes(from, to - from);
+    const qsizetype start = out.size();
+    out.resize(start + decoder.requiredSpace(bytes.size()));
+    const QChar *const end = decoder.appendToBuffer(out.data() + start, bytes);
+    out.truncate(end - out.constData());
     if (decoder.hasError())
         return false;
     // Not characters of XML: the two non-characters of the basic plane.
-    for (const QChar c : decoded)
-        if (c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
-            return false;
-    out.append(decoded);
-    return true;
+    const QStringView decoded = QStringView(out).sliced(start);
+    return !decoded.contains(QChar(0xFFFE)) && !decoded.contains(QChar(0xFFFF));
 }
 
 } // namespace XmlPlain
