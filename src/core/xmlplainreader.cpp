@@ -20,7 +20,7 @@ struct NameBytes {
     // Printable ASCII that stands for itself in a text or attribute value.
     bool plainText[256] = {};
     // What appendText passes over in a text: plain text, tabs, line ends
-    // and the bytes of UTF-8 sequences (which appendUtf8 checks).
+    // and the bytes of UTF-8 sequences (which writeUtf8 checks).
     bool textRun[256] = {};
     constexpr NameBytes()
     {
@@ -150,10 +150,11 @@ bool sameBytes(const char *a, const char *b, qsizetype size)
     return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
 }
 
-// Appends the character of the reference "&#...;" that starts at at and
-// gives its ';', or null when it is no reference XML accepts (its digits, or
-// a character XML does not allow): QXmlStreamReader then judges it.
-const char *characterReference(QString &out, const char *at, const char *to)
+// Writes the character of the reference "&#...;" that starts at at, moving
+// out past it, and gives its ';', or null when it is no reference XML
+// accepts (its digits, or a character XML does not allow): QXmlStreamReader
+// then judges it.
+const char *characterReference(QChar *&out, const char *at, const char *to)
 {
     const char *c = at + 2; // "&#"
     const bool hex = c < to && *c == 'x';
@@ -180,12 +181,47 @@ const char *characterReference(QString &out, const char *at, const char *to)
     if (!allowed)
         return nullptr;
     if (code >= 0x10000) {
-        out.append(QChar(QChar::highSurrogate(code)));
-        out.append(QChar(QChar::lowSurrogate(code)));
+        *out++ = QChar(QChar::highSurrogate(code));
+        *out++ = QChar(QChar::lowSurrogate(code));
     } else {
-        out.append(QChar(char16_t(code)));
+        *out++ = QChar(char16_t(code));
     }
     return c;
+}
+
+// Runs write at the end of out in room for bytes + 1 characters (a byte of
+// the document gives at most one, and the decoder asks one more), and keeps
+// what it wrote: the many short runs of a long text between its references
+// cost no call of QString each.
+template <typename Write>
+bool appendWritten(QString &out, qsizetype bytes, Write write)
+{
+    const qsizetype start = out.size();
+    out.resize(start + bytes + 1);
+    QChar *at = out.data() + start;
+    const bool written = write(at);
+    out.truncate(at - out.constData());
+    return written;
+}
+
+// Writes the characters of the UTF-8 bytes [from, to) at out, moving out
+// past them; false when they are no proper XML characters. ascii: the caller
+// saw no byte beyond ASCII there. Room for (to - from) + 1 characters.
+bool writeUtf8(QChar *&out, const char *from, const char *to, bool ascii)
+{
+    const QByteArrayView bytes(from, to - from);
+    if (ascii) {
+        out = QStringDecoder(QStringDecoder::Latin1).appendToBuffer(out, bytes);
+        return true;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QChar *const start = out;
+    out = decoder.appendToBuffer(out, bytes);
+    if (decoder.hasError())
+        return false;
+    // Not characters of XML: the two non-characters of the basic plane.
+    const QStringView decoded(start, out);
+    return !decoded.contains(QChar(0xFFFE)) && !decoded.contains(QChar(0xFFFF));
 }
 
 } // namespace
@@ -452,7 +488,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readComment()
     for (const char *at = mPos; at < end; ++at)
         if (quint8(*at) < 0x20 && *at != '\t' && *at != '\n')
             return fail();
-    if (!appendUtf8(mText, mPos, end, false))
+    if (!appendWritten(mText, end - mPos, [&](QChar *&at) { return writeUtf8(at, mPos, end, false); }))
         return fail();
     mPos = end + 3;
     return QXmlStreamReader::Comment;
@@ -561,6 +597,11 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
 
 bool PlainXmlReader::appendText(QString &out, const char *from, const char *to, bool attribute)
 {
+    return appendWritten(out, to - from, [&](QChar *&at) { return writeText(at, from, to, attribute); });
+}
+
+bool PlainXmlReader::writeText(QChar *&out, const char *from, const char *to, bool attribute)
+{
     const char *run = from;
     bool ascii = true; // since run
     for (const char *at = from; at < to; ++at) {
@@ -577,7 +618,7 @@ bool PlainXmlReader::appendText(QString &out, const char *from, const char *to, 
                 return false;
             if (c != '&')
                 continue;
-            if (!appendUtf8(out, run, at, ascii))
+            if (!writeUtf8(out, run, at, ascii))
                 return false;
             ascii = true;
             if (at + 1 < to && at[1] == '#') {
@@ -595,7 +636,7 @@ bool PlainXmlReader::appendText(QString &out, const char *from, const char *to, 
             bool known = false;
             for (const auto &entity : entities) {
                 if (startsWith(at, to, entity.name)) {
-                    out.append(QChar(entity.character));
+                    *out++ = QChar(entity.character);
                     at += std::strlen(entity.name) - 1;
                     known = true;
                     break;
@@ -611,28 +652,7 @@ bool PlainXmlReader::appendText(QString &out, const char *from, const char *to, 
         if (c == '\r' || attribute || (c != '\t' && c != '\n'))
             return false;
     }
-    return appendUtf8(out, run, to, ascii);
-}
-
-bool PlainXmlReader::appendUtf8(QString &out, const char *from, const char *to, bool ascii)
-{
-    if (ascii) {
-        out.append(QLatin1StringView(from, to - from));
-        return true;
-    }
-    // Decoded into out's own room, which the text's reading has made: a
-    // long text is not copied again.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QByteArrayView bytes(from, to - from);
-    const qsizetype start = out.size();
-    out.resize(start + decoder.requiredSpace(bytes.size()));
-    const QChar *const end = decoder.appendToBuffer(out.data() + start, bytes);
-    out.truncate(end - out.constData());
-    if (decoder.hasError())
-        return false;
-    // Not characters of XML: the two non-characters of the basic plane.
-    const QStringView decoded = QStringView(out).sliced(start);
-    return !decoded.contains(QChar(0xFFFE)) && !decoded.contains(QChar(0xFFFF));
+    return writeUtf8(out, run, to, ascii);
 }
 
 } // namespace XmlPlain
