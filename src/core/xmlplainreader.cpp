@@ -214,7 +214,10 @@ bool writeUtf8(QChar *&out, const char *from, const char *to, bool ascii)
         out = QStringDecoder(QStringDecoder::Latin1).appendToBuffer(out, bytes);
         return true;
     }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A zero-width no-break space that begins the run is a character of the
+    // text, as QXmlStreamReader reads it, not a byte-order mark to drop.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QChar *const start = out;
     out = decoder.appendToBuffer(out, bytes);
     if (decoder.hasError())

@@ -315,6 +315,8 @@ TEST(XmlPlainReading, LongTextsReadAsTheFullReaderReadsThemWhereverTheirMarksFal
         {"entities", "&amp;&lt;", true},
         {"tab and line end", "\t\n", true},
         {"greater-than sign", "a>b", true},
+        {"zero-width no-break space", "\xEF\xBB\xBF", true},
+        {"zero-width no-break space after a reference", "&amp;\xEF\xBB\xBF", true},
         {"carriage return and line feed", "\r\n", false},
         {"lone carriage return", "\r", false},
         {"end of a CDATA section", "]]>", false},
