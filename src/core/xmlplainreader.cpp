@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -18,12 +19,16 @@ struct NameBytes {
     bool part[256] = {};
     // Printable ASCII that stands for itself in a text or attribute value.
     bool plainText[256] = {};
+    // What appendText passes over in a text: plain text, tabs, line ends
+    // and the bytes of UTF-8 sequences (which writeUtf8 checks).
+    bool textRun[256] = {};
     constexpr NameBytes()
     {
         for (int c = 0; c < 256; ++c) {
             start[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
             part[c] = start[c] || (c >= '0' && c <= '9') || c == '.' || c == '-';
             plainText[c] = c >= 0x20 && c < 0x7f && c != '&' && c != '<' && c != '>';
+            textRun[c] = plainText[c] || c == '\t' || c == '\n' || c >= 0x80;
         }
     }
 };
@@ -106,6 +111,28 @@ Word load(const char *at)
     return word;
 }
 
+// The first byte from at on that appendText has to look at itself: a byte
+// that is not textRun (or, in an attribute value, not plainText). Plain
+// words go eight bytes at a time and the few other bytes one by one, so that
+// a text of many megabytes in short lines is passed in one quick sweep;
+// ascii turns false at the first byte beyond ASCII.
+const char *textRunEnd(const char *at, const char *to, bool attribute, bool &ascii)
+{
+    const bool *const run = attribute ? kNameBytes.plainText : kNameBytes.textRun;
+    for (;;) {
+        bool blank = true;
+        while (to - at >= 8 && plainWord(load<quint64>(at), blank))
+            at += 8;
+        for (const char *const wordEnd = std::min(to, at + 8); at < wordEnd; ++at) {
+            if (!run[quint8(*at)])
+                return at;
+            ascii = ascii && quint8(*at) < 0x80;
+        }
+        if (at == to)
+            return at;
+    }
+}
+
 // Whether size bytes at a and b are the same, in a few wide comparisons: the
 // last word overlaps the one before it rather than going byte by byte.
 bool sameBytes(const char *a, const char *b, qsizetype size)
@@ -123,10 +150,11 @@ bool sameBytes(const char *a, const char *b, qsizetype size)
     return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
 }
 
-// Appends the character of the reference "&#...;" that starts at at and
-// gives its ';', or null when it is no reference XML accepts (its digits, or
-// a character XML does not allow): QXmlStreamReader then judges it.
-const char *characterReference(QString &out, const char *at, const char *to)
+// Writes the character of the reference "&#...;" that starts at at, moving
+// out past it, and gives its ';', or null when it is no reference XML
+// accepts (its digits, or a character XML does not allow): QXmlStreamReader
+// then judges it.
+const char *characterReference(QChar *&out, const char *at, const char *to)
 {
     const char *c = at + 2; // "&#"
     const bool hex = c < to && *c == 'x';
@@ -153,12 +181,50 @@ const char *characterReference(QString &out, const char *at, const char *to)
     if (!allowed)
         return nullptr;
     if (code >= 0x10000) {
-        out.append(QChar(QChar::highSurrogate(code)));
-        out.append(QChar(QChar::lowSurrogate(code)));
+        *out++ = QChar(QChar::highSurrogate(code));
+        *out++ = QChar(QChar::lowSurrogate(code));
     } else {
-        out.append(QChar(char16_t(code)));
+        *out++ = QChar(char16_t(code));
     }
     return c;
+}
+
+// Runs write at the end of out in room for bytes + 1 characters (a byte of
+// the document gives at most one, and the decoder asks one more), and keeps
+// what it wrote: the many short runs of a long text between its references
+// cost no call of QString each.
+template <typename Write>
+bool appendWritten(QString &out, qsizetype bytes, Write write)
+{
+    const qsizetype start = out.size();
+    out.resize(start + bytes + 1);
+    QChar *at = out.data() + start;
+    const bool written = write(at);
+    out.truncate(at - out.constData());
+    return written;
+}
+
+// Writes the characters of the UTF-8 bytes [from, to) at out, moving out
+// past them; false when they are no proper XML characters. ascii: the caller
+// saw no byte beyond ASCII there. Room for (to - from) + 1 characters.
+bool writeUtf8(QChar *&out, const char *from, const char *to, bool ascii)
+{
+    const QByteArrayView bytes(from, to - from);
+    if (ascii) {
+        out = QStringDecoder(QStringDecoder::Latin1).appendToBuffer(out, bytes);
+        return true;
+    }
+    // A zero-width no-break space that begins the run is a character of the
+    // text, as QXmlStreamReader reads it, not a byte-order mark to drop.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QChar *const start = out;
+    out = decoder.appendToBuffer(out, bytes);
+    if (decoder.hasError())
+        return false;
+    // Not characters of XML: the two non-characters of the basic plane.
+    const QStringView decoded(start, out);
+    return !decoded.contains(QChar(0xFFFE)) && !decoded.contains(QChar(0xFFFF));
 }
 
 } // namespace
@@ -425,7 +491,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readComment()
     for (const char *at = mPos; at < end; ++at)
         if (quint8(*at) < 0x20 && *at != '\t' && *at != '\n')
             return fail();
-    if (!appendUtf8(mText, mPos, end, false))
+    if (!appendWritten(mText, end - mPos, [&](QChar *&at) { return writeUtf8(at, mPos, end, false); }))
         return fail();
     mPos = end + 3;
     return QXmlStreamReader::Comment;
@@ -513,6 +579,10 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
             mText.truncate(0); // keeps the buffer
         else
             mText = QString();
+        // Room for the whole text at once (a byte gives at most one
+        // character, and the decoder asks one more): a long text grows no
+        // buffer by copies.
+        mText.reserve(end - mPos + 1);
         if (mOptions.scanned)
             mText.append(QLatin1StringView(mPos, end - mPos));
         else if (!appendText(mText, mPos, end, false))
@@ -530,12 +600,15 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
 
 bool PlainXmlReader::appendText(QString &out, const char *from, const char *to, bool attribute)
 {
+    return appendWritten(out, to - from, [&](QChar *&at) { return writeText(at, from, to, attribute); });
+}
+
+bool PlainXmlReader::writeText(QChar *&out, const char *from, const char *to, bool attribute)
+{
     const char *run = from;
     bool ascii = true; // since run
     for (const char *at = from; at < to; ++at) {
-        // Indentation: runs of blanks, eight at a time.
-        while (to - at >= 8 && std::memcmp(at, "        ", 8) == 0)
-            at += 8;
+        at = textRunEnd(at, to, attribute, ascii);
         if (at == to)
             break;
         const char c = *at;
@@ -548,7 +621,7 @@ bool PlainXmlReader::appendText(QString &out, const char *from, const char *to, 
                 return false;
             if (c != '&')
                 continue;
-            if (!appendUtf8(out, run, at, ascii))
+            if (!writeUtf8(out, run, at, ascii))
                 return false;
             ascii = true;
             if (at + 1 < to && at[1] == '#') {
@@ -566,7 +639,7 @@ bool PlainXmlReader::appendText(QString &out, const char *from, const char *to, 
             bool known = false;
             for (const auto &entity : entities) {
                 if (startsWith(at, to, entity.name)) {
-                    out.append(QChar(entity.character));
+                    *out++ = QChar(entity.character);
                     at += std::strlen(entity.name) - 1;
                     known = true;
                     break;
@@ -582,25 +655,7 @@ bool PlainXmlReader::appendText(QString &out, const char *from, const char *to, 
         if (c == '\r' || attribute || (c != '\t' && c != '\n'))
             return false;
     }
-    return appendUtf8(out, run, to, ascii);
-}
-
-bool PlainXmlReader::appendUtf8(QString &out, const char *from, const char *to, bool ascii)
-{
-    if (ascii) {
-        out.append(QLatin1StringView(from, to - from));
-        return true;
-    }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder.decode(QByteArrayView(from, to - from));
-    if (decoder.hasError())
-        return false;
-    // Not characters of XML: the two non-characters of the basic plane.
-    for (const QChar c : decoded)
-        if (c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
-            return false;
-    out.append(decoded);
-    return true;
+    return writeUtf8(out, run, to, ascii);
 }
 
 } // namespace XmlPlain

@@ -131,8 +131,9 @@ private:
     // entity other than the predefined ones, a reference to a character XML
     // does not allow).
     bool appendText(QString &out, const char *from, const char *to, bool attribute);
-    // ascii: the caller saw no byte beyond ASCII there.
-    bool appendUtf8(QString &out, const char *from, const char *to, bool ascii);
+    // The same, written at out, which it moves past them; room for
+    // (to - from) + 1 characters.
+    bool writeText(QChar *&out, const char *from, const char *to, bool attribute);
     void skipSpace();
 
     // Texts made from plain ASCII bytes, kept for the bytes that come again:

@@ -31,13 +31,35 @@ bool plainLineFeed()
     return plain;
 }
 
+// The text with each carriage return, alone or before a line feed, made a
+// line feed, in one pass into a text of its own: QString::replace moves the
+// rest of the text again for every 1,024 places it finds, which on a long
+// cell of CR LF lines took seconds.
+QString withLineFeeds(QStringView text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *to = out.data();
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype found = text.indexOf(u'\r', at);
+        const qsizetype end = found < 0 ? text.size() : found;
+        to = std::copy(text.data() + at, text.data() + end, to);
+        if (found < 0)
+            break;
+        *to++ = u'\n';
+        at = found + 1;
+        if (at < text.size() && text[at] == u'\n')
+            ++at;
+    }
+    out.truncate(to - out.constData());
+    return out;
+}
+
 QString withPlatformLineEnds(QString text)
 {
     if (plainLineFeed() && !text.contains(u'\r'))
         return text; // nothing to change: spare the scans and the copy
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text.replace(QStringLiteral("\n"), Text::EndOfLine());
+    text = withLineFeeds(text);
+    return plainLineFeed() ? text : text.replace(QStringLiteral("\n"), Text::EndOfLine());
 }
 
 // The value of a number text in the plain form the program writes: an

@@ -115,6 +115,10 @@ TEST(XmlCodec, ReadsOddTextsAsTheirNeutralOrLeadingValue)
         {QStringLiteral("<V Type=\"Color\">999,-5,x</V>"), Variant(Color(255, 0, 0))},
         {QStringLiteral("<V Type=\"Date\"/>"), Variant(Date(0))},
         {QStringLiteral("<V Type=\"String\">a[00100000]B[65.6f.6c]</V>"), Variant("a B\n")},
+        // Carriage returns by reference, before a line feed or alone, at
+        // either end and one after another, read as line feeds.
+        {QStringLiteral("<V Type=\"String\">&#xd;a&#xd;&#xa;b&#xd;c&#xd;&#xd;&#xa;d&#xa;&#xd;</V>"),
+         Variant("\na\nb\nc\n\nd\n\n")},
         {QStringLiteral("<V Type=\"String\"/>"), Variant(QString())},
     };
     for (const auto &[xml, expected] : cases) {

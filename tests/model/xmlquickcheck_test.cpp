@@ -295,3 +295,67 @@ TEST(XmlPlainReading, CharacterReferencesReadAsTheFullReaderReadsThem)
         EXPECT_FALSE(readTexts(full)) << xml.constData();
     }
 }
+
+TEST(XmlPlainReading, LongTextsReadAsTheFullReaderReadsThemWhereverTheirMarksFall)
+{
+    // Long texts of short lines are passed eight bytes at a time: a mark of
+    // each kind, at every place in such a word and again after many lines,
+    // reads as QXmlStreamReader reads it, or leaves the document to it.
+    struct Case {
+        const char *name;
+        QByteArray mark;
+        bool taken; // by the quick reader; else by QXmlStreamReader or by none
+    };
+    const Case cases[] = {
+        {"two-byte character", "\xC3\xA9", true},
+        {"three-byte character", "\xE2\x82\xAC", true},
+        {"four-byte character, a surrogate pair", "\xF0\x9F\x8E\xB2", true},
+        {"reference to a carriage return", "&#xd;", true},
+        {"reference beyond the basic plane", "&#x1F3B2;", true},
+        {"entities", "&amp;&lt;", true},
+        {"tab and line end", "\t\n", true},
+        {"greater-than sign", "a>b", true},
+        {"zero-width no-break space", "\xEF\xBB\xBF", true},
+        {"zero-width no-break space after a reference", "&amp;\xEF\xBB\xBF", true},
+        {"carriage return and line feed", "\r\n", false},
+        {"lone carriage return", "\r", false},
+        {"end of a CDATA section", "]]>", false},
+        {"non-character U+FFFE", "\xEF\xBF\xBE", false},
+        {"cut UTF-8 sequence", "\xC3x", false},
+        {"surrogate in UTF-8", "\xED\xA0\x80", false},
+        {"control character", "\x01", false},
+    };
+    QByteArray lines;
+    for (int i = 0; i < 20; ++i)
+        lines += QByteArray(59, 'x') + '\n';
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool inValue = c.taken && !c.mark.contains('\t') && !c.mark.contains('\n');
+        for (int place = 0; place < 17; ++place) {
+            SCOPED_TRACE(place);
+            const QByteArray text = QByteArray(place, 'x') + c.mark + lines + c.mark + "y";
+            const QByteArray value = inValue ? QByteArray(place, 'v') + c.mark + QByteArray(40, 'v') + c.mark : "v";
+            const QByteArray xml = "<R><V A=\"" + value + "\">" + text + "</V></R>";
+            QXmlStreamReader fullReader(xml);
+            const std::optional<QStringList> full = readTexts(fullReader);
+            XmlPlain::PlainXmlReader quickReader{QByteArrayView(xml)};
+            const std::optional<QStringList> quick = readTexts(quickReader);
+            XmlPlain::PlainXmlReader checkReader(QByteArrayView(xml), {.checkOnly = true});
+            EXPECT_EQ(bool(readTexts(checkReader)), c.taken);
+            ASSERT_EQ(bool(quick), c.taken);
+            if (quick)
+                EXPECT_EQ(quick, full);
+            // The whole reading, by whichever reader takes the document.
+            DocumentStream stream;
+            ASSERT_EQ(stream.open(xml, nullptr), bool(full));
+            if (!full)
+                continue;
+            StreamEvent event;
+            QString read;
+            while (stream.next(event))
+                if (event.kind == StreamEvent::Kind::Text)
+                    read += event.text;
+            EXPECT_EQ(read, full->mid(1).join(QString()));
+        }
+    }
+}

@@ -638,11 +638,13 @@ FolderItemPtr cellFile(const QString &name, const QString &text)
 }
 
 // Megabytes MB of words on one line, or with shortLines in lines of about
-// 55 characters (10 MB make some 190,000 lines).
-QString longText(int megabytes, bool shortLines)
+// 55 characters (10 MB make some 190,000 lines); accented, with a letter
+// beyond ASCII in each line, which the file's quick scan leaves to the reader.
+QString longText(int megabytes, bool shortLines, bool accented = false)
 {
-    const QString words = shortLines ? QStringLiteral("a short line of words in a cell of many lines, no. 1\n")
-                                     : QStringLiteral("a long line of words without an end ");
+    const QString words = accented     ? QStringLiteral("a short line of w\u00F6rds in a cell of many lines, no. 1\n")
+                          : shortLines ? QStringLiteral("a short line of words in a cell of many lines, no. 1\n")
+                                       : QStringLiteral("a long line of words without an end ");
     QString text;
     text.reserve(qsizetype(megabytes) << 20);
     while (text.size() < (qsizetype(megabytes) << 20))
@@ -651,14 +653,16 @@ QString longText(int megabytes, bool shortLines)
 }
 
 // A table file whose first cell holds megabytes MB of words on one line or
-// in short lines, written once.
-FolderItemPtr longCellFile(int megabytes, bool shortLines = false)
+// in short lines (accented or not), written once.
+FolderItemPtr longCellFile(int megabytes, bool shortLines = false, bool accented = false)
 {
-    const FolderItemPtr file =
-        tableFolder()->Child(QStringLiteral("LongCell%1MB%2.xml").arg(megabytes).arg(shortLines ? "lines" : ""));
+    const FolderItemPtr file = tableFolder()->Child(QStringLiteral("LongCell%1MB%2%3.xml")
+                                                        .arg(megabytes)
+                                                        .arg(shortLines ? "lines" : "")
+                                                        .arg(accented ? "accented" : ""));
     if (file->Exists())
         return file;
-    return cellFile(file->Name(), longText(megabytes, shortLines));
+    return cellFile(file->Name(), longText(megabytes, shortLines, accented));
 }
 
 // Sends the left button's events of these types to the middle of the
@@ -696,13 +700,14 @@ void typeKey(QWidget *widget, int key, const QString &text = QString())
 }
 
 // File > Open of a table whose first cell holds 1, 10 or 50 MB on one line
-// (range 1: 0) or in short lines (1), then the grid scrolled down and back, the long cell clicked and shown in
+// (range 1: 0), in short lines (1) or in short lines with a letter beyond
+// ASCII in each (2), then the grid scrolled down and back, the long cell clicked and shown in
 // the text field beside the grid, each step painted as the screen would:
 // the longest wait of the event loop (max_gap_ms, at most 100) from the
 // command to the last paint, and the time of the whole.
 void BM_TableEditorLongCell(benchmark::State &state)
 {
-    const FolderItemPtr file = longCellFile(int(state.range(0)), state.range(1) == 1);
+    const FolderItemPtr file = longCellFile(int(state.range(0)), state.range(1) >= 1, state.range(1) == 2);
     {
         // The program's first window loads the fonts and the style once,
         // before any file is opened; that is not the long cell's wait.
@@ -742,7 +747,7 @@ void BM_TableEditorLongCell(benchmark::State &state)
         });
 }
 BENCHMARK(BM_TableEditorLongCell)
-    ->ArgsProduct({{1, 10, 50}, {0, 1}})
+    ->ArgsProduct({{1, 10, 50}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
