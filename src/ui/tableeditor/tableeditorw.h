@@ -284,10 +284,19 @@ protected:
     void Close() override;
     bool CancelClose() override;
     void EnableMenuItems() override;
+    bool EnableUndo() override;
+    bool EnableRedo() override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Whether the keys are in a field for long cells, beside the grid or in
+    // place: that field keeps a history of its own, and its handler has set
+    // Undo and Redo from it.
+    bool LongCellFieldHasKeys() const;
+    // Leaves the item as a field set it, or off while the table is busy;
+    // False: the window's stack sets it.
+    bool EnableOwnUndoItem(const QString &item);
     void CreateControls();
     void ConnectControls();
     void LayoutControls(int contentTop);
