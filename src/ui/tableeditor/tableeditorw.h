@@ -341,6 +341,20 @@ private:
     const void *mTextEFBegunTable = nullptr;
     int mTextEFBegunRow = -1;
     int mTextEFBegunColumn = -1;
+    // An edit in place keeps its history while its editor is open; ended,
+    // a change it made is one step of the window's Undo, which puts the
+    // value the cell held before its first change back whole.
+    void NoteInPlaceBegun(int row, int column);
+    void EndInPlaceEdit(int row, int column);
+    // Puts value into the list cell as the window's Undo and Redo do; the
+    // value it replaced, nil outside the table.
+    Variant PutCellValue(int row, int column, const Variant &value);
+    const void *mInPlaceBegunTable = nullptr;
+    int mInPlaceBegunRow = -1;
+    int mInPlaceBegunColumn = -1;
+    Variant mInPlaceBegun;
+    // The line editor gives way to the field for long cells: the edit goes on.
+    bool mSwitchingInPlace = false;
     // Stores the text typed into the active cell, as its kind takes it;
     // False when its kind takes none.
     bool StoreTypedText(const QString &text);
