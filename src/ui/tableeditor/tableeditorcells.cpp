@@ -47,16 +47,14 @@ void selectAll(QWidget *editor)
         field->selectAll();
 }
 
-// The cell's in-place editor: a line editor, or for a cell too long to lay
-// out in one the field for long cells (none without one).
-QWidget *editInPlace(TableEditorW &editor, int row, int column)
-{
-    if (!editor.IsLongCell(row, column))
-        return editor.TableLB->EditCell(row, column);
-    return editor.EditLongInPlace(row, column);
-}
-
 } // namespace
+
+QWidget *TableEditorW::EditInPlace(int row, int column)
+{
+    if (!IsLongCell(row, column))
+        return TableLB->EditCell(row, column);
+    return EditLongInPlace(row, column);
+}
 
 bool TableEditorW::TableLB_CellClick(int row, int column, int, int)
 {
@@ -107,12 +105,12 @@ void TableEditorW::TableLB_DoubleClick(int row, int column)
     if (row < 1 || column > TableLB->ColumnCount() - 1 || !myTable_Editing)
         return;
     if (row == 1) {
-        selectAll(editInPlace(*this, 1, column));
+        selectAll(EditInPlace(1, column));
         return;
     }
     const Variant value = CellValue(row, column);
     if (editedAsText(value)) {
-        selectAll(editInPlace(*this, row, column));
+        selectAll(EditInPlace(row, column));
         return;
     }
     const auto object = value.as<BaseXMLObj>();
@@ -259,7 +257,7 @@ bool TableEditorW::TableLB_CellKeyDown(int row, int column, const QString &key)
             if (AllowTabToCell(ActiveCellRow - 2, ActiveCellColumn)) {
                 TableLB->setListIndex(ActiveCellRow);
                 TableLB->CloseEditor();
-                selectAll(editInPlace(*this, ActiveCellRow, ActiveCellColumn));
+                selectAll(EditInPlace(ActiveCellRow, ActiveCellColumn));
                 return true;
             }
         }
@@ -301,7 +299,7 @@ bool TableEditorW::TableLB_KeyDown(const QString &key)
     } else if (Is(key, kReturn)) {
         consumed = ActiveCellRow >= 2 && ActiveCellColumn >= 0 && editedAsText(ActiveValue());
         if (consumed)
-            selectAll(editInPlace(*this, ActiveCellRow, ActiveCellColumn));
+            selectAll(EditInPlace(ActiveCellRow, ActiveCellColumn));
     }
     if (!consumed)
         return false;

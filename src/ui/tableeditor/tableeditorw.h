@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -184,6 +185,9 @@ public:
     bool ShowAsLongCellLater(const Variant &stored, int row, int column);
     // Opens the field for long cells over the list cell; null without one.
     CellTextField *EditLongInPlace(int row, int column);
+    // Opens the cell's in-place editor: a line editor, or for a cell too
+    // long to lay out in one the field for long cells (none without one).
+    QWidget *EditInPlace(int row, int column);
     // The text of the open in-place editor, of either kind.
     QString InPlaceText() const;
     // A text about to be pasted or dropped into the in-place line editor,
@@ -376,8 +380,19 @@ private:
     // after, so that typing after a save goes on where it was.
     QPointer<QWidget> mFocusBeforeHold;
     // An editor over a grid cell closes as the grid is held: the grid has
-    // the keys after.
+    // the keys after, or after a save the editor again, over the same cell
+    // with the caret and the selection it had.
     bool mFocusInGridBeforeHold = false;
+    struct HeldEdit {
+        int row = -1;
+        int column = -1;
+        int anchor = 0;
+        int caret = 0;
+    };
+    std::optional<HeldEdit> mEditBeforeHold;
+    // The open in-place editor's cell and selection, if it has the keys.
+    std::optional<HeldEdit> InPlaceEditWithKeys() const;
+    void ReopenInPlaceEdit(const HeldEdit &edit);
     // The editor is being opened on its file (a read in slices finishes it).
     bool mOpening = false;
     // The file job is a save, which a quit waits for.

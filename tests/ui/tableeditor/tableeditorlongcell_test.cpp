@@ -548,8 +548,9 @@ TEST_F(EditorLongCell, InsertAndDeleteKeysPasteCopyAndCutInTheFieldForLongCells)
 }
 
 // A save in slices holds the grid and the fields: after it, the keys go on
-// where they were, and a long cell just opened, given its room meanwhile, is
-// neither refused as a change of the table nor changed.
+// where they were (in the field over the cell, open again with its caret),
+// and a long cell just opened, given its room meanwhile, is neither refused
+// as a change of the table nor changed.
 TEST_F(EditorLongCell, AfterASaveInSlicesTheKeysGoOnWhereTheyWereAndTheCellGetsItsRoom)
 {
     const QString text = shortLinesUpTo(9 << 20 >> 1); // 4.5 M characters
@@ -560,7 +561,7 @@ TEST_F(EditorLongCell, AfterASaveInSlicesTheKeysGoOnWhereTheyWereAndTheCellGetsI
         CellTextField *field = openOnCell(editor, text, name, inPlace, 1);
         ASSERT_TRUE(field);
         ASSERT_TRUE(editor->mStoredRoom->isRunning());
-        field->setSelection(0, 0);
+        field->setSelection(2, 0);
         Prompts::ConsoleMessages().clear();
         editor->setModified(true);
         ASSERT_TRUE(editor->WriteFile());
@@ -568,19 +569,18 @@ TEST_F(EditorLongCell, AfterASaveInSlicesTheKeysGoOnWhereTheyWereAndTheCellGetsI
         for (const QString &message : Prompts::ConsoleMessages())
             EXPECT_FALSE(message.contains(QStringLiteral("not saved"))) << message.toStdString();
         EXPECT_FALSE(editor->Modified());
-        // The keys go on where they were (the grid, when the field over its
-        // cell closed as it was held), and the text is given its room.
+        // The keys go on where they were, and the text is given its room.
         VL_TRY_VERIFY(!editor->mStoredRoom->isRunning());
         if (inPlace) {
-            ASSERT_EQ(QApplication::focusWidget(), editor->TableLB);
-            QTest::keyClick(editor->TableLB, Qt::Key_Return);
-            VL_TRY_VERIFY(editor->TableLB->ActiveEditor());
-            auto *again = qobject_cast<CellTextField *>(editor->TableLB->ActiveEditor());
-            ASSERT_TRUE(again);
-            again->setSelection(0, 0);
+            field = longInPlace(editor);
+            ASSERT_TRUE(field);
+            EXPECT_EQ(editor->TableLB->editRow(), 3);
+            EXPECT_EQ(editor->TableLB->editColumn(), 0);
         }
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->selectionStart(), 2);
         typeIntoFocus(QStringLiteral("k"));
-        EXPECT_TRUE(sameText(stored(editor, 1, 0), u'k' + text));
+        EXPECT_TRUE(sameText(stored(editor, 1, 0), text.first(2) + u'k' + text.sliced(2)));
         editor->setModified(false);
         delete editor;
 
@@ -590,6 +590,32 @@ TEST_F(EditorLongCell, AfterASaveInSlicesTheKeysGoOnWhereTheyWereAndTheCellGetsI
         EXPECT_TRUE(sameText(stored(reopened, 1, 0), text));
         delete reopened;
     }
+}
+
+// The line editor over a short cell is open again after the save too, with
+// its selection, and the keys typed go on into the cell.
+TEST_F(EditorLongCell, AfterASaveInSlicesTheLineEditorOverACellIsOpenAgainWithItsSelection)
+{
+    TableEditorW *editor = editorInFront(shortLinesUpTo(9 << 20 >> 1), QStringLiteral("LineSaved.xml"), 1);
+    ASSERT_TRUE(editor);
+    doubleClick(editor, 2, 1);
+    QLineEdit *line = editor->TableLB->ActiveCell();
+    ASSERT_TRUE(line);
+    typeIntoFocus(QStringLiteral("typed"));
+    line->setSelection(4, -3); // "ype", the caret before it
+    ASSERT_TRUE(editor->WriteFile());
+    ASSERT_TRUE(editor->Busy()); // in slices
+    VL_TRY_VERIFY(!editor->Busy());
+    line = editor->TableLB->ActiveCell();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(editor->TableLB->editRow(), 2);
+    EXPECT_EQ(editor->TableLB->editColumn(), 1);
+    EXPECT_TRUE(line->hasFocus());
+    EXPECT_EQ(line->selectedText(), "ype");
+    EXPECT_EQ(line->cursorPosition(), 1);
+    typeIntoFocus(QStringLiteral("i"));
+    EXPECT_EQ(stored(editor, 0, 1), "tid");
+    editor->setModified(false);
 }
 
 TEST_F(EditorLongCell, KeysTypedWhileALongCellIsGivenRoomToGrowAllReachTheStoredCell)
