@@ -200,7 +200,7 @@ void TableEditorW::EndInPlaceEdit(int row, int column)
     const Variant begun = std::exchange(mInPlaceBegun, Variant());
     mInPlaceBegunTable = nullptr;
     mInPlaceBegunRow = mInPlaceBegunColumn = -1;
-    if (!noted || begun.isNil() || begun == CellValue(row, column))
+    if (!noted || begun.isNil() || begun.isSameAs(CellValue(row, column)))
         return;
     const QPointer<TableEditorW> self(this);
     const std::weak_ptr<TableClass> table = myTable_Editing;

@@ -104,4 +104,19 @@ TEST_F(EditorUndo, ACellEmptiedInPlaceAndEndedComesBackWholeByUndoInTheGrid)
     }
 }
 
+// Texts are compared exactly: a change of letter case alone is undone too.
+TEST_F(EditorUndo, ACellWhoseLetterCaseAloneChangedInPlaceIsUndoneInTheGrid)
+{
+    TableEditorW *editor = editorInFront(QStringLiteral("short"), QStringLiteral("Case.xml"));
+    ASSERT_TRUE(editor);
+    doubleClick(editor, 2, 0);
+    ASSERT_TRUE(editor->TableLB->ActiveCell());
+    typeIntoFocus(QStringLiteral("SHORT")); // over the whole text, selected
+    keyIntoFocus(Qt::Key_Return);
+    ASSERT_EQ(stored(editor, 0, 0), "SHORT");
+    undoKey();
+    EXPECT_EQ(stored(editor, 0, 0), "short");
+    editor->setModified(false);
+}
+
 } // namespace
