@@ -154,6 +154,15 @@ bool CellCodeField::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
+        // The undo keys act on the field's own history wherever it lies:
+        // over the grid a key the field leaves would reach the grid instead.
+        for (const auto &[keys, item] :
+             {std::pair{QKeySequence::Undo, "EditUndo"}, std::pair{QKeySequence::Redo, "EditRedo"}}) {
+            if (keyEvent->matches(keys)) {
+                mField->MenuAction(QString::fromLatin1(item));
+                return true;
+            }
+        }
         if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter) {
             if (!mOneLine)
                 insert(QStringLiteral("\n"));

@@ -371,6 +371,14 @@ void VL_ModelListBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // The undo keys are the window's Undo and Redo, as in its text fields,
+    // even where no menu enabling has followed the last change yet.
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        MenuDispatch::Run(event->matches(QKeySequence::Undo) ? QStringLiteral("EditUndo") : QStringLiteral("EditRedo"),
+                          window());
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 

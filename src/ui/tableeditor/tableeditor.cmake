@@ -4,6 +4,7 @@
 qt6_add_resources(VL_UI_TABLEEDITOR_RESOURCES ${CMAKE_CURRENT_LIST_DIR}/tableeditorpictures.qrc)
 list(APPEND VL_UI_SOURCES
     tableeditor/cellnumbers.cpp tableeditor/cellnumbers.h
+    tableeditor/cellundoitem.cpp tableeditor/cellundoitem.h
     tableeditor/dicteditorw.cpp tableeditor/dicteditorw.h
     tableeditor/edgelocks.cpp tableeditor/edgelocks.h
     tableeditor/generatorw.cpp tableeditor/generatorw.h

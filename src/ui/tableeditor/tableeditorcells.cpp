@@ -14,10 +14,13 @@
 #include "ui/controls/listkeys.h"
 #include "ui/controls/utilitybutton.h"
 #include "ui/controls/vl_modellistbox.h"
+#include "ui/tableeditor/cellundoitem.h"
 
 #include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <utility>
 
 namespace {
 
@@ -44,16 +47,14 @@ void selectAll(QWidget *editor)
         field->selectAll();
 }
 
-// The cell's in-place editor: a line editor, or for a cell too long to lay
-// out in one the field for long cells (none without one).
-QWidget *editInPlace(TableEditorW &editor, int row, int column)
-{
-    if (!editor.IsLongCell(row, column))
-        return editor.TableLB->EditCell(row, column);
-    return editor.EditLongInPlace(row, column);
-}
-
 } // namespace
+
+QWidget *TableEditorW::EditInPlace(int row, int column)
+{
+    if (!IsLongCell(row, column))
+        return TableLB->EditCell(row, column);
+    return EditLongInPlace(row, column);
+}
 
 bool TableEditorW::TableLB_CellClick(int row, int column, int, int)
 {
@@ -104,12 +105,12 @@ void TableEditorW::TableLB_DoubleClick(int row, int column)
     if (row < 1 || column > TableLB->ColumnCount() - 1 || !myTable_Editing)
         return;
     if (row == 1) {
-        selectAll(editInPlace(*this, 1, column));
+        selectAll(EditInPlace(1, column));
         return;
     }
     const Variant value = CellValue(row, column);
     if (editedAsText(value)) {
-        selectAll(editInPlace(*this, row, column));
+        selectAll(EditInPlace(row, column));
         return;
     }
     const auto object = value.as<BaseXMLObj>();
@@ -134,6 +135,7 @@ void TableEditorW::TableLB_CellTextChange(int row, int column)
     }
     const Variant stored = TypedValue(CellValue(row, column), text);
     if (!stored.isNil()) {
+        NoteInPlaceBegun(row, column);
         myTable_Editing->thisTable.set(row - 2, column, stored);
         setModified(true);
     }
@@ -158,7 +160,10 @@ void TableEditorW::TableLB_CellTextChange(int row, int column)
 
 bool TableEditorW::TableLB_CellTextEdited(int row, int column, int start, int removed, const QString &inserted)
 {
-    if (row < 2 || !myTable_Editing || !EditStoredText(row - 2, column, start, removed, inserted))
+    if (row < 2 || !myTable_Editing)
+        return false;
+    NoteInPlaceBegun(row, column);
+    if (!EditStoredText(row - 2, column, start, removed, inserted))
         return false;
     setModified(true);
     // Edited short again: the field beside the grid shows it, as any short
@@ -172,8 +177,56 @@ void TableEditorW::TableLB_CellLostFocus(int row, int column)
 {
     // The grid reads the stored value again: "007" shows as 7 from here on.
     TableLB->InvalidateCell(row, column);
+    if (!mSwitchingInPlace)
+        EndInPlaceEdit(row, column);
     if (row >= 2)
         EnableTextEF(true, row, column);
+}
+
+void TableEditorW::NoteInPlaceBegun(int row, int column)
+{
+    if (mInPlaceBegunTable == myTable_Editing.get() && mInPlaceBegunRow == row && mInPlaceBegunColumn == column)
+        return; // noted already in this edit
+    mInPlaceBegunTable = myTable_Editing.get();
+    mInPlaceBegunRow = row;
+    mInPlaceBegunColumn = column;
+    mInPlaceBegun = CellValue(row, column); // a long text is shared, not copied
+}
+
+void TableEditorW::EndInPlaceEdit(int row, int column)
+{
+    const bool noted =
+        mInPlaceBegunTable == myTable_Editing.get() && mInPlaceBegunRow == row && mInPlaceBegunColumn == column;
+    const Variant begun = std::exchange(mInPlaceBegun, Variant());
+    mInPlaceBegunTable = nullptr;
+    mInPlaceBegunRow = mInPlaceBegunColumn = -1;
+    if (!noted || begun.isNil() || begun.isSameAs(CellValue(row, column)))
+        return;
+    const QPointer<TableEditorW> self(this);
+    const std::weak_ptr<TableClass> table = myTable_Editing;
+    auto put = [self, table](int r, int c, const Variant &value) {
+        // Another table shown meanwhile: its cell is not this one.
+        if (!self || table.expired() || self->myTable_Editing != table.lock())
+            return Variant();
+        return self->PutCellValue(r, c, value);
+    };
+    UndoManager()->AddUndo(std::make_shared<CellUndoItem>(AsVariant(), row, column, begun, put), true, false);
+    RefreshMenusIfFront();
+}
+
+Variant TableEditorW::PutCellValue(int row, int column, const Variant &value)
+{
+    if (!InTable(row, column))
+        return {};
+    if (TableLB->ActiveEditor() && TableLB->editRow() == row && TableLB->editColumn() == column)
+        TableLB->CloseEditor();
+    const Variant replaced = CellValue(row, column);
+    myTable_Editing->thisTable.set(row - 2, column, value);
+    TableLB->InvalidateCell(row, column);
+    setModified(true);
+    if (row == ActiveCellRow && column == ActiveCellColumn)
+        EnableTextEF(true, row, column);
+    return replaced;
 }
 
 bool TableEditorW::TableLB_CellKeyDown(int row, int column, const QString &key)
@@ -204,7 +257,7 @@ bool TableEditorW::TableLB_CellKeyDown(int row, int column, const QString &key)
             if (AllowTabToCell(ActiveCellRow - 2, ActiveCellColumn)) {
                 TableLB->setListIndex(ActiveCellRow);
                 TableLB->CloseEditor();
-                selectAll(editInPlace(*this, ActiveCellRow, ActiveCellColumn));
+                selectAll(EditInPlace(ActiveCellRow, ActiveCellColumn));
                 return true;
             }
         }
@@ -246,7 +299,7 @@ bool TableEditorW::TableLB_KeyDown(const QString &key)
     } else if (Is(key, kReturn)) {
         consumed = ActiveCellRow >= 2 && ActiveCellColumn >= 0 && editedAsText(ActiveValue());
         if (consumed)
-            selectAll(editInPlace(*this, ActiveCellRow, ActiveCellColumn));
+            selectAll(EditInPlace(ActiveCellRow, ActiveCellColumn));
     }
     if (!consumed)
         return false;

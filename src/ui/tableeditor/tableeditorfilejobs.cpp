@@ -9,6 +9,7 @@
 #include "model/xmlsteppedread.h"
 #include "tables/multitableclass.h"
 #include "tables/tableclass.h"
+#include "ui/controls/celltextfield.h"
 #include "ui/controls/selectalleditfield.h"
 #include "ui/controls/utilitybutton.h"
 #include "ui/controls/vl_listbox.h"
@@ -20,7 +21,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <cstdlib>
 
 std::vector<std::shared_ptr<TableClass>> TableEditorW::TablesToWrite() const
 {
@@ -72,13 +76,16 @@ void TableEditorW::HoldControls(bool held)
         mHeldControls.clear();
         const QWidget *focus = QApplication::focusWidget();
         if (!focus || focus->window() == this) {
-            if (mFocusBeforeHold && mFocusBeforeHold->isVisible())
+            if (mEditBeforeHold)
+                ReopenInPlaceEdit(*mEditBeforeHold);
+            else if (mFocusBeforeHold && mFocusBeforeHold->isVisible())
                 mFocusBeforeHold->setFocus(Qt::OtherFocusReason);
             else if (mFocusInGridBeforeHold)
                 TableLB->setFocus(Qt::OtherFocusReason);
         }
         mFocusBeforeHold = nullptr;
         mFocusInGridBeforeHold = false;
+        mEditBeforeHold.reset();
         mStoredRoom->resume();
         RefreshMenusIfFront(); // Save and Save As, and their keys, again
         return;
@@ -86,6 +93,11 @@ void TableEditorW::HoldControls(bool held)
     QWidget *focus = QApplication::focusWidget();
     mFocusBeforeHold = focus && focus->window() == this ? focus : nullptr;
     mFocusInGridBeforeHold = focus && (focus == TableLB || TableLB->isAncestorOf(focus));
+    // After a save the table is the one edited still: typing goes on in the
+    // cell. (A read replaces the table.)
+    mEditBeforeHold = mSaving ? InPlaceEditWithKeys() : std::nullopt;
+    if (mEditBeforeHold)
+        TableLB->CloseEditor();
     // A long cell's text given its room meanwhile would count as a change of
     // the table under a save.
     mStoredRoom->pause();
@@ -98,6 +110,39 @@ void TableEditorW::HoldControls(bool held)
         }
     }
     RefreshMenusIfFront();
+}
+
+std::optional<TableEditorW::HeldEdit> TableEditorW::InPlaceEditWithKeys() const
+{
+    QWidget *editor = TableLB->ActiveEditor();
+    const QWidget *focus = QApplication::focusWidget();
+    if (!editor || !focus || (focus != editor && !editor->isAncestorOf(focus)))
+        return std::nullopt;
+    HeldEdit edit{TableLB->editRow(), TableLB->editColumn()};
+    if (const QLineEdit *line = TableLB->ActiveCell()) {
+        edit.caret = line->cursorPosition();
+        const int start = line->hasSelectedText() ? line->selectionStart() : edit.caret;
+        edit.anchor = edit.caret == start ? start + int(line->selectedText().size()) : start;
+    } else if (const auto *field = qobject_cast<const CellTextField *>(editor)) {
+        edit.anchor = field->selectionStart();
+        edit.caret = edit.anchor + field->selectionLength();
+    }
+    return edit;
+}
+
+void TableEditorW::ReopenInPlaceEdit(const HeldEdit &edit)
+{
+    if (edit.row >= TableLB->ListCount() || edit.column >= TableLB->ColumnCount())
+        return;
+    QWidget *editor = EditInPlace(edit.row, edit.column);
+    if (auto *line = qobject_cast<QLineEdit *>(editor); line && edit.anchor == edit.caret)
+        line->setCursorPosition(edit.caret);
+    else if (line)
+        line->setSelection(edit.anchor, edit.caret - edit.anchor);
+    else if (auto *field = qobject_cast<CellTextField *>(editor))
+        field->setSelection(std::min(edit.anchor, edit.caret), std::abs(edit.caret - edit.anchor));
+    else
+        TableLB->setFocus(Qt::OtherFocusReason);
 }
 
 void TableEditorW::EndFileJob()

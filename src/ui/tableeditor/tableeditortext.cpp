@@ -95,9 +95,15 @@ Variant TableEditorW::TypedValue(const Variant &current, const QString &text)
 
 CellTextField *TableEditorW::EditLongInPlace(int row, int column)
 {
+    mSwitchingInPlace = TableLB->ActiveEditor() && TableLB->editRow() == row && TableLB->editColumn() == column;
     CellTextField *field = TableLB->EditCellWith(row, column, CellTextField::Make(TableLB->viewport(), true));
-    if (field)
-        mStoredRoom->start(myTable_Editing, row - 2, column);
+    mSwitchingInPlace = false;
+    if (!field)
+        return nullptr;
+    // Noted before the cell is given its room: the text the field shares
+    // with it, so that the first key copies nothing for the undo.
+    NoteInPlaceBegun(row, column);
+    mStoredRoom->start(myTable_Editing, row - 2, column);
     return field;
 }
 

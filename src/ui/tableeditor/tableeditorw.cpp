@@ -488,6 +488,31 @@ void TableEditorW::EnableMenuItems()
             item->setEnabled(!Busy());
 }
 
+bool TableEditorW::LongCellFieldHasKeys() const
+{
+    for (const QWidget *w = MenuDispatch::FocusedControl(const_cast<TableEditorW *>(this)); w && w != this;
+         w = w->parentWidget())
+        if (qobject_cast<const CellTextField *>(w))
+            return true;
+    return false;
+}
+
+bool TableEditorW::EnableOwnUndoItem(const QString &item)
+{
+    if (LongCellFieldHasKeys())
+        return true;
+    if (!Busy())
+        return false;
+    // A cell's value is not put back under a read or a save.
+    if (QAction *action = Menu1::instance()->Item(item))
+        action->setEnabled(false);
+    return true;
+}
+
+bool TableEditorW::EnableUndo() { return EnableOwnUndoItem(QStringLiteral("EditUndo")); }
+
+bool TableEditorW::EnableRedo() { return EnableOwnUndoItem(QStringLiteral("EditRedo")); }
+
 void TableEditorW::Deactivate() { setSaveCaptions(false); }
 
 void TableEditorW::Close()
@@ -503,9 +528,13 @@ void TableEditorW::Close()
 
 bool TableEditorW::MenuAction(const QString &itemName)
 {
-    // Nothing is saved while a text is imported or a file read or saved.
-    if (Busy() && (Text::Equals(itemName, QStringLiteral("FileSave")) || Text::Equals(itemName, QStringLiteral("FileSaveAs"))))
-        return true;
+    // Nothing is saved, nor a cell put back, while a text is imported or a
+    // file read or saved (a field for long cells has taken its own Undo and
+    // Redo before the window is asked).
+    if (Busy())
+        for (const char *item : {"FileSave", "FileSaveAs", "EditUndo", "EditRedo"})
+            if (Text::Equals(itemName, QString::fromLatin1(item)))
+                return true;
     if (Text::Equals(itemName, QStringLiteral("FileSave")))
         return _FileSave_Action();
     if (Text::Equals(itemName, QStringLiteral("FileSaveAs")))

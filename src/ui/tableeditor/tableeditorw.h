@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -184,6 +185,9 @@ public:
     bool ShowAsLongCellLater(const Variant &stored, int row, int column);
     // Opens the field for long cells over the list cell; null without one.
     CellTextField *EditLongInPlace(int row, int column);
+    // Opens the cell's in-place editor: a line editor, or for a cell too
+    // long to lay out in one the field for long cells (none without one).
+    QWidget *EditInPlace(int row, int column);
     // The text of the open in-place editor, of either kind.
     QString InPlaceText() const;
     // A text about to be pasted or dropped into the in-place line editor,
@@ -284,10 +288,19 @@ protected:
     void Close() override;
     bool CancelClose() override;
     void EnableMenuItems() override;
+    bool EnableUndo() override;
+    bool EnableRedo() override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Whether the keys are in a field for long cells, beside the grid or in
+    // place: that field keeps a history of its own, and its handler has set
+    // Undo and Redo from it.
+    bool LongCellFieldHasKeys() const;
+    // Leaves the item as a field set it, or off while the table is busy;
+    // False: the window's stack sets it.
+    bool EnableOwnUndoItem(const QString &item);
     void CreateControls();
     void ConnectControls();
     void LayoutControls(int contentTop);
@@ -332,6 +345,20 @@ private:
     const void *mTextEFBegunTable = nullptr;
     int mTextEFBegunRow = -1;
     int mTextEFBegunColumn = -1;
+    // An edit in place keeps its history while its editor is open; ended,
+    // a change it made is one step of the window's Undo, which puts the
+    // value the cell held before its first change back whole.
+    void NoteInPlaceBegun(int row, int column);
+    void EndInPlaceEdit(int row, int column);
+    // Puts value into the list cell as the window's Undo and Redo do; the
+    // value it replaced, nil outside the table.
+    Variant PutCellValue(int row, int column, const Variant &value);
+    const void *mInPlaceBegunTable = nullptr;
+    int mInPlaceBegunRow = -1;
+    int mInPlaceBegunColumn = -1;
+    Variant mInPlaceBegun;
+    // The line editor gives way to the field for long cells: the edit goes on.
+    bool mSwitchingInPlace = false;
     // Stores the text typed into the active cell, as its kind takes it;
     // False when its kind takes none.
     bool StoreTypedText(const QString &text);
@@ -353,8 +380,19 @@ private:
     // after, so that typing after a save goes on where it was.
     QPointer<QWidget> mFocusBeforeHold;
     // An editor over a grid cell closes as the grid is held: the grid has
-    // the keys after.
+    // the keys after, or after a save the editor again, over the same cell
+    // with the caret and the selection it had.
     bool mFocusInGridBeforeHold = false;
+    struct HeldEdit {
+        int row = -1;
+        int column = -1;
+        int anchor = 0;
+        int caret = 0;
+    };
+    std::optional<HeldEdit> mEditBeforeHold;
+    // The open in-place editor's cell and selection, if it has the keys.
+    std::optional<HeldEdit> InPlaceEditWithKeys() const;
+    void ReopenInPlaceEdit(const HeldEdit &edit);
     // The editor is being opened on its file (a read in slices finishes it).
     bool mOpening = false;
     // The file job is a save, which a quit waits for.

@@ -3,7 +3,7 @@
 // text typed or pasted long goes on at once; and its whole text is saved.
 // Without such a field it is shown, read-only, and left alone in place. A
 // cell of many short lines is edited as any other.
-#include "tableeditorfixture.h"
+#include "tableeditorlongcellfixture.h"
 
 #include "core/prompts.h"
 #include "support/waitfor.h"
@@ -21,128 +21,6 @@
 namespace {
 
 using namespace TableEditorTest;
-
-class EditorLongCell : public Fixture
-{
-protected:
-    // A table of three rows of two texts whose first cell (of row) holds
-    // text, in the file name.
-    TableEditorW *editorOnCell(const QString &text, const QString &name, int row = 0)
-    {
-        auto t = table(3, "ss");
-        t->thisTable.set(row, 0, Variant(text));
-        auto tables = MultiTableClass::New();
-        tables->AddUpdateTable(QStringLiteral("Long"), t);
-        return editorOnFile(writeMultiTable(name, tables));
-    }
-    TableEditorW *editorOnLongCell() { return editorOnCell(longText, QStringLiteral("Long.xml")); }
-    // The expected text, told without printing a megabyte when it is not.
-    static testing::AssertionResult sameText(const QString &text, const QString &expected)
-    {
-        if (text == expected)
-            return testing::AssertionSuccess();
-        const qsizetype at = std::ranges::mismatch(text, expected).in1 - text.begin();
-        return testing::AssertionFailure() << text.size() << " characters, not " << expected.size()
-                                           << "; first difference at " << at << ": "
-                                           << text.mid(at, 40).toStdString();
-    }
-    void click(TableEditorW *editor, int row, int column)
-    {
-        QTest::mouseClick(editor->TableLB->viewport(), Qt::LeftButton, {}, cellCentre(editor, row, column));
-    }
-    void doubleClick(TableEditorW *editor, int row, int column)
-    {
-        QTest::mouseDClick(editor->TableLB->viewport(), Qt::LeftButton, {}, cellCentre(editor, row, column));
-    }
-    // The editor in front with the keys, as the user has it.
-    static void activate(TableEditorW *editor)
-    {
-        editor->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
-    }
-    // Keys typed one by one into whatever has the focus when each comes.
-    static void typeIntoFocus(const QString &text)
-    {
-        for (const QChar c : text) {
-            QWidget *focus = QApplication::focusWidget();
-            ASSERT_TRUE(focus) << "no focus for " << QString(c).toStdString();
-            QTest::keyClick(focus, char(c.unicode()));
-        }
-    }
-    static void keyIntoFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-    {
-        QWidget *focus = QApplication::focusWidget();
-        ASSERT_TRUE(focus);
-        QTest::keyClick(focus, key, modifiers);
-    }
-    // The field for long cells open in place, or null.
-    static CellTextField *longInPlace(TableEditorW *editor)
-    {
-        return qobject_cast<CellTextField *>(editor->TableLB->ActiveEditor());
-    }
-    static bool longFieldShown(TableEditorW *editor) { return editor->LongEF && editor->LongEF->isVisible(); }
-    // The long first cell opened in place, or in the field beside the grid
-    // with the keys there; that field.
-    CellTextField *openLongCell(TableEditorW *editor, bool inPlace, int row = 0)
-    {
-        if (inPlace) {
-            doubleClick(editor, row + 2, 0);
-            return longInPlace(editor);
-        }
-        click(editor, row + 2, 0);
-        editor->TextEF->setFocus();
-        return editor->LongEF;
-    }
-    // A new editor on a table whose first cell holds text (in the file
-    // name), in front with that cell opened as above; the field, or null.
-    CellTextField *openOnCell(TableEditorW *&editor, const QString &text, const QString &name, bool inPlace,
-                              int row = 0)
-    {
-        editor = editorOnCell(text, name, row);
-        if (!editor)
-            return nullptr;
-        editor->activateWindow();
-        // Megabytes are read in steps.
-        if (!QTest::qWaitForWindowActive(editor)
-            || !QTest::qWaitFor([editor] { return !editor->Busy() && editor->myTable_Editing; }, vl::test::kWaitMs))
-            return nullptr;
-        return openLongCell(editor, inPlace, row);
-    }
-    // Short lines, then "y" up to size characters.
-    static QString shortLinesUpTo(qsizetype size)
-    {
-        const QString line = QString(59, u'x') + u'\n';
-        QString text;
-        while (text.size() + line.size() <= size)
-            text += line;
-        return text + QString(size - text.size(), u'y');
-    }
-    // The caret at the end of the first cell, in place or beside the grid.
-    void caretAtCellEnd(TableEditorW *editor, bool inPlace)
-    {
-        if (inPlace) {
-            doubleClick(editor, 2, 0);
-            ASSERT_TRUE(editor->TableLB->ActiveCell());
-            editor->TableLB->ActiveCell()->end(false);
-        } else {
-            click(editor, 2, 0);
-            ASSERT_FALSE(longFieldShown(editor));
-            editor->TextEF->setFocus();
-            editor->TextEF->moveCursor(QTextCursor::End);
-        }
-    }
-    static QString stored(TableEditorW *editor, int row, int column)
-    {
-        return editor->myTable_Editing->thisTable.at(row, column).toString();
-    }
-
-    const QString longText = [] {
-        QString text = QStringLiteral("The start of a long cell: ");
-        while (text.size() < (1 << 20))
-            text += QStringLiteral("a long line of words without an end ");
-        return text;
-    }();
-};
 
 TEST_F(EditorLongCell, ALongCellShowsTheStartOfItsLineInTheGridAndItsWholeTextInTheField)
 {
@@ -670,8 +548,9 @@ TEST_F(EditorLongCell, InsertAndDeleteKeysPasteCopyAndCutInTheFieldForLongCells)
 }
 
 // A save in slices holds the grid and the fields: after it, the keys go on
-// where they were, and a long cell just opened, given its room meanwhile, is
-// neither refused as a change of the table nor changed.
+// where they were (in the field over the cell, open again with its caret),
+// and a long cell just opened, given its room meanwhile, is neither refused
+// as a change of the table nor changed.
 TEST_F(EditorLongCell, AfterASaveInSlicesTheKeysGoOnWhereTheyWereAndTheCellGetsItsRoom)
 {
     const QString text = shortLinesUpTo(9 << 20 >> 1); // 4.5 M characters
@@ -682,7 +561,7 @@ TEST_F(EditorLongCell, AfterASaveInSlicesTheKeysGoOnWhereTheyWereAndTheCellGetsI
         CellTextField *field = openOnCell(editor, text, name, inPlace, 1);
         ASSERT_TRUE(field);
         ASSERT_TRUE(editor->mStoredRoom->isRunning());
-        field->setSelection(0, 0);
+        field->setSelection(2, 0);
         Prompts::ConsoleMessages().clear();
         editor->setModified(true);
         ASSERT_TRUE(editor->WriteFile());
@@ -690,19 +569,18 @@ TEST_F(EditorLongCell, AfterASaveInSlicesTheKeysGoOnWhereTheyWereAndTheCellGetsI
         for (const QString &message : Prompts::ConsoleMessages())
             EXPECT_FALSE(message.contains(QStringLiteral("not saved"))) << message.toStdString();
         EXPECT_FALSE(editor->Modified());
-        // The keys go on where they were (the grid, when the field over its
-        // cell closed as it was held), and the text is given its room.
+        // The keys go on where they were, and the text is given its room.
         VL_TRY_VERIFY(!editor->mStoredRoom->isRunning());
         if (inPlace) {
-            ASSERT_EQ(QApplication::focusWidget(), editor->TableLB);
-            QTest::keyClick(editor->TableLB, Qt::Key_Return);
-            VL_TRY_VERIFY(editor->TableLB->ActiveEditor());
-            auto *again = qobject_cast<CellTextField *>(editor->TableLB->ActiveEditor());
-            ASSERT_TRUE(again);
-            again->setSelection(0, 0);
+            field = longInPlace(editor);
+            ASSERT_TRUE(field);
+            EXPECT_EQ(editor->TableLB->editRow(), 3);
+            EXPECT_EQ(editor->TableLB->editColumn(), 0);
         }
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->selectionStart(), 2);
         typeIntoFocus(QStringLiteral("k"));
-        EXPECT_TRUE(sameText(stored(editor, 1, 0), u'k' + text));
+        EXPECT_TRUE(sameText(stored(editor, 1, 0), text.first(2) + u'k' + text.sliced(2)));
         editor->setModified(false);
         delete editor;
 
@@ -712,6 +590,32 @@ TEST_F(EditorLongCell, AfterASaveInSlicesTheKeysGoOnWhereTheyWereAndTheCellGetsI
         EXPECT_TRUE(sameText(stored(reopened, 1, 0), text));
         delete reopened;
     }
+}
+
+// The line editor over a short cell is open again after the save too, with
+// its selection, and the keys typed go on into the cell.
+TEST_F(EditorLongCell, AfterASaveInSlicesTheLineEditorOverACellIsOpenAgainWithItsSelection)
+{
+    TableEditorW *editor = editorInFront(shortLinesUpTo(9 << 20 >> 1), QStringLiteral("LineSaved.xml"), 1);
+    ASSERT_TRUE(editor);
+    doubleClick(editor, 2, 1);
+    QLineEdit *line = editor->TableLB->ActiveCell();
+    ASSERT_TRUE(line);
+    typeIntoFocus(QStringLiteral("typed"));
+    line->setSelection(4, -3); // "ype", the caret before it
+    ASSERT_TRUE(editor->WriteFile());
+    ASSERT_TRUE(editor->Busy()); // in slices
+    VL_TRY_VERIFY(!editor->Busy());
+    line = editor->TableLB->ActiveCell();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(editor->TableLB->editRow(), 2);
+    EXPECT_EQ(editor->TableLB->editColumn(), 1);
+    EXPECT_TRUE(line->hasFocus());
+    EXPECT_EQ(line->selectedText(), "ype");
+    EXPECT_EQ(line->cursorPosition(), 1);
+    typeIntoFocus(QStringLiteral("i"));
+    EXPECT_EQ(stored(editor, 0, 1), "tid");
+    editor->setModified(false);
 }
 
 TEST_F(EditorLongCell, KeysTypedWhileALongCellIsGivenRoomToGrowAllReachTheStoredCell)
