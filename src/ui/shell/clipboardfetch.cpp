@@ -36,6 +36,8 @@ namespace {
 
 // An owner silent this long has given up; the toolkit waits as long.
 constexpr std::chrono::milliseconds kClipQuiet{5000};
+// How often a wait asks whether the owner is still there.
+constexpr std::chrono::milliseconds kClipOwnerCheck{100};
 // A property is read in pieces of this many 32-bit units (4 MB).
 constexpr uint32_t kClipPieceLongs = 1u << 20;
 
@@ -54,21 +56,43 @@ xcb_atom_t clipAtom(xcb_connection_t *c, const char *name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+xcb_window_t clipOwner(xcb_connection_t *c, xcb_atom_t selection)
+{
+    const auto reply = clipOwned(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
+    return reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// The selection asked for and the window that owned it when asked.
+struct ClipSource {
+    xcb_atom_t selection;
+    xcb_window_t owner;
+};
+
 // The next event that match takes, others passed over; null when the read
-// was stopped, the connection broke or the owner kept quiet too long.
+// was stopped, the connection broke, the owner went away (a program that
+// quits or dies mid-transfer leaves the selection to nobody or another) or
+// kept quiet too long.
 template<class Match>
-ClipReply<xcb_generic_event_t> clipWaitForEvent(xcb_connection_t *c, const std::atomic<bool> &cancelled, Match match)
+ClipReply<xcb_generic_event_t> clipWaitForEvent(xcb_connection_t *c, const std::atomic<bool> &cancelled,
+                                                const ClipSource &source, Match match)
 {
     const auto deadline = std::chrono::steady_clock::now() + kClipQuiet;
+    auto ownerSeen = std::chrono::steady_clock::now();
     for (;;) {
         while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
             auto held = clipOwned(event);
             if (match(*held))
                 return held;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto now = std::chrono::steady_clock::now();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
         if (xcb_connection_has_error(c) || cancelled || left.count() <= 0)
             return clipOwned<xcb_generic_event_t>(nullptr);
+        if (now - ownerSeen >= kClipOwnerCheck) {
+            if (clipOwner(c, source.selection) != source.owner)
+                return clipOwned<xcb_generic_event_t>(nullptr);
+            ownerSeen = now;
+        }
         // Woken now and then to see whether the field still waits.
         pollfd socket{xcb_get_file_descriptor(c), POLLIN, 0};
         poll(&socket, 1, int(std::min<long long>(left.count(), 20)));
@@ -123,9 +147,14 @@ std::optional<QByteArray> clipReadSelection(const QByteArray &display, bool prim
     const xcb_atom_t property = clipAtom(c, "VL_PASTED_TEXT");
     if (!selection || !utf8 || !incremental || !property)
         return std::nullopt;
+    const ClipSource source{selection, clipOwner(c, selection)};
+    if (source.owner == XCB_WINDOW_NONE) {
+        refused = true; // the toolkit tells an empty clipboard at once
+        return std::nullopt;
+    }
     xcb_convert_selection(c, window, selection, utf8, property, XCB_CURRENT_TIME);
     xcb_flush(c);
-    const auto notice = clipWaitForEvent(c, cancelled, [&](const xcb_generic_event_t &event) {
+    const auto notice = clipWaitForEvent(c, cancelled, source, [&](const xcb_generic_event_t &event) {
         return (event.response_type & 0x7f) == XCB_SELECTION_NOTIFY
             && reinterpret_cast<const xcb_selection_notify_event_t &>(event).requestor == window;
     });
@@ -147,7 +176,7 @@ std::optional<QByteArray> clipReadSelection(const QByteArray &display, bool prim
         text.clear();
         text.reserve(qsizetype(std::min<quint32>(atLeast, 1u << 30)));
         for (;;) {
-            const auto chunk = clipWaitForEvent(c, cancelled, [&](const xcb_generic_event_t &event) {
+            const auto chunk = clipWaitForEvent(c, cancelled, source, [&](const xcb_generic_event_t &event) {
                 if ((event.response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
                     return false;
                 const auto &change = reinterpret_cast<const xcb_property_notify_event_t &>(event);
