@@ -86,19 +86,20 @@ QString ClipboardAsOthersSeeIt()
     return code == 0 ? QString::fromUtf8(text) : QString();
 }
 
-void SetClipboardFromOutside(const QString &text, int reads)
+void SetClipboardFromOutside(const QString &text, int reads, QClipboard::Mode mode)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (text.isNull()) {
         // Owned by this program first, then given up: then nobody owns it.
-        clipboard->setText(QStringLiteral("x"));
+        clipboard->setText(QStringLiteral("x"), mode);
         QTest::qWait(50);
-        clipboard->clear();
+        clipboard->clear(mode);
         QTest::qWait(100);
         return;
     }
     QProcess writer;
-    QStringList arguments{QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")};
+    QStringList arguments{QStringLiteral("-i"), QStringLiteral("-selection"),
+                          mode == QClipboard::Selection ? QStringLiteral("primary") : QStringLiteral("clipboard")};
     if (reads > 0)
         arguments << QStringLiteral("-loops") << QString::number(reads);
     writer.start(QStringLiteral("xclip"), arguments);

@@ -9,6 +9,7 @@
 #include "support/waitfor.h"
 
 #include <QByteArray>
+#include <QClipboard>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -42,8 +43,9 @@ QByteArray RunWhileAnswering(const QString &program, const QStringList &argument
 QString ClipboardAsOthersSeeIt();
 // Makes another program the clipboard's owner with that text, or leaves the
 // clipboard with no owner at all when text is null. With reads, the owner
-// gives its text that many times, then leaves the clipboard.
-void SetClipboardFromOutside(const QString &text, int reads = 0);
+// gives its text that many times, then leaves the clipboard. With the
+// Selection mode, the same for the selection the middle button pastes.
+void SetClipboardFromOutside(const QString &text, int reads = 0, QClipboard::Mode mode = QClipboard::Clipboard);
 
 // Saves the screen area of the given windows, frames included, to the
 // build tree's screens folder.

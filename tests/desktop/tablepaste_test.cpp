@@ -128,4 +128,39 @@ TEST_F(TablePasteOnDesktop, KeysTypedWhileALongTextIsStillComingGoIntoTheFieldFo
     }
 }
 
+TEST_F(TablePasteOnDesktop, TheMiddleButtonPastesAnotherProgramsSelectionIntoTheFieldForLongCells)
+{
+    TableEditorW *editor = variables();
+    ASSERT_TRUE(editor);
+    // The first variable made long, in place.
+    const QString longText = QString(40'000, u'v');
+    Desktop::SetClipboardFromOutside(longText);
+    ASSERT_TRUE(open(editor, true));
+    ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "ctrl+v", "Return"}));
+    VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), longText);
+    VL_TRY_VERIFY(!editor->TableLB->ActiveEditor());
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        const QString before = editor->CellValue(2, 0).toString();
+        QWidget *field = nullptr;
+        if (inPlace) {
+            ASSERT_TRUE(open(editor, true));
+            field = editor->TableLB->ActiveEditor();
+        } else {
+            ASSERT_TRUE(Desktop::ClickAt(editor->TableLB->viewport(), centre(editor, 2, 0)));
+            VL_TRY_VERIFY(editor->LongEF && editor->LongEF->isVisible());
+            field = editor->LongEF;
+        }
+        ASSERT_TRUE(qobject_cast<CellTextField *>(field));
+        Desktop::SetClipboardFromOutside(QStringLiteral("MID"), 0, QClipboard::Selection);
+        ASSERT_TRUE(Desktop::ClickAt(field, QPoint(12, field->height() / 2), 2));
+        VL_TRY_COMPARE(editor->CellValue(2, 0).toString().size(), before.size() + 3);
+        EXPECT_EQ(editor->CellValue(2, 0).toString().count(QStringLiteral("MID")), inPlace ? 1 : 2);
+        if (inPlace) {
+            ASSERT_TRUE(Desktop::TypeKeys({"Return"}));
+            VL_TRY_VERIFY(!editor->TableLB->ActiveEditor());
+        }
+    }
+}
+
 } // namespace

@@ -138,6 +138,9 @@ public:
     void SelectAll();
     void Copy();
     void Paste();
+    // The middle button's paste: the selection another program or field
+    // holds (on systems that keep one), at the caret.
+    void PasteSelection();
     void SelectLine(int line, bool redraw);
     int Find(const QString &text, bool ignoreCase, bool wrapAround, bool redraw, int startOffset);
     // Replaces every occurrence from the start of the text, the occurrences

@@ -405,6 +405,23 @@ void CodeEditField::Paste()
     pasteText(ClipboardText::textOf(*data));
 }
 
+void CodeEditField::PasteSelection()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const QMimeData *data = clipboard->supportsSelection() ? clipboard->mimeData(QClipboard::Selection) : nullptr;
+    if (!data || !data->hasText())
+        return;
+    // An empty selection pastes nothing; Edit > Paste is the clipboard's, left as it is.
+    const QPointer<CodeEditField> self(this);
+    const auto put = [self](const QString &text) {
+        if (self && !self->incomingText(text).isEmpty())
+            self->pasteText(text);
+    };
+    if (!ClipboardText::carriesEditorText(*data) && ClipboardFetch::Start(this, QClipboard::Selection, put))
+        return;
+    put(ClipboardText::textOf(*data));
+}
+
 void CodeEditField::pasteText(const QString &given)
 {
     const QString text = incomingText(given);

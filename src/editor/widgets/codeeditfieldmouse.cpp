@@ -46,6 +46,15 @@ void CodeEditField::setDragRunner(DragRunner run)
 void CodeEditField::mousePressEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::MiddleButton) {
+        // The caret goes where the release pastes, as in the toolkit's fields.
+        if (!hasFocus())
+            setFocus();
+        changeSelection(CharPosAtXY(p.x(), p.y()), 0);
+        updateDesiredColumn(-1);
+        Redraw(false);
+        return;
+    }
     handleMouseDown(p.x(), p.y(), event->button() == Qt::RightButton);
     if (event->button() == Qt::RightButton)
         event->ignore();
@@ -68,6 +77,11 @@ void CodeEditField::mouseMoveEvent(QMouseEvent *event)
 
 void CodeEditField::mouseReleaseEvent(QMouseEvent *event)
 {
+    // The press put the caret where the middle button was pressed.
+    if (event->button() == Qt::MiddleButton) {
+        PasteSelection();
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint p = event->position().toPoint();
