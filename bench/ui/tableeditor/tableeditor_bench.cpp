@@ -981,8 +981,9 @@ BENCHMARK(BM_TableEditorLongCellPasteInto)
 // 1,000 keys typed at the start, the middle or the end (range 1: 0, 1, 2)
 // of a cell of 1 MB (range 0: 1) or 10 MB (10) on one line (range 3: 0) or
 // in short lines (1) (and in the middle of 50 MB in short lines, for the
-// memory it takes), or of 40,000 characters in lines of 60 (range 0: 0),
-// in the field beside the grid (range 2: 0) or in place (1); then Backspace 100 times and Edit > Undo, each key
+// memory it takes, and at the start of 50 MB on one line, beside the grid),
+// or of 40,000 characters in lines of 60 (range 0: 0), in the field beside
+// the grid (range 2: 0) or in place (1); then Backspace 100 times and Edit > Undo, each key
 // painted as the screen would: the longest wait of the event loop
 // (max_gap_ms, at most 100) and the time of the whole, from File > Open.
 // Puts the cursor at the start (where 0), the middle (1) or the end (2) of
@@ -1063,6 +1064,7 @@ BENCHMARK(BM_TableEditorLongCellTyping)
     ->ArgsProduct({{1, 10, 0}, {0, 1, 2}, {0, 1}, {0}})
     ->ArgsProduct({{10}, {0, 1, 2}, {0, 1}, {1}})
     ->Args({50, 1, 0, 1})
+    ->Args({50, 0, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
