@@ -40,6 +40,7 @@ void TextLine::addWord(const TextSegment &segment)
 void TextLine::ParseLine(const GapBuffer &buffer, Color color)
 {
     mWords.clear();
+    mWordsShifted = false;
     mAnyBackground = false;
     forgetWidths();
     const int n = length();
@@ -67,6 +68,24 @@ void TextLine::ParseLine(const GapBuffer &buffer, Color color)
     }
     if (p < n)
         addWord(make(p, n - p, TextSegment::Text));
+}
+
+void TextLine::keepWidths(const std::vector<TextSegment> &was)
+{
+    size_t j = 0;
+    for (TextSegment &made : mWords) {
+        while (j < was.size() && was[j].offset < made.offset)
+            ++j;
+        if (j == was.size())
+            return;
+        const TextSegment &old = was[j];
+        if (old.offset == made.offset && old.length() == made.length() && old.Type == made.Type
+            && old.bold == made.bold && old.italic == made.italic) {
+            made.width = old.width;
+            made.lastFont = old.lastFont;
+            made.lastSize = old.lastSize;
+        }
+    }
 }
 
 QString TextLine::TextToDisplay(const GapBuffer &buffer, bool lineEndAsSpace, int count)
@@ -111,7 +130,10 @@ QString TextLine::CharToDisplayAt(const GapBuffer &buffer, int column, bool show
 HighlightContextPtr TextLine::Highlight(const HighlightDefinition *definition, const GapBuffer &buffer,
                                         const HighlightContextPtr &startContext, Color defaultColor)
 {
-    mWords.clear();
+    // Kept in step with a typed or deleted character (shiftWords), the old
+    // segments lend their widths to the same ones cut again.
+    const std::vector<TextSegment> was = std::exchange(mWords, {});
+    const bool inStep = std::exchange(mWordsShifted, false);
     mAnyBackground = false;
     forgetWidths();
     LineSymbols.reset();
@@ -120,6 +142,8 @@ HighlightContextPtr TextLine::Highlight(const HighlightDefinition *definition, c
         return nullptr;
     if (!definition) {
         ParseLine(buffer, defaultColor);
+        if (inStep)
+            keepWidths(was);
         return nullptr;
     }
     const QString text = buffer.getText(offset, length());
@@ -274,6 +298,7 @@ void TextLine::carryWidths(const GapBuffer &buffer, Colouring &colouring, size_t
 void TextLine::AdoptColouring(const HighlightDefinition *definition, const GapBuffer &buffer, Colouring &colouring,
                               int pieceLength)
 {
+    mWordsShifted = false;
     std::unique_ptr<SegmentEnds> ends;
     if (colouring.endsWhole && colouring.ends.size() == colouring.words.size()) {
         ends = std::make_unique<SegmentEnds>();
@@ -310,6 +335,7 @@ void TextLine::shiftWords(int column, int delta)
         mSegmentEnds.reset();
         return;
     }
+    mWordsShifted = true;
     size_t k = segmentEndingPast(column);
     if (k == mWords.size()) {
         // Typed at the end of the line: the last segment takes it.

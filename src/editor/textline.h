@@ -150,6 +150,9 @@ protected:
 
 private:
     void addWord(const TextSegment &segment);
+    // Gives the segments over the same characters as in was their widths:
+    // a key typed in a line of thousands of words measures one word again.
+    void keepWidths(const std::vector<TextSegment> &was);
     // The text measured (and, for text, drawn) for a segment.
     QString measuredText(const GapBuffer &buffer, const TextSegment &segment, bool showInvisibles) const;
     // The segment's width, measured again when font, size or the invisibles
@@ -247,6 +250,9 @@ private:
     bool mHighlighted = false;
     // Whether a segment has a background colour; most lines have none.
     bool mAnyBackground = false;
+    // Whether the segments were kept in step with the characters typed or
+    // deleted since they were cut, so that their widths still hold.
+    bool mWordsShifted = false;
 };
 
 using TextLinePtr = std::shared_ptr<TextLine>;

@@ -159,6 +159,47 @@ TEST(TextLine, ChangingFontOrInvisiblesMeasuresAgain)
     EXPECT_EQ(g.measured, 6);
 }
 
+// A field without colouring cuts a line again after each key; the words
+// the key left alone keep their widths, so that typing in a line of
+// thousands of words does not measure all of them (it held the window for
+// seconds).
+TEST(TextLine, KeyInALineOfManyWordsMeasuresOnlyTheWordsItChanged)
+{
+    struct Case {
+        const char *name;
+        int column;
+        const char *typed; // empty: one character deleted at column
+        int measured;
+        QString text;
+    };
+    const QString words = s("word ").repeated(300);
+    const std::vector<Case> cases{
+        {"typed at the start", 0, "x", 1, s("x") + words},
+        {"typed inside a word", 502, "x", 1, words.left(502) + u'x' + words.mid(502)},
+        {"a space splitting a word", 502, " ", 3, words.left(502) + u' ' + words.mid(502)},
+        {"deleted inside a word", 502, "", 1, words.left(502) + words.mid(503)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LineOf l(words);
+        RecordingCanvas g;
+        l.line->Highlight(nullptr, l.buffer, nullptr, Color());
+        l.line->TextWidth(l.buffer, g, false, l.line->length());
+        const int delta = *c.typed ? 1 : -1;
+        if (delta > 0)
+            l.buffer.insert(c.column, QString::fromLatin1(c.typed));
+        else
+            l.buffer.remove(c.column, 1);
+        l.line->shiftWords(c.column, delta);
+        l.line->setLength(l.line->length() + delta);
+        l.line->Highlight(nullptr, l.buffer, nullptr, Color());
+        g.measured = 0;
+        EXPECT_EQ(l.line->TextWidth(l.buffer, g, false, l.line->length()), 10.0 * c.text.size());
+        EXPECT_EQ(g.measured, c.measured);
+        EXPECT_EQ(l.line->TextToDisplay(l.buffer, false, -1), c.text);
+    }
+}
+
 TEST(TextLine, FoldedLineDrawsItsTrailAfterTheText)
 {
     LineOf l(s("If x Then\r"));

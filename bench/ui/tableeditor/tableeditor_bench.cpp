@@ -981,35 +981,39 @@ BENCHMARK(BM_TableEditorLongCellPasteInto)
 // 1,000 keys typed at the start, the middle or the end (range 1: 0, 1, 2)
 // of a cell of 1 MB (range 0: 1) or 10 MB (10) on one line (range 3: 0) or
 // in short lines (1) (and in the middle of 50 MB in short lines, for the
-// memory it takes), or of 40,000 characters in lines of 60 (range 0: 0),
-// in the field beside the grid (range 2: 0) or in place (1); then Backspace 100 times and Edit > Undo, each key
+// memory it takes, and at the start of 50 MB on one line, beside the grid),
+// or of 40,000 characters in lines of 60 (range 0: 0), in the field beside
+// the grid (range 2: 0) or in place (1); then Backspace 100 times and Edit > Undo, each key
 // painted as the screen would: the longest wait of the event loop
 // (max_gap_ms, at most 100) and the time of the whole, from File > Open.
-void BM_TableEditorLongCellTyping(benchmark::State &state)
+// Puts the cursor at the start (where 0), the middle (1) or the end (2) of
+// the text of the field the keys are in.
+void placeCursor(TableEditorW &e, int where, qsizetype size)
 {
-    const int megabytes = int(state.range(0));
-    const int where = int(state.range(1));
-    const bool inPlace = state.range(2) == 1;
-    FolderItemPtr file;
-    if (megabytes > 0) {
-        file = longCellFile(megabytes, state.range(3) == 1);
+    const int at = where == 0 ? 0 : where == 1 ? int(size / 2) : int(size);
+    if (QLineEdit *line = e.TableLB->ActiveCell()) {
+        line->setCursorPosition(at);
+    } else if (CellTextField *field = longField(e); field && field->isVisible()) {
+        field->setSelection(at, 0);
     } else {
-        QString text;
-        const QString line = QString(59, u'x') + u'\n';
-        while (text.size() < 40000)
-            text += line;
-        file = cellFile(QStringLiteral("ShortLines40000.xml"), text);
+        QTextCursor cursor = e.TextEF->textCursor();
+        cursor.setPosition(at);
+        e.TextEF->setTextCursor(cursor);
     }
+}
+
+// 1,000 keys typed into the first cell of file at where (see placeCursor),
+// beside the grid or in place; then Backspace 100 times and Edit > Undo,
+// each key painted as the screen would.
+void typeIntoFirstCell(benchmark::State &state, const FolderItemPtr &file, int where, bool inPlace)
+{
     const auto original = std::make_shared<qsizetype>(0); // the cell's length before the keys
     std::vector<EditorStep> steps{
         [](TableEditorW &e) { paintView(e); },
         [inPlace](TableEditorW &e) { openFirstCell(e, inPlace); },
         [where, original](TableEditorW &e) {
             *original = e.myTable_Editing->thisTable.at(0, 0).toString().size();
-            if (CellTextField *field = longField(e)) {
-                const int size = int(*original);
-                field->setSelection(where == 0 ? 0 : where == 1 ? size / 2 : size, 0);
-            }
+            placeCursor(e, where, *original);
             paintCellField(e);
         },
     };
@@ -1032,7 +1036,7 @@ void BM_TableEditorLongCellTyping(benchmark::State &state)
         paintCellField(e);
     });
     editorJobWithGaps(
-        state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
+        state, [file] { FileTypeModule::OpenFile(file, Variant()); },
         [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
         "the keys did not reach the long cell", steps,
         [original](const TableEditorW &e) {
@@ -1041,10 +1045,45 @@ void BM_TableEditorLongCellTyping(benchmark::State &state)
             return now > *original + 900 && now <= *original + 1000;
         });
 }
+void BM_TableEditorLongCellTyping(benchmark::State &state)
+{
+    const int megabytes = int(state.range(0));
+    FolderItemPtr file;
+    if (megabytes > 0) {
+        file = longCellFile(megabytes, state.range(3) == 1);
+    } else {
+        QString text;
+        const QString line = QString(59, u'x') + u'\n';
+        while (text.size() < 40000)
+            text += line;
+        file = cellFile(QStringLiteral("ShortLines40000.xml"), text);
+    }
+    typeIntoFirstCell(state, file, int(state.range(1)), state.range(2) == 1);
+}
 BENCHMARK(BM_TableEditorLongCellTyping)
     ->ArgsProduct({{1, 10, 0}, {0, 1, 2}, {0, 1}, {0}})
     ->ArgsProduct({{10}, {0, 1, 2}, {0, 1}, {1}})
     ->Args({50, 1, 0, 1})
+    ->Args({50, 0, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The same keys typed at the start of a cell of words on one line of
+// range(0) characters, around the line length that makes a cell long,
+// beside the grid (range 1: 0) or in place (1).
+void BM_TableEditorOneLineCellTyping(benchmark::State &state)
+{
+    const int characters = int(state.range(0));
+    const QString words = QStringLiteral("a long line of words without an end ");
+    QString text;
+    while (text.size() < characters)
+        text += words;
+    text.truncate(characters);
+    typeIntoFirstCell(state, cellFile(QStringLiteral("OneLine%1.xml").arg(characters), text), 0,
+                      state.range(1) == 1);
+}
+BENCHMARK(BM_TableEditorOneLineCellTyping)
+    ->ArgsProduct({{4990, 6000, 8000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -299,6 +299,9 @@ void TableEditorW::TextEF_TextChange()
     const QTextCursor cursor = TextEF->textCursor();
     ShowLongEF(TextEFBegun(), text, cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(),
                TextEF->hasFocus());
+    // The short field is drawn under the long one with each of its paints:
+    // left holding the long text, it laid out thousands of characters per key.
+    GlobalModule::SetText_NoUndo(TextEF, QString());
 }
 
 void TableEditorW::LongEF_TextChange()

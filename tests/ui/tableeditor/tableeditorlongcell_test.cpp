@@ -285,6 +285,9 @@ TEST_F(EditorLongCell, TypingPastTheLimitGoesOnInTheFieldForLongCellsAndLosesNoK
             ASSERT_TRUE(longFieldShown(editor));
             EXPECT_TRUE(editor->LongEF->hasFocus());
             EXPECT_TRUE(sameText(editor->LongEF->text(), expected));
+            // Drawn under the long field at each key, the short one keeps
+            // nothing to lay out.
+            EXPECT_EQ(editor->TextEF->toPlainText(), QString());
         }
         // Deleting it short again keeps to the field the keys are in.
         for (int i = 0; i < 50; ++i)
