@@ -7,8 +7,11 @@
 #include "ui/controls/listkeys.h"
 #include "ui/controls/vl_columnwidths.h"
 #include "ui/controls/vl_listbox.h"
+#include "ui/shell/menubar.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -318,12 +321,34 @@ void VL_ModelListBox::DragRow(int from, int to)
         DragReorderRows(to, -1);
 }
 
+QString VL_ModelListBox::textToCopy() const
+{
+    if (CopiedText)
+        return CopiedText();
+    // The edit text: a model may show a long text cut short.
+    const QModelIndex current = currentIndex();
+    const QVariant edited = current.data(Qt::EditRole);
+    return (edited.isValid() ? edited : current.data(Qt::DisplayRole)).toString();
+}
+
+void VL_ModelListBox::MenuEnable()
+{
+    if (QAction *copy = MenuBarItems::EditCopy(); copy && !textToCopy().isEmpty())
+        copy->setEnabled(true);
+}
+
 bool VL_ModelListBox::MenuAction(const QString &name)
 {
     switch (ListMenus::EditMenuCommand(name)) {
     case ListMenus::EditCommand::Paste: emit vl_Paste(); break;
     case ListMenus::EditCommand::Cut: emit vl_Cut(); break;
-    case ListMenus::EditCommand::Copy: emit vl_Copy(); break;
+    case ListMenus::EditCommand::Copy: {
+        const QString text = textToCopy();
+        if (!text.isEmpty())
+            QGuiApplication::clipboard()->setText(text);
+        emit vl_Copy();
+        return !text.isEmpty();
+    }
     case ListMenus::EditCommand::None: break;
     }
     return false;
@@ -368,6 +393,13 @@ void VL_ModelListBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (KeyDown && KeyDown(ListKeys::KeyText(event))) {
+        event->accept();
+        return;
+    }
+    // The copy key does what Edit > Copy does (the view's own would copy
+    // what the cell shows, which is only the start of a long text).
+    if (event->matches(QKeySequence::Copy)) {
+        MenuAction(QStringLiteral("EditCopy"));
         event->accept();
         return;
     }

@@ -166,6 +166,7 @@ void TableEditorW::ConnectControls()
         return TableLB_CellTextEdited(r, c, start, removed, inserted);
     };
     list->KeyDown = [this](const QString &key) { return TableLB_KeyDown(key); };
+    list->CopiedText = [this] { return TableLB_CopiedText(); };
     list->DragReorderRows = [this](int to, int parent) { return TableLB_DragReorderRows(to, parent); };
     connect(list, &VL_ModelListBox::CellLostFocus, this, &TableEditorW::TableLB_CellLostFocus);
     connect(list, &VL_ModelListBox::CellTextChange, this, &TableEditorW::TableLB_CellTextChange);

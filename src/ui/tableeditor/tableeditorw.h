@@ -118,6 +118,9 @@ public:
     void TableLB_CellLostFocus(int row, int column);
     bool TableLB_CellKeyDown(int row, int column, const QString &key);
     bool TableLB_KeyDown(const QString &key);
+    // The whole text of the cell the user picked, for Copy: the grid shows
+    // only the start of a long one. Empty for a check box or an object.
+    QString TableLB_CopiedText() const;
     void TableLB_CellAction(int row, int column);
     bool TableLB_DragReorderRows(int newPosition, int parentRow);
     void TableLB_Change();
