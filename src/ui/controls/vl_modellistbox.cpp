@@ -321,15 +321,7 @@ void VL_ModelListBox::DragRow(int from, int to)
         DragReorderRows(to, -1);
 }
 
-QString VL_ModelListBox::textToCopy() const
-{
-    if (CopiedText)
-        return CopiedText();
-    // The edit text: a model may show a long text cut short.
-    const QModelIndex current = currentIndex();
-    const QVariant edited = current.data(Qt::EditRole);
-    return (edited.isValid() ? edited : current.data(Qt::DisplayRole)).toString();
-}
+QString VL_ModelListBox::textToCopy() const { return CopiedText ? CopiedText() : QString(); }
 
 void VL_ModelListBox::MenuEnable()
 {
@@ -396,8 +388,9 @@ void VL_ModelListBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    // The copy key does what Edit > Copy does (the view's own would copy
-    // what the cell shows, which is only the start of a long text).
+    // The copy key does what Edit > Copy does, or nothing where Copy is off
+    // (the view's own would copy what the first cell of the row shows, which
+    // may be only the start of a long text).
     if (event->matches(QKeySequence::Copy)) {
         MenuAction(QStringLiteral("EditCopy"));
         event->accept();

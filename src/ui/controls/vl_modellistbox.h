@@ -45,8 +45,7 @@ public:
     // A row dragged to newPosition; True: the owner dealt with it.
     std::function<bool(int newPosition, int parentRow)> DragReorderRows;
     // The text Copy (its key or the Edit menu's item) puts on the clipboard,
-    // whole; unset, the current cell's text. Empty: nothing to copy, and
-    // Copy is off.
+    // whole. Empty or unset: nothing to copy, and Copy is off.
     std::function<QString()> CopiedText;
 
     // The column headings, hidden or shown as a list's heading is.
