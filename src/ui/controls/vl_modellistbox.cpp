@@ -7,8 +7,11 @@
 #include "ui/controls/listkeys.h"
 #include "ui/controls/vl_columnwidths.h"
 #include "ui/controls/vl_listbox.h"
+#include "ui/shell/menubar.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -318,12 +321,26 @@ void VL_ModelListBox::DragRow(int from, int to)
         DragReorderRows(to, -1);
 }
 
+QString VL_ModelListBox::textToCopy() const { return CopiedText ? CopiedText() : QString(); }
+
+void VL_ModelListBox::MenuEnable()
+{
+    if (QAction *copy = MenuBarItems::EditCopy(); copy && !textToCopy().isEmpty())
+        copy->setEnabled(true);
+}
+
 bool VL_ModelListBox::MenuAction(const QString &name)
 {
     switch (ListMenus::EditMenuCommand(name)) {
     case ListMenus::EditCommand::Paste: emit vl_Paste(); break;
     case ListMenus::EditCommand::Cut: emit vl_Cut(); break;
-    case ListMenus::EditCommand::Copy: emit vl_Copy(); break;
+    case ListMenus::EditCommand::Copy: {
+        const QString text = textToCopy();
+        if (!text.isEmpty())
+            QGuiApplication::clipboard()->setText(text);
+        emit vl_Copy();
+        return !text.isEmpty();
+    }
     case ListMenus::EditCommand::None: break;
     }
     return false;
@@ -368,6 +385,14 @@ void VL_ModelListBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (KeyDown && KeyDown(ListKeys::KeyText(event))) {
+        event->accept();
+        return;
+    }
+    // The copy key does what Edit > Copy does, or nothing where Copy is off
+    // (the view's own would copy what the first cell of the row shows, which
+    // may be only the start of a long text).
+    if (event->matches(QKeySequence::Copy)) {
+        MenuAction(QStringLiteral("EditCopy"));
         event->accept();
         return;
     }

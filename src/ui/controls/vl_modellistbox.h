@@ -44,6 +44,9 @@ public:
     std::function<bool(int row, int column, int start, int removed, const QString &inserted)> CellTextEdited;
     // A row dragged to newPosition; True: the owner dealt with it.
     std::function<bool(int newPosition, int parentRow)> DragReorderRows;
+    // The text Copy (its key or the Edit menu's item) puts on the clipboard,
+    // whole. Empty or unset: nothing to copy, and Copy is off.
+    std::function<QString()> CopiedText;
 
     // The column headings, hidden or shown as a list's heading is.
     QHeaderView *header() const { return horizontalHeader(); }
@@ -95,7 +98,7 @@ public:
     void SendData(const DataNotifierPtr &token) { emit DataAvailable(token); }
     void setModel(QAbstractItemModel *model) override;
 
-    void MenuEnable() override {}
+    void MenuEnable() override;
     bool MenuAction(const QString &itemName) override;
 
 signals:
@@ -143,6 +146,7 @@ private:
     void editorTextChanged(const QWidget *editor);
     void editorFocusLost();
     bool belowRows(const QPoint &viewportPoint) const;
+    QString textToCopy() const;
 
     int mRowHeight = 18;
     bool mAllColumnsShowFocus = true;

@@ -83,20 +83,12 @@ bool isEditItemKey(const QKeyEvent *key)
     return false;
 }
 
-// The items whose keys stand for what the field itself does: those act in
-// the field through the chain, and a field keeps its own binding of them.
-bool actsInField(const QAction *item)
-{
-    return editItems().contains(const_cast<QAction *>(item)) || item == MenuBarItems::EditUndo()
-        || item == MenuBarItems::EditRedo();
-}
-
 // Whether the key is a command item's other than those; with enabled, only
 // an item that is on.
 bool isCommandItemKey(const QKeyEvent *key, bool enabled)
 {
     for (QAction *item : ItemsWithKey(key))
-        if ((!enabled || item->isEnabled()) && !actsInField(item))
+        if ((!enabled || item->isEnabled()) && !ActsInField(item))
             return true;
     return false;
 }
@@ -243,7 +235,7 @@ void Refresh(QWidget *front)
     // the windows' commands it stands for: only what acts in its fields.
     if (modal)
         for (QAction *item : Menu1::instance()->CommandItems())
-            if (!actsInField(item))
+            if (!ActsInField(item))
                 item->setEnabled(false);
     // The application's enabling rebuilds menus: settle the items there are now.
     shared.Settle(Menu1::instance()->CommandItems());
@@ -284,6 +276,14 @@ bool Run(const QString &itemName, QWidget *front)
             return false;
     }
     return gApplicationHandler && !ModalWait::Dialog() && gApplicationHandler->MenuAction(itemName);
+}
+
+// Those items act in the field through the chain, and a field keeps its own
+// binding of them.
+bool ActsInField(const QAction *item)
+{
+    return editItems().contains(const_cast<QAction *>(item)) || item == MenuBarItems::EditUndo()
+        || item == MenuBarItems::EditRedo();
 }
 
 QList<QAction *> ItemsWithKey(const QKeyEvent *key)

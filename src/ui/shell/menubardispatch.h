@@ -67,5 +67,8 @@ void RefreshEditItems(QWidget *front = nullptr);
 bool Run(const QString &itemName, QWidget *front = nullptr);
 // The command items whose key is the one pressed, on or off.
 QList<QAction *> ItemsWithKey(const QKeyEvent *key);
+// Whether the item's key stands for what a field does itself: the Edit
+// items, Undo and Redo.
+bool ActsInField(const QAction *item);
 
 } // namespace MenuDispatch

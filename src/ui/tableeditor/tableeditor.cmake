@@ -8,6 +8,7 @@ list(APPEND VL_UI_SOURCES
     tableeditor/dicteditorw.cpp tableeditor/dicteditorw.h
     tableeditor/edgelocks.cpp tableeditor/edgelocks.h
     tableeditor/generatorw.cpp tableeditor/generatorw.h
+    tableeditor/heldkeys.cpp tableeditor/heldkeys.h
     tableeditor/slicedjob.cpp tableeditor/slicedjob.h
     tableeditor/storedroom.cpp tableeditor/storedroom.h
     tableeditor/tableeditorw.cpp tableeditor/tableeditorw.h

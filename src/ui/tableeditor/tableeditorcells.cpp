@@ -322,6 +322,16 @@ bool TableEditorW::TableLB_KeyDown(const QString &key)
     return true;
 }
 
+QString TableEditorW::TableLB_CopiedText() const
+{
+    // The grid's current cell is in its first column: the cell picked is the
+    // active cell, or in the names row the one clicked.
+    const int row = TableLB->ListIndex();
+    if (row == 1 && TableLB->cellClickedRow() == 1)
+        return TableLB->model()->index(row, TableLB->cellClickedColumn()).data(Qt::EditRole).toString();
+    return row >= 2 && row == ActiveCellRow ? DisplayText(CellValue(row, ActiveCellColumn)) : QString();
+}
+
 void TableEditorW::TableLB_CellAction(int row, int column)
 {
     if (IsUpdating() || CellValue(row, column).type() != Variant::TypeBoolean)

@@ -14,6 +14,7 @@
 #include "ui/controls/utilitybutton.h"
 #include "ui/controls/vl_listbox.h"
 #include "ui/controls/vl_modellistbox.h"
+#include "ui/tableeditor/heldkeys.h"
 #include "ui/tableeditor/slicedjob.h"
 #include "ui/tableeditor/storedroom.h"
 #include "ui/windows/afterdialogs.h"
@@ -101,6 +102,9 @@ void TableEditorW::HoldControls(bool held)
     // A long cell's text given its room meanwhile would count as a change of
     // the table under a save.
     mStoredRoom->pause();
+    // Under a save the keys typed are kept for the table as it is after.
+    if (mSaving)
+        mHeldKeys->hold();
     const std::initializer_list<QWidget *> controls{TableLB, AddB, DeleteB, MenuB, TextEF, ReorderColumnsLB,
                                                     ReorderOkB, ReorderCancelB, CurrentTablePB, curTableNameEF};
     for (QWidget *control : controls) {
@@ -232,6 +236,12 @@ bool TableEditorW::StartSlicedSave(std::vector<std::pair<QString, Variant>> valu
                 AfterDialogs::Run(this, [this] { QWidget::close(); });
             if (quit)
                 QuitWindows::QuitAgain();
+            // Last, on the table as saved and marked so: the keys change it
+            // after the save. A window that closes takes them along.
+            if (close)
+                mHeldKeys->discard();
+            else
+                mHeldKeys->release();
         });
     mSaving = true;
     HoldControls(true);

@@ -16,6 +16,7 @@
 #include "ui/splitter/smartsplitter.h"
 #include "ui/splitter/smartsplitterwidget.h"
 #include "ui/tableeditor/edgelocks.h"
+#include "ui/tableeditor/heldkeys.h"
 #include "ui/tableeditor/slicedjob.h"
 #include "ui/tableeditor/storedroom.h"
 #include "ui/tableeditor/tablegridmodel.h"
@@ -82,6 +83,12 @@ void TableEditorW::CreateControls()
     if (LongEF)
         LongEF->hide();
     mStoredRoom = new StoredRoom(this);
+    mHeldKeys = new HeldKeys(this);
+    mHeldKeys->Passes = [this](const QWidget *control) {
+        // The progress line's Stop answers its keys during the save.
+        const QWidget *line = mFileJob ? mFileJob->ProgressFrame : nullptr;
+        return line && (control == line || line->isAncestorOf(control));
+    };
     ReorderColumnsLB = new VL_ListBox(this);
     ReorderColumnsLB->setColumnCount(1);
     ReorderColumnsLB->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -166,6 +173,7 @@ void TableEditorW::ConnectControls()
         return TableLB_CellTextEdited(r, c, start, removed, inserted);
     };
     list->KeyDown = [this](const QString &key) { return TableLB_KeyDown(key); };
+    list->CopiedText = [this] { return TableLB_CopiedText(); };
     list->DragReorderRows = [this](int to, int parent) { return TableLB_DragReorderRows(to, parent); };
     connect(list, &VL_ModelListBox::CellLostFocus, this, &TableEditorW::TableLB_CellLostFocus);
     connect(list, &VL_ModelListBox::CellTextChange, this, &TableEditorW::TableLB_CellTextChange);

@@ -24,6 +24,7 @@
 class CellTextField;
 class CMUtilityButton;
 class GeneralinfoClass;
+class HeldKeys;
 class HoverTimer;
 class MultiTableClass;
 class QComboBox;
@@ -118,6 +119,9 @@ public:
     void TableLB_CellLostFocus(int row, int column);
     bool TableLB_CellKeyDown(int row, int column, const QString &key);
     bool TableLB_KeyDown(const QString &key);
+    // The whole text of the cell the user picked, for Copy: the grid shows
+    // only the start of a long one. Empty for a check box or an object.
+    QString TableLB_CopiedText() const;
     void TableLB_CellAction(int row, int column);
     bool TableLB_DragReorderRows(int newPosition, int parentRow);
     void TableLB_Change();
@@ -376,6 +380,9 @@ private:
     SlicedJob *mFileJob = nullptr;
     // The controls a file job turned off, turned on again when it ends.
     std::vector<QPointer<QWidget>> mHeldControls;
+    // The keys typed while a save holds the controls, given to the control
+    // with the keys once the save has ended.
+    HeldKeys *mHeldKeys = nullptr;
     // The control that had the keys when they were held: it has them again
     // after, so that typing after a save goes on where it was.
     QPointer<QWidget> mFocusBeforeHold;

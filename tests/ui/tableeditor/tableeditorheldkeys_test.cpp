@@ -1,0 +1,111 @@
+// Keys typed while a table is saved in slices: the controls are held, so
+// nothing changes the table under the save, and every key (a paste too)
+// reaches the control that had them once the save has ended, in order.
+#include "tableeditorlongcellfixture.h"
+
+#include "support/waitfor.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTextCursor>
+
+namespace {
+
+using namespace TableEditorTest;
+
+class EditorHeldKeys : public EditorLongCell
+{
+protected:
+    // A key as the keyboard sends it: to the focused control, or to the
+    // window in front when none has the focus.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_TRUE(target);
+        QTest::keyClick(target, key, modifiers);
+    }
+};
+
+TEST_F(EditorHeldKeys, KeysTypedWhileATableIsSavedInSlicesReachTheCellAfterTheSaveInOrder)
+{
+    enum class Where { InPlace, BesideTheGrid, Grid };
+    struct Case {
+        const char *name;
+        Where where;
+        int row; // the data row the keys change
+    };
+    const std::vector<Case> cases{
+        {"in place", Where::InPlace, 0},
+        {"beside the grid", Where::BesideTheGrid, 0},
+        {"in the grid", Where::Grid, 1},
+    };
+    int file = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("Held%1.xml").arg(++file);
+        // A cell of a megabyte: the table is saved in slices.
+        TableEditorW *editor = editorInFront(longText, name);
+        ASSERT_TRUE(editor);
+        QString expected = stored(editor, c.row, 1);
+        switch (c.where) {
+        case Where::InPlace:
+            doubleClick(editor, 2, 1);
+            ASSERT_TRUE(editor->TableLB->ActiveCell());
+            editor->TableLB->ActiveCell()->end(false);
+            break;
+        case Where::BesideTheGrid:
+            click(editor, 2, 1);
+            editor->TextEF->setFocus();
+            editor->TextEF->moveCursor(QTextCursor::End);
+            break;
+        case Where::Grid:
+            click(editor, 2, 1);
+            break;
+        }
+        if (c.where != Where::Grid) {
+            typeIntoFocus(QStringLiteral("ab"));
+            expected += QStringLiteral("ab");
+            ASSERT_EQ(stored(editor, c.row, 1), expected);
+        }
+        const QString saved = expected;
+        QGuiApplication::clipboard()->setText(QStringLiteral("XY"));
+        {
+            SteppedClock clock(150000); // each step of the save a slice of its own
+            ASSERT_TRUE(editor->WriteFile());
+            ASSERT_TRUE(editor->Busy());
+            // In the grid: down a row, into its cell, typed over, and out.
+            if (c.where == Where::Grid) {
+                press(Qt::Key_Down);
+                press(Qt::Key_Return);
+                expected.clear();
+            }
+            press(Qt::Key_C);
+            press(Qt::Key_D);
+            press(Qt::Key_V, Qt::ControlModifier);
+            press(Qt::Key_E);
+            press(Qt::Key_Left);
+            press(Qt::Key_F);
+            if (c.where == Where::Grid)
+                press(Qt::Key_Return);
+            expected += QStringLiteral("cdXYfe");
+            ASSERT_TRUE(editor->Busy()); // every key came during the save
+            EXPECT_EQ(stored(editor, c.row, 1), saved);
+            VL_TRY_VERIFY(!editor->Busy());
+        }
+        EXPECT_EQ(stored(editor, c.row, 1), expected);
+        EXPECT_TRUE(editor->Modified()); // changed after the save
+        editor->setModified(false);
+        delete editor;
+
+        // The file holds the table as it was when it was saved.
+        TableEditorW *reopened = editorOnFile(tableFile(name));
+        ASSERT_TRUE(reopened);
+        VL_TRY_VERIFY(!reopened->Busy() && reopened->myTable_Editing);
+        EXPECT_EQ(stored(reopened, c.row, 1), saved);
+        EXPECT_TRUE(sameText(stored(reopened, 0, 0), longText));
+        delete reopened;
+    }
+}
+
+} // namespace
