@@ -328,7 +328,7 @@ void TextLine::AdoptColouring(const HighlightDefinition *definition, const GapBu
 void TextLine::shiftWords(int column, int delta)
 {
     if (mPlainWidths) {
-        mPlainWidths->ends.resize(std::min(mPlainWidths->ends.size(), size_t(column / PlainWidths::kBlock)));
+        mPlainWidths->shift(column, delta);
         mPlainWidths->shifted = true;
     }
     if (mWords.empty() || delta == 0) {

@@ -180,6 +180,10 @@ private:
     bool byCharacters() const { return length() > kLongLine; }
 
     // The widths of an unparsed long line, block by block as far as measured.
+    // A block is kBlock characters when measured; a character typed or
+    // deleted grows or shrinks the block it falls in, and only that block is
+    // measured again: the blocks after it keep their widths, so a key at the
+    // start of megabytes does not cost measuring them all again.
     struct PlainWidths {
         static constexpr int kBlock = 256;
         QString font;
@@ -187,14 +191,41 @@ private:
         bool lineEndAsSpace = false;
         // Set while a typed or deleted character changes the line's length.
         bool shifted = false;
-        // Width from the line's start to the end of each measured block.
-        std::vector<double> ends;
+        // Each block's length and its width as last measured.
+        std::vector<int> lengths;
+        std::vector<double> widths;
+        // The blocks an edit changed since, to be measured again.
+        std::vector<size_t> stale;
+        std::vector<bool> isStale;
+        // Running sums of the lengths and widths as Fenwick trees: an edit
+        // and a look-up each cost a few steps however long the line.
+        std::vector<int> colTree;
+        std::vector<double> widthTree;
+        // The columns all blocks cover.
+        int measured = 0;
+
+        size_t count() const { return lengths.size(); }
+        int measuredColumns() const { return measured; }
+        void push(int length, double width);
+        void add(size_t block, int length, double width);
+        // The columns and the width of the first blocks.
+        int columnsBefore(size_t blocks) const;
+        double widthBefore(size_t blocks) const;
+        // How many blocks end at or before column, and at or before x.
+        size_t blocksUpTo(int column) const;
+        size_t blocksUpToX(double x) const;
+        void shift(int column, int delta);
     };
     PlainWidths &plainWidths(TextMeasure &g, bool lineEndAsSpace);
     // The advance of the character at column as the plain cutting measures it.
     double plainAdvance(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int column) const;
-    // Measures whole blocks until blocks of them are known or the line ends.
-    void measurePlainBlocks(const GapBuffer &buffer, TextMeasure &g, PlainWidths &w, size_t blocks);
+    // The width of length characters from column from.
+    double plainRunWidth(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int from, int length) const;
+    // Measures whole blocks until they reach column or the line ends.
+    void measurePlainTo(const GapBuffer &buffer, TextMeasure &g, PlainWidths &w, int column);
+    // Brings the widths of the first blocks up to date, measuring again those
+    // an edit changed.
+    void sumPlainWidths(const GapBuffer &buffer, TextMeasure &g, PlainWidths &w, size_t blocks);
     double plainPrefix(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int count);
     int plainColumnAtX(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, double x);
     void paintPlain(const GapBuffer &buffer, LineCanvas &g, double x, double y, Color textColor,

@@ -35,23 +35,105 @@ double TextLine::plainAdvance(const GapBuffer &buffer, TextMeasure &g, bool line
     return g.charWidth(c, bold, italic);
 }
 
-void TextLine::measurePlainBlocks(const GapBuffer &buffer, TextMeasure &g, PlainWidths &w, size_t blocks)
+void TextLine::PlainWidths::add(size_t block, int length, double width)
 {
-    blocks = std::min(blocks, size_t(length() / PlainWidths::kBlock));
-    if (w.ends.size() >= blocks)
+    for (size_t j = block + 1; j <= count(); j += j & (~j + 1)) {
+        colTree[j - 1] += length;
+        widthTree[j - 1] += width;
+    }
+}
+
+void TextLine::PlainWidths::push(int length, double width)
+{
+    lengths.push_back(length);
+    widths.push_back(width);
+    isStale.push_back(false);
+    // The new node sums the blocks its range covers: its own and those
+    // nodes below it hold.
+    const size_t j = count();
+    const size_t low = j - (j & (~j + 1));
+    colTree.push_back(length + columnsBefore(j - 1) - columnsBefore(low));
+    widthTree.push_back(width + widthBefore(j - 1) - widthBefore(low));
+    measured += length;
+}
+
+int TextLine::PlainWidths::columnsBefore(size_t blocks) const
+{
+    int sum = 0;
+    for (size_t j = blocks; j > 0; j -= j & (~j + 1))
+        sum += colTree[j - 1];
+    return sum;
+}
+
+double TextLine::PlainWidths::widthBefore(size_t blocks) const
+{
+    double sum = 0;
+    for (size_t j = blocks; j > 0; j -= j & (~j + 1))
+        sum += widthTree[j - 1];
+    return sum;
+}
+
+namespace {
+
+// How many leading entries of a Fenwick tree sum to at most limit.
+template<class T>
+size_t entriesUpTo(const std::vector<T> &tree, T limit)
+{
+    size_t step = 1;
+    while (step * 2 <= tree.size())
+        step *= 2;
+    size_t at = 0;
+    for (; step > 0; step /= 2) {
+        if (at + step <= tree.size() && tree[at + step - 1] <= limit) {
+            at += step;
+            limit -= tree[at - 1];
+        }
+    }
+    return at;
+}
+
+} // namespace
+
+size_t TextLine::PlainWidths::blocksUpTo(int column) const
+{
+    return entriesUpTo(colTree, column);
+}
+
+size_t TextLine::PlainWidths::blocksUpToX(double x) const
+{
+    return entriesUpTo(widthTree, x);
+}
+
+void TextLine::PlainWidths::shift(int column, int delta)
+{
+    const size_t k = blocksUpTo(column);
+    if (k == count())
         return;
+    const int length = std::max(lengths[k] + delta, 0);
+    add(k, length - lengths[k], 0);
+    measured += length - lengths[k];
+    lengths[k] = length;
+    if (!isStale[k]) {
+        isStale[k] = true;
+        stale.push_back(k);
+    }
+}
+
+double TextLine::plainRunWidth(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int from,
+                               int length) const
+{
     // The advances of ASCII characters are asked of the measure once here,
     // not once a character: a caret at the end of ten megabytes on one line
     // is placed in a few milliseconds.
     std::array<double, 128> ascii;
     ascii.fill(-1);
-    const int end = length() - delimiterLength;
+    const int end = this->length() - delimiterLength;
     std::array<char32_t, PlainWidths::kBlock> chars;
-    while (w.ends.size() < blocks) {
-        const int from = int(w.ends.size()) * PlainWidths::kBlock;
-        double sum = w.ends.empty() ? 0 : w.ends.back();
-        const int read = buffer.copyChars(offset + from, std::min(end - from, PlainWidths::kBlock), chars.data());
-        // A block of ASCII without tabs, the usual case, is summed in four
+    double total = 0;
+    for (int at = from; at < from + length; at += PlainWidths::kBlock) {
+        const int chunk = std::min(from + length - at, PlainWidths::kBlock);
+        const int read = buffer.copyChars(offset + at, std::clamp(end - at, 0, chunk), chars.data());
+        // A chunk of ASCII without tabs, the usual case, is summed in four
         // runs at once. The toolkit's advances are whole 64ths of a pixel,
         // which sum exactly in any order.
         bool plain = read == PlainWidths::kBlock;
@@ -66,39 +148,63 @@ void TextLine::measurePlainBlocks(const GapBuffer &buffer, TextMeasure &g, Plain
             for (size_t i = 0; i < chars.size(); i += 4)
                 for (size_t k = 0; k < 4; ++k)
                     runs[k] += ascii[chars[i + k]];
-            w.ends.push_back(sum + ((runs[0] + runs[1]) + (runs[2] + runs[3])));
+            total += (runs[0] + runs[1]) + (runs[2] + runs[3]);
             continue;
         }
-        for (int c = from; c < from + PlainWidths::kBlock; ++c) {
-            const char32_t ch = c - from < read ? chars[size_t(c - from)] : U'\t';
+        for (int c = at; c < at + chunk; ++c) {
+            const char32_t ch = c - at < read ? chars[size_t(c - at)] : U'\t';
             if (ch < ascii.size() && ch != U'\t') {
                 double &advance = ascii[ch];
                 if (advance < 0)
                     advance = g.charWidth(ch, bold, italic);
-                sum += advance;
+                total += advance;
             } else {
-                sum += plainAdvance(buffer, g, w.lineEndAsSpace, c);
+                total += plainAdvance(buffer, g, lineEndAsSpace, c);
             }
         }
-        w.ends.push_back(sum);
     }
+    return total;
+}
+
+void TextLine::sumPlainWidths(const GapBuffer &buffer, TextMeasure &g, PlainWidths &w, size_t blocks)
+{
+    // The blocks edited since they were measured, among the first ones.
+    const auto later = std::partition(w.stale.begin(), w.stale.end(), [blocks](size_t k) { return k >= blocks; });
+    for (auto it = later; it != w.stale.end(); ++it) {
+        const size_t k = *it;
+        const double width = plainRunWidth(buffer, g, w.lineEndAsSpace, w.columnsBefore(k), w.lengths[k]);
+        w.add(k, 0, width - w.widths[k]);
+        w.widths[k] = width;
+        w.isStale[k] = false;
+    }
+    w.stale.erase(later, w.stale.end());
+}
+
+void TextLine::measurePlainTo(const GapBuffer &buffer, TextMeasure &g, PlainWidths &w, int column)
+{
+    column = std::min(column, length());
+    for (int from = w.measuredColumns(); from + PlainWidths::kBlock <= column; from += PlainWidths::kBlock)
+        w.push(PlainWidths::kBlock, plainRunWidth(buffer, g, w.lineEndAsSpace, from, PlainWidths::kBlock));
 }
 
 bool TextLine::measurePlainPiece(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int budget)
 {
     PlainWidths &w = plainWidths(g, lineEndAsSpace);
-    measurePlainBlocks(buffer, g, w, w.ends.size() + size_t(std::max(budget / PlainWidths::kBlock, 1)));
-    return int(w.ends.size()) == length() / PlainWidths::kBlock;
+    measurePlainTo(buffer, g, w, w.measuredColumns() + std::max(budget, int(PlainWidths::kBlock)));
+    sumPlainWidths(buffer, g, w, w.count());
+    return w.measuredColumns() + PlainWidths::kBlock > length();
 }
 
 double TextLine::plainPrefix(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int count)
 {
     count = std::clamp(count, 0, length());
     PlainWidths &w = plainWidths(g, lineEndAsSpace);
-    const int blocks = count / PlainWidths::kBlock;
-    measurePlainBlocks(buffer, g, w, size_t(blocks));
-    double sum = blocks > 0 ? w.ends[size_t(blocks - 1)] : 0;
-    for (int c = blocks * PlainWidths::kBlock; c < count; ++c)
+    measurePlainTo(buffer, g, w, count);
+    // The blocks wholly before count, then its characters one by one.
+    const size_t blocks = w.blocksUpTo(count);
+    sumPlainWidths(buffer, g, w, blocks);
+    double sum = w.widthBefore(blocks);
+    for (int c = w.columnsBefore(blocks); c < count; ++c)
         sum += plainAdvance(buffer, g, lineEndAsSpace, c);
     return sum;
 }
@@ -106,12 +212,13 @@ double TextLine::plainPrefix(const GapBuffer &buffer, TextMeasure &g, bool lineE
 int TextLine::plainColumnAtX(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, double x)
 {
     PlainWidths &w = plainWidths(g, lineEndAsSpace);
+    sumPlainWidths(buffer, g, w, w.count());
     // The blocks are measured only as far as x reaches.
-    while (int(w.ends.size()) < length() / PlainWidths::kBlock && (w.ends.empty() || w.ends.back() <= x))
-        measurePlainBlocks(buffer, g, w, w.ends.size() + 64);
-    const size_t block = size_t(std::upper_bound(w.ends.begin(), w.ends.end(), x) - w.ends.begin());
-    double left = block > 0 ? w.ends[block - 1] : 0;
-    for (int c = int(block) * PlainWidths::kBlock; c < length() - delimiterLength; ++c) {
+    while (w.measuredColumns() + PlainWidths::kBlock <= length() && w.widthBefore(w.count()) <= x)
+        measurePlainTo(buffer, g, w, w.measuredColumns() + 64 * PlainWidths::kBlock);
+    const size_t block = w.blocksUpToX(x);
+    double left = w.widthBefore(block);
+    for (int c = w.columnsBefore(block); c < length() - delimiterLength; ++c) {
         const double advance = plainAdvance(buffer, g, lineEndAsSpace, c);
         if (x < left + advance)
             return x < left + advance / 2 ? c : c + 1;

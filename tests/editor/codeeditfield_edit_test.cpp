@@ -162,6 +162,35 @@ TEST_F(EditTest, UndoOfTypingRaisesTextChangedOnceAndNoInsertion)
               0);
 }
 
+// An owner keeping a copy of the text (a table cell of megabytes) takes the
+// whole text on each TextChanged: a step of many keys tells it once.
+TEST_F(EditTest, UndoAndRedoOfAStepOfKeysRaiseTextChangedOnce)
+{
+    const struct {
+        const char *name;
+        int backspaces; // after "words" typed, as a step of their own
+        const char *before; // the text the last step undoes to
+    } cases[] = {{"typing", 0, ""}, {"Backspaces", 3, "words"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setText(QString());
+        type(s("words"));
+        for (int i = 0; i < c.backspaces; ++i)
+            key(8);
+        const QString after = field->Text();
+        recordEvents();
+        events.clear();
+        field->Undo();
+        EXPECT_EQ(field->Text(), s(c.before));
+        EXPECT_EQ(std::count(events.begin(), events.end(), s("TextChanged")), 1);
+        events.clear();
+        field->Redo();
+        EXPECT_EQ(field->Text(), after);
+        EXPECT_EQ(std::count(events.begin(), events.end(), s("TextChanged")), 1);
+        events.clear();
+    }
+}
+
 // An owner keeping its own copy of the text follows an Undo and a Redo by
 // the one change each tells, however many edits the step held.
 TEST_F(EditTest, UndoAndRedoTellTheirChangeAsOneEdit)

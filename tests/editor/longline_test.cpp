@@ -200,6 +200,43 @@ TEST(LongLine, KeysTypedInAnUncutLongLineKeepItsMeasureRight)
     EXPECT_TRUE(uncut.line()->words().empty());
 }
 
+// A caret put back at the end of megabytes after keys undone at their start
+// measures only the block the keys fell in again, not the whole line.
+TEST(LongLine, KeysAtTheStartOfAMeasuredLongLineMeasureOnlyTheirBlockAgain)
+{
+    // Letters beyond ASCII are measured one by one, so the canvas counts them.
+    LongText uncut(QString(40000, QChar(0xE9)));
+    RecordingCanvas canvas;
+    const int end = uncut.line()->length();
+    EXPECT_EQ(uncut.line()->TextWidth(*uncut.buffer, canvas, false, end), 400000);
+    const struct {
+        const char *name;
+        int column;
+        QString typed; // empty: the character there deleted
+        int width;     // from the start to the end of the line after the key
+    } keys[] = {{"typed at the start", 0, s("ab"), 400020}, {"deleted near the start", 5, QString(), 400010},
+                {"typed past a block", 300, s("c"), 400020}, {"deleted at the first", 0, QString(), 400010}};
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.name);
+        const int at = uncut.line()->offset + k.column;
+        if (k.typed.isEmpty()) {
+            uncut.buffer->remove(at, 1);
+            uncut.lines->remove(at, 1);
+        } else {
+            for (int i = 0; i < k.typed.size(); ++i) {
+                uncut.buffer->insert(at + i, k.typed.mid(i, 1));
+                uncut.lines->insert(at + i, k.typed.mid(i, 1));
+            }
+        }
+        canvas.measured = 0;
+        const int length = uncut.line()->length();
+        EXPECT_EQ(uncut.line()->TextWidth(*uncut.buffer, canvas, false, length), k.width);
+        EXPECT_EQ(uncut.line()->ColumnAtX(*uncut.buffer, canvas, false, k.width - 6), length - 1);
+        EXPECT_LT(canvas.measured, 1000);
+    }
+    EXPECT_TRUE(uncut.line()->words().empty());
+}
+
 class QuietField : public HighlighterOwner
 {
 public:

@@ -691,10 +691,11 @@ void doubleClickCell(TableEditorW &editor, int row, int column)
 }
 
 // Sends a key press and release to widget, as the keyboard does.
-void typeKey(QWidget *widget, int key, const QString &text = QString())
+void typeKey(QWidget *widget, int key, const QString &text = QString(),
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent event(type, key, Qt::NoModifier, text);
+        QKeyEvent event(type, key, modifiers, text);
         QApplication::sendEvent(widget, &event);
     }
 }
@@ -865,6 +866,18 @@ void openFirstCell(TableEditorW &e, bool inPlace)
     }
 }
 
+// The caret put at the end of the first cell's text, whose length is kept
+// in original.
+EditorStep caretAtEnd(const std::shared_ptr<qsizetype> &original)
+{
+    return [original](TableEditorW &e) {
+        *original = e.myTable_Editing->thisTable.at(0, 0).toString().size();
+        if (CellTextField *field = longField(e))
+            field->setSelection(int(*original), 0);
+        paintCellField(e);
+    };
+}
+
 // The clipboard holding megabytes MB of words on one line or in short lines.
 void clipboardOfMegabytes(int megabytes, bool shortLines)
 {
@@ -956,12 +969,7 @@ void BM_TableEditorLongCellPasteInto(benchmark::State &state)
         {
             [](TableEditorW &e) { paintView(e); },
             [inPlace](TableEditorW &e) { openFirstCell(e, inPlace); },
-            [original](TableEditorW &e) {
-                *original = e.myTable_Editing->thisTable.at(0, 0).toString().size();
-                if (CellTextField *field = longField(e))
-                    field->setSelection(int(*original), 0);
-                paintCellField(e);
-            },
+            caretAtEnd(original),
             key,
             menu("EditPaste"),
             menu("EditUndo"),
@@ -1084,6 +1092,57 @@ void BM_TableEditorOneLineCellTyping(benchmark::State &state)
 }
 BENCHMARK(BM_TableEditorOneLineCellTyping)
     ->ArgsProduct({{4990, 6000, 8000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A cell of 10 or 50 MB on one line (range 0) in the field beside the grid
+// (range 1: 0) or in place (1): 1,000 keys typed at its end and 1,000 at its
+// start, Backspace 100 times, Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V, then Ctrl+Z 40
+// times and Ctrl+Shift+Z 40 times, each key painted as the screen would: the
+// longest wait of the event loop (max_gap_ms, at most 100 but for the cut and
+// the paste) and the time of the whole, from File > Open.
+void BM_TableEditorLongCellRedo(benchmark::State &state)
+{
+    const int megabytes = int(state.range(0));
+    const bool inPlace = state.range(1) == 1;
+    const FolderItemPtr file = longCellFile(megabytes);
+    const auto original = std::make_shared<qsizetype>(0);
+    const auto key = [](int k, const QString &text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [k, text, modifiers](TableEditorW &e) {
+            if (QWidget *focus = e.focusWidget())
+                typeKey(focus, k, text, modifiers);
+            paintCellField(e);
+        };
+    };
+    std::vector<EditorStep> steps{
+        [](TableEditorW &e) { paintView(e); },
+        [inPlace](TableEditorW &e) { openFirstCell(e, inPlace); },
+        caretAtEnd(original),
+    };
+    for (int i = 0; i < 1000; ++i)
+        steps.push_back(key(Qt::Key_F + i % 4, QString(QChar(u'f' + i % 4))));
+    steps.push_back(key(Qt::Key_Home, QString(), Qt::ControlModifier));
+    for (int i = 0; i < 1000; ++i)
+        steps.push_back(key(Qt::Key_U + i % 4, QString(QChar(u'u' + i % 4))));
+    for (int i = 0; i < 100; ++i)
+        steps.push_back(key(Qt::Key_Backspace));
+    for (const int k : {Qt::Key_A, Qt::Key_C, Qt::Key_X, Qt::Key_V})
+        steps.push_back(key(k, QString(), Qt::ControlModifier));
+    for (int i = 0; i < 40; ++i)
+        steps.push_back(key(Qt::Key_Z, QString(), Qt::ControlModifier));
+    for (int i = 0; i < 40; ++i)
+        steps.push_back(key(Qt::Key_Z, QString(), Qt::ControlModifier | Qt::ShiftModifier));
+    editorJobWithGaps(
+        state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
+        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
+        "the long cell was not typed into, cut, pasted, undone and redone", steps,
+        [original](const TableEditorW &e) {
+            // All redone: the keys typed less the Backspaces.
+            return e.myTable_Editing->thisTable.at(0, 0).toString().size() == *original + 1900;
+        });
+}
+BENCHMARK(BM_TableEditorLongCellRedo)
+    ->ArgsProduct({{10, 50}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -248,9 +248,14 @@ void CodeEditField::Remove(int offset, int length, bool moveCaret)
     if (moveCaret)
         changeSelection(mSelStart - length, 0);
     keepSelectionInText();
-    if (UndoMgr()->isUndoing())
+    if (UndoMgr()->isUndoing()) {
+        // The step tells its owner once when all its edits are in: a
+        // hundred Backspaces redone in a cell of megabytes would otherwise
+        // hand over the whole text a hundred times.
         noteReplayed(offset, 0);
-    else if (const auto edited = TextEdited) {
+        return;
+    }
+    if (const auto edited = TextEdited) {
         edited(offset, int(removed.size()), QString());
         if (!self)
             return;

@@ -318,6 +318,12 @@ bool TableEditorW::EditStoredText(int row, int column, int start, int removed, c
     const QString *stored = cells.at(row, column).stringIf();
     if (!stored || start < 0 || removed < 0 || start > stored->size() - removed)
         return false;
+    // The whole text replaced (an undo over both ends of megabytes) is the
+    // new text itself: copying the old one to replace it all doubled the wait.
+    if (start == 0 && removed == stored->size()) {
+        cells.set(row, column, Variant(inserted));
+        return true;
+    }
     QString text = *stored;
     cells.set(row, column, Variant());
     // Its only holder now, the text changes where it lies. Shared still (a
