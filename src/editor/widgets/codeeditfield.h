@@ -18,6 +18,7 @@
 #include "platform/color.h"
 #include "ui/shell/menubardispatch.h"
 
+#include <QClipboard>
 #include <QFont>
 #include <QImage>
 #include <QPointer>
@@ -108,9 +109,6 @@ public:
     void setSelText(const QString &text);
     // A paste's or a drop's text as this field takes it in.
     QString incomingText(const QString &text) const;
-    // Puts a pasted text in place of the selection; an empty one changes
-    // nothing and turns Paste off.
-    void pasteText(const QString &text);
     int SelStart() const { return mSelStart; }
     void setSelStart(int value);
     int SelLength() const { return mSelLength; }
@@ -506,6 +504,12 @@ private:
     void HandleTextDrag(int x, int y);
     void clearDragState();
     void keepSelectionInText();
+    // Pastes the text the clipboard or the selection holds, read off the
+    // event loop when another program owns it.
+    void pasteFrom(QClipboard::Mode mode);
+    // Puts a pasted text in place of the selection; an empty one changes
+    // nothing (and turns Paste off when it came from the clipboard).
+    void pasteText(const QString &text, QClipboard::Mode mode);
 
     // Symbols.
     void removeSymbolIfGone(const QString &name);

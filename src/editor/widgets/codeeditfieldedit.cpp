@@ -395,44 +395,42 @@ void CodeEditField::Copy()
 void CodeEditField::Paste()
 {
     // Nothing to paste changes nothing: an empty text would take the selection away.
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !TextFieldCommands::HasSomethingToPaste(this))
-        return;
-    // Another program's text is read off the event loop (megabytes come
-    // slowly over X); it lands before anything typed after the paste.
-    const QPointer<CodeEditField> self(this);
-    if (!ClipboardText::carriesEditorText(*data)
-        && ClipboardFetch::Start(this, QClipboard::Clipboard, [self](const QString &text) {
-               if (self)
-                   self->pasteText(text);
-           }))
-        return;
-    pasteText(ClipboardText::textOf(*data));
+    if (TextFieldCommands::HasSomethingToPaste(this))
+        pasteFrom(QClipboard::Clipboard);
 }
 
 void CodeEditField::PasteSelection()
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    const QMimeData *data = clipboard->supportsSelection() ? clipboard->mimeData(QClipboard::Selection) : nullptr;
+    if (QGuiApplication::clipboard()->supportsSelection())
+        pasteFrom(QClipboard::Selection);
+}
+
+void CodeEditField::pasteFrom(QClipboard::Mode mode)
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
     if (!data || !data->hasText())
         return;
-    // An empty selection pastes nothing; Edit > Paste is the clipboard's, left as it is.
+    // Another program's text is read off the event loop (megabytes come
+    // slowly over X); it lands before anything typed after the paste.
     const QPointer<CodeEditField> self(this);
-    const auto put = [self](const QString &text) {
-        if (self && !self->incomingText(text).isEmpty())
-            self->pasteText(text);
+    const auto put = [self, mode](const QString &text) {
+        if (self)
+            self->pasteText(text, mode);
     };
-    if (!ClipboardText::carriesEditorText(*data) && ClipboardFetch::Start(this, QClipboard::Selection, put))
+    if (!ClipboardText::carriesEditorText(*data) && ClipboardFetch::Start(this, mode, put))
         return;
     put(ClipboardText::textOf(*data));
 }
 
-void CodeEditField::pasteText(const QString &given)
+void CodeEditField::pasteText(const QString &given, QClipboard::Mode mode)
 {
     const QString text = incomingText(given);
     if (text.isEmpty()) {
-        ClipboardText::foundEmpty();
-        followEditItems();
+        // Edit > Paste follows the clipboard, not the middle button's selection.
+        if (mode == QClipboard::Clipboard) {
+            ClipboardText::foundEmpty();
+            followEditItems();
+        }
         return;
     }
     setSelText(text);
