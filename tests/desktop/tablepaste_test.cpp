@@ -48,6 +48,27 @@ protected:
             return false;
         return QTest::qWaitFor([editor] { return editor->TextEF->hasFocus(); }, vl::test::kWaitMs);
     }
+    // Return ends an edit in place, the cell's text kept.
+    static void endInPlace(TableEditorW *editor)
+    {
+        ASSERT_TRUE(Desktop::TypeKeys({"Return"}));
+        VL_TRY_VERIFY(!editor->TableLB->ActiveEditor());
+    }
+    // The first variable made short again ("x"), in place.
+    static void makeShort(TableEditorW *editor)
+    {
+        ASSERT_TRUE(open(editor, true));
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "x", "Return"}));
+        VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), QStringLiteral("x"));
+    }
+    // The first variable holds the pasted text and, after it, the keys
+    // "a", "b", space and "c" typed right after the paste.
+    static void expectKeysAfter(TableEditorW *editor, const QString &pasted)
+    {
+        VL_TRY_COMPARE(editor->CellValue(2, 0).toString().size(), pasted.size() + 4);
+        EXPECT_TRUE(editor->CellValue(2, 0).toString() == pasted + QStringLiteral("ab c"))
+            << editor->CellValue(2, 0).toString().right(8).toStdString();
+    }
 };
 
 TEST_F(TablePasteOnDesktop, TextOfAnOwnerThatAnswersLateIsPastedBesideTheGridAndInPlace)
@@ -81,19 +102,13 @@ TEST_F(TablePasteOnDesktop, KeysTypedRightAfterAPasteOfAMegabyteLandAfterIt)
         SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
         ASSERT_TRUE(open(editor, inPlace));
         ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "ctrl+v", "a", "b", "space", "c"}));
-        VL_TRY_COMPARE(editor->CellValue(2, 0).toString().size(), big.size() + 4);
-        EXPECT_TRUE(editor->CellValue(2, 0).toString() == big + QStringLiteral("ab c"))
-            << editor->CellValue(2, 0).toString().right(8).toStdString();
+        ASSERT_NO_FATAL_FAILURE(expectKeysAfter(editor, big));
         if (!inPlace)
             continue;
-        // Return ends the edit in place, with the text kept.
-        ASSERT_TRUE(Desktop::TypeKeys({"Return"}));
-        VL_TRY_VERIFY(!editor->TableLB->ActiveCell() && !qobject_cast<CellTextField *>(editor->TableLB->ActiveEditor()));
+        ASSERT_NO_FATAL_FAILURE(endInPlace(editor));
         EXPECT_TRUE(editor->CellValue(2, 0).toString() == big + QStringLiteral("ab c"));
-        // Short again, in place, for the field beside the grid.
-        ASSERT_TRUE(open(editor, true));
-        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "x", "Return"}));
-        VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), QStringLiteral("x"));
+        // Short again, for the field beside the grid.
+        ASSERT_NO_FATAL_FAILURE(makeShort(editor));
     }
 }
 
@@ -113,18 +128,12 @@ TEST_F(TablePasteOnDesktop, KeysTypedWhileALongTextIsStillComingGoIntoTheFieldFo
             Desktop::SlowClipboardOwner owner(longText, Desktop::SlowClipboardOwner::Answers::AfterAWhile);
             ASSERT_TRUE(owner.owns());
             ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "ctrl+v", "a", "b", "space", "c"}));
-            VL_TRY_COMPARE(editor->CellValue(2, 0).toString().size(), longText.size() + 4);
-            EXPECT_TRUE(editor->CellValue(2, 0).toString() == longText + QStringLiteral("ab c"))
-                << editor->CellValue(2, 0).toString().right(8).toStdString();
+            ASSERT_NO_FATAL_FAILURE(expectKeysAfter(editor, longText));
         }
-        if (inPlace) {
-            ASSERT_TRUE(Desktop::TypeKeys({"Return"}));
-            VL_TRY_VERIFY(!editor->TableLB->ActiveEditor());
-        }
+        if (inPlace)
+            ASSERT_NO_FATAL_FAILURE(endInPlace(editor));
         // Short again for the next round.
-        ASSERT_TRUE(open(editor, true));
-        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "x", "Return"}));
-        VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), QStringLiteral("x"));
+        ASSERT_NO_FATAL_FAILURE(makeShort(editor));
     }
 }
 
@@ -156,10 +165,8 @@ TEST_F(TablePasteOnDesktop, TheMiddleButtonPastesAnotherProgramsSelectionIntoThe
         ASSERT_TRUE(Desktop::ClickAt(field, QPoint(12, field->height() / 2), 2));
         VL_TRY_COMPARE(editor->CellValue(2, 0).toString().size(), before.size() + 3);
         EXPECT_EQ(editor->CellValue(2, 0).toString().count(QStringLiteral("MID")), inPlace ? 1 : 2);
-        if (inPlace) {
-            ASSERT_TRUE(Desktop::TypeKeys({"Return"}));
-            VL_TRY_VERIFY(!editor->TableLB->ActiveEditor());
-        }
+        if (inPlace)
+            ASSERT_NO_FATAL_FAILURE(endInPlace(editor));
     }
 }
 
