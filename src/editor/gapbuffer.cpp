@@ -361,6 +361,14 @@ void GapBuffer::widen()
 
 bool GapBuffer::replace(int offset, int count, const QString &text)
 {
+    // Growing a block still shared with the loaded text only to empty it
+    // copied megabytes into fresh memory: the first key over a selected long
+    // cell held the window for a third of a second. (A short text typed into
+    // an empty buffer gets its gap as any edit.)
+    if (replacesAll(offset, count, int(text.size()))) {
+        setText(text);
+        return true;
+    }
     if (!mWide && !hasSurrogates(unitsOf(text), text.size()))
         return replaceUnits(offset, count, unitsOf(text), int(text.size()));
     const CodePoints chars = toCodePoints(text);
@@ -384,6 +392,10 @@ bool GapBuffer::replace(int offset, int count, const char32_t *chars, int n)
 {
     if (!checkBounds(offset))
         return false;
+    if (replacesAll(offset, count, n)) {
+        setText(n > 0 ? QString::fromUcs4(chars, n) : QString());
+        return true;
+    }
     if (!mWide) {
         if (std::any_of(chars, chars + n, [](char32_t c) { return c > 0xFFFF; })) {
             widen();
@@ -512,6 +524,22 @@ QString GapBuffer::getText(int offset, int count) const
     if (offset >= mGapStart)
         return utf16Of(data + offset + GapLength(), count, nullptr, 0);
     return utf16Of(data + offset, mGapStart - offset, data + mGapEnd, offset + count - mGapStart);
+}
+
+bool GapBuffer::replacesAll(int offset, int count, int n) const
+{
+    return offset == 0 && count >= Length() && (Length() > 0 || n > kMaxGap);
+}
+
+QString GapBuffer::wholeText()
+{
+    if (mWide || GapLength() == 0)
+        return getText(0, Length());
+    const int length = Length();
+    placeGap(length);
+    mUnits.resize(length);
+    mGapStart = mGapEnd = length;
+    return mUnits;
 }
 
 QString GapBuffer::getCharAt(int offset) const

@@ -54,6 +54,7 @@ public:
     void setText(const QString &text);
     // Replaces count characters at offset (a count past the end stops at the
     // end). An offset outside 0 … Length is reported and changes nothing.
+    // A text that replaces all there is is loaded as by setText.
     bool replace(int offset, int count, const QString &text);
     bool replace(int offset, int count, const char32_t *chars, int n);
     bool insert(int offset, const QString &text) { return replace(offset, 0, text); }
@@ -64,6 +65,10 @@ public:
     // count characters from offset, shortened at the end; "" for a count
     // below 1 or an empty buffer; an offset outside 0 … Length is reported.
     QString getText(int offset, int count) const;
+    // The whole text for an edit about to replace all of it: units close
+    // their gap where they lie and are shared, so that typing or pasting over
+    // all of megabytes copies none of them for the undo.
+    QString wholeText();
     // One character as text; "" outside 0 … Length - 1.
     QString getCharAt(int offset) const;
     // The character's code modulo 256; 0 outside 0 … Length - 1.
@@ -104,6 +109,9 @@ public:
 private:
     bool checkBounds(int offset) const;
     void placeGap(int offset);
+    // Whether an edit of count at offset putting n in takes the whole text's
+    // place, so that the new text is loaded instead.
+    bool replacesAll(int offset, int count, int n) const;
     void ensureBufferSize(int need);
     // Characters beyond the Basic Multilingual Plane in [from, to).
     int astralIn(int from, int to) const;

@@ -303,6 +303,42 @@ namespace {
 // A loaded text is copied into the buffer's own block a slice a step: the
 // string it came from is left alone once done, the text reads the same at
 // every step, and edits before, during and after the copy land where made.
+// Typing or pasting over all of a long text copies none of it: the text
+// put in is taken as it is, and the old one is handed out whole for the
+// undo. Either stays as it was through later edits of the buffer.
+TEST(GapBuffer, AnEditOverTheWholeTextTakesTheNewTextAsItIsAndHandsOutTheOld)
+{
+    const QString loaded = QString(2000, u'a') + u'\n' + QString(2000, u'b');
+    const QString pasted = QString(3000, u'p');
+    for (const bool editedFirst : {false, true}) {
+        SCOPED_TRACE(editedFirst);
+        GapBuffer b;
+        b.setText(loaded);
+        QString before = loaded;
+        if (editedFirst) {
+            ASSERT_TRUE(b.replace(100, 3, u("typed")));
+            before.replace(100, 3, u("typed"));
+        }
+        const QString old = b.wholeText();
+        EXPECT_EQ(old, before);
+        ASSERT_TRUE(b.replace(0, b.Length(), pasted));
+        EXPECT_EQ(b.getText(0, b.Length()).constData(), pasted.constData()); // shared, not copied
+        ASSERT_TRUE(b.replace(5, 0, u("k")));
+        ASSERT_TRUE(b.remove(0, 1));
+        EXPECT_EQ(b.getText(0, b.Length()), pasted.left(4) + u'k' + pasted.mid(5));
+        EXPECT_EQ(pasted, QString(3000, u'p'));
+        EXPECT_EQ(old, before);
+        // A key over all of it, and a Delete of all of it.
+        ASSERT_TRUE(b.replace(0, b.Length() + 10, u("q")));
+        EXPECT_EQ(b.getText(0, b.Length()), u("q"));
+        ASSERT_TRUE(b.replace(1, 0, u("rs")));
+        ASSERT_TRUE(b.remove(0, b.Length()));
+        EXPECT_EQ(b.Length(), 0);
+        ASSERT_TRUE(b.insert(0, u("t")));
+        EXPECT_EQ(b.getText(0, b.Length()), u("t"));
+    }
+}
+
 TEST(GapBuffer, ALoadedTextTakesABlockOfItsOwnInStepsAndEditsLandWhereMade)
 {
     const QString loaded = QString(1000, u'a') + u'\n' + QString(999, u'b');

@@ -1076,6 +1076,42 @@ BENCHMARK(BM_TableEditorLongCellTyping)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// A cell of range(0) MB on one line opened in place, all of it selected as
+// a cell opens, and typed over at once, then the key undone and redone: each
+// step painted. The first paint measured the whole line to draw the end of
+// its selection, and the key copied the text it was about to replace.
+void BM_TableEditorLongCellTypedOver(benchmark::State &state)
+{
+    const FolderItemPtr file = longCellFile(int(state.range(0)));
+    const auto original = std::make_shared<qsizetype>(0);
+    const auto step = [](auto act) {
+        return [act](TableEditorW &e) {
+            act(e);
+            paintCellField(e);
+        };
+    };
+    editorJobWithGaps(
+        state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
+        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
+        "the long cell was not typed over, undone and redone",
+        {
+            [](TableEditorW &e) { paintView(e); },
+            step([original](TableEditorW &e) {
+                *original = e.myTable_Editing->thisTable.at(0, 0).toString().size();
+                doubleClickCell(e, 2, 0);
+            }),
+            step([](TableEditorW &e) { typeKey(e.focusWidget(), Qt::Key_Q, QStringLiteral("q")); }),
+            step([](TableEditorW &e) { typeKey(e.focusWidget(), Qt::Key_Z, QString(), Qt::ControlModifier); }),
+            step([](TableEditorW &e) {
+                typeKey(e.focusWidget(), Qt::Key_Z, QString(), Qt::ControlModifier | Qt::ShiftModifier);
+            }),
+        },
+        [original](const TableEditorW &e) {
+            return *original > 0 && e.myTable_Editing->thisTable.at(0, 0).toString() == QLatin1String("q");
+        });
+}
+BENCHMARK(BM_TableEditorLongCellTypedOver)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The same keys typed at the start of a cell of words on one line of
 // range(0) characters, around the line length that makes a cell long,
 // beside the grid (range 1: 0) or in place (1).

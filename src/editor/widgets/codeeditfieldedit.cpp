@@ -182,7 +182,9 @@ void CodeEditField::Replace(int offset, int length, const QString &given, int ev
     // A replayed edit is recorded nowhere: what it replaces is not copied
     // out (megabytes when a paste is undone).
     const bool replaying = undo->isUndoing();
-    const QString replaced = length > 0 && !replaying ? storage->getText(offset, length) : QString();
+    QString replaced;
+    if (length > 0 && !replaying)
+        replaced = offset == 0 && length == storage->Length() ? storage->wholeText() : storage->getText(offset, length);
     if (!replaying)
         undo->Push(std::make_shared<UndoableReplace>(undoTarget(), offset, replaced, text, mCaretPos, eventID));
     const int chars = GapBuffer::codePointCount(text);

@@ -11,6 +11,7 @@
 #include "editor/widgets/codeeditfieldprinter.h"
 
 #include <QPainter>
+#include <optional>
 #include <QPainterPath>
 
 using EditFieldGlobals::DarkerColor;
@@ -222,6 +223,23 @@ void CodeEditField::paintRow(PainterCanvas &gb, int i, const TextLinePtr &line, 
     ranges.push_back(selectionCopy);
     if (mMatchingBlockHighlight)
         ranges.push_back(mMatchingBlockHighlight);
+    // An end of a selection past either edge of the view is drawn at that
+    // edge: its place is not measured, which on a line of megabytes selected
+    // whole meant measuring all of it at the first paint.
+    std::optional<std::pair<int, int>> shown;
+    const auto shownX = [&](int offset) {
+        const int textX = mScrollPositionX - mLeftMarginOffset;
+        if (!shown)
+            shown.emplace(offsetForXPos(line, textX), offsetForXPos(line, textX + W));
+        if (offset < shown->first)
+            return gutterWidth - 20;
+        if (offset > shown->second)
+            return W + 20;
+        int x = 0;
+        int y = 0;
+        XYAtCharPos(offset, i, x, y);
+        return x;
+    };
     for (const CharSelectionPtr &range : ranges) {
         if (!range->IsLineIndexInRange(i) || range->length() <= 0)
             continue;
@@ -230,11 +248,10 @@ void CodeEditField::paintRow(PainterCanvas &gb, int i, const TextLinePtr &line, 
         const int E = range->EndLine;
         int x1 = 0;
         int x2 = 0;
-        int y = 0;
         if (S == i)
-            XYAtCharPos(range->offset, i, x1, y);
+            x1 = shownX(range->offset);
         if (E == i)
-            XYAtCharPos(range->offset + range->length(), i, x2, y);
+            x2 = shownX(range->offset + range->length());
         QRect box;
         if (S < i && i < E)
             box = QRect(gutterWidth, t, W, pitch);

@@ -313,17 +313,19 @@ void TableEditorW::LongEF_TextChange()
 
 bool TableEditorW::EditStoredText(int row, int column, int start, int removed, const QString &inserted)
 {
-    mStoredRoom->finish(myTable_Editing.get(), row, column);
     CellGrid &cells = myTable_Editing->thisTable;
     const QString *stored = cells.at(row, column).stringIf();
     if (!stored || start < 0 || removed < 0 || start > stored->size() - removed)
         return false;
-    // The whole text replaced (an undo over both ends of megabytes) is the
-    // new text itself: copying the old one to replace it all doubled the wait.
+    // The whole text replaced (an undo over both ends of megabytes, a key over
+    // all of it) is the new text itself: copying the old one to replace it
+    // all, or finishing its copy with room, doubled the wait.
     if (start == 0 && removed == stored->size()) {
         cells.set(row, column, Variant(inserted));
         return true;
     }
+    mStoredRoom->finish(myTable_Editing.get(), row, column);
+    stored = cells.at(row, column).stringIf();
     QString text = *stored;
     cells.set(row, column, Variant());
     // Its only holder now, the text changes where it lies. Shared still (a
