@@ -1112,6 +1112,48 @@ void BM_TableEditorLongCellTypedOver(benchmark::State &state)
 }
 BENCHMARK(BM_TableEditorLongCellTypedOver)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Keys coming faster than one a turn, as the X server hands over those
+// typed while the window was busy: 25 keys a turn, 40 turns, at the start of
+// a cell of range(0) MB on one line, beside the grid (range 1: 0) or in
+// place (1). Each key moved the text after it in the stored cell.
+void BM_TableEditorLongCellKeyBurst(benchmark::State &state)
+{
+    const FolderItemPtr file = longCellFile(int(state.range(0)));
+    const bool inPlace = state.range(1) == 1;
+    const auto original = std::make_shared<qsizetype>(0);
+    std::vector<EditorStep> steps{
+        [](TableEditorW &e) { paintView(e); },
+        [inPlace](TableEditorW &e) { openFirstCell(e, inPlace); },
+        [original](TableEditorW &e) {
+            *original = e.myTable_Editing->thisTable.at(0, 0).toString().size();
+            placeCursor(e, 0, *original);
+            paintCellField(e);
+        },
+    };
+    // Turns for the text's copies with room, made a slice a turn after it
+    // opens, before the keys come.
+    for (int turn = 0; turn < 100; ++turn)
+        steps.push_back([](TableEditorW &) {});
+    for (int turn = 0; turn < 40; ++turn)
+        steps.push_back([](TableEditorW &e) {
+            for (int i = 0; i < 25; ++i)
+                if (QWidget *focus = e.focusWidget())
+                    typeKey(focus, Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
+            paintCellField(e);
+        });
+    editorJobWithGaps(
+        state, [file] { FileTypeModule::OpenFile(file, Variant()); },
+        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
+        "the keys did not reach the long cell", steps,
+        [original](const TableEditorW &e) {
+            return e.myTable_Editing->thisTable.at(0, 0).toString().size() == *original + 1000;
+        });
+}
+BENCHMARK(BM_TableEditorLongCellKeyBurst)
+    ->ArgsProduct({{10, 50}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // The same keys typed at the start of a cell of words on one line of
 // range(0) characters, around the line length that makes a cell long,
 // beside the grid (range 1: 0) or in place (1).

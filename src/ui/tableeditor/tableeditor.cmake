@@ -7,6 +7,7 @@ list(APPEND VL_UI_SOURCES
     tableeditor/cellundoitem.cpp tableeditor/cellundoitem.h
     tableeditor/dicteditorw.cpp tableeditor/dicteditorw.h
     tableeditor/edgelocks.cpp tableeditor/edgelocks.h
+    tableeditor/gatherededit.cpp tableeditor/gatherededit.h
     tableeditor/generatorw.cpp tableeditor/generatorw.h
     tableeditor/heldkeys.cpp tableeditor/heldkeys.h
     tableeditor/slicedjob.cpp tableeditor/slicedjob.h

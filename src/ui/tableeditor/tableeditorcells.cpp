@@ -15,6 +15,7 @@
 #include "ui/controls/utilitybutton.h"
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/tableeditor/cellundoitem.h"
+#include "ui/tableeditor/gatherededit.h"
 
 #include <QCursor>
 #include <QLineEdit>
@@ -163,11 +164,16 @@ bool TableEditorW::TableLB_CellTextEdited(int row, int column, int start, int re
     if (row < 2 || !myTable_Editing)
         return false;
     NoteInPlaceBegun(row, column);
-    if (!EditStoredText(row - 2, column, start, removed, inserted))
+    if (!EditStoredTextSoon(row - 2, column, start, removed, inserted))
         return false;
     setModified(true);
     // Edited short again: the field beside the grid shows it, as any short
-    // cell's text. (Telling a long text by its count reads none of it.)
+    // cell's text. (Telling a long text by its count reads none of it, nor
+    // needs the keys gathered for it.)
+    const QString *stored = myTable_Editing->thisTable.at(row - 2, column).stringIf();
+    if (stored && stored->size() + mGathered->growth() > LongCellChars)
+        return true;
+    mGathered->flush();
     if (!IsLongText(CellValue(row, column).toString()))
         EnableTextEF(true, row, column);
     return true;

@@ -13,6 +13,7 @@
 #include "storage/datafolders.h"
 #include "tables/multitableclass.h"
 #include "tables/tableclass.h"
+#include "ui/tableeditor/gatherededit.h"
 #include "ui/windows/windowinfoclass.h"
 
 #include <QFileInfo>
@@ -107,6 +108,7 @@ bool TableEditorW::TakeFileElements(std::vector<std::pair<QString, Variant>> ele
 
 bool TableEditorW::WriteFile()
 {
+    mGathered->flush();
     if (Busy())
         return false; // one read, save or import at a time
     if (!myTable_Editing && !myMultiTable_Editing) {

@@ -16,6 +16,7 @@
 #include "ui/controls/selectalleditfield.h"
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/tableeditor/cellnumbers.h"
+#include "ui/tableeditor/gatherededit.h"
 #include "ui/tableeditor/storedroom.h"
 #include "ui/tableeditor/tablegridmodel.h"
 #include "ui/windows/editfieldhelpers.h"
@@ -275,6 +276,7 @@ bool TableEditorW::TextEF_KeyDown(const QString &key)
 
 bool TableEditorW::StoreTypedText(const QString &text)
 {
+    mGathered->flush();
     const Variant stored = TypedValue(ActiveValue(), text);
     if (stored.isNil())
         return false;
@@ -338,11 +340,26 @@ bool TableEditorW::EditStoredText(int row, int column, int start, int removed, c
     return true;
 }
 
+bool TableEditorW::EditStoredTextSoon(int row, int column, int start, int removed, const QString &inserted)
+{
+    if (!mGathered->isFor(myTable_Editing.get(), row, column))
+        mGathered->flush();
+    const QString *stored = myTable_Editing->thisTable.at(row, column).stringIf();
+    const qsizetype size = stored ? stored->size() + mGathered->growth() : 0; // as the text reads now
+    if (!stored || start < 0 || removed < 0 || start > size - removed
+        || (mGathered->isEmpty() && stored->size() < GatheredEditChars)) {
+        mGathered->flush();
+        return EditStoredText(row, column, start, removed, inserted);
+    }
+    mGathered->add(myTable_Editing, row, column, {start, removed, inserted});
+    return true;
+}
+
 void TableEditorW::LongEF_TextEdited(int start, int removed, const QString &inserted)
 {
     if (IsUpdating() || LongEF->isHidden() || TableLB->ListIndex() < 2 || !InTable(ActiveCellRow, ActiveCellColumn))
         return;
-    if (!EditStoredText(ActiveCellRow - 2, ActiveCellColumn, start, removed, inserted)) {
+    if (!EditStoredTextSoon(ActiveCellRow - 2, ActiveCellColumn, start, removed, inserted)) {
         StoreTypedText(LongEF->text());
         return;
     }

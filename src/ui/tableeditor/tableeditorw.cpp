@@ -16,6 +16,7 @@
 #include "ui/splitter/smartsplitter.h"
 #include "ui/splitter/smartsplitterwidget.h"
 #include "ui/tableeditor/edgelocks.h"
+#include "ui/tableeditor/gatherededit.h"
 #include "ui/tableeditor/heldkeys.h"
 #include "ui/tableeditor/slicedjob.h"
 #include "ui/tableeditor/storedroom.h"
@@ -83,6 +84,14 @@ void TableEditorW::CreateControls()
     if (LongEF)
         LongEF->hide();
     mStoredRoom = new StoredRoom(this);
+    mGathered = new GatheredEdit(this);
+    mGathered->Apply = [this](const std::shared_ptr<TableClass> &table, int row, int column,
+                              const GatheredEdit::Edit &edit) {
+        // Anything that changes the table in hand comes after the flush.
+        if (table != myTable_Editing || !EditStoredText(row, column, edit.start, edit.removed, edit.inserted))
+            return;
+        TableLB->InvalidateCell(row + 2, column);
+    };
     mHeldKeys = new HeldKeys(this);
     mHeldKeys->Passes = [this](const QWidget *control) {
         // The progress line's Stop answers its keys during the save.
@@ -536,6 +545,7 @@ void TableEditorW::Close()
 
 bool TableEditorW::MenuAction(const QString &itemName)
 {
+    mGathered->flush(); // what a command reads or saves holds the keys typed
     // Nothing is saved, nor a cell put back, while a text is imported or a
     // file read or saved (a field for long cells has taken its own Undo and
     // Redo before the window is asked).

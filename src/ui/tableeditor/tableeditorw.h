@@ -24,6 +24,7 @@
 class CellTextField;
 class CMUtilityButton;
 class GeneralinfoClass;
+class GatheredEdit;
 class HeldKeys;
 class HoverTimer;
 class MultiTableClass;
@@ -83,6 +84,9 @@ public:
     qint64 SlicedFileBytes = qint64(2) << 20;
     qint64 SlicedTableCells = 50000;
     qint64 SlicedTableChars = qint64(1) << 20;
+    // Keys typed into a cell of at least this many characters are gathered
+    // and applied to its stored text together (gatherededit.h).
+    qint64 GatheredEditChars = qint64(4) << 20;
     // The read or save in progress, or nil.
     SlicedJob *FileJob() const { return mFileJob; }
     // True while an import, a read or a save runs: the commands that would
@@ -258,6 +262,7 @@ public:
     CellTextField *LongEF = nullptr;
     // Gives the stored text of a long cell open in a field room to grow.
     StoredRoom *mStoredRoom = nullptr;
+    GatheredEdit *mGathered = nullptr;
     VL_ListBox *ReorderColumnsLB = nullptr;
     SmartSplitterWidget *SmartSplitter2 = nullptr;
     QPushButton *ReorderOkB = nullptr;
@@ -370,6 +375,8 @@ private:
     // inserted, in place; False, with nothing changed, when the cell holds no
     // text or no such units.
     bool EditStoredText(int row, int column, int start, int removed, const QString &inserted);
+    // The same, gathered with the keys before it in a cell of megabytes.
+    bool EditStoredTextSoon(int row, int column, int start, int removed, const QString &inserted);
     QString EditorTitle(const QString &name) const;
     int RowCount() const;
     int ColumnCountOfTable() const;

@@ -583,7 +583,8 @@ TEST_F(EditorLongCell, AfterASaveInSlicesTheKeysGoOnWhereTheyWereAndTheCellGetsI
         EXPECT_TRUE(field->hasFocus());
         EXPECT_EQ(field->selectionStart(), 2);
         typeIntoFocus(QStringLiteral("k"));
-        EXPECT_TRUE(sameText(stored(editor, 1, 0), text.first(2) + u'k' + text.sliced(2)));
+        // Keys into megabytes reach the stored text together, a moment later.
+        VL_TRY_VERIFY(sameText(stored(editor, 1, 0), text.first(2) + u'k' + text.sliced(2)));
         editor->setModified(false);
         delete editor;
 
@@ -634,12 +635,12 @@ TEST_F(EditorLongCell, KeysTypedWhileALongCellIsGivenRoomToGrowAllReachTheStored
         QCoreApplication::processEvents(); // a slice or so
         typeIntoFocus(QStringLiteral("k"));
         QString expected = text + u'k';
-        EXPECT_TRUE(sameText(stored(editor, 1, 0), expected));
+        // Keys into megabytes reach the stored text together, a moment later.
+        VL_TRY_VERIFY(sameText(stored(editor, 1, 0), expected));
         EXPECT_FALSE(editor->mStoredRoom->isRunning()); // the key finished the copy and changed it
-        EXPECT_TRUE(sameText(stored(editor, 1, 0), expected));
         typeIntoFocus(QStringLiteral("ey"));
         expected += QStringLiteral("ey");
-        EXPECT_TRUE(sameText(stored(editor, 1, 0), expected));
+        VL_TRY_VERIFY(sameText(stored(editor, 1, 0), expected));
         EXPECT_TRUE(sameText(field->text(), expected));
 
         // Left alone until the copy is done, the first key changes the copy.
@@ -650,7 +651,7 @@ TEST_F(EditorLongCell, KeysTypedWhileALongCellIsGivenRoomToGrowAllReachTheStored
         const QChar *copy = editor->myTable_Editing->thisTable.at(1, 0).stringIf()->constData();
         field->setSelection(0, 0);
         typeIntoFocus(QStringLiteral("k"));
-        EXPECT_TRUE(sameText(stored(editor, 1, 0), u'k' + text));
+        VL_TRY_VERIFY(sameText(stored(editor, 1, 0), u'k' + text));
         EXPECT_TRUE(sameText(field->text(), u'k' + text));
         EXPECT_EQ(editor->myTable_Editing->thisTable.at(1, 0).stringIf()->constData(), copy); // edited where it lies
         editor->setModified(false);

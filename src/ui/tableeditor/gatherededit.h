@@ -1,0 +1,62 @@
+#pragma once
+// Keys typed into a cell of megabytes, gathered into one edit of its stored
+// text. Applied one by one, each key moved the whole text after the caret
+// (some 10 ms a key at the start of 50 MB), so fast typing fell behind and
+// held the window for seconds. The gathered edit is applied before anything
+// but another typing key reaches the program, so whatever reads the table
+// (a save, a click, a timer) finds it whole; a paint may come first, and
+// show the cell's start a moment late.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QEvent;
+class TableClass;
+
+class GatheredEdit : public QObject
+{
+public:
+    explicit GatheredEdit(QObject *parent);
+    ~GatheredEdit() override;
+
+    // One edit of the cell's stored text: count removed at start, inserted
+    // put there.
+    struct Edit {
+        int start = 0;
+        int removed = 0;
+        QString inserted;
+    };
+    // Folds next, an edit of the text as it reads after edit, into edit;
+    // false, with edit as it was, where next does not touch what edit put
+    // in or the gathered text would grow past what is cheap to keep.
+    static bool fold(Edit &edit, const Edit &next);
+
+    // Applies a gathered edit to (row, column) of table.
+    std::function<void(const std::shared_ptr<TableClass> &table, int row, int column, const Edit &edit)> Apply;
+
+    // Gathers next for (row, column) of table, applying what was gathered
+    // for another cell, or what next does not touch, first.
+    void add(const std::shared_ptr<TableClass> &table, int row, int column, const Edit &next);
+    // Applies what is gathered now.
+    void flush();
+    bool isEmpty() const { return !mEdit.has_value(); }
+    // The length the gathered edit changes the cell's text by.
+    int growth() const { return mEdit ? int(mEdit->inserted.size()) - mEdit->removed : 0; }
+    bool isFor(const TableClass *table, int row, int column) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::weak_ptr<TableClass> mTable;
+    int mRow = 0;
+    int mColumn = 0;
+    std::optional<Edit> mEdit;
+    bool mWatching = false;
+    QElapsedTimer mSince; // since the first key gathered
+    QTimer mLate;
+};
