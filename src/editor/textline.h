@@ -9,6 +9,7 @@
 #include "platform/object.h"
 
 #include <QImage>
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -203,6 +204,16 @@ private:
         std::vector<double> widthTree;
         // The columns all blocks cover.
         int measured = 0;
+        // The advances of ASCII characters in the line's style, -1 until
+        // asked: asked of the toolkit once for the line, not once a block,
+        // which cost more than summing the block.
+        std::array<double, 128> ascii = [] {
+            std::array<double, 128> unknown;
+            unknown.fill(-1);
+            return unknown;
+        }();
+        bool asciiBold = false;
+        bool asciiItalic = false;
 
         size_t count() const { return lengths.size(); }
         int measuredColumns() const { return measured; }
@@ -220,7 +231,7 @@ private:
     // The advance of the character at column as the plain cutting measures it.
     double plainAdvance(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int column) const;
     // The width of length characters from column from.
-    double plainRunWidth(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int from, int length) const;
+    double plainRunWidth(const GapBuffer &buffer, TextMeasure &g, PlainWidths &w, int from, int length) const;
     // Measures whole blocks until they reach column or the line ends.
     void measurePlainTo(const GapBuffer &buffer, TextMeasure &g, PlainWidths &w, int column);
     // Brings the widths of the first blocks up to date, measuring again those

@@ -119,14 +119,18 @@ void TextLine::PlainWidths::shift(int column, int delta)
     }
 }
 
-double TextLine::plainRunWidth(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int from,
-                               int length) const
+double TextLine::plainRunWidth(const GapBuffer &buffer, TextMeasure &g, PlainWidths &w, int from, int length) const
 {
-    // The advances of ASCII characters are asked of the measure once here,
-    // not once a character: a caret at the end of ten megabytes on one line
-    // is placed in a few milliseconds.
-    std::array<double, 128> ascii;
-    ascii.fill(-1);
+    // The advances of ASCII characters are asked of the measure once for the
+    // line, not once a character: a caret at the end of ten megabytes on one
+    // line is placed in a few milliseconds.
+    if (w.asciiBold != bold || w.asciiItalic != italic) {
+        w.ascii.fill(-1);
+        w.asciiBold = bold;
+        w.asciiItalic = italic;
+    }
+    std::array<double, 128> &ascii = w.ascii;
+    const bool lineEndAsSpace = w.lineEndAsSpace;
     const int end = this->length() - delimiterLength;
     std::array<char32_t, PlainWidths::kBlock> chars;
     double total = 0;
@@ -172,7 +176,7 @@ void TextLine::sumPlainWidths(const GapBuffer &buffer, TextMeasure &g, PlainWidt
     const auto later = std::partition(w.stale.begin(), w.stale.end(), [blocks](size_t k) { return k >= blocks; });
     for (auto it = later; it != w.stale.end(); ++it) {
         const size_t k = *it;
-        const double width = plainRunWidth(buffer, g, w.lineEndAsSpace, w.columnsBefore(k), w.lengths[k]);
+        const double width = plainRunWidth(buffer, g, w, w.columnsBefore(k), w.lengths[k]);
         w.add(k, 0, width - w.widths[k]);
         w.widths[k] = width;
         w.isStale[k] = false;
@@ -184,7 +188,7 @@ void TextLine::measurePlainTo(const GapBuffer &buffer, TextMeasure &g, PlainWidt
 {
     column = std::min(column, length());
     for (int from = w.measuredColumns(); from + PlainWidths::kBlock <= column; from += PlainWidths::kBlock)
-        w.push(PlainWidths::kBlock, plainRunWidth(buffer, g, w.lineEndAsSpace, from, PlainWidths::kBlock));
+        w.push(PlainWidths::kBlock, plainRunWidth(buffer, g, w, from, PlainWidths::kBlock));
 }
 
 bool TextLine::measurePlainPiece(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int budget)
