@@ -185,8 +185,9 @@ void GapBuffer::setText(const QString &text)
 bool GapBuffer::takeOwnBlock(int units)
 {
     const qsizetype size = mUnits.size();
-    // Edited since it was loaded, the text has a block of its own already.
-    if (mWide || GapLength() > 0 || (mUnits.isDetached() && mUnits.capacity() >= size + kMaxGap)) {
+    // Edited since it was loaded, and not shared out since, the text has a
+    // block of its own already.
+    if (mWide || (mUnits.isDetached() && (GapLength() > 0 || mUnits.capacity() >= size + kMaxGap))) {
         mOwnBlock = QString();
         return true;
     }
@@ -359,8 +360,20 @@ void GapBuffer::widen()
     mWide = true;
 }
 
+void GapBuffer::dropAll()
+{
+    mUnits = QString();
+    mOwnBlock = QString();
+    mStorage = CodePoints();
+    mWide = false;
+    mAstral = 0;
+    mGapStart = mGapEnd = 0;
+}
+
 bool GapBuffer::replace(int offset, int count, const QString &text)
 {
+    if (offset == 0 && count >= Length())
+        dropAll();
     if (!mWide && !hasSurrogates(unitsOf(text), text.size()))
         return replaceUnits(offset, count, unitsOf(text), int(text.size()));
     const CodePoints chars = toCodePoints(text);
@@ -371,6 +384,9 @@ bool GapBuffer::replaceUnits(int offset, int count, const char16_t *units, int n
 {
     if (!checkBounds(offset))
         return false;
+    // Shared out by wholeText since the last edit: moving the gap writes.
+    if (GapLength() > 0 && !mUnits.isDetached())
+        takeOwnBlock(std::numeric_limits<int>::max());
     placeGap(offset);
     ensureBufferSize(n);
     mGapEnd = std::min(mGapEnd + std::max(count, 0), storageSize());
@@ -384,6 +400,8 @@ bool GapBuffer::replace(int offset, int count, const char32_t *chars, int n)
 {
     if (!checkBounds(offset))
         return false;
+    if (offset == 0 && count >= Length())
+        dropAll();
     if (!mWide) {
         if (std::any_of(chars, chars + n, [](char32_t c) { return c > 0xFFFF; })) {
             widen();
@@ -512,6 +530,28 @@ QString GapBuffer::getText(int offset, int count) const
     if (offset >= mGapStart)
         return utf16Of(data + offset + GapLength(), count, nullptr, 0);
     return utf16Of(data + offset, mGapStart - offset, data + mGapEnd, offset + count - mGapStart);
+}
+
+QString GapBuffer::wholeText()
+{
+    const int length = Length();
+    if (mWide || GapLength() == 0 || length == 0)
+        return getText(0, length);
+    if (mGapStart != length) {
+        if (!mUnits.isDetached())
+            takeOwnBlock(std::numeric_limits<int>::max());
+        placeGap(length);
+    }
+    // A string ends in a zero after its last character; the gap's places
+    // are never read.
+    if (mUnits.constData()[length] != QChar(0)) {
+        if (!mUnits.isDetached())
+            return getText(0, length);
+        mUnits.data()[length] = QChar(0);
+    }
+    QString::DataPointer shared = mUnits.data_ptr();
+    shared.size = length;
+    return QString(std::move(shared));
 }
 
 QString GapBuffer::getCharAt(int offset) const

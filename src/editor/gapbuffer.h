@@ -64,6 +64,11 @@ public:
     // count characters from offset, shortened at the end; "" for a count
     // below 1 or an empty buffer; an offset outside 0 … Length is reported.
     QString getText(int offset, int count) const;
+    // The whole text. Within the plane it shares the buffer's block instead
+    // of copying it (the gap is moved to the end first): the buffer takes a
+    // block of its own again at its next edit, or before through
+    // takeOwnBlock.
+    QString wholeText();
     // One character as text; "" outside 0 … Length - 1.
     QString getCharAt(int offset) const;
     // The character's code modulo 256; 0 outside 0 … Length - 1.
@@ -91,10 +96,11 @@ public:
     int utf16Length(int count) const;
     int codePointsIn(int units) const;
 
-    // A loaded text still shared with its string is copied, up to units at
-    // a time, into a block of the buffer's own with room to type and paste
-    // into, so that the first edit of megabytes copies nothing. True once
-    // the text has such a block (or needs none), false while steps remain.
+    // A loaded text still shared with its string, or a text shared out by
+    // wholeText, is copied, up to units at a time, into a block of the
+    // buffer's own with room to type and paste into, so that the next edit
+    // of megabytes copies nothing. True once the text has such a block (or
+    // needs none), false while steps remain.
     bool takeOwnBlock(int units);
 
     // Converts a QString to code points: a lone surrogate becomes U+FFFD.
@@ -103,6 +109,9 @@ public:
 
 private:
     bool checkBounds(int offset) const;
+    // Lets go of the whole text, which an edit replaces: none of it is
+    // copied (a string shared out keeps it).
+    void dropAll();
     void placeGap(int offset);
     void ensureBufferSize(int need);
     // Characters beyond the Basic Multilingual Plane in [from, to).

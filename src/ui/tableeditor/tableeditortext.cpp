@@ -313,18 +313,19 @@ void TableEditorW::LongEF_TextChange()
 
 bool TableEditorW::EditStoredText(int row, int column, int start, int removed, const QString &inserted)
 {
-    mStoredRoom->finish(myTable_Editing.get(), row, column);
     CellGrid &cells = myTable_Editing->thisTable;
     const QString *stored = cells.at(row, column).stringIf();
     if (!stored || start < 0 || removed < 0 || start > stored->size() - removed)
         return false;
-    // The whole text replaced (an undo over both ends of megabytes) is the
-    // new text itself: copying the old one to replace it all doubled the wait.
+    // The whole text replaced (a cut of all of it, an undo over both ends of
+    // megabytes) is the new text itself: neither a copy of the old one to
+    // replace it all nor the end of its copy with room is wanted.
     if (start == 0 && removed == stored->size()) {
         cells.set(row, column, Variant(inserted));
         return true;
     }
-    QString text = *stored;
+    mStoredRoom->finish(myTable_Editing.get(), row, column);
+    QString text = *cells.at(row, column).stringIf();
     cells.set(row, column, Variant());
     // Its only holder now, the text changes where it lies. Shared still (a
     // field loaded with it) or full, it is copied once with room to grow.
