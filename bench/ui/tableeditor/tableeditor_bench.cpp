@@ -1160,11 +1160,13 @@ BENCHMARK(BM_TableEditorLongCellRedo)
 // (range 1: 0) or in place (1), as opened or with a key typed at its end
 // first (range 2: 0 or 1): Ctrl+A, Ctrl+C, the clipboard's plain text read
 // as bytes (what another program reading it gets), Ctrl+X and the bytes
-// read again, each key painted as the screen would: the longest wait of the
-// event loop over all (max_gap_ms) and in each of those steps (at most 100),
-// and the time of the whole, from File > Open.
+// read again; or the cell picked in the grid (range 1: 2), Ctrl+C there and
+// the bytes read. Each key painted as the screen would: the longest wait of
+// the event loop over all (max_gap_ms) and in each of those steps (at most
+// 100), and the time of the whole, from File > Open.
 void BM_TableEditorLongCellClipboard(benchmark::State &state)
 {
+    const bool inGrid = state.range(1) == 2;
     const bool inPlace = state.range(1) == 1;
     const bool typed = state.range(2) == 1;
     const FolderItemPtr file = longCellFile(int(state.range(0)));
@@ -1185,31 +1187,42 @@ void BM_TableEditorLongCellClipboard(benchmark::State &state)
         };
     };
     QGuiApplication::clipboard()->clear();
-    std::vector<EditorStep> steps{
-        [](TableEditorW &e) { paintView(e); },
-        [inPlace](TableEditorW &e) { openFirstCell(e, inPlace); },
-        caretAtEnd(std::make_shared<qsizetype>(0)),
-    };
-    if (typed)
-        steps.push_back(key(Qt::Key_K, Qt::NoModifier, QStringLiteral("k")));
+    std::vector<EditorStep> steps{[](TableEditorW &e) { paintView(e); }};
+    if (inGrid) {
+        steps.push_back([](TableEditorW &e) {
+            clickCell(e, 2, 0);
+            e.TableLB->setFocus();
+        });
+    } else {
+        steps.push_back([inPlace](TableEditorW &e) { openFirstCell(e, inPlace); });
+        steps.push_back(caretAtEnd(std::make_shared<qsizetype>(0)));
+        if (typed)
+            steps.push_back(key(Qt::Key_K, Qt::NoModifier, QStringLiteral("k")));
+    }
     const size_t firstTimed = steps.size();
-    steps.insert(steps.end(), {key(Qt::Key_A), key(Qt::Key_C), read(copied), key(Qt::Key_X), read(cut)});
+    std::vector<const char *> names{"ctrl_c", "read_copy"};
+    if (inGrid) {
+        steps.insert(steps.end(), {key(Qt::Key_C), read(copied)});
+    } else {
+        names = {"ctrl_a", "ctrl_c", "read_copy", "ctrl_x", "read_cut"};
+        steps.insert(steps.end(), {key(Qt::Key_A), key(Qt::Key_C), read(copied), key(Qt::Key_X), read(cut)});
+    }
     editorJobWithGaps(
         state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
         [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
         "the long cell was not copied and cut whole", steps,
-        [&expected, copied, cut](const TableEditorW &e) {
-            return *copied == expected && *cut == expected
-                   && e.myTable_Editing->thisTable.at(0, 0).toString().isEmpty();
+        [&expected, copied, cut, inGrid](const TableEditorW &e) {
+            const QString cell = e.myTable_Editing->thisTable.at(0, 0).toString();
+            return *copied == expected && (inGrid ? cell.size() == expected.size() : *cut == expected && cell.isEmpty());
         });
-    const char *names[] = {"ctrl_a", "ctrl_c", "read_copy", "ctrl_x", "read_cut"};
-    for (size_t i = 0; i < std::size(names); ++i) {
+    for (size_t i = 0; i < names.size(); ++i) {
         const size_t at = firstTimed + i + 1; // the job that opens the file is at 0
         state.counters[std::string("gap_") + names[i] + "_ms"] = at < gStepGaps.size() ? gStepGaps[at] : -1;
     }
 }
 BENCHMARK(BM_TableEditorLongCellClipboard)
     ->ArgsProduct({{10, 50}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{10, 50}, {2}, {0}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

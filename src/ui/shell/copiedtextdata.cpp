@@ -14,10 +14,22 @@ const QString kPlainText = QStringLiteral("text/plain");
 // Shorter texts convert in well under a millisecond when asked.
 constexpr qsizetype kWorkerLeast = 256 * 1024;
 
+// One thread for every conversion, kept for the program's life: the memory
+// it frees is taken again by its next conversion, where a new thread began
+// with none and waited for the system to hand out megabytes afresh.
+QThreadPool &worker()
+{
+    static QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    pool.setExpiryTimeout(-1);
+    return pool;
+}
+
 } // namespace
 
-// The conversions of one text, done once by whoever comes first: the
-// worker, or a read that finds it not yet begun.
+// The conversions of one text, made once by whoever comes first: the
+// worker, or a read that finds it not yet begun; a read that finds it begun
+// waits for it.
 struct CopiedTextData::Conversion {
     Conversion(const QString &given, bool feeds) : text(given), lineFeeds(feeds) {}
 
@@ -30,7 +42,7 @@ struct CopiedTextData::Conversion {
     QByteArray plainBytes;
     QByteArray givenBytes;
 
-    // True if this call did the work.
+    // True if this call made them.
     bool run()
     {
         if (begun.exchange(true))
@@ -59,11 +71,16 @@ struct CopiedTextData::Conversion {
 CopiedTextData::CopiedTextData(const QString &text, LineEnds lineEnds, const QString &ownFormat)
     : mConversion(std::make_shared<Conversion>(text, lineEnds == LineEnds::LineFeeds)), mOwnFormat(ownFormat)
 {
+    // The worker holds the conversion while it runs: the data's end does
+    // not wait for it.
     if (text.size() >= kWorkerLeast)
-        QThreadPool::globalInstance()->start([conversion = mConversion] { conversion->run(); });
+        worker().start([conversion = mConversion] {
+            // Data let go before the worker began (copied over) needs no bytes.
+            if (conversion.use_count() > 1)
+                conversion->run();
+        });
 }
 
-// A worker still running keeps its own hold on the conversion.
 CopiedTextData::~CopiedTextData() = default;
 
 const QString &CopiedTextData::givenText() const { return mConversion->text; }

@@ -2,12 +2,12 @@
 // A text put on the clipboard or in a drag: other programs read it as UTF-8
 // plain text, with line feeds where asked, and a copy of this program may
 // read the text as given under a format of its own. Made at once, it holds
-// the text shared, not copied; the conversions of a long text run on a
-// worker thread started here, so neither the copy nor a read of megabytes
-// by another program holds the window for the conversion. A read that comes
-// before the worker is done waits for it (or does the work itself if the
-// worker has not begun). The worker reads only the text it was given, which
-// nothing changes: a string shared is copied before it is written to.
+// the text shared, not copied; the conversions of a long text are made on a
+// worker thread started here, so neither the copy nor a later read of
+// megabytes by another program holds the window for them. A read that
+// comes before the worker is done waits for it (or makes them itself if
+// the worker has not begun). The worker reads only the text it was given,
+// which nothing changes: a string shared is copied before it is written to.
 #include <QMimeData>
 #include <QString>
 #include <memory>
