@@ -185,8 +185,9 @@ void GapBuffer::setText(const QString &text)
 bool GapBuffer::takeOwnBlock(int units)
 {
     const qsizetype size = mUnits.size();
-    // Edited since it was loaded, the text has a block of its own already.
-    if (mWide || GapLength() > 0 || (mUnits.isDetached() && mUnits.capacity() >= size + kMaxGap)) {
+    // Edited since it was loaded, and not shared out since, the text has a
+    // block of its own already.
+    if (mWide || (mUnits.isDetached() && (GapLength() > 0 || mUnits.capacity() >= size + kMaxGap))) {
         mOwnBlock = QString();
         return true;
     }
@@ -379,6 +380,9 @@ bool GapBuffer::replaceUnits(int offset, int count, const char16_t *units, int n
 {
     if (!checkBounds(offset))
         return false;
+    // Shared out by wholeText since the last edit: moving the gap writes.
+    if (GapLength() > 0 && !mUnits.isDetached())
+        takeOwnBlock(std::numeric_limits<int>::max());
     placeGap(offset);
     ensureBufferSize(n);
     mGapEnd = std::min(mGapEnd + std::max(count, 0), storageSize());
@@ -533,13 +537,24 @@ bool GapBuffer::replacesAll(int offset, int count, int n) const
 
 QString GapBuffer::wholeText()
 {
-    if (mWide || GapLength() == 0)
-        return getText(0, Length());
     const int length = Length();
-    placeGap(length);
-    mUnits.resize(length);
-    mGapStart = mGapEnd = length;
-    return mUnits;
+    if (mWide || GapLength() == 0 || length == 0)
+        return getText(0, length);
+    if (mGapStart != length) {
+        if (!mUnits.isDetached())
+            takeOwnBlock(std::numeric_limits<int>::max());
+        placeGap(length);
+    }
+    // A string ends in a zero after its last character; the gap's places
+    // are never read.
+    if (mUnits.constData()[length] != QChar(0)) {
+        if (!mUnits.isDetached())
+            return getText(0, length);
+        mUnits.data()[length] = QChar(0);
+    }
+    QString::DataPointer shared = mUnits.data_ptr();
+    shared.size = length;
+    return QString(std::move(shared));
 }
 
 QString GapBuffer::getCharAt(int offset) const

@@ -65,9 +65,10 @@ public:
     // count characters from offset, shortened at the end; "" for a count
     // below 1 or an empty buffer; an offset outside 0 … Length is reported.
     QString getText(int offset, int count) const;
-    // The whole text for an edit about to replace all of it: units close
-    // their gap where they lie and are shared, so that typing or pasting over
-    // all of megabytes copies none of them for the undo.
+    // The whole text. Within the plane it shares the buffer's block instead
+    // of copying it (the gap is moved to the end first): the buffer takes a
+    // block of its own again at its next edit, or before through
+    // takeOwnBlock.
     QString wholeText();
     // One character as text; "" outside 0 … Length - 1.
     QString getCharAt(int offset) const;
@@ -96,10 +97,11 @@ public:
     int utf16Length(int count) const;
     int codePointsIn(int units) const;
 
-    // A loaded text still shared with its string is copied, up to units at
-    // a time, into a block of the buffer's own with room to type and paste
-    // into, so that the first edit of megabytes copies nothing. True once
-    // the text has such a block (or needs none), false while steps remain.
+    // A loaded text still shared with its string, or a text shared out by
+    // wholeText, is copied, up to units at a time, into a block of the
+    // buffer's own with room to type and paste into, so that the next edit
+    // of megabytes copies nothing. True once the text has such a block (or
+    // needs none), false while steps remain.
     bool takeOwnBlock(int units);
 
     // Converts a QString to code points: a lone surrogate becomes U+FFFD.

@@ -225,16 +225,19 @@ TEST(GapBuffer, GrowingALongTextKeepsTheTextOnBothSidesOfTheGap)
     }
 }
 
+// An edit of a buffer and the text it leaves.
+struct EditCase {
+    const char *name;
+    std::function<void(GapBuffer &)> edit;
+    QString after;
+};
+
 // A text loaded is shared with the string it came from until the first
 // edit: every kind of edit leaves that string as it was.
 TEST(GapBuffer, EditsLeaveTheLoadedStringAsItWas)
 {
     const char32_t clef = 0x1D11E;
-    const struct {
-        const char *name;
-        std::function<void(GapBuffer &)> edit;
-        QString after;
-    } cases[] = {
+    const EditCase cases[] = {
         {"typed", [](GapBuffer &b) { b.insert(2, u("x")); }, u("abxcdef")},
         {"removed", [](GapBuffer &b) { b.remove(0, 3); }, u("def")},
         {"lone surrogate typed", [](GapBuffer &b) { b.insert(6, QString(QChar(0xDC00))); },
@@ -251,6 +254,47 @@ TEST(GapBuffer, EditsLeaveTheLoadedStringAsItWas)
         EXPECT_EQ(loaded, u("abcdef"));
         EXPECT_EQ(b.getText(0, b.Length()), c.after);
         EXPECT_EQ(b.utf16Length(b.Length()), c.after.size());
+    }
+}
+
+// The whole text is given out sharing the buffer's block (after an edit
+// left the gap anywhere): every kind of edit after it, with or without the
+// block copied back in steps first, leaves that string as it was, ended as
+// a string is, and lands where made.
+TEST(GapBuffer, TheWholeTextGivenOutStaysAsItWasThroughEdits)
+{
+    const char32_t clef = 0x1D11E;
+    const EditCase cases[] = {
+        {"typed at the start", [](GapBuffer &b) { b.insert(0, u("x")); }, u("xab_cdef")},
+        {"typed at the end", [](GapBuffer &b) { b.insert(7, u("x")); }, u("ab_cdefx")},
+        {"removed", [](GapBuffer &b) { b.remove(1, 3); }, u("adef")},
+        {"all replaced", [](GapBuffer &b) { b.replace(0, 7, u("new")); }, u("new")},
+        {"all removed", [](GapBuffer &b) { b.remove(0, 7); }, QString()},
+        {"astral typed", [clef](GapBuffer &b) { b.replace(1, 1, QString::fromUcs4(&clef, 1)); },
+         u("a") + QString::fromUcs4(&clef, 1) + u("_cdef")},
+    };
+    for (const int gapAt : {0, 3, 7}) {
+        for (const bool ownBlockFirst : {false, true}) {
+            for (const auto &c : cases) {
+                SCOPED_TRACE(testing::Message() << c.name << ", gap at " << gapAt << ", own block " << ownBlockFirst);
+                GapBuffer b;
+                b.setText(u("abcdef"));
+                b.insert(2, u("_"));
+                b.replace(gapAt, 0, QString()); // the gap moved there
+                QString whole = b.wholeText();
+                EXPECT_EQ(whole, u("ab_cdef"));
+                EXPECT_FALSE(whole.isDetached()); // shared, not copied
+                EXPECT_EQ(whole.utf16()[whole.size()], 0);
+                EXPECT_EQ(b.wholeText(), whole); // again, with nothing moved
+                if (ownBlockFirst)
+                    EXPECT_TRUE(b.takeOwnBlock(1000));
+                c.edit(b);
+                EXPECT_EQ(whole, u("ab_cdef"));
+                EXPECT_EQ(whole.utf16()[whole.size()], 0);
+                EXPECT_EQ(b.getText(0, b.Length()), c.after);
+                EXPECT_EQ(b.wholeText(), c.after);
+            }
+        }
     }
 }
 

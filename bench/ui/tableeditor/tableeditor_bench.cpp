@@ -48,6 +48,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -107,6 +108,9 @@ qint64 threadNanoseconds()
 double gLongestCpuGap = 0;
 // The step of editorJobWithGaps last begun, told with a long turn.
 int gStep = -1;
+// The longest turn of each step of editorJobWithGaps (ms), the job that
+// makes the editor at 0 and its steps after: the most of all iterations.
+std::vector<double> gStepGaps;
 
 // Runs start(), then the event loop until done() holds; gives the longest
 // time the loop went without a turn (ms), as a zero-interval timer sees it,
@@ -129,6 +133,11 @@ double longestGapOf(const std::function<void()> &start, const std::function<bool
             fprintf(stderr, "turn %d (step %d): %.1f ms wall, %.1f ms cpu\n", turn, gStep, (now - last) / 1e6,
                     (cpu - lastCpu) / 1e6);
         ++turn;
+        if (const size_t at = size_t(gStep + 1); at < 1024) {
+            if (gStepGaps.size() <= at)
+                gStepGaps.resize(at + 1);
+            gStepGaps[at] = std::max(gStepGaps[at], (now - last) / 1e6);
+        }
         longest = std::max(longest, now - last);
         longestCpu = std::max(longestCpu, cpu - lastCpu);
         last = now;
@@ -308,6 +317,7 @@ void editorJobWithGaps(benchmark::State &state, const std::function<void()> &sta
     double total = 0;
     double longestCpu = 0;
     double resident = 0;
+    gStepGaps.clear();
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -1221,6 +1231,76 @@ void BM_TableEditorLongCellRedo(benchmark::State &state)
 }
 BENCHMARK(BM_TableEditorLongCellRedo)
     ->ArgsProduct({{10, 50}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A cell of 10 or 50 MB on one line (range 0) in the field beside the grid
+// (range 1: 0) or in place (1), as opened or with a key typed at its end
+// first (range 2: 0 or 1): Ctrl+A, Ctrl+C, the clipboard's plain text read
+// as bytes (what another program reading it gets), Ctrl+X and the bytes
+// read again; or the cell picked in the grid (range 1: 2), Ctrl+C there and
+// the bytes read. Each key painted as the screen would: the longest wait of
+// the event loop over all (max_gap_ms) and in each of those steps (at most
+// 100), and the time of the whole, from File > Open.
+void BM_TableEditorLongCellClipboard(benchmark::State &state)
+{
+    const bool inGrid = state.range(1) == 2;
+    const bool inPlace = state.range(1) == 1;
+    const bool typed = state.range(2) == 1;
+    const FolderItemPtr file = longCellFile(int(state.range(0)));
+    const QByteArray expected = (longText(int(state.range(0)), false) + (typed ? "k" : "")).toUtf8();
+    const auto copied = std::make_shared<QByteArray>();
+    const auto cut = std::make_shared<QByteArray>();
+    const auto key = [](int k, Qt::KeyboardModifiers modifiers = Qt::ControlModifier, const QString &text = {}) {
+        return [k, modifiers, text](TableEditorW &e) {
+            if (QWidget *focus = e.focusWidget())
+                typeKey(focus, k, text, modifiers);
+            paintCellField(e);
+        };
+    };
+    const auto read = [](const std::shared_ptr<QByteArray> &into) {
+        return [into](TableEditorW &) {
+            if (const QMimeData *data = QGuiApplication::clipboard()->mimeData())
+                *into = data->data(QStringLiteral("text/plain"));
+        };
+    };
+    QGuiApplication::clipboard()->clear();
+    std::vector<EditorStep> steps{[](TableEditorW &e) { paintView(e); }};
+    if (inGrid) {
+        steps.push_back([](TableEditorW &e) {
+            clickCell(e, 2, 0);
+            e.TableLB->setFocus();
+        });
+    } else {
+        steps.push_back([inPlace](TableEditorW &e) { openFirstCell(e, inPlace); });
+        steps.push_back(caretAtEnd(std::make_shared<qsizetype>(0)));
+        if (typed)
+            steps.push_back(key(Qt::Key_K, Qt::NoModifier, QStringLiteral("k")));
+    }
+    const size_t firstTimed = steps.size();
+    std::vector<const char *> names{"ctrl_c", "read_copy"};
+    if (inGrid) {
+        steps.insert(steps.end(), {key(Qt::Key_C), read(copied)});
+    } else {
+        names = {"ctrl_a", "ctrl_c", "read_copy", "ctrl_x", "read_cut"};
+        steps.insert(steps.end(), {key(Qt::Key_A), key(Qt::Key_C), read(copied), key(Qt::Key_X), read(cut)});
+    }
+    editorJobWithGaps(
+        state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
+        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
+        "the long cell was not copied and cut whole", steps,
+        [&expected, copied, cut, inGrid](const TableEditorW &e) {
+            const QString cell = e.myTable_Editing->thisTable.at(0, 0).toString();
+            return *copied == expected && (inGrid ? cell.size() == expected.size() : *cut == expected && cell.isEmpty());
+        });
+    for (size_t i = 0; i < names.size(); ++i) {
+        const size_t at = firstTimed + i + 1; // the job that opens the file is at 0
+        state.counters[std::string("gap_") + names[i] + "_ms"] = at < gStepGaps.size() ? gStepGaps[at] : -1;
+    }
+}
+BENCHMARK(BM_TableEditorLongCellClipboard)
+    ->ArgsProduct({{10, 50}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{10, 50}, {2}, {0}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -1,5 +1,6 @@
 #include "editor/widgets/clipboardtext.h"
 
+#include "ui/shell/copiedtextdata.h"
 #include "ui/shell/textfieldcommands.h"
 
 #include <QClipboard>
@@ -60,10 +61,7 @@ void ClipboardText::onChange(const QObject *context, std::function<void()> react
 
 QMimeData *ClipboardText::dataFor(const QString &text)
 {
-    auto *data = new QMimeData;
-    data->setText(TextFieldCommands::WithLineFeeds(text));
-    data->setData(kEditorText, text.toUtf8());
-    return data;
+    return new CopiedTextData(text, CopiedTextData::LineEnds::LineFeeds, kEditorText);
 }
 
 bool ClipboardText::carriesEditorText(const QMimeData &data)
@@ -73,6 +71,10 @@ bool ClipboardText::carriesEditorText(const QMimeData &data)
 
 QString ClipboardText::textOf(const QMimeData &data)
 {
+    // This program's own copy gives its text as it is, without converting
+    // megabytes there and back.
+    if (const auto *own = qobject_cast<const CopiedTextData *>(&data); own && own->ownFormat() == kEditorText)
+        return own->givenText();
     if (carriesEditorText(data))
         return QString::fromUtf8(data.data(kEditorText));
     return data.text();

@@ -107,6 +107,8 @@ public:
     int TextLength() const;
     QString SelText() const;
     void setSelText(const QString &text);
+    // The selection for the clipboard: all of the text is shared, not copied.
+    QString copiedText();
     // A paste's or a drop's text as this field takes it in.
     QString incomingText(const QString &text) const;
     int SelStart() const { return mSelStart; }

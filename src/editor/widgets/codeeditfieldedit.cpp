@@ -100,6 +100,17 @@ QString CodeEditField::SelText() const
     return mTextStorage ? mTextStorage->getText(mSelStart, mSelLength) : QString();
 }
 
+QString CodeEditField::copiedText()
+{
+    if (!mTextStorage || mSelStart != 0 || mSelLength != TextLength())
+        return SelText();
+    // All of it is shared with the clipboard, not copied; the field takes a
+    // block of its own again in idle turns.
+    QString text = mTextStorage->wholeText();
+    takeOwnBlockLater();
+    return text;
+}
+
 QString CodeEditField::incomingText(const QString &text) const
 {
     return TakesLineFeedsOnly && text.contains(u'\r') ? TextFieldCommands::WithLineFeeds(text) : text;
@@ -182,9 +193,12 @@ void CodeEditField::Replace(int offset, int length, const QString &given, int ev
     // A replayed edit is recorded nowhere: what it replaces is not copied
     // out (megabytes when a paste is undone).
     const bool replaying = undo->isUndoing();
-    QString replaced;
-    if (length > 0 && !replaying)
-        replaced = offset == 0 && length == storage->Length() ? storage->wholeText() : storage->getText(offset, length);
+    // All of the text replaced is the store's own block, shared: a cut of
+    // megabytes copies none of it.
+    const bool whole = offset == 0 && length == storage->Length();
+    const QString replaced = length == 0 || replaying ? QString()
+                             : whole                 ? storage->wholeText()
+                                                     : storage->getText(offset, length);
     if (!replaying)
         undo->Push(std::make_shared<UndoableReplace>(undoTarget(), offset, replaced, text, mCaretPos, eventID));
     const int chars = GapBuffer::codePointCount(text);
@@ -391,7 +405,7 @@ void CodeEditField::SelectAll()
 void CodeEditField::Copy()
 {
     if (mSelLength != 0)
-        QGuiApplication::clipboard()->setMimeData(ClipboardText::dataFor(SelText()));
+        QGuiApplication::clipboard()->setMimeData(ClipboardText::dataFor(copiedText()));
 }
 
 void CodeEditField::Paste()
@@ -490,7 +504,7 @@ bool CodeEditField::MenuAction(const QString &itemName)
         setSelText(QString());
         Redraw(false);
     } else if (is("EditCut")) {
-        QGuiApplication::clipboard()->setMimeData(ClipboardText::dataFor(SelText()));
+        QGuiApplication::clipboard()->setMimeData(ClipboardText::dataFor(copiedText()));
         setSelText(QString());
         Redraw(false);
     } else if (is("EditPaste")) {

@@ -7,6 +7,7 @@
 #include "ui/controls/listkeys.h"
 #include "ui/controls/vl_columnwidths.h"
 #include "ui/controls/vl_listbox.h"
+#include "ui/shell/copiedtextdata.h"
 #include "ui/shell/menubar.h"
 
 #include <QAction>
@@ -337,7 +338,7 @@ bool VL_ModelListBox::MenuAction(const QString &name)
     case ListMenus::EditCommand::Copy: {
         const QString text = textToCopy();
         if (!text.isEmpty())
-            QGuiApplication::clipboard()->setText(text);
+            QGuiApplication::clipboard()->setMimeData(new CopiedTextData(text, CopiedTextData::LineEnds::AsGiven));
         emit vl_Copy();
         return !text.isEmpty();
     }

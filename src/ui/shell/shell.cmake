@@ -6,6 +6,8 @@ list(APPEND VL_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/clipboardfetch.h
     ${CMAKE_CURRENT_LIST_DIR}/colors.cpp
     ${CMAKE_CURRENT_LIST_DIR}/colors.h
+    ${CMAKE_CURRENT_LIST_DIR}/copiedtextdata.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/copiedtextdata.h
     ${CMAKE_CURRENT_LIST_DIR}/creditstext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/datafilemenuitems.cpp
     ${CMAKE_CURRENT_LIST_DIR}/datafilemenuitems.h

@@ -1,5 +1,6 @@
 #include "ui/shell/textfieldcommands.h"
 
+#include "ui/shell/copiedtextdata.h"
 #include "ui/shell/menubar.h"
 
 #include <QAction>
@@ -211,6 +212,9 @@ bool HasSomethingToPaste(QWidget *field, QClipboard::Mode mode)
 bool HoldsTextToPaste(QClipboard::Mode mode)
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+    // The program's own copy tells without converting megabytes.
+    if (const auto *own = qobject_cast<const CopiedTextData *>(data))
+        return !own->givenText().isEmpty();
     return data && data->hasText() && (IsAnotherProgramsOffer(*data) || !data->text().isEmpty());
 }
 

@@ -327,8 +327,7 @@ bool TableEditorW::EditStoredText(int row, int column, int start, int removed, c
         return true;
     }
     mStoredRoom->finish(myTable_Editing.get(), row, column);
-    stored = cells.at(row, column).stringIf();
-    QString text = *stored;
+    QString text = *cells.at(row, column).stringIf();
     cells.set(row, column, Variant());
     // Its only holder now, the text changes where it lies. Shared still (a
     // field loaded with it) or full, it is copied once with room to grow.
