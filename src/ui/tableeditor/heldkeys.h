@@ -1,9 +1,9 @@
 #pragma once
-// Keys typed into a window while its controls are held (a table is saved in
-// slices): kept, not lost, and given in order to the control that has the
-// keys once the controls are back. Nothing typed reaches the controls in
-// between, so nothing changes the table under the save; the keys of command
-// items other than the Edit menu's (Quit, Close) still act at once.
+// Keys typed into a window while its controls are held (a table is saved or
+// read in slices): kept, not lost, and given in order to the control that
+// has the keys once the controls are back. Nothing typed reaches the
+// controls in between, so nothing changes the table under the work; the keys
+// of command items other than the Edit menu's (Quit, Close) still act at once.
 #include <QObject>
 #include <QPointer>
 #include <functional>

@@ -380,8 +380,8 @@ private:
     SlicedJob *mFileJob = nullptr;
     // The controls a file job turned off, turned on again when it ends.
     std::vector<QPointer<QWidget>> mHeldControls;
-    // The keys typed while a save holds the controls, given to the control
-    // with the keys once the save has ended.
+    // The keys typed while a save or a read holds the controls, given to
+    // the control with the keys once it has ended.
     HeldKeys *mHeldKeys = nullptr;
     // The control that had the keys when they were held: it has them again
     // after, so that typing after a save goes on where it was.
