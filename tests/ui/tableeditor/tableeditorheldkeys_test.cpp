@@ -1,6 +1,6 @@
-// Keys typed while a table is saved in slices: the controls are held, so
-// nothing changes the table under the save, and every key (a paste too)
-// reaches the control that had them once the save has ended, in order.
+// Keys typed while a table is saved or read in slices: the controls are
+// held, so nothing changes the table under the work, and every key (a paste
+// too) reaches the control that has them once it has ended, in order.
 #include "tableeditorlongcellfixture.h"
 
 #include "support/waitfor.h"
@@ -107,6 +107,40 @@ TEST_F(EditorHeldKeys, KeysTypedWhileATableIsSavedInSlicesReachTheCellAfterTheSa
         EXPECT_EQ(stored(reopened, c.row, 1), saved);
         EXPECT_TRUE(sameText(stored(reopened, 0, 0), longText));
         delete reopened;
+    }
+}
+
+TEST_F(EditorHeldKeys, KeysHeldAfterAPasteThatMakesTheCellLongGoOnInTheFieldForLongCells)
+{
+    const QString pasted(40000, u'w'); // over the characters of a short cell
+    int file = 0;
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        TableEditorW *editor = editorInFront(longText, QStringLiteral("HeldPaste%1.xml").arg(++file));
+        ASSERT_TRUE(editor);
+        // The short cell beside the long one, open for keys.
+        if (inPlace) {
+            doubleClick(editor, 2, 1);
+            ASSERT_TRUE(editor->TableLB->ActiveCell());
+        } else {
+            click(editor, 2, 1);
+            editor->TextEF->setFocus();
+        }
+        QGuiApplication::clipboard()->setText(pasted);
+        {
+            SteppedClock clock(150000);
+            ASSERT_TRUE(editor->WriteFile());
+            press(Qt::Key_A, Qt::ControlModifier);
+            press(Qt::Key_V, Qt::ControlModifier);
+            for (const Qt::Key key : {Qt::Key_A, Qt::Key_B, Qt::Key_Left, Qt::Key_C})
+                press(key);
+            ASSERT_TRUE(editor->Busy());
+            VL_TRY_VERIFY(!editor->Busy());
+        }
+        EXPECT_TRUE(sameText(stored(editor, 0, 1), pasted + QStringLiteral("acb")));
+        EXPECT_TRUE(inPlace ? longInPlace(editor) != nullptr : longFieldShown(editor));
+        editor->setModified(false);
+        delete editor;
     }
 }
 
