@@ -265,7 +265,9 @@ bool TableEditorW::TableLB_CellKeyDown(int row, int column, const QString &key)
         ActiveCellColumn = column;
         return endEdit();
     }
-    if (isEditingKey(key) || row < 2)
+    // A key that types nothing (Home, End, with Ctrl or not) is the
+    // field's, as in the text field beside the grid.
+    if (isEditingKey(key) || row < 2 || key.isEmpty())
         return false;
     const Variant value = CellValue(row, column);
     if (value.type() == Variant::TypeInteger)
