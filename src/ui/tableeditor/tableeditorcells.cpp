@@ -152,8 +152,10 @@ void TableEditorW::TableLB_CellTextChange(int row, int column)
                 LoadFromBegun(field, begun, text);
                 field->setSelection(start, length);
             }
+            // Beside the grid too, followed from here on.
+            EnableTextEF(true, row, column);
         }
-        return; // the field beside the grid shows it when the editor closes
+        return;
     }
     EnableTextEF(true, row, column);
 }
@@ -170,6 +172,8 @@ bool TableEditorW::TableLB_CellTextEdited(int row, int column, int start, int re
     // cell's text. (Telling a long text by its count reads none of it.)
     if (!IsLongText(CellValue(row, column).toString()))
         EnableTextEF(true, row, column);
+    else
+        FollowInLongEF(row, column, start, removed, inserted);
     return true;
 }
 
