@@ -5,12 +5,14 @@
 #include "desktopmouse.h"
 #include "slowowner.h"
 
+#include "platform/clock.h"
 #include "roller/dicerollerw.h"
 #include "ui/controls/celltextfield.h"
 #include "ui/controls/selectalleditfield.h"
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/tableeditor/tableeditorw.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -135,6 +137,40 @@ TEST_F(TablePasteOnDesktop, KeysTypedWhileALongTextIsStillComingGoIntoTheFieldFo
         // Short again for the next round.
         ASSERT_NO_FATAL_FAILURE(makeShort(editor));
     }
+}
+
+TEST_F(TablePasteOnDesktop, KeysHeldDuringASaveAfterAPasteThatMakesTheCellLongGoOnInTheFieldForLongCells)
+{
+    TableEditorW *editor = variables();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(open(editor, true));
+    ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "x"}));
+    VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), QStringLiteral("x"));
+    const QString longText = QString(100'000, u'w');
+    Desktop::SetClipboardFromOutside(longText);
+    editor->SlicedTableCells = 0; // saved in slices
+    {
+        // Each step of the save a slice of its own: the keys come while the
+        // save holds them, and the paste among them is read once it is over.
+        double now = 0;
+        Clock::setMicrosecondsSource([&now] { return now += 150000; });
+        ASSERT_TRUE(editor->WriteFile());
+        for (const auto &[key, modifiers] : {std::pair{Qt::Key_A, Qt::ControlModifier},
+                                             std::pair{Qt::Key_V, Qt::ControlModifier},
+                                             std::pair{Qt::Key_A, Qt::NoModifier}, std::pair{Qt::Key_B, Qt::NoModifier},
+                                             std::pair{Qt::Key_Space, Qt::NoModifier},
+                                             std::pair{Qt::Key_C, Qt::NoModifier}}) {
+            QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : editor;
+            QTest::keyClick(focus, key, modifiers);
+        }
+        const bool heldThroughout = editor->Busy();
+        const bool saved = QTest::qWaitFor([editor] { return !editor->Busy(); }, vl::test::kWaitMs);
+        Clock::setMicrosecondsSource({});
+        ASSERT_TRUE(heldThroughout);
+        ASSERT_TRUE(saved);
+    }
+    ASSERT_NO_FATAL_FAILURE(expectKeysAfter(editor, longText));
+    EXPECT_TRUE(qobject_cast<CellTextField *>(editor->TableLB->ActiveEditor()));
 }
 
 TEST_F(TablePasteOnDesktop, TheMiddleButtonPastesAnotherProgramsSelectionIntoTheFieldForLongCells)

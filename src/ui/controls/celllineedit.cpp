@@ -49,10 +49,38 @@ bool CellLineEdit::MenuAction(const QString &itemName)
     return TextFieldCommands::Act(this, itemName);
 }
 
+bool CellLineEdit::isTextEdgeKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    return (event->key() == Qt::Key_Home || event->key() == Qt::Key_End) && modifiers == Qt::ControlModifier;
+}
+
+bool CellLineEdit::event(QEvent *event)
+{
+    // The text's edges are this field's keys, not a command's.
+    if (event->type() == QEvent::ShortcutOverride && isTextEdgeKey(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
 void CellLineEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event == QKeySequence::Paste && !isReadOnly()) {
         pasteFrom();
+        event->accept();
+        return;
+    }
+    // A line editor leaves Ctrl+Home and Ctrl+End to its parent, here the
+    // grid, which would move to another cell: over a cell they go to the
+    // text's start and end, as in the field for long cells.
+    if (isTextEdgeKey(event)) {
+        const bool extend = event->modifiers() & Qt::ShiftModifier;
+        if (event->key() == Qt::Key_Home)
+            home(extend);
+        else
+            end(extend);
         event->accept();
         return;
     }

@@ -30,6 +30,7 @@ public:
     bool MenuAction(const QString &itemName) override;
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -38,4 +39,6 @@ protected:
 private:
     // Inserts text unless the owner takes it.
     void insertText(const QString &text);
+    // Ctrl+Home or Ctrl+End, with Shift or not.
+    static bool isTextEdgeKey(const QKeyEvent *event);
 };

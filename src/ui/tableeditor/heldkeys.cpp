@@ -87,19 +87,30 @@ bool HeldKeys::isCommandKey(const QKeyEvent *key)
     return false;
 }
 
+QWidget *HeldKeys::keysTarget() const
+{
+    return mWindow->focusWidget() ? mWindow->focusWidget() : mWindow.data();
+}
+
 void HeldKeys::replay(QEvent &event)
 {
-    QWidget *target = mWindow->focusWidget() ? mWindow->focusWidget() : mWindow.data();
     auto *key = event.type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(&event) : nullptr;
-    const QList<QAction *> items = key ? MenuDispatch::ItemsWithKey(key) : QList<QAction *>();
-    if (!items.isEmpty()) {
-        // As the keyboard's key: the control may take it for itself, else
-        // the Edit item acts if it is on.
+    if (key) {
+        // As the keyboard sends a key: the control is asked first whether
+        // it takes it for itself. That lands what an earlier key left on
+        // its way (another program's text being pasted), which may move the
+        // keys to another field (the field for long cells): the key goes to
+        // the control that has them once it has landed.
         QKeyEvent override(QEvent::ShortcutOverride, key->key(), key->modifiers(), key->text());
         override.ignore();
-        QCoreApplication::sendEvent(target, &override);
+        QCoreApplication::sendEvent(keysTarget(), &override);
+        if (!mWindow)
+            return;
         if (!override.isAccepted()) {
-            MenuDispatch::RefreshEditItems(mWindow);
+            // Else the Edit item with the key acts, if it is on.
+            const QList<QAction *> items = MenuDispatch::ItemsWithKey(key);
+            if (!items.isEmpty())
+                MenuDispatch::RefreshEditItems(mWindow);
             for (QAction *item : items) {
                 if (item->isEnabled()) {
                     item->trigger();
@@ -109,5 +120,5 @@ void HeldKeys::replay(QEvent &event)
         }
     }
     event.setAccepted(false);
-    QCoreApplication::sendEvent(target, &event);
+    QCoreApplication::sendEvent(keysTarget(), &event);
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Keys typed into a window while its controls are held (a table is saved in
-// slices): kept, not lost, and given in order to the control that has the
-// keys once the controls are back. Nothing typed reaches the controls in
-// between, so nothing changes the table under the save; the keys of command
-// items other than the Edit menu's (Quit, Close) still act at once.
+// Keys typed into a window while its controls are held (a table is saved or
+// read in slices): kept, not lost, and given in order to the control that
+// has the keys once the controls are back. Nothing typed reaches the
+// controls in between, so nothing changes the table under the work; the keys
+// of command items other than the Edit menu's (Quit, Close) still act at once.
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -39,6 +39,8 @@ private:
     bool isHeld(QObject *receiver) const;
     static bool isCommandKey(const QKeyEvent *key);
     void replay(QEvent &event);
+    // The control with the keys, or the window when none has them.
+    QWidget *keysTarget() const;
 
     QPointer<QWidget> mWindow;
     std::vector<std::unique_ptr<QEvent>> mKept;

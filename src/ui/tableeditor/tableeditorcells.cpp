@@ -153,8 +153,10 @@ void TableEditorW::TableLB_CellTextChange(int row, int column)
                 LoadFromBegun(field, begun, text);
                 field->setSelection(start, length);
             }
+            // Beside the grid too, followed from here on.
+            EnableTextEF(true, row, column);
         }
-        return; // the field beside the grid shows it when the editor closes
+        return;
     }
     EnableTextEF(true, row, column);
 }
@@ -168,14 +170,16 @@ bool TableEditorW::TableLB_CellTextEdited(int row, int column, int start, int re
         return false;
     setModified(true);
     // Edited short again: the field beside the grid shows it, as any short
-    // cell's text. (Telling a long text by its count reads none of it, nor
-    // needs the keys gathered for it.)
+    // cell's text; a long one follows the edit there. (Telling a long text
+    // by its count reads none of it, nor needs the keys gathered for it.)
     const QString *stored = myTable_Editing->thisTable.at(row - 2, column).stringIf();
-    if (stored && stored->size() + mGathered->growth() > LongCellChars)
-        return true;
-    mGathered->flush();
-    if (!IsLongText(CellValue(row, column).toString()))
+    const bool longByCount = stored && stored->size() + mGathered->growth() > LongCellChars;
+    if (!longByCount)
+        mGathered->flush();
+    if (!longByCount && !IsLongText(CellValue(row, column).toString()))
         EnableTextEF(true, row, column);
+    else
+        FollowInLongEF(row, column, start, removed, inserted);
     return true;
 }
 
@@ -271,7 +275,9 @@ bool TableEditorW::TableLB_CellKeyDown(int row, int column, const QString &key)
         ActiveCellColumn = column;
         return endEdit();
     }
-    if (isEditingKey(key) || row < 2)
+    // A key that types nothing (Home, End, with Ctrl or not) is the
+    // field's, as in the text field beside the grid.
+    if (isEditingKey(key) || row < 2 || key.isEmpty())
         return false;
     const Variant value = CellValue(row, column);
     if (value.type() == Variant::TypeInteger)

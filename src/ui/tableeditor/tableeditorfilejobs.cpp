@@ -93,7 +93,9 @@ void TableEditorW::HoldControls(bool held)
     }
     QWidget *focus = QApplication::focusWidget();
     mFocusBeforeHold = focus && focus->window() == this ? focus : nullptr;
-    mFocusInGridBeforeHold = focus && (focus == TableLB || TableLB->isAncestorOf(focus));
+    // A window opening on a large file has no control with the keys yet:
+    // they go to the grid once it is read, as after a small file's opening.
+    mFocusInGridBeforeHold = focus ? focus == TableLB || TableLB->isAncestorOf(focus) : mOpening;
     // After a save the table is the one edited still: typing goes on in the
     // cell. (A read replaces the table.)
     mEditBeforeHold = mSaving ? InPlaceEditWithKeys() : std::nullopt;
@@ -102,9 +104,9 @@ void TableEditorW::HoldControls(bool held)
     // A long cell's text given its room meanwhile would count as a change of
     // the table under a save.
     mStoredRoom->pause();
-    // Under a save the keys typed are kept for the table as it is after.
-    if (mSaving)
-        mHeldKeys->hold();
+    // The keys typed are kept for the table as it is after the save or the
+    // read, and change nothing under either.
+    mHeldKeys->hold();
     const std::initializer_list<QWidget *> controls{TableLB, AddB, DeleteB, MenuB, TextEF, ReorderColumnsLB,
                                                     ReorderOkB, ReorderCancelB, CurrentTablePB, curTableNameEF};
     for (QWidget *control : controls) {
@@ -175,14 +177,22 @@ bool TableEditorW::StartSlicedRead(const QString &tableName)
                 !stopped && read->Succeeded() && TakeFileElements(std::move(read->Elements()), tableName);
             if (!InTable(ActiveCellRow, ActiveCellColumn))
                 EnableTextEF(false, -1, -1);
+            bool closing = false;
             if (mOpening) {
                 mOpening = false;
+                closing = !taken;
                 if (taken)
                     ShowOpenedFile();
                 else // nothing to show: the editor goes, once this handler is over
                     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
             }
             emit FileReadEnded(taken);
+            // Last, on the table as read (or as it was, when the read
+            // failed): the keys typed meanwhile act on what the user sees.
+            if (closing)
+                mHeldKeys->discard();
+            else
+                mHeldKeys->release();
         });
     HoldControls(true);
     // Read from the event loop: the window that opens shows first.

@@ -206,6 +206,37 @@ void TableEditorW::ShowLongEF(const QString &begun, const QString &text, int sta
         LongEF->setFocus(Qt::OtherFocusReason);
 }
 
+void TableEditorW::FollowInLongEF(int row, int column, int start, int removed, const QString &inserted)
+{
+    if (!LongEF || row != ActiveCellRow || column != ActiveCellColumn || mLongEFWaitsForEdit)
+        return;
+    // The field keeps a text of its own: following here costs a copy of the
+    // whole text at the first change and of each change after. Over a
+    // megabyte that holds the window as long as the edit itself (or longer),
+    // so the field says it shows the text once the edit ends, and does then.
+    if (CellValue(row, column).toString().size() > kFollowedChars || removed > kFollowedChars) {
+        mLongEFWaitsForEdit = true;
+        StartUpdating();
+        HideLongEF();
+        TextEF->setReadOnly(true);
+        GlobalModule::SetText_NoUndo(TextEF, QStringLiteral("(This cell is being edited in place: its text shows "
+                                                           "here once the edit ends.)"));
+        EndUpdating();
+        return;
+    }
+    if (LongEF->isHidden()) {
+        // Made long by this edit: shown whole once, then followed.
+        EnableTextEF(true, row, column);
+        return;
+    }
+    // The change alone, as the field over the cell names it: the text is
+    // not loaded again per key. The table has it already.
+    StartUpdating();
+    LongEF->setSelection(start, removed);
+    LongEF->insert(inserted);
+    EndUpdating();
+}
+
 void TableEditorW::HideLongEF()
 {
     if (!LongEF || LongEF->isHidden())
@@ -220,6 +251,7 @@ void TableEditorW::HideLongEF()
 
 void TableEditorW::EnableTextEF(bool enable, int, int)
 {
+    mLongEFWaitsForEdit = false;
     StartUpdating();
     TextEF->setReadOnly(false);
     bool showLong = false;

@@ -438,6 +438,8 @@ bool TableEditorW::CancelClose()
     if (mFileJob) {
         // A read is to replace the table, so there is nothing to ask: the
         // window closing (after every answer of a quit) ends it.
+        // Keys typed meanwhile go with the window, changing nothing first.
+        mHeldKeys->discard();
         if (QuitWindows::Asking())
             return false;
         mFileJob->stop();
@@ -538,6 +540,7 @@ void TableEditorW::Close()
     // and the window's own close until it has ended).
     if (mFileJob) {
         mOpening = false;
+        mHeldKeys->discard();
         mFileJob->stop();
     }
     setSaveCaptions(false);

@@ -341,6 +341,12 @@ private:
     // text the edit of the cell began with.
     void ShowLongEF(const QString &begun, const QString &text, int start, int length, bool focus);
     void HideLongEF();
+    // The field beside the grid follows a change made in place to the
+    // active cell's long text, up to kFollowedChars characters; beyond, it
+    // waits, saying so, until the edit ends.
+    void FollowInLongEF(int row, int column, int start, int removed, const QString &inserted);
+    static constexpr qsizetype kFollowedChars = qsizetype(1) << 20;
+    bool mLongEFWaitsForEdit = false;
     // Loads field with begun and changes it to text as one step to undo,
     // telling its owner nothing: a cell's edit that goes on in a field for
     // long cells is undone back to where it began.
@@ -387,8 +393,8 @@ private:
     SlicedJob *mFileJob = nullptr;
     // The controls a file job turned off, turned on again when it ends.
     std::vector<QPointer<QWidget>> mHeldControls;
-    // The keys typed while a save holds the controls, given to the control
-    // with the keys once the save has ended.
+    // The keys typed while a save or a read holds the controls, given to
+    // the control with the keys once it has ended.
     HeldKeys *mHeldKeys = nullptr;
     // The control that had the keys when they were held: it has them again
     // after, so that typing after a save goes on where it was.

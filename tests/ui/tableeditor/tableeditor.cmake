@@ -9,6 +9,7 @@ list(APPEND VL_UI_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tableeditorcopy_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tableeditorheldkeys_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tableeditorgathered_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tableeditorinplace_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tableeditorundo_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tableeditorcommands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tableeditorscreens_test.cpp

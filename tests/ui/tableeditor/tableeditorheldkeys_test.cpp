@@ -1,6 +1,6 @@
-// Keys typed while a table is saved in slices: the controls are held, so
-// nothing changes the table under the save, and every key (a paste too)
-// reaches the control that had them once the save has ended, in order.
+// Keys typed while a table is saved or read in slices: the controls are
+// held, so nothing changes the table under the work, and every key (a paste
+// too) reaches the control that has them once it has ended, in order.
 #include "tableeditorlongcellfixture.h"
 
 #include "support/waitfor.h"
@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTextCursor>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -105,6 +107,97 @@ TEST_F(EditorHeldKeys, KeysTypedWhileATableIsSavedInSlicesReachTheCellAfterTheSa
         EXPECT_EQ(stored(reopened, c.row, 1), saved);
         EXPECT_TRUE(sameText(stored(reopened, 0, 0), longText));
         delete reopened;
+    }
+}
+
+TEST_F(EditorHeldKeys, KeysHeldAfterAPasteThatMakesTheCellLongGoOnInTheFieldForLongCells)
+{
+    const QString pasted(40000, u'w'); // over the characters of a short cell
+    int file = 0;
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        TableEditorW *editor = editorInFront(longText, QStringLiteral("HeldPaste%1.xml").arg(++file));
+        ASSERT_TRUE(editor);
+        // The short cell beside the long one, open for keys.
+        if (inPlace) {
+            doubleClick(editor, 2, 1);
+            ASSERT_TRUE(editor->TableLB->ActiveCell());
+        } else {
+            click(editor, 2, 1);
+            editor->TextEF->setFocus();
+        }
+        QGuiApplication::clipboard()->setText(pasted);
+        {
+            SteppedClock clock(150000);
+            ASSERT_TRUE(editor->WriteFile());
+            press(Qt::Key_A, Qt::ControlModifier);
+            press(Qt::Key_V, Qt::ControlModifier);
+            for (const Qt::Key key : {Qt::Key_A, Qt::Key_B, Qt::Key_Left, Qt::Key_C})
+                press(key);
+            ASSERT_TRUE(editor->Busy());
+            VL_TRY_VERIFY(!editor->Busy());
+        }
+        EXPECT_TRUE(sameText(stored(editor, 0, 1), pasted + QStringLiteral("acb")));
+        EXPECT_TRUE(inPlace ? longInPlace(editor) != nullptr : longFieldShown(editor));
+        editor->setModified(false);
+        delete editor;
+    }
+}
+
+TEST_F(EditorHeldKeys, KeysTypedWhileATableIsReadInSlicesReachTheGridAfterTheReadInOrder)
+{
+    struct Case {
+        const char *name;
+        bool opening; // else the file read again under the editor
+        int row;      // the data row and column the keys type into
+        int column;
+    };
+    const std::vector<Case> cases{
+        {"opening", true, 0, 0},
+        {"reading again", false, 2, 1},
+    };
+    int file = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FolderItemPtr path = writeMultiTable(QStringLiteral("Read%1.xml").arg(++file), [] {
+            auto tables = MultiTableClass::New();
+            tables->AddUpdateTable(QStringLiteral("Small"), table(3, "ss"));
+            return tables;
+        }());
+        auto *editor = track(new TableEditorW());
+        // Each step of the read a slice of its own.
+        editor->SlicedFileBytes = 100;
+        std::optional<SteppedClock> clock;
+        if (c.opening) {
+            clock.emplace(150000);
+            ASSERT_TRUE(editor->Constructor(path, QString()));
+            editor->show();
+            activate(editor);
+        } else {
+            editor->SlicedFileBytes = std::numeric_limits<qint64>::max();
+            ASSERT_TRUE(editor->Constructor(path, QString()));
+            editor->show();
+            activate(editor);
+            click(editor, 2, 0);
+            editor->SlicedFileBytes = 100;
+            clock.emplace(150000);
+            ASSERT_TRUE(editor->ReadFile(editor->myCurrentMultiTable));
+        }
+        ASSERT_TRUE(editor->Busy());
+        // Down to the last data row, or to the first from nothing, right a
+        // column, into the cell, typed over, and out.
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Return,
+                                  Qt::Key_C, Qt::Key_D, Qt::Key_Return})
+            press(key);
+        ASSERT_TRUE(editor->Busy()); // every key came during the read
+        VL_TRY_VERIFY(!editor->Busy());
+        clock.reset();
+        ASSERT_TRUE(editor->myTable_Editing);
+        EXPECT_EQ(stored(editor, c.row, c.column), "cd");
+        EXPECT_EQ(editor->TableLB->ListIndex(), c.row + 2);
+        EXPECT_TRUE(editor->Modified()); // changed after the read
+        editor->setModified(false);
+        delete editor;
     }
 }
 

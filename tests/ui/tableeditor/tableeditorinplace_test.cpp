@@ -1,0 +1,127 @@
+// A cell edited in place: the caret keys act in the field over the cell,
+// not on the grid under it, and the field beside the grid shows the text
+// being typed, long or short.
+#include "tableeditorlongcellfixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+
+namespace {
+
+using namespace TableEditorTest;
+
+class EditorInPlace : public EditorLongCell
+{
+protected:
+    struct Typed {
+        const char *name;
+        QString text;   // the cell's
+        QString pasted; // at its start, before "ab" is typed there
+    };
+    // A new editor (in file) on a cell holding c.text, opened in place, with
+    // c.pasted pasted at its start (unless empty) and "ab" typed there.
+    void typeAtStart(TableEditorW *&editor, const Typed &c, const QString &file)
+    {
+        editor = editorInFront(c.text, file);
+        ASSERT_TRUE(editor);
+        doubleClick(editor, 2, 0);
+        ASSERT_TRUE(editor->TableLB->ActiveEditor());
+        keyIntoFocus(Qt::Key_Home, Qt::ControlModifier);
+        if (!c.pasted.isEmpty()) {
+            QGuiApplication::clipboard()->setText(c.pasted);
+            keyIntoFocus(Qt::Key_V, Qt::ControlModifier);
+        }
+        typeIntoFocus(QStringLiteral("ab"));
+        ASSERT_TRUE(sameText(stored(editor, 0, 0), c.pasted + QStringLiteral("ab") + c.text));
+    }
+};
+
+TEST_F(EditorInPlace, CaretKeysMoveInTheFieldOverTheCellAndLeaveTheGridWhereItIs)
+{
+    struct Case {
+        const char *name;
+        int column; // 0: an Integer column, 1: a String one
+        Qt::Key from; // the caret put at the start (Home) or the end (End) first
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString stored; // after the key and "5" typed
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const std::vector<Case> cases{
+        {"Ctrl+Home", 1, Qt::Key_End, Qt::Key_Home, ctrl, "5one two three"},
+        {"Ctrl+End", 1, Qt::Key_Home, Qt::Key_End, ctrl, "one two three5"},
+        {"Ctrl+Shift+Home", 1, Qt::Key_End, Qt::Key_Home, ctrlShift, "5"},
+        {"Ctrl+Shift+End", 1, Qt::Key_Home, Qt::Key_End, ctrlShift, "5"},
+        {"Ctrl+Left", 1, Qt::Key_End, Qt::Key_Left, ctrl, "one two 5three"},
+        {"Ctrl+Right", 1, Qt::Key_Home, Qt::Key_Right, ctrl, "one 5two three"},
+        {"Ctrl+Home in a number", 0, Qt::Key_End, Qt::Key_Home, ctrl, "51234"},
+        {"Ctrl+End in a number", 0, Qt::Key_Home, Qt::Key_End, ctrl, "12345"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = table(4, "is");
+        t->thisTable.set(1, 0, Variant(qint32(1234)));
+        t->thisTable.set(1, 1, Variant(QStringLiteral("one two three")));
+        TableEditorW *editor = editorOn(t);
+        activate(editor);
+        doubleClick(editor, 3, c.column);
+        QLineEdit *line = editor->TableLB->ActiveCell();
+        ASSERT_TRUE(line);
+        keyIntoFocus(c.from);
+        keyIntoFocus(c.key, c.modifiers);
+        typeIntoFocus(QStringLiteral("5"));
+        EXPECT_EQ(editor->TableLB->ActiveCell(), line); // still editing the same cell
+        EXPECT_EQ(editor->TableLB->ListIndex(), 3);
+        EXPECT_EQ(TableEditorW::DisplayText(editor->myTable_Editing->thisTable.at(1, c.column)), c.stored);
+        delete editor;
+    }
+}
+
+TEST_F(EditorInPlace, TheFieldBesideTheGridFollowsTheTextTypedInPlace)
+{
+    const std::vector<Typed> cases{
+        {"short", QStringLiteral("short"), QString()},
+        {"long", longText.left(200000), QString()},
+        {"typed long", shortLinesUpTo(32000), QString()},
+        {"pasted long", QStringLiteral("short"), QString(40000, u'p')},
+    };
+    int file = 0;
+    for (const Typed &c : cases) {
+        SCOPED_TRACE(c.name);
+        TableEditorW *editor = nullptr;
+        ASSERT_NO_FATAL_FAILURE(typeAtStart(editor, c, QStringLiteral("Follow%1.xml").arg(++file)));
+        ASSERT_TRUE(editor->TableLB->ActiveEditor()); // still in place
+        const QString beside = longFieldShown(editor) ? editor->LongEF->text() : editor->TextEF->toPlainText();
+        EXPECT_TRUE(sameText(beside, c.pasted + QStringLiteral("ab") + c.text));
+        editor->setModified(false);
+        delete editor;
+    }
+}
+
+TEST_F(EditorInPlace, ACellOfMegabytesEditedInPlaceIsShownBesideTheGridOnceTheEditEnds)
+{
+    // Its text is not copied into the field beside the grid as well: the
+    // field says so until the edit ends, and shows the whole text then.
+    const std::vector<Typed> cases{
+        {"typed into", longText + longText, QString()},
+        {"made so by a paste", QStringLiteral("short"), longText},
+    };
+    int file = 0;
+    for (const Typed &c : cases) {
+        SCOPED_TRACE(c.name);
+        TableEditorW *editor = nullptr;
+        ASSERT_NO_FATAL_FAILURE(typeAtStart(editor, c, QStringLiteral("Megabytes%1.xml").arg(++file)));
+        EXPECT_FALSE(longFieldShown(editor));
+        EXPECT_TRUE(editor->TextEF->toPlainText().contains(QStringLiteral("edited in place")));
+        keyIntoFocus(Qt::Key_Return);
+        ASSERT_FALSE(editor->TableLB->ActiveEditor());
+        ASSERT_TRUE(longFieldShown(editor));
+        EXPECT_TRUE(sameText(editor->LongEF->text(), c.pasted + QStringLiteral("ab") + c.text));
+        editor->setModified(false);
+        delete editor;
+    }
+}
+
+} // namespace
