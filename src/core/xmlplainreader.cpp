@@ -38,7 +38,7 @@ bool isNameStart(char c) { return kNameBytes.start[quint8(c)]; }
 
 bool isNameChar(char c) { return kNameBytes.part[quint8(c)]; }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Whether eight bytes are all plain text (kNameBytes.plainText), eight at a
 // time; blank stays true while every byte is a blank.
@@ -559,7 +559,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
         bool lineEnd = false;
         const char *at = mPos;
         for (; at < mEnd && isSpace(*at); ++at) {
-            if (*at != '\n')
+            if (*at != '\n' && *at != '\r')
                 continue;
             // The blanks of the indentation after it, eight at a time.
             lineEnd = true;
@@ -650,10 +650,20 @@ bool PlainXmlReader::writeText(QChar *&out, const char *from, const char *to, bo
             run = at + 1;
             continue;
         }
-        // Literal white space in an attribute value is normalised by XML; a
-        // carriage return is normalised everywhere.
-        if (c == '\r' || attribute || (c != '\t' && c != '\n'))
+        // Literal white space in an attribute value is normalised by XML,
+        // which the full reader does.
+        if (attribute || (c != '\t' && c != '\n' && c != '\r'))
             return false;
+        if (c != '\r')
+            continue;
+        // A line end as XML reads it: a carriage return with the line feed
+        // after it, or alone, is one line feed (a reference to one stays).
+        if (!writeUtf8(out, run, at, ascii))
+            return false;
+        ascii = true;
+        if (at + 1 == to || at[1] != '\n')
+            *out++ = QChar(u'\n');
+        run = at + 1; // a line feed after it begins the next run
     }
     return writeUtf8(out, run, to, ascii);
 }

@@ -1,17 +1,20 @@
 #pragma once
 // A quick reader for the plain XML this program writes: UTF-8, elements with
 // attributes, text with the predefined entities and character references
-// (the program writes a carriage return in a value as "&#xd;"), comments and
+// (the program writes a carriage return in a value as "&#xd;"; a text's
+// line ends of other programs' files, a carriage return alone or before a
+// line feed, are read as XML reads them, as one line feed), comments and
 // the usual XML declaration. It answers the few calls the document parser
 // makes of QXmlStreamReader and hands out the same tokens for such a
 // document, at a small part of the cost per character, which is what a file
 // of several megabytes of indentation needs. Anything else it meets (a DTD,
-// CDATA, processing instructions, another encoding, a carriage return, a
-// fault of any kind) makes it stop with an error; the parser then reads the
-// document again with QXmlStreamReader, which accepts or refuses it and
-// words the refusal as before. The dictionary files' reader asks for two
-// things more (Options): the layout text kept, and a document type
-// declaration that only names an outside DTD passed on.
+// CDATA, processing instructions, another encoding, a carriage return in an
+// attribute value or a comment, a fault of any kind) makes it stop with an
+// error; the parser then reads the document again with QXmlStreamReader,
+// which accepts or refuses it and words the refusal as before. The
+// dictionary files' reader asks for two things more (Options): the layout
+// text kept, and a document type declaration that only names an outside DTD
+// passed on.
 #include <QByteArrayView>
 #include <QString>
 #include <QXmlStreamReader>
