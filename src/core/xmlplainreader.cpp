@@ -98,6 +98,29 @@ const char *findByte(const char *from, const char *to, char c)
     return static_cast<const char *>(std::memchr(at, c, size_t(to - at)));
 }
 
+// What a check hands out for a text that is not all white space: it needs
+// no more of a text than that.
+const QString &standIn()
+{
+    static const QString text = QStringLiteral("x");
+    return text;
+}
+
+// Where a piece of a long text that begins at from may end: after a blank
+// or a line feed near kPiece bytes on, which no character, reference,
+// entity, line end or "]]>" runs across; to when there is none.
+const char *pieceEnd(const char *from, const char *to, qsizetype piece)
+{
+    if (to - from <= piece)
+        return to;
+    const auto cut = [](char c) { return c == ' ' || c == '\n'; };
+    for (const char *at = from + piece; at > from; --at)
+        if (cut(at[-1]))
+            return at;
+    const char *const after = std::find_if(from + piece, to, cut);
+    return after == to ? to : after + 1;
+}
+
 bool reservedName(QByteArrayView name)
 {
     return name.size() >= 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' && (name[2] | 0x20) == 'l';
@@ -279,10 +302,8 @@ bool PlainXmlReader::sharedText(SharedTexts &texts, QString &out, const char *fr
     bool blank = true;
     if (!mOptions.scanned && !plainBytes(from, to, blank))
         return false;
-    // A check needs no more of a text than whether it is white space.
-    static const QString kStandIn = QStringLiteral("x");
     if (mOptions.checkOnly && !blank) {
-        out = kStandIn;
+        out = standIn();
         return true;
     }
     const QByteArrayView bytes(from, to - from);
@@ -574,7 +595,10 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
     const char *end = findByte(mPos, mEnd, '<');
     if (!end)
         end = mEnd;
-    if (!sharedText(mShared.texts, mText, mPos, end)) {
+    if (mOptions.checkOnly && end - mPos > kCheckedPiece) {
+        if (!checkLongText(mPos, end))
+            return fail();
+    } else if (!sharedText(mShared.texts, mText, mPos, end)) {
         if (mText.isDetached())
             mText.truncate(0); // keeps the buffer
         else
@@ -596,6 +620,28 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
                 return fail();
     mPos = end;
     return QXmlStreamReader::Characters;
+}
+
+bool PlainXmlReader::checkLongText(const char *from, const char *to)
+{
+    bool blank = true;
+    for (const char *at = from; at < to;) {
+        const char *const end = pieceEnd(at, to, kCheckedPiece);
+        mPiece.truncate(0); // keeps the buffer
+        if (!appendText(mPiece, at, end, false))
+            return false;
+        blank = blank && std::all_of(mPiece.cbegin(), mPiece.cend(), [](QChar c) {
+                    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+                });
+        at = end;
+    }
+    if (!blank) {
+        mText = standIn();
+        return true;
+    }
+    // All white space: whether it is layout depends on its line ends.
+    mText = QString();
+    return appendText(mText, from, to, false);
 }
 
 bool PlainXmlReader::appendText(QString &out, const char *from, const char *to, bool attribute)

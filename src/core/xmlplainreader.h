@@ -116,6 +116,10 @@ public:
     qint64 columnNumber() const { return 0; }
     QString errorString() const { return QString(); }
 
+    // A check (checkOnly) reads a longer text in pieces of about this many
+    // bytes, each parted from the next after a blank or a line feed.
+    static constexpr qsizetype kCheckedPiece = 1 << 14;
+
 private:
     QXmlStreamReader::TokenType fail();
     bool readDeclaration();
@@ -134,6 +138,11 @@ private:
     // entity other than the predefined ones, a reference to a character XML
     // does not allow).
     bool appendText(QString &out, const char *from, const char *to, bool attribute);
+    // A check's reading of a text of more than kCheckedPiece bytes, from
+    // to to: appendText's answer, a piece at a time into one small buffer
+    // (mPiece) rather than the whole text into a buffer of twice its size,
+    // and the stand-in as the text unless it is all white space.
+    bool checkLongText(const char *from, const char *to);
     // The same, written at out, which it moves past them; room for
     // (to - from) + 1 characters.
     bool writeText(QChar *&out, const char *from, const char *to, bool attribute);
@@ -195,6 +204,7 @@ private:
     mutable QString mName;
     mutable QByteArrayView mEndName; // the end tag's name, not yet made into mName
     QString mText;
+    QString mPiece; // checkLongText's
     std::vector<Attribute> mAttributes;
     // The bytes each of mAttributes was made from, name and value.
     std::vector<std::pair<QByteArrayView, QByteArrayView>> mAttributeBytes;

@@ -345,9 +345,11 @@ TEST(XmlPlainReading, FilesOfCarriageReturnLineEndsReadAsTheFullReaderReadsThem)
 
 TEST(XmlPlainReading, LongTextsReadAsTheFullReaderReadsThemWhereverTheirMarksFall)
 {
-    // Long texts of short lines are passed eight bytes at a time: a mark of
-    // each kind, at every place in such a word and again after many lines,
-    // reads as QXmlStreamReader reads it, or leaves the document to it.
+    // Long texts of short lines are passed eight bytes at a time, and a
+    // check reads them a piece at a time: a mark of each kind, at every
+    // place in such a word, again where the first piece ends and at the end
+    // of a text, reads as QXmlStreamReader reads it, or leaves the document
+    // to it.
     struct Case {
         const char *name;
         QByteArray mark;
@@ -376,8 +378,9 @@ TEST(XmlPlainReading, LongTextsReadAsTheFullReaderReadsThemWhereverTheirMarksFal
         {"surrogate in UTF-8", "\xED\xA0\x80", false},
         {"control character", "\x01", false},
     };
+    constexpr qsizetype piece = XmlPlain::PlainXmlReader::kCheckedPiece;
     QByteArray lines;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < piece / 60 - 1; ++i)
         lines += QByteArray(59, 'x') + '\n';
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -385,7 +388,10 @@ TEST(XmlPlainReading, LongTextsReadAsTheFullReaderReadsThemWhereverTheirMarksFal
             c.taken && !c.mark.contains('\t') && !c.mark.contains('\n') && !c.mark.contains('\r');
         for (int place = 0; place < 17; ++place) {
             SCOPED_TRACE(place);
-            const QByteArray text = QByteArray(place, 'x') + c.mark + lines + c.mark + "y";
+            // The second mark from eight bytes before the first piece's end
+            // to eight after.
+            const QByteArray text = QByteArray(place, 'x') + c.mark + lines
+                                    + QByteArray(piece - 8 - c.mark.size() - lines.size(), 'x') + c.mark + "y";
             const QByteArray value = inValue ? QByteArray(place, 'v') + c.mark + QByteArray(40, 'v') + c.mark : "v";
             // And the mark at the end of a text, just before a tag.
             const QByteArray last = QByteArray(place + 1, 'w') + c.mark;
