@@ -107,7 +107,7 @@ const QString &standIn()
 }
 
 // Where a piece of a long text that begins at from may end: after a blank
-// or a line feed near kPiece bytes on, which no character, reference,
+// or a line feed near piece bytes on, which no character, reference,
 // entity, line end or "]]>" runs across; to when there is none.
 const char *pieceEnd(const char *from, const char *to, qsizetype piece)
 {
