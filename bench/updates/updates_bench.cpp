@@ -17,6 +17,7 @@
 #include "updates/tools/updatesiteserver.h"
 #include "updates/updatewindowhooks.h"
 #include "updates/filescomparison.h"
+#include "updates/filesdatabaseread.h"
 #include "updates/installitems.h"
 #include "updates/slicedwork.h"
 #include "updates/updatehttpsocket.h"
@@ -441,6 +442,38 @@ void BM_UpdatesReceiveDatabase50000Items(benchmark::State &state)
     server.waitForFinished();
 }
 BENCHMARK(BM_UpdatesReceiveDatabase50000Items)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+
+// The files database read in slices when one item holds 40 MB (its install
+// message, in short lines): the longest step (MaxStepMs, at most 100) and
+// the time of the whole.
+void BM_UpdatesReadDatabaseLongItem(benchmark::State &state)
+{
+    prepareData();
+    const QString path = dataFolder() + QStringLiteral("/User_Data/LongItemDatabase.xml");
+    auto files = std::make_shared<FilesVersionDataClass>();
+    files->myFilesVersion = 3;
+    auto item = std::make_shared<UpdateItemClass>();
+    item->FileName = QStringLiteral("long.xml");
+    item->InstallMessage = QStringLiteral("a short line of an install message, no. 1\n").repeated(40 * 1024 * 1024 / 42);
+    files->myFilesList->Append(Variant(item));
+    if (!Updates::WriteFilesVersionDataXML(files, FolderItem::fromPath(path)))
+        state.SkipWithError("the database was not written");
+    double longest = 0;
+    for (auto _ : state) {
+        Updates::FilesDatabaseRead read(FolderItem::fromPath(path));
+        for (bool done = false; !done;) {
+            QElapsedTimer clock;
+            clock.start();
+            done = read.step();
+            longest = std::max(longest, clock.nsecsElapsed() / 1e6);
+        }
+        const FilesVersionDataPtr record = read.record();
+        if (!record || record->myFilesList->Count() != 1)
+            state.SkipWithError("the database was not read");
+    }
+    state.counters["MaxStepMs"] = longest;
+}
+BENCHMARK(BM_UpdatesReadDatabaseLongItem)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_UpdatesUnpack2000Entries(benchmark::State &state)
 {

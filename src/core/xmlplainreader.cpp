@@ -38,7 +38,7 @@ bool isNameStart(char c) { return kNameBytes.start[quint8(c)]; }
 
 bool isNameChar(char c) { return kNameBytes.part[quint8(c)]; }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Whether eight bytes are all plain text (kNameBytes.plainText), eight at a
 // time; blank stays true while every byte is a blank.
@@ -96,6 +96,29 @@ const char *findByte(const char *from, const char *to, char c)
             return at + std::countr_zero(found) / 8;
     }
     return static_cast<const char *>(std::memchr(at, c, size_t(to - at)));
+}
+
+// What a check hands out for a text that is not all white space: it needs
+// no more of a text than that.
+const QString &standIn()
+{
+    static const QString text = QStringLiteral("x");
+    return text;
+}
+
+// Where a piece of a long text that begins at from may end: after a blank
+// or a line feed near piece bytes on, which no character, reference,
+// entity, line end or "]]>" runs across; to when there is none.
+const char *pieceEnd(const char *from, const char *to, qsizetype piece)
+{
+    if (to - from <= piece)
+        return to;
+    const auto cut = [](char c) { return c == ' ' || c == '\n'; };
+    for (const char *at = from + piece; at > from; --at)
+        if (cut(at[-1]))
+            return at;
+    const char *const after = std::find_if(from + piece, to, cut);
+    return after == to ? to : after + 1;
 }
 
 bool reservedName(QByteArrayView name)
@@ -279,10 +302,8 @@ bool PlainXmlReader::sharedText(SharedTexts &texts, QString &out, const char *fr
     bool blank = true;
     if (!mOptions.scanned && !plainBytes(from, to, blank))
         return false;
-    // A check needs no more of a text than whether it is white space.
-    static const QString kStandIn = QStringLiteral("x");
     if (mOptions.checkOnly && !blank) {
-        out = kStandIn;
+        out = standIn();
         return true;
     }
     const QByteArrayView bytes(from, to - from);
@@ -559,7 +580,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
         bool lineEnd = false;
         const char *at = mPos;
         for (; at < mEnd && isSpace(*at); ++at) {
-            if (*at != '\n')
+            if (*at != '\n' && *at != '\r')
                 continue;
             // The blanks of the indentation after it, eight at a time.
             lineEnd = true;
@@ -574,7 +595,10 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
     const char *end = findByte(mPos, mEnd, '<');
     if (!end)
         end = mEnd;
-    if (!sharedText(mShared.texts, mText, mPos, end)) {
+    if (mOptions.checkOnly && end - mPos > kCheckedPiece) {
+        if (!checkLongText(mPos, end))
+            return fail();
+    } else if (!sharedText(mShared.texts, mText, mPos, end)) {
         if (mText.isDetached())
             mText.truncate(0); // keeps the buffer
         else
@@ -596,6 +620,28 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
                 return fail();
     mPos = end;
     return QXmlStreamReader::Characters;
+}
+
+bool PlainXmlReader::checkLongText(const char *from, const char *to)
+{
+    bool blank = true;
+    for (const char *at = from; at < to;) {
+        const char *const end = pieceEnd(at, to, kCheckedPiece);
+        mPiece.truncate(0); // keeps the buffer
+        if (!appendText(mPiece, at, end, false))
+            return false;
+        blank = blank && std::all_of(mPiece.cbegin(), mPiece.cend(), [](QChar c) {
+                    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+                });
+        at = end;
+    }
+    if (!blank) {
+        mText = standIn();
+        return true;
+    }
+    // All white space: whether it is layout depends on its line ends.
+    mText = QString();
+    return appendText(mText, from, to, false);
 }
 
 bool PlainXmlReader::appendText(QString &out, const char *from, const char *to, bool attribute)
@@ -650,10 +696,20 @@ bool PlainXmlReader::writeText(QChar *&out, const char *from, const char *to, bo
             run = at + 1;
             continue;
         }
-        // Literal white space in an attribute value is normalised by XML; a
-        // carriage return is normalised everywhere.
-        if (c == '\r' || attribute || (c != '\t' && c != '\n'))
+        // Literal white space in an attribute value is normalised by XML,
+        // which the full reader does.
+        if (attribute || (c != '\t' && c != '\n' && c != '\r'))
             return false;
+        if (c != '\r')
+            continue;
+        // A line end as XML reads it: a carriage return with the line feed
+        // after it, or alone, is one line feed (a reference to one stays).
+        if (!writeUtf8(out, run, at, ascii))
+            return false;
+        ascii = true;
+        if (at + 1 == to || at[1] != '\n')
+            *out++ = QChar(u'\n');
+        run = at + 1; // a line feed after it begins the next run
     }
     return writeUtf8(out, run, to, ascii);
 }

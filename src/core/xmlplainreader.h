@@ -1,17 +1,20 @@
 #pragma once
 // A quick reader for the plain XML this program writes: UTF-8, elements with
 // attributes, text with the predefined entities and character references
-// (the program writes a carriage return in a value as "&#xd;"), comments and
+// (the program writes a carriage return in a value as "&#xd;"; a text's
+// line ends of other programs' files, a carriage return alone or before a
+// line feed, are read as XML reads them, as one line feed), comments and
 // the usual XML declaration. It answers the few calls the document parser
 // makes of QXmlStreamReader and hands out the same tokens for such a
 // document, at a small part of the cost per character, which is what a file
 // of several megabytes of indentation needs. Anything else it meets (a DTD,
-// CDATA, processing instructions, another encoding, a carriage return, a
-// fault of any kind) makes it stop with an error; the parser then reads the
-// document again with QXmlStreamReader, which accepts or refuses it and
-// words the refusal as before. The dictionary files' reader asks for two
-// things more (Options): the layout text kept, and a document type
-// declaration that only names an outside DTD passed on.
+// CDATA, processing instructions, another encoding, a carriage return in an
+// attribute value or a comment, a fault of any kind) makes it stop with an
+// error; the parser then reads the document again with QXmlStreamReader,
+// which accepts or refuses it and words the refusal as before. The
+// dictionary files' reader asks for two things more (Options): the layout
+// text kept, and a document type declaration that only names an outside DTD
+// passed on.
 #include <QByteArrayView>
 #include <QString>
 #include <QXmlStreamReader>
@@ -113,6 +116,10 @@ public:
     qint64 columnNumber() const { return 0; }
     QString errorString() const { return QString(); }
 
+    // A check (checkOnly) reads a longer text in pieces of about this many
+    // bytes, each parted from the next after a blank or a line feed.
+    static constexpr qsizetype kCheckedPiece = 1 << 14;
+
 private:
     QXmlStreamReader::TokenType fail();
     bool readDeclaration();
@@ -131,6 +138,11 @@ private:
     // entity other than the predefined ones, a reference to a character XML
     // does not allow).
     bool appendText(QString &out, const char *from, const char *to, bool attribute);
+    // A check's reading of a text of more than kCheckedPiece bytes, from
+    // to to: appendText's answer, a piece at a time into one small buffer
+    // (mPiece) rather than the whole text into a buffer of twice its size,
+    // and the stand-in as the text unless it is all white space.
+    bool checkLongText(const char *from, const char *to);
     // The same, written at out, which it moves past them; room for
     // (to - from) + 1 characters.
     bool writeText(QChar *&out, const char *from, const char *to, bool attribute);
@@ -192,6 +204,7 @@ private:
     mutable QString mName;
     mutable QByteArrayView mEndName; // the end tag's name, not yet made into mName
     QString mText;
+    QString mPiece; // checkLongText's
     std::vector<Attribute> mAttributes;
     // The bytes each of mAttributes was made from, name and value.
     std::vector<std::pair<QByteArrayView, QByteArrayView>> mAttributeBytes;

@@ -18,10 +18,22 @@ namespace XMLmodule {
 class ElementStream
 {
 public:
-    enum class Token { Start, End, Other, Finished, Refused };
+    // Waiting: the document given so far (addData) is read; more of it is
+    // needed for the next token.
+    enum class Token { Start, End, Other, Finished, Refused, Waiting };
 
     // device is open for reading and outlives the stream.
     explicit ElementStream(QIODevice *device);
+    // A stream given its document in parts, so that no step reads more of
+    // it than the part it was given, however long a token.
+    ElementStream();
+    void addData(const QByteArray &bytes);
+    // The whole document was given: a document that ran out before its end
+    // is refused.
+    void endData();
+    // Whether the last call ran out of the document given: the same call
+    // then goes on, after addData, from where it stopped.
+    bool waiting() const;
     ~ElementStream();
     ElementStream(const ElementStream &) = delete;
     ElementStream &operator=(const ElementStream &) = delete;

@@ -24,8 +24,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <vector>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace XMLmodule {
 
@@ -92,11 +93,15 @@ public:
     // Reads one token; false at the end of the document or after an error.
     bool advance()
     {
-        if (mReader.atEnd() || mReader.hasError())
+        const bool resume = std::exchange(mResume, false);
+        if ((mReader.atEnd() || mReader.hasError()) && !resume)
             return false;
         step(mReader.readNext());
         return true;
     }
+    // The reader, whose document ran out, was given more of it: the next
+    // advance goes on from where it stopped.
+    void resume() { mResume = true; }
 
 private:
     void step(QXmlStreamReader::TokenType token)
@@ -109,6 +114,9 @@ private:
         case QXmlStreamReader::StartElement: startElement(); break;
         case QXmlStreamReader::EndElement: endElement(); break;
         case QXmlStreamReader::Characters: gatherText(mText, mReader); break;
+        // A fault, or a document given in parts running out: a text read in
+        // part goes on with the next part.
+        case QXmlStreamReader::Invalid: break;
         case QXmlStreamReader::Comment:
             flushText();
             if (countNode())
@@ -187,6 +195,7 @@ private:
     QString mText;
     int mDepth = 0;
     qint64 mNodes = 0;
+    bool mResume = false;
 };
 
 // Builds a QDomDocument.
@@ -978,14 +987,20 @@ bool LoadTree(NodeTree &tree, const QString &text)
 
 struct ElementStream::State {
     explicit State(QIODevice *device) : reader(device), builder(target, reader) {}
+    State() : builder(target, reader), fed(true) {}
 
-    // One token; false once the document ended or was refused.
+    // One token; false once the document ended or was refused, or while
+    // it waits for more of the document.
     bool advance()
     {
-        if (refused || finished)
+        if (refused || finished || waiting)
             return false;
         if (builder.advance() && !reader.hasError())
             return true;
+        if (fed && !fedWhole && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+            waiting = true;
+            return false;
+        }
         refused = reader.hasError();
         finished = !refused;
         if (refused)
@@ -997,11 +1012,37 @@ struct ElementStream::State {
     ElementStreamTarget target;
     TreeBuilder<ElementStreamTarget> builder;
     XmlParseError error;
+    QDomElement top; // the element readElement builds
     bool refused = false;
     bool finished = false;
+    bool fed = false; // given the document in parts (addData)
+    bool fedWhole = false;
+    bool waiting = false;
 };
 
 ElementStream::ElementStream(QIODevice *device) : d(std::make_unique<State>(device)) {}
+
+ElementStream::ElementStream() : d(std::make_unique<State>()) {}
+
+void ElementStream::addData(const QByteArray &bytes)
+{
+    d->reader.addData(bytes);
+    if (std::exchange(d->waiting, false))
+        d->builder.resume();
+}
+
+void ElementStream::endData()
+{
+    d->fedWhole = true;
+    if (!std::exchange(d->waiting, false))
+        return;
+    // The document ran out before its end: refused as a document read
+    // whole is.
+    d->refused = true;
+    d->builder.build(&d->error);
+}
+
+bool ElementStream::waiting() const { return d->waiting; }
 
 ElementStream::~ElementStream() = default;
 
@@ -1010,6 +1051,8 @@ ElementStream::Token ElementStream::next()
     d->target.clearToken();
     if (d->advance())
         return d->target.token();
+    if (d->waiting)
+        return Token::Waiting;
     return d->refused ? Token::Refused : Token::Finished;
 }
 
@@ -1027,11 +1070,17 @@ QDomElement ElementStream::readElement(QDomDocument &doc)
 {
     if (d->refused)
         return QDomElement();
-    QDomElement top = ElementStreamTarget::made(doc, d->target.name(), d->target.attributes());
-    doc.appendChild(top);
-    d->target.enter(&doc, top);
+    // Begun unless it is the element that waited for more of the document.
+    if (!d->target.inside()) {
+        d->top = ElementStreamTarget::made(doc, d->target.name(), d->target.attributes());
+        doc.appendChild(d->top);
+        d->target.enter(&doc, d->top);
+    }
     while (d->target.inside() && d->advance()) {
     }
+    if (d->waiting)
+        return QDomElement();
+    const QDomElement top = std::exchange(d->top, QDomElement());
     if (!d->refused)
         return top;
     doc.removeChild(top);
@@ -1040,7 +1089,8 @@ QDomElement ElementStream::readElement(QDomDocument &doc)
 
 void ElementStream::skipElement()
 {
-    d->target.enter(nullptr, QDomElement());
+    if (!d->target.inside())
+        d->target.enter(nullptr, QDomElement());
     while (d->target.inside() && d->advance()) {
     }
 }

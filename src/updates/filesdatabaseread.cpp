@@ -11,6 +11,7 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <utility>
 
 namespace Updates {
 
@@ -22,6 +23,9 @@ const QString kCaller = QStringLiteral("Updates.ReadFilesVersionDataXML");
 // step; a larger one is streamed, which costs no more in all, since a whole
 // read of 8 MB holds the event loop for over half a second.
 constexpr qint64 kWholeReadBytes = 1024 * 1024;
+// A streamed database is given to its reader this many bytes at a time: an
+// item of many megabytes is read over many steps.
+constexpr qint64 kFedBytes = 256 * 1024;
 
 } // namespace
 
@@ -51,6 +55,11 @@ struct FilesDatabaseRead::State {
     int listDepth = 0;
     qint64 items = 0;
     QDomDocument scratch;
+    // The element read to its end (or passed over), over as many steps as
+    // its bytes take, and what it is.
+    enum class Whole { None, Item, Version, Skipped };
+    Whole whole = Whole::None;
+    bool fed = false; // a part of the file was given to the reader since the time was looked at
 
     bool end(const FilesVersionDataPtr &record)
     {
@@ -71,8 +80,19 @@ struct FilesDatabaseRead::State {
             Prompts::FileNotReadableWarning(file, kCaller);
             return end(nullptr);
         }
-        xml = std::make_unique<XMLmodule::ElementStream>(&source);
+        xml = std::make_unique<XMLmodule::ElementStream>();
         return false;
+    }
+    // The next part of the file for the reader; at its end (or a fault of
+    // the file), a document not ended is refused.
+    void feed()
+    {
+        fed = true;
+        const QByteArray bytes = source.read(kFedBytes);
+        if (bytes.isEmpty())
+            xml->endData();
+        else
+            xml->addData(bytes);
     }
     bool refuse()
     {
@@ -85,10 +105,8 @@ struct FilesDatabaseRead::State {
     QString type() const { return xml->attribute(QStringLiteral("Type")); }
 
     // A child element of the record or of its list, read as FromXML reads it.
-    Variant readValue(const Variant &parent)
+    Variant readValue(const QDomElement &node, const Variant &parent)
     {
-        // One document serves every element: a new one per item costs more than reading it.
-        const QDomElement node = xml->readElement(scratch);
         if (node.isNull())
             return Variant();
         const Variant value = XMLmodule::FromXML(node, parent);
@@ -100,50 +118,78 @@ struct FilesDatabaseRead::State {
         ++items;
         if (!Text::Equals(xml->name(), QStringLiteral("ListData"))) {
             GlobalModule::xERROR(QStringLiteral("Unknown XML field in VariantListClass.FromXML()"));
-            xml->skipElement();
+            whole = Whole::Skipped;
             return;
         }
         if (Text::Equals(type(), QStringLiteral("Object"))) {
             current->myFilesList->ListData.append(Variant());
-            xml->skipElement();
+            whole = Whole::Skipped;
             return;
         }
-        current->myFilesList->ListData.append(readValue(Variant(current->myFilesList)));
+        whole = Whole::Item;
     }
     void recordField()
     {
         const QString &name = xml->name();
         if (Text::Equals(name, QStringLiteral("FilesVersion"))) {
-            current->myFilesVersion = readValue(Variant()).toInteger();
+            whole = Whole::Version;
         } else if (Text::Equals(name, QStringLiteral("VersionFilesList"))
                    && Text::Equals(type(), QStringLiteral("VariantList"))) {
             current->myFilesList = std::make_shared<VariantListClass>();
             listDepth = depth;
         } else if (Text::Equals(name, QStringLiteral("VersionFilesList"))) {
             current->myFilesList = std::make_shared<VariantListClass>();
-            xml->skipElement();
+            whole = Whole::Skipped;
         } else {
-            xml->skipElement(); // kept by the record reader, never needed here
+            whole = Whole::Skipped; // kept by the record reader, never needed here
         }
+    }
+    // Reads on the element begun to its end; false once the reading ended.
+    bool readWhole()
+    {
+        // One document serves every element: a new one per item costs more than reading it.
+        QDomElement node;
+        if (whole == Whole::Skipped)
+            xml->skipElement();
+        else
+            node = xml->readElement(scratch);
+        if (xml->waiting()) {
+            feed();
+            return true;
+        }
+        const bool item = listDepth && depth == listDepth + 1;
+        switch (std::exchange(whole, Whole::None)) {
+        case Whole::Item: current->myFilesList->ListData.append(readValue(node, Variant(current->myFilesList))); break;
+        case Whole::Version: current->myFilesVersion = readValue(node, Variant()).toInteger(); break;
+        case Whole::Skipped:
+        case Whole::None: break;
+        }
+        --depth; // the element was read to its end
+        if (item && items > kMaxUpdateItems) {
+            GlobalModule::xERROR(kCaller
+                                 + QStringLiteral(" : the file lists more than %1 items! (").arg(kMaxUpdateItems)
+                                 + file->AbsolutePath() + QStringLiteral(")"));
+            return !end(nullptr);
+        }
+        if (xml->refused())
+            return !refuse();
+        return true;
     }
     // One token and what it starts; false once the reading ended.
     bool token()
     {
+        if (whole != Whole::None)
+            return readWhole();
         switch (xml->next()) {
         case Token::Start:
             ++depth;
             if (listDepth && depth == listDepth + 1) {
                 listItem();
-                --depth; // the item was read to its end
-                if (items > kMaxUpdateItems) {
-                    GlobalModule::xERROR(kCaller + QStringLiteral(" : the file lists more than %1 items! (").arg(kMaxUpdateItems)
-                                         + file->AbsolutePath() + QStringLiteral(")"));
-                    return !end(nullptr);
-                }
+                return readWhole();
             } else if (recordDepth && depth == recordDepth + 1) {
                 recordField();
-                if (!listDepth)
-                    --depth; // the field was read to its end
+                if (whole != Whole::None)
+                    return readWhole();
             } else if (depth == 2 && Text::Equals(type(), QStringLiteral("FilesVersionData"))) {
                 current = std::make_shared<FilesVersionDataClass>();
                 recordDepth = depth;
@@ -162,6 +208,9 @@ struct FilesDatabaseRead::State {
             return !end(last);
         case Token::Refused:
             return !refuse();
+        case Token::Waiting:
+            feed();
+            break;
         case Token::Other:
             break;
         }
@@ -189,8 +238,10 @@ bool FilesDatabaseRead::step()
                                            QStringLiteral("UpdateItem"), QStringLiteral("VariantList")});
     XMLmodule::ReadingScope scope;
     const SliceBudget budget;
+    // The time is looked at every few tokens, and after each part of the
+    // file given to the reader, whose reading may take as long as many tokens.
     while (budget.left())
-        for (int i = 0; i < 64; ++i)
+        for (int i = 0; i < 64 && !std::exchange(d->fed, false); ++i)
             if (!d->token())
                 return true;
     return false;

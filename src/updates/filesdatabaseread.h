@@ -1,9 +1,11 @@
 #pragma once
 // Reading a files version database a slice at a time, so that a database of
 // many items never holds up the window: a small file is read whole in one
-// step, a large one streamed, each item read from its own element as the
-// record reader reads it. Read with the record reader's rules: no DTD,
-// capped size and item count, the last files record of the file.
+// step, a large one streamed a part of the file at a time (so that an item
+// of many megabytes is read over many steps), each item read from its own
+// element as the record reader reads it. Read with the record reader's
+// rules: no DTD, capped size and item count, the last files record of the
+// file.
 #include "platform/folderitem.h"
 #include "updates/filesversiondataclass.h"
 

@@ -239,18 +239,24 @@ TEST(XmlPlainReading, ShortTextsDifferingInOneByteReadAsTheyStand)
 namespace {
 
 // The texts and attributes a reader hands out, in order; nothing when it
-// refuses the document.
+// refuses the document. White space outside the document element, which
+// every parse drops, is left out.
 template<class Reader>
 std::optional<QStringList> readTexts(Reader &reader)
 {
     QStringList read;
+    int depth = 0;
     while (!reader.atEnd()) {
         const auto token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement)
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
             for (const auto &attribute : reader.attributes())
                 read << attribute.qualifiedName().toString() + u'=' + attribute.value().toString();
-        else if (token == QXmlStreamReader::Characters)
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        } else if (token == QXmlStreamReader::Characters && depth > 0) {
             read << reader.text().toString();
+        }
     }
     if (reader.hasError())
         return std::nullopt;
@@ -296,11 +302,54 @@ TEST(XmlPlainReading, CharacterReferencesReadAsTheFullReaderReadsThem)
     }
 }
 
+TEST(XmlPlainReading, FilesOfCarriageReturnLineEndsReadAsTheFullReaderReadsThem)
+{
+    // Files another program wrote with a carriage return before each line
+    // feed, or alone: the quick reader takes their layout and texts, with
+    // the tokens QXmlStreamReader gives, kept layout and all; a carriage
+    // return in an attribute value or a comment is left to QXmlStreamReader.
+    struct Case {
+        const char *name;
+        QByteArray xml;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"line ends throughout",
+         kDeclaration.chopped(1) + "\r\n<Root>\r\n     <Value\r\n Type=\"String\">two\r\nlines\r\n</Value>\r\n"
+             "     <Value Type=\"String\">\t</Value>\r\n</Root>\r\n",
+         true},
+        {"lone carriage returns", "\r<Root>\r  <V>a\rb\r</V>\r  <V>\r</V>\r</Root>\r", true},
+        {"carriage return in an attribute value", "<Root>\r\n<V A=\"a\r\nb\"/></Root>", false},
+        {"carriage return in a comment", "<Root><!-- a\r\nb --></Root>", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool keepLayout : {false, true}) {
+            SCOPED_TRACE(keepLayout);
+            QXmlStreamReader fullReader(c.xml);
+            const std::optional<QStringList> full = readTexts(fullReader);
+            ASSERT_TRUE(full);
+            XmlPlain::PlainXmlReader quickReader(QByteArrayView(c.xml), {.keepLayout = keepLayout});
+            const std::optional<QStringList> quick = readTexts(quickReader);
+            ASSERT_EQ(bool(quick), c.taken);
+            if (!quick)
+                continue;
+            // Without the layout, the texts that are not all white space.
+            QStringList expected = *full;
+            if (!keepLayout)
+                expected.removeIf([](const QString &text) { return text.trimmed().isEmpty() && text.contains(u'\n'); });
+            EXPECT_EQ(*quick, expected);
+        }
+    }
+}
+
 TEST(XmlPlainReading, LongTextsReadAsTheFullReaderReadsThemWhereverTheirMarksFall)
 {
-    // Long texts of short lines are passed eight bytes at a time: a mark of
-    // each kind, at every place in such a word and again after many lines,
-    // reads as QXmlStreamReader reads it, or leaves the document to it.
+    // Long texts of short lines are passed eight bytes at a time, and a
+    // check reads them a piece at a time: a mark of each kind, at every
+    // place in such a word, again where the first piece ends and at the end
+    // of a text, reads as QXmlStreamReader reads it, or leaves the document
+    // to it.
     struct Case {
         const char *name;
         QByteArray mark;
@@ -317,25 +366,36 @@ TEST(XmlPlainReading, LongTextsReadAsTheFullReaderReadsThemWhereverTheirMarksFal
         {"greater-than sign", "a>b", true},
         {"zero-width no-break space", "\xEF\xBB\xBF", true},
         {"zero-width no-break space after a reference", "&amp;\xEF\xBB\xBF", true},
-        {"carriage return and line feed", "\r\n", false},
-        {"lone carriage return", "\r", false},
+        {"carriage return and line feed", "\r\n", true},
+        {"lone carriage return", "\r", true},
+        {"two carriage returns and a line feed", "\r\r\n", true},
+        {"carriage return before a reference to a line feed", "\r&#xa;", true},
+        {"reference to a carriage return before a line end", "&#xd;\r\n&#xd;", true},
+        {"carriage return and line feed between accented letters", "\xC3\xA9\r\n\xC3\xA9\r", true},
         {"end of a CDATA section", "]]>", false},
         {"non-character U+FFFE", "\xEF\xBF\xBE", false},
         {"cut UTF-8 sequence", "\xC3x", false},
         {"surrogate in UTF-8", "\xED\xA0\x80", false},
         {"control character", "\x01", false},
     };
+    constexpr qsizetype piece = XmlPlain::PlainXmlReader::kCheckedPiece;
     QByteArray lines;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < piece / 60 - 1; ++i)
         lines += QByteArray(59, 'x') + '\n';
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const bool inValue = c.taken && !c.mark.contains('\t') && !c.mark.contains('\n');
+        const bool inValue =
+            c.taken && !c.mark.contains('\t') && !c.mark.contains('\n') && !c.mark.contains('\r');
         for (int place = 0; place < 17; ++place) {
             SCOPED_TRACE(place);
-            const QByteArray text = QByteArray(place, 'x') + c.mark + lines + c.mark + "y";
+            // The second mark from eight bytes before the first piece's end
+            // to eight after.
+            const QByteArray text = QByteArray(place, 'x') + c.mark + lines
+                                    + QByteArray(piece - 8 - c.mark.size() - lines.size(), 'x') + c.mark + "y";
             const QByteArray value = inValue ? QByteArray(place, 'v') + c.mark + QByteArray(40, 'v') + c.mark : "v";
-            const QByteArray xml = "<R><V A=\"" + value + "\">" + text + "</V></R>";
+            // And the mark at the end of a text, just before a tag.
+            const QByteArray last = QByteArray(place + 1, 'w') + c.mark;
+            const QByteArray xml = "<R><V A=\"" + value + "\">" + text + "</V><W>" + last + "</W></R>";
             QXmlStreamReader fullReader(xml);
             const std::optional<QStringList> full = readTexts(fullReader);
             XmlPlain::PlainXmlReader quickReader{QByteArrayView(xml)};

@@ -135,6 +135,31 @@ TEST_F(UpdaterDataFileReaders, FilesDatabaseOfThousandsOfItemsIsNotReadInOneStep
     EXPECT_EQ(itemText(read.record(), 3999), itemText(whole, 3999));
 }
 
+// An item of many megabytes (an install message of 8 MB) is read over turns
+// of the event loop too, not in the one step that reaches it, into the
+// record a whole read gives.
+TEST_F(UpdaterDataFileReaders, FilesDatabaseItemOfMegabytesIsNotReadInOneStep)
+{
+    const QByteArray message = QByteArray("a line of a long install message\r\n").repeated(8 * 1024 * 1024 / 34);
+    const QByteArray text =
+        withFirst(TempDataFolder::readFileAt(QStringLiteral(VL_TEST_DATA_DIR "/updates/FilesVersionDatabase.xml")),
+                  ">New blades.<", ">" + message + "<");
+    const QString relative = QStringLiteral("FilesVersionDatabase.xml");
+    makeFile(relative, text);
+    const FilesVersionDataPtr whole = Updates::ReadFilesVersionDataXML(item(relative));
+    ASSERT_TRUE(whole);
+    Updates::FilesDatabaseRead read(item(relative));
+    EXPECT_FALSE(read.step()) << "read whole in its first step";
+    EXPECT_FALSE(read.step()) << "read whole in the step that reached the long item";
+    while (!read.step()) {
+    }
+    ASSERT_TRUE(read.record());
+    ASSERT_EQ(read.record()->myFilesList->Count(), whole->myFilesList->Count());
+    for (int i = 0; i < whole->myFilesList->Count(); ++i)
+        EXPECT_EQ(itemText(read.record(), i), itemText(whole, i)) << i;
+    EXPECT_EQ(read.record()->myFilesVersion, whole->myFilesVersion);
+}
+
 // A large file whose start does not hold the header (rows come first) is
 // decided by the whole of it, by the scan as by every other reader: one
 // broken after its header has no version and is offered again.
@@ -215,6 +240,12 @@ TEST_F(UpdaterDataFileReaders, FilesDatabaseReadsAlikeBelowAndAboveTheSizeForAWh
         {"one attribute twice", {{firstItem, "<ListData Type=\"UpdateItem\" k=\"1\" k=\"2\">"}}, false},
         {"elements nested too deeply", {{fileName, fileName + deep}}, false},
         {"a document type", {{"<Root>", "<!DOCTYPE Root><Root>"}}, false},
+        {"cut off before its end", {{"</Root>", ""}}, false},
+        {"a field left open in an item",
+         {{"</ListData>", "</ListData><ListData Type=\"UpdateItem\"><FileName"}},
+         false},
+        {"an element after the document element", {{"</Root>", "</Root><Second/>"}}, false},
+        {"white space after the document element", {{"</Root>", "</Root>\r\n\r\n"}}, true},
     };
     const QString relative = QStringLiteral("FilesVersionDatabase.xml");
     for (const Case &c : cases) {

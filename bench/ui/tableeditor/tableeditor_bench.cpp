@@ -663,16 +663,28 @@ QString longText(int megabytes, bool shortLines, bool accented = false)
 }
 
 // A table file whose first cell holds megabytes MB of words on one line or
-// in short lines (accented or not), written once.
-FolderItemPtr longCellFile(int megabytes, bool shortLines = false, bool accented = false)
+// in short lines (accented or not), written once; with returns, every line
+// of the file ends in a carriage return and a line feed, as another
+// program's may.
+FolderItemPtr longCellFile(int megabytes, bool shortLines = false, bool accented = false, bool returns = false)
 {
-    const FolderItemPtr file = tableFolder()->Child(QStringLiteral("LongCell%1MB%2%3.xml")
+    const FolderItemPtr file = tableFolder()->Child(QStringLiteral("LongCell%1MB%2%3%4.xml")
                                                         .arg(megabytes)
                                                         .arg(shortLines ? "lines" : "")
-                                                        .arg(accented ? "accented" : ""));
+                                                        .arg(accented ? "accented" : "")
+                                                        .arg(returns ? "crlf" : ""));
     if (file->Exists())
         return file;
-    return cellFile(file->Name(), longText(megabytes, shortLines, accented));
+    const FolderItemPtr written = cellFile(file->Name(), longText(megabytes, shortLines, accented));
+    if (!returns)
+        return written;
+    QFile out(written->NativePath());
+    if (!out.open(QIODevice::ReadWrite))
+        return written;
+    const QByteArray bytes = out.readAll().replace("\n", "\r\n");
+    out.seek(0);
+    out.write(bytes);
+    return written;
 }
 
 // Sends the left button's events of these types to the middle of the
@@ -711,14 +723,16 @@ void typeKey(QWidget *widget, int key, const QString &text = QString(),
 }
 
 // File > Open of a table whose first cell holds 1, 10 or 50 MB on one line
-// (range 1: 0), in short lines (1) or in short lines with a letter beyond
-// ASCII in each (2), then the grid scrolled down and back, the long cell clicked and shown in
+// (range 1: 0), in short lines (1), in short lines with a letter beyond
+// ASCII in each (2) or in short lines ending in a carriage return and a line
+// feed (3), then the grid scrolled down and back, the long cell clicked and shown in
 // the text field beside the grid, each step painted as the screen would:
 // the longest wait of the event loop (max_gap_ms, at most 100) from the
 // command to the last paint, and the time of the whole.
 void BM_TableEditorLongCell(benchmark::State &state)
 {
-    const FolderItemPtr file = longCellFile(int(state.range(0)), state.range(1) >= 1, state.range(1) == 2);
+    const FolderItemPtr file =
+        longCellFile(int(state.range(0)), state.range(1) >= 1, state.range(1) == 2, state.range(1) == 3);
     {
         // The program's first window loads the fonts and the style once,
         // before any file is opened; that is not the long cell's wait.
@@ -758,7 +772,7 @@ void BM_TableEditorLongCell(benchmark::State &state)
         });
 }
 BENCHMARK(BM_TableEditorLongCell)
-    ->ArgsProduct({{1, 10, 50}, {0, 1, 2}})
+    ->ArgsProduct({{1, 10, 50}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
