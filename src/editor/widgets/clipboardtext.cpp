@@ -61,8 +61,13 @@ void ClipboardText::onChange(const QObject *context, std::function<void()> react
 QMimeData *ClipboardText::dataFor(const QString &text)
 {
     auto *data = new QMimeData;
-    data->setText(TextFieldCommands::WithLineFeeds(text));
-    data->setData(kEditorText, text.toUtf8());
+    const QString plain = TextFieldCommands::WithLineFeeds(text);
+    data->setText(plain);
+    // Without line ends to keep, the editor's text is the plain text itself:
+    // the type is left empty to say so, and a copy of megabytes shares its
+    // string with the paste instead of going through UTF-8 and back, two
+    // fresh blocks as large as the text.
+    data->setData(kEditorText, plain.isSharedWith(text) ? QByteArray() : text.toUtf8());
     return data;
 }
 
@@ -74,6 +79,7 @@ bool ClipboardText::carriesEditorText(const QMimeData &data)
 QString ClipboardText::textOf(const QMimeData &data)
 {
     if (carriesEditorText(data))
-        return QString::fromUtf8(data.data(kEditorText));
+        if (const QByteArray own = data.data(kEditorText); !own.isEmpty())
+            return QString::fromUtf8(own);
     return data.text();
 }

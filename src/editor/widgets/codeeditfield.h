@@ -426,6 +426,10 @@ private:
     };
     // Scrolls to the caret now, or at the end of the running action.
     void viewToCaret();
+    // Replace, given the text it replaces when the caller holds it already
+    // (the selection a cut just put on the clipboard): the undo record shares
+    // it instead of a second copy of megabytes.
+    void replaceKnown(int offset, int length, const QString &text, int eventID, const QString *replacedText);
     // Undoes or redoes one step and brings the view up to date.
     void replay(bool undo);
     // The characters a replayed step leaves unchanged at the start and at

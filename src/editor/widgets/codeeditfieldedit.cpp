@@ -166,6 +166,12 @@ private:
 
 void CodeEditField::Replace(int offset, int length, const QString &given, int eventID)
 {
+    replaceKnown(offset, length, given, eventID, nullptr);
+}
+
+void CodeEditField::replaceKnown(int offset, int length, const QString &given, int eventID,
+                                 const QString *replacedText)
+{
     const std::shared_ptr<GapBuffer> storage = TextStorage();
     if (offset < 0 || offset > storage->Length()) {
         qWarning("CodeEditField::Replace: offset %d outside the text", offset);
@@ -184,7 +190,9 @@ void CodeEditField::Replace(int offset, int length, const QString &given, int ev
     const bool replaying = undo->isUndoing();
     QString replaced;
     if (length > 0 && !replaying)
-        replaced = offset == 0 && length == storage->Length() ? storage->wholeText() : storage->getText(offset, length);
+        replaced = replacedText                                   ? *replacedText
+                   : offset == 0 && length == storage->Length() ? storage->wholeText()
+                                                                : storage->getText(offset, length);
     if (!replaying)
         undo->Push(std::make_shared<UndoableReplace>(undoTarget(), offset, replaced, text, mCaretPos, eventID));
     const int chars = GapBuffer::codePointCount(text);
@@ -490,8 +498,10 @@ bool CodeEditField::MenuAction(const QString &itemName)
         setSelText(QString());
         Redraw(false);
     } else if (is("EditCut")) {
-        QGuiApplication::clipboard()->setMimeData(ClipboardText::dataFor(SelText()));
-        setSelText(QString());
+        const QString cut = SelText();
+        QGuiApplication::clipboard()->setMimeData(ClipboardText::dataFor(cut));
+        CurrentEventID = 0;
+        replaceKnown(mSelStart, mSelLength, QString(), -1, &cut);
         Redraw(false);
     } else if (is("EditPaste")) {
         Paste();
