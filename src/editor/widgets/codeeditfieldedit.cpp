@@ -207,7 +207,7 @@ void CodeEditField::replaceKnown(int offset, int length, const QString &given, i
     changeSelection(offset + chars, 0);
     keepSelectionInText();
     if (replaying) {
-        noteReplayed(offset, chars, text);
+        noteReplayed(offset, length, chars, text);
         return;
     }
     // A handler may close the field: nothing of it is touched after that.
@@ -262,7 +262,7 @@ void CodeEditField::Remove(int offset, int length, bool moveCaret)
         // The step tells its owner once when all its edits are in: a
         // hundred Backspaces redone in a cell of megabytes would otherwise
         // hand over the whole text a hundred times.
-        noteReplayed(offset, 0);
+        noteReplayed(offset, length, 0);
         return;
     }
     if (const auto edited = TextEdited) {
@@ -302,46 +302,54 @@ void CodeEditField::Redo()
     replay(false);
 }
 
-void CodeEditField::noteReplayed(int offset, int inserted, const QString &text)
+void CodeEditField::noteReplayed(int offset, int removed, int inserted, const QString &text)
 {
-    if (!mReplayed)
-        return;
-    // Before the edit's place, and after what it put there, nothing changed.
-    mReplayed->start = std::min(mReplayed->start, offset);
-    mReplayed->tail = std::min(mReplayed->tail, std::max(TextLength() - offset - inserted, 0));
-    mReplayed->inserted = ++mReplayed->edits == 1 ? text : QString();
+    if (mReplayed)
+        mReplayed->note(offset, removed, inserted, text);
 }
 
 void CodeEditField::replay(bool undo)
 {
     const std::shared_ptr<GapBuffer> storage = TextStorage();
-    const int unitsBefore = storage->utf16Length(storage->Length());
+    const int charsBefore = storage->Length();
+    const int unitsBefore = storage->utf16Length(charsBefore);
     mIgnoreRepaint = true;
     mReplayed.emplace();
     {
         const OneAction action(*this);
         undo ? UndoMgr()->Undo() : UndoMgr()->Redo();
     }
-    const ReplayedSpan span = *std::exchange(mReplayed, std::nullopt);
+    const ReplayedSpans replayed = *std::exchange(mReplayed, std::nullopt);
     if (const TextLinePtr line = lines()->getLine(mCaretLine); line && SelChanged)
         SelChanged(mCaretLine + 1, mSelStart - line->offset, mSelLength);
     const QPointer<CodeEditField> self(this);
-    if (const auto edited = TextEdited; edited && span.start != ReplayedSpan().start) {
-        // One change from the first character touched to the last: an owner
-        // keeping a copy of megabytes changes only that, however many edits
-        // the step held.
+    if (const auto edited = TextEdited; edited && !replayed.empty()) {
+        const std::vector<ReplayedSpans::Span> &spans = replayed.spans();
+        const auto textOf = [&storage](const ReplayedSpans::Span &span) {
+            return span.known ? span.inserted : storage->getText(span.start, span.end - span.start);
+        };
         const int length = storage->Length();
-        const int start = std::min(span.start, length);
-        const int end = std::max(length - span.tail, start);
-        const int startUnits = storage->utf16Length(start);
-        const int tailUnits = storage->utf16Length(length) - storage->utf16Length(end);
-        // One edit put exactly its own text between the two: that string is
-        // told as it is.
-        const bool whole = span.edits == 1 && span.inserted.size() == storage->utf16Length(end) - startUnits;
-        edited(start, std::max(unitsBefore - startUnits - tailUnits, 0),
-               whole ? span.inserted : storage->getText(start, end - start));
-        if (!self)
-            return;
+        if (unitsBefore == charsBefore && storage->utf16Length(length) == length) {
+            // Each place alone, in order: an owner that applies them one
+            // after another finds each at its place in the text now.
+            for (const ReplayedSpans::Span &span : spans) {
+                edited(span.start, span.removed, textOf(span));
+                if (!self)
+                    return;
+            }
+        } else {
+            // With characters beyond the plane, one change from the first
+            // character touched to the last, its UTF-16 lengths told from
+            // the unchanged ends.
+            ReplayedSpans::Span whole = spans.front();
+            whole.end = std::max(spans.back().end, whole.start);
+            whole.known = whole.known && spans.size() == 1;
+            const int startUnits = storage->utf16Length(whole.start);
+            const int tailUnits = storage->utf16Length(length) - storage->utf16Length(whole.end);
+            edited(whole.start, std::max(unitsBefore - startUnits - tailUnits, 0), textOf(whole));
+            if (!self)
+                return;
+        }
     }
     HandleTextChanged();
     if (!self)
