@@ -224,6 +224,10 @@ private:
     // counts it, asked of the measure once for a whole pass over blocks.
     struct AsciiAdvances {
         std::array<double, 128> of{};
+        // The same in 64ths of a pixel, when each is a whole number of them
+        // (the toolkit's are): whole numbers sum several times faster.
+        std::array<int, 128> sixtyFourths{};
+        bool whole = false;
         bool filled = false;
     };
     // The width of length characters from column from.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 TextLine::PlainWidths &TextLine::plainWidths(TextMeasure &g, bool lineEndAsSpace)
 {
@@ -127,22 +128,23 @@ void TextLine::PlainWidths::shift(int column, int delta)
 
 namespace {
 
-// The width of a block of ASCII units, summed in four runs at once, or -1
-// when a unit is beyond ASCII. The toolkit's advances are whole 64ths of a
-// pixel, which sum exactly in any order.
-template<int n>
-double asciiWidth(const char16_t *units, const std::array<double, 128> &advances)
+// The width of a block of ASCII units, or -1 when a unit is beyond ASCII.
+// The units are looked through first in one pass the compiler turns into
+// vector code, then summed one by one into a single total: the toolkit's
+// advances are whole 64ths of a pixel, which sum exactly in any order, and
+// a sum in several runs came out as slow vector code.
+template<int n, class T>
+double asciiWidth(const char16_t *units, const std::array<T, 128> &advances, double unit)
 {
-    static_assert(n % 4 == 0);
     char16_t any = 0;
-    double runs[4] = {};
-    for (int i = 0; i < n; i += 4)
-        for (int k = 0; k < 4; ++k) {
-            const char16_t c = units[i + k];
-            any |= c;
-            runs[k] += advances[c & 127];
-        }
-    return any < 128 ? (runs[0] + runs[1]) + (runs[2] + runs[3]) : -1;
+    for (int i = 0; i < n; ++i)
+        any |= units[i];
+    if (any >= 128)
+        return -1;
+    T total = 0;
+    for (int i = 0; i < n; ++i)
+        total += advances[units[i]];
+    return double(total) * unit;
 }
 
 } // namespace
@@ -155,8 +157,12 @@ double TextLine::plainRunWidth(const GapBuffer &buffer, TextMeasure &g, bool lin
     // units where they lie: a caret at the end of fifty megabytes on one
     // line is placed in a few dozen milliseconds.
     if (!ascii.filled) {
-        for (char32_t c = 0; c < ascii.of.size(); ++c)
+        ascii.whole = true;
+        for (char32_t c = 0; c < ascii.of.size(); ++c) {
             ascii.of[c] = c == U'\t' ? mTabWidth * g.charWidth(U' ', bold, italic) : g.charWidth(c, bold, italic);
+            ascii.sixtyFourths[c] = int(std::lround(ascii.of[c] * 64));
+            ascii.whole = ascii.whole && ascii.sixtyFourths[c] == ascii.of[c] * 64 && std::abs(ascii.of[c]) < 4096;
+        }
         ascii.filled = true;
     }
     const int end = this->length() - delimiterLength;
@@ -166,7 +172,10 @@ double TextLine::plainRunWidth(const GapBuffer &buffer, TextMeasure &g, bool lin
         const int chunk = std::min(from + length - at, PlainWidths::kBlock);
         if (chunk == PlainWidths::kBlock && at + chunk <= end) {
             if (const char16_t *units = buffer.unitsRun(offset + at, chunk)) {
-                if (const double width = asciiWidth<PlainWidths::kBlock>(units, ascii.of); width >= 0) {
+                const double width = ascii.whole
+                                         ? asciiWidth<PlainWidths::kBlock>(units, ascii.sixtyFourths, 1.0 / 64)
+                                         : asciiWidth<PlainWidths::kBlock>(units, ascii.of, 1.0);
+                if (width >= 0) {
                     total += width;
                     continue;
                 }

@@ -199,7 +199,7 @@ void CodeEditField::replaceKnown(int offset, int length, const QString &given, i
     SymbolShift shift(mDocumentSymbols, *lines(), offset, length);
     storage->replace(offset, length, text);
     mInEdit = true;
-    lines()->replace(offset, length, text);
+    lines()->replace(offset, length, text, chars);
     mInEdit = false;
     shift.apply();
     checkPendingSymbols();
