@@ -85,6 +85,18 @@ public:
     // Copies up to count characters from offset to out, shortened at the
     // end of the text; gives how many it copied (0 outside the text).
     int copyChars(int offset, int count, char32_t *out) const;
+    // The UTF-16 units of count characters from offset as one run of
+    // memory, read where they lie; null when the text is held as 32-bit
+    // characters or the run crosses the gap or the end.
+    const char16_t *unitsRun(int offset, int count) const
+    {
+        if (mWide || offset < 0 || count < 0 || offset > Length() - count)
+            return nullptr;
+        const auto *data = reinterpret_cast<const char16_t *>(mUnits.constData());
+        if (offset + count <= mGapStart)
+            return data + offset;
+        return offset >= mGapStart ? data + offset + GapLength() : nullptr;
+    }
     // The first offset in [from, to) holding CR or LF; to when none does.
     int findLineEnd(int from, int to) const;
     // The largest count of characters that may be removed at offset.

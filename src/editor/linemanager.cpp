@@ -286,11 +286,15 @@ bool LineManager::isLineEnd(int offset) const
 
 void LineManager::replace(int offset, int length, const QString &text)
 {
+    replace(offset, length, text, GapBuffer::codePointCount(text));
+}
+
+void LineManager::replace(int offset, int length, const QString &text, int n)
+{
     if (mLines.empty()) {
         setText(mBuffer->Length());
         return;
     }
-    const int n = GapBuffer::codePointCount(text);
     const int oldLength = mBuffer->Length() - n + length;
     length = std::clamp(length, 0, std::max(oldLength - offset, 0));
     const int h = std::max(mStarts.find(offset), 0);

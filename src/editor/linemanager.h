@@ -33,6 +33,9 @@ public:
     void clear();
     // Brings the table in step with the same edit already made in the buffer.
     void replace(int offset, int length, const QString &text);
+    // The same, told the text's count of characters: a paste of megabytes
+    // is not counted a second time.
+    void replace(int offset, int length, const QString &text, int chars);
     void insert(int offset, const QString &text) { replace(offset, 0, text); }
     void remove(int offset, int length) { replace(offset, length, QString()); }
 

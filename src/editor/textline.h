@@ -204,16 +204,6 @@ private:
         std::vector<double> widthTree;
         // The columns all blocks cover.
         int measured = 0;
-        // The advances of ASCII characters in the line's style, -1 until
-        // asked: asked of the toolkit once for the line, not once a block,
-        // which cost more than summing the block.
-        std::array<double, 128> ascii = [] {
-            std::array<double, 128> unknown;
-            unknown.fill(-1);
-            return unknown;
-        }();
-        bool asciiBold = false;
-        bool asciiItalic = false;
 
         size_t count() const { return lengths.size(); }
         int measuredColumns() const { return measured; }
@@ -230,8 +220,19 @@ private:
     PlainWidths &plainWidths(TextMeasure &g, bool lineEndAsSpace);
     // The advance of the character at column as the plain cutting measures it.
     double plainAdvance(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int column) const;
+    // The advances of the ASCII characters, a tab as the plain cutting
+    // counts it, asked of the measure once for a whole pass over blocks.
+    struct AsciiAdvances {
+        std::array<double, 128> of{};
+        // The same in 64ths of a pixel, when each is a whole number of them
+        // (the toolkit's are): whole numbers sum several times faster.
+        std::array<int, 128> sixtyFourths{};
+        bool whole = false;
+        bool filled = false;
+    };
     // The width of length characters from column from.
-    double plainRunWidth(const GapBuffer &buffer, TextMeasure &g, PlainWidths &w, int from, int length) const;
+    double plainRunWidth(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int from, int length,
+                         AsciiAdvances &ascii) const;
     // Measures whole blocks until they reach column or the line ends.
     void measurePlainTo(const GapBuffer &buffer, TextMeasure &g, PlainWidths &w, int column);
     // Brings the widths of the first blocks up to date, measuring again those

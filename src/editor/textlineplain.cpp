@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 TextLine::PlainWidths &TextLine::plainWidths(TextMeasure &g, bool lineEndAsSpace)
 {
@@ -48,12 +49,18 @@ void TextLine::PlainWidths::push(int length, double width)
     lengths.push_back(length);
     widths.push_back(width);
     isStale.push_back(false);
-    // The new node sums the blocks its range covers: its own and those
-    // nodes below it hold.
+    // The new node sums the blocks its range covers: its own and those of
+    // the nodes just below it, each of which covers half the rest. (Summing
+    // them through two look-ups cost a fifth of measuring megabytes.)
     const size_t j = count();
-    const size_t low = j - (j & (~j + 1));
-    colTree.push_back(length + columnsBefore(j - 1) - columnsBefore(low));
-    widthTree.push_back(width + widthBefore(j - 1) - widthBefore(low));
+    int columns = length;
+    double wide = width;
+    for (size_t half = 1; half < (j & (~j + 1)); half *= 2) {
+        columns += colTree[j - half - 1];
+        wide += widthTree[j - half - 1];
+    }
+    colTree.push_back(columns);
+    widthTree.push_back(wide);
     measured += length;
 }
 
@@ -119,52 +126,65 @@ void TextLine::PlainWidths::shift(int column, int delta)
     }
 }
 
-double TextLine::plainRunWidth(const GapBuffer &buffer, TextMeasure &g, PlainWidths &w, int from, int length) const
+namespace {
+
+// The width of a block of ASCII units, or -1 when a unit is beyond ASCII.
+// The units are looked through first in one pass the compiler turns into
+// vector code, then summed one by one into a single total: the toolkit's
+// advances are whole 64ths of a pixel, which sum exactly in any order, and
+// a sum in several runs came out as slow vector code.
+template<int n, class T>
+double asciiWidth(const char16_t *units, const std::array<T, 128> &advances, double unit)
 {
-    // The advances of ASCII characters are asked of the measure once for the
-    // line, not once a character: a caret at the end of ten megabytes on one
-    // line is placed in a few milliseconds.
-    if (w.asciiBold != bold || w.asciiItalic != italic) {
-        w.ascii.fill(-1);
-        w.asciiBold = bold;
-        w.asciiItalic = italic;
+    char16_t any = 0;
+    for (int i = 0; i < n; ++i)
+        any |= units[i];
+    if (any >= 128)
+        return -1;
+    T total = 0;
+    for (int i = 0; i < n; ++i)
+        total += advances[units[i]];
+    return double(total) * unit;
+}
+
+} // namespace
+
+double TextLine::plainRunWidth(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int from, int length,
+                               AsciiAdvances &ascii) const
+{
+    // The advances of ASCII characters are asked of the measure once a
+    // pass, not once a character, and a block of them is summed from the
+    // units where they lie: a caret at the end of fifty megabytes on one
+    // line is placed in a few dozen milliseconds.
+    if (!ascii.filled) {
+        ascii.whole = true;
+        for (char32_t c = 0; c < ascii.of.size(); ++c) {
+            ascii.of[c] = c == U'\t' ? mTabWidth * g.charWidth(U' ', bold, italic) : g.charWidth(c, bold, italic);
+            ascii.sixtyFourths[c] = int(std::lround(ascii.of[c] * 64));
+            ascii.whole = ascii.whole && ascii.sixtyFourths[c] == ascii.of[c] * 64 && std::abs(ascii.of[c]) < 4096;
+        }
+        ascii.filled = true;
     }
-    std::array<double, 128> &ascii = w.ascii;
-    const bool lineEndAsSpace = w.lineEndAsSpace;
     const int end = this->length() - delimiterLength;
     std::array<char32_t, PlainWidths::kBlock> chars;
     double total = 0;
     for (int at = from; at < from + length; at += PlainWidths::kBlock) {
         const int chunk = std::min(from + length - at, PlainWidths::kBlock);
+        if (chunk == PlainWidths::kBlock && at + chunk <= end) {
+            if (const char16_t *units = buffer.unitsRun(offset + at, chunk)) {
+                const double width = ascii.whole
+                                         ? asciiWidth<PlainWidths::kBlock>(units, ascii.sixtyFourths, 1.0 / 64)
+                                         : asciiWidth<PlainWidths::kBlock>(units, ascii.of, 1.0);
+                if (width >= 0) {
+                    total += width;
+                    continue;
+                }
+            }
+        }
         const int read = buffer.copyChars(offset + at, std::clamp(end - at, 0, chunk), chars.data());
-        // A chunk of ASCII without tabs, the usual case, is summed in four
-        // runs at once. The toolkit's advances are whole 64ths of a pixel,
-        // which sum exactly in any order.
-        bool plain = read == PlainWidths::kBlock;
-        for (int i = 0; plain && i < read; ++i) {
-            const char32_t ch = chars[size_t(i)];
-            plain = ch < ascii.size() && ch != U'\t';
-            if (plain && ascii[ch] < 0)
-                ascii[ch] = g.charWidth(ch, bold, italic);
-        }
-        if (plain) {
-            double runs[4] = {};
-            for (size_t i = 0; i < chars.size(); i += 4)
-                for (size_t k = 0; k < 4; ++k)
-                    runs[k] += ascii[chars[i + k]];
-            total += (runs[0] + runs[1]) + (runs[2] + runs[3]);
-            continue;
-        }
         for (int c = at; c < at + chunk; ++c) {
             const char32_t ch = c - at < read ? chars[size_t(c - at)] : U'\t';
-            if (ch < ascii.size() && ch != U'\t') {
-                double &advance = ascii[ch];
-                if (advance < 0)
-                    advance = g.charWidth(ch, bold, italic);
-                total += advance;
-            } else {
-                total += plainAdvance(buffer, g, lineEndAsSpace, c);
-            }
+            total += ch < ascii.of.size() && c - at < read ? ascii.of[ch] : plainAdvance(buffer, g, lineEndAsSpace, c);
         }
     }
     return total;
@@ -174,9 +194,10 @@ void TextLine::sumPlainWidths(const GapBuffer &buffer, TextMeasure &g, PlainWidt
 {
     // The blocks edited since they were measured, among the first ones.
     const auto later = std::partition(w.stale.begin(), w.stale.end(), [blocks](size_t k) { return k >= blocks; });
+    AsciiAdvances ascii;
     for (auto it = later; it != w.stale.end(); ++it) {
         const size_t k = *it;
-        const double width = plainRunWidth(buffer, g, w, w.columnsBefore(k), w.lengths[k]);
+        const double width = plainRunWidth(buffer, g, w.lineEndAsSpace, w.columnsBefore(k), w.lengths[k], ascii);
         w.add(k, 0, width - w.widths[k]);
         w.widths[k] = width;
         w.isStale[k] = false;
@@ -187,8 +208,9 @@ void TextLine::sumPlainWidths(const GapBuffer &buffer, TextMeasure &g, PlainWidt
 void TextLine::measurePlainTo(const GapBuffer &buffer, TextMeasure &g, PlainWidths &w, int column)
 {
     column = std::min(column, length());
+    AsciiAdvances ascii;
     for (int from = w.measuredColumns(); from + PlainWidths::kBlock <= column; from += PlainWidths::kBlock)
-        w.push(PlainWidths::kBlock, plainRunWidth(buffer, g, w, from, PlainWidths::kBlock));
+        w.push(PlainWidths::kBlock, plainRunWidth(buffer, g, w.lineEndAsSpace, from, PlainWidths::kBlock, ascii));
 }
 
 bool TextLine::measurePlainPiece(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, int budget)

@@ -235,6 +235,58 @@ TEST_F(EditTest, UndoAndRedoTellTheirChangeAsOneEdit)
     }
 }
 
+// A step with edits far apart in a long text tells its owner each place
+// alone, with only what changed there: told as one change, the characters
+// between the places (megabytes in a long cell) were copied out and handed
+// over with every Undo and Redo.
+TEST_F(EditTest, UndoAndRedoOfEditsFarApartTellEachPlaceAlone)
+{
+    struct Edit {
+        int offset;
+        int length;
+        QString text;
+    };
+    std::vector<Edit> spread;
+    for (int k = 0; k < 12; ++k)
+        spread.push_back({k * 20000, 1, s("x")});
+    const struct {
+        const char *name;
+        std::vector<Edit> edits; // one undo step in a text of 240,000 characters
+        std::vector<QString> undoTold;
+        std::vector<QString> redoTold; // empty: not checked but for the copy
+    } cases[] = {
+        {"both ends", {{5, 0, s("x")}, {239990, 1, s("yz")}}, {s(""), s("a")}, {s("x"), s("yz")}},
+        {"typed at the start, removed at the end", {{0, 0, s("u")}, {1, 0, s("v")}, {200000, 40000, s("")}},
+         {s(""), QString(40000, u'a')}, {s("uv"), s("")}},
+        {"more places than are told alone", spread, {}, {}},
+    };
+    const QString text(240000, u'a');
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setText(text);
+        for (const Edit &e : c.edits)
+            field->Replace(e.offset, e.length, e.text, 42);
+        std::vector<QString> told;
+        QString copy = field->Text();
+        field->TextEdited = [&](int offset, int removed, const QString &inserted) {
+            told.push_back(inserted);
+            copy.replace(offset, removed, inserted);
+        };
+        field->Undo();
+        EXPECT_EQ(copy, text);
+        if (!c.undoTold.empty())
+            EXPECT_EQ(told, c.undoTold);
+        told.clear();
+        field->Redo();
+        EXPECT_EQ(copy, field->Text());
+        if (!c.redoTold.empty())
+            EXPECT_EQ(told, c.redoTold);
+        for (const QString &inserted : told)
+            EXPECT_LT(inserted.size(), text.size() / 2);
+        field->TextEdited = nullptr;
+    }
+}
+
 TEST_F(EditTest, UndoBackToTheSavedStateClearsTheDirtyMarks)
 {
     QTemporaryDir dir;

@@ -5,6 +5,7 @@
 #include "ui/controls/listkeys.h"
 
 #include <QGridLayout>
+#include <QPointer>
 #include <algorithm>
 #include <utility>
 #include <QKeyEvent>
@@ -48,14 +49,22 @@ CellCodeField::CellCodeField(QWidget *parent, bool oneLine) : CellTextField(pare
                 [this](int value) { mField->setScrollPositionX(value); });
     }
     mField->TextEdited = [this](int offset, int removed, const QString &inserted) {
-        mEdit = Edit{toUtf16(offset), removed, inserted};
+        mEdits.push_back(Edit{toUtf16(offset), removed, inserted});
     };
     mField->TextChanged = [this] {
-        const std::optional<Edit> edit = std::exchange(mEdit, std::nullopt);
-        if (edit && TextEdited)
-            TextEdited(edit->start, edit->removed, edit->inserted);
-        else if (TextChanged)
-            TextChanged();
+        const std::vector<Edit> edits = std::exchange(mEdits, {});
+        if (edits.empty() || !TextEdited) {
+            if (TextChanged)
+                TextChanged();
+            return;
+        }
+        // An undo step tells each place it changed, in order.
+        const QPointer<CellCodeField> self(this);
+        for (const Edit &edit : edits) {
+            if (!self || !TextEdited)
+                return;
+            TextEdited(edit.start, edit.removed, edit.inserted);
+        }
     };
     mField->OpenControl();
 }

@@ -7,7 +7,7 @@
 // fields do.
 #include "ui/controls/celltextfield.h"
 
-#include <optional>
+#include <vector>
 
 class CodeEditField;
 class QScrollBar;
@@ -43,7 +43,7 @@ private:
     int toUtf16(int codePoint) const;
     int toCodePoint(int utf16) const;
 
-    // The change the field names before it tells of it.
+    // The changes the field names before it tells of them.
     struct Edit {
         int start = 0;
         int removed = 0;
@@ -52,5 +52,5 @@ private:
 
     CodeEditField *mField = nullptr;
     bool mOneLine = false;
-    std::optional<Edit> mEdit;
+    std::vector<Edit> mEdits;
 };

@@ -76,6 +76,7 @@ QString ClipboardText::textOf(const QMimeData &data)
     if (const auto *own = qobject_cast<const CopiedTextData *>(&data); own && own->ownFormat() == kEditorText)
         return own->givenText();
     if (carriesEditorText(data))
-        return QString::fromUtf8(data.data(kEditorText));
+        if (const QByteArray own = data.data(kEditorText); !own.isEmpty())
+            return QString::fromUtf8(own);
     return data.text();
 }

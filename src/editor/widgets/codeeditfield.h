@@ -12,6 +12,7 @@
 #include "editor/editormessage.h"
 #include "editor/highlightdefinition.h"
 #include "editor/linehighlighter.h"
+#include "editor/replayedspans.h"
 #include "editor/symbolsdefinition.h"
 #include "editor/textsegment.h"
 #include "editor/undoableactions.h"
@@ -428,20 +429,15 @@ private:
     };
     // Scrolls to the caret now, or at the end of the running action.
     void viewToCaret();
+    // Replace, given the text it replaces when the caller holds it already
+    // (the selection a cut just put on the clipboard): the undo record shares
+    // it instead of a second copy of megabytes.
+    void replaceKnown(int offset, int length, const QString &text, int eventID, const QString *replacedText);
     // Undoes or redoes one step and brings the view up to date.
     void replay(bool undo);
-    // The characters a replayed step leaves unchanged at the start and at
-    // the end of the text, narrowed by each of its edits.
-    struct ReplayedSpan {
-        int start = std::numeric_limits<int>::max();
-        int tail = std::numeric_limits<int>::max();
-        // The edits noted, and the text the only one put in: a step of one
-        // edit is told with that string, shared, instead of a copy of what
-        // the buffer now holds there (megabytes for a paste redone).
-        int edits = 0;
-        QString inserted;
-    };
-    void noteReplayed(int offset, int inserted, const QString &text = QString());
+    // An edit of the step being replayed: removed characters at offset
+    // replaced by inserted ones, text when it is at hand.
+    void noteReplayed(int offset, int removed, int inserted, const QString &text = QString());
 
     std::weak_ptr<UndoTarget> undoTarget() const;
     void setLook(Color &slot, Color value, bool invalidate);
@@ -535,7 +531,7 @@ private:
     // are checked once at its end.
     std::vector<int> mSliceHighlighted;
     bool mInEdit = false;
-    std::optional<ReplayedSpan> mReplayed;
+    std::optional<ReplayedSpans> mReplayed;
     int mActionDepth = 0;
     bool mEditItemsDue = false;
     bool mViewDue = false;

@@ -177,6 +177,12 @@ private:
 
 void CodeEditField::Replace(int offset, int length, const QString &given, int eventID)
 {
+    replaceKnown(offset, length, given, eventID, nullptr);
+}
+
+void CodeEditField::replaceKnown(int offset, int length, const QString &given, int eventID,
+                                 const QString *replacedText)
+{
     const std::shared_ptr<GapBuffer> storage = TextStorage();
     if (offset < 0 || offset > storage->Length()) {
         qWarning("CodeEditField::Replace: offset %d outside the text", offset);
@@ -193,19 +199,18 @@ void CodeEditField::Replace(int offset, int length, const QString &given, int ev
     // A replayed edit is recorded nowhere: what it replaces is not copied
     // out (megabytes when a paste is undone).
     const bool replaying = undo->isUndoing();
-    // All of the text replaced is the store's own block, shared: a cut of
-    // megabytes copies none of it.
-    const bool whole = offset == 0 && length == storage->Length();
-    const QString replaced = length == 0 || replaying ? QString()
-                             : whole                 ? storage->wholeText()
-                                                     : storage->getText(offset, length);
+    QString replaced;
+    if (length > 0 && !replaying)
+        replaced = replacedText                                   ? *replacedText
+                   : offset == 0 && length == storage->Length() ? storage->wholeText()
+                                                                : storage->getText(offset, length);
     if (!replaying)
         undo->Push(std::make_shared<UndoableReplace>(undoTarget(), offset, replaced, text, mCaretPos, eventID));
     const int chars = GapBuffer::codePointCount(text);
     SymbolShift shift(mDocumentSymbols, *lines(), offset, length);
     storage->replace(offset, length, text);
     mInEdit = true;
-    lines()->replace(offset, length, text);
+    lines()->replace(offset, length, text, chars);
     mInEdit = false;
     shift.apply();
     checkPendingSymbols();
@@ -213,7 +218,7 @@ void CodeEditField::Replace(int offset, int length, const QString &given, int ev
     changeSelection(offset + chars, 0);
     keepSelectionInText();
     if (replaying) {
-        noteReplayed(offset, chars, text);
+        noteReplayed(offset, length, chars, text);
         return;
     }
     // A handler may close the field: nothing of it is touched after that.
@@ -268,7 +273,7 @@ void CodeEditField::Remove(int offset, int length, bool moveCaret)
         // The step tells its owner once when all its edits are in: a
         // hundred Backspaces redone in a cell of megabytes would otherwise
         // hand over the whole text a hundred times.
-        noteReplayed(offset, 0);
+        noteReplayed(offset, length, 0);
         return;
     }
     if (const auto edited = TextEdited) {
@@ -308,46 +313,54 @@ void CodeEditField::Redo()
     replay(false);
 }
 
-void CodeEditField::noteReplayed(int offset, int inserted, const QString &text)
+void CodeEditField::noteReplayed(int offset, int removed, int inserted, const QString &text)
 {
-    if (!mReplayed)
-        return;
-    // Before the edit's place, and after what it put there, nothing changed.
-    mReplayed->start = std::min(mReplayed->start, offset);
-    mReplayed->tail = std::min(mReplayed->tail, std::max(TextLength() - offset - inserted, 0));
-    mReplayed->inserted = ++mReplayed->edits == 1 ? text : QString();
+    if (mReplayed)
+        mReplayed->note(offset, removed, inserted, text);
 }
 
 void CodeEditField::replay(bool undo)
 {
     const std::shared_ptr<GapBuffer> storage = TextStorage();
-    const int unitsBefore = storage->utf16Length(storage->Length());
+    const int charsBefore = storage->Length();
+    const int unitsBefore = storage->utf16Length(charsBefore);
     mIgnoreRepaint = true;
     mReplayed.emplace();
     {
         const OneAction action(*this);
         undo ? UndoMgr()->Undo() : UndoMgr()->Redo();
     }
-    const ReplayedSpan span = *std::exchange(mReplayed, std::nullopt);
+    const ReplayedSpans replayed = *std::exchange(mReplayed, std::nullopt);
     if (const TextLinePtr line = lines()->getLine(mCaretLine); line && SelChanged)
         SelChanged(mCaretLine + 1, mSelStart - line->offset, mSelLength);
     const QPointer<CodeEditField> self(this);
-    if (const auto edited = TextEdited; edited && span.start != ReplayedSpan().start) {
-        // One change from the first character touched to the last: an owner
-        // keeping a copy of megabytes changes only that, however many edits
-        // the step held.
+    if (const auto edited = TextEdited; edited && !replayed.empty()) {
+        const std::vector<ReplayedSpans::Span> &spans = replayed.spans();
+        const auto textOf = [&storage](const ReplayedSpans::Span &span) {
+            return span.known ? span.inserted : storage->getText(span.start, span.end - span.start);
+        };
         const int length = storage->Length();
-        const int start = std::min(span.start, length);
-        const int end = std::max(length - span.tail, start);
-        const int startUnits = storage->utf16Length(start);
-        const int tailUnits = storage->utf16Length(length) - storage->utf16Length(end);
-        // One edit put exactly its own text between the two: that string is
-        // told as it is.
-        const bool whole = span.edits == 1 && span.inserted.size() == storage->utf16Length(end) - startUnits;
-        edited(start, std::max(unitsBefore - startUnits - tailUnits, 0),
-               whole ? span.inserted : storage->getText(start, end - start));
-        if (!self)
-            return;
+        if (unitsBefore == charsBefore && storage->utf16Length(length) == length) {
+            // Each place alone, in order: an owner that applies them one
+            // after another finds each at its place in the text now.
+            for (const ReplayedSpans::Span &span : spans) {
+                edited(span.start, span.removed, textOf(span));
+                if (!self)
+                    return;
+            }
+        } else {
+            // With characters beyond the plane, one change from the first
+            // character touched to the last, its UTF-16 lengths told from
+            // the unchanged ends.
+            ReplayedSpans::Span whole = spans.front();
+            whole.end = std::max(spans.back().end, whole.start);
+            whole.known = whole.known && spans.size() == 1;
+            const int startUnits = storage->utf16Length(whole.start);
+            const int tailUnits = storage->utf16Length(length) - storage->utf16Length(whole.end);
+            edited(whole.start, std::max(unitsBefore - startUnits - tailUnits, 0), textOf(whole));
+            if (!self)
+                return;
+        }
     }
     HandleTextChanged();
     if (!self)
@@ -504,8 +517,10 @@ bool CodeEditField::MenuAction(const QString &itemName)
         setSelText(QString());
         Redraw(false);
     } else if (is("EditCut")) {
-        QGuiApplication::clipboard()->setMimeData(ClipboardText::dataFor(copiedText()));
-        setSelText(QString());
+        const QString cut = copiedText();
+        QGuiApplication::clipboard()->setMimeData(ClipboardText::dataFor(cut));
+        CurrentEventID = 0;
+        replaceKnown(mSelStart, mSelLength, QString(), -1, &cut);
         Redraw(false);
     } else if (is("EditPaste")) {
         Paste();

@@ -351,11 +351,23 @@ bool TableEditorW::EditStoredText(int row, int column, int start, int removed, c
     const QString *stored = cells.at(row, column).stringIf();
     if (!stored || start < 0 || removed < 0 || start > stored->size() - removed)
         return false;
-    // The whole text replaced (an undo over both ends of megabytes, a key over
-    // all of it) is the new text itself: copying the old one to replace it
-    // all, or finishing its copy with room, doubled the wait.
+    // The whole text replaced (a cut, a paste or a key over all, their undo)
+    // goes into the block the cell holds, its own with room: an edit after
+    // it then changes the text where it lies, where a text shared with the
+    // field's undo record or the clipboard would be copied whole to a fresh
+    // block first. Without such a block the new text is kept as it is:
+    // copying the old one to replace it all, or finishing its copy with
+    // room, doubled the wait.
     if (start == 0 && removed == stored->size()) {
-        cells.set(row, column, Variant(inserted));
+        QString text = *stored;
+        cells.set(row, column, Variant());
+        if (!text.isDetached() || inserted.size() > text.capacity()) {
+            cells.set(row, column, Variant(inserted));
+            return true;
+        }
+        text.resize(0);
+        text.append(inserted);
+        cells.set(row, column, Variant(std::move(text)));
         return true;
     }
     mStoredRoom->finish(myTable_Editing.get(), row, column);
