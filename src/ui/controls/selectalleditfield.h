@@ -71,6 +71,7 @@ public:
     // UndoableControl
     QString UndoControlClass() const override { return QStringLiteral("SelectAllEditField"); }
     UndoItemPtr ApplyUndoItem(const UndoItemPtr &item) override { return Undo(item); }
+    bool RecordsUndoSteps() const override { return AllowUndo(); }
 
 signals:
     void TextChange();

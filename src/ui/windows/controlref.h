@@ -41,4 +41,7 @@ public:
     virtual ~UndoableControl() = default;
     virtual QString UndoControlClass() const = 0;
     virtual std::shared_ptr<class UndoItemClass> ApplyUndoItem(const std::shared_ptr<UndoItemClass> &item) = 0;
+    // False for a control told to put no steps on its window's history: a
+    // text field then keeps the toolkit's own, as any plain field does.
+    virtual bool RecordsUndoSteps() const { return true; }
 };

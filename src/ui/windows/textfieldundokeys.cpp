@@ -25,11 +25,13 @@ UndoWindowClass *windowOfField(QObject *object)
 
 // A field that puts its steps on the window's history keeps none of its
 // own; nor does a read-only one, whose text is all the program's. Any other
-// keeps its own history.
+// keeps its own history (one told to put none on the window's too, such as
+// the table editor's cell field, whose typing could not be undone at all).
 template <typename Field>
 void matchOwnUndo(Field *field)
 {
-    const bool own = !dynamic_cast<UndoableControl *>(field) && !field->isReadOnly();
+    const auto *undoable = dynamic_cast<const UndoableControl *>(field);
+    const bool own = (!undoable || !undoable->RecordsUndoSteps()) && !field->isReadOnly();
     if (field->isUndoRedoEnabled() != own)
         field->setUndoRedoEnabled(own);
 }

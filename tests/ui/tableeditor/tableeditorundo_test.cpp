@@ -41,6 +41,7 @@ TEST_F(EditorUndo, UndoAndRedoInTheEditMenuAreOnExactlyWhenTheirKeysActInTheCell
 {
     const std::vector<std::tuple<const char *, QString, bool>> cases{
         {"a short cell in place", QStringLiteral("short"), true},
+        {"a short cell beside the grid", QStringLiteral("short"), false},
         {"a long cell in place", longText, true},
         {"a long cell beside the grid", longText, false},
     };
