@@ -78,11 +78,12 @@ bool TypeKeys(const QStringList &keys)
     return code == 0;
 }
 
-QString ClipboardAsOthersSeeIt()
+QString ClipboardAsOthersSeeIt(QClipboard::Mode mode)
 {
     int code = -1;
-    const QByteArray text = RunWhileAnswering(
-        QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}, &code);
+    const QString which = mode == QClipboard::Selection ? QStringLiteral("primary") : QStringLiteral("clipboard");
+    const QByteArray text =
+        RunWhileAnswering(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), which}, &code);
     return code == 0 ? QString::fromUtf8(text) : QString();
 }
 

@@ -39,8 +39,9 @@ bool TypeKeys(const QStringList &keys);
 // program answers it (the clipboard's owner must answer a read); its output.
 QByteArray RunWhileAnswering(const QString &program, const QStringList &arguments, int *exitCode = nullptr);
 // The X clipboard's text as another program reads it; empty when nothing
-// owns the clipboard or its owner offers no text.
-QString ClipboardAsOthersSeeIt();
+// owns the clipboard or its owner offers no text. With the Selection mode,
+// the selection the middle button pastes.
+QString ClipboardAsOthersSeeIt(QClipboard::Mode mode = QClipboard::Clipboard);
 // Makes another program the clipboard's owner with that text, or leaves the
 // clipboard with no owner at all when text is null. With reads, the owner
 // gives its text that many times, then leaves the clipboard. With the

@@ -206,4 +206,44 @@ TEST_F(TablePasteOnDesktop, TheMiddleButtonPastesAnotherProgramsSelectionIntoThe
     }
 }
 
+// What is selected in the field for long cells, by the Shift keys, by
+// Select All or by the mouse, is what another program's middle-button paste
+// gets, beside the grid and in place.
+TEST_F(TablePasteOnDesktop, WhatIsSelectedInTheFieldForLongCellsIsTheSelectionOtherProgramsPaste)
+{
+    TableEditorW *editor = variables();
+    ASSERT_TRUE(editor);
+    const QString longText = QStringLiteral("Start") + QString(40'000, u'v') + QStringLiteral("End");
+    Desktop::SetClipboardFromOutside(longText);
+    ASSERT_TRUE(open(editor, true));
+    ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "ctrl+v", "Return"}));
+    VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), longText);
+    VL_TRY_VERIFY(!editor->TableLB->ActiveEditor());
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        QWidget *field = nullptr;
+        if (inPlace) {
+            ASSERT_TRUE(open(editor, true));
+            field = editor->TableLB->ActiveEditor();
+        } else {
+            ASSERT_TRUE(Desktop::ClickAt(editor->TableLB->viewport(), centre(editor, 2, 0)));
+            VL_TRY_VERIFY(editor->LongEF && editor->LongEF->isVisible());
+            field = editor->LongEF;
+            ASSERT_TRUE(Desktop::ClickAt(field, QPoint(12, field->height() / 2)));
+        }
+        ASSERT_TRUE(qobject_cast<CellTextField *>(field));
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+Home", "shift+Right", "shift+Right", "shift+Right"}));
+        VL_TRY_COMPARE(Desktop::ClipboardAsOthersSeeIt(QClipboard::Selection), QStringLiteral("Sta"));
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a"}));
+        VL_TRY_COMPARE(Desktop::ClipboardAsOthersSeeIt(QClipboard::Selection).size(), longText.size());
+        // A double click selects the word under it.
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+Home"}));
+        ASSERT_TRUE(Desktop::ClickAt(field, QPoint(8, field->height() / 2), 1, 2));
+        VL_TRY_VERIFY(Desktop::ClipboardAsOthersSeeIt(QClipboard::Selection).startsWith(QStringLiteral("Startvvv")));
+        if (inPlace)
+            ASSERT_NO_FATAL_FAILURE(endInPlace(editor));
+    }
+    EXPECT_EQ(editor->CellValue(2, 0).toString(), longText);
+}
+
 } // namespace

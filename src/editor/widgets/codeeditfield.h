@@ -110,6 +110,10 @@ public:
     void setSelText(const QString &text);
     // The selection for the clipboard: all of the text is shared, not copied.
     QString copiedText();
+    // What the user selected, put where the middle button's paste takes it
+    // from (X's selection), as the toolkit's fields do: at the end of a
+    // selection by the mouse or the Shift keys, and at Select All.
+    void offerSelection();
     // A paste's or a drop's text as this field takes it in.
     QString incomingText(const QString &text) const;
     int SelStart() const { return mSelStart; }

@@ -19,11 +19,45 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTimer>
 #include <QtDebug>
 #include <algorithm>
 
 namespace {
+
+// A long selection offered to other programs as X's selection, taken from
+// the field only when one of them asks for it, and only while it is still
+// selected there.
+class LaterSelection : public QMimeData
+{
+public:
+    explicit LaterSelection(std::function<QString()> take) : mTake(std::move(take)) {}
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString &mime) const override { return mime == QLatin1String("text/plain"); }
+
+protected:
+    QVariant retrieveData(const QString &mime, QMetaType type) const override
+    {
+        if (mime != QLatin1String("text/plain"))
+            return {};
+        if (!mTaken) {
+            mText = TextFieldCommands::WithLineFeeds(mTake());
+            mTaken = true;
+        }
+        return type.id() == QMetaType::QByteArray ? QVariant(mText.toUtf8()) : QVariant(mText);
+    }
+
+private:
+    std::function<QString()> mTake;
+    mutable QString mText;
+    mutable bool mTaken = false;
+};
+
+// Characters past which a selection that is not the whole text is offered
+// to other programs without being copied first.
+constexpr int kSelectionTakenLater = 1 << 20;
+
 
 bool isCloser(const QString &text)
 {
@@ -109,6 +143,28 @@ QString CodeEditField::copiedText()
     QString text = mTextStorage->wholeText();
     takeOwnBlockLater();
     return text;
+}
+
+void CodeEditField::offerSelection()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (mSelLength <= 0 || !clipboard->supportsSelection())
+        return;
+    // Most of a long text selected (from its middle to its end, say) would
+    // be copied here into fresh memory: it is taken only if someone asks.
+    if (mSelLength > kSelectionTakenLater && mSelLength < TextLength()) {
+        const QPointer<CodeEditField> field(this);
+        const int start = mSelStart;
+        const int length = mSelLength;
+        clipboard->setMimeData(new LaterSelection([field, start, length] {
+                                   return field && field->mSelStart == start && field->mSelLength == length
+                                              ? field->SelText()
+                                              : QString();
+                               }),
+                               QClipboard::Selection);
+        return;
+    }
+    clipboard->setMimeData(ClipboardText::dataFor(copiedText()), QClipboard::Selection);
 }
 
 QString CodeEditField::incomingText(const QString &text) const
@@ -510,6 +566,7 @@ bool CodeEditField::MenuAction(const QString &itemName)
         Redo();
     } else if (is("EditSelectAll")) {
         SelectAll();
+        offerSelection();
         Redraw(false);
     } else if (is("EditCopy")) {
         Copy();

@@ -141,6 +141,10 @@ void CodeEditField::keyReleaseEvent(QKeyEvent *event)
 {
     if (const int code = macKeyCode(event->key()); code >= 0 && !event->isAutoRepeat())
         setKeyDown(code, false);
+    // A selection made by the Shift keys is offered once they are let go,
+    // not at every key (a selection of megabytes would be copied each time).
+    if (event->key() == Qt::Key_Shift && !event->isAutoRepeat())
+        offerSelection();
     QWidget::keyReleaseEvent(event);
 }
 

@@ -86,6 +86,7 @@ void CodeEditField::mouseReleaseEvent(QMouseEvent *event)
         return;
     const QPoint p = event->position().toPoint();
     handleMouseUp(p.x(), p.y());
+    offerSelection();
 }
 
 void CodeEditField::wheelEvent(QWheelEvent *event)
