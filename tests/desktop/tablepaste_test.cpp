@@ -50,6 +50,18 @@ protected:
             return false;
         return QTest::qWaitFor([editor] { return editor->TextEF->hasFocus(); }, vl::test::kWaitMs);
     }
+    // The first variable, long, shown in the field for long cells: in place,
+    // or beside the grid (not clicked into); that field, or null.
+    static QWidget *longField(TableEditorW *editor, bool inPlace)
+    {
+        if (inPlace)
+            return open(editor, true) ? editor->TableLB->ActiveEditor() : nullptr;
+        if (!Desktop::ClickAt(editor->TableLB->viewport(), centre(editor, 2, 0))
+            || !QTest::qWaitFor([editor] { return editor->LongEF && editor->LongEF->isVisible(); },
+                                vl::test::kWaitMs))
+            return nullptr;
+        return editor->LongEF;
+    }
     // Return ends an edit in place, the cell's text kept.
     static void endInPlace(TableEditorW *editor)
     {
@@ -187,15 +199,7 @@ TEST_F(TablePasteOnDesktop, TheMiddleButtonPastesAnotherProgramsSelectionIntoThe
     for (const bool inPlace : {true, false}) {
         SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
         const QString before = editor->CellValue(2, 0).toString();
-        QWidget *field = nullptr;
-        if (inPlace) {
-            ASSERT_TRUE(open(editor, true));
-            field = editor->TableLB->ActiveEditor();
-        } else {
-            ASSERT_TRUE(Desktop::ClickAt(editor->TableLB->viewport(), centre(editor, 2, 0)));
-            VL_TRY_VERIFY(editor->LongEF && editor->LongEF->isVisible());
-            field = editor->LongEF;
-        }
+        QWidget *field = longField(editor, inPlace);
         ASSERT_TRUE(qobject_cast<CellTextField *>(field));
         Desktop::SetClipboardFromOutside(QStringLiteral("MID"), 0, QClipboard::Selection);
         ASSERT_TRUE(Desktop::ClickAt(field, QPoint(12, field->height() / 2), 2));
@@ -221,17 +225,10 @@ TEST_F(TablePasteOnDesktop, WhatIsSelectedInTheFieldForLongCellsIsTheSelectionOt
     VL_TRY_VERIFY(!editor->TableLB->ActiveEditor());
     for (const bool inPlace : {true, false}) {
         SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
-        QWidget *field = nullptr;
-        if (inPlace) {
-            ASSERT_TRUE(open(editor, true));
-            field = editor->TableLB->ActiveEditor();
-        } else {
-            ASSERT_TRUE(Desktop::ClickAt(editor->TableLB->viewport(), centre(editor, 2, 0)));
-            VL_TRY_VERIFY(editor->LongEF && editor->LongEF->isVisible());
-            field = editor->LongEF;
-            ASSERT_TRUE(Desktop::ClickAt(field, QPoint(12, field->height() / 2)));
-        }
+        QWidget *field = longField(editor, inPlace);
         ASSERT_TRUE(qobject_cast<CellTextField *>(field));
+        if (!inPlace)
+            ASSERT_TRUE(Desktop::ClickAt(field, QPoint(12, field->height() / 2)));
         ASSERT_TRUE(Desktop::TypeKeys({"ctrl+Home", "shift+Right", "shift+Right", "shift+Right"}));
         VL_TRY_COMPARE(Desktop::ClipboardAsOthersSeeIt(QClipboard::Selection), QStringLiteral("Sta"));
         ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a"}));
