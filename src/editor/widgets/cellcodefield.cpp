@@ -115,6 +115,9 @@ void CellCodeField::insert(const QString &text)
 
 void CellCodeField::moveToEdge(bool end, bool wholeText, bool extend)
 {
+    // The caret moved, as by an arrow key: the keys typed there are a step
+    // of their own to undo.
+    mField->CurrentEventID = 0;
     const int caret = mField->CaretPos();
     int target = 0;
     if (wholeText)

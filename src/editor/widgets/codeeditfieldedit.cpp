@@ -468,6 +468,9 @@ void CodeEditField::ResetUndoDirtyFlag()
 
 void CodeEditField::SelectAll()
 {
+    // What is typed next replaces it all: a step of its own, not one with
+    // the keys typed before (an undo took those away with it).
+    CurrentEventID = 0;
     changeSelection(0, TextLength());
 }
 

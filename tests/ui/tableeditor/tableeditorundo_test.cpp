@@ -72,6 +72,34 @@ TEST_F(EditorUndo, UndoAndRedoInTheEditMenuAreOnExactlyWhenTheirKeysActInTheCell
     }
 }
 
+// Keys typed after the caret jumped to the other end, or after Select All,
+// are a step of their own: one undo does not take the keys before with them.
+TEST_F(EditorUndo, KeysTypedAfterTheCaretJumpedOrAllWasSelectedAreAStepOfTheirOwn)
+{
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        TableEditorW *editor = editorInFront(longText, QStringLiteral("Steps.xml"));
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(openLongCell(editor, inPlace));
+        keyIntoFocus(Qt::Key_End);
+        typeIntoFocus(QStringLiteral("tail"));
+        keyIntoFocus(Qt::Key_Home);
+        typeIntoFocus(QStringLiteral("head"));
+        undoKey();
+        EXPECT_TRUE(sameText(stored(editor, 0, 0), longText + QStringLiteral("tail")));
+        redoKey();
+        const QString both = QStringLiteral("head") + longText + QStringLiteral("tail");
+        EXPECT_TRUE(sameText(stored(editor, 0, 0), both));
+        keyIntoFocus(Qt::Key_A, Qt::ControlModifier);
+        typeIntoFocus(QStringLiteral("WXYZ"));
+        EXPECT_EQ(stored(editor, 0, 0), QStringLiteral("WXYZ"));
+        undoKey();
+        EXPECT_TRUE(sameText(stored(editor, 0, 0), both));
+        editor->setModified(false);
+        delete editor;
+    }
+}
+
 // The in-place editor's history goes with it: the grid's Undo puts the
 // cell's text back whole, and its Redo takes it away again; the saved file
 // follows each.
