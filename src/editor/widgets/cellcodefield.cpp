@@ -4,6 +4,7 @@
 #include "editor/widgets/codeeditfield.h"
 #include "ui/controls/listkeys.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QPointer>
 #include <algorithm>
@@ -146,6 +147,17 @@ bool CellCodeField::eventFilter(QObject *watched, QEvent *event)
             return true;
         // The field's own line end is CR; a cell's is the platform's. A field
         // over one grid cell types none, as a one-line field does.
+        // Control with the left and right arrows moves by words, as in the
+        // toolkit's fields: the code editor takes Alt for that (and Control
+        // for the line's ends).
+        const Qt::KeyboardModifiers modifiers = keyEvent->modifiers();
+        if ((keyEvent->key() == Qt::Key_Left || keyEvent->key() == Qt::Key_Right)
+            && modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier)) {
+            QKeyEvent byWords(keyEvent->type(), keyEvent->key(),
+                              (modifiers & ~Qt::ControlModifier) | Qt::AltModifier, keyEvent->text());
+            QCoreApplication::sendEvent(mField, &byWords);
+            return true;
+        }
         if (keyEvent->key() == Qt::Key_Home || keyEvent->key() == Qt::Key_End) {
             moveToEdge(keyEvent->key() == Qt::Key_End, keyEvent->modifiers() & Qt::ControlModifier,
                        keyEvent->modifiers() & Qt::ShiftModifier);

@@ -124,4 +124,28 @@ TEST_F(EditorInPlace, ACellOfMegabytesEditedInPlaceIsShownBesideTheGridOnceTheEd
     }
 }
 
+// Control with the arrows moves the caret by words in the field for long
+// cells, as in the other fields, not to the ends of the line.
+TEST_F(EditorInPlace, ControlArrowsMoveByWordsInTheFieldForLongCellsBesideTheGridAndInPlace)
+{
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        TableEditorW *editor = editorInFront(longText, QStringLiteral("Words.xml"));
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(openLongCell(editor, inPlace));
+        keyIntoFocus(Qt::Key_Home, Qt::ControlModifier);
+        keyIntoFocus(Qt::Key_Right, Qt::ControlModifier);
+        keyIntoFocus(Qt::Key_Right, Qt::ControlModifier);
+        typeIntoFocus(QStringLiteral("X"));
+        const QString typed = stored(editor, 0, 0);
+        EXPECT_TRUE(typed.startsWith(QStringLiteral("The startX "))) << typed.left(30).toStdString();
+        keyIntoFocus(Qt::Key_Left, Qt::ControlModifier);
+        typeIntoFocus(QStringLiteral("Y"));
+        EXPECT_TRUE(stored(editor, 0, 0).startsWith(QStringLiteral("The YstartX ")))
+            << stored(editor, 0, 0).left(30).toStdString();
+        editor->setModified(false);
+        delete editor;
+    }
+}
+
 } // namespace
