@@ -1101,37 +1101,46 @@ BENCHMARK(BM_TableEditorLongCellTyping)
     ->Iterations(1);
 
 // A cell of range(0) MB on one line opened in place, all of it selected as
-// a cell opens, and typed over at once, then the key undone and redone: each
-// step painted. The first paint measured the whole line to draw the end of
-// its selection, and the key copied the text it was about to replace.
+// a cell opens, and typed over at once, then the key undone, redone and
+// undone, and a key typed a moment later: each step painted. The first
+// paint measured the whole line to draw the end of its selection, the key
+// copied the text it was about to replace, and the key after the undo
+// copied the text brought back, shared with the undo and the cell.
 void BM_TableEditorLongCellTypedOver(benchmark::State &state)
 {
     const FolderItemPtr file = longCellFile(int(state.range(0)));
     const auto original = std::make_shared<qsizetype>(0);
-    const auto step = [](auto act) {
+    const auto step = [](auto act) -> EditorStep {
         return [act](TableEditorW &e) {
             act(e);
             paintCellField(e);
         };
     };
+    const auto undo = [](TableEditorW &e) { typeKey(e.focusWidget(), Qt::Key_Z, QString(), Qt::ControlModifier); };
+    std::vector<EditorStep> steps{
+        [](TableEditorW &e) { paintView(e); },
+        step([original](TableEditorW &e) {
+            *original = e.myTable_Editing->thisTable.at(0, 0).toString().size();
+            doubleClickCell(e, 2, 0);
+        }),
+        step([](TableEditorW &e) { typeKey(e.focusWidget(), Qt::Key_Q, QStringLiteral("q")); }),
+        step(undo),
+        step([](TableEditorW &e) {
+            typeKey(e.focusWidget(), Qt::Key_Z, QString(), Qt::ControlModifier | Qt::ShiftModifier);
+        }),
+        step(undo),
+    };
+    // A moment later, a key into the text brought back, which the undo and
+    // the cell share with the field.
+    for (int turn = 0; turn < 100; ++turn)
+        steps.push_back([](TableEditorW &) {});
+    steps.push_back(step([](TableEditorW &e) { typeKey(e.focusWidget(), Qt::Key_K, QStringLiteral("k")); }));
     editorJobWithGaps(
         state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
         [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
-        "the long cell was not typed over, undone and redone",
-        {
-            [](TableEditorW &e) { paintView(e); },
-            step([original](TableEditorW &e) {
-                *original = e.myTable_Editing->thisTable.at(0, 0).toString().size();
-                doubleClickCell(e, 2, 0);
-            }),
-            step([](TableEditorW &e) { typeKey(e.focusWidget(), Qt::Key_Q, QStringLiteral("q")); }),
-            step([](TableEditorW &e) { typeKey(e.focusWidget(), Qt::Key_Z, QString(), Qt::ControlModifier); }),
-            step([](TableEditorW &e) {
-                typeKey(e.focusWidget(), Qt::Key_Z, QString(), Qt::ControlModifier | Qt::ShiftModifier);
-            }),
-        },
+        "the long cell was not typed over, undone, redone and typed into", steps,
         [original](const TableEditorW &e) {
-            return *original > 0 && e.myTable_Editing->thisTable.at(0, 0).toString() == QLatin1String("q");
+            return *original > 0 && e.myTable_Editing->thisTable.at(0, 0).toString().size() == *original + 1;
         });
 }
 BENCHMARK(BM_TableEditorLongCellTypedOver)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);

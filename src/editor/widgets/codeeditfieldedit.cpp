@@ -265,6 +265,11 @@ void CodeEditField::replaceKnown(int offset, int length, const QString &given, i
     const int chars = GapBuffer::codePointCount(text);
     SymbolShift shift(mDocumentSymbols, *lines(), offset, length);
     storage->replace(offset, length, text);
+    // A text of megabytes put in whole (an undo of a key typed over all of
+    // it, a paste over all) is shared with its undo and the cell: the field
+    // takes a block of its own in idle turns, not at the next key.
+    if (text.size() >= 2 * kOwnBlockSlice && offset == 0 && storage->Length() == text.size())
+        takeOwnBlockLater();
     mInEdit = true;
     lines()->replace(offset, length, text, chars);
     mInEdit = false;

@@ -363,6 +363,9 @@ bool TableEditorW::EditStoredText(int row, int column, int start, int removed, c
         cells.set(row, column, Variant());
         if (!text.isDetached() || inserted.size() > text.capacity()) {
             cells.set(row, column, Variant(inserted));
+            // Shared with the field and its undo: the cell gets a block of
+            // its own in idle turns, not at the next key.
+            mStoredRoom->start(myTable_Editing, row, column);
             return true;
         }
         text.resize(0);
