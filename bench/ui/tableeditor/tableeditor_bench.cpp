@@ -355,6 +355,16 @@ void editorJobWithGaps(benchmark::State &state, const std::function<void()> &sta
     reportGaps(state, longest, total, longestCpu);
 }
 
+// File > Open of file, timed as above until its table shows, then steps,
+// each on a turn of its own; shown tells whether they did their part.
+void stepsOnOpenedFile(benchmark::State &state, const FolderItemPtr &file, const char *failure,
+                       const std::vector<EditorStep> &steps, const std::function<bool(const TableEditorW &)> &shown = {})
+{
+    editorJobWithGaps(
+        state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
+        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200, failure, steps, shown);
+}
+
 // Imports the text file as File > Import does once the file is chosen.
 void importWithGaps(benchmark::State &state, const FolderItemPtr &file, int rows)
 {
@@ -743,9 +753,7 @@ void BM_TableEditorLongCell(benchmark::State &state)
         first.setModified(false);
     }
     const qsizetype length = state.range(0) << 20;
-    editorJobWithGaps(
-        state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
-        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
+    stepsOnOpenedFile(state, file,
         "the file did not open with its long cell whole and active",
         {
             [](TableEditorW &e) { paintView(e); },
@@ -825,9 +833,7 @@ void BM_TableEditorLongCellEdited(benchmark::State &state)
         e.TextEF->render(&field);
         benchmark::DoNotOptimize(field.bits());
     };
-    editorJobWithGaps(
-        state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
-        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
+    stepsOnOpenedFile(state, file,
         "the cell was not edited in the field and in place",
         {
             [](TableEditorW &e) { paintView(e); },
@@ -923,9 +929,7 @@ void BM_TableEditorLongCellPaste(benchmark::State &state)
                  QStringLiteral("short"));
     clipboardOfMegabytes(megabytes, state.range(2) == 1);
     const qsizetype length = qsizetype(megabytes) << 20;
-    editorJobWithGaps(
-        state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
-        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
+    stepsOnOpenedFile(state, file,
         "the paste was not stored, undone, redone and saved",
         {
             [](TableEditorW &e) { paintView(e); },
@@ -986,9 +990,7 @@ void BM_TableEditorLongCellPasteInto(benchmark::State &state)
             paintCellField(e);
         };
     };
-    editorJobWithGaps(
-        state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
-        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
+    stepsOnOpenedFile(state, file,
         "the paste into the long cell was not stored, undone and redone",
         {
             [](TableEditorW &e) { paintView(e); },
@@ -1067,9 +1069,7 @@ void typeIntoFirstCell(benchmark::State &state, const FolderItemPtr &file, int w
         MenuDispatch::Run(QStringLiteral("EditUndo"), &e);
         paintCellField(e);
     });
-    editorJobWithGaps(
-        state, [file] { FileTypeModule::OpenFile(file, Variant()); },
-        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
+    stepsOnOpenedFile(state, file,
         "the keys did not reach the long cell", steps,
         [original](const TableEditorW &e) {
             // The keys typed, less the Backspaces that Undo did not bring back.
@@ -1135,9 +1135,7 @@ void BM_TableEditorLongCellTypedOver(benchmark::State &state)
     for (int turn = 0; turn < 100; ++turn)
         steps.push_back([](TableEditorW &) {});
     steps.push_back(step([](TableEditorW &e) { typeKey(e.focusWidget(), Qt::Key_K, QStringLiteral("k")); }));
-    editorJobWithGaps(
-        state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
-        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
+    stepsOnOpenedFile(state, file,
         "the long cell was not typed over, undone, redone and typed into", steps,
         [original](const TableEditorW &e) {
             return *original > 0 && e.myTable_Editing->thisTable.at(0, 0).toString().size() == *original + 1;
@@ -1174,9 +1172,7 @@ void BM_TableEditorLongCellKeyBurst(benchmark::State &state)
                     typeKey(focus, Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
             paintCellField(e);
         });
-    editorJobWithGaps(
-        state, [file] { FileTypeModule::OpenFile(file, Variant()); },
-        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
+    stepsOnOpenedFile(state, file,
         "the keys did not reach the long cell", steps,
         [original](const TableEditorW &e) {
             return e.myTable_Editing->thisTable.at(0, 0).toString().size() == *original + 1000;
@@ -1243,9 +1239,7 @@ void BM_TableEditorLongCellRedo(benchmark::State &state)
         steps.push_back(key(Qt::Key_Z, QString(), Qt::ControlModifier));
     for (int i = 0; i < 40; ++i)
         steps.push_back(key(Qt::Key_Z, QString(), Qt::ControlModifier | Qt::ShiftModifier));
-    editorJobWithGaps(
-        state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
-        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
+    stepsOnOpenedFile(state, file,
         "the long cell was not typed into, cut, pasted, undone and redone", steps,
         [original](const TableEditorW &e) {
             // All redone: the keys typed less the Backspaces.
@@ -1308,9 +1302,7 @@ void BM_TableEditorLongCellClipboard(benchmark::State &state)
         names = {"ctrl_a", "ctrl_c", "read_copy", "ctrl_x", "read_cut"};
         steps.insert(steps.end(), {key(Qt::Key_A), key(Qt::Key_C), read(copied), key(Qt::Key_X), read(cut)});
     }
-    editorJobWithGaps(
-        state, [&file] { FileTypeModule::OpenFile(file, Variant()); },
-        [](const TableEditorW &editor) { return editor.FileJob() != nullptr; }, 200,
+    stepsOnOpenedFile(state, file,
         "the long cell was not copied and cut whole", steps,
         [&expected, copied, cut, inGrid](const TableEditorW &e) {
             const QString cell = e.myTable_Editing->thisTable.at(0, 0).toString();
