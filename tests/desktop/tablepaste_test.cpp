@@ -75,6 +75,16 @@ protected:
         ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "x", "Return"}));
         VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), QStringLiteral("x"));
     }
+    // The first variable made text by another program's paste, in place,
+    // and the edit ended.
+    static void makeLong(TableEditorW *editor, const QString &text)
+    {
+        Desktop::SetClipboardFromOutside(text);
+        ASSERT_TRUE(open(editor, true));
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "ctrl+v", "Return"}));
+        VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), text);
+        VL_TRY_VERIFY(!editor->TableLB->ActiveEditor());
+    }
     // The first variable holds the pasted text and, after it, the keys
     // "a", "b", space and "c" typed right after the paste.
     static void expectKeysAfter(TableEditorW *editor, const QString &pasted)
@@ -189,13 +199,7 @@ TEST_F(TablePasteOnDesktop, TheMiddleButtonPastesAnotherProgramsSelectionIntoThe
 {
     TableEditorW *editor = variables();
     ASSERT_TRUE(editor);
-    // The first variable made long, in place.
-    const QString longText = QString(40'000, u'v');
-    Desktop::SetClipboardFromOutside(longText);
-    ASSERT_TRUE(open(editor, true));
-    ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "ctrl+v", "Return"}));
-    VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), longText);
-    VL_TRY_VERIFY(!editor->TableLB->ActiveEditor());
+    ASSERT_NO_FATAL_FAILURE(makeLong(editor, QString(40'000, u'v')));
     for (const bool inPlace : {true, false}) {
         SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
         const QString before = editor->CellValue(2, 0).toString();
@@ -218,11 +222,7 @@ TEST_F(TablePasteOnDesktop, WhatIsSelectedInTheFieldForLongCellsIsTheSelectionOt
     TableEditorW *editor = variables();
     ASSERT_TRUE(editor);
     const QString longText = QStringLiteral("Start") + QString(40'000, u'v') + QStringLiteral("End");
-    Desktop::SetClipboardFromOutside(longText);
-    ASSERT_TRUE(open(editor, true));
-    ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "ctrl+v", "Return"}));
-    VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), longText);
-    VL_TRY_VERIFY(!editor->TableLB->ActiveEditor());
+    ASSERT_NO_FATAL_FAILURE(makeLong(editor, longText));
     for (const bool inPlace : {true, false}) {
         SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
         QWidget *field = longField(editor, inPlace);
