@@ -76,7 +76,6 @@ void GatheredEdit::add(const std::shared_ptr<TableClass> &table, int row, int co
     if (mEdit && (!isFor(table.get(), row, column) || !fold(*mEdit, next)))
         flush();
     if (!mEdit) {
-        mSince.start();
         mLate.start();
         mTable = table;
         mRow = row;
@@ -95,7 +94,6 @@ void GatheredEdit::flush()
         qApp->removeEventFilter(this);
         mWatching = false;
     }
-    mSince.invalidate();
     mLate.stop();
     const std::optional<Edit> edit = std::exchange(mEdit, std::nullopt);
     const std::shared_ptr<TableClass> table = std::exchange(mTable, {}).lock();
@@ -113,8 +111,7 @@ bool GatheredEdit::eventFilter(QObject *, QEvent *event)
         return false;
     // A paint between keys shows the cell's start a moment late rather than
     // move its text for each key again.
-    if ((type == QEvent::UpdateRequest || type == QEvent::Paint) && mSince.isValid()
-        && mSince.elapsed() < kPaintLate)
+    if ((type == QEvent::UpdateRequest || type == QEvent::Paint) && mLate.isActive())
         return false;
     flush();
     return false;

@@ -6,7 +6,6 @@
 // but another typing key reaches the program, so whatever reads the table
 // (a save, a click, a timer) finds it whole; a paint may come first, and
 // show the cell's start a moment late.
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -57,6 +56,6 @@ private:
     int mColumn = 0;
     std::optional<Edit> mEdit;
     bool mWatching = false;
-    QElapsedTimer mSince; // since the first key gathered
+    // Runs from the first key gathered for as long as a paint may come first.
     QTimer mLate;
 };
