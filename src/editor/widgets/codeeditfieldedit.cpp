@@ -395,7 +395,12 @@ void CodeEditField::replay(bool undo)
     if (const TextLinePtr line = lines()->getLine(mCaretLine); line && SelChanged)
         SelChanged(mCaretLine + 1, mSelStart - line->offset, mSelLength);
     const QPointer<CodeEditField> self(this);
-    if (const auto edited = TextEdited; edited && !replayed.empty()) {
+    // Every edit of a step notes its place: a step that noted none, or
+    // nothing left to replay, changed no text. Told as a change, it marked
+    // an untouched script changed, and an owner without places to apply
+    // (a cell of megabytes) took the whole text again.
+    const bool changed = !replayed.empty();
+    if (const auto edited = TextEdited; edited && changed) {
         const std::vector<ReplayedSpans::Span> &spans = replayed.spans();
         const auto textOf = [&storage](const ReplayedSpans::Span &span) {
             return span.known ? span.inserted : storage->getText(span.start, span.end - span.start);
@@ -423,9 +428,11 @@ void CodeEditField::replay(bool undo)
                 return;
         }
     }
-    HandleTextChanged();
-    if (!self)
-        return;
+    if (changed) {
+        HandleTextChanged();
+        if (!self)
+            return;
+    }
     if (!UndoMgr()->isDirty())
         ClearDirtyLines();
     mIgnoreRepaint = false;

@@ -60,3 +60,50 @@ TEST_F(ScriptEditKeys, ShiftLeftSelectionIsCopiedAndPastedByTheShortcuts)
 }
 
 } // namespace
+
+namespace {
+
+// Undo and redo with nothing left to take back or do again change nothing:
+// the script stays unmarked, and once typed into, undone and redone as far
+// as they go, holds the text of the last step redone.
+TEST_F(ScriptEditKeys, UndoAndRedoWithNothingToReplayLeaveTheScriptUnchanged)
+{
+    ScriptEditor_Container *pane = openScript(QStringLiteral("Dim a"));
+    QWidget *window = pane->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    CodeEditField *field = pane->ScriptEF;
+    field->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(field->hasFocus());
+    int changes = 0;
+    const auto told = field->TextChanged;
+    field->TextChanged = [&changes, told] {
+        ++changes;
+        if (told)
+            told();
+    };
+    for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::ControlModifier),
+                                             Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)}) {
+        field->Undo();
+        field->Redo();
+        press(field, Qt::Key_Z, mods);
+    }
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(pane->Modified());
+    EXPECT_EQ(field->Text(), QStringLiteral("Dim a"));
+    field->setSelStart(5);
+    QTest::keyClicks(field, QStringLiteral("bc"));
+    QApplication::processEvents();
+    changes = 0;
+    for (int i = 0; i < 3; ++i)
+        field->Undo();
+    EXPECT_EQ(field->Text(), QStringLiteral("Dim a"));
+    EXPECT_EQ(changes, 1);
+    for (int i = 0; i < 3; ++i)
+        field->Redo();
+    EXPECT_EQ(field->Text(), QStringLiteral("Dim abc"));
+    EXPECT_EQ(changes, 2);
+}
+
+} // namespace
