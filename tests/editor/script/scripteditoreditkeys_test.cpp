@@ -21,19 +21,26 @@ protected:
         modifiers = {};
         QApplication::processEvents();
     }
+    // A script window opened in front, its field with the keys.
+    ScriptEditor_Container *openInFront(const QString &text)
+    {
+        ScriptEditor_Container *pane = openScript(text);
+        pane->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(pane->window()));
+        pane->ScriptEF->setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(pane->ScriptEF->hasFocus());
+        return pane;
+    }
 };
 
 TEST_F(ScriptEditKeys, ShiftLeftSelectionIsCopiedAndPastedByTheShortcuts)
 {
     QGuiApplication::clipboard()->clear();
-    ScriptEditor_Container *pane = openScript(QString());
+    ScriptEditor_Container *pane = openInFront(QString());
+    ASSERT_FALSE(HasFailure());
     QWidget *window = pane->window();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     CodeEditField *field = pane->ScriptEF;
-    field->setFocus();
-    QApplication::processEvents();
-    ASSERT_TRUE(field->hasFocus());
     QTest::keyClicks(field, QStringLiteral("Dim abc"));
     // The menus were last enabled with nothing selected, as when the window
     // came to the front.
@@ -59,23 +66,14 @@ TEST_F(ScriptEditKeys, ShiftLeftSelectionIsCopiedAndPastedByTheShortcuts)
         EXPECT_TRUE(Menu1::instance()->Item(QString::fromLatin1(name))->isEnabled()) << name;
 }
 
-} // namespace
-
-namespace {
-
 // Undo and redo with nothing left to take back or do again change nothing:
 // the script stays unmarked, and once typed into, undone and redone as far
 // as they go, holds the text of the last step redone.
 TEST_F(ScriptEditKeys, UndoAndRedoWithNothingToReplayLeaveTheScriptUnchanged)
 {
-    ScriptEditor_Container *pane = openScript(QStringLiteral("Dim a"));
-    QWidget *window = pane->window();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ScriptEditor_Container *pane = openInFront(QStringLiteral("Dim a"));
+    ASSERT_FALSE(HasFailure());
     CodeEditField *field = pane->ScriptEF;
-    field->setFocus();
-    QApplication::processEvents();
-    ASSERT_TRUE(field->hasFocus());
     int changes = 0;
     const auto told = field->TextChanged;
     field->TextChanged = [&changes, told] {
