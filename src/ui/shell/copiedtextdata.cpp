@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -68,17 +69,37 @@ struct CopiedTextData::Conversion {
     }
 };
 
-CopiedTextData::CopiedTextData(const QString &text, LineEnds lineEnds, const QString &ownFormat)
-    : mConversion(std::make_shared<Conversion>(text, lineEnds == LineEnds::LineFeeds)), mOwnFormat(ownFormat)
+std::shared_ptr<CopiedTextData::Conversion> CopiedTextData::conversionFor(const QString &text, bool lineFeeds)
 {
+    if (text.size() < kWorkerLeast)
+        return std::make_shared<Conversion>(text, lineFeeds);
+    // A conversion holds its text, so a block still there with its length
+    // is the same text: a string shared is copied before it is written to.
+    static std::mutex lock;
+    static std::vector<std::weak_ptr<Conversion>> held;
+    const std::lock_guard<std::mutex> hold(lock);
+    std::erase_if(held, [](const std::weak_ptr<Conversion> &conversion) { return conversion.expired(); });
+    for (const std::weak_ptr<Conversion> &entry : held) {
+        std::shared_ptr<Conversion> conversion = entry.lock();
+        if (conversion && conversion->lineFeeds == lineFeeds && conversion->text.size() == text.size()
+            && conversion->text.constData() == text.constData())
+            return conversion;
+    }
+    auto conversion = std::make_shared<Conversion>(text, lineFeeds);
+    held.push_back(conversion);
     // The worker holds the conversion while it runs: the data's end does
     // not wait for it.
-    if (text.size() >= kWorkerLeast)
-        worker().start([conversion = mConversion] {
-            // Data let go before the worker began (copied over) needs no bytes.
-            if (conversion.use_count() > 1)
-                conversion->run();
-        });
+    worker().start([conversion] {
+        // Data let go before the worker began (copied over) needs no bytes.
+        if (conversion.use_count() > 1)
+            conversion->run();
+    });
+    return conversion;
+}
+
+CopiedTextData::CopiedTextData(const QString &text, LineEnds lineEnds, const QString &ownFormat)
+    : mConversion(conversionFor(text, lineEnds == LineEnds::LineFeeds)), mOwnFormat(ownFormat)
+{
 }
 
 CopiedTextData::~CopiedTextData() = default;

@@ -34,6 +34,11 @@ protected:
 
 private:
     struct Conversion;
+    // The conversions of a text offered already and still held (all of a
+    // field selected, so X's selection, then copied), or new ones: a text
+    // of megabytes is converted once, not twice over on one worker while a
+    // read waits behind the first.
+    static std::shared_ptr<Conversion> conversionFor(const QString &text, bool lineFeeds);
     std::shared_ptr<Conversion> mConversion;
     // The text with line feeds, once asked for.
     mutable std::optional<QString> mPlain;

@@ -65,4 +65,24 @@ TEST(CopiedTextData, WithoutAFormatOfItsOwnOnlyPlainTextIsOffered)
     EXPECT_EQ(data.data(QStringLiteral("text/plain")), QByteArray("a\rb"));
 }
 
+// All of a long text offered as X's selection and then copied is converted
+// once: both read the same bytes. Another text of the same length, or the
+// same text with other line ends, is converted on its own.
+TEST(CopiedTextData, ALongTextOfferedTwiceIsConvertedOnce)
+{
+    const QString text = repeated(QStringLiteral("line\r"), 100000);
+    QString other = text;
+    other[0] = u'L';
+    const CopiedTextData selection(text, LineEnds::LineFeeds, kOwn);
+    const CopiedTextData copy(QString(text), LineEnds::LineFeeds, kOwn);
+    const CopiedTextData otherText(other, LineEnds::LineFeeds, kOwn);
+    const CopiedTextData asGiven(text, LineEnds::AsGiven, kOwn);
+    const QByteArray first = selection.data(QStringLiteral("text/plain"));
+    const QByteArray second = copy.data(QStringLiteral("text/plain"));
+    EXPECT_EQ(second, repeated(QStringLiteral("line\n"), 100000).toUtf8());
+    EXPECT_EQ(second.constData(), first.constData());
+    EXPECT_EQ(otherText.data(QStringLiteral("text/plain")), repeated(QStringLiteral("line\n"), 100000).toUtf8().replace(0, 1, "L"));
+    EXPECT_EQ(asGiven.data(QStringLiteral("text/plain")), text.toUtf8());
+}
+
 } // namespace
