@@ -64,9 +64,14 @@ bool SlowClipboardOwner::waitToAnswer()
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return !mStop;
     }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    if (mAnswers == Answers::WhenLetGo) {
+        while (!mLetGo && !mStop && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return mLetGo;
+    }
     auto ran = std::make_shared<std::atomic<bool>>(false);
     QMetaObject::invokeMethod(QCoreApplication::instance(), [ran] { *ran = true; }, Qt::QueuedConnection);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!*ran && !mStop && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return *ran;
@@ -113,7 +118,10 @@ void SlowClipboardOwner::serve(QByteArray text)
                                     offered);
                 notify(c, request, property);
             } else if (request.target == utf8) {
-                if (waitToAnswer()) {
+                ++mAsked;
+                if (mAnswers == Answers::Never) {
+                    // Silent, as a program stopped mid-paste.
+                } else if (waitToAnswer()) {
                     xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, utf8, 8,
                                         uint32_t(text.size()), text.constData());
                     notify(c, request, property);

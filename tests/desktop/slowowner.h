@@ -4,7 +4,8 @@
 // only once this program's event loop has run after the text was asked
 // for: a program that waits for the text with its events held gets nothing
 // (the owner stops waiting after ten seconds); one that goes on answering
-// gets the text. Otherwise it gives the text after a while of its own.
+// gets the text. Otherwise it gives the text after a while of its own,
+// when the test lets it go, or never (a program stopped by its user).
 #include <QString>
 
 #include <atomic>
@@ -15,7 +16,7 @@ namespace Desktop {
 class SlowClipboardOwner
 {
 public:
-    enum class Answers { AfterTheProgramRuns, AfterAWhile };
+    enum class Answers { AfterTheProgramRuns, AfterAWhile, WhenLetGo, Never };
     explicit SlowClipboardOwner(const QString &text, Answers answers = Answers::AfterTheProgramRuns);
     ~SlowClipboardOwner();
     SlowClipboardOwner(const SlowClipboardOwner &) = delete;
@@ -25,6 +26,11 @@ public:
     bool owns() const;
     // How many times it gave its text.
     int given() const { return mGiven; }
+    // How many times it was asked for its text.
+    int asked() const { return mAsked; }
+    // An owner that answers WhenLetGo gives its text now (or within ten
+    // seconds of the ask, should the test never let it go).
+    void letGo() { mLetGo = true; }
 
 private:
     void serve(QByteArray text);
@@ -33,6 +39,8 @@ private:
 
     const Answers mAnswers;
     std::atomic<int> mGiven{0};
+    std::atomic<int> mAsked{0};
+    std::atomic<bool> mLetGo{false};
     std::atomic<bool> mOwning{false};
     std::atomic<bool> mFailed{false};
     std::atomic<bool> mStop{false};

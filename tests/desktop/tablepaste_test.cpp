@@ -1,20 +1,30 @@
 // Another program's text pasted into a table's cell on a desktop: it is read
 // while the window goes on, so an owner that answers late still gives it,
 // beside the grid and in place; keys typed right after a paste of a megabyte
-// land after it, and the cell keeps it all.
+// land after it, and the cell keeps it all. Input that comes while the text
+// is still coming (keys, a menu key, a close) is kept under a busy cursor and
+// follows the paste; an owner that never answers or Escape leaves nothing
+// pasted, which the message console tells, and the keys go on.
 #include "desktopmouse.h"
+#include "desktopquestions.h"
 #include "slowowner.h"
 
+#include "core/prompts.h"
+#include "dice/sets/cache_dicesets.h"
+#include "dice/sets/dicesetclass.h"
 #include "platform/clock.h"
 #include "roller/dicerollerw.h"
 #include "ui/controls/celltextfield.h"
 #include "ui/controls/selectalleditfield.h"
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/tableeditor/tableeditorw.h"
+#include "ui/windows/msgconsolew.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -93,6 +103,54 @@ protected:
         EXPECT_TRUE(editor->CellValue(2, 0).toString() == pasted + QStringLiteral("ab c"))
             << editor->CellValue(2, 0).toString().right(8).toStdString();
     }
+    // The first variable's value beside the grid, "x" typed into it, and a
+    // paste begun from an owner that has been asked for its text.
+    static void pasteFrom(TableEditorW *editor, const Desktop::SlowClipboardOwner &owner)
+    {
+        ASSERT_TRUE(open(editor, false));
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "x"}));
+        VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), QStringLiteral("x"));
+        ASSERT_TRUE(owner.owns());
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+v"}));
+        VL_TRY_COMPARE(owner.asked(), 1);
+    }
+    static bool waitingShown()
+    {
+        return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
+    }
+    // The message console shows the message, and no modal box does.
+    static void expectConsoleSays(const QString &message)
+    {
+        VL_TRY_VERIFY(MsgConsoleW::Console() && MsgConsoleW::Console()->isVisible());
+        VL_TRY_COMPARE(MsgConsoleW::Console()->MessageEF->toPlainText(), message);
+        EXPECT_FALSE(QApplication::activeModalWidget());
+    }
+    static QByteArray setFile()
+    {
+        QFile file(Cache_DiceSets::DiceSets_CurDiceSet()->location->AbsolutePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+// Sees a key typed into a field; installed after a paste has begun, it sees
+// the key before the paste does.
+class KeySeen : public QObject
+{
+public:
+    explicit KeySeen(int key) : mKey(key) { qApp->installEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+            && static_cast<QKeyEvent *>(event)->key() == mKey)
+            seen = true;
+        return false;
+    }
+
+private:
+    int mKey;
 };
 
 TEST_F(TablePasteOnDesktop, TextOfAnOwnerThatAnswersLateIsPastedBesideTheGridAndInPlace)
@@ -241,6 +299,93 @@ TEST_F(TablePasteOnDesktop, WhatIsSelectedInTheFieldForLongCellsIsTheSelectionOt
             ASSERT_NO_FATAL_FAILURE(endInPlace(editor));
     }
     EXPECT_EQ(editor->CellValue(2, 0).toString(), longText);
+}
+
+TEST_F(TablePasteOnDesktop, AKeyTypedWhileTheOwnerIsSilentReachesTheFieldOnceThePasteIsGivenUpAndTheConsoleSaysSo)
+{
+    TableEditorW *editor = variables();
+    ASSERT_TRUE(editor);
+    Desktop::SlowClipboardOwner owner(QStringLiteral("never"), Desktop::SlowClipboardOwner::Answers::Never);
+    ASSERT_NO_FATAL_FAILURE(pasteFrom(editor, owner));
+    // The window goes on meanwhile: a timer fires after the key came and
+    // before it reached the field.
+    KeySeen key(Qt::Key_K);
+    bool ranWhileWaiting = false;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (key.seen && editor->CellValue(2, 0).toString() == QStringLiteral("x"))
+            ranWhileWaiting = true;
+    });
+    ticks.start(50);
+    ASSERT_TRUE(Desktop::TypeKeys({"k"}));
+    VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), QStringLiteral("xk"));
+    EXPECT_TRUE(ranWhileWaiting);
+    EXPECT_FALSE(waitingShown());
+    ASSERT_NO_FATAL_FAILURE(
+        expectConsoleSays(QStringLiteral("The paste was not made: the program that copied the text stopped answering.")));
+}
+
+TEST_F(TablePasteOnDesktop, KeysAndAMenuKeyTypedWhileASlowOwnerSendsLandAfterThePasteInOrderAndInTheSavedFile)
+{
+    TableEditorW *editor = variables();
+    ASSERT_TRUE(editor);
+    Desktop::SlowClipboardOwner owner(QStringLiteral("slow"), Desktop::SlowClipboardOwner::Answers::WhenLetGo);
+    ASSERT_NO_FATAL_FAILURE(pasteFrom(editor, owner));
+    ASSERT_TRUE(Desktop::TypeKeys({"a", "ctrl+s", "b"}));
+    // Kept, under a busy cursor, until the text has come.
+    ASSERT_TRUE(QTest::qWaitFor(waitingShown, vl::test::kWaitMs));
+    EXPECT_EQ(editor->CellValue(2, 0).toString(), QStringLiteral("x"));
+    owner.letGo();
+    VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), QStringLiteral("xslowab"));
+    VL_TRY_VERIFY(!editor->Busy());
+    EXPECT_TRUE(setFile().contains(">xslowa<")) << "Ctrl+S saved the paste and the key before it";
+    EXPECT_FALSE(waitingShown());
+}
+
+TEST_F(TablePasteOnDesktop, EscapeDuringASlowPasteLeavesNothingPastedTheConsoleSaysSoAndTheKeysAfterGoOn)
+{
+    TableEditorW *editor = variables();
+    ASSERT_TRUE(editor);
+    Desktop::SlowClipboardOwner owner(QStringLiteral("slow"), Desktop::SlowClipboardOwner::Answers::WhenLetGo);
+    ASSERT_NO_FATAL_FAILURE(pasteFrom(editor, owner));
+    ASSERT_TRUE(Desktop::TypeKeys({"y", "Escape", "z"}));
+    VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), QStringLiteral("xyz"));
+    EXPECT_FALSE(waitingShown());
+    ASSERT_NO_FATAL_FAILURE(expectConsoleSays(QStringLiteral("The paste was stopped: nothing was pasted.")));
+    // Nor does the text come later.
+    owner.letGo();
+    ASSERT_TRUE(Desktop::TypeKeys({"w"}));
+    VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), QStringLiteral("xyzw"));
+}
+
+// The window's close by the window manager (Alt+F4), by File > Close's key
+// or by File > Quit's, while the text is coming: the paste lands, then the
+// save question asks about the text with it.
+TEST_F(TablePasteOnDesktop, ACloseDuringASlowPasteLandsThePasteThenAsksToSave)
+{
+    for (const QString &closeKey : {QStringLiteral("alt+F4"), QStringLiteral("ctrl+w"), QStringLiteral("ctrl+q")}) {
+        SCOPED_TRACE(closeKey.toStdString());
+        const QPointer<TableEditorW> editor = variables();
+        ASSERT_TRUE(editor);
+        Desktop::SlowClipboardOwner owner(QStringLiteral("slow"), Desktop::SlowClipboardOwner::Answers::WhenLetGo);
+        ASSERT_NO_FATAL_FAILURE(pasteFrom(editor, owner));
+        // Cancel (Escape) at the question keeps the window.
+        QStringList seen;
+        Desktop::QuestionKeys answers({QStringLiteral("Escape")}, [&](QMessageBox *box) {
+            seen << box->text() + QStringLiteral(" | ") + editor->CellValue(2, 0).toString();
+        });
+        ASSERT_TRUE(Desktop::TypeKeys({closeKey}));
+        ASSERT_TRUE(QTest::qWaitFor(waitingShown, vl::test::kWaitMs));
+        owner.letGo();
+        VL_TRY_VERIFY(answers.done() && !seen.isEmpty());
+        EXPECT_EQ(seen, QStringList{QStringLiteral("Do you want to save changes to Default Set.xml before closing? | "
+                                                   "xslow")});
+        // Out of the way of the next round's question.
+        ASSERT_TRUE(editor && editor->isVisible());
+        editor->setModified(false);
+        editor->close();
+        VL_TRY_VERIFY(!editor || !editor->isVisible());
+    }
 }
 
 } // namespace

@@ -1,14 +1,21 @@
 #include "ui/shell/clipboardfetch.h"
 
+#include "core/prompts.h"
+#include "ui/shell/keyreplay.h"
 #include "ui/shell/textfieldcommands.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QDropEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QWidget>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -21,13 +28,23 @@
 
 struct ClipboardFetch::Read {
     std::mutex lock;
-    std::condition_variable came;
     bool done = false;
     std::optional<QString> text;
     // The owner answered that it has no UTF-8 text: the toolkit's read may
     // still find another kind. An owner that went quiet is not asked again.
     bool refused = false;
     std::atomic<bool> cancelled{false};
+};
+
+// Input kept until the paste: an event for its receiver (a key for the
+// control that has the keys of its window then), or a call.
+struct ClipboardFetch::Kept {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;
+    // A drop's data, which its drag takes away once the drop returns.
+    std::unique_ptr<QMimeData> data;
+    std::function<void()> call;
+    bool toKeys = false;
 };
 
 namespace {
@@ -130,8 +147,10 @@ std::optional<QByteArray> clipReadSelection(const QByteArray &display, bool prim
     const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
         xcb_connect(display.isEmpty() ? nullptr : display.constData(), &screenNumber), &xcb_disconnect);
     xcb_connection_t *c = connection.get();
-    if (!c || xcb_connection_has_error(c))
+    if (!c || xcb_connection_has_error(c)) {
+        refused = true; // the toolkit's own connection reads it
         return std::nullopt;
+    }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
         xcb_screen_next(&screens);
@@ -217,16 +236,51 @@ bool ClipboardFetch::Start(QObject *context, QClipboard::Mode mode, std::functio
 #endif
 }
 
+
+namespace {
+
+// The paste under way, whose input is kept; none when none is.
+QPointer<ClipboardFetch> &coming()
+{
+    static QPointer<ClipboardFetch> fetch;
+    return fetch;
+}
+
+const QString kPasteNotMade =
+    QStringLiteral("The paste was not made: the program that copied the text stopped answering.");
+const QString kPasteStopped = QStringLiteral("The paste was stopped: nothing was pasted.");
+
+std::unique_ptr<QMimeData> copyOf(const QMimeData *data)
+{
+    auto copy = std::make_unique<QMimeData>();
+    if (data)
+        for (const QString &format : data->formats())
+            copy->setData(format, data->data(format));
+    return copy;
+}
+
+} // namespace
+
+bool ClipboardFetch::AfterPaste(std::function<void()> later)
+{
+    ClipboardFetch *fetch = coming();
+    if (!fetch || fetch->mFinished)
+        return false;
+    fetch->mKept.push_back(Kept{nullptr, nullptr, nullptr, std::move(later)});
+    fetch->showWaiting();
+    return true;
+}
+
 ClipboardFetch::ClipboardFetch(QObject *context, QClipboard::Mode mode, std::function<void(const QString &)> put)
     : mContext(context), mMode(mode), mPut(std::move(put)), mRead(std::make_shared<Read>())
 {
+    coming() = this;
     connect(context, &QObject::destroyed, this, [this] {
-        // Nothing is left reading once the field is gone, even at a quit.
-        mLanded = true;
+        // Nothing is left reading once the field is gone, even at a quit;
+        // what was kept goes on once the thread has told it is done.
         mRead->cancelled = true;
         if (mThread.joinable())
             mThread.join();
-        deleteLater();
     });
     QCoreApplication::instance()->installEventFilter(this);
 #ifdef VL_HAVE_XCB
@@ -237,7 +291,7 @@ ClipboardFetch::ClipboardFetch(QObject *context, QClipboard::Mode mode, std::fun
         bool refused = false;
         std::optional<QByteArray> bytes = clipReadSelection(display, primary, read->cancelled, refused);
         std::optional<QString> text;
-        if (bytes)
+        if (bytes && !read->cancelled)
             text = QString::fromUtf8(*bytes);
         {
             const std::lock_guard<std::mutex> hold(read->lock);
@@ -245,8 +299,7 @@ ClipboardFetch::ClipboardFetch(QObject *context, QClipboard::Mode mode, std::fun
             read->refused = refused;
             read->done = true;
         }
-        read->came.notify_all();
-        QMetaObject::invokeMethod(self, [self] { self->land(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(self, [self] { self->threadDone(); }, Qt::QueuedConnection);
     });
 #endif
 }
@@ -256,50 +309,153 @@ ClipboardFetch::~ClipboardFetch()
     mRead->cancelled = true;
     if (mThread.joinable())
         mThread.join();
+    if (mWaitingShown)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 bool ClipboardFetch::eventFilter(QObject *watched, QEvent *event)
 {
+    if (mFinished || !watched->isWidgetType())
+        return false;
     switch (event->type()) {
-    case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
+        // Taken as a key, to be kept: no menu key acts before the paste.
+        event->accept();
+        return true;
+    case QEvent::KeyRelease:
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            event->accept();
+            stop();
+            return true;
+        }
+        return keep(watched, event);
+    case QEvent::MouseMove:
+        if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
+            return false;
+        return keep(watched, event);
     case QEvent::InputMethod:
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::Wheel:
     case QEvent::ContextMenu:
     case QEvent::Drop:
-    case QEvent::TouchBegin:
-    case QEvent::Close:
-        land();
-        break;
-    default:
-        break;
+        return keep(watched, event);
+    case QEvent::Close: {
+        auto *window = static_cast<QWidget *>(watched);
+        if (!window->isWindow() || !window->isVisible())
+            return false;
+        // Closed again once the paste is in: its save question asks about
+        // the text with the paste.
+        event->ignore();
+        mKept.push_back(Kept{nullptr, nullptr, nullptr, [window = QPointer<QWidget>(window)] {
+                                 if (window)
+                                     window->close();
+                             }});
+        showWaiting();
+        return true;
     }
-    return QObject::eventFilter(watched, event);
+    default:
+        return false;
+    }
 }
 
-void ClipboardFetch::land()
+bool ClipboardFetch::keep(QObject *watched, QEvent *event)
 {
-    if (mLanded)
-        return;
-    mLanded = true;
-    QCoreApplication::instance()->removeEventFilter(this);
-    std::optional<QString> text;
-    bool refused = false;
-    {
-        std::unique_lock<std::mutex> hold(mRead->lock);
-        mRead->came.wait(hold, [this] { return mRead->done; });
-        text = std::move(mRead->text);
-        refused = mRead->refused;
+    auto *widget = static_cast<QWidget *>(watched);
+    Kept kept;
+    if (event->type() == QEvent::Drop) {
+        const auto *drop = static_cast<QDropEvent *>(event);
+        kept.data = copyOf(drop->mimeData());
+        kept.event = std::make_unique<QDropEvent>(drop->position(), drop->possibleActions(), kept.data.get(),
+                                                  drop->buttons(), drop->modifiers());
+        static_cast<QDropEvent *>(event)->acceptProposedAction();
+    } else {
+        kept.event.reset(event->clone());
+        event->accept();
     }
-    if (mThread.joinable())
-        mThread.join();
-    deleteLater();
-    if (!mContext)
+    kept.toKeys = event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod;
+    kept.receiver = kept.toKeys ? widget->window() : widget;
+    mKept.push_back(std::move(kept));
+    showWaiting();
+    return true;
+}
+
+void ClipboardFetch::showWaiting()
+{
+    if (mWaitingShown)
         return;
-    if (!text && refused)
-        text = QGuiApplication::clipboard()->text(mMode);
-    mPut(text ? *text : QString());
+    mWaitingShown = true;
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+}
+
+void ClipboardFetch::stop()
+{
+    mStopped = true;
+    mRead->cancelled = true;
+    // Outside the filter: what was kept is given as input, not within one.
+    QMetaObject::invokeMethod(this, [this] { finish(); }, Qt::QueuedConnection);
+}
+
+void ClipboardFetch::threadDone()
+{
+    mThreadDone = true;
+    finish();
+}
+
+void ClipboardFetch::finish()
+{
+    if (!mFinished) {
+        mFinished = true;
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (coming() == this)
+            coming() = nullptr;
+        if (std::exchange(mWaitingShown, false))
+            QGuiApplication::restoreOverrideCursor();
+        std::optional<QString> text;
+        bool refused = false;
+        {
+            const std::lock_guard<std::mutex> hold(mRead->lock);
+            if (mRead->done) {
+                text = std::move(mRead->text);
+                refused = mRead->refused;
+            }
+        }
+        if (!mContext) {
+            // The field is gone: nothing to paste into, nothing to tell.
+        } else if (mStopped) {
+            Prompts::MsgBox_vl(kPasteStopped);
+        } else if (text) {
+            mPut(*text);
+        } else if (refused) {
+            mPut(QGuiApplication::clipboard()->text(mMode));
+        } else {
+            Prompts::MsgBox_vl(kPasteNotMade);
+        }
+        giveKept();
+    }
+    // Escape may finish it before the thread has ended.
+    if (mThreadDone) {
+        if (mThread.joinable())
+            mThread.join();
+        deleteLater();
+    }
+}
+
+void ClipboardFetch::giveKept()
+{
+    // What is given may paste again (kept then by that paste), close the
+    // window or open a dialog: the list is taken first.
+    std::vector<Kept> kept = std::exchange(mKept, {});
+    for (Kept &input : kept) {
+        if (input.call)
+            input.call();
+        else if (input.receiver && input.toKeys)
+            KeyReplay::Give(static_cast<QWidget *>(input.receiver.data()), *input.event);
+        else if (input.receiver)
+            QCoreApplication::sendEvent(input.receiver, input.event.get());
+    }
 }

@@ -4,9 +4,12 @@
 // megabytes come over in chunks, each a round trip to the owner, and are
 // turned from UTF-8 on the spot, which held the window for a quarter of a
 // second before the paste itself began. Here a thread of its own reads the
-// text over a connection of its own; the window goes on answering, and the
-// first key, click or close that comes meanwhile waits for the text and has
-// it pasted first, so that nothing the user does lands before it.
+// text over a connection of its own; the window goes on answering. Input
+// that comes meanwhile (keys, clicks, closes of windows) is kept, under a
+// busy cursor, and given again in order once the text is pasted, so that
+// nothing the user does lands before it; Escape stops the paste. An owner
+// that goes away or stops answering leaves nothing pasted, and the message
+// console says so.
 #include <QClipboard>
 #include <QObject>
 #include <QPointer>
@@ -15,18 +18,23 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 class ClipboardFetch : public QObject
 {
 public:
     // Starts reading the text of the clipboard (or of the selection) that
-    // another program owns, and calls put with it once it has come, or at
-    // the first input before that; the toolkit's own read stands in when
-    // the owner offers no UTF-8 text. put is called once, never after
-    // context is gone; an empty text is given as it came. False when
-    // nothing was started (not on X, or the program's own clipboard): the
-    // caller reads the clipboard itself, as before.
+    // another program owns, and calls put with it once it has come; the
+    // toolkit's own read stands in when the owner offers no UTF-8 text. put
+    // is called at most once, never after context is gone; an empty text is
+    // given as it came. False when nothing was started (not on X, or the
+    // program's own clipboard): the caller reads the clipboard itself, as
+    // before.
     static bool Start(QObject *context, QClipboard::Mode mode, std::function<void(const QString &)> put);
+    // While another program's text is still coming, later runs after it has
+    // been pasted, in order with the input kept meanwhile; False when no
+    // text is coming.
+    static bool AfterPaste(std::function<void()> later);
 
     ~ClipboardFetch() override;
 
@@ -35,15 +43,27 @@ protected:
 
 private:
     struct Read;
+    struct Kept;
     ClipboardFetch(QObject *context, QClipboard::Mode mode, std::function<void(const QString &)> put);
-    // Waits for the thread if it is still reading, then hands over the text
-    // (the toolkit's read when the thread found none); once.
-    void land();
+    // Input that may not come before the paste is kept; true when taken.
+    bool keep(QObject *watched, QEvent *event);
+    void showWaiting();
+    // Escape: the read is cancelled and the kept input goes on at once.
+    void stop();
+    void threadDone();
+    // Pastes what came (or says why nothing did), then gives the kept
+    // input; once.
+    void finish();
+    void giveKept();
 
     QPointer<QObject> mContext;
     QClipboard::Mode mMode;
     std::function<void(const QString &)> mPut;
     std::shared_ptr<Read> mRead;
     std::thread mThread;
-    bool mLanded = false;
+    std::vector<Kept> mKept;
+    bool mFinished = false;
+    bool mThreadDone = false;
+    bool mStopped = false;
+    bool mWaitingShown = false;
 };

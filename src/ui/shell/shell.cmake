@@ -13,6 +13,8 @@ list(APPEND VL_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/datafilemenuitems.h
     ${CMAKE_CURRENT_LIST_DIR}/declares_module.cpp
     ${CMAKE_CURRENT_LIST_DIR}/declares_module.h
+    ${CMAKE_CURRENT_LIST_DIR}/keyreplay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/keyreplay.h
     ${CMAKE_CURRENT_LIST_DIR}/dicemenuitems.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dicemenuitems.h
     ${CMAKE_CURRENT_LIST_DIR}/filetypes.cpp

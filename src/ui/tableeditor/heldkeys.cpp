@@ -1,5 +1,6 @@
 #include "ui/tableeditor/heldkeys.h"
 
+#include "ui/shell/keyreplay.h"
 #include "ui/shell/menubardispatch.h"
 
 #include <QAction>
@@ -37,7 +38,7 @@ void HeldKeys::release()
     for (const std::unique_ptr<QEvent> &event : kept) {
         if (!mWindow)
             return;
-        replay(*event);
+        KeyReplay::Give(mWindow, *event);
     }
 }
 
@@ -85,40 +86,4 @@ bool HeldKeys::isCommandKey(const QKeyEvent *key)
         if (!MenuDispatch::ActsInField(item))
             return true;
     return false;
-}
-
-QWidget *HeldKeys::keysTarget() const
-{
-    return mWindow->focusWidget() ? mWindow->focusWidget() : mWindow.data();
-}
-
-void HeldKeys::replay(QEvent &event)
-{
-    auto *key = event.type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(&event) : nullptr;
-    if (key) {
-        // As the keyboard sends a key: the control is asked first whether
-        // it takes it for itself. That lands what an earlier key left on
-        // its way (another program's text being pasted), which may move the
-        // keys to another field (the field for long cells): the key goes to
-        // the control that has them once it has landed.
-        QKeyEvent override(QEvent::ShortcutOverride, key->key(), key->modifiers(), key->text());
-        override.ignore();
-        QCoreApplication::sendEvent(keysTarget(), &override);
-        if (!mWindow)
-            return;
-        if (!override.isAccepted()) {
-            // Else the Edit item with the key acts, if it is on.
-            const QList<QAction *> items = MenuDispatch::ItemsWithKey(key);
-            if (!items.isEmpty())
-                MenuDispatch::RefreshEditItems(mWindow);
-            for (QAction *item : items) {
-                if (item->isEnabled()) {
-                    item->trigger();
-                    return;
-                }
-            }
-        }
-    }
-    event.setAccepted(false);
-    QCoreApplication::sendEvent(keysTarget(), &event);
 }

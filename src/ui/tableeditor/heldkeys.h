@@ -38,9 +38,6 @@ protected:
 private:
     bool isHeld(QObject *receiver) const;
     static bool isCommandKey(const QKeyEvent *key);
-    void replay(QEvent &event);
-    // The control with the keys, or the window when none has them.
-    QWidget *keysTarget() const;
 
     QPointer<QWidget> mWindow;
     std::vector<std::unique_ptr<QEvent>> mKept;

@@ -1,5 +1,6 @@
 #include "ui/windows/quitwindows.h"
 
+#include "ui/shell/clipboardfetch.h"
 #include "ui/shell/menubardispatch.h"
 #include "ui/windows/afterdialogs.h"
 #include "ui/windows/modifieddotwindowclass.h"
@@ -69,6 +70,10 @@ void QuitAgain()
 
 bool CloseAll()
 {
+    // Another program's text still coming goes in first, so that the save
+    // questions ask about it; the quit waits for it as the input kept with it.
+    if (ClipboardFetch::AfterPaste([] { QuitAgain(); }))
+        return false;
     // A question is modal and runs events: a window may go meanwhile.
     QList<QPointer<QWidget>> windows;
     for (QWidget *w : WindowStuffModule::OpenWindows())
