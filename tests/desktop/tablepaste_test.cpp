@@ -17,12 +17,15 @@
 #include "ui/controls/celltextfield.h"
 #include "ui/controls/selectalleditfield.h"
 #include "ui/controls/vl_modellistbox.h"
+#include "ui/shell/menubar.h"
 #include "ui/tableeditor/tableeditorw.h"
 #include "ui/windows/msgconsolew.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
@@ -386,6 +389,62 @@ TEST_F(TablePasteOnDesktop, ACloseDuringASlowPasteLandsThePasteThenAsksToSave)
         editor->close();
         VL_TRY_VERIFY(!editor || !editor->isVisible());
     }
+}
+
+// Clicks made while the text is still coming go, after it, to what is under
+// them then, as made then: a click on the next cell and then on its field
+// give that field the keys typed after them; a click on File and then on
+// Quit quits (its question asked with the paste in).
+TEST_F(TablePasteOnDesktop, ClicksWhileASlowOwnerSendsActOnWhatIsUnderThemOnceThePasteIsIn)
+{
+    TableEditorW *editor = variables();
+    ASSERT_TRUE(editor);
+    ASSERT_GT(editor->TableLB->model()->columnCount(), 1);
+    const QString next = editor->CellValue(2, 1).toString();
+    {
+        Desktop::SlowClipboardOwner owner(QStringLiteral("slow"), Desktop::SlowClipboardOwner::Answers::WhenLetGo);
+        ASSERT_NO_FATAL_FAILURE(pasteFrom(editor, owner));
+        ASSERT_TRUE(Desktop::ClickAt(editor->TableLB->viewport(), centre(editor, 2, 1)));
+        ASSERT_TRUE(Desktop::ClickAt(editor->TextEF, editor->TextEF->rect().center()));
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+End", "k", "q"}));
+        ASSERT_TRUE(QTest::qWaitFor(waitingShown, vl::test::kWaitMs));
+        owner.letGo();
+        VL_TRY_COMPARE(editor->CellValue(2, 1).toString(), next + QStringLiteral("kq"));
+        EXPECT_EQ(editor->CellValue(2, 0).toString(), QStringLiteral("xslow"));
+    }
+    // Where Quit shows in the File menu of the window.
+    QMenuBar *bar = editor->WindowMenuBar();
+    ASSERT_TRUE(bar);
+    QMenu *file = Menu1::instance()->Menu(QStringLiteral("FileMenu"));
+    QAction *quit = Menu1::instance()->Item(QStringLiteral("FileQuit"));
+    ASSERT_TRUE(file && quit);
+    ASSERT_TRUE(Desktop::ClickAt(bar, Desktop::TitleOf(bar, 0)));
+    VL_TRY_VERIFY(file->isVisible());
+    const QPoint quitAt = file->mapToGlobal(file->actionGeometry(quit).center());
+    ASSERT_TRUE(Desktop::TypeKeys({"Escape"}));
+    VL_TRY_VERIFY(!file->isVisible());
+    Desktop::SlowClipboardOwner owner(QStringLiteral("more"), Desktop::SlowClipboardOwner::Answers::WhenLetGo);
+    ASSERT_TRUE(open(editor, false));
+    ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "x"}));
+    VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), QStringLiteral("x"));
+    ASSERT_TRUE(owner.owns());
+    ASSERT_TRUE(Desktop::TypeKeys({"ctrl+v"}));
+    VL_TRY_COMPARE(owner.asked(), 1);
+    ASSERT_TRUE(Desktop::ClickAt(bar, Desktop::TitleOf(bar, 0)));
+    ASSERT_TRUE(Desktop::Xdotool({QStringLiteral("mousemove"), QString::number(quitAt.x()), QString::number(quitAt.y()),
+                                  QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(QTest::qWaitFor(waitingShown, vl::test::kWaitMs));
+    EXPECT_FALSE(file->isVisible());
+    // Cancel at the question keeps the program and the window.
+    QStringList seen;
+    Desktop::QuestionKeys answers({QStringLiteral("Escape")}, [&](QMessageBox *box) {
+        seen << box->text() + QStringLiteral(" | ") + editor->CellValue(2, 0).toString();
+    });
+    owner.letGo();
+    VL_TRY_VERIFY(answers.done() && !seen.isEmpty());
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Do you want to save changes to Default Set.xml before closing? | "
+                                               "xmore")});
+    EXPECT_TRUE(editor && editor->isVisible());
 }
 
 } // namespace

@@ -13,7 +13,11 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointingDevice>
+#include <QWheelEvent>
+#include <QApplication>
 #include <QWidget>
+#include <QWindow>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -45,6 +49,10 @@ struct ClipboardFetch::Kept {
     std::unique_ptr<QMimeData> data;
     std::function<void()> call;
     bool toKeys = false;
+    // A mouse event of a window, its control found when it is given.
+    bool atWindow = false;
+    // Makes a mouse or wheel event when it is given, in place of event.
+    std::function<std::unique_ptr<QEvent>()> remake;
 };
 
 namespace {
@@ -250,6 +258,30 @@ const QString kPasteNotMade =
     QStringLiteral("The paste was not made: the program that copied the text stopped answering.");
 const QString kPasteStopped = QStringLiteral("The paste was stopped: nothing was pasted.");
 
+// What makes a mouse or wheel event again as it came, when it is given.
+// (An event kept whole shares its point with the device, which the events
+// after it move: a release kept so came back where the next click was.)
+std::function<std::unique_ptr<QEvent>()> remade(const QEvent &event)
+{
+    if (event.type() == QEvent::Wheel) {
+        const auto &wheel = static_cast<const QWheelEvent &>(event);
+        return [position = wheel.position(), global = wheel.globalPosition(), pixels = wheel.pixelDelta(),
+                angle = wheel.angleDelta(), buttons = wheel.buttons(), modifiers = wheel.modifiers(),
+                phase = wheel.phase(), inverted = wheel.inverted(), source = wheel.source(),
+                device = QPointer<const QPointingDevice>(wheel.pointingDevice())]() -> std::unique_ptr<QEvent> {
+            return std::make_unique<QWheelEvent>(position, global, pixels, angle, buttons, modifiers, phase, inverted,
+                                                 source, device.data());
+        };
+    }
+    const auto &mouse = static_cast<const QMouseEvent &>(event);
+    return [type = mouse.type(), position = mouse.position(), scene = mouse.scenePosition(),
+            global = mouse.globalPosition(), button = mouse.button(), buttons = mouse.buttons(),
+            modifiers = mouse.modifiers(),
+            device = QPointer<const QPointingDevice>(mouse.pointingDevice())]() -> std::unique_ptr<QEvent> {
+        return std::make_unique<QMouseEvent>(type, position, scene, global, button, buttons, modifiers, device.data());
+    };
+}
+
 std::unique_ptr<QMimeData> copyOf(const QMimeData *data)
 {
     auto copy = std::make_unique<QMimeData>();
@@ -315,7 +347,11 @@ ClipboardFetch::~ClipboardFetch()
 
 bool ClipboardFetch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (mFinished || !watched->isWidgetType())
+    if (mFinished)
+        return false;
+    if (watched->isWindowType())
+        return keepAtWindow(static_cast<QWindow *>(watched), event);
+    if (!watched->isWidgetType())
         return false;
     switch (event->type()) {
     case QEvent::ShortcutOverride:
@@ -363,6 +399,36 @@ bool ClipboardFetch::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
+bool ClipboardFetch::keepAtWindow(QWindow *window, QEvent *event)
+{
+    // The mouse is kept as the window got it, before the toolkit picks the
+    // control under it and gives that the keys: given again after the
+    // paste, a click goes to what is there then (a menu opened by a click
+    // before it, another cell's field) and a click that moved the keys
+    // moves them then, not before the keys typed ahead of it.
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
+            return false;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        break;
+    default:
+        return false;
+    }
+    Kept kept;
+    kept.receiver = window;
+    kept.remake = remade(*event);
+    kept.atWindow = true;
+    event->accept();
+    mKept.push_back(std::move(kept));
+    showWaiting();
+    return true;
+}
+
 bool ClipboardFetch::keep(QObject *watched, QEvent *event)
 {
     auto *widget = static_cast<QWidget *>(watched);
@@ -373,6 +439,9 @@ bool ClipboardFetch::keep(QObject *watched, QEvent *event)
         kept.event = std::make_unique<QDropEvent>(drop->position(), drop->possibleActions(), kept.data.get(),
                                                   drop->buttons(), drop->modifiers());
         static_cast<QDropEvent *>(event)->acceptProposedAction();
+    } else if (dynamic_cast<const QSinglePointEvent *>(event)) {
+        kept.remake = remade(*event);
+        event->accept();
     } else {
         kept.event.reset(event->clone());
         event->accept();
@@ -451,11 +520,41 @@ void ClipboardFetch::giveKept()
     // window or open a dialog: the list is taken first.
     std::vector<Kept> kept = std::exchange(mKept, {});
     for (Kept &input : kept) {
+        if (input.remake)
+            input.event = input.remake();
         if (input.call)
             input.call();
         else if (input.receiver && input.toKeys)
             KeyReplay::Give(static_cast<QWidget *>(input.receiver.data()), *input.event);
+        else if (input.receiver && input.atWindow)
+            giveAtWindow(static_cast<QWindow *>(input.receiver.data()), *input.event);
         else if (input.receiver)
             QCoreApplication::sendEvent(input.receiver, input.event.get());
     }
+}
+
+void ClipboardFetch::giveAtWindow(QWindow *window, QEvent &event)
+{
+    // Given now, the event is not the system's: the toolkit would not move
+    // the keys for it, so the press does what a press does first, as the
+    // toolkit would: the nearest control under it that takes the keys on a
+    // click gets them. A menu open meanwhile takes the click itself.
+    const QEvent::Type type = event.type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && !QApplication::activePopupWidget()) {
+        QWidget *top = nullptr;
+        for (QWidget *candidate : QApplication::topLevelWidgets())
+            if (candidate->windowHandle() == window)
+                top = candidate;
+        const QPoint at = static_cast<QMouseEvent &>(event).position().toPoint();
+        for (QWidget *control = top ? top->childAt(at) : nullptr; control; control = control->parentWidget()) {
+            if (control->isEnabled() && (control->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+                control->setFocus(Qt::MouseFocusReason);
+                break;
+            }
+            if (control->isWindow())
+                break;
+        }
+    }
+    event.setAccepted(false);
+    QCoreApplication::sendEvent(window, &event);
 }

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+class QWindow;
+
 class ClipboardFetch : public QObject
 {
 public:
@@ -47,6 +49,8 @@ private:
     ClipboardFetch(QObject *context, QClipboard::Mode mode, std::function<void(const QString &)> put);
     // Input that may not come before the paste is kept; true when taken.
     bool keep(QObject *watched, QEvent *event);
+    bool keepAtWindow(QWindow *window, QEvent *event);
+    static void giveAtWindow(QWindow *window, QEvent &event);
     void showWaiting();
     // Escape: the read is cancelled and the kept input goes on at once.
     void stop();
