@@ -424,12 +424,7 @@ TEST_F(TablePasteOnDesktop, ClicksWhileASlowOwnerSendsActOnWhatIsUnderThemOnceTh
     ASSERT_TRUE(Desktop::TypeKeys({"Escape"}));
     VL_TRY_VERIFY(!file->isVisible());
     Desktop::SlowClipboardOwner owner(QStringLiteral("more"), Desktop::SlowClipboardOwner::Answers::WhenLetGo);
-    ASSERT_TRUE(open(editor, false));
-    ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "x"}));
-    VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), QStringLiteral("x"));
-    ASSERT_TRUE(owner.owns());
-    ASSERT_TRUE(Desktop::TypeKeys({"ctrl+v"}));
-    VL_TRY_COMPARE(owner.asked(), 1);
+    ASSERT_NO_FATAL_FAILURE(pasteFrom(editor, owner));
     ASSERT_TRUE(Desktop::ClickAt(bar, Desktop::TitleOf(bar, 0)));
     ASSERT_TRUE(Desktop::Xdotool({QStringLiteral("mousemove"), QString::number(quitAt.x()), QString::number(quitAt.y()),
                                   QStringLiteral("click"), QStringLiteral("1")}));
