@@ -13,6 +13,7 @@
 #include "dice/sets/cache_dicesets.h"
 #include "dice/sets/dicesetclass.h"
 #include "platform/clock.h"
+#include "platform/idlework.h"
 #include "roller/dicerollerw.h"
 #include "ui/controls/celltextfield.h"
 #include "ui/controls/selectalleditfield.h"
@@ -440,6 +441,31 @@ TEST_F(TablePasteOnDesktop, ClicksWhileASlowOwnerSendsActOnWhatIsUnderThemOnceTh
     EXPECT_EQ(seen, QStringList{QStringLiteral("Do you want to save changes to Default Set.xml before closing? | "
                                                "xmore")});
     EXPECT_TRUE(editor && editor->isVisible());
+}
+
+// Keys kept during a paste wait, after it, for the work it set going a slice
+// at a time (a long text copied to a block of its own), so that the first
+// of them does not finish that work at once; then they land in order.
+TEST_F(TablePasteOnDesktop, KeysKeptDuringAPasteWaitForTheWorkItSetGoingThenLand)
+{
+    TableEditorW *editor = variables();
+    ASSERT_TRUE(editor);
+    Desktop::SlowClipboardOwner owner(QStringLiteral("slow"), Desktop::SlowClipboardOwner::Answers::WhenLetGo);
+    ASSERT_NO_FATAL_FAILURE(pasteFrom(editor, owner));
+    ASSERT_TRUE(Desktop::TypeKeys({"a", "b"}));
+    ASSERT_TRUE(QTest::qWaitFor(waitingShown, vl::test::kWaitMs));
+    QTimer work;
+    work.setInterval(1000);
+    IdleWork::Watch(&work);
+    work.start();
+    owner.letGo();
+    VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), QStringLiteral("xslow"));
+    QTest::qWait(100);
+    EXPECT_EQ(editor->CellValue(2, 0).toString(), QStringLiteral("xslow"));
+    EXPECT_TRUE(waitingShown());
+    work.stop();
+    VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), QStringLiteral("xslowab"));
+    EXPECT_FALSE(waitingShown());
 }
 
 } // namespace

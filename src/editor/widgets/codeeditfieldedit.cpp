@@ -10,6 +10,7 @@
 #include "editor/widgets/clipboardtext.h"
 #include "platform/dictionary.h"
 #include "platform/folderitem.h"
+#include "platform/idlework.h"
 #include "ui/shell/clipboardfetch.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/textfieldcommands.h"
@@ -111,6 +112,7 @@ void CodeEditField::takeOwnBlockLater()
     if (!mOwnBlockTimer) {
         mOwnBlockTimer = new QTimer(this);
         mOwnBlockTimer->setInterval(0);
+        IdleWork::Watch(mOwnBlockTimer);
         connect(mOwnBlockTimer, &QTimer::timeout, this, [this] {
             if (TextStorage()->takeOwnBlock(kOwnBlockSlice))
                 mOwnBlockTimer->stop();

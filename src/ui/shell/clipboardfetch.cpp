@@ -1,6 +1,7 @@
 #include "ui/shell/clipboardfetch.h"
 
 #include "core/prompts.h"
+#include "platform/idlework.h"
 #include "ui/shell/keyreplay.h"
 #include "ui/shell/textfieldcommands.h"
 
@@ -14,6 +15,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QApplication>
 #include <QWidget>
@@ -258,6 +260,11 @@ const QString kPasteNotMade =
     QStringLiteral("The paste was not made: the program that copied the text stopped answering.");
 const QString kPasteStopped = QStringLiteral("The paste was stopped: nothing was pasted.");
 
+// How long kept input waits after the paste for the work it set going, and
+// how often it looks.
+constexpr std::chrono::milliseconds kSettleMost{3000};
+constexpr int kSettleCheck = 10;
+
 // What makes a mouse or wheel event again as it came, when it is given.
 // (An event kept whole shares its point with the device, which the events
 // after it move: a release kept so came back where the next click was.)
@@ -362,7 +369,7 @@ bool ClipboardFetch::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return true;
     case QEvent::KeyPress:
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        if (!mPasted && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             event->accept();
             stop();
             return true;
@@ -477,13 +484,8 @@ void ClipboardFetch::threadDone()
 
 void ClipboardFetch::finish()
 {
-    if (!mFinished) {
-        mFinished = true;
-        QCoreApplication::instance()->removeEventFilter(this);
-        if (coming() == this)
-            coming() = nullptr;
-        if (std::exchange(mWaitingShown, false))
-            QGuiApplication::restoreOverrideCursor();
+    if (!mPasted) {
+        mPasted = true;
         std::optional<QString> text;
         bool refused = false;
         {
@@ -504,14 +506,42 @@ void ClipboardFetch::finish()
         } else {
             Prompts::MsgBox_vl(kPasteNotMade);
         }
-        giveKept();
+        mSettling.start();
+        release();
     }
-    // Escape may finish it before the thread has ended.
-    if (mThreadDone) {
-        if (mThread.joinable())
-            mThread.join();
-        deleteLater();
+    deleteOnceDone();
+}
+
+void ClipboardFetch::release()
+{
+    if (mFinished)
+        return;
+    // A text of megabytes just pasted is copied to blocks of its own a slice
+    // at a time; a key given before that is done would wait for the rest at
+    // once. What was kept waits for it too, still kept with what comes.
+    if (!mKept.empty() && IdleWork::Running() && !mSettling.hasExpired(kSettleMost.count())) {
+        QTimer::singleShot(kSettleCheck, this, [this] { release(); });
+        return;
     }
+    mFinished = true;
+    QCoreApplication::instance()->removeEventFilter(this);
+    if (coming() == this)
+        coming() = nullptr;
+    if (std::exchange(mWaitingShown, false))
+        QGuiApplication::restoreOverrideCursor();
+    giveKept();
+    deleteOnceDone();
+}
+
+void ClipboardFetch::deleteOnceDone()
+{
+    // Escape may finish the paste before the thread has ended.
+    if (!mFinished || !mThreadDone || mDeleting)
+        return;
+    mDeleting = true;
+    if (mThread.joinable())
+        mThread.join();
+    deleteLater();
 }
 
 void ClipboardFetch::giveKept()

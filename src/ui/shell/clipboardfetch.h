@@ -11,6 +11,7 @@
 // that goes away or stops answering leaves nothing pasted, and the message
 // console says so.
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -56,8 +57,10 @@ private:
     void stop();
     void threadDone();
     // Pastes what came (or says why nothing did), then gives the kept
-    // input; once.
+    // input once the work the paste set going is done; once.
     void finish();
+    void release();
+    void deleteOnceDone();
     void giveKept();
 
     QPointer<QObject> mContext;
@@ -66,7 +69,11 @@ private:
     std::shared_ptr<Read> mRead;
     std::thread mThread;
     std::vector<Kept> mKept;
+    bool mPasted = false;
+    // Since the paste, while kept input waits for its work.
+    QElapsedTimer mSettling;
     bool mFinished = false;
+    bool mDeleting = false;
     bool mThreadDone = false;
     bool mStopped = false;
     bool mWaitingShown = false;

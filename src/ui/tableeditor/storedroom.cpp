@@ -1,5 +1,6 @@
 #include "ui/tableeditor/storedroom.h"
 
+#include "platform/idlework.h"
 #include "platform/memory.h"
 #include "tables/tableclass.h"
 
@@ -18,6 +19,7 @@ StoredRoom::StoredRoom(QObject *parent) : QObject(parent)
 {
     mTimer.setInterval(0);
     connect(&mTimer, &QTimer::timeout, this, [this] { step(kStoredRoomSlice); });
+    IdleWork::Watch(&mTimer);
 }
 
 void StoredRoom::start(const std::shared_ptr<TableClass> &table, int row, int column)

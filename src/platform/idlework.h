@@ -1,0 +1,16 @@
+#pragma once
+// Work done a slice at a time on the event loop that the next input would
+// otherwise finish at once (a long text copied to a block of its own): its
+// timers, told here, say whether any of it is under way, so that input kept
+// for a while (during another program's paste) can wait for it instead of
+// holding the window for the rest when it is given.
+class QTimer;
+
+namespace IdleWork {
+
+// Counts timer as such work while it runs, for as long as it exists.
+void Watch(QTimer *timer);
+// True while a timer told to Watch runs.
+bool Running();
+
+} // namespace IdleWork
