@@ -468,4 +468,29 @@ TEST_F(TablePasteOnDesktop, KeysKeptDuringAPasteWaitForTheWorkItSetGoingThenLand
     EXPECT_FALSE(waitingShown());
 }
 
+// A drag over the field being pasted into, made while the text is still
+// coming, selects nothing after it (the text moved under it): the keys typed
+// after it follow the paste instead of replacing what the drag would select.
+TEST_F(TablePasteOnDesktop, ADragInTheFieldPastedIntoWhileTheTextComesSelectsNothingAfterIt)
+{
+    TableEditorW *editor = variables();
+    ASSERT_TRUE(editor);
+    // Long enough on one line for the field for long cells, which then shows
+    // the end of the line under the drag.
+    const QString longText = QString(40000, QLatin1Char('w')) + QStringLiteral(" the end");
+    Desktop::SlowClipboardOwner owner(longText, Desktop::SlowClipboardOwner::Answers::WhenLetGo);
+    ASSERT_NO_FATAL_FAILURE(pasteFrom(editor, owner));
+    const QRect field = editor->TextEF->rect();
+    ASSERT_TRUE(Desktop::PressAt(editor->TextEF, QPoint(4, field.height() / 2)));
+    ASSERT_TRUE(Desktop::MoveTo(editor->TextEF, QPoint(field.width() / 2, field.height() / 2)));
+    ASSERT_TRUE(Desktop::MoveTo(editor->TextEF, QPoint(field.width() - 4, field.height() / 2)));
+    ASSERT_TRUE(Desktop::Release());
+    ASSERT_TRUE(Desktop::TypeKeys({"k"}));
+    ASSERT_TRUE(QTest::qWaitFor(waitingShown, vl::test::kWaitMs));
+    owner.letGo();
+    VL_TRY_COMPARE(editor->CellValue(2, 0).toString().size(), longText.size() + 2);
+    EXPECT_TRUE(editor->CellValue(2, 0).toString() == QStringLiteral("x") + longText + QStringLiteral("k"))
+        << editor->CellValue(2, 0).toString().right(12).toStdString();
+}
+
 } // namespace

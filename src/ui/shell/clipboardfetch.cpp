@@ -426,6 +426,24 @@ bool ClipboardFetch::keepAtWindow(QWindow *window, QEvent *event)
     default:
         return false;
     }
+    // A press in the field being pasted into, and its drag, are dropped:
+    // the text moves under them with the paste, and a drag given after it
+    // selected text the user never pointed at. After a press elsewhere
+    // (another cell) the field will show what that press chose: kept.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const auto *field = qobject_cast<const QWidget *>(mContext.data());
+        const QWidget *under = controlAt(window, mouse->position().toPoint());
+        mDroppingPress = !mPressedElsewhere && mouse->button() != Qt::RightButton && field && under
+            && (under == field || field->isAncestorOf(under));
+        mPressedElsewhere = mPressedElsewhere || !mDroppingPress;
+    }
+    if (mDroppingPress && event->type() != QEvent::Wheel) {
+        if (event->type() == QEvent::MouseButtonRelease)
+            mDroppingPress = false;
+        event->accept();
+        return true;
+    }
     Kept kept;
     kept.receiver = window;
     kept.remake = remade(*event);
@@ -571,12 +589,8 @@ void ClipboardFetch::giveAtWindow(QWindow *window, QEvent &event)
     // click gets them. A menu open meanwhile takes the click itself.
     const QEvent::Type type = event.type();
     if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && !QApplication::activePopupWidget()) {
-        QWidget *top = nullptr;
-        for (QWidget *candidate : QApplication::topLevelWidgets())
-            if (candidate->windowHandle() == window)
-                top = candidate;
         const QPoint at = static_cast<QMouseEvent &>(event).position().toPoint();
-        for (QWidget *control = top ? top->childAt(at) : nullptr; control; control = control->parentWidget()) {
+        for (QWidget *control = controlAt(window, at); control; control = control->parentWidget()) {
             if (control->isEnabled() && (control->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
                 control->setFocus(Qt::MouseFocusReason);
                 break;
@@ -587,4 +601,12 @@ void ClipboardFetch::giveAtWindow(QWindow *window, QEvent &event)
     }
     event.setAccepted(false);
     QCoreApplication::sendEvent(window, &event);
+}
+
+QWidget *ClipboardFetch::controlAt(QWindow *window, QPoint at)
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window)
+            return top->childAt(at);
+    return nullptr;
 }

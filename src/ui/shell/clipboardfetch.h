@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -21,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+class QWidget;
 class QWindow;
 
 class ClipboardFetch : public QObject
@@ -52,6 +54,8 @@ private:
     bool keep(QObject *watched, QEvent *event);
     bool keepAtWindow(QWindow *window, QEvent *event);
     static void giveAtWindow(QWindow *window, QEvent &event);
+    // The control of window at at (window's coordinates), or null.
+    static QWidget *controlAt(QWindow *window, QPoint at);
     void showWaiting();
     // Escape: the read is cancelled and the kept input goes on at once.
     void stop();
@@ -74,6 +78,10 @@ private:
     QElapsedTimer mSettling;
     bool mFinished = false;
     bool mDeleting = false;
+    // A press in the field pasted into is dropped, up to its release,
+    // unless a press elsewhere was kept before it.
+    bool mDroppingPress = false;
+    bool mPressedElsewhere = false;
     bool mThreadDone = false;
     bool mStopped = false;
     bool mWaitingShown = false;
