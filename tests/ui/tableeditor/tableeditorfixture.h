@@ -5,6 +5,8 @@
 // after each test.
 #include "ui/shell/shelldatafixture.h"
 
+#include "support/waitfor.h"
+
 #include "editor/widgets/cellcodefield.h"
 
 #include "model/generalinfoclass.h"
@@ -140,6 +142,16 @@ protected:
         if (!editor->Constructor(file, name))
             return nullptr;
         editor->show();
+        return editor;
+    }
+    // An editor on the file name of User_Data's TableData folder, once its
+    // table is read (a long one in steps); null if it is not read in time.
+    TableEditorW *editorReadFrom(const QString &name)
+    {
+        TableEditorW *editor = editorOnFile(tableFile(name));
+        if (!editor || !QTest::qWaitFor([editor] { return !editor->Busy() && editor->myTable_Editing; },
+                                        vl::test::kWaitMs))
+            return nullptr;
         return editor;
     }
     TableEditorW *editorOnTables(const MultiTablePtr &tables, const QString &name = QString())

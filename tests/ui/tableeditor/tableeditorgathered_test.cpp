@@ -104,9 +104,8 @@ TEST_F(EditorGatheredKeys, KeysTypedIntoACellOfMegabytesReachItBeforeASaveAClick
                 keyIntoFocus(Qt::Key_S, Qt::ControlModifier);
                 VL_TRY_VERIFY(!editor->Busy() && !editor->Modified());
                 delete editor;
-                TableEditorW *reopened = editorOnFile(tableFile(name));
+                TableEditorW *reopened = editorReadFrom(name);
                 ASSERT_TRUE(reopened);
-                VL_TRY_VERIFY(!reopened->Busy() && reopened->myTable_Editing);
                 EXPECT_TRUE(sameText(stored(reopened, 0, 0), expected));
                 delete reopened;
                 continue;

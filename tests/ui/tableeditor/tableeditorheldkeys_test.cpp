@@ -101,9 +101,8 @@ TEST_F(EditorHeldKeys, KeysTypedWhileATableIsSavedInSlicesReachTheCellAfterTheSa
         delete editor;
 
         // The file holds the table as it was when it was saved.
-        TableEditorW *reopened = editorOnFile(tableFile(name));
+        TableEditorW *reopened = editorReadFrom(name);
         ASSERT_TRUE(reopened);
-        VL_TRY_VERIFY(!reopened->Busy() && reopened->myTable_Editing);
         EXPECT_EQ(stored(reopened, c.row, 1), saved);
         EXPECT_TRUE(sameText(stored(reopened, 0, 0), longText));
         delete reopened;

@@ -152,9 +152,8 @@ TEST_F(EditorLongCell, ALongCellIsEditedInTheFieldWithUndoAndRedoAndSavedWhole)
     ASSERT_TRUE(editor->WriteFile());
     VL_TRY_VERIFY(!editor->Busy());
 
-    TableEditorW *reopened = editorOnFile(tableFile(QStringLiteral("Long.xml")));
+    TableEditorW *reopened = editorReadFrom(QStringLiteral("Long.xml"));
     ASSERT_TRUE(reopened);
-    VL_TRY_VERIFY(!reopened->Busy() && reopened->myTable_Editing);
     EXPECT_TRUE(sameText(stored(reopened, 0, 0), edited));
     EXPECT_EQ(stored(reopened, 0, 1), "edited");
 }
@@ -217,9 +216,8 @@ TEST_F(EditorLongCell, ALongPasteGoesIntoTheFieldForLongCellsByEveryRouteAndIsUn
 
     ASSERT_TRUE(editor->WriteFile());
     VL_TRY_VERIFY(!editor->Busy()); // a megabyte: saved in slices
-    TableEditorW *reopened = editorOnFile(tableFile(QStringLiteral("Pasted.xml")));
+    TableEditorW *reopened = editorReadFrom(QStringLiteral("Pasted.xml")); // and read in steps
     ASSERT_TRUE(reopened);
-    VL_TRY_VERIFY(!reopened->Busy() && reopened->myTable_Editing); // and read in steps
     EXPECT_TRUE(sameText(stored(reopened, 0, 0), longText));
     EXPECT_EQ(stored(reopened, 0, 1), "r0c1");
 }
@@ -588,9 +586,8 @@ TEST_F(EditorLongCell, AfterASaveInSlicesTheKeysGoOnWhereTheyWereAndTheCellGetsI
         editor->setModified(false);
         delete editor;
 
-        TableEditorW *reopened = editorOnFile(tableFile(name));
+        TableEditorW *reopened = editorReadFrom(name);
         ASSERT_TRUE(reopened);
-        VL_TRY_VERIFY(!reopened->Busy() && reopened->myTable_Editing);
         EXPECT_TRUE(sameText(stored(reopened, 1, 0), text));
         delete reopened;
     }
