@@ -305,8 +305,7 @@ bool ClipboardFetch::AfterPaste(std::function<void()> later)
     ClipboardFetch *fetch = coming();
     if (!fetch || fetch->mFinished)
         return false;
-    fetch->mKept.push_back(Kept{nullptr, nullptr, nullptr, std::move(later)});
-    fetch->showWaiting();
+    fetch->hold(Kept{nullptr, nullptr, nullptr, std::move(later)});
     return true;
 }
 
@@ -394,11 +393,10 @@ bool ClipboardFetch::eventFilter(QObject *watched, QEvent *event)
         // Closed again once the paste is in: its save question asks about
         // the text with the paste.
         event->ignore();
-        mKept.push_back(Kept{nullptr, nullptr, nullptr, [window = QPointer<QWidget>(window)] {
-                                 if (window)
-                                     window->close();
-                             }});
-        showWaiting();
+        hold(Kept{nullptr, nullptr, nullptr, [window = QPointer<QWidget>(window)] {
+                      if (window)
+                          window->close();
+                  }});
         return true;
     }
     default:
@@ -449,8 +447,7 @@ bool ClipboardFetch::keepAtWindow(QWindow *window, QEvent *event)
     kept.remake = remade(*event);
     kept.atWindow = true;
     event->accept();
-    mKept.push_back(std::move(kept));
-    showWaiting();
+    hold(std::move(kept));
     return true;
 }
 
@@ -473,9 +470,14 @@ bool ClipboardFetch::keep(QObject *watched, QEvent *event)
     }
     kept.toKeys = event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod;
     kept.receiver = kept.toKeys ? widget->window() : widget;
+    hold(std::move(kept));
+    return true;
+}
+
+void ClipboardFetch::hold(Kept kept)
+{
     mKept.push_back(std::move(kept));
     showWaiting();
-    return true;
 }
 
 void ClipboardFetch::showWaiting()

@@ -56,6 +56,8 @@ private:
     static void giveAtWindow(QWindow *window, QEvent &event);
     // The control of window at at (window's coordinates), or null.
     static QWidget *controlAt(QWindow *window, QPoint at);
+    // Keeps kept for the end of the paste, under the busy cursor.
+    void hold(Kept kept);
     void showWaiting();
     // Escape: the read is cancelled and the kept input goes on at once.
     void stop();
