@@ -2,6 +2,7 @@
 
 #include "core/globalmodule.h"
 #include "platform/memory.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -78,24 +79,6 @@ int findLineEndOf(const Unit *data, int gapStart, int gap, int from, int to)
     return to;
 }
 
-// Whether the units hold a surrogate, paired or lone.
-bool hasSurrogates(const char16_t *p, qsizetype n)
-{
-    constexpr qsizetype kBlock = 32;
-    qsizetype i = 0;
-    for (; i + kBlock <= n; i += kBlock) {
-        unsigned hit = 0;
-        for (qsizetype j = 0; j < kBlock; ++j)
-            hit |= unsigned(char16_t(p[i + j] - 0xD800u) < 0x800u);
-        if (hit)
-            return true;
-    }
-    for (; i < n; ++i)
-        if (QChar::isSurrogate(p[i]))
-            return true;
-    return false;
-}
-
 const char16_t *unitsOf(const QString &text) { return reinterpret_cast<const char16_t *>(text.constData()); }
 
 } // namespace
@@ -131,7 +114,7 @@ int GapBuffer::codePointCount(const QString &text)
 {
     // Without surrogates, the usual case, each unit is a character: a paste
     // of megabytes is counted in one vector pass instead of a branch a unit.
-    if (!hasSurrogates(unitsOf(text), text.size()))
+    if (!Text::HasSurrogates(unitsOf(text), text.size()))
         return int(text.size());
     int n = 0;
     const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
@@ -155,8 +138,13 @@ QString GapBuffer::Stats() const
 
 void GapBuffer::setText(const QString &text)
 {
+    setText(text, Text::HasSurrogates(unitsOf(text), text.size()));
+}
+
+void GapBuffer::setText(const QString &text, bool surrogates)
+{
     mOwnBlock = QString(); // a copy of the old text begun
-    if (!hasSurrogates(unitsOf(text), text.size())) {
+    if (!surrogates) {
         mWide = false;
         mStorage = CodePoints(); // an old text's block goes at once
         mUnits = text;
@@ -370,7 +358,7 @@ bool GapBuffer::replace(int offset, int count, const QString &text)
         setText(text);
         return true;
     }
-    if (!mWide && !hasSurrogates(unitsOf(text), text.size()))
+    if (!mWide && !Text::HasSurrogates(unitsOf(text), text.size()))
         return replaceUnits(offset, count, unitsOf(text), int(text.size()));
     const CodePoints chars = toCodePoints(text);
     return replace(offset, count, chars.data(), int(chars.size()));

@@ -52,6 +52,9 @@ public:
     // Loads a whole text; the gap is left empty in its middle. A text without
     // surrogates is shared, not copied.
     void setText(const QString &text);
+    // The same, told whether text holds surrogates (known from a pass made
+    // elsewhere).
+    void setText(const QString &text, bool surrogates);
     // Replaces count characters at offset (a count past the end stops at the
     // end). An offset outside 0 … Length is reported and changes nothing.
     // A text that replaces all there is is loaded as by setText.

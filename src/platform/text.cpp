@@ -4,6 +4,25 @@
 
 namespace Text {
 
+bool HasSurrogates(const char16_t *p, qsizetype n)
+{
+    // A block of units tested without a branch a unit, which the compiler
+    // turns into vector code: megabytes are crossed in milliseconds.
+    constexpr qsizetype kBlock = 32;
+    qsizetype i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        unsigned hit = 0;
+        for (qsizetype j = 0; j < kBlock; ++j)
+            hit |= unsigned(char16_t(p[i + j] - 0xD800u) < 0x800u);
+        if (hit)
+            return true;
+    }
+    for (; i < n; ++i)
+        if (QChar::isSurrogate(p[i]))
+            return true;
+    return false;
+}
+
 namespace {
 
 int sign(int v)

@@ -21,6 +21,10 @@ inline bool SameText(const QString &a, const QString &b)
     return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
+// Whether the units hold a surrogate, paired or lone: whether any character
+// lies outside the first plane, or the text is broken there.
+bool HasSurrogates(const char16_t *units, qsizetype count);
+
 // --- Comparison ignoring letter case -----------------------------------
 
 bool Equals(const QString &a, const QString &b);

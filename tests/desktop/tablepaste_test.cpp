@@ -494,3 +494,39 @@ TEST_F(TablePasteOnDesktop, ADragInTheFieldPastedIntoWhileTheTextComesSelectsNot
 }
 
 } // namespace
+
+namespace {
+
+// A paste of megabytes into the middle of a short cell (put together with
+// the text around it as it is read) lands there, the caret after it: a key
+// typed next follows the paste, and undo takes back the key, then the paste.
+TEST_F(TablePasteOnDesktop, ALongPasteIntoTheMiddleOfAShortCellLandsThereAndUndoesInSteps)
+{
+    TableEditorW *editor = variables();
+    ASSERT_TRUE(editor);
+    const QString big = QString(1'500'000, u'q') + QStringLiteral("\u00E9\U0001D11E");
+    Desktop::SetClipboardFromOutside(big);
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        ASSERT_TRUE(open(editor, inPlace));
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "a", "b", "Left", "ctrl+v", "c"}));
+        VL_TRY_COMPARE(editor->CellValue(2, 0).toString().size(), big.size() + 3);
+        EXPECT_TRUE(editor->CellValue(2, 0).toString() == QStringLiteral("a") + big + QStringLiteral("cb"));
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+z"}));
+        VL_TRY_COMPARE(editor->CellValue(2, 0).toString().size(), big.size() + 2);
+        EXPECT_TRUE(editor->CellValue(2, 0).toString() == QStringLiteral("a") + big + QStringLiteral("b"));
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+z"}));
+        VL_TRY_COMPARE(editor->CellValue(2, 0).toString(), QStringLiteral("ab"));
+        ASSERT_TRUE(Desktop::TypeKeys({"ctrl+shift+z", "d"}));
+        VL_TRY_COMPARE(editor->CellValue(2, 0).toString().size(), big.size() + 3);
+        EXPECT_TRUE(editor->CellValue(2, 0).toString() == QStringLiteral("a") + big + QStringLiteral("db"));
+        if (inPlace)
+            ASSERT_NO_FATAL_FAILURE(endInPlace(editor));
+        ASSERT_TRUE(editor->WriteFile());
+        VL_TRY_VERIFY(!editor->Busy());
+        EXPECT_TRUE(setFile().contains((QStringLiteral("a") + big + QStringLiteral("db")).toUtf8()));
+        ASSERT_NO_FATAL_FAILURE(makeShort(editor));
+    }
+}
+
+} // namespace

@@ -18,6 +18,7 @@
 #include "editor/undoableactions.h"
 #include "platform/color.h"
 #include "ui/shell/menubardispatch.h"
+#include "ui/shell/pastewhole.h"
 
 #include <QClipboard>
 #include <QFont>
@@ -116,6 +117,9 @@ public:
     void offerSelection();
     // A paste's or a drop's text as this field takes it in.
     QString incomingText(const QString &text) const;
+    // The text around the selection, for a paste from another program to be
+    // put together with as it is read; none around a long text.
+    std::optional<PasteWhole> pasteLandsIn() const;
     int SelStart() const { return mSelStart; }
     void setSelStart(int value);
     int SelLength() const { return mSelLength; }

@@ -264,16 +264,42 @@ void CodeEditField::replaceKnown(int offset, int length, const QString &given, i
                                                                 : storage->getText(offset, length);
     if (!replaying)
         undo->Push(std::make_shared<UndoableReplace>(undoTarget(), offset, replaced, text, mCaretPos, eventID));
-    const int chars = GapBuffer::codePointCount(text);
-    SymbolShift shift(mDocumentSymbols, *lines(), offset, length);
-    storage->replace(offset, length, text);
+    // What the text becomes: the edit itself, or all of it when a long paste
+    // from another program was put together with the text around it as it
+    // was read (no pass over megabytes is made here then, nor any copy).
+    int put = offset;
+    int putLength = length;
+    QString putText = text;
+    int putReplaced = int(replaced.size());
+    std::optional<PasteWhole::Whole> whole;
+    if (!replaying && ClipboardFetch::WholeOfPasteHeld() && storage->Length() - length <= PasteWhole::kAroundMost) {
+        const int end = offset + length;
+        whole = ClipboardFetch::WholeOfPaste(storage->getText(0, offset), text,
+                                             storage->getText(end, storage->Length() - end));
+    }
+    int chars = 0;
+    int putChars = 0;
+    SymbolShift shift(mDocumentSymbols, *lines(), whole ? 0 : offset, whole ? storage->Length() : length);
+    if (whole) {
+        const int kept = storage->Length() - length;
+        put = 0;
+        putLength = storage->Length();
+        putReplaced = storage->utf16Length(putLength);
+        putText = std::move(whole->text);
+        storage->setText(putText, whole->surrogates);
+        putChars = storage->Length();
+        chars = putChars - kept;
+    } else {
+        chars = putChars = GapBuffer::codePointCount(text);
+        storage->replace(offset, length, text);
+    }
     // A text of megabytes put in whole (an undo of a key typed over all of
     // it, a paste over all) is shared with its undo and the cell: the field
     // takes a block of its own in idle turns, not at the next key.
-    if (text.size() >= 2 * kOwnBlockSlice && offset == 0 && storage->Length() == text.size())
+    if (putText.size() >= 2 * kOwnBlockSlice && put == 0 && storage->Length() == putText.size())
         takeOwnBlockLater();
     mInEdit = true;
-    lines()->replace(offset, length, text, chars);
+    lines()->replace(put, putLength, putText, putChars);
     mInEdit = false;
     shift.apply();
     checkPendingSymbols();
@@ -287,7 +313,7 @@ void CodeEditField::replaceKnown(int offset, int length, const QString &given, i
     // A handler may close the field: nothing of it is touched after that.
     const QPointer<CodeEditField> self(this);
     if (const auto edited = TextEdited)
-        edited(offset, int(replaced.size()), text);
+        edited(put, putReplaced, putText);
     if (!self)
         return;
     HandleTextChanged();
@@ -519,9 +545,18 @@ void CodeEditField::pasteFrom(QClipboard::Mode mode)
         if (self)
             self->pasteText(text, mode);
     };
-    if (!ClipboardText::carriesEditorText(*data) && ClipboardFetch::Start(this, mode, put))
+    if (!ClipboardText::carriesEditorText(*data) && ClipboardFetch::Start(this, mode, put, pasteLandsIn()))
         return;
     put(ClipboardText::textOf(*data));
+}
+
+std::optional<PasteWhole> CodeEditField::pasteLandsIn() const
+{
+    if (!mTextStorage || TextLength() - mSelLength > PasteWhole::kAroundMost)
+        return std::nullopt;
+    const int end = mSelStart + mSelLength;
+    return PasteWhole(mTextStorage->getText(0, mSelStart), mTextStorage->getText(end, TextLength() - end),
+                      TakesLineFeedsOnly);
 }
 
 void CodeEditField::pasteText(const QString &given, QClipboard::Mode mode)

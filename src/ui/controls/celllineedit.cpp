@@ -30,7 +30,10 @@ void CellLineEdit::pasteFrom(QClipboard::Mode mode)
         if (self && !self->isReadOnly() && !text.isEmpty())
             self->insertText(text);
     };
-    if (ClipboardFetch::Start(this, mode, put))
+    // What it lands between: a long text is put together with it as it is read.
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int end = hasSelectedText() ? selectionEnd() : start;
+    if (ClipboardFetch::Start(this, mode, put, PasteWhole(text().left(start), text().mid(end), false)))
         return;
     // Read once: a paste of megabytes is copied out of the clipboard once.
     put(QGuiApplication::clipboard()->text(mode));

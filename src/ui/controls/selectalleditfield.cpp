@@ -344,15 +344,25 @@ void SelectAllEditField::insertFromMimeData(const QMimeData *source)
         const QClipboard::Mode mode =
             source == clipboard->mimeData(QClipboard::Selection) ? QClipboard::Selection : QClipboard::Clipboard;
         const QPointer<SelectAllEditField> self(this);
-        if (source == clipboard->mimeData(mode) && ClipboardFetch::Start(this, mode, [self](const QString &text) {
-                if (self && !self->isReadOnly())
-                    self->insertPlainTextFromOutside(text);
-            }))
+        const auto put = [self](const QString &text) {
+            if (self && !self->isReadOnly())
+                self->insertPlainTextFromOutside(text);
+        };
+        if (source == clipboard->mimeData(mode) && ClipboardFetch::Start(this, mode, put, pasteLandsIn()))
             return;
         if (InsertingText(source->text()))
             return;
     }
     QTextEdit::insertFromMimeData(source);
+}
+
+std::optional<PasteWhole> SelectAllEditField::pasteLandsIn() const
+{
+    const QString text = toPlainText();
+    if (text.size() > PasteWhole::kAroundMost)
+        return std::nullopt;
+    const QTextCursor cursor = textCursor();
+    return PasteWhole(text.left(cursor.selectionStart()), text.mid(cursor.selectionEnd()), false);
 }
 
 void SelectAllEditField::insertPlainTextFromOutside(const QString &text)

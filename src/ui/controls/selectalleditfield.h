@@ -8,11 +8,13 @@
 #include "platform/color.h"
 #include "ui/controls/textchangeanalysis.h"
 #include "ui/shell/menubardispatch.h"
+#include "ui/shell/pastewhole.h"
 #include "ui/windows/undoitemclass.h"
 #include "ui/windows/controlref.h"
 
 #include <QTextEdit>
 #include <functional>
+#include <optional>
 
 class QMenu;
 class StyledTextButtons;
@@ -104,6 +106,9 @@ private:
     // Another program's pasted text, once it has come: the owner's hook
     // first, else as plain text in place of the selection.
     void insertPlainTextFromOutside(const QString &text);
+    // The text around the selection, for another program's paste to be put
+    // together with as it is read; none around a long text.
+    std::optional<PasteWhole> pasteLandsIn() const;
     // TextChangeHost
     // The same text as toPlainText(), found without a pass over every character.
     QString currentText() const override;

@@ -36,6 +36,7 @@ struct ClipboardFetch::Read {
     std::mutex lock;
     bool done = false;
     std::optional<QString> text;
+    std::optional<PasteWhole> whole;
     // The owner answered that it has no UTF-8 text: the toolkit's read may
     // still find another kind. An owner that went quiet is not asked again.
     bool refused = false;
@@ -228,7 +229,8 @@ std::optional<QByteArray> clipReadSelection(const QByteArray &display, bool prim
 
 } // namespace
 
-bool ClipboardFetch::Start(QObject *context, QClipboard::Mode mode, std::function<void(const QString &)> put)
+bool ClipboardFetch::Start(QObject *context, QClipboard::Mode mode, std::function<void(const QString &)> put,
+                           std::optional<PasteWhole> whole)
 {
 #ifdef VL_HAVE_XCB
     if (!context || QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -236,12 +238,13 @@ bool ClipboardFetch::Start(QObject *context, QClipboard::Mode mode, std::functio
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
     if (!data || !TextFieldCommands::IsAnotherProgramsOffer(*data))
         return false;
-    new ClipboardFetch(context, mode, std::move(put));
+    new ClipboardFetch(context, mode, std::move(put), std::move(whole));
     return true;
 #else
     (void)context;
     (void)mode;
     (void)put;
+    (void)whole;
     return false;
 #endif
 }
@@ -300,6 +303,19 @@ std::unique_ptr<QMimeData> copyOf(const QMimeData *data)
 
 } // namespace
 
+std::optional<PasteWhole::Whole> ClipboardFetch::WholeOfPaste(QStringView before, const QString &inserted,
+                                                               QStringView after)
+{
+    ClipboardFetch *fetch = coming();
+    return fetch && fetch->mLanding ? fetch->mLanding->takeFor(before, inserted, after) : std::nullopt;
+}
+
+bool ClipboardFetch::WholeOfPasteHeld()
+{
+    ClipboardFetch *fetch = coming();
+    return fetch && fetch->mLanding && fetch->mLanding->holdsWhole();
+}
+
 bool ClipboardFetch::AfterPaste(std::function<void()> later)
 {
     ClipboardFetch *fetch = coming();
@@ -309,9 +325,11 @@ bool ClipboardFetch::AfterPaste(std::function<void()> later)
     return true;
 }
 
-ClipboardFetch::ClipboardFetch(QObject *context, QClipboard::Mode mode, std::function<void(const QString &)> put)
+ClipboardFetch::ClipboardFetch(QObject *context, QClipboard::Mode mode, std::function<void(const QString &)> put,
+                               std::optional<PasteWhole> whole)
     : mContext(context), mMode(mode), mPut(std::move(put)), mRead(std::make_shared<Read>())
 {
+    mRead->whole = std::move(whole);
     coming() = this;
     connect(context, &QObject::destroyed, this, [this] {
         // Nothing is left reading once the field is gone, even at a quit;
@@ -329,8 +347,12 @@ ClipboardFetch::ClipboardFetch(QObject *context, QClipboard::Mode mode, std::fun
         bool refused = false;
         std::optional<QByteArray> bytes = clipReadSelection(display, primary, read->cancelled, refused);
         std::optional<QString> text;
-        if (bytes && !read->cancelled)
+        if (bytes && !read->cancelled) {
             text = QString::fromUtf8(*bytes);
+            bytes.reset();
+            if (read->whole)
+                read->whole->make(*text);
+        }
         {
             const std::lock_guard<std::mutex> hold(read->lock);
             read->text = std::move(text);
@@ -507,11 +529,13 @@ void ClipboardFetch::finish()
     if (!mPasted) {
         mPasted = true;
         std::optional<QString> text;
+        std::optional<PasteWhole> whole;
         bool refused = false;
         {
             const std::lock_guard<std::mutex> hold(mRead->lock);
             if (mRead->done) {
                 text = std::move(mRead->text);
+                whole = std::move(mRead->whole);
                 refused = mRead->refused;
             }
         }
@@ -520,7 +544,10 @@ void ClipboardFetch::finish()
         } else if (mStopped) {
             Prompts::MsgBox_vl(kPasteStopped);
         } else if (text) {
+            // Asked for by the field the text lands in, while put runs.
+            mLanding = whole ? &*whole : nullptr;
             mPut(*text);
+            mLanding = nullptr;
         } else if (refused) {
             mPut(QGuiApplication::clipboard()->text(mMode));
         } else {

@@ -10,6 +10,8 @@
 // nothing the user does lands before it; Escape stops the paste. An owner
 // that goes away or stops answering leaves nothing pasted, and the message
 // console says so.
+#include "ui/shell/pastewhole.h"
+
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QObject>
@@ -35,7 +37,17 @@ public:
     // given as it came. False when nothing was started (not on X, or the
     // program's own clipboard): the caller reads the clipboard itself, as
     // before.
-    static bool Start(QObject *context, QClipboard::Mode mode, std::function<void(const QString &)> put);
+    // whole: what the text lands between, when the control knows it; a long
+    // text is then put together with it on the reading thread.
+    static bool Start(QObject *context, QClipboard::Mode mode, std::function<void(const QString &)> put,
+                      std::optional<PasteWhole> whole = std::nullopt);
+    // While put runs: the whole text the reading thread made, when before,
+    // inserted and after are what it was made from.
+    static std::optional<PasteWhole::Whole> WholeOfPaste(QStringView before, const QString &inserted,
+                                                         QStringView after);
+    // Whether WholeOfPaste may give a text now (asked before reading the
+    // text around an edit).
+    static bool WholeOfPasteHeld();
     // While another program's text is still coming, later runs after it has
     // been pasted, in order with the input kept meanwhile; False when no
     // text is coming.
@@ -49,7 +61,8 @@ protected:
 private:
     struct Read;
     struct Kept;
-    ClipboardFetch(QObject *context, QClipboard::Mode mode, std::function<void(const QString &)> put);
+    ClipboardFetch(QObject *context, QClipboard::Mode mode, std::function<void(const QString &)> put,
+                   std::optional<PasteWhole> whole);
     // Input that may not come before the paste is kept; true when taken.
     bool keep(QObject *watched, QEvent *event);
     bool keepAtWindow(QWindow *window, QEvent *event);
@@ -75,6 +88,8 @@ private:
     std::shared_ptr<Read> mRead;
     std::thread mThread;
     std::vector<Kept> mKept;
+    // The whole text the reading thread made, while put runs.
+    PasteWhole *mLanding = nullptr;
     bool mPasted = false;
     // Since the paste, while kept input waits for its work.
     QElapsedTimer mSettling;

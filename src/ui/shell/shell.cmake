@@ -44,6 +44,8 @@ list(APPEND VL_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/pagelauncher.h
     ${CMAKE_CURRENT_LIST_DIR}/pagesetup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pagesetup.h
+    ${CMAKE_CURRENT_LIST_DIR}/pastewhole.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pastewhole.h
     ${CMAKE_CURRENT_LIST_DIR}/pictures.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pictures.h
     ${CMAKE_CURRENT_LIST_DIR}/scrollingcredits.cpp

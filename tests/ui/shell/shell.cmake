@@ -2,6 +2,7 @@ list(APPEND VL_UI_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/menubar_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shellservices_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/copiedtextdata_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pastewhole_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/filetypes_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/soundbackend_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/soundthread_test.cpp
