@@ -17,6 +17,8 @@ QString KeyText(const QKeyEvent *event)
         return QString(QChar(kBackspace));
     case Qt::Key_Delete:
         return QString(QChar(kDelete));
+    case Qt::Key_Escape:
+        return QString(QChar(kEscape));
     case Qt::Key_Left:
         return QString(QChar(kLeft));
     case Qt::Key_Right:

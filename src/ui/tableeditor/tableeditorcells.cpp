@@ -247,7 +247,9 @@ bool TableEditorW::TableLB_CellKeyDown(int row, int column, const QString &key)
         TableLB->setFocus(Qt::OtherFocusReason);
         return true;
     };
-    if (Is(key, kReturn) || (Is(key, kTab) && row < 2))
+    // Escape ends the edit as Return does, keeping what was typed (Undo
+    // takes it back), so that no key of a long edit is lost unasked.
+    if (Is(key, kReturn) || Is(key, kEscape) || (Is(key, kTab) && row < 2))
         return endEdit();
     if (Is(key, kTab)) {
         if (ActiveCellRow < 2 || ActiveCellColumn < 0) {

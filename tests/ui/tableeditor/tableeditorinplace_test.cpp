@@ -1,7 +1,9 @@
 // A cell edited in place: the caret keys act in the field over the cell,
-// not on the grid under it, and the field beside the grid shows the text
-// being typed, long or short.
+// not on the grid under it, the field beside the grid shows the text being
+// typed, long or short, and Escape ends the edit keeping it.
 #include "tableeditorlongcellfixture.h"
+
+#include "ui/shell/menubardispatch.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -23,6 +25,13 @@ protected:
     // c.pasted pasted at its start (unless empty) and "ab" typed there.
     void typeAtStart(TableEditorW *&editor, const Typed &c, const QString &file)
     {
+        ASSERT_NO_FATAL_FAILURE(keysAtStart(editor, c, file));
+        ASSERT_TRUE(sameText(stored(editor, 0, 0), c.pasted + QStringLiteral("ab") + c.text));
+    }
+    // The same keys, the cell not read after them: over megabytes they are
+    // gathered until a key of another kind comes.
+    void keysAtStart(TableEditorW *&editor, const Typed &c, const QString &file)
+    {
         editor = editorInFront(c.text, file);
         ASSERT_TRUE(editor);
         doubleClick(editor, 2, 0);
@@ -33,7 +42,6 @@ protected:
             keyIntoFocus(Qt::Key_V, Qt::ControlModifier);
         }
         typeIntoFocus(QStringLiteral("ab"));
-        ASSERT_TRUE(sameText(stored(editor, 0, 0), c.pasted + QStringLiteral("ab") + c.text));
     }
 };
 
@@ -121,6 +129,43 @@ TEST_F(EditorInPlace, ACellOfMegabytesEditedInPlaceIsShownBesideTheGridOnceTheEd
         EXPECT_TRUE(sameText(editor->LongEF->text(), c.pasted + QStringLiteral("ab") + c.text));
         editor->setModified(false);
         delete editor;
+    }
+}
+
+// Escape ends an edit in place as Return does, whatever the cell's length:
+// the text typed stays in the cell, is shown beside the grid, is saved and
+// is one step to undo.
+TEST_F(EditorInPlace, EscapeEndsTheEditInPlaceOfACellOfAnyLengthAndKeepsItsText)
+{
+    const std::vector<Typed> cases{
+        {"short", QStringLiteral("short"), QString()},
+        {"a line of thousands", QString(6000, u'k'), QString()},
+        {"a line of ten megabytes", QString(10 << 20, u'm'), QString()},
+        {"made a line of ten megabytes by a paste", QStringLiteral("short"), QString(10 << 20, u'p')},
+    };
+    int file = 0;
+    for (const Typed &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("Escape%1.xml").arg(++file);
+        TableEditorW *editor = nullptr;
+        ASSERT_NO_FATAL_FAILURE(keysAtStart(editor, c, name));
+        keyIntoFocus(Qt::Key_Escape);
+        EXPECT_FALSE(editor->TableLB->ActiveEditor());
+        EXPECT_TRUE(editor->TableLB->hasFocus());
+        const QString typed = c.pasted + QStringLiteral("ab") + c.text;
+        EXPECT_TRUE(sameText(stored(editor, 0, 0), typed));
+        const QString beside = longFieldShown(editor) ? editor->LongEF->text() : editor->TextEF->toPlainText();
+        EXPECT_TRUE(sameText(beside, typed));
+        ASSERT_TRUE(editor->WriteFile());
+        VL_TRY_VERIFY(!editor->Busy());
+        ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor)); // the whole edit, as after Return
+        EXPECT_TRUE(sameText(stored(editor, 0, 0), c.text));
+        editor->setModified(false);
+        delete editor;
+        TableEditorW *reopened = editorReadFrom(name);
+        ASSERT_TRUE(reopened);
+        EXPECT_TRUE(sameText(stored(reopened, 0, 0), typed));
+        delete reopened;
     }
 }
 
