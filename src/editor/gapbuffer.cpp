@@ -152,22 +152,35 @@ void GapBuffer::setText(const QString &text, bool surrogates)
         mAstral = 0;
         return;
     }
+    setText(wideTextOf(text));
+}
+
+GapBuffer::WideText GapBuffer::wideTextOf(const QString &text)
+{
     // Room to type and paste into without moving the text to a new block:
     // left untouched, it takes no memory, while a block made on the first
     // key would be filled and copied whole, megabytes at a time.
     const size_t size = size_t(text.size());
-    CodePoints chars;
-    chars.reserve(size + size / 4 + kMaxGap);
-    chars.resize(size);
-    Memory::AdviseLargePages(chars.data(), chars.capacity() * sizeof(char32_t));
-    chars.resize(convertInto(text, chars.data()));
+    WideText wide;
+    wide.chars.reserve(size + size / 4 + kMaxGap);
+    wide.chars.resize(size);
+    Memory::AdviseLargePages(wide.chars.data(), wide.chars.capacity() * sizeof(char32_t));
+    wide.chars.resize(convertInto(text, wide.chars.data()));
+    // Each pair of surrogates became one character, each lone one a
+    // replacement character: as many astral characters as units fewer.
+    wide.astral = int(size - wide.chars.size());
+    return wide;
+}
+
+void GapBuffer::setText(WideText wide)
+{
+    mOwnBlock = QString(); // a copy of the old text begun
     mWide = true;
     mUnits = QString();
-    mStorage.swap(chars);
-    chars = CodePoints();
+    mStorage.swap(wide.chars);
+    wide.chars = CodePoints();
     mGapStart = mGapEnd = int(mStorage.size()) / 2;
-    // As many characters as units: none is astral.
-    mAstral = int(mStorage.size()) == text.size() ? 0 : astralIn(0, Length());
+    mAstral = wide.astral;
 }
 
 bool GapBuffer::takeOwnBlock(int units)

@@ -55,6 +55,15 @@ public:
     // The same, told whether text holds surrogates (known from a pass made
     // elsewhere).
     void setText(const QString &text, bool surrogates);
+    // A text holding surrogates as the buffer keeps it, one place a
+    // character with room to grow: made ahead, off the window's thread, for
+    // the setText below.
+    struct WideText {
+        CodePoints chars;
+        int astral = 0;
+    };
+    static WideText wideTextOf(const QString &text);
+    void setText(WideText wide);
     // Replaces count characters at offset (a count past the end stops at the
     // end). An offset outside 0 … Length is reported and changes nothing.
     // A text that replaces all there is is loaded as by setText.

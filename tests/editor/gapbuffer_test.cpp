@@ -317,6 +317,9 @@ TEST(GapBuffer, CharactersAreCodePointsAndLoneSurrogatesBecomeReplacements)
     EXPECT_EQ(b.getCharAt(1), u("😀"));
     EXPECT_EQ(b.getCharAt(3), QString(QChar(0xFFFD)));
     EXPECT_EQ(b.getText(1, 2), u("😀b"));
+    // The pair counts two units, the replacement one, as the lone unit did.
+    EXPECT_EQ(b.utf16Length(b.Length()), 5);
+    EXPECT_EQ(b.codePointsIn(3), 2);
 }
 
 TEST(GapBuffer, SingleCharacterReadsOutsideTheTextAreNeutral)

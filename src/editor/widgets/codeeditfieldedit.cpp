@@ -286,7 +286,10 @@ void CodeEditField::replaceKnown(int offset, int length, const QString &given, i
         putLength = storage->Length();
         putReplaced = storage->utf16Length(putLength);
         putText = std::move(whole->text);
-        storage->setText(putText, whole->surrogates);
+        if (auto *wide = std::any_cast<GapBuffer::WideText>(&whole->wide))
+            storage->setText(std::move(*wide));
+        else
+            storage->setText(putText, whole->surrogates);
         putChars = storage->Length();
         chars = putChars - kept;
     } else {

@@ -8,14 +8,17 @@
 // the field and the cell share it.
 #include <QString>
 #include <QStringView>
+#include <any>
+#include <functional>
 #include <optional>
 
 class PasteWhole
 {
 public:
     // A control holding more than this around its selection leaves the
-    // paste to land as it comes.
-    static constexpr qsizetype kAroundMost = 1 << 18;
+    // paste to land as it comes: what is around is copied as the paste
+    // starts and compared as it lands, a few milliseconds for 4 MB.
+    static constexpr qsizetype kAroundMost = 1 << 21;
     // Shorter pastes are quick to put together where they land.
     static constexpr qsizetype kMadeFrom = 1 << 20;
 
@@ -28,7 +31,13 @@ public:
         // Read on the reading thread too: a pass over megabytes the window
         // need not make.
         bool surrogates = false;
+        // A text with surrogates as the field keeps it, when a maker is set.
+        std::any wide;
     };
+    // The field that keeps a text with surrogates in a form of its own
+    // (a character a place) has it made on the reading thread too: set once,
+    // as the program starts.
+    static void SetWideMaker(std::function<std::any(const QString &text)> maker);
 
     // On the reading thread: text made what the control takes, and the
     // whole put together when it is long.
