@@ -275,6 +275,18 @@ void VL_ModelListBox::CloseEditor()
         editorClosed();
 }
 
+void VL_ModelListBox::KeepEditor(bool keep)
+{
+    mKeepEditor = keep;
+    if (keep || !mEditor)
+        return;
+    // The window's focus, not the application's: a window not in front
+    // keeps its editor open for when it comes back.
+    const QWidget *focus = mEditor->window()->focusWidget();
+    if (focus != mEditor && !mEditor->isAncestorOf(focus))
+        editorClosed();
+}
+
 void VL_ModelListBox::editorClosed()
 {
     QWidget *editor = mEditor;
@@ -374,7 +386,7 @@ bool VL_ModelListBox::editorKey(const QString &key)
 void VL_ModelListBox::editorFocusLost()
 {
     QMetaObject::invokeMethod(this, [this, editor = mEditor] {
-        if (editor == mEditor && !editor->hasFocus())
+        if (editor == mEditor && !editor->hasFocus() && !mKeepEditor)
             editorClosed();
     }, Qt::QueuedConnection);
 }

@@ -81,6 +81,11 @@ public:
     int editColumn() const { return mEditColumn; }
     // Closes an open editor, as a focus change would.
     void CloseEditor();
+    // While kept, an open editor that loses the focus stays open with what
+    // it holds (its history too): the owner holds the list for a while and
+    // gives the focus back after. No longer kept, it closes unless the
+    // window's focus is in it again.
+    void KeepEditor(bool keep);
 
     void InvalidateCell(int row, int column);
     // The column-widths text of VL_ListBox ("33.3%,33.3%,*"), applied now and
@@ -157,6 +162,7 @@ private:
     QPoint mPressAt;
     bool mDragging = false;
     QWidget *mEditor = nullptr;
+    bool mKeepEditor = false;
     int mEditRow = -1;
     int mEditColumn = -1;
 };

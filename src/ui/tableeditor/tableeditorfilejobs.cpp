@@ -78,12 +78,13 @@ void TableEditorW::HoldControls(bool held)
         const QWidget *focus = QApplication::focusWidget();
         if (!focus || focus->window() == this) {
             if (mEditBeforeHold)
-                ReopenInPlaceEdit(*mEditBeforeHold);
+                ResumeInPlaceEdit(*mEditBeforeHold);
             else if (mFocusBeforeHold && mFocusBeforeHold->isVisible())
                 mFocusBeforeHold->setFocus(Qt::OtherFocusReason);
             else if (mFocusInGridBeforeHold)
                 TableLB->setFocus(Qt::OtherFocusReason);
         }
+        TableLB->KeepEditor(false); // closes it, when the keys went elsewhere meanwhile
         mFocusBeforeHold = nullptr;
         mFocusInGridBeforeHold = false;
         mEditBeforeHold.reset();
@@ -97,10 +98,10 @@ void TableEditorW::HoldControls(bool held)
     // they go to the grid once it is read, as after a small file's opening.
     mFocusInGridBeforeHold = focus ? focus == TableLB || TableLB->isAncestorOf(focus) : mOpening;
     // After a save the table is the one edited still: typing goes on in the
-    // cell. (A read replaces the table.)
+    // cell, and the editor stays open meanwhile, so that its Undo still
+    // takes back what was typed before. (A read replaces the table.)
     mEditBeforeHold = mSaving ? InPlaceEditWithKeys() : std::nullopt;
-    if (mEditBeforeHold)
-        TableLB->CloseEditor();
+    TableLB->KeepEditor(mEditBeforeHold.has_value());
     // A long cell's text given its room meanwhile would count as a change of
     // the table under a save.
     mStoredRoom->pause();
@@ -136,11 +137,15 @@ std::optional<TableEditorW::HeldEdit> TableEditorW::InPlaceEditWithKeys() const
     return edit;
 }
 
-void TableEditorW::ReopenInPlaceEdit(const HeldEdit &edit)
+void TableEditorW::ResumeInPlaceEdit(const HeldEdit &edit)
 {
     if (edit.row >= TableLB->ListCount() || edit.column >= TableLB->ColumnCount())
         return;
-    QWidget *editor = EditInPlace(edit.row, edit.column);
+    QWidget *editor = TableLB->ActiveEditor();
+    if (editor && TableLB->editRow() == edit.row && TableLB->editColumn() == edit.column)
+        editor->setFocus(Qt::OtherFocusReason); // kept open through the save
+    else
+        editor = EditInPlace(edit.row, edit.column);
     if (auto *line = qobject_cast<QLineEdit *>(editor); line && edit.anchor == edit.caret)
         line->setCursorPosition(edit.caret);
     else if (line)

@@ -399,9 +399,10 @@ private:
     // The control that had the keys when they were held: it has them again
     // after, so that typing after a save goes on where it was.
     QPointer<QWidget> mFocusBeforeHold;
-    // An editor over a grid cell closes as the grid is held: the grid has
-    // the keys after, or after a save the editor again, over the same cell
-    // with the caret and the selection it had.
+    // An editor over a grid cell closes as the grid is held for a read: the
+    // grid has the keys after. Held for a save, the editor stays open with
+    // its history and has the keys again after, with the caret and the
+    // selection it had.
     bool mFocusInGridBeforeHold = false;
     struct HeldEdit {
         int row = -1;
@@ -412,7 +413,8 @@ private:
     std::optional<HeldEdit> mEditBeforeHold;
     // The open in-place editor's cell and selection, if it has the keys.
     std::optional<HeldEdit> InPlaceEditWithKeys() const;
-    void ReopenInPlaceEdit(const HeldEdit &edit);
+    // The keys back to the edit, its editor opened again if it was closed.
+    void ResumeInPlaceEdit(const HeldEdit &edit);
     // The editor is being opened on its file (a read in slices finishes it).
     bool mOpening = false;
     // The file job is a save, which a quit waits for.

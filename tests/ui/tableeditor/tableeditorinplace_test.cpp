@@ -5,8 +5,6 @@
 
 #include "ui/shell/menubardispatch.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QLineEdit>
 
 namespace {
@@ -37,11 +35,7 @@ protected:
         doubleClick(editor, 2, 0);
         ASSERT_TRUE(editor->TableLB->ActiveEditor());
         keyIntoFocus(Qt::Key_Home, Qt::ControlModifier);
-        if (!c.pasted.isEmpty()) {
-            QGuiApplication::clipboard()->setText(c.pasted);
-            keyIntoFocus(Qt::Key_V, Qt::ControlModifier);
-        }
-        typeIntoFocus(QStringLiteral("ab"));
+        pasteAndType(c.pasted, QStringLiteral("ab"));
     }
 };
 

@@ -7,6 +7,8 @@
 #include "support/waitfor.h"
 #include "ui/controls/celltextfield.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTextCursor>
 
@@ -66,6 +68,15 @@ protected:
         QWidget *focus = QApplication::focusWidget();
         ASSERT_TRUE(focus);
         QTest::keyClick(focus, key, modifiers);
+    }
+    // pasted (unless empty) with the paste key where the caret is, then keys typed.
+    static void pasteAndType(const QString &pasted, const QString &keys)
+    {
+        if (!pasted.isEmpty()) {
+            QGuiApplication::clipboard()->setText(pasted);
+            ASSERT_NO_FATAL_FAILURE(keyIntoFocus(Qt::Key_V, Qt::ControlModifier));
+        }
+        typeIntoFocus(keys);
     }
     // The field for long cells open in place, or null.
     static CellTextField *longInPlace(TableEditorW *editor)

@@ -1,10 +1,13 @@
 // Undo and Redo in the table editor: the Edit menu shows them on exactly
 // when their keys act, in each field a cell is edited in, and an edit made
-// in place and ended is undone in the grid, a long cell's whole text too.
+// in place and ended is undone in the grid, a long cell's whole text too,
+// and a save in slices loses no step of an edit in place.
 #include "tableeditorlongcellfixture.h"
 
 #include "ui/shell/menubar.h"
 #include "ui/shell/menubardispatch.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -21,8 +24,9 @@ protected:
     }
     static void undoKey() { keyIntoFocus(Qt::Key_Z, Qt::ControlModifier); }
     static void redoKey() { keyIntoFocus(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
-    // The saved file's first cell, read by a new editor.
-    testing::AssertionResult savedFirstCell(TableEditorW *editor, const QString &name, const QString &expected)
+    // The saved file's cell of the first row, read by a new editor.
+    testing::AssertionResult savedCell(TableEditorW *editor, const QString &name, const QString &expected,
+                                       int column = 0)
     {
         if (!editor->WriteFile() || !QTest::qWaitFor([editor] { return !editor->Busy(); }, vl::test::kWaitMs))
             return testing::AssertionFailure() << "not saved";
@@ -31,7 +35,7 @@ protected:
             || !QTest::qWaitFor([reopened] { return !reopened->Busy() && reopened->myTable_Editing; },
                                 vl::test::kWaitMs))
             return testing::AssertionFailure() << "not read again";
-        const testing::AssertionResult same = sameText(stored(reopened, 0, 0), expected);
+        const testing::AssertionResult same = sameText(stored(reopened, 0, column), expected);
         delete reopened;
         return same;
     }
@@ -123,14 +127,94 @@ TEST_F(EditorUndo, ACellEmptiedInPlaceAndEndedComesBackWholeByUndoInTheGrid)
         EXPECT_TRUE(sameText(stored(editor, 0, 0), text));
         EXPECT_TRUE(text.startsWith(cell(editor, 2, 0).chopped(text.size() > 100 ? 1 : 0)));
         EXPECT_EQ(undoRedoShown(editor), std::pair(false, true));
-        EXPECT_TRUE(savedFirstCell(editor, QStringLiteral("Emptied.xml"), text));
+        EXPECT_TRUE(savedCell(editor, QStringLiteral("Emptied.xml"), text));
 
         redoKey();
         EXPECT_EQ(stored(editor, 0, 0), QString());
         EXPECT_EQ(cell(editor, 2, 0), QString());
-        EXPECT_TRUE(savedFirstCell(editor, QStringLiteral("Emptied.xml"), QString()));
+        EXPECT_TRUE(savedCell(editor, QStringLiteral("Emptied.xml"), QString()));
         delete editor;
     }
+}
+
+// A save in slices leaves an edit in place going on with its history: Undo
+// is on after it and takes the keys typed before it back, step by step, in
+// the cell and then in the file.
+TEST_F(EditorUndo, AnEditInPlaceKeepsItsUndoStepsThroughASaveInSlices)
+{
+    struct Case {
+        const char *name;
+        QString text;   // the first cell's, which is long enough for a save in slices or made so
+        int column;     // the cell edited in place: the first, or the short one beside it
+        QString pasted; // at its end, before "kq" is typed there
+    };
+    const QString beyondSliced = QString((1 << 20) + 1000, u'p'); // over the characters saved at once
+    const std::vector<Case> cases{
+        {"a short cell made long by a paste", QStringLiteral("short"), 0, beyondSliced},
+        {"a long cell typed into", longText, 0, QString()},
+        {"a short cell beside a long one", longText, 1, QString()},
+    };
+    int file = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("SavedInPlace%1.xml").arg(++file);
+        TableEditorW *editor = editorInFront(c.text, name);
+        ASSERT_TRUE(editor);
+        const QString before = stored(editor, 0, c.column);
+        doubleClick(editor, 2, c.column);
+        ASSERT_TRUE(editor->TableLB->ActiveEditor());
+        keyIntoFocus(Qt::Key_End, Qt::ControlModifier);
+        pasteAndType(c.pasted, QStringLiteral("kq"));
+        ASSERT_TRUE(sameText(stored(editor, 0, c.column), before + c.pasted + QStringLiteral("kq")));
+
+        {
+            SteppedClock clock(150000); // each step of the save a slice of its own
+            ASSERT_TRUE(editor->WriteFile());
+            ASSERT_TRUE(editor->Busy());
+            VL_TRY_VERIFY(!editor->Busy());
+        }
+        ASSERT_TRUE(editor->TableLB->ActiveEditor()); // still editing
+        EXPECT_EQ(undoRedoShown(editor), std::pair(true, false));
+        undoKey();
+        EXPECT_TRUE(sameText(stored(editor, 0, c.column), before + c.pasted));
+        if (!c.pasted.isEmpty())
+            undoKey();
+        EXPECT_TRUE(sameText(stored(editor, 0, c.column), before));
+        EXPECT_EQ(undoRedoShown(editor), std::pair(false, true));
+        EXPECT_TRUE(savedCell(editor, name, before, c.column));
+        delete editor;
+    }
+}
+
+// The keys gone to another window by the save's end: the edit ends there,
+// and the grid's Undo takes it back whole.
+TEST_F(EditorUndo, AnEditInPlaceLeftForAnotherWindowDuringASaveInSlicesIsUndoneInTheGrid)
+{
+    TableEditorW *editor = editorInFront(longText, QStringLiteral("SavedLeft.xml"));
+    ASSERT_TRUE(editor);
+    doubleClick(editor, 2, 0);
+    ASSERT_TRUE(longInPlace(editor));
+    keyIntoFocus(Qt::Key_End, Qt::ControlModifier);
+    typeIntoFocus(QStringLiteral("kq"));
+    QLineEdit *other = track(new QLineEdit()); // a window whose field takes the keys
+    {
+        SteppedClock clock(150000);
+        ASSERT_TRUE(editor->WriteFile());
+        ASSERT_TRUE(editor->Busy());
+        other->show();
+        other->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+        ASSERT_EQ(QApplication::focusWidget(), other);
+        VL_TRY_VERIFY(!editor->Busy());
+    }
+    EXPECT_FALSE(editor->TableLB->ActiveEditor());
+    EXPECT_TRUE(sameText(stored(editor, 0, 0), longText + QStringLiteral("kq")));
+    activate(editor);
+    EXPECT_EQ(undoRedoShown(editor), std::pair(true, false));
+    ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
+    EXPECT_TRUE(sameText(stored(editor, 0, 0), longText));
+    EXPECT_TRUE(savedCell(editor, QStringLiteral("SavedLeft.xml"), longText));
+    delete editor;
 }
 
 // Texts are compared exactly: a change of letter case alone is undone too.
