@@ -104,10 +104,7 @@ TEST_F(EditorGatheredKeys, KeysTypedIntoACellOfMegabytesReachItBeforeASaveAClick
                 keyIntoFocus(Qt::Key_S, Qt::ControlModifier);
                 VL_TRY_VERIFY(!editor->Busy() && !editor->Modified());
                 delete editor;
-                TableEditorW *reopened = editorReadFrom(name);
-                ASSERT_TRUE(reopened);
-                EXPECT_TRUE(sameText(stored(reopened, 0, 0), expected));
-                delete reopened;
+                ASSERT_NO_FATAL_FAILURE(expectReadBack(name, 0, 0, expected));
                 continue;
             }
             if (QLatin1String(next) == QLatin1String("click")) {

@@ -156,10 +156,7 @@ TEST_F(EditorInPlace, EscapeEndsTheEditInPlaceOfACellOfAnyLengthAndKeepsItsText)
         EXPECT_TRUE(sameText(stored(editor, 0, 0), c.text));
         editor->setModified(false);
         delete editor;
-        TableEditorW *reopened = editorReadFrom(name);
-        ASSERT_TRUE(reopened);
-        EXPECT_TRUE(sameText(stored(reopened, 0, 0), typed));
-        delete reopened;
+        ASSERT_NO_FATAL_FAILURE(expectReadBack(name, 0, 0, typed));
     }
 }
 

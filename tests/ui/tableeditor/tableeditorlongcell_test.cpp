@@ -586,10 +586,7 @@ TEST_F(EditorLongCell, AfterASaveInSlicesTheKeysGoOnWhereTheyWereAndTheCellGetsI
         editor->setModified(false);
         delete editor;
 
-        TableEditorW *reopened = editorReadFrom(name);
-        ASSERT_TRUE(reopened);
-        EXPECT_TRUE(sameText(stored(reopened, 1, 0), text));
-        delete reopened;
+        ASSERT_NO_FATAL_FAILURE(expectReadBack(name, 1, 0, text));
     }
 }
 

@@ -144,6 +144,14 @@ protected:
     {
         return editor->myTable_Editing->thisTable.at(row, column).toString();
     }
+    // The file name, read again, holds text in (row, column).
+    void expectReadBack(const QString &name, int row, int column, const QString &text)
+    {
+        TableEditorW *reopened = editorReadFrom(name);
+        ASSERT_TRUE(reopened);
+        EXPECT_TRUE(sameText(stored(reopened, row, column), text));
+        delete reopened;
+    }
 
     const QString longText = [] {
         QString text = QStringLiteral("The start of a long cell: ");
