@@ -6,6 +6,7 @@
 #include "ui/controls/expandingstatictext.h"
 #include "ui/controls/globalgraphics.h"
 #include "ui/controls/selectalleditfield.h"
+#include "ui/shell/textfieldcommands.h"
 #include "ui/windows/undowindowclass.h"
 
 #include <QApplication>
@@ -126,6 +127,24 @@ void BM_ExpandingLabelWrap48k(benchmark::State &state)
     state.counters["height"] = label.height();
 }
 BENCHMARK(BM_ExpandingLabelWrap48k)->Unit(benchmark::kMillisecond);
+
+// The line ends of 50 MB of short lines, each ended by CR LF (range 0: 1)
+// or a lone CR (0), made line feeds, as a copy of such a text is given to
+// other programs and a paste of one lands in a field.
+void BM_LineFeedsOf50MBOfShortLines(benchmark::State &state)
+{
+    const QString end = state.range(0) == 1 ? QStringLiteral("\r\n") : QStringLiteral("\r");
+    const QString line = QStringLiteral("a short line of words in a cell of many lines, no. 1") + end;
+    QString text;
+    text.reserve(50 << 20);
+    while (text.size() < (50 << 20))
+        text += line;
+    qsizetype size = 0;
+    for (auto _ : state)
+        size = TextFieldCommands::WithLineFeeds(text).size();
+    state.counters["size_mb"] = double(size) / (1 << 20);
+}
+BENCHMARK(BM_LineFeedsOf50MBOfShortLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

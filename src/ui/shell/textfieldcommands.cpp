@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace TextFieldCommands {
 namespace {
@@ -239,11 +240,27 @@ bool ClipboardHoldsText()
 
 QString WithLineFeeds(const QString &text)
 {
-    if (!text.contains(u'\r'))
+    const QStringView in(text);
+    qsizetype from = in.indexOf(u'\r');
+    if (from < 0)
         return text;
-    QString out = text;
-    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    out.replace(u'\r', u'\n');
+    // One pass, a run between returns copied at a time: replacing pairs in
+    // place moved the rest of the text once for every thousand of them, which
+    // held a text of a million short lines for seconds.
+    QString out(in.size(), Qt::Uninitialized);
+    QChar *to = out.data();
+    qsizetype written = 0;
+    qsizetype runStart = 0;
+    while (from >= 0) {
+        std::copy(in.begin() + runStart, in.begin() + from, to + written);
+        written += from - runStart;
+        to[written++] = u'\n';
+        runStart = from + 1 < in.size() && in[from + 1] == u'\n' ? from + 2 : from + 1;
+        from = in.indexOf(u'\r', runStart);
+    }
+    std::copy(in.begin() + runStart, in.end(), to + written);
+    written += in.size() - runStart;
+    out.truncate(written);
     return out;
 }
 

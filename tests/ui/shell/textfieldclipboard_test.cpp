@@ -4,6 +4,7 @@
 // clipboard holds nothing to insert, as when nothing owns it, leaves the
 // field as it was, its selected text included.
 #include "textfieldkinds.h"
+#include "ui/shell/textfieldcommands.h"
 
 using namespace TextFieldTest;
 
@@ -118,6 +119,45 @@ TEST_F(Clipboard, PasteWithNothingToPasteKeepsTheSelectedText)
             EXPECT_EQ(TextOf(field), "new");
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Line ends as other programs are given them, wherever they stand in the
+// text and however many there are.
+TEST(LineFeedsOut, EveryReturnBecomesOneLineFeed)
+{
+    const struct {
+        const char *text;
+        const char *out;
+    } cases[] = {
+        {"", ""},
+        {"no line end", "no line end"},
+        {"\r", "\n"},
+        {"\r\n", "\n"},
+        {"\r\r\n\n", "\n\n\n"},
+        {"\n\r", "\n\n"},
+        {"a\r\nb\rc\nd\r", "a\nb\nc\nd\n"},
+        {"\r\nstarts and ends\r\n", "\nstarts and ends\n"},
+        {"\xC3\xA9\xF0\x9F\x98\x80\r\n\xC3\xBC", "\xC3\xA9\xF0\x9F\x98\x80\n\xC3\xBC"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TextFieldCommands::WithLineFeeds(QString::fromUtf8(c.text)), QString::fromUtf8(c.out));
+    }
+    // A million short lines, as a cell of 50 MB may hold them.
+    const QString line = QStringLiteral("a short line of words, no. 1");
+    QString many;
+    QString expected;
+    for (int i = 0; i < 1000000; ++i) {
+        many += line + (i % 3 == 0 ? QStringLiteral("\r") : QStringLiteral("\r\n"));
+        expected += line + QLatin1Char('\n');
+    }
+    EXPECT_EQ(TextFieldCommands::WithLineFeeds(many), expected);
+    // Without a return, the text given is shared, not copied.
+    EXPECT_EQ(TextFieldCommands::WithLineFeeds(expected).constData(), expected.constData());
 }
 
 } // namespace
