@@ -4,8 +4,10 @@
 // 100 faulty lines and one of 20,000 declarations, the pane's own work per
 // keystroke (text copy, completion look-up, caret status) and a typed key in
 // a 100,000-line script, a Replace All of 30,000 hits and its Undo and Redo,
-// an Options choice with the preference file written, and the preview
-// picture of a 100,000-line script.
+// an Options choice with the preference file written, the preview
+// picture of a 100,000-line script, and the longest waits of the event loop
+// while megabytes are pasted into a short script and typed into, undone,
+// redone, selected and copied.
 #include "core/prompts.h"
 #include "core/xmlpreferences.h"
 #include "dice/eval/dicemodule.h"
@@ -28,6 +30,7 @@
 #include "ui/windows/windowslayer.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,8 +38,13 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <functional>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -294,6 +302,137 @@ void BM_ScriptEditorOptionChoice(benchmark::State &state)
     delete window;
 }
 BENCHMARK(BM_ScriptEditorOptionChoice)->Unit(benchmark::kMillisecond);
+
+// Words on one line, megabytes MB of them, with line ends of every kind,
+// letters beyond ASCII (one outside the first plane) and markup at the
+// start, the middle and the end.
+QString pastedWords(int megabytes)
+{
+    const QString marks = QStringLiteral("\u00E9\U0001F600\r\nA\rB\t&amp;<]]>\u00FC");
+    const QString words = QStringLiteral("a long line of words without an end ");
+    const qsizetype half = (qsizetype(megabytes) << 20) / 2;
+    QString text;
+    text.reserve(2 * half + 3 * marks.size() + words.size() * 2);
+    text += marks;
+    while (text.size() < half)
+        text += words;
+    text += marks;
+    while (text.size() < 2 * half)
+        text += words;
+    text += marks;
+    return text;
+}
+
+// A step of a user's session in the window, and the name its longest wait
+// is reported under.
+struct SessionStep {
+    const char *kind;
+    std::function<void()> act;
+};
+
+// Runs each step in a turn of its own, a pause of pauseMs after each as a
+// user leaves between keys, timed by a zero-interval timer: the longest
+// wait of the event loop in each step and its pause, the most of each kind
+// of step, in ms.
+std::map<std::string, double> sessionGaps(const std::vector<SessionStep> &steps, int pauseMs)
+{
+    std::map<std::string, double> longest;
+    QElapsedTimer clock;
+    clock.start();
+    const bool tell = qEnvironmentVariableIsSet("VL_BENCH_GAPS");
+    size_t at = 0;
+    qint64 last = clock.nsecsElapsed();
+    qint64 stepBegun = -1;
+    QTimer ticks;
+    ticks.setInterval(0);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        const double gap = (now - last) / 1e6;
+        if (at > 0) {
+            double &most = longest[steps[at - 1].kind];
+            most = std::max(most, gap);
+            if (tell && gap > 30) {
+                // Ending at this time of the monotonic clock, for a profile's samples.
+                timespec end{};
+                clock_gettime(CLOCK_MONOTONIC, &end);
+                fprintf(stderr, "step %zu (%s): %.1f ms, ending at %ld.%06ld\n", at - 1, steps[at - 1].kind, gap,
+                        long(end.tv_sec), end.tv_nsec / 1000);
+            }
+        }
+        last = now;
+    });
+    ticks.start();
+    while (at < steps.size() || clock.nsecsElapsed() - stepBegun < qint64(pauseMs) * 1000000) {
+        if (at < steps.size() && (stepBegun < 0 || clock.nsecsElapsed() - stepBegun >= qint64(pauseMs) * 1000000)) {
+            stepBegun = clock.nsecsElapsed();
+            steps[at++].act();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return longest;
+}
+
+// A short new script (File > New General Script) in front, megabytes MB of
+// words pasted into its middle (range 0: 10 or 50), keys typed there,
+// Ctrl+Z, Ctrl+Shift+Z, Ctrl+A and Ctrl+C, each key followed by a pause
+// of half a second: the longest wait of the event loop in each kind of step
+// (gap_<kind>_ms; at most 250 for the paste, 100 for the others) and over
+// all (max_gap_ms).
+void BM_ScriptEditorLongPaste(benchmark::State &state)
+{
+    const int megabytes = int(state.range(0));
+    const QString pasted = pastedWords(megabytes);
+    const QString script = QStringLiteral("Dim n As Integer = 1\rPrint(Str(n))");
+    std::map<std::string, double> gaps;
+    bool whole = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QGuiApplication::clipboard()->setText(pasted);
+        const ScriptDataPtr data = ScriptDataClass::New(ScriptDataClass::kContextMenu);
+        data->setMScriptText(script);
+        auto *window = dynamic_cast<BaseDocumentWindow *>(ScriptEditorInstall::OpenDocument(data, nullptr));
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->activateWindow();
+        CodeEditField *field = paneOf(window)->ScriptEF;
+        field->setFocus();
+        QApplication::processEvents();
+        field->setSelStart(10);
+        state.ResumeTiming();
+        const auto key = [field](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            return [field, k, modifiers] { QTest::keyClick(field, k, modifiers); };
+        };
+        std::vector<SessionStep> steps{{"paste", key(Qt::Key_V, Qt::ControlModifier)}};
+        for (const Qt::Key k : {Qt::Key_K, Qt::Key_E, Qt::Key_Y, Qt::Key_S})
+            steps.push_back({"key", key(k)});
+        steps.push_back({"undo", key(Qt::Key_Z, Qt::ControlModifier)});
+        steps.push_back({"redo", key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier)});
+        steps.push_back({"select_all", key(Qt::Key_A, Qt::ControlModifier)});
+        steps.push_back({"copy", key(Qt::Key_C, Qt::ControlModifier)});
+        for (const auto &[kind, gap] : sessionGaps(steps, 500))
+            gaps[kind] = std::max(gaps[kind], gap);
+        state.PauseTiming();
+        const QString expected = script.left(10) + pasted + QStringLiteral("keys") + script.mid(10);
+        // Another program reading the copy gets line feeds.
+        const QString copied = QString(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        // Typing has rested since the redo: the script holds the text too.
+        whole = whole && field->Text() == expected && QGuiApplication::clipboard()->text() == copied
+                && paneOf(window)->mScriptData->mScriptText() == expected;
+        paneOf(window)->setModified(false);
+        delete window;
+        QGuiApplication::clipboard()->clear();
+        state.ResumeTiming();
+    }
+    double most = 0;
+    for (const auto &[kind, gap] : gaps) {
+        state.counters["gap_" + kind + "_ms"] = gap;
+        most = std::max(most, gap);
+    }
+    state.counters["max_gap_ms"] = most;
+    if (!whole)
+        state.SkipWithError("the paste, keys, undo, redo and copy did not give the text expected in the field, "
+                            "the clipboard and the script");
+}
+BENCHMARK(BM_ScriptEditorLongPaste)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void copyShipped(const QString &relative)
 {

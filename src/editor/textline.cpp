@@ -231,15 +231,23 @@ bool TextLine::HighlightPiece(const HighlightDefinition *definition, const GapBu
         }
     }
     carryWidths(buffer, colouring, carryFrom, measure, lineEndAsSpace);
-    // Room for the rest of the line at the rate of segments seen so far:
-    // growing the lists later moves every segment made, in one step.
-    if (!last && next > 0) {
-        const double rate = double(colouring.words.size()) / double(next);
-        const size_t want = size_t(rate * 1.25 * double(length())) + 64;
-        if (colouring.words.capacity() < want)
-            colouring.words.reserve(want);
-        if (colouring.endsWhole && colouring.ends.capacity() < want)
-            colouring.ends.reserve(want);
+    // Room for the rest of the line at the rate of segments seen so far, or
+    // in this piece when that is higher (the line grew denser): growing the
+    // lists later moves every segment made, in one step. The rate creeps up
+    // piece by piece as it settles, so room once short grows by half again
+    // at least: taking just what each piece foresaw moved a line's segments
+    // to new memory at almost every piece.
+    if (!last && next > start) {
+        const size_t made = colouring.words.size();
+        const double rate = std::max(double(made) / double(next), double(made - before) / double(next - start));
+        const size_t want = made + size_t(rate * 1.25 * double(length() - next)) + 64;
+        const auto makeRoom = [want](auto &list) {
+            if (list.capacity() < want)
+                list.reserve(std::max(want, list.capacity() + list.capacity() / 2));
+        };
+        makeRoom(colouring.words);
+        if (colouring.endsWhole)
+            makeRoom(colouring.ends);
     }
     colouring.position = next;
     colouring.context = open;

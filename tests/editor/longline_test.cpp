@@ -358,6 +358,48 @@ TEST(LongLine, ALongLineColouredInPiecesIsShownWithoutMeasuringItAgain)
     MessageCenter::resetForTests();
 }
 
+// Coloured a piece at a time, a line of hundreds of thousands of segments
+// moves the segments made to new room only while they are few, however its
+// words are spread: room taken just as each piece foresaw moved them at
+// almost every piece, writing hundreds of megabytes in one step on a line of
+// megabytes.
+TEST(LongLine, ALongLineColouredInPiecesMovesItsSegmentsOnlyWhileTheyAreFew)
+{
+    const HighlightDefinitionPtr def = shippedSyntax();
+    const QString words = s("a long line of words without an end ");
+    struct Case {
+        const char *name;
+        QString text;
+    };
+    QString even = s("\u00E9\U0001F600 &amp;<]]>\u00FC ");
+    while (even.size() < 400000)
+        even += words;
+    // Sparse at first, then words as dense as they come.
+    QString denser = QString(100000, u'x');
+    while (denser.size() < 400000)
+        denser += s("a b c d ");
+    for (const Case &c : {Case{"even", even}, Case{"denser", denser}}) {
+        SCOPED_TRACE(c.name);
+        LongText l(c.text);
+        const TextLinePtr line = l.line();
+        TextLine::Colouring colouring;
+        size_t mostMoved = 0;
+        for (bool done = false; !done;) {
+            const TextSegment *room = colouring.words.data();
+            const size_t made = colouring.words.size();
+            done = line->HighlightPiece(def.get(), *l.buffer, colouring, 2048);
+            if (colouring.words.data() != room)
+                mostMoved = std::max(mostMoved, made);
+        }
+        // About what two pieces make.
+        EXPECT_LE(mostMoved, 4096u);
+        line->AdoptColouring(def.get(), *l.buffer, colouring, 2048);
+        LongText whole(c.text);
+        whole.line()->Highlight(def.get(), *whole.buffer, nullptr, Color());
+        EXPECT_EQ(segmentList(*line), segmentList(*whole.line()));
+    }
+}
+
 TEST(LongLine, SymbolsOfALongLineKeepTheirOffsets)
 {
     const HighlightDefinitionPtr def = shippedSyntax();

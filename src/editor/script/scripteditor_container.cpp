@@ -3,6 +3,7 @@
 #include "core/xmlpreferences.h"
 #include "editor/autocompleteoptions.h"
 #include "editor/patrie.h"
+#include "editor/script/scripttextcopy.h"
 #include "editor/widgets/codeeditfield.h"
 #include "editor/widgets/editfieldcontrols.h"
 #include "scripting/scriptdataclass.h"
@@ -86,7 +87,12 @@ ScriptEditor_Container::ScriptEditor_Container(QWidget *parent) : BaseContainerC
     mTypingPauseTimer = new QTimer(this);
     mTypingPauseTimer->setSingleShot(true);
     mTypingPauseTimer->setInterval(kTypingPauseMs);
-    connect(mTypingPauseTimer, &QTimer::timeout, this, &ScriptEditor_Container::ApplyEditorChanges);
+    connect(mTypingPauseTimer, &QTimer::timeout, this, &ScriptEditor_Container::takeTextAtRest);
+    mRestCopy = new ScriptTextCopy(this, [this](const QString &text) {
+        mTextChanged = false;
+        if (mScriptData)
+            mScriptData->setMScriptText(text);
+    });
     CreateControls();
     ConnectControls();
 }

@@ -25,6 +25,7 @@ class QTimer;
 class QToolBar;
 class ScriptClass_Master;
 class ScriptDataClass;
+class ScriptTextCopy;
 class SelectAllEditField;
 class SmartSplitterWidget;
 class VL_ListBox;
@@ -74,6 +75,9 @@ public:
     // set-up) calls first, and once typing pauses. Copying a long script at
     // every key made typing lag.
     void ApplyEditorChanges();
+    // Whether typing rested and the edited text is on its way to the script,
+    // a long one read a part a turn; the script keeps its text until then.
+    bool TextOnItsWay() const;
 
     // --- Toolbar and its pop-ups -----------------------------------------------
     // A press of the toolbar item of that name.
@@ -155,8 +159,12 @@ private:
     // The turn of the event loop after an edit: the strip shows the caret.
     void showSelectionChange();
 
+    // Typing rested: the script takes the text, a long one read a part a turn.
+    void takeTextAtRest();
+
     QTimer *mEditorChangesTimer = nullptr;
     QTimer *mTypingPauseTimer = nullptr;
+    ScriptTextCopy *mRestCopy = nullptr;
     bool mTextChanged = false;
     bool mSelectionChanged = false;
     int mSelLine = 0;

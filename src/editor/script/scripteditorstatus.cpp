@@ -3,6 +3,7 @@
 // script document when it is read or typing pauses.
 #include "editor/script/scripteditor_container.h"
 
+#include "editor/script/scripttextcopy.h"
 #include "editor/widgets/codeeditfield.h"
 #include "editor/widgets/editfieldcontrols.h"
 #include "scripting/scriptdataclass.h"
@@ -45,6 +46,7 @@ void ScriptEditor_Container::ScriptEF_TextChanged()
     // Marking tells the window anew each time: once is enough.
     if (!Modified())
         setModified(true);
+    mRestCopy->stop();
     mTypingPauseTimer->start();
 }
 
@@ -57,10 +59,23 @@ void ScriptEditor_Container::showSelectionChange()
     }
 }
 
+void ScriptEditor_Container::takeTextAtRest()
+{
+    showSelectionChange();
+    if (mTextChanged && mScriptData)
+        mRestCopy->start(ScriptEF->TextStorage());
+}
+
+bool ScriptEditor_Container::TextOnItsWay() const
+{
+    return mRestCopy->running();
+}
+
 void ScriptEditor_Container::ApplyEditorChanges()
 {
     showSelectionChange();
     mTypingPauseTimer->stop();
+    mRestCopy->stop();
     if (mTextChanged) {
         mTextChanged = false;
         if (mScriptData)

@@ -4,6 +4,8 @@
 #include "scripteditortestsupport.h"
 
 #include "core/xmlpreferences.h"
+#include "editor/gapbuffer.h"
+#include "editor/script/scripttextcopy.h"
 #include "editor/widgets/editfieldcontrols.h"
 #include "model/generalinfoclass.h"
 #include "model/vl_datanotifier.h"
@@ -122,6 +124,53 @@ TEST_F(ScriptDocument, ScriptTakesTheTypedTextOnceTypingPausesAndWhenTheWindowCl
     pane->ScriptEF->HandleKeyDown(QStringLiteral("3"));
     delete documentOf(pane);
     EXPECT_EQ(script->mScriptText(), QStringLiteral("Print 123"));
+}
+
+// Typing rested in a script of megabytes: the script takes the text read a
+// part per turn, keeping its former text whole until the last part (a copy
+// of all of it in one turn held the window); a key typed meanwhile reaches
+// it too, and a Check or a Save meanwhile reads the whole text at once.
+TEST_F(ScriptDocument, ALongScriptTakesTheTypedTextAPartATurnOnceTypingPauses)
+{
+    // Lines of words, with characters beyond the plane and line ends of
+    // every kind around the edges of the parts.
+    const QString marks = QStringLiteral("\u00E9\U0001F600\r\nA\rB\t&amp;<]]>\u00FC");
+    QString text;
+    while (text.size() < 3 * ScriptTextCopy::kPart + 1000) {
+        text += QStringLiteral("Dim a As String = \"a line of words\" ");
+        if (text.size() % ScriptTextCopy::kPart > ScriptTextCopy::kPart - 40)
+            text += marks;
+    }
+    ScriptEditor_Container *pane = openScript(text);
+    const ScriptDataPtr script = pane->mScriptData;
+    CodeEditField *field = pane->ScriptEF;
+    field->setFocus();
+    const int middle = field->TextLength() / 2;
+    field->setSelStart(middle);
+    field->HandleKeyDown(QStringLiteral("k"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->TextOnItsWay(); }, vl::test::kWaitMs));
+    EXPECT_EQ(script->mScriptText(), text);
+    // A key while the text is on its way: the parts read so far are old.
+    field->HandleKeyDown(QStringLiteral("m"));
+    EXPECT_FALSE(pane->TextOnItsWay());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->TextOnItsWay(); }, vl::test::kWaitMs));
+    int turns = 0;
+    for (; pane->TextOnItsWay() && turns < 1000; ++turns) {
+        ASSERT_EQ(script->mScriptText(), text);
+        QApplication::processEvents();
+    }
+    EXPECT_GT(turns, 1);
+    QString typed = text;
+    typed.insert(field->TextStorage()->utf16Length(middle), QStringLiteral("km"));
+    EXPECT_EQ(script->mScriptText(), typed);
+    EXPECT_EQ(field->Text(), typed);
+    // Whatever reads the script while the text is on its way gets all of it.
+    field->HandleKeyDown(QStringLiteral("q"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->TextOnItsWay(); }, vl::test::kWaitMs));
+    pane->ApplyEditorChanges();
+    EXPECT_FALSE(pane->TextOnItsWay());
+    EXPECT_EQ(script->mScriptText(), field->Text());
+    EXPECT_EQ(script->mScriptText().size(), typed.size() + 1);
 }
 
 TEST_F(ScriptDocument, UnreadableFileOpensUntitledAndASaveNeverOverwritesIt)
