@@ -65,10 +65,10 @@ void forEach(const GapBuffer &buffer, int from, int to, Found &&found)
     from = std::max(from, 0);
     to = std::min(to, buffer.Length());
     int next = from; // the LF of a pair already told lies before it
-    const auto hit = [&](int p) {
+    const auto tell = [&](int p, char32_t c, char32_t after) {
         if (p < next)
             return;
-        const int length = buffer.charAt(p) == U'\r' && p + 1 < to && buffer.charAt(p + 1) == U'\n' ? 2 : 1;
+        const int length = c == U'\r' && after == U'\n' && p + 1 < to ? 2 : 1;
         found(p, length);
         next = p + length;
     };
@@ -79,10 +79,13 @@ void forEach(const GapBuffer &buffer, int from, int to, Found &&found)
         if (start >= end)
             continue;
         if (const char16_t *units = buffer.unitsRun(start, end - start)) {
-            Detail::forEachEndIn(units, end - start, start, hit);
+            Detail::forEachEndIn(units, end - start, start, [&, start = start, end = end](int p) {
+                const int i = p - start;
+                tell(p, units[i], p + 1 < end ? char32_t(units[i + 1]) : buffer.charAt(p + 1));
+            });
         } else {
             for (int p = buffer.findLineEnd(start, end); p < end; p = buffer.findLineEnd(p + 1, end))
-                hit(p);
+                tell(p, buffer.charAt(p), buffer.charAt(p + 1));
         }
     }
 }

@@ -26,11 +26,15 @@ int LineManager::nextBlockEndLine(int index, bool fromAnyLine) const
 {
     if (index < 0 || index >= Count())
         return -1;
-    if (!fromAnyLine && !(madeLine(index) && madeLine(index)->isBlockStart))
-        return -1;
     // Only made lines carry block marks.
+    auto made = mMade.from(index);
+    const bool atLine = made != mMade.end() && made->index == index;
+    if (!fromAnyLine && !(atLine && made->line->isBlockStart))
+        return -1;
+    if (atLine)
+        ++made;
     int depth = 0;
-    for (auto made = mMade.from(index + 1); made != mMade.end(); ++made) {
+    for (; made != mMade.end(); ++made) {
         const TextLine *line = made->line.get();
         if (depth == 0 && line->isBlockEnd)
             return made->index;
@@ -46,10 +50,11 @@ int LineManager::previousBlockStartLine(int index, bool fromAnyLine) const
 {
     if (index < 0 || index >= Count())
         return -1;
-    if (!fromAnyLine && !(madeLine(index) && madeLine(index)->isBlockEnd))
+    const auto from = mMade.from(index);
+    if (!fromAnyLine && !(from != mMade.end() && from->index == index && from->line->isBlockEnd))
         return -1;
     int depth = 0;
-    for (auto made = mMade.from(index); made != mMade.begin();) {
+    for (auto made = from; made != mMade.begin();) {
         --made;
         const TextLine *line = made->line.get();
         if (depth == 0 && line->isBlockStart)
@@ -62,13 +67,26 @@ int LineManager::previousBlockStartLine(int index, bool fromAnyLine) const
     return -1;
 }
 
+template<class F>
+void LineManager::eachLine(int first, int last, F &&f)
+{
+    for (int i = first; i <= last;) {
+        // The run of made lines from i on, walked without a look-up a line.
+        for (auto made = mMade.from(i); made != mMade.end() && made->index == i && i <= last; ++made, ++i)
+            f(*made->line);
+        if (i <= last)
+            f(*lineAt(i++));
+    }
+}
+
 int LineManager::toggleLineFolding(int index)
 {
     if (index < 0 || index >= Count())
         return -1;
-    if (!madeLine(index) || (!madeLine(index)->isBlockStart && !madeLine(index)->isBlockEnd))
+    TextLine *marked = mMade.find(index);
+    if (!marked || (!marked->isBlockStart && !marked->isBlockEnd))
         return -1;
-    TextLine &line = *lineAt(index);
+    TextLine &line = *marked;
     int s = index;
     int e = -1;
     if (line.isBlockStart) {
@@ -85,21 +103,19 @@ int LineManager::toggleLineFolding(int index)
             return -1;
         }
     }
-    TextLine &start = *lineAt(s);
+    TextLine &start = s == index ? line : *lineAt(s);
     start.folded = !start.folded;
     if (start.folded) {
-        for (int i = s + 1; i <= e; ++i)
-            lineAt(i)->visible = false;
+        eachLine(s + 1, e, [](TextLine &l) { l.visible = false; });
     } else {
         std::vector<bool> shown{true};
-        for (int i = s + 1; i <= e; ++i) {
-            TextLine &l = *lineAt(i);
+        eachLine(s + 1, e, [&shown](TextLine &l) {
             l.visible = shown.back();
             if (l.isBlockStart && !l.isBlockEnd)
                 shown.push_back(shown.back() && !l.folded);
             else if (l.isBlockEnd && !l.isBlockStart && shown.size() > 1)
                 shown.pop_back();
-        }
+        });
     }
     mInvisible = -1;
     NotifyLineCountChanged();
@@ -108,15 +124,15 @@ int LineManager::toggleLineFolding(int index)
 
 void LineManager::foldAll()
 {
-    // Folding makes the hidden lines: the made lines are walked by index.
-    for (int i = 0; i < Count();) {
-        const auto made = mMade.from(i);
-        if (made == mMade.end())
-            break;
-        i = made->index;
-        if (made->line->isBlockStart && !made->line->folded)
-            toggleLineFolding(i);
-        ++i;
+    for (auto made = mMade.begin(); made != mMade.end();) {
+        if (made->line->isBlockStart && !made->line->folded) {
+            const int index = made->index;
+            toggleLineFolding(index);
+            // The fold may have made the lines it hides.
+            made = mMade.from(index + 1);
+        } else {
+            ++made;
+        }
     }
 }
 

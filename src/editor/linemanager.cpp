@@ -220,7 +220,7 @@ void LineManager::spliceLines(int first, int removeCount, int regionStart, int e
     const TextLinePtr old = was && removeCount > 0 ? *was : nullptr;
     const int k = scanInto(first, removeCount, regionStart, end, atTextEnd);
     mStarts.shiftAfter(first + k - 1, delta);
-    mMade.splice(first, removeCount, k - removeCount);
+    mMade.splice(first, removeCount, k);
     if (mLongestIndex >= first && mLongestIndex <= last)
         mNeedsLongestRescan = true;
     else if (mLongestIndex > last)

@@ -96,6 +96,10 @@ private:
     // The line's TextLine, made if it was not yet, length long when given
     // (in the middle of an edit the buffer is ahead of the table).
     const TextLinePtr &lineAt(int index, int length = -1) const;
+    // Calls f with the TextLine of each line of [first, last], made if it
+    // was not yet.
+    template<class F>
+    void eachLine(int first, int last, F &&f);
     // The line's TextLine if it was made, else null (a plain visible line).
     const TextLine *madeLine(int index) const { return mMade.find(index); }
     void rescanLengths();

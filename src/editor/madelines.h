@@ -3,6 +3,10 @@
 // coloured, folded or asked for are made, a few hundred in a text of a
 // million lines, so they sit in a short sorted run instead of a slot for
 // every line. Lines inserted or removed before a made line move its index.
+//
+// A line re-created by an edit that keeps the count of lines leaves a hole
+// at its index, filled when the line is made again: replacing within the
+// lines of a script whose lines are all made moves no other entry.
 #include "editor/textline.h"
 
 #include <algorithm>
@@ -13,49 +17,117 @@ class MadeLines
 public:
     struct Entry {
         int index = 0;
-        TextLinePtr line;
+        TextLinePtr line; // null in a hole
     };
-    using const_iterator = std::vector<Entry>::const_iterator;
 
-    const_iterator begin() const { return mEntries.begin(); }
-    const_iterator end() const { return mEntries.end(); }
-    bool empty() const { return mEntries.empty(); }
+    // Walks the made lines in the order of their indices, over the holes.
+    class const_iterator
+    {
+    public:
+        using Base = std::vector<Entry>::const_iterator;
+        const_iterator(Base at, Base end) : mAt(at), mEnd(end) { skipHoles(); }
+        const Entry &operator*() const { return *mAt; }
+        const Entry *operator->() const { return &*mAt; }
+        const_iterator &operator++()
+        {
+            ++mAt;
+            skipHoles();
+            return *this;
+        }
+        // Only where a made line lies before.
+        const_iterator &operator--()
+        {
+            do
+                --mAt;
+            while (!mAt->line);
+            return *this;
+        }
+        bool operator==(const const_iterator &other) const { return mAt == other.mAt; }
+
+    private:
+        void skipHoles()
+        {
+            while (mAt != mEnd && !mAt->line)
+                ++mAt;
+        }
+        Base mAt;
+        Base mEnd;
+    };
+
+    const_iterator begin() const { return {mEntries.begin(), mEntries.end()}; }
+    const_iterator end() const { return {mEntries.end(), mEntries.end()}; }
     void clear() { mEntries.clear(); }
 
     // The first made line at or after index.
-    const_iterator from(int index) const
-    {
-        return std::lower_bound(mEntries.begin(), mEntries.end(), index,
-                                [](const Entry &e, int i) { return e.index < i; });
-    }
+    const_iterator from(int index) const { return {lowerBound(index), mEntries.end()}; }
     // The line made for index, or null.
     TextLine *find(int index) const
     {
-        const auto at = from(index);
-        return at != end() && at->index == index ? at->line.get() : nullptr;
+        const TextLinePtr *line = findShared(index);
+        return line ? line->get() : nullptr;
     }
     const TextLinePtr *findShared(int index) const
     {
-        const auto at = from(index);
-        return at != end() && at->index == index ? &at->line : nullptr;
+        const auto at = lowerBound(index);
+        return at != mEntries.end() && at->index == index && at->line ? &at->line : nullptr;
     }
     // Keeps line as index's, which has none yet.
     const TextLinePtr &add(int index, TextLinePtr line)
     {
-        const auto at = mEntries.begin() + (from(index) - begin());
+        const auto at = mEntries.begin() + (lowerBound(index) - mEntries.cbegin());
+        if (at != mEntries.end() && at->index == index)
+            return at->line = std::move(line);
         return mEntries.insert(at, Entry{index, std::move(line)})->line;
     }
-    // Forgets the lines of [first, first + count) and moves the lines after
-    // them by delta.
-    void splice(int first, int count, int delta)
+    // Forgets the lines of [first, first + count), which newCount lines
+    // replace, and moves the lines after them by the difference.
+    void splice(int first, int count, int newCount)
     {
-        auto gone = mEntries.begin() + (from(first) - begin());
-        auto kept = mEntries.begin() + (from(first + count) - begin());
-        for (auto e = kept; e != mEntries.end(); ++e)
+        auto region = mEntries.begin() + (lowerBound(first) - mEntries.cbegin());
+        if (newCount == count) {
+            for (; region != mEntries.end() && region->index < first + count; ++region)
+                region->line.reset();
+            return;
+        }
+        // The entries from the region on are moved down over the region's
+        // and the holes, their indices moved by the difference.
+        const int delta = newCount - count;
+        auto out = region;
+        for (auto e = region; e != mEntries.end(); ++e) {
+            if (e->index < first + count || !e->line)
+                continue;
             e->index += delta;
-        mEntries.erase(gone, kept);
+            if (out != e)
+                *out = std::move(*e);
+            ++out;
+        }
+        mEntries.erase(out, mEntries.end());
     }
 
 private:
+    // The first entry at or after index. Look-ups mostly come in rising
+    // order close to the last one (painting, colouring, folding): the
+    // entries just after it are tried before a bisection of all.
+    std::vector<Entry>::const_iterator lowerBound(int index) const
+    {
+        const auto begin = mEntries.cbegin();
+        const auto end = mEntries.cend();
+        auto at = begin + std::ptrdiff_t(std::min(mLast, mEntries.size()));
+        if (at == begin || (at - 1)->index < index) {
+            for (int tries = 0; tries < 8; ++tries, ++at) {
+                if (at == end || at->index >= index) {
+                    mLast = size_t(at - begin);
+                    return at;
+                }
+            }
+        } else {
+            at = begin;
+        }
+        at = std::lower_bound(at, end, index, [](const Entry &e, int i) { return e.index < i; });
+        mLast = size_t(at - begin);
+        return at;
+    }
+
     std::vector<Entry> mEntries;
+    mutable size_t mLast = 0; // where the last look-up ended
 };
