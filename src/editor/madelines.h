@@ -105,27 +105,33 @@ public:
     }
 
 private:
-    // The first entry at or after index. Look-ups mostly come in rising
-    // order close to the last one (painting, colouring, folding): the
-    // entries just after it are tried before a bisection of all.
+    // The first entry at or after index. Look-ups mostly come close to the
+    // last one, in rising order (painting, colouring, folding) or falling
+    // (an undo of many edits): the entries next to it are tried before a
+    // bisection.
     std::vector<Entry>::const_iterator lowerBound(int index) const
     {
         const auto begin = mEntries.cbegin();
-        const auto end = mEntries.cend();
+        auto end = mEntries.cend();
         auto at = begin + std::ptrdiff_t(std::min(mLast, mEntries.size()));
+        const auto found = [this, begin](std::vector<Entry>::const_iterator where) {
+            mLast = size_t(where - begin);
+            return where;
+        };
         if (at == begin || (at - 1)->index < index) {
-            for (int tries = 0; tries < 8; ++tries, ++at) {
-                if (at == end || at->index >= index) {
-                    mLast = size_t(at - begin);
-                    return at;
-                }
-            }
+            for (int tries = 0; tries < 8; ++tries, ++at)
+                if (at == end || at->index >= index)
+                    return found(at);
         } else {
+            for (int tries = 0; tries < 8; ++tries) {
+                --at;
+                if (at == begin || (at - 1)->index < index)
+                    return found(at);
+            }
+            end = at;
             at = begin;
         }
-        at = std::lower_bound(at, end, index, [](const Entry &e, int i) { return e.index < i; });
-        mLast = size_t(at - begin);
-        return at;
+        return found(std::lower_bound(at, end, index, [](const Entry &e, int i) { return e.index < i; }));
     }
 
     std::vector<Entry> mEntries;
