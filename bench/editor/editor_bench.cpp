@@ -8,6 +8,8 @@
 #include "editor/patrie.h"
 
 #include <benchmark/benchmark.h>
+#include <ctime>
+#include <functional>
 #include <random>
 
 namespace {
@@ -91,6 +93,55 @@ void loadText(benchmark::State &state)
     state.counters["MB"] = double(text.size()) / 1e6;
 }
 BENCHMARK(loadText)->Unit(benchmark::kMillisecond);
+
+// A paste of 50 MB in lines of 53 characters ending in LF (range 0: 0) or
+// CR LF (1) after a short text, then removed as Undo removes it and pasted
+// again as Redo does: the line table's part of each (the buffer is edited
+// untimed). The first paste takes memory new to the table; the second
+// reuses what the removal left.
+void pasteLines(benchmark::State &state)
+{
+    const QString line = state.range(0) == 1 ? QStringLiteral("a short line of words in a cell of many lines, no. 1\r\n")
+                                             : QStringLiteral("a short line of words in a cell of many lines, no. 1\n");
+    QString pasted;
+    pasted.reserve(50 << 20);
+    while (pasted.size() < (50 << 20))
+        pasted += line;
+    const int n = GapBuffer::codePointCount(pasted);
+    double pasteMs = 0;
+    double undoMs = 0;
+    double redoMs = 0;
+    // This thread's own time, page clearing included: other programs on
+    // the core do not count.
+    const auto timed = [](double &total, const std::function<void()> &step) {
+        const auto now = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+        };
+        const double start = now();
+        step();
+        total += now() - start;
+    };
+    for (auto _ : state) {
+        auto buffer = std::make_shared<GapBuffer>();
+        buffer->setText(QStringLiteral("short"));
+        auto lines = std::make_shared<LineManager>(buffer, 4);
+        lines->setText(buffer->Length());
+        buffer->replace(5, 0, pasted);
+        timed(pasteMs, [&] { lines->replace(5, 0, pasted, n); });
+        buffer->remove(5, n);
+        timed(undoMs, [&] { lines->replace(5, n, QString(), 0); });
+        buffer->replace(5, 0, pasted);
+        timed(redoMs, [&] { lines->replace(5, 0, pasted, n); });
+        benchmark::DoNotOptimize(lines->Count());
+    }
+    const auto perIteration = [](double ms) { return benchmark::Counter(ms, benchmark::Counter::kAvgIterations); };
+    state.counters["paste_ms"] = perIteration(pasteMs);
+    state.counters["undo_ms"] = perIteration(undoMs);
+    state.counters["redo_ms"] = perIteration(redoMs);
+}
+BENCHMARK(pasteLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Highlighting 10,000 lines with the shipped definition.
 void highlightLines(benchmark::State &state)

@@ -1,6 +1,7 @@
 // Block folding and the mapping between lines and visible rows.
 #include "editor/linemanager.h"
 
+#include <algorithm>
 #include <vector>
 
 int LineManager::calcInvisibleLines()
@@ -8,8 +9,8 @@ int LineManager::calcInvisibleLines()
     mNeededCache.clear();
     mVisibleCache.clear();
     int hidden = 0;
-    for (const Slot &slot : mLines)
-        if (slot.line && !slot.line->visible)
+    for (const MadeLines::Entry &made : mMade)
+        if (!made.line->visible)
             ++hidden;
     return hidden;
 }
@@ -25,15 +26,18 @@ int LineManager::nextBlockEndLine(int index, bool fromAnyLine) const
 {
     if (index < 0 || index >= Count())
         return -1;
-    if (!fromAnyLine && !(madeLine(index) && madeLine(index)->isBlockStart))
+    // Only made lines carry block marks.
+    auto made = mMade.from(index);
+    const bool atLine = made != mMade.end() && made->index == index;
+    if (!fromAnyLine && !(atLine && made->line->isBlockStart))
         return -1;
+    if (atLine)
+        ++made;
     int depth = 0;
-    for (int i = index + 1; i < Count(); ++i) {
-        const TextLine *line = madeLine(i);
-        if (!line)
-            continue;
+    for (; made != mMade.end(); ++made) {
+        const TextLine *line = made->line.get();
         if (depth == 0 && line->isBlockEnd)
-            return i;
+            return made->index;
         if (line->isBlockStart && !line->isBlockEnd)
             ++depth;
         else if (line->isBlockEnd && !line->isBlockStart)
@@ -46,15 +50,15 @@ int LineManager::previousBlockStartLine(int index, bool fromAnyLine) const
 {
     if (index < 0 || index >= Count())
         return -1;
-    if (!fromAnyLine && !(madeLine(index) && madeLine(index)->isBlockEnd))
+    const auto from = mMade.from(index);
+    if (!fromAnyLine && !(from != mMade.end() && from->index == index && from->line->isBlockEnd))
         return -1;
     int depth = 0;
-    for (int i = index - 1; i >= 0; --i) {
-        const TextLine *line = madeLine(i);
-        if (!line)
-            continue;
+    for (auto made = from; made != mMade.begin();) {
+        --made;
+        const TextLine *line = made->line.get();
         if (depth == 0 && line->isBlockStart)
-            return i;
+            return made->index;
         if (line->isBlockEnd && !line->isBlockStart)
             ++depth;
         else if (line->isBlockStart && !line->isBlockEnd)
@@ -63,13 +67,26 @@ int LineManager::previousBlockStartLine(int index, bool fromAnyLine) const
     return -1;
 }
 
+template<class F>
+void LineManager::eachLine(int first, int last, F &&f)
+{
+    for (int i = first; i <= last;) {
+        // The run of made lines from i on, walked without a look-up a line.
+        for (auto made = mMade.from(i); made != mMade.end() && made->index == i && i <= last; ++made, ++i)
+            f(*made->line);
+        if (i <= last)
+            f(*lineAt(i++));
+    }
+}
+
 int LineManager::toggleLineFolding(int index)
 {
     if (index < 0 || index >= Count())
         return -1;
-    if (!madeLine(index) || (!madeLine(index)->isBlockStart && !madeLine(index)->isBlockEnd))
+    TextLine *marked = mMade.find(index);
+    if (!marked || (!marked->isBlockStart && !marked->isBlockEnd))
         return -1;
-    TextLine &line = lineAt(index);
+    TextLine &line = *marked;
     int s = index;
     int e = -1;
     if (line.isBlockStart) {
@@ -86,21 +103,19 @@ int LineManager::toggleLineFolding(int index)
             return -1;
         }
     }
-    TextLine &start = lineAt(s);
+    TextLine &start = s == index ? line : *lineAt(s);
     start.folded = !start.folded;
     if (start.folded) {
-        for (int i = s + 1; i <= e; ++i)
-            lineAt(i).visible = false;
+        eachLine(s + 1, e, [](TextLine &l) { l.visible = false; });
     } else {
         std::vector<bool> shown{true};
-        for (int i = s + 1; i <= e; ++i) {
-            TextLine &l = lineAt(i);
+        eachLine(s + 1, e, [&shown](TextLine &l) {
             l.visible = shown.back();
             if (l.isBlockStart && !l.isBlockEnd)
                 shown.push_back(shown.back() && !l.folded);
             else if (l.isBlockEnd && !l.isBlockStart && shown.size() > 1)
                 shown.pop_back();
-        }
+        });
     }
     mInvisible = -1;
     NotifyLineCountChanged();
@@ -109,19 +124,24 @@ int LineManager::toggleLineFolding(int index)
 
 void LineManager::foldAll()
 {
-    for (int i = 0; i < Count(); ++i)
-        if (const TextLine *line = madeLine(i); line && line->isBlockStart && !line->folded)
-            toggleLineFolding(i);
+    for (auto made = mMade.begin(); made != mMade.end();) {
+        if (made->line->isBlockStart && !made->line->folded) {
+            const int index = made->index;
+            toggleLineFolding(index);
+            // The fold may have made the lines it hides.
+            made = mMade.from(index + 1);
+        } else {
+            ++made;
+        }
+    }
 }
 
 void LineManager::unfoldAll()
 {
     const int before = Count() - invisibleLines();
-    for (const Slot &slot : mLines) {
-        if (slot.line) {
-            slot.line->folded = false;
-            slot.line->visible = true;
-        }
+    for (const MadeLines::Entry &made : mMade) {
+        made.line->folded = false;
+        made.line->visible = true;
     }
     mInvisible = -1;
     if (Count() - invisibleLines() != before)
@@ -147,8 +167,8 @@ int LineManager::getNumberOfVisibleLinesUpToLine(int index)
     if (cached != mVisibleCache.cend())
         return *cached;
     int hidden = 0;
-    for (int i = 0; i <= index && i < Count(); ++i)
-        if (const TextLine *line = madeLine(i); line && !line->visible)
+    for (auto made = mMade.begin(); made != mMade.end() && made->index <= index; ++made)
+        if (!made->line->visible)
             ++hidden;
     const int row = index - hidden;
     mVisibleCache.insert(index, row);
@@ -162,14 +182,13 @@ int LineManager::getNumberOfLinesNeededToView(int row)
     const auto cached = mNeededCache.constFind(row);
     if (cached != mNeededCache.cend())
         return *cached;
-    int visible = 0;
-    int answer = Count() - 1;
-    for (int i = 0; i < Count(); ++i) {
-        if ((!madeLine(i) || madeLine(i)->visible) && ++visible > row) {
-            answer = i;
-            break;
-        }
-    }
+    // The row's line lies as many lines past row as there are hidden lines
+    // up to it: only made lines can be hidden.
+    int answer = std::max(row, 0);
+    for (auto made = mMade.begin(); made != mMade.end() && made->index <= answer; ++made)
+        if (!made->line->visible)
+            ++answer;
+    answer = std::min(answer, Count() - 1);
     mNeededCache.insert(row, answer);
     return answer;
 }

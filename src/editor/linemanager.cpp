@@ -1,6 +1,7 @@
 #include "editor/linemanager.h"
 
 #include "editor/gapbuffer.h"
+#include "editor/lineendscan.h"
 #include "editor/messagecenter.h"
 
 #include <algorithm>
@@ -96,36 +97,40 @@ TextLinePtr LineManager::getLine(int index) const
 {
     if (index < 0 || index >= Count())
         return nullptr;
-    lineAt(index);
-    const TextLinePtr &line = mLines[size_t(index)].line;
+    const TextLinePtr &line = lineAt(index);
     line->offset = mStarts.at(index);
     return line;
 }
 
-TextLine &LineManager::lineAt(int index, int length) const
+const TextLinePtr &LineManager::lineAt(int index, int length) const
 {
-    Slot &slot = mLines[size_t(index)];
-    if (!slot.line) {
-        slot.line = std::make_shared<TextLine>(mStarts.at(index), length >= 0 ? length : lineLength(index),
-                                               slot.delimiter, mTabWidth);
-        slot.line->isDirty = !slot.clean;
-    }
-    return *slot.line;
+    if (const TextLinePtr *made = mMade.findShared(index))
+        return *made;
+    auto line = std::make_shared<TextLine>(mStarts.at(index), length >= 0 ? length : spanLength(index),
+                                           delimiterOf(index), mTabWidth);
+    line->isDirty = (mEnds[size_t(index)] & kClean) == 0;
+    return mMade.add(index, std::move(line));
+}
+
+int LineManager::spanLength(int index) const
+{
+    const int end = index + 1 < Count() ? mStarts.at(index + 1) : mBuffer->Length();
+    return end - mStarts.at(index);
 }
 
 int LineManager::lineLength(int index) const
 {
     if (const TextLine *line = madeLine(index))
         return line->length();
-    const int end = index + 1 < Count() ? mStarts.at(index + 1) : mBuffer->Length();
-    return end - mStarts.at(index);
+    return spanLength(index);
 }
 
 void LineManager::clear()
 {
     RemoveLineSymbols(0, Count() - 1);
-    mLines.clear();
+    mEnds.clear();
     mStarts.clear();
+    mMade.clear();
     mLongestIndex = -1;
     mLongestLength = 0;
     lineEnding = QStringLiteral("\r");
@@ -137,18 +142,10 @@ void LineManager::clear()
 void LineManager::setText(int length)
 {
     clear();
-    // The lines go straight into the table, with room for lines of 32
-    // characters on average: a text of a million lines touches no more
-    // memory than the table takes.
-    mLines.reserve(size_t(length / 32 + 1));
-    mStarts.reserve(length / 32 + 1);
-    scanLines(0, length, true, [this](int start, int delimiter) {
-        mLines.push_back(Slot{nullptr, delimiter});
-        mStarts.append(start);
-    });
+    scanInto(0, 0, 0, length, true);
     NotifyLinesChanged(0, Count());
     for (int i = 0; i < Count(); ++i) {
-        if (const int lineLength = this->lineLength(i); lineLength > mLongestLength) {
+        if (const int lineLength = spanLength(i); lineLength > mLongestLength) {
             mLongestIndex = i;
             mLongestLength = lineLength;
             NotifyMaxLineLengthChanged(i);
@@ -158,104 +155,92 @@ void LineManager::setText(int length)
     NotifyMaxLineLengthChanged(mLongestIndex);
 }
 
-template<class Found>
-void LineManager::scanLines(int start, int length, bool atTextEnd, Found &&found)
+void LineManager::reserveFor(int length)
 {
-    const GapBuffer &buffer = *mBuffer;
-    const int end = start + length;
-    int s = start;
+    const size_t wanted = mEnds.size() + size_t(length / 32 + 1);
+    if (wanted <= mEnds.capacity())
+        return;
+    const size_t room = std::max(wanted, mEnds.capacity() + mEnds.capacity() / 2);
+    mEnds.reserve(room);
+    mStarts.reserve(int(room));
+}
+
+int LineManager::scanInto(int first, int removeCount, int start, int end, bool atTextEnd)
+{
+    const int oldCount = Count();
+    reserveFor(end - start);
+    // The first lines found take the places of the lines replaced, the
+    // others are appended and then moved into place.
+    int k = 0;
+    const auto found = [&](int lineStart, int delimiter) {
+        if (k < removeCount) {
+            mStarts.set(first + k, lineStart);
+            mEnds[size_t(first + k)] = quint8(delimiter);
+        } else {
+            mStarts.append(lineStart);
+            mEnds.push_back(quint8(delimiter));
+        }
+        ++k;
+    };
+    int lineStart = start;
     // The text's line ending is the last one scanned.
-    char32_t lastEnd = 0;
+    int lastEnd = -1;
     int lastLength = 0;
-    for (int p = buffer.findLineEnd(start, end); p < end; p = buffer.findLineEnd(p + 1, end)) {
-        const char32_t c = buffer.charAt(p);
-        int l = 1;
-        if (c == U'\r' && p + 1 < end && buffer.charAt(p + 1) == U'\n')
-            l = 2;
-        lastEnd = c;
-        lastLength = l;
-        found(s, l);
-        p += l - 1;
-        s = p + 1;
-    }
-    if (lastEnd != 0)
+    LineEndScan::forEach(*mBuffer, start, end, [&](int at, int length) {
+        found(lineStart, length);
+        lineStart = at + length;
+        lastEnd = at;
+        lastLength = length;
+    });
+    if (lastEnd >= 0) {
         lineEnding = lastLength == 2 ? QStringLiteral("\r\n")
-                                     : (lastEnd == U'\r' ? QStringLiteral("\r") : QStringLiteral("\n"));
-    if (atTextEnd || s < end)
-        found(s, 0);
+                                     : (mBuffer->charAt(lastEnd) == U'\r' ? QStringLiteral("\r") : QStringLiteral("\n"));
+    }
+    if (atTextEnd || lineStart < end)
+        found(lineStart, 0);
+    if (k > removeCount && first + removeCount < oldCount) {
+        mStarts.moveTail(first + removeCount, k - removeCount);
+        std::rotate(mEnds.begin() + first + removeCount, mEnds.begin() + oldCount, mEnds.end());
+    } else if (k < removeCount) {
+        mStarts.erase(first + k, removeCount - k);
+        mEnds.erase(mEnds.begin() + first + k, mEnds.begin() + first + removeCount);
+    }
+    return k;
 }
 
-std::vector<LineManager::Span> LineManager::scanLines(int start, int length, bool atTextEnd)
-{
-    std::vector<Span> made;
-    // Room for lines of 32 characters on average: growing by doubling moved
-    // every line found so far and touched twice the memory.
-    made.reserve(size_t(length / 32 + 1));
-    scanLines(start, length, atTextEnd, [&made](int s, int delimiter) { made.push_back(Span{s, delimiter}); });
-    return made;
-}
-
-void LineManager::spliceLines(int first, int removeCount, const std::vector<Span> &made, int end, int delta)
+void LineManager::spliceLines(int first, int removeCount, int regionStart, int end, bool atTextEnd, int delta)
 {
     const int last = first + removeCount - 1;
     RemoveLineSymbols(first, last);
     const int oldLongest = mLongestLength;
-    if (mLongestIndex >= first && mLongestIndex <= last)
-        mNeedsLongestRescan = true;
-    else if (mLongestIndex > last)
-        mLongestIndex += int(made.size()) - removeCount;
-    const int k = int(made.size());
-    const auto spanLength = [&](int i) { return (i + 1 < k ? made[size_t(i + 1)].start : end) - made[size_t(i)].start; };
     // The first line of a re-created region keeps its fold and block state;
     // lines split off a hidden line stay hidden with it. Plain lines keep no
     // state and stay unmade.
-    std::vector<TextLinePtr> kept;
-    if (removeCount > 0 && k > 0) {
-        if (const TextLine *old = madeLine(first); old
-            && (old->folded || old->isBlockStart || old->isBlockEnd || old->icon || !old->visible)) {
-            for (int i = 0; i < (old->visible ? 1 : k); ++i) {
-                auto line = std::make_shared<TextLine>(made[size_t(i)].start, spanLength(i), made[size_t(i)].delimiter,
-                                                       mTabWidth);
-                line->visible = old->visible;
-                kept.push_back(std::move(line));
-            }
-            TextLine &front = *kept.front();
+    const TextLinePtr *was = mMade.findShared(first);
+    const TextLinePtr old = was && removeCount > 0 ? *was : nullptr;
+    const int k = scanInto(first, removeCount, regionStart, end, atTextEnd);
+    mStarts.shiftAfter(first + k - 1, delta);
+    mMade.splice(first, removeCount, k);
+    if (mLongestIndex >= first && mLongestIndex <= last)
+        mNeedsLongestRescan = true;
+    else if (mLongestIndex > last)
+        mLongestIndex += k - removeCount;
+    if (old && k > 0) {
+        if (old->folded || old->isBlockStart || old->isBlockEnd || old->icon || !old->visible) {
+            for (int i = 0; i < (old->visible ? 1 : k); ++i)
+                lineAt(first + i)->visible = old->visible;
+            TextLine &front = *lineAt(first);
             front.folded = old->folded;
             front.isBlockStart = old->isBlockStart;
             front.isBlockEnd = old->isBlockEnd;
             front.icon = old->icon;
         }
-        if (k != removeCount)
-            mInvisible = -1;
     }
-    const auto slot = [&](int i) {
-        return Slot{size_t(i) < kept.size() ? kept[size_t(i)] : nullptr, made[size_t(i)].delimiter};
-    };
-    const int common = std::min(k, removeCount);
-    for (int i = 0; i < common; ++i) {
-        mLines[size_t(first + i)] = slot(i);
-        mStarts.set(first + i, made[size_t(i)].start);
-    }
-    if (k > removeCount) {
-        if (size_t(first + common) == mLines.size()) {
-            mLines.reserve(size_t(first + k));
-            for (int i = common; i < k; ++i)
-                mLines.push_back(slot(i));
-        } else {
-            mLines.insert(mLines.begin() + first + common, size_t(k - common), Slot{});
-            for (int i = common; i < k; ++i)
-                mLines[size_t(first + i)] = slot(i);
-        }
-        mStarts.insertRun(first + common, made, common);
-    } else if (k < removeCount) {
-        mLines.erase(mLines.begin() + first + k, mLines.begin() + first + removeCount);
-        mStarts.erase(first + k, removeCount - k);
-    }
-    mStarts.shiftAfter(first + k - 1, delta);
+    if (removeCount > 0 && k > 0 && k != removeCount)
+        mInvisible = -1;
     NotifyLinesChanged(first, k);
-    for (int i = 0; i < k; ++i) {
-        const int index = first + i;
-        const int len = spanLength(i);
+    for (int index = first; index < first + k; ++index) {
+        const int len = spanLength(index);
         // A line as long as the one it replaced keeps the longest place
         // without a rescan.
         if (len > mLongestLength || (mNeedsLongestRescan && len >= oldLongest)) {
@@ -272,9 +257,9 @@ int LineManager::getLineNumberForOffset(int offset, int extra) const
     if (offset == 0)
         return 0;
     if (offset == mBuffer->Length() + extra) {
-        if (mLines.empty())
+        if (mEnds.empty())
             return 0;
-        return mLines.back().delimiter > 0 ? Count() : Count() - 1;
+        return delimiterOf(Count() - 1) > 0 ? Count() : Count() - 1;
     }
     return mStarts.find(offset);
 }
@@ -291,7 +276,7 @@ void LineManager::replace(int offset, int length, const QString &text)
 
 void LineManager::replace(int offset, int length, const QString &text, int n)
 {
-    if (mLines.empty()) {
+    if (mEnds.empty()) {
         setText(mBuffer->Length());
         return;
     }
@@ -302,7 +287,7 @@ void LineManager::replace(int offset, int length, const QString &text, int n)
     const int fStart = mStarts.at(h);
     // The line as it was: the buffer already holds the edit.
     const int fLength = h + 1 < c0 ? mStarts.at(h + 1) - fStart : oldLength - fStart;
-    TextLine &f = lineAt(h, fLength);
+    TextLine &f = *lineAt(h, fLength);
     const bool nearLineEnd = (offset > 0 && isLineEnd(offset - 1)) || isLineEnd(offset + n);
     const bool typedPlain = length == 0 && n == 1 && !eol(text.at(0).unicode()) && !nearLineEnd;
     const bool deletedPlain = length == 1 && n == 0 && offset < fStart + f.length() - f.delimiterLength && !nearLineEnd;
@@ -337,10 +322,9 @@ void LineManager::replace(int offset, int length, const QString &text, int n)
         const int regionEnd = last + 1 < c0 ? mStarts.at(last + 1) : oldLength;
         const bool atTextEnd = last == Count() - 1;
         const int newEnd = regionEnd - length + n;
-        spliceLines(first, last - first + 1, scanLines(regionStart, newEnd - regionStart, atTextEnd), newEnd,
-                    n - length);
+        spliceLines(first, last - first + 1, regionStart, newEnd, atTextEnd, n - length);
         if (carried) {
-            lineAt(first).Context = carried;
+            lineAt(first)->Context = carried;
             NotifyLineChanged(first);
         }
     }
@@ -372,18 +356,15 @@ void LineManager::clearDirtyLines()
     // Unmade lines stay unmade: a text of a million short lines would
     // otherwise make a million records each time an undo reaches the saved
     // state.
-    for (Slot &slot : mLines) {
-        if (slot.line)
-            slot.line->isDirty = false;
-        else
-            slot.clean = true;
-    }
+    for (quint8 &end : mEnds)
+        end |= kClean;
+    for (const MadeLines::Entry &made : mMade)
+        made.line->isDirty = false;
 }
 
 void LineManager::setTabWidth(int tabWidth)
 {
     mTabWidth = tabWidth;
-    for (const Slot &slot : mLines)
-        if (slot.line)
-            slot.line->setTabWidth(tabWidth);
+    for (const MadeLines::Entry &made : mMade)
+        made.line->setTabWidth(tabWidth);
 }

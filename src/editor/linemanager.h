@@ -11,6 +11,7 @@
 // info 2 the first line, info 3 that line, info 4 how many lines from it
 // (absent for one).
 #include "editor/linestarts.h"
+#include "editor/madelines.h"
 #include "editor/textline.h"
 #include "platform/object.h"
 
@@ -27,7 +28,7 @@ public:
     LineManager(std::shared_ptr<GapBuffer> buffer, int tabWidth);
     QString className() const override { return QStringLiteral("LineManager"); }
 
-    int Count() const { return int(mLines.size()); }
+    int Count() const { return int(mEnds.size()); }
     // Rebuilds the table for the first length characters of the buffer.
     void setText(int length);
     void clear();
@@ -69,33 +70,38 @@ public:
     int getNumberOfVisibleLinesUpToLine(int line);
 
 private:
-    // A line: its TextLine once asked for, and the length of its line end.
-    // clean: not made yet, and unchanged since the lines were last marked
-    // unchanged, so that it is made unchanged too.
-    struct Slot {
-        TextLinePtr line;
-        int delimiter = 0;
-        bool clean = false;
-    };
-    // A line found by a scan: where it starts and the length of its end.
-    struct Span {
-        int start = 0;
-        int delimiter = 0;
-    };
-    // The lines of a range of the buffer; the rest after the last line end
-    // makes a line of its own at the end of the text.
-    std::vector<Span> scanLines(int start, int length, bool atTextEnd);
-    // The same, each line given to found(start, delimiter) as it is found.
-    template<class Found>
-    void scanLines(int start, int length, bool atTextEnd, Found &&found);
-    // Puts made (ending at end) in place of removeCount lines at first,
-    // reusing their slots; the lines after them move by delta.
-    void spliceLines(int first, int removeCount, const std::vector<Span> &made, int end, int delta);
+    // A line's byte in mEnds: the length of its line end (0 to 2) and
+    // kClean: not made yet, and unchanged since the lines were last marked
+    // unchanged, so that it is made unchanged too. A line costs this byte
+    // and its start: a paste of a million lines writes 5 MB, not 36.
+    static constexpr quint8 kDelimiter = 3;
+    static constexpr quint8 kClean = 4;
+    int delimiterOf(int index) const { return mEnds[size_t(index)] & kDelimiter; }
+    // The lines of the buffer's [start, end) in place of the removeCount
+    // lines at first, each start and end written straight into the table;
+    // the rest after the last line end makes a line of its own at the end
+    // of the text. Gives how many lines it wrote.
+    int scanInto(int first, int removeCount, int start, int end, bool atTextEnd);
+    // Room for the lines of length more characters, at 32 characters a line
+    // on average, taken before a scan: growing as lines were found moved
+    // every line found so far and touched twice the memory. It grows by
+    // half at least, so that lines added one at a time are not all moved
+    // each time.
+    void reserveFor(int length);
+    // Puts the lines of [regionStart, end) in place of removeCount lines at
+    // first; the lines after them move by delta.
+    void spliceLines(int first, int removeCount, int regionStart, int end, bool atTextEnd, int delta);
+    // The room from a line's start to the next one's, or to the text's end.
+    int spanLength(int index) const;
     // The line's TextLine, made if it was not yet, length long when given
     // (in the middle of an edit the buffer is ahead of the table).
-    TextLine &lineAt(int index, int length = -1) const;
+    const TextLinePtr &lineAt(int index, int length = -1) const;
+    // Calls f with the TextLine of each line of [first, last], made if it
+    // was not yet.
+    template<class F>
+    void eachLine(int first, int last, F &&f);
     // The line's TextLine if it was made, else null (a plain visible line).
-    const TextLine *madeLine(int index) const { return mLines[size_t(index)].line.get(); }
+    const TextLine *madeLine(int index) const { return mMade.find(index); }
     void rescanLengths();
     void RemoveLineSymbols(int first, int last);
     int calcInvisibleLines();
@@ -109,8 +115,9 @@ private:
     void send(int code, const Variant &info2, const Variant &info3 = Variant(), const Variant &info4 = Variant());
 
     std::shared_ptr<GapBuffer> mBuffer;
-    mutable std::vector<Slot> mLines;
+    std::vector<quint8> mEnds;
     LineStarts mStarts;
+    mutable MadeLines mMade;
     int mLongestIndex = -1;
     int mLongestLength = 0;
     bool mNeedsLongestRescan = false;

@@ -20,6 +20,7 @@ public:
         mStepDelta = 0;
     }
     void reserve(int n) { mStarts.reserve(size_t(n)); }
+    int capacity() const { return int(mStarts.capacity()); }
 
     // Every start after index grows by delta.
     void shiftAfter(int index, int delta)
@@ -31,34 +32,13 @@ public:
     }
     // A new last entry holding start.
     void append(int start) { mStarts.push_back(start - mStepDelta); }
-    // A new entry at index holding start.
-    void insert(int index, int start)
+    // The last count entries moved to index, the entries from index on
+    // moved after them: lines appended while they were found, put in their
+    // place without a run of their own in between.
+    void moveTail(int index, int count)
     {
         moveStep(index - 1);
-        mStarts.insert(mStarts.begin() + index, index > mStepIndex ? start - mStepDelta : start);
-    }
-    // Entries for the starts of lines[from…] inserted at index.
-    template<class Lines>
-    void insertRun(int index, const Lines &lines, int from)
-    {
-        moveStep(index - 1);
-        // Written in place, not through a run of their own: a text of a
-        // million lines touches as little new memory as it can.
-        const size_t count = lines.size() - size_t(from);
-        if (size_t(index) == mStarts.size()) {
-            mStarts.reserve(mStarts.size() + count);
-            for (size_t i = 0; i < count; ++i)
-                mStarts.push_back(lines[size_t(from) + i].start);
-        } else {
-            mStarts.insert(mStarts.begin() + index, count, 0);
-            for (size_t i = 0; i < count; ++i)
-                mStarts[size_t(index) + i] = lines[size_t(from) + i].start;
-        }
-        // Entries after the pending shift lack it.
-        if (mStepDelta != 0)
-            for (size_t i = 0; i < count; ++i)
-                if (index + int(i) > mStepIndex)
-                    mStarts[size_t(index) + i] -= mStepDelta;
+        std::rotate(mStarts.begin() + index, mStarts.end() - count, mStarts.end());
     }
     void set(int index, int start) { mStarts[size_t(index)] = index > mStepIndex ? start - mStepDelta : start; }
     void erase(int first, int count)

@@ -104,6 +104,47 @@ TEST_F(FoldingTest, RowsAndLines)
     EXPECT_EQ(lines->getNumberOfLinesNeededToView(3), 3);
 }
 
+// Only the lines with block marks were ever asked for: the lines between
+// and around them are plain and visible until a fold hides them, and rows
+// and lines still map through them, also after lines are added above.
+TEST_F(FoldingTest, FoldsOverLinesNeverShownMapRowsToLines)
+{
+    QString text;
+    for (int i = 0; i < 1000; ++i)
+        text += QStringLiteral("x\n");
+    load(text);
+    const auto mark = [this](int start, int end) {
+        lines->getLine(start)->isBlockStart = true;
+        lines->getLine(end)->isBlockEnd = true;
+    };
+    mark(10, 20);
+    mark(500, 900);
+    EXPECT_EQ(lines->nextBlockEndLine(10, false), 20);
+    EXPECT_EQ(lines->previousBlockStartLine(900, false), 500);
+    lines->foldAll();
+    EXPECT_EQ(lines->invisibleLines(), 10 + 400);
+    EXPECT_EQ(lines->getNumberOfLinesNeededToView(10), 10);
+    EXPECT_EQ(lines->getNumberOfLinesNeededToView(11), 21);
+    EXPECT_EQ(lines->getNumberOfLinesNeededToView(490), 500);
+    EXPECT_EQ(lines->getNumberOfLinesNeededToView(491), 901);
+    EXPECT_EQ(lines->getNumberOfVisibleLinesUpToLine(950), 950 - 410);
+    EXPECT_EQ(lines->nextVisibleLine(15), 21);
+    EXPECT_EQ(lines->previousVisibleLine(15), 10);
+
+    edit(0, 0, QStringLiteral("new\nlines\n"));
+    EXPECT_TRUE(lines->getLine(12)->folded);
+    EXPECT_FALSE(lines->getLine(22)->visible);
+    EXPECT_TRUE(lines->getLine(23)->visible);
+    EXPECT_EQ(lines->invisibleLines(), 410);
+    EXPECT_EQ(lines->getNumberOfLinesNeededToView(13), 23);
+    EXPECT_EQ(lines->getNumberOfLinesNeededToView(493), 903);
+    EXPECT_EQ(lines->nextBlockEndLine(502, false), 902);
+
+    lines->unfoldAll();
+    EXPECT_EQ(lines->invisibleLines(), 0);
+    EXPECT_EQ(lines->getNumberOfLinesNeededToView(493), 493);
+}
+
 TEST_F(FoldingTest, LinesSplitInsideAFoldStayHiddenAndAreCounted)
 {
     marked("SxxE");

@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <algorithm>
+#include <random>
 
 using EditorTest::LinesFixture;
 
@@ -237,6 +239,112 @@ TEST_F(LineManagerTest, LinesFirstShownAfterDirtyMarksClearedAreCleanUnlessEdite
     EXPECT_TRUE(lines->getLine(4)->isDirty);
     EXPECT_FALSE(lines->getLine(5)->isDirty);
     EXPECT_FALSE(lines->getLine(0)->isDirty);
+}
+
+// A line as a fresh split of the text gives it: start, length with its
+// end, and the end's length.
+struct SplitLine {
+    int start = 0;
+    int length = 0;
+    int delimiter = 0;
+};
+
+// The text's lines counted in characters: CR LF is one line end, a CR or a
+// LF alone another, and the rest after the last end is the last line.
+std::vector<SplitLine> splitLines(const QString &text)
+{
+    const QList<uint> chars = text.toUcs4();
+    std::vector<SplitLine> out;
+    int start = 0;
+    for (int i = 0; i < int(chars.size()); ++i) {
+        if (chars[i] != '\r' && chars[i] != '\n')
+            continue;
+        const int delimiter = chars[i] == '\r' && i + 1 < int(chars.size()) && chars[i + 1] == '\n' ? 2 : 1;
+        i += delimiter - 1;
+        out.push_back({start, i + 1 - start, delimiter});
+        start = i + 1;
+    }
+    out.push_back({start, int(chars.size()) - start, 0});
+    return out;
+}
+
+// Random edits inserting and removing text with CR, LF and CR LF across
+// line ends, with some lines made before each edit: after every edit each
+// line's start, length, line end and text are those of a fresh split, and
+// each line made away from the edit is still the same record, moved with
+// its line. Runs longer than a block of the line-end search and a character
+// beyond the plane (which the buffer holds apart) take the other ways in.
+TEST_F(LineManagerTest, RandomEditsLeaveTheLinesAFreshSplitFinds)
+{
+    struct Case {
+        const char *name;
+        QStringList pieces;
+    };
+    const QStringList plain{s("a"), s("bc"), s("\r"), s("\n"), s("\r\n"), s("\n\r"), QString(40, u'w')};
+    const Case cases[] = {
+        {"within the plane", plain},
+        {"with characters beyond the plane", plain + QStringList{s("\U0001F600")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(20261218);
+        const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        const auto randomText = [&](int pieces) {
+            QString text;
+            for (int i = 0; i < pieces; ++i)
+                text += c.pieces[pick(int(c.pieces.size()))];
+            return text;
+        };
+        load(randomText(60));
+        std::vector<SplitLine> was = splitLines(buffer->getText(0, buffer->Length()));
+        for (int step = 0; step < 400; ++step) {
+            SCOPED_TRACE(step);
+            // A few lines made, as painting makes those in view.
+            std::vector<std::pair<int, TextLinePtr>> made;
+            for (int i = 0; i < 3; ++i) {
+                const int index = pick(lines->Count());
+                made.emplace_back(index, lines->getLine(index));
+            }
+            const int length = buffer->Length();
+            const int offset = pick(length + 1);
+            const int count = buffer->clampCount(offset, pick(4) == 0 ? pick(80) : pick(6));
+            const QString text = pick(3) == 0 ? QString() : randomText(1 + pick(pick(5) == 0 ? 12 : 3));
+            edit(offset, count, text);
+            const std::vector<SplitLine> now = splitLines(buffer->getText(0, buffer->Length()));
+            ASSERT_EQ(lines->Count(), int(now.size()));
+            int longest = 0;
+            for (int i = 0; i < int(now.size()); ++i) {
+                ASSERT_EQ(lines->lineStart(i), now[size_t(i)].start) << "line " << i;
+                ASSERT_EQ(lines->lineLength(i), now[size_t(i)].length) << "line " << i;
+                longest = std::max(longest, now[size_t(i)].length);
+            }
+            EXPECT_EQ(lines->longestLineLength(), longest);
+            EXPECT_EQ(lines->lineLength(lines->longestLineIndex()), longest);
+            const int moved = int(now.size()) - int(was.size());
+            for (const auto &[index, line] : made) {
+                const SplitLine &old = was[size_t(index)];
+                if (old.start + old.length < offset)
+                    EXPECT_EQ(lines->getLine(index), line) << "line " << index << " before the edit";
+                else if (old.start > offset + count)
+                    EXPECT_EQ(lines->getLine(index + moved), line) << "line " << index << " after the edit";
+            }
+            for (int i = 0; i < 4; ++i) {
+                const int index = pick(lines->Count());
+                const TextLinePtr line = lines->getLine(index);
+                const SplitLine &expected = now[size_t(index)];
+                EXPECT_EQ(line->offset, expected.start) << "line " << index;
+                EXPECT_EQ(line->length(), expected.length) << "line " << index;
+                EXPECT_EQ(line->delimiterLength, expected.delimiter) << "line " << index;
+                EXPECT_EQ(buffer->getText(line->offset, line->length()),
+                          buffer->getText(expected.start, expected.length));
+            }
+            const int probe = pick(buffer->Length() + 1);
+            const auto holding = std::find_if(now.rbegin(), now.rend(), [&](const SplitLine &l) { return l.start <= probe; });
+            if (probe > 0 && probe < buffer->Length())
+                EXPECT_EQ(lines->getLineNumberForOffset(probe), int(now.rend() - holding) - 1) << "offset " << probe;
+            was = now;
+        }
+    }
 }
 
 TEST_F(LineManagerTest, TabWidthReachesEveryLine)

@@ -965,6 +965,65 @@ BENCHMARK(BM_TableEditorLongCellPaste)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// A paste of 50 MB in lines of 53 characters (some 990,000 lines) ending in
+// a line feed (range 1: 0) or a carriage return and a line feed (1) over
+// the text of a short cell in the field beside the grid (range 0: 0) or in
+// place (1), then a key, Ctrl+Z and Ctrl+Shift+Z, each step painted as the
+// screen would: the longest wait of the event loop in each of those steps
+// (at most 100) and over all (max_gap_ms), from File > Open.
+void BM_TableEditorLongCellPasteLines(benchmark::State &state)
+{
+    const bool inPlace = state.range(0) == 1;
+    const bool returns = state.range(1) == 1;
+    const FolderItemPtr file =
+        cellFile(QStringLiteral("PastedLines_%1_%2.xml").arg(state.range(0)).arg(state.range(1)), QStringLiteral("short"));
+    QString pasted = longText(50, true);
+    // The field may keep the pairs or make them line feeds.
+    const qsizetype plainLength = pasted.size();
+    if (returns)
+        pasted.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    QGuiApplication::clipboard()->setText(pasted);
+    const qsizetype pastedLength = pasted.size();
+    pasted = QString();
+    const auto step = [](auto act) -> EditorStep {
+        return [act](TableEditorW &e) {
+            if (QWidget *focus = e.focusWidget())
+                act(*focus);
+            paintCellField(e);
+        };
+    };
+    const std::vector<EditorStep> steps{
+        [](TableEditorW &e) { paintView(e); },
+        [inPlace](TableEditorW &e) {
+            openFirstCell(e, inPlace);
+            if (!inPlace)
+                e.TextEF->selectAll();
+            paintCellField(e);
+        },
+        step([](QWidget &focus) { typeKey(&focus, Qt::Key_V, QString(), Qt::ControlModifier); }),
+        step([](QWidget &focus) { typeKey(&focus, Qt::Key_K, QStringLiteral("k")); }),
+        step([](QWidget &focus) { typeKey(&focus, Qt::Key_Z, QString(), Qt::ControlModifier); }),
+        step([](QWidget &focus) {
+            typeKey(&focus, Qt::Key_Z, QString(), Qt::ControlModifier | Qt::ShiftModifier);
+        }),
+    };
+    stepsOnOpenedFile(state, file,
+        "the lines were not pasted, typed after, undone and redone", steps,
+        [plainLength, pastedLength](const TableEditorW &e) {
+            const QString cell = e.myTable_Editing->thisTable.at(0, 0).toString();
+            return cell.endsWith(u'k') && (cell.size() == plainLength + 1 || cell.size() == pastedLength + 1);
+        });
+    const char *names[] = {"paste", "key", "undo", "redo"};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        const size_t at = i + 3; // the job that opens the file is at 0
+        state.counters[std::string("gap_") + names[i] + "_ms"] = at < gStepGaps.size() ? gStepGaps[at] : -1;
+    }
+}
+BENCHMARK(BM_TableEditorLongCellPasteLines)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // A cell of 10 or 50 MB in short lines (range 0) opened beside the grid
 // (range 1: 0) or in place (1), a key typed at its end, then a paste of 1
 // or 10 MB (range 2) there, undone, redone, undone and redone again, each
