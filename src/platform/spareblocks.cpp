@@ -14,7 +14,7 @@ qsizetype roomOf(const QString &block)
 
 void SpareBlocks::keep(const QString &text)
 {
-    if (roomOf(text) < kLeast)
+    if (roomOf(text) < kLeast || text.capacity() - text.size() < text.size() / 8)
         return;
     for (const QString &block : mBlocks)
         if (block.constData() == text.constData())

@@ -15,7 +15,9 @@ public:
     // Blocks of fewer characters are cheap to make again, and not kept.
     static constexpr qsizetype kLeast = qsizetype(1) << 20;
 
-    // Keeps the block under text (a null or short one changes nothing).
+    // Keeps the block under text. A null or short one changes nothing, nor
+    // one the text fills (as read from a file): too small for the text
+    // grown by a key, it would never serve, and the system may reuse it.
     void keep(const QString &text);
     // An empty string in a kept block with room for at least capacity
     // characters that no one else holds; a null string when there is none
