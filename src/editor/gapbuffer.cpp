@@ -143,11 +143,12 @@ void GapBuffer::setText(const QString &text)
 
 void GapBuffer::setText(const QString &text, bool surrogates)
 {
-    mOwnBlock = QString(); // a copy of the old text begun
+    mSpare.keep(std::exchange(mOwnBlock, QString())); // a copy of the old text begun
     if (!surrogates) {
         mWide = false;
         mStorage = CodePoints(); // an old text's block goes at once
-        mUnits = text;
+        mSpare.keep(std::exchange(mUnits, text));
+        mSpare.release(mUnits);
         mGapStart = mGapEnd = int(mUnits.size()) / 2;
         mAstral = 0;
         return;
@@ -174,9 +175,9 @@ GapBuffer::WideText GapBuffer::wideTextOf(const QString &text)
 
 void GapBuffer::setText(WideText wide)
 {
-    mOwnBlock = QString(); // a copy of the old text begun
+    mSpare.keep(std::exchange(mOwnBlock, QString())); // a copy of the old text begun
     mWide = true;
-    mUnits = QString();
+    mSpare.keep(std::exchange(mUnits, QString()));
     mStorage.swap(wide.chars);
     wide.chars = CodePoints();
     mGapStart = mGapEnd = int(mStorage.size()) / 2;
@@ -189,19 +190,24 @@ bool GapBuffer::takeOwnBlock(int units)
     // Edited since it was loaded, and not shared out since, the text has a
     // block of its own already.
     if (mWide || (mUnits.isDetached() && (GapLength() > 0 || mUnits.capacity() >= size + kMaxGap))) {
-        mOwnBlock = QString();
+        mSpare.keep(std::exchange(mOwnBlock, QString()));
         return true;
     }
     if (mOwnBlock.capacity() < size + kMaxGap) {
-        mOwnBlock = QString();
-        mOwnBlock.reserve(size + size / 4 + kMaxGap);
-        Memory::AdviseLargePages(mOwnBlock.data(), size_t(mOwnBlock.capacity()) * sizeof(QChar));
+        QString block = mSpare.take(size + kMaxGap);
+        if (block.isNull()) {
+            block.reserve(size + size / 4 + kMaxGap);
+            Memory::AdviseLargePages(block.data(), size_t(block.capacity()) * sizeof(QChar));
+        }
+        mSpare.keep(std::exchange(mOwnBlock, std::move(block)));
     }
     const qsizetype done = mOwnBlock.size();
     mOwnBlock.append(mUnits.constData() + done, std::min<qsizetype>(std::max(units, 1), size - done));
     if (mOwnBlock.size() < size)
         return false;
-    mUnits = std::exchange(mOwnBlock, QString());
+    // The text loaded stays with whoever shares it; its block is kept for
+    // when they let go of it.
+    mSpare.keep(std::exchange(mUnits, std::exchange(mOwnBlock, QString())));
     return true;
 }
 
@@ -282,16 +288,19 @@ namespace {
 // before gapStart and the tail (the places from tailFrom on) moved by shift:
 // both sides of the gap copied in one go each. (Grown by the container, a
 // long script's buffer would be moved one place at a time: the first key
-// typed after opening paid for it.)
+// typed after opening paid for it.) A spare block given as larger serves
+// when it holds size places.
 template<class Store>
-Store regrown(const char *old, size_t unit, size_t size, size_t capacity, int gapStart, int tailFrom, int tail,
-              int shift)
+Store regrown(Store larger, const char *old, size_t unit, size_t size, size_t capacity, int gapStart, int tailFrom,
+              int tail, int shift)
 {
-    Store larger;
-    larger.reserve(qsizetype(capacity));
+    if (size_t(larger.capacity()) < size) {
+        larger = Store();
+        larger.reserve(qsizetype(capacity));
+    }
     larger.resize(qsizetype(size));
     char *to = reinterpret_cast<char *>(larger.data());
-    Memory::AdviseLargePages(to, capacity * unit);
+    Memory::AdviseLargePages(to, size_t(larger.capacity()) * unit);
     if (gapStart > 0)
         std::memcpy(to, old, size_t(gapStart) * unit);
     if (tail > 0)
@@ -329,9 +338,10 @@ void GapBuffer::ensureBufferSize(int need)
         const size_t size = size_t(oldSize + d);
         const size_t room = std::max(size + size / 4 + kMaxGap, shared ? size_t(0) : capacity * 2);
         if (mWide)
-            mStorage = regrown<CodePoints>(bytes(), unit, size, room, mGapStart, mGapEnd, tail, d);
+            mStorage = regrown(CodePoints(), bytes(), unit, size, room, mGapStart, mGapEnd, tail, d);
         else
-            mUnits = regrown<QString>(bytes(), unit, size, room, mGapStart, mGapEnd, tail, d);
+            mSpare.keep(std::exchange(mUnits, regrown(mSpare.take(qsizetype(size)), bytes(), unit, size, room,
+                                                       mGapStart, mGapEnd, tail, d)));
     } else if (d > 0) {
         mWide ? mStorage.resize(size_t(oldSize + d)) : mUnits.resize(oldSize + d);
         char *data = writableBytes();

@@ -8,6 +8,8 @@
 // as its UTF-16 units, and a text loaded shares the string it came from until
 // its first edit: loading megabytes copies none of them. The first character
 // beyond that plane turns the store to 32-bit characters.
+#include "platform/spareblocks.h"
+
 #include <QString>
 #include <memory>
 #include <vector>
@@ -127,6 +129,9 @@ public:
     // of megabytes copies nothing. True once the text has such a block (or
     // needs none), false while steps remain.
     bool takeOwnBlock(int units);
+    // Lets go of the blocks of long texts the buffer let go of, kept for
+    // its next long text (a short text loaded anew needs none).
+    void dropSpareBlocks() { mSpare.clear(); }
 
     // Converts a QString to code points: a lone surrogate becomes U+FFFD.
     static CodePoints toCodePoints(const QString &text);
@@ -155,6 +160,10 @@ private:
     QString mUnits;
     // The block takeOwnBlock fills, its first places copied so far.
     QString mOwnBlock;
+    // Blocks of long texts let go of (or handed on and let go of since),
+    // whose pages are touched already: the next block of the text's size
+    // is taken from them rather than fresh from the system.
+    SpareBlocks mSpare;
     // The text as 32-bit characters once one is beyond the plane.
     CodePoints mStorage;
     bool mWide = false;

@@ -28,7 +28,10 @@ void UndoableDelete::Redo()
 void UndoableReplace::Undo()
 {
     if (auto field = owner()) {
-        field->Replace(mOffset, GapBuffer::codePointCount(mText), mOriginal, -1);
+        if (!mWholeBefore.isNull())
+            field->Replace(0, field->TextLength(), mWholeBefore, -1);
+        else
+            field->Replace(mOffset, GapBuffer::codePointCount(mText), mOriginal, -1);
         placeCaret(*field, mOldCaretPos);
     }
 }
@@ -36,7 +39,13 @@ void UndoableReplace::Undo()
 void UndoableReplace::Redo()
 {
     if (auto field = owner()) {
-        field->Replace(mOffset, GapBuffer::codePointCount(mOriginal), mText, -1);
-        placeCaret(*field, field->CaretPos());
+        if (mWholeAfter.isNull()) {
+            field->Replace(mOffset, GapBuffer::codePointCount(mOriginal), mText, -1);
+            placeCaret(*field, field->CaretPos());
+            return;
+        }
+        // The caret goes after the text put in, as the edit left it.
+        field->Replace(0, field->TextLength(), mWholeAfter, -1);
+        placeCaret(*field, mOffset + GapBuffer::codePointCount(mText));
     }
 }

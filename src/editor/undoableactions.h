@@ -72,8 +72,19 @@ public:
     }
     void Undo() override;
     void Redo() override;
+    // The whole text before the edit and after it, when the edit put a long
+    // text in whole (a paste of megabytes joined with the short text around
+    // it): undone and redone, the field loads them as they are, shared,
+    // instead of copying megabytes to take them out or put them in again.
+    void setWholeTexts(QString before, QString after)
+    {
+        mWholeBefore = std::move(before);
+        mWholeAfter = std::move(after);
+    }
 
 private:
     QString mOriginal;
     QString mText;
+    QString mWholeBefore;
+    QString mWholeAfter;
 };

@@ -427,4 +427,32 @@ TEST(GapBuffer, ALoadedTextTakesABlockOfItsOwnInStepsAndEditsLandWhereMade)
     EXPECT_TRUE(other.isDetached());
 }
 
+
+// A long text's block shared out (to the clipboard, an undo step) is kept
+// by the buffer: once the others let go of it, the buffer's next copy of
+// the text goes into it, pages touched already, instead of a new block.
+TEST(GapBuffer, ALongTextsBlockSharedOutAndLetGoIsTakenAgainForTheNextCopy)
+{
+    const QString loaded(3 << 19, u'w'); // 1.5 M characters
+    GapBuffer b;
+    b.setText(loaded);
+    ASSERT_TRUE(b.insert(0, u("a"))); // copied into a block of its own
+    QString shared = b.wholeText();
+    const QChar *first = shared.constData();
+    const qsizetype room = shared.capacity();
+    ASSERT_TRUE(b.insert(0, u("b"))); // shared: copied again
+    ASSERT_NE(reinterpret_cast<const QChar *>(b.unitsRun(0, 1)), first);
+    shared = QString();
+    // A text as long made now lands where the block was, were it let go.
+    QString other;
+    other.reserve(room);
+    other.fill(u'o', room);
+    const QString second = b.wholeText();
+    ASSERT_TRUE(b.insert(0, u("c")));
+    EXPECT_EQ(reinterpret_cast<const QChar *>(b.unitsRun(0, 1)), first);
+    EXPECT_EQ(b.getText(0, b.Length()), u("cba") + loaded);
+    EXPECT_EQ(second, u("ba") + loaded);
+    EXPECT_EQ(other, QString(room, u'o'));
+}
+
 } // namespace

@@ -1310,6 +1310,63 @@ BENCHMARK(BM_TableEditorLongCellRedo)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// A paste of 10 or 50 MB (range 0) on one line at the end of a cell of 53
+// characters, beside the grid (range 1: 0) or in place (1), then five
+// rounds of Ctrl+Z, Ctrl+Shift+Z, a key typed and Ctrl+Z again, with idle
+// turns between the keys as a person leaves them: each key painted as the
+// screen would: the longest wait of the event loop (max_gap_ms) and after
+// the paste (gap_after_paste_ms, at most 100), and the time of the whole,
+// from File > Open.
+void BM_TableEditorLongCellPasteUndone(benchmark::State &state)
+{
+    const bool inPlace = state.range(1) == 1;
+    const FolderItemPtr file = cellFile(QStringLiteral("PasteUndone.xml"),
+                                        QStringLiteral("a short cell of fifty-three characters before a paste"));
+    clipboardOfMegabytes(int(state.range(0)), false);
+    const qsizetype pasted = QGuiApplication::clipboard()->text().size();
+    const auto original = std::make_shared<qsizetype>(0);
+    const auto key = [](int k, Qt::KeyboardModifiers modifiers = Qt::ControlModifier, const QString &text = {}) {
+        return [k, modifiers, text](TableEditorW &e) {
+            if (QWidget *focus = e.focusWidget())
+                typeKey(focus, k, text, modifiers);
+            paintCellField(e);
+        };
+    };
+    std::vector<EditorStep> steps{
+        [](TableEditorW &e) { paintView(e); },
+        [inPlace](TableEditorW &e) { openFirstCell(e, inPlace); },
+        [original](TableEditorW &e) {
+            *original = e.myTable_Editing->thisTable.at(0, 0).toString().size();
+            placeCursor(e, 2, *original);
+            paintCellField(e);
+        },
+        key(Qt::Key_V),
+    };
+    const auto idle = [&steps] {
+        for (int turn = 0; turn < 30; ++turn)
+            steps.push_back([](TableEditorW &) {});
+    };
+    for (int round = 0; round < 5; ++round) {
+        for (const EditorStep &step : {key(Qt::Key_Z), key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier),
+                                       key(Qt::Key_K, Qt::NoModifier, QStringLiteral("k")), key(Qt::Key_Z)}) {
+            idle();
+            steps.push_back(step);
+        }
+    }
+    stepsOnOpenedFile(state, file,
+        "the paste into the short cell was not undone and redone", steps,
+        [original, pasted](const TableEditorW &e) {
+            return *original > 0 && e.myTable_Editing->thisTable.at(0, 0).toString().size() == *original + pasted;
+        });
+    // The longest wait after the paste (the job that opens the file is at 0).
+    const auto undone = gStepGaps.begin() + std::min<std::ptrdiff_t>(5, std::ssize(gStepGaps));
+    state.counters["gap_after_paste_ms"] = undone < gStepGaps.end() ? *std::max_element(undone, gStepGaps.end()) : -1;
+}
+BENCHMARK(BM_TableEditorLongCellPasteUndone)
+    ->ArgsProduct({{10, 50}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // A cell of 10 or 50 MB on one line (range 0) in the field beside the grid
 // (range 1: 0) or in place (1), as opened or with a key typed at its end
 // first (range 2: 0 or 1): Ctrl+A, Ctrl+C, the clipboard's plain text read

@@ -65,6 +65,31 @@ bool isCloser(const QString &text)
     return text.size() == 1 && QStringLiteral(")]}").contains(text);
 }
 
+// A long text put between short ones, joined with them into one text the
+// field and its owner share, as a paste from another program is: inserted,
+// it was copied into the field's block and then into the owner's copy of
+// the text, megabytes of fresh memory each. (Alone, it is shared as it is.)
+std::optional<PasteWhole::Whole> joinedWhole(const QString &before, const QString &text, const QString &after)
+{
+    if (before.isEmpty() && after.isEmpty())
+        return std::nullopt;
+    PasteWhole whole(before, after, false);
+    QString made = text;
+    whole.make(made);
+    return whole.takeFor(before, text, after);
+}
+
+// The text of before, replaced and after as one, when that is cheap to
+// make; null otherwise.
+QString wholeOf(const QString &before, const QString &replaced, const QString &after)
+{
+    if (before.isEmpty() && after.isEmpty())
+        return replaced.isNull() ? QStringLiteral("") : replaced;
+    if (replaced.size() > PasteWhole::kAroundMost)
+        return QString();
+    return before + replaced + after;
+}
+
 } // namespace
 
 QString CodeEditField::Text() const
@@ -82,6 +107,9 @@ void CodeEditField::setText(const QString &text)
     // made after, it would read megabytes of lines only to read them again.
     const std::shared_ptr<LineManager> table = lines();
     TextStorage()->setText(text);
+    // Blocks kept for the old long text's next copy are let go of with it.
+    if (text.size() < SpareBlocks::kLeast)
+        TextStorage()->dropSpareBlocks();
     mDocumentSymbols.clear();
     // Every line of the new text is marked changed; marks of the old one are void.
     if (mModifiedLines)
@@ -262,8 +290,11 @@ void CodeEditField::replaceKnown(int offset, int length, const QString &given, i
         replaced = replacedText                                   ? *replacedText
                    : offset == 0 && length == storage->Length() ? storage->wholeText()
                                                                 : storage->getText(offset, length);
-    if (!replaying)
-        undo->Push(std::make_shared<UndoableReplace>(undoTarget(), offset, replaced, text, mCaretPos, eventID));
+    std::shared_ptr<UndoableReplace> step;
+    if (!replaying) {
+        step = std::make_shared<UndoableReplace>(undoTarget(), offset, replaced, text, mCaretPos, eventID);
+        undo->Push(step);
+    }
     // What the text becomes: the edit itself, or all of it when a long paste
     // from another program was put together with the text around it as it
     // was read (no pass over megabytes is made here then, nor any copy).
@@ -272,10 +303,15 @@ void CodeEditField::replaceKnown(int offset, int length, const QString &given, i
     QString putText = text;
     int putReplaced = int(replaced.size());
     std::optional<PasteWhole::Whole> whole;
-    if (!replaying && ClipboardFetch::WholeOfPasteHeld() && storage->Length() - length <= PasteWhole::kAroundMost) {
+    const bool held = ClipboardFetch::WholeOfPasteHeld();
+    if (!replaying && (held || text.size() >= PasteWhole::kMadeFrom)
+        && storage->Length() - length <= PasteWhole::kAroundMost) {
         const int end = offset + length;
-        whole = ClipboardFetch::WholeOfPaste(storage->getText(0, offset), text,
-                                             storage->getText(end, storage->Length() - end));
+        const QString before = storage->getText(0, offset);
+        const QString after = storage->getText(end, storage->Length() - end);
+        whole = held ? ClipboardFetch::WholeOfPaste(before, text, after) : joinedWhole(before, text, after);
+        if (whole && step)
+            step->setWholeTexts(wholeOf(before, replaced, after), whole->text);
     }
     int chars = 0;
     int putChars = 0;

@@ -5,6 +5,7 @@
 #include "tables/tableclass.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -41,7 +42,30 @@ void StoredRoom::stop()
     mTimer.stop();
     mTable.reset();
     mSource = QString();
-    mCopy = QString();
+    mSpare.keep(std::exchange(mCopy, QString()));
+}
+
+namespace {
+
+// An empty text with room for size characters and more: a block of spare
+// when one there is free, else a new one.
+QString blockFor(SpareBlocks &spare, qsizetype size)
+{
+    QString block = spare.take(size + kStoredRoomSlice);
+    return block.isNull() ? Memory::WithRoom(QString(), size) : block;
+}
+
+} // namespace
+
+QString StoredRoom::edited(const QString &text, qsizetype start, qsizetype removed, const QString &inserted)
+{
+    const qsizetype size = text.size() - removed + inserted.size();
+    QString out = blockFor(mSpare, size);
+    out.append(text.constData(), start);
+    out.append(inserted);
+    out.append(text.constData() + start + removed, text.size() - start - removed);
+    mSpare.keep(text);
+    return out;
 }
 
 void StoredRoom::finish(const TableClass *table, int row, int column)
@@ -58,16 +82,16 @@ void StoredRoom::step(qsizetype count)
         stop();
         return;
     }
-    if (mCopy.isNull()) {
-        const qsizetype size = mSource.size();
-        mCopy.reserve(size + size / 4 + 256);
-        Memory::AdviseLargePages(mCopy.data(), size_t(mCopy.capacity()) * sizeof(QChar));
-    }
+    if (mCopy.isNull())
+        mCopy = blockFor(mSpare, mSource.size());
     const qsizetype done = mCopy.size();
     mCopy.append(mSource.constData() + done, std::min(count, mSource.size() - done));
     if (mCopy.size() < mSource.size())
         return;
     QString copy = std::exchange(mCopy, QString());
+    // The text copied stays with the field that shares it; its block is
+    // kept for when the field lets go of it.
+    mSpare.keep(mSource);
     stop();
     table->thisTable.set(mRow, mColumn, Variant(std::move(copy)));
 }

@@ -3,6 +3,8 @@
 // slice at a time from the event loop while a field edits it: loaded, the
 // text is shared with the field, and without this the first key typed
 // would copy megabytes before the window answers again.
+#include "platform/spareblocks.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -31,6 +33,14 @@ public:
     // about to change the text copies only what is left.
     void finish(const TableClass *table, int row, int column);
 
+    // text with removed characters at start replaced by inserted, in a
+    // block of the table's own with room to grow (one the table let go of
+    // when one is free): only what stays is copied, and text's block is
+    // kept for a later long text.
+    QString edited(const QString &text, qsizetype start, qsizetype removed, const QString &inserted);
+    // Keeps the block of a long text the table let go of for a later one.
+    void keep(const QString &text) { mSpare.keep(text); }
+
 private:
     // Copies up to count characters; puts the copy in the cell once it is
     // whole. A cell changed meanwhile (edited, or another table) ends the
@@ -45,4 +55,6 @@ private:
     // The text copied from, kept to know the cell still holds it.
     QString mSource;
     QString mCopy;
+    // Blocks of long texts the table let go of, their pages touched already.
+    SpareBlocks mSpare;
 };

@@ -5,7 +5,7 @@
 #include "core/globalconstants.h"
 #include "core/globalmodule.h"
 #include "core/prompts.h"
-#include "platform/memory.h"
+#include "platform/spareblocks.h"
 #include "platform/text.h"
 #include "platform/textstart.h"
 #include "tables/multitableclass.h"
@@ -352,19 +352,18 @@ bool TableEditorW::EditStoredText(int row, int column, int start, int removed, c
     if (!stored || start < 0 || removed < 0 || start > stored->size() - removed)
         return false;
     // The whole text replaced (a cut, a paste or a key over all, their undo)
-    // goes into the block the cell holds, its own with room: an edit after
-    // it then changes the text where it lies, where a text shared with the
-    // field's undo record or the clipboard would be copied whole to a fresh
-    // block first. Without such a block the new text is kept as it is:
-    // copying the old one to replace it all, or finishing its copy with
-    // room, doubled the wait.
+    // by a short one goes into the block the cell holds, its own with room.
+    // A long one is kept as it is, shared with the field and its undo
+    // record, and the block the cell held is kept for the cell's copy of it
+    // with room, made in idle turns (or at the next edit) into pages touched
+    // already: copying megabytes in here made the undo or redo wait as long
+    // again, and into a fresh block several times as long.
     if (start == 0 && removed == stored->size()) {
         QString text = *stored;
         cells.set(row, column, Variant());
-        if (!text.isDetached() || inserted.size() > text.capacity()) {
+        if (!text.isDetached() || inserted.size() > text.capacity() || inserted.size() >= SpareBlocks::kLeast) {
+            mStoredRoom->keep(text);
             cells.set(row, column, Variant(inserted));
-            // Shared with the field and its undo: the cell gets a block of
-            // its own in idle turns, not at the next key.
             mStoredRoom->start(myTable_Editing, row, column);
             return true;
         }
@@ -377,11 +376,13 @@ bool TableEditorW::EditStoredText(int row, int column, int start, int removed, c
     QString text = *cells.at(row, column).stringIf();
     cells.set(row, column, Variant());
     // Its only holder now, the text changes where it lies. Shared still (a
-    // field loaded with it) or full, it is copied once with room to grow.
+    // field loaded with it) or full, what stays of it is copied once with
+    // room to grow (a paste of megabytes undone copies none of them).
     const qsizetype size = text.size() - removed + inserted.size();
     if (!text.isDetached() || size > text.capacity())
-        text = Memory::WithRoom(text, size);
-    text.replace(start, removed, inserted);
+        text = mStoredRoom->edited(std::exchange(text, QString()), start, removed, inserted);
+    else
+        text.replace(start, removed, inserted);
     cells.set(row, column, Variant(std::move(text)));
     return true;
 }

@@ -232,4 +232,51 @@ TEST_F(EditorUndo, ACellWhoseLetterCaseAloneChangedInPlaceIsUndoneInTheGrid)
     editor->setModified(false);
 }
 
+
+// A paste of megabytes at the end of a short cell, undone and redone again
+// and again beside the grid and in place, with a key typed and undone
+// between: the field and the cell give back exactly the text before or
+// after it each time, and the saved file holds the last. Redone, the text
+// the paste made is put back whole, one block the field and the cell share
+// (copying it into each again held the window for a third of a second).
+TEST_F(EditorUndo, ALongPasteIntoAShortCellUndoneAndRedoneGivesBackItsTextsSharedByFieldAndCell)
+{
+    const QString shortText = QStringLiteral("a short cell");
+    QString pasted = QStringLiteral("<the paste>");
+    while (pasted.size() < (3 << 19))
+        pasted += QStringLiteral(" words pasted on one line");
+    const QString whole = shortText + pasted;
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        TableEditorW *editor = editorInFront(shortText, QStringLiteral("PastedLong.xml"));
+        ASSERT_TRUE(editor);
+        ASSERT_NO_FATAL_FAILURE(caretAtCellEnd(editor, inPlace));
+        QGuiApplication::clipboard()->setText(pasted);
+        ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditPaste"), editor));
+        CellTextField *field = inPlace ? longInPlace(editor) : editor->LongEF;
+        ASSERT_TRUE(field && field->isVisible());
+        const auto expect = [&](const QString &text, const char *step) {
+            SCOPED_TRACE(step);
+            EXPECT_TRUE(sameText(field->text(), text));
+            EXPECT_TRUE(sameText(stored(editor, 0, 0), text));
+        };
+        expect(whole, "pasted");
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            undoKey();
+            expect(shortText, "undone");
+            redoKey();
+            expect(whole, "redone");
+            EXPECT_EQ(field->text().constData(), stored(editor, 0, 0).constData()) << "copied, not shared";
+            typeIntoFocus(QStringLiteral("k"));
+            expect(whole + u'k', "typed");
+            undoKey();
+            expect(whole, "key undone");
+        }
+        EXPECT_TRUE(savedCell(editor, QStringLiteral("PastedLong.xml"), whole));
+        editor->setModified(false);
+        delete editor;
+    }
+}
+
 } // namespace
