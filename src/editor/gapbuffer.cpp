@@ -110,6 +110,10 @@ int GapBuffer::astralUnit(int index) const
 
 int GapBuffer::unitOf(int offset) const
 {
+    // Characters are mostly read one after another: the stretch between
+    // the pairs found last answers them without a search.
+    if (offset > mStretch.from && offset <= mStretch.to)
+        return offset + mStretch.pairs;
     // The k-th pair stands at character astralUnit(k) - k; offset lies after
     // the pairs whose character comes before it, one unit more each.
     int lo = 0;
@@ -121,6 +125,9 @@ int GapBuffer::unitOf(int offset) const
         else
             hi = mid;
     }
+    mStretch.from = lo > 0 ? astralUnit(lo - 1) - (lo - 1) : -1;
+    mStretch.to = lo < astralCount() ? astralUnit(lo) - lo : std::numeric_limits<int>::max();
+    mStretch.pairs = lo;
     return offset + lo;
 }
 
@@ -203,6 +210,7 @@ void GapBuffer::setText(const QString &text)
 void GapBuffer::setText(const QString &text, bool surrogates)
 {
     mOwnBlock = QString(); // a copy of the old text begun
+    mStretch = Stretch();
     mUnits = text;
     std::vector<int> pairs;
     if (surrogates) {
@@ -406,6 +414,7 @@ bool GapBuffer::replace(int offset, int count, const QString &text)
     const int from = unitOf(offset);
     const int removed = unitOf(offset + count) - from;
     const int n = int(text.size());
+    mStretch = Stretch();
     // Shared out by wholeText since the last edit: moving the gap writes.
     if (GapLength() > 0 && !mUnits.isDetached())
         takeOwnBlock(std::numeric_limits<int>::max());

@@ -138,6 +138,16 @@ private:
     QString mUnits;
     // The block takeOwnBlock fills, its first places copied so far.
     QString mOwnBlock;
+    // The stretch of offsets unitOf found last: those after from up to to
+    // (the offset of the next character beyond the plane, or past the end)
+    // have pairs such characters before them. A gap moving keeps it true,
+    // an edit voids it.
+    struct Stretch {
+        int from = -1;
+        int to = -1;
+        int pairs = 0;
+    };
+    mutable Stretch mStretch;
     // The places of the characters beyond the plane (their high surrogate):
     // before the gap as unit places, in order; after it as distances from
     // the store's end, in order, the nearest to the gap last. An edit at the

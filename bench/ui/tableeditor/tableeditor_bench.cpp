@@ -1346,12 +1346,9 @@ void BM_TableEditorLongCellAstral(benchmark::State &state)
     const bool pasted = state.range(0) == 1;
     const bool inPlace = state.range(1) == 1;
     const QString text = astralText(kMegabytes);
-    const FolderItemPtr file =
-        pasted ? cellFile(QStringLiteral("AstralPasted%1.xml").arg(state.range(1)), QStringLiteral("short"))
-               : [&text] {
-                     const FolderItemPtr made = tableFolder()->Child(QStringLiteral("AstralCell50MB.xml"));
-                     return made->Exists() ? made : cellFile(made->Name(), text);
-                 }();
+    // Written for each case: the one before saved its edits into its file.
+    const FolderItemPtr file = cellFile(QStringLiteral("AstralCell%1_%2.xml").arg(state.range(0)).arg(state.range(1)),
+                                        pasted ? QStringLiteral("short") : text);
     QGuiApplication::clipboard()->setText(pasted ? text : QString());
     const auto copied = std::make_shared<QByteArray>();
     const auto paint = [](auto act) -> EditorStep {
