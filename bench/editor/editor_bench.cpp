@@ -1,5 +1,6 @@
-// Typing into a large text, loading a large script, highlighting, the
-// re-highlighting of one edited line and completion look-ups.
+// Typing into a large text, loading a large script, reading a long line,
+// highlighting, the re-highlighting of one edited line and completion
+// look-ups.
 #include "editor/gapbuffer.h"
 #include "editor/highlightdefinition.h"
 #include "editor/linehighlighter.h"
@@ -142,6 +143,41 @@ void pasteLines(benchmark::State &state)
     state.counters["redo_ms"] = perIteration(redoMs);
 }
 BENCHMARK(pasteLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A 50 MB text on one line, without characters beyond the first plane
+// (range 0: 0) or with "é😀" at its start, middle and end (1): loaded,
+// read a character at a time from its middle for 10 M characters (as a
+// search does), its UTF-16 places told at 10,000 places (as the table's
+// field asks), 10,000 short runs read around the middle (as painting
+// does) and a key typed before the middle and then at its end.
+void longLineReads(benchmark::State &state)
+{
+    const QString words = QStringLiteral("a long line of words without an end ");
+    QString text;
+    text.reserve(50 << 20);
+    while (text.size() < (50 << 20))
+        text += words;
+    if (state.range(0) == 1) {
+        const QString mark = QStringLiteral("\u00E9") + QString::fromUcs4(U"\U0001F600", 1);
+        text = mark + text.first(text.size() / 2) + mark + text.sliced(text.size() / 2) + mark;
+    }
+    for (auto _ : state) {
+        GapBuffer buffer;
+        buffer.setText(text);
+        const int middle = buffer.Length() / 2;
+        char32_t sum = 0;
+        for (int c = middle - 5000000; c < middle + 5000000; ++c)
+            sum += buffer.charAt(c);
+        for (int k = 0; k < 10000; ++k)
+            sum += char32_t(buffer.utf16Length(k * 5000) + buffer.codePointsIn(k * 5000));
+        for (int k = 0; k < 10000; ++k)
+            sum += char32_t(buffer.getText(middle - 5000 + k, 64).size());
+        buffer.insert(middle - 10, QStringLiteral("k"));
+        buffer.insert(buffer.Length(), QStringLiteral("k"));
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(longLineReads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Highlighting 10,000 lines with the shipped definition.
 void highlightLines(benchmark::State &state)

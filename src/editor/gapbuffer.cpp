@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -15,32 +16,50 @@ namespace {
 constexpr int kMinGap = 32;
 constexpr int kMaxGap = 256;
 
-// Writes the code points of text to out, which has room for text.size();
-// gives how many it wrote.
-size_t convertInto(const QString &text, char32_t *out)
+const char16_t *unitsOf(const QString &text) { return reinterpret_cast<const char16_t *>(text.constData()); }
+
+// Calls pair(i) for each pair of surrogates at i and lone(i) for each lone
+// surrogate at i among the n units, in order. The units between are crossed
+// in vector passes: megabytes with a few pairs cost milliseconds.
+template<class Pair, class Lone>
+void forEachSurrogate(const char16_t *p, qsizetype n, Pair pair, Lone lone)
 {
-    char32_t *o = out;
-    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
-    const char16_t *end = p + text.size();
+    for (qsizetype i = Text::FindSurrogate(p, n); i < n; i += Text::FindSurrogate(p + i, n - i)) {
+        if (QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            pair(i);
+            i += 2;
+        } else {
+            lone(i);
+            ++i;
+        }
+    }
+}
+
+// Appends the code points of the n units to out: a pair as one, a lone
+// surrogate as U+FFFD.
+template<class Out>
+Out decodeInto(const char16_t *p, qsizetype n, Out out)
+{
+    const char16_t *end = p + n;
     while (p < end) {
         const char16_t c = *p++;
         if (!QChar::isSurrogate(c))
-            *o++ = c;
+            *out++ = c;
         else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
-            *o++ = QChar::surrogateToUcs4(c, *p++);
+            *out++ = QChar::surrogateToUcs4(c, *p++);
         else
-            *o++ = 0xFFFD;
+            *out++ = 0xFFFD;
     }
-    return size_t(o - out);
+    return out;
 }
 
 } // namespace
 
-CodePoints GapBuffer::toCodePoints(const QString &text)
+std::u32string GapBuffer::toCodePoints(const QString &text)
 {
-    CodePoints out(size_t(text.size()));
-    Memory::AdviseLargePages(out.data(), out.size() * sizeof(char32_t));
-    out.resize(convertInto(text, out.data()));
+    std::u32string out;
+    out.reserve(size_t(text.size()));
+    decodeInto(unitsOf(text), text.size(), std::back_inserter(out));
     return out;
 }
 
@@ -49,27 +68,26 @@ namespace {
 // The first of [p, end) holding CR or LF, or end. Whole blocks are looked
 // through without a branch a character, which the compiler turns into vector
 // code: a line of megabytes is crossed in a few milliseconds.
-template<class Unit>
-const Unit *findLineEndIn(const Unit *p, const Unit *end)
+const char16_t *findLineEndIn(const char16_t *p, const char16_t *end)
 {
     constexpr qsizetype kBlock = 32;
     for (; end - p >= kBlock; p += kBlock) {
         unsigned hit = 0;
         for (qsizetype i = 0; i < kBlock; ++i)
-            hit |= unsigned(p[i] == Unit('\r')) | unsigned(p[i] == Unit('\n'));
+            hit |= unsigned(p[i] == u'\r') | unsigned(p[i] == u'\n');
         if (hit)
             break;
     }
-    return std::find_if(p, end, [](Unit c) { return c == Unit('\r') || c == Unit('\n'); });
+    return std::find_if(p, end, [](char16_t c) { return c == u'\r' || c == u'\n'; });
 }
 
-template<class Unit>
-int findLineEndOf(const Unit *data, int gapStart, int gap, int from, int to)
+// The same over unit places [from, to) of a store with a gap.
+int findLineEndOf(const char16_t *data, int gapStart, int gap, int from, int to)
 {
     // Before the gap, then after it, each a plain run of memory.
     if (from < gapStart) {
         const int stop = std::min(to, gapStart);
-        const Unit *hit = findLineEndIn(data + from, data + stop);
+        const char16_t *hit = findLineEndIn(data + from, data + stop);
         if (hit != data + stop)
             return int(hit - data);
         from = stop;
@@ -79,17 +97,72 @@ int findLineEndOf(const Unit *data, int gapStart, int gap, int from, int to)
     return to;
 }
 
-const char16_t *unitsOf(const QString &text) { return reinterpret_cast<const char16_t *>(text.constData()); }
-
 } // namespace
+
+int GapBuffer::astralUnit(int index) const
+{
+    const int before = int(mAstralBefore.size());
+    if (index < before)
+        return mAstralBefore[size_t(index)];
+    const int fromEnd = mAstralAfter[mAstralAfter.size() - 1 - size_t(index - before)];
+    return storageSize() - fromEnd - GapLength();
+}
+
+int GapBuffer::unitOf(int offset) const
+{
+    // Characters are mostly read one after another: the stretch between
+    // the pairs found last answers them without a search.
+    if (offset > mStretch.from && offset <= mStretch.to)
+        return offset + mStretch.pairs;
+    // The k-th pair stands at character astralUnit(k) - k; offset lies after
+    // the pairs whose character comes before it, one unit more each.
+    int lo = 0;
+    int hi = astralCount();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (astralUnit(mid) - mid < offset)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    mStretch.from = lo > 0 ? astralUnit(lo - 1) - (lo - 1) : -1;
+    mStretch.to = lo < astralCount() ? astralUnit(lo) - lo : std::numeric_limits<int>::max();
+    mStretch.pairs = lo;
+    return offset + lo;
+}
+
+int GapBuffer::astralsBefore(int unit) const
+{
+    int lo = 0;
+    int hi = astralCount();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (astralUnit(mid) < unit)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+char32_t GapBuffer::charAtUnit(int unit) const
+{
+    // A pair never straddles the gap: the gap stands between characters.
+    const QChar *data = mUnits.constData() + (unit < mGapStart ? unit : unit + GapLength());
+    return data->isHighSurrogate() ? QChar::surrogateToUcs4(data[0], data[1]) : char32_t(data->unicode());
+}
 
 int GapBuffer::findLineEnd(int from, int to) const
 {
     from = std::max(from, 0);
     to = std::min(to, Length());
-    if (mWide)
-        return findLineEndOf(mStorage.data(), mGapStart, GapLength(), from, to);
-    return findLineEndOf(unitsOf(mUnits), mGapStart, GapLength(), from, to);
+    if (from >= to)
+        return to;
+    if (astralCount() == 0)
+        return findLineEndOf(unitsOf(mUnits), mGapStart, GapLength(), from, to);
+    const int end = unitOf(to);
+    const int hit = findLineEndOf(unitsOf(mUnits), mGapStart, GapLength(), unitOf(from), end);
+    return hit == end ? to : hit - astralsBefore(hit);
 }
 
 int GapBuffer::copyChars(int offset, int count, char32_t *out) const
@@ -97,16 +170,18 @@ int GapBuffer::copyChars(int offset, int count, char32_t *out) const
     if (offset < 0 || offset >= Length() || count <= 0)
         return 0;
     count = std::min(count, Length() - offset);
+    const int from = unitOf(offset);
+    const int units = unitOf(offset + count) - from;
     // Before the gap, then after it.
-    const int before = std::clamp(mGapStart - offset, 0, count);
-    const auto copy = [this, out](int from, int n, int to) {
-        if (mWide)
-            std::copy_n(mStorage.data() + from, n, out + to);
-        else
-            std::copy_n(unitsOf(mUnits) + from, n, out + to);
-    };
-    copy(offset, before, 0);
-    copy(offset + before + GapLength(), count - before, before);
+    const int before = std::clamp(mGapStart - from, 0, units);
+    const char16_t *data = unitsOf(mUnits);
+    const char16_t *after = data + from + before + GapLength();
+    if (units == count) {
+        std::copy_n(data + from, before, out);
+        std::copy_n(after, units - before, out + before);
+    } else {
+        decodeInto(after, units - before, decodeInto(data + from, before, out));
+    }
     return count;
 }
 
@@ -114,18 +189,9 @@ int GapBuffer::codePointCount(const QString &text)
 {
     // Without surrogates, the usual case, each unit is a character: a paste
     // of megabytes is counted in one vector pass instead of a branch a unit.
-    if (!Text::HasSurrogates(unitsOf(text), text.size()))
-        return int(text.size());
-    int n = 0;
-    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
-    const char16_t *end = p + text.size();
-    while (p < end) {
-        const char16_t c = *p++;
-        if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p))
-            ++p;
-        ++n;
-    }
-    return n;
+    int pairs = 0;
+    forEachSurrogate(unitsOf(text), text.size(), [&pairs](qsizetype) { ++pairs; }, [](qsizetype) {});
+    return int(text.size()) - pairs;
 }
 
 QString GapBuffer::Stats() const
@@ -144,44 +210,34 @@ void GapBuffer::setText(const QString &text)
 void GapBuffer::setText(const QString &text, bool surrogates)
 {
     mSpare.keep(std::exchange(mOwnBlock, QString())); // a copy of the old text begun
-    if (!surrogates) {
-        mWide = false;
-        mStorage = CodePoints(); // an old text's block goes at once
-        mSpare.keep(std::exchange(mUnits, text));
-        mSpare.release(mUnits);
-        mGapStart = mGapEnd = int(mUnits.size()) / 2;
-        mAstral = 0;
-        return;
+    mStretch = Stretch();
+    mSpare.keep(std::exchange(mUnits, text));
+    mSpare.release(mUnits);
+    std::vector<int> pairs;
+    if (surrogates) {
+        std::vector<int> lone;
+        forEachSurrogate(
+            unitsOf(text), text.size(), [&pairs](qsizetype i) { pairs.push_back(int(i)); },
+            [&lone](qsizetype i) { lone.push_back(int(i)); });
+        // Only a broken text is copied, to be mended.
+        if (!lone.empty()) {
+            mUnits = QString(text.constData(), text.size());
+            for (const int i : lone)
+                mUnits.data()[i] = QChar(QChar::ReplacementCharacter);
+        }
     }
-    setText(wideTextOf(text));
-}
-
-GapBuffer::WideText GapBuffer::wideTextOf(const QString &text)
-{
-    // Room to type and paste into without moving the text to a new block:
-    // left untouched, it takes no memory, while a block made on the first
-    // key would be filled and copied whole, megabytes at a time.
-    const size_t size = size_t(text.size());
-    WideText wide;
-    wide.chars.reserve(size + size / 4 + kMaxGap);
-    wide.chars.resize(size);
-    Memory::AdviseLargePages(wide.chars.data(), wide.chars.capacity() * sizeof(char32_t));
-    wide.chars.resize(convertInto(text, wide.chars.data()));
-    // Each pair of surrogates became one character, each lone one a
-    // replacement character: as many astral characters as units fewer.
-    wide.astral = int(size - wide.chars.size());
-    return wide;
-}
-
-void GapBuffer::setText(WideText wide)
-{
-    mSpare.keep(std::exchange(mOwnBlock, QString())); // a copy of the old text begun
-    mWide = true;
-    mSpare.keep(std::exchange(mUnits, QString()));
-    mStorage.swap(wide.chars);
-    wide.chars = CodePoints();
-    mGapStart = mGapEnd = int(mStorage.size()) / 2;
-    mAstral = wide.astral;
+    const int size = storageSize();
+    int middle = size / 2;
+    if (middle < size && QChar::isLowSurrogate(mUnits.constData()[middle].unicode()))
+        ++middle;
+    mGapStart = mGapEnd = middle;
+    const auto split = std::lower_bound(pairs.begin(), pairs.end(), middle);
+    mAstralBefore.assign(pairs.begin(), split);
+    mAstralAfter.clear();
+    mAstralAfter.shrink_to_fit();
+    mAstralAfter.reserve(size_t(pairs.end() - split));
+    for (auto it = pairs.end(); it != split;)
+        mAstralAfter.push_back(size - *--it);
 }
 
 bool GapBuffer::takeOwnBlock(int units)
@@ -189,7 +245,7 @@ bool GapBuffer::takeOwnBlock(int units)
     const qsizetype size = mUnits.size();
     // Edited since it was loaded, and not shared out since, the text has a
     // block of its own already.
-    if (mWide || (mUnits.isDetached() && (GapLength() > 0 || mUnits.capacity() >= size + kMaxGap))) {
+    if (mUnits.isDetached() && (GapLength() > 0 || mUnits.capacity() >= size + kMaxGap)) {
         mSpare.keep(std::exchange(mOwnBlock, QString()));
         return true;
     }
@@ -211,30 +267,19 @@ bool GapBuffer::takeOwnBlock(int units)
     return true;
 }
 
-int GapBuffer::astralIn(int from, int to) const
-{
-    if (!mWide)
-        return 0;
-    int n = 0;
-    for (int i = std::max(from, 0); i < to && i < Length(); ++i)
-        n += charAt(i) > 0xFFFF;
-    return n;
-}
-
 int GapBuffer::utf16Length(int count) const
 {
     count = std::clamp(count, 0, Length());
-    return mAstral == 0 ? count : count + astralIn(0, count);
+    return astralCount() == 0 ? count : unitOf(count);
 }
 
 int GapBuffer::codePointsIn(int units) const
 {
-    if (mAstral == 0)
+    if (astralCount() == 0)
         return std::clamp(units, 0, Length());
-    int chars = 0;
-    for (int at = 0; chars < Length() && at < units; ++chars)
-        at += charAt(chars) > 0xFFFF ? 2 : 1;
-    return chars;
+    units = std::clamp(units, 0, storageSize() - GapLength());
+    // A pair counts one character less once both its units are in.
+    return units - astralsBefore(units - 1);
 }
 
 bool GapBuffer::checkBounds(int offset) const
@@ -247,36 +292,41 @@ bool GapBuffer::checkBounds(int offset) const
     return false;
 }
 
-const char *GapBuffer::bytes() const
+void GapBuffer::placeGap(int unit)
 {
-    return mWide ? reinterpret_cast<const char *>(mStorage.data()) : reinterpret_cast<const char *>(mUnits.constData());
-}
-
-char *GapBuffer::writableBytes()
-{
-    // The units are the store's own by now (ensureBufferSize made them so).
-    return mWide ? reinterpret_cast<char *>(mStorage.data()) : reinterpret_cast<char *>(mUnits.data());
-}
-
-void GapBuffer::placeGap(int offset)
-{
-    if (offset == mGapStart || storageSize() == 0)
+    if (unit == mGapStart || storageSize() == 0)
         return;
-    if (GapLength() == 0) {
+    // The pairs passed change sides: before the gap a place counts from the
+    // start, after it from the end.
+    const int size = storageSize();
+    const int gap = GapLength();
+    if (unit < mGapStart) {
+        while (!mAstralBefore.empty() && mAstralBefore.back() >= unit) {
+            mAstralAfter.push_back(size - (mAstralBefore.back() + gap));
+            mAstralBefore.pop_back();
+        }
+    } else {
+        const int passedEnd = mGapEnd + (unit - mGapStart);
+        while (!mAstralAfter.empty() && size - mAstralAfter.back() < passedEnd) {
+            mAstralBefore.push_back(size - mAstralAfter.back() - gap);
+            mAstralAfter.pop_back();
+        }
+    }
+    if (gap == 0) {
         // Nothing to move: a loaded text is not even read.
-        mGapStart = mGapEnd = offset;
+        mGapStart = mGapEnd = unit;
         return;
     }
-    const size_t unit = unitBytes();
-    char *data = writableBytes();
-    if (offset < mGapStart) {
-        const int n = mGapStart - offset;
-        std::memmove(data + size_t(offset + GapLength()) * unit, data + size_t(offset) * unit, size_t(n) * unit);
+    char *data = reinterpret_cast<char *>(mUnits.data());
+    constexpr size_t kUnit = sizeof(char16_t);
+    if (unit < mGapStart) {
+        const int n = mGapStart - unit;
+        std::memmove(data + size_t(unit + gap) * kUnit, data + size_t(unit) * kUnit, size_t(n) * kUnit);
         mGapStart -= n;
         mGapEnd -= n;
     } else {
-        const int n = offset - mGapStart;
-        std::memmove(data + size_t(mGapStart) * unit, data + size_t(mGapEnd) * unit, size_t(n) * unit);
+        const int n = unit - mGapStart;
+        std::memmove(data + size_t(mGapStart) * kUnit, data + size_t(mGapEnd) * kUnit, size_t(n) * kUnit);
         mGapStart += n;
         mGapEnd += n;
     }
@@ -284,27 +334,26 @@ void GapBuffer::placeGap(int offset)
 
 namespace {
 
-// A block of size places with room for at least capacity, holding the places
-// before gapStart and the tail (the places from tailFrom on) moved by shift:
+// A block of size units with room for at least capacity, holding the units
+// before gapStart and the tail (the units from tailFrom on) moved by shift:
 // both sides of the gap copied in one go each. (Grown by the container, a
 // long script's buffer would be moved one place at a time: the first key
 // typed after opening paid for it.) A spare block given as larger serves
-// when it holds size places.
-template<class Store>
-Store regrown(Store larger, const char *old, size_t unit, size_t size, size_t capacity, int gapStart, int tailFrom,
-              int tail, int shift)
+// when it holds size units.
+QString regrown(QString larger, const QChar *old, qsizetype size, qsizetype capacity, int gapStart, int tailFrom,
+                int tail, int shift)
 {
-    if (size_t(larger.capacity()) < size) {
-        larger = Store();
-        larger.reserve(qsizetype(capacity));
+    if (larger.capacity() < size) {
+        larger = QString();
+        larger.reserve(capacity);
     }
-    larger.resize(qsizetype(size));
-    char *to = reinterpret_cast<char *>(larger.data());
-    Memory::AdviseLargePages(to, size_t(larger.capacity()) * unit);
+    larger.resize(size);
+    QChar *to = larger.data();
+    Memory::AdviseLargePages(to, size_t(larger.capacity()) * sizeof(QChar));
     if (gapStart > 0)
-        std::memcpy(to, old, size_t(gapStart) * unit);
+        std::memcpy(to, old, size_t(gapStart) * sizeof(QChar));
     if (tail > 0)
-        std::memcpy(to + size_t(tailFrom + shift) * unit, old + size_t(tailFrom) * unit, size_t(tail) * unit);
+        std::memcpy(to + tailFrom + shift, old + tailFrom, size_t(tail) * sizeof(QChar));
     return larger;
 }
 
@@ -312,6 +361,8 @@ Store regrown(Store larger, const char *old, size_t unit, size_t size, size_t ca
 
 void GapBuffer::ensureBufferSize(int need)
 {
+    // The places after the gap count from the end, which moves with the
+    // tail: none changes here.
     const int gap = GapLength();
     int newGap = gap;
     if (gap < need || gap < kMinGap)
@@ -326,49 +377,36 @@ void GapBuffer::ensureBufferSize(int need)
     const int d = newGap - gap;
     const int oldSize = storageSize();
     const int tail = oldSize - mGapEnd;
-    const size_t unit = unitBytes();
-    const size_t capacity = mWide ? mStorage.capacity() : size_t(mUnits.capacity());
+    const qsizetype capacity = mUnits.capacity();
     // Units still shared with the text loaded get a block of their own, with
     // room to type and paste into without moving them again.
-    const bool shared = !mWide && !mUnits.isDetached();
-    if (d > 0 && (shared || size_t(oldSize + d) > capacity)) {
+    const bool shared = !mUnits.isDetached();
+    if (d > 0 && (shared || oldSize + d > capacity)) {
         // The room is a quarter more than the text grown: a paste of
         // megabytes that filled the block exactly made the next key, or the
         // Undo of the paste, copy the whole text to a block twice as large.
-        const size_t size = size_t(oldSize + d);
-        const size_t room = std::max(size + size / 4 + kMaxGap, shared ? size_t(0) : capacity * 2);
-        if (mWide)
-            mStorage = regrown(CodePoints(), bytes(), unit, size, room, mGapStart, mGapEnd, tail, d);
-        else
-            mSpare.keep(std::exchange(mUnits, regrown(mSpare.take(qsizetype(size)), bytes(), unit, size, room,
-                                                       mGapStart, mGapEnd, tail, d)));
+        const qsizetype size = oldSize + d;
+        const qsizetype room = std::max(size + size / 4 + kMaxGap, shared ? qsizetype(0) : capacity * 2);
+        mSpare.keep(std::exchange(
+            mUnits, regrown(mSpare.take(size), mUnits.constData(), size, room, mGapStart, mGapEnd, tail, d)));
     } else if (d > 0) {
-        mWide ? mStorage.resize(size_t(oldSize + d)) : mUnits.resize(oldSize + d);
-        char *data = writableBytes();
-        std::memmove(data + size_t(mGapEnd + d) * unit, data + size_t(mGapEnd) * unit, size_t(tail) * unit);
+        mUnits.resize(oldSize + d);
+        QChar *data = mUnits.data();
+        std::memmove(data + mGapEnd + d, data + mGapEnd, size_t(tail) * sizeof(QChar));
     } else {
-        char *data = writableBytes();
-        std::memmove(data + size_t(mGapEnd + d) * unit, data + size_t(mGapEnd) * unit, size_t(tail) * unit);
-        mWide ? mStorage.resize(size_t(oldSize + d)) : mUnits.resize(oldSize + d);
+        QChar *data = mUnits.data();
+        std::memmove(data + mGapEnd + d, data + mGapEnd, size_t(tail) * sizeof(QChar));
+        mUnits.resize(oldSize + d);
     }
     mGapEnd += d;
 }
 
-void GapBuffer::widen()
+void GapBuffer::notePutUnits(int n)
 {
-    if (mWide)
-        return;
-    const int size = storageSize();
-    CodePoints chars;
-    chars.reserve(size_t(size) + size_t(size) / 4 + kMaxGap);
-    chars.resize(size_t(size));
-    Memory::AdviseLargePages(chars.data(), chars.capacity() * sizeof(char32_t));
-    const char16_t *units = unitsOf(mUnits);
-    // The gap's places are copied too: they are never read.
-    std::copy(units, units + size, chars.data());
-    mStorage.swap(chars);
-    mUnits = QString();
-    mWide = true;
+    char16_t *put = reinterpret_cast<char16_t *>(mUnits.data()) + mGapStart;
+    forEachSurrogate(
+        put, n, [this](qsizetype i) { mAstralBefore.push_back(mGapStart + int(i)); },
+        [put](qsizetype i) { put[i] = char16_t(QChar::ReplacementCharacter); });
 }
 
 bool GapBuffer::replace(int offset, int count, const QString &text)
@@ -381,54 +419,28 @@ bool GapBuffer::replace(int offset, int count, const QString &text)
         setText(text);
         return true;
     }
-    if (!mWide && !Text::HasSurrogates(unitsOf(text), text.size()))
-        return replaceUnits(offset, count, unitsOf(text), int(text.size()));
-    const CodePoints chars = toCodePoints(text);
-    return replace(offset, count, chars.data(), int(chars.size()));
-}
-
-bool GapBuffer::replaceUnits(int offset, int count, const char16_t *units, int n)
-{
     if (!checkBounds(offset))
         return false;
+    count = clampCount(offset, count);
+    const int from = unitOf(offset);
+    const int removed = unitOf(offset + count) - from;
+    const int n = int(text.size());
+    mStretch = Stretch();
     // Shared out by wholeText since the last edit: moving the gap writes.
     if (GapLength() > 0 && !mUnits.isDetached())
         takeOwnBlock(std::numeric_limits<int>::max());
-    placeGap(offset);
+    placeGap(from);
+    // The pairs removed stand first after the gap.
+    const int removedEnd = storageSize() - (mGapEnd + removed);
+    while (!mAstralAfter.empty() && mAstralAfter.back() > removedEnd)
+        mAstralAfter.pop_back();
     ensureBufferSize(n);
-    mGapEnd = std::min(mGapEnd + std::max(count, 0), storageSize());
-    if (n > 0)
-        std::memcpy(writableBytes() + size_t(mGapStart) * sizeof(char16_t), units, size_t(n) * sizeof(char16_t));
-    mGapStart += n;
-    return true;
-}
-
-bool GapBuffer::replace(int offset, int count, const char32_t *chars, int n)
-{
-    if (!checkBounds(offset))
-        return false;
-    if (replacesAll(offset, count, n)) {
-        setText(n > 0 ? QString::fromUcs4(chars, n) : QString());
-        return true;
+    mGapEnd += removed;
+    if (n > 0) {
+        std::memcpy(mUnits.data() + mGapStart, text.constData(), size_t(n) * sizeof(QChar));
+        notePutUnits(n);
     }
-    if (!mWide) {
-        if (std::any_of(chars, chars + n, [](char32_t c) { return c > 0xFFFF; })) {
-            widen();
-        } else {
-            // Lone surrogates came in as replacement characters: none is left.
-            std::vector<char16_t> units(chars, chars + n);
-            return replaceUnits(offset, count, units.data(), n);
-        }
-    }
-    if (mAstral > 0)
-        mAstral -= astralIn(offset, offset + std::max(count, 0));
-    placeGap(offset);
-    ensureBufferSize(n);
-    mGapEnd = std::min(mGapEnd + std::max(count, 0), storageSize());
-    if (n > 0)
-        std::memcpy(mStorage.data() + mGapStart, chars, size_t(n) * sizeof(char32_t));
     mGapStart += n;
-    mAstral += int(std::count_if(chars, chars + n, [](char32_t c) { return c > 0xFFFF; }));
     return true;
 }
 
@@ -436,78 +448,13 @@ bool GapBuffer::remove(int offset, int count)
 {
     if (offset < 0 || offset > Length() || Length() == 0)
         return false;
-    return replace(offset, count, static_cast<const char32_t *>(nullptr), 0);
+    return replace(offset, count, QString());
 }
 
 int GapBuffer::clampCount(int offset, int count) const
 {
     return std::clamp(count, 0, std::max(Length() - offset, 0));
 }
-
-namespace {
-
-// The code points of two runs as UTF-16. QString::fromUcs4 goes through the
-// general decoder, several times slower on the whole texts that hosts copy
-// per keystroke. Text within the Basic Multilingual Plane, by far the usual
-// case, is narrowed in one branch-free pass; a run holding a code point
-// beyond it, a surrogate or a value beyond Unicode takes the careful way, so
-// such text converts exactly as before.
-//
-// The pass goes in blocks of a fixed size, which the compiler turns into
-// vector code: three times faster on a long script.
-void narrowBlock(const char32_t *from, char16_t *to, qsizetype length, char32_t &wide, char32_t &surrogate)
-{
-    for (qsizetype i = 0; i < length; ++i) {
-        const char32_t c = from[i];
-        wide |= c;
-        surrogate |= char32_t(c - 0xD800u < 0x800u);
-        to[i] = char16_t(c);
-    }
-}
-
-QString utf16Of(const char32_t *a, qsizetype n, const char32_t *b, qsizetype m)
-{
-    constexpr qsizetype kBlock = 16;
-    QString out(n + m, Qt::Uninitialized);
-    char16_t *to = reinterpret_cast<char16_t *>(out.data());
-    char32_t wide = 0;
-    char32_t surrogate = 0;
-    for (const auto &[run, length] : {std::pair{a, n}, std::pair{b, m}}) {
-        qsizetype i = 0;
-        for (; i + kBlock <= length; i += kBlock)
-            narrowBlock(run + i, to + i, kBlock, wide, surrogate);
-        narrowBlock(run + i, to + i, length - i, wide, surrogate);
-        to += length;
-    }
-    if (wide <= 0xFFFF && !surrogate)
-        return out;
-    qsizetype astral = 0;
-    for (const auto &[run, length] : {std::pair{a, n}, std::pair{b, m}})
-        for (qsizetype i = 0; i < length; ++i) {
-            const char32_t c = run[i];
-            if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
-                std::u32string joined(a, a + n);
-                joined.append(b, b + m);
-                return QString::fromUcs4(joined.data(), qsizetype(joined.size()));
-            }
-            astral += c > 0xFFFF;
-        }
-    out = QString(n + m + astral, Qt::Uninitialized);
-    to = reinterpret_cast<char16_t *>(out.data());
-    for (const auto &[run, length] : {std::pair{a, n}, std::pair{b, m}})
-        for (qsizetype i = 0; i < length; ++i) {
-            const char32_t c = run[i];
-            if (c <= 0xFFFF) {
-                *to++ = char16_t(c);
-            } else {
-                *to++ = QChar::highSurrogate(c);
-                *to++ = QChar::lowSurrogate(c);
-            }
-        }
-    return out;
-}
-
-} // namespace
 
 QString GapBuffer::getText(int offset, int count) const
 {
@@ -518,27 +465,21 @@ QString GapBuffer::getText(int offset, int count) const
     count = std::min(count, Length() - offset);
     if (count <= 0)
         return QString();
-    if (!mWide) {
-        // The whole text, loaded and not edited since: the string it came from.
-        if (GapLength() == 0 && offset == 0 && count == mUnits.size())
-            return mUnits;
-        const QChar *data = mUnits.constData();
-        if (offset + count <= mGapStart)
-            return QString(data + offset, count);
-        if (offset >= mGapStart)
-            return QString(data + offset + GapLength(), count);
-        QString out(count, Qt::Uninitialized);
-        const int before = mGapStart - offset;
-        std::memcpy(out.data(), data + offset, size_t(before) * sizeof(QChar));
-        std::memcpy(out.data() + before, data + mGapEnd, size_t(count - before) * sizeof(QChar));
-        return out;
-    }
-    const char32_t *data = mStorage.data();
-    if (offset + count <= mGapStart)
-        return utf16Of(data + offset, count, nullptr, 0);
-    if (offset >= mGapStart)
-        return utf16Of(data + offset + GapLength(), count, nullptr, 0);
-    return utf16Of(data + offset, mGapStart - offset, data + mGapEnd, offset + count - mGapStart);
+    const int from = unitOf(offset);
+    const int units = unitOf(offset + count) - from;
+    // The whole text, loaded and not edited since: the string it came from.
+    if (GapLength() == 0 && from == 0 && units == mUnits.size())
+        return mUnits;
+    const QChar *data = mUnits.constData();
+    if (from + units <= mGapStart)
+        return QString(data + from, units);
+    if (from >= mGapStart)
+        return QString(data + from + GapLength(), units);
+    QString out(units, Qt::Uninitialized);
+    const int before = mGapStart - from;
+    std::memcpy(out.data(), data + from, size_t(before) * sizeof(QChar));
+    std::memcpy(out.data() + before, data + mGapEnd, size_t(units - before) * sizeof(QChar));
+    return out;
 }
 
 bool GapBuffer::replacesAll(int offset, int count, int n) const
@@ -548,23 +489,23 @@ bool GapBuffer::replacesAll(int offset, int count, int n) const
 
 QString GapBuffer::wholeText()
 {
-    const int length = Length();
-    if (mWide || GapLength() == 0 || length == 0)
-        return getText(0, length);
-    if (mGapStart != length) {
+    const int units = storageSize() - GapLength();
+    if (GapLength() == 0 || units == 0)
+        return getText(0, Length());
+    if (mGapStart != units) {
         if (!mUnits.isDetached())
             takeOwnBlock(std::numeric_limits<int>::max());
-        placeGap(length);
+        placeGap(units);
     }
     // A string ends in a zero after its last character; the gap's places
     // are never read.
-    if (mUnits.constData()[length] != QChar(0)) {
+    if (mUnits.constData()[units] != QChar(0)) {
         if (!mUnits.isDetached())
-            return getText(0, length);
-        mUnits.data()[length] = QChar(0);
+            return getText(0, Length());
+        mUnits.data()[units] = QChar(0);
     }
     QString::DataPointer shared = mUnits.data_ptr();
-    shared.size = length;
+    shared.size = units;
     return QString(std::move(shared));
 }
 

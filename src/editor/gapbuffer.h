@@ -4,73 +4,41 @@
 // caret only moves the characters between the previous and the new place.
 // Offsets, counts and lengths count characters (code points) from 0.
 //
-// A text within the Basic Multilingual Plane, by far the usual case, is held
-// as its UTF-16 units, and a text loaded shares the string it came from until
-// its first edit: loading megabytes copies none of them. The first character
-// beyond that plane turns the store to 32-bit characters.
+// The text is held as its UTF-16 units, a character beyond the Basic
+// Multilingual Plane as its pair of surrogates, and a text loaded shares the
+// string it came from until its first edit: loading megabytes copies none
+// of them. The places of the pairs, few in all but rare texts, are kept
+// aside, so that a character's offset tells its unit's at once.
 #include "platform/spareblocks.h"
 
 #include <QString>
-#include <memory>
+#include <string>
 #include <vector>
-
-// Leaves new characters unset: the buffer writes every place it grows by
-// before reading it, so zero-filling megabytes first would only cost time.
-template<class T>
-struct UninitializedAllocator : std::allocator<T> {
-    template<class U>
-    struct rebind {
-        using other = UninitializedAllocator<U>;
-    };
-    UninitializedAllocator() = default;
-    template<class U>
-    UninitializedAllocator(const UninitializedAllocator<U> &) noexcept {}
-    template<class U>
-    void construct(U *p) noexcept
-    {
-        ::new (static_cast<void *>(p)) U;
-    }
-    template<class U, class... Args>
-    void construct(U *p, Args &&...args)
-    {
-        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
-    }
-};
-
-using CodePoints = std::vector<char32_t, UninitializedAllocator<char32_t>>;
 
 class GapBuffer
 {
 public:
     GapBuffer() = default;
 
-    int Length() const { return storageSize() - GapLength(); }
+    int Length() const { return storageSize() - GapLength() - astralCount(); }
+    // In UTF-16 units, as the store and the gap are.
     int GapLength() const { return mGapEnd - mGapStart; }
     // Diagnostic line: physical size, logical length, gap length, last op.
     QString Stats() const;
-    int storageSize() const { return mWide ? int(mStorage.size()) : int(mUnits.size()); }
-    int gapStart() const { return mGapStart; }
+    int storageSize() const { return int(mUnits.size()); }
+    // The character the gap stands before.
+    int gapStart() const { return mGapStart - int(mAstralBefore.size()); }
 
-    // Loads a whole text; the gap is left empty in its middle. A text without
-    // surrogates is shared, not copied.
+    // Loads a whole text; the gap is left empty in its middle. The text is
+    // shared, not copied, unless it holds a lone surrogate.
     void setText(const QString &text);
     // The same, told whether text holds surrogates (known from a pass made
     // elsewhere).
     void setText(const QString &text, bool surrogates);
-    // A text holding surrogates as the buffer keeps it, one place a
-    // character with room to grow: made ahead, off the window's thread, for
-    // the setText below.
-    struct WideText {
-        CodePoints chars;
-        int astral = 0;
-    };
-    static WideText wideTextOf(const QString &text);
-    void setText(WideText wide);
     // Replaces count characters at offset (a count past the end stops at the
     // end). An offset outside 0 … Length is reported and changes nothing.
     // A text that replaces all there is is loaded as by setText.
     bool replace(int offset, int count, const QString &text);
-    bool replace(int offset, int count, const char32_t *chars, int n);
     bool insert(int offset, const QString &text) { return replace(offset, 0, text); }
     // False, with nothing changed, for an offset outside 0 … Length or an
     // empty buffer.
@@ -79,10 +47,9 @@ public:
     // count characters from offset, shortened at the end; "" for a count
     // below 1 or an empty buffer; an offset outside 0 … Length is reported.
     QString getText(int offset, int count) const;
-    // The whole text. Within the plane it shares the buffer's block instead
-    // of copying it (the gap is moved to the end first): the buffer takes a
-    // block of its own again at its next edit, or before through
-    // takeOwnBlock.
+    // The whole text. It shares the buffer's block instead of copying it
+    // (the gap is moved to the end first): the buffer takes a block of its
+    // own again at its next edit, or before through takeOwnBlock.
     QString wholeText();
     // One character as text; "" outside 0 … Length - 1.
     QString getCharAt(int offset) const;
@@ -93,23 +60,32 @@ public:
     {
         if (offset < 0 || offset >= Length())
             return 0;
-        const size_t at = size_t(offset < mGapStart ? offset : offset + GapLength());
-        return mWide ? mStorage[at] : char32_t(mUnits.constData()[at].unicode());
+        if (astralCount() > 0)
+            return charAtUnit(unitOf(offset));
+        const int at = offset < mGapStart ? offset : offset + GapLength();
+        return char32_t(mUnits.constData()[at].unicode());
     }
     // Copies up to count characters from offset to out, shortened at the
     // end of the text; gives how many it copied (0 outside the text).
     int copyChars(int offset, int count, char32_t *out) const;
     // The UTF-16 units of count characters from offset as one run of
-    // memory, read where they lie; null when the text is held as 32-bit
-    // characters or the run crosses the gap or the end.
+    // memory, read where they lie; null when the run holds a character
+    // beyond the plane (count characters are more units then) or crosses
+    // the gap or the end.
     const char16_t *unitsRun(int offset, int count) const
     {
-        if (mWide || offset < 0 || count < 0 || offset > Length() - count)
+        if (offset < 0 || count < 0 || offset > Length() - count)
             return nullptr;
+        int from = offset;
+        if (astralCount() > 0) {
+            from = unitOf(offset);
+            if (unitOf(offset + count) - from != count)
+                return nullptr;
+        }
         const auto *data = reinterpret_cast<const char16_t *>(mUnits.constData());
-        if (offset + count <= mGapStart)
-            return data + offset;
-        return offset >= mGapStart ? data + offset + GapLength() : nullptr;
+        if (from + count <= mGapStart)
+            return data + from;
+        return from >= mGapStart ? data + from + GapLength() : nullptr;
     }
     // The first offset in [from, to) holding CR or LF; to when none does.
     int findLineEnd(int from, int to) const;
@@ -118,8 +94,9 @@ public:
     // UTF-16 units of the first count characters, and the characters in the
     // first units units (a unit inside a pair counts its character in),
     // each clamped to the text. Without characters beyond the Basic
-    // Multilingual Plane, the usual case, both are the number itself: a
-    // caret's place in a text of megabytes is told without reading it.
+    // Multilingual Plane, the usual case, both are the number itself, and
+    // with a few a search among their places: a caret's place in a text of
+    // megabytes is told without reading it.
     int utf16Length(int count) const;
     int codePointsIn(int units) const;
 
@@ -134,29 +111,35 @@ public:
     void dropSpareBlocks() { mSpare.clear(); }
 
     // Converts a QString to code points: a lone surrogate becomes U+FFFD.
-    static CodePoints toCodePoints(const QString &text);
+    static std::u32string toCodePoints(const QString &text);
     static int codePointCount(const QString &text);
 
 private:
     bool checkBounds(int offset) const;
-    void placeGap(int offset);
+    // Moves the gap to a unit place between characters.
+    void placeGap(int unit);
     // Whether an edit of count at offset putting n in takes the whole text's
     // place, so that the new text is loaded instead.
     bool replacesAll(int offset, int count, int n) const;
     void ensureBufferSize(int need);
-    // Characters beyond the Basic Multilingual Plane in [from, to).
-    int astralIn(int from, int to) const;
-    // The replace of n UTF-16 units without surrogates.
-    bool replaceUnits(int offset, int count, const char16_t *units, int n);
-    // The store turned to 32-bit characters, the gap where it was.
-    void widen();
-    // Bytes a place takes, and the places' first byte.
-    size_t unitBytes() const { return mWide ? sizeof(char32_t) : sizeof(char16_t); }
-    const char *bytes() const;
-    char *writableBytes();
 
-    // The text as UTF-16 units while it is within the plane (mWide false):
-    // shared with the string loaded until the first edit gives it its own.
+    int astralCount() const { return int(mAstralBefore.size() + mAstralAfter.size()); }
+    // The unit place, the gap left out, of the index-th character beyond
+    // the plane in the text.
+    int astralUnit(int index) const;
+    // The unit place, the gap left out, of the character at offset
+    // (0 … Length).
+    int unitOf(int offset) const;
+    // The characters beyond the plane that start before the unit place.
+    int astralsBefore(int unit) const;
+    // The character starting at a unit place, the gap left out.
+    char32_t charAtUnit(int unit) const;
+    // Notes the pairs of the n units just written at the gap, the gap's
+    // first place, and turns lone surrogates there into U+FFFD.
+    void notePutUnits(int n);
+
+    // The text as UTF-16 units: shared with the string loaded until the
+    // first edit gives it its own.
     QString mUnits;
     // The block takeOwnBlock fills, its first places copied so far.
     QString mOwnBlock;
@@ -164,11 +147,22 @@ private:
     // whose pages are touched already: the next block of the text's size
     // is taken from them rather than fresh from the system.
     SpareBlocks mSpare;
-    // The text as 32-bit characters once one is beyond the plane.
-    CodePoints mStorage;
-    bool mWide = false;
-    // Characters held beyond the Basic Multilingual Plane.
-    int mAstral = 0;
+    // The stretch of offsets unitOf found last: those after from up to to
+    // (the offset of the next character beyond the plane, or past the end)
+    // have pairs such characters before them. A gap moving keeps it true,
+    // an edit voids it.
+    struct Stretch {
+        int from = -1;
+        int to = -1;
+        int pairs = 0;
+    };
+    mutable Stretch mStretch;
+    // The places of the characters beyond the plane (their high surrogate):
+    // before the gap as unit places, in order; after it as distances from
+    // the store's end, in order, the nearest to the gap last. An edit at the
+    // gap, its growth and its moves touch only the places they pass.
+    std::vector<int> mAstralBefore;
+    std::vector<int> mAstralAfter;
     int mGapStart = 0;
     int mGapEnd = 0;
 };

@@ -179,9 +179,7 @@ bool TextLine::HighlightPiece(const HighlightDefinition *definition, const GapBu
         if (colouring.words.size() > before)
             colouring.words.pop_back();
     } else {
-        int stopUnits = 0;
-        for (int c = start; c < start + window; ++c)
-            stopUnits += buffer.charAt(offset + c) > 0xFFFF ? 2 : 1;
+        const int stopUnits = buffer.utf16Length(offset + start + window) - buffer.utf16Length(offset + start);
         int resume = 0;
         open = definition->highlight(text, colouring.words, colouring.context, stopUnits, resume);
         if (resume < 0) {
@@ -217,9 +215,7 @@ bool TextLine::HighlightPiece(const HighlightDefinition *definition, const GapBu
         }
     }
     // The symbols of the part kept; a piece's text counts UTF-16 units.
-    int units = 0;
-    for (int c = start; c < next; ++c)
-        units += buffer.charAt(offset + c) > 0xFFFF ? 2 : 1;
+    const int units = buffer.utf16Length(offset + next) - buffer.utf16Length(offset + start);
     if (const DictionaryPtr found = definition->ScanSymbols(text.left(units))) {
         if (!colouring.symbols)
             colouring.symbols = std::make_shared<Dictionary>();

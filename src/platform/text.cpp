@@ -4,7 +4,7 @@
 
 namespace Text {
 
-bool HasSurrogates(const char16_t *p, qsizetype n)
+qsizetype FindSurrogate(const char16_t *p, qsizetype n)
 {
     // A block of units tested without a branch a unit, which the compiler
     // turns into vector code: megabytes are crossed in milliseconds.
@@ -15,12 +15,17 @@ bool HasSurrogates(const char16_t *p, qsizetype n)
         for (qsizetype j = 0; j < kBlock; ++j)
             hit |= unsigned(char16_t(p[i + j] - 0xD800u) < 0x800u);
         if (hit)
-            return true;
+            break;
     }
     for (; i < n; ++i)
         if (QChar::isSurrogate(p[i]))
-            return true;
-    return false;
+            return i;
+    return n;
+}
+
+bool HasSurrogates(const char16_t *p, qsizetype n)
+{
+    return FindSurrogate(p, n) != n;
 }
 
 namespace {

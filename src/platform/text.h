@@ -24,6 +24,8 @@ inline bool SameText(const QString &a, const QString &b)
 // Whether the units hold a surrogate, paired or lone: whether any character
 // lies outside the first plane, or the text is broken there.
 bool HasSurrogates(const char16_t *units, qsizetype count);
+// The index of the first surrogate among the units, count when none is.
+qsizetype FindSurrogate(const char16_t *units, qsizetype count);
 
 // --- Comparison ignoring letter case -----------------------------------
 

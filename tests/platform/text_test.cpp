@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -203,4 +205,40 @@ TEST(TextTest, EscapeMarkupEscapesTheQuoteOnlyInAttributes)
     EXPECT_EQ(Text::EscapeMarkup(QStringLiteral("a<b> & \"c\""), true),
               QStringLiteral("a&lt;b&gt; &amp; &quot;c&quot;"));
     EXPECT_EQ(Text::EscapeMarkup(QStringLiteral("plain")), QStringLiteral("plain"));
+}
+
+// The first surrogate is found wherever it sits among the vector blocks
+// (before, inside, at the edge of or after a block of 32), paired or lone,
+// high or low; a text without one gives its length.
+TEST(TextTest, FindSurrogateGivesTheFirstSurrogateOrTheLength)
+{
+    struct Case {
+        qsizetype length;
+        std::vector<std::pair<qsizetype, char16_t>> surrogates;
+        qsizetype expected;
+    };
+    const Case cases[] = {
+        {0, {}, 0},
+        {5, {}, 5},
+        {100, {}, 100},
+        {5, {{3, 0xD83D}}, 3},
+        {31, {{30, 0xDFFF}}, 30},
+        {32, {{31, 0xD800}}, 31},
+        {64, {{32, 0xDC00}}, 32},
+        {100, {{70, 0xDBFF}, {40, 0xDE00}}, 40},
+        {100, {{99, 0xD83D}}, 99},
+        {40, {{0, 0xDE00}, {1, 0xD800}}, 0},
+    };
+    for (const Case &c : cases) {
+        QString text(c.length, u'x');
+        // Units on both sides of the surrogate range are no surrogates.
+        for (qsizetype i = 0; i < c.length; i += 3)
+            text[i] = QChar(i % 2 ? 0xD7FF : 0xE000);
+        for (const auto &[at, unit] : c.surrogates)
+            text[at] = QChar(unit);
+        const auto *units = reinterpret_cast<const char16_t *>(text.constData());
+        SCOPED_TRACE(testing::Message() << "length " << c.length);
+        EXPECT_EQ(Text::FindSurrogate(units, text.size()), c.expected);
+        EXPECT_EQ(Text::HasSurrogates(units, text.size()), c.expected < c.length);
+    }
 }

@@ -1435,6 +1435,115 @@ BENCHMARK(BM_TableEditorLongCellClipboard)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// Megabytes MB of words on one line with "é😀" (a letter beyond ASCII and
+// one beyond the first plane) at its start, its middle and its end, as a
+// user's paste of a long text with an emoji in it makes a cell.
+QString astralText(int megabytes)
+{
+    const QString mark = QStringLiteral("\u00E9") + QString::fromUcs4(U"\U0001F600", 1);
+    const QString words = longText(megabytes, false);
+    const qsizetype half = words.size() / 2;
+    return mark + words.first(half) + mark + words.sliced(half) + mark;
+}
+
+// A 50 MB cell on one line holding "é😀" at three places (range 0: 0), or
+// a short cell with such a text of 50 MB on the clipboard (1), in the field
+// beside the grid (range 1: 0) or in place (1). For the long cell: shown, 20
+// keys typed at its end, Ctrl+A, Ctrl+C, the clipboard's plain text read as
+// bytes, then the in-place edit ended with Return (the field beside the grid
+// loads the text) and File > Save; for the paste: the paste over the short
+// text, Edit > Undo, Redo and File > Save. Each step painted as the screen
+// would: the longest wait of the event loop over all (max_gap_ms) and in
+// each step (at most 100 but for the paste), and the time of the whole,
+// from File > Open.
+void BM_TableEditorLongCellAstral(benchmark::State &state)
+{
+    constexpr int kMegabytes = 50;
+    const bool pasted = state.range(0) == 1;
+    const bool inPlace = state.range(1) == 1;
+    const QString text = astralText(kMegabytes);
+    // Written for each case: the one before saved its edits into its file.
+    const FolderItemPtr file = cellFile(QStringLiteral("AstralCell%1_%2.xml").arg(state.range(0)).arg(state.range(1)),
+                                        pasted ? QStringLiteral("short") : text);
+    QGuiApplication::clipboard()->setText(pasted ? text : QString());
+    const auto copied = std::make_shared<QByteArray>();
+    const auto paint = [](auto act) -> EditorStep {
+        return [act](TableEditorW &e) {
+            act(e);
+            paintCellField(e);
+        };
+    };
+    const auto key = [paint](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &typed = {}) {
+        return paint([k, modifiers, typed](TableEditorW &e) {
+            if (QWidget *focus = e.focusWidget())
+                typeKey(focus, k, typed, modifiers);
+        });
+    };
+    const auto menu = [paint](const char *item) {
+        return paint([item](TableEditorW &e) { MenuDispatch::Run(QLatin1String(item), &e); });
+    };
+    std::vector<EditorStep> steps{
+        [](TableEditorW &e) { paintView(e); },
+        paint([inPlace](TableEditorW &e) { openFirstCell(e, inPlace); }),
+    };
+    std::vector<const char *> names;
+    if (pasted) {
+        names = {"paste", "undo", "redo"};
+        // As a short cell opens in place, all of it is selected.
+        if (!inPlace)
+            steps.push_back(paint([](TableEditorW &e) { e.TextEF->selectAll(); }));
+        steps.push_back(paint([inPlace](TableEditorW &e) {
+            QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+            if (QLineEdit *cell = e.TableLB->ActiveCell(); inPlace && cell)
+                QApplication::sendEvent(cell, &paste);
+            else if (!inPlace)
+                e.TextEF->MenuAction(QStringLiteral("EditPaste"));
+        }));
+        steps.push_back(menu("EditUndo"));
+        steps.push_back(menu("EditRedo"));
+    } else {
+        names = {"keys", "ctrl_a", "ctrl_c", "read_copy"};
+        steps.push_back(caretAtEnd(std::make_shared<qsizetype>(0)));
+        steps.push_back(paint([](TableEditorW &e) {
+            for (int i = 0; i < 20; ++i)
+                if (QWidget *focus = e.focusWidget())
+                    typeKey(focus, Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
+        }));
+        steps.push_back(key(Qt::Key_A, Qt::ControlModifier));
+        steps.push_back(key(Qt::Key_C, Qt::ControlModifier));
+        steps.push_back([copied](TableEditorW &) {
+            if (const QMimeData *data = QGuiApplication::clipboard()->mimeData())
+                *copied = data->data(QStringLiteral("text/plain"));
+        });
+        if (inPlace) {
+            names.push_back("return");
+            steps.push_back(key(Qt::Key_Return));
+        }
+    }
+    names.push_back("save");
+    const size_t firstTimed = steps.size() - (names.size() - 1);
+    steps.push_back([](TableEditorW &e) {
+        e.MenuAction(QStringLiteral("FileSave"));
+        paintView(e);
+    });
+    const qsizetype expected = pasted ? text.size() : text.size() + 20;
+    stepsOnOpenedFile(state, file,
+        "the cell with characters beyond the plane was not edited, copied and saved", steps,
+        [expected, copied, pasted](const TableEditorW &e) {
+            const QString cell = e.myTable_Editing->thisTable.at(0, 0).toString();
+            return !e.Modified() && !e.Busy() && cell.size() == expected
+                   && (pasted || QString::fromUtf8(*copied) == cell);
+        });
+    for (size_t i = 0; i < names.size(); ++i) {
+        const size_t at = firstTimed + i + 1; // the job that opens the file is at 0
+        state.counters[std::string("gap_") + names[i] + "_ms"] = at < gStepGaps.size() ? gStepGaps[at] : -1;
+    }
+}
+BENCHMARK(BM_TableEditorLongCellAstral)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // File > Save of a dice set whose Variables table has 300,000 rows, timed
 // from the command to the file in place and the dice sets read again: the
 // longest wait of the event loop (max_gap_ms, at most 100).

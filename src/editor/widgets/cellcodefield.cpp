@@ -73,10 +73,6 @@ CellCodeField::CellCodeField(QWidget *parent, bool oneLine) : CellTextField(pare
 void CellCodeField::Install()
 {
     CellTextField::SetMaker([](QWidget *parent, bool oneLine) { return new CellCodeField(parent, oneLine); });
-    // A long paste from another program holding characters outside the
-    // first plane is laid out a character a place as it is read, not as it
-    // lands.
-    PasteWhole::SetWideMaker([](const QString &text) { return std::any(GapBuffer::wideTextOf(text)); });
 }
 
 QString CellCodeField::text() const { return mField->Text(); }

@@ -322,10 +322,7 @@ void CodeEditField::replaceKnown(int offset, int length, const QString &given, i
         putLength = storage->Length();
         putReplaced = storage->utf16Length(putLength);
         putText = std::move(whole->text);
-        if (auto *wide = std::any_cast<GapBuffer::WideText>(&whole->wide))
-            storage->setText(std::move(*wide));
-        else
-            storage->setText(putText, whole->surrogates);
+        storage->setText(putText, whole->surrogates);
         putChars = storage->Length();
         chars = putChars - kept;
     } else {

@@ -18,7 +18,7 @@ char32_t fold(char32_t c, bool ignoreCase)
 }
 
 // Knuth–Morris–Pratt: the first match of term at or after from, or -1.
-int findInStorage(const GapBuffer &storage, const CodePoints &term, int from, bool ignoreCase)
+int findInStorage(const GapBuffer &storage, const std::u32string &term, int from, bool ignoreCase)
 {
     const int m = int(term.size());
     const int n = storage.Length();
@@ -56,7 +56,7 @@ int CodeEditField::Find(const QString &text, bool ignoreCase, bool wrapAround, b
     const std::shared_ptr<GapBuffer> storage = TextStorage();
     if (startOffset < 0)
         startOffset = mSelStart + mSelLength;
-    const CodePoints term = GapBuffer::toCodePoints(text);
+    const std::u32string term = GapBuffer::toCodePoints(text);
     const int hit = findInStorage(*storage, term, std::min(startOffset, storage->Length()), ignoreCase);
     if (hit < 0) {
         if (!wrapAround)
@@ -82,7 +82,7 @@ int CodeEditField::ReplaceAll(const QString &text, const QString &replacement, b
     if (text.isEmpty())
         return 0;
     const std::shared_ptr<GapBuffer> storage = TextStorage();
-    const CodePoints term = GapBuffer::toCodePoints(text);
+    const std::u32string term = GapBuffer::toCodePoints(text);
     const int m = int(term.size());
     // Every occurrence in the text as it is now, each search going on behind
     // the previous one, as replacing one by one would find them.

@@ -5,21 +5,6 @@
 
 #include <utility>
 
-namespace {
-
-std::function<std::any(const QString &)> &wideMaker()
-{
-    static std::function<std::any(const QString &)> maker;
-    return maker;
-}
-
-} // namespace
-
-void PasteWhole::SetWideMaker(std::function<std::any(const QString &text)> maker)
-{
-    wideMaker() = std::move(maker);
-}
-
 PasteWhole::PasteWhole(QString before, QString after, bool lineFeedsOnly)
     : mBefore(std::move(before)), mAfter(std::move(after)), mLineFeedsOnly(lineFeedsOnly)
 {
@@ -38,8 +23,6 @@ void PasteWhole::make(QString &text)
     whole.append(mAfter);
     mText = text;
     mWhole.surrogates = Text::HasSurrogates(reinterpret_cast<const char16_t *>(whole.constData()), whole.size());
-    if (mWhole.surrogates && wideMaker())
-        mWhole.wide = wideMaker()(whole);
     mWhole.text = std::move(whole);
 }
 

@@ -8,8 +8,6 @@
 // the field and the cell share it.
 #include <QString>
 #include <QStringView>
-#include <any>
-#include <functional>
 #include <optional>
 
 class PasteWhole
@@ -31,13 +29,7 @@ public:
         // Read on the reading thread too: a pass over megabytes the window
         // need not make.
         bool surrogates = false;
-        // A text with surrogates as the field keeps it, when a maker is set.
-        std::any wide;
     };
-    // The field that keeps a text with surrogates in a form of its own
-    // (a character a place) has it made on the reading thread too: set once,
-    // as the program starts.
-    static void SetWideMaker(std::function<std::any(const QString &text)> maker);
 
     // On the reading thread: text made what the control takes, and the
     // whole put together when it is long.
