@@ -498,16 +498,22 @@ TEST_F(TablePasteOnDesktop, ADragInTheFieldPastedIntoWhileTheTextComesSelectsNot
 namespace {
 
 // A paste of megabytes into the middle of a short cell (put together with
-// the text around it as it is read) lands there, the caret after it: a key
-// typed next follows the paste, and undo takes back the key, then the paste.
+// the text around it off the window's thread, whether another program or
+// this one copied it) lands there, the caret after it: a key typed next
+// follows the paste, and undo takes back the key, then the paste.
 TEST_F(TablePasteOnDesktop, ALongPasteIntoTheMiddleOfAShortCellLandsThereAndUndoesInSteps)
 {
     TableEditorW *editor = variables();
     ASSERT_TRUE(editor);
     const QString big = QString(1'500'000, u'q') + QStringLiteral("\u00E9\U0001D11E");
-    Desktop::SetClipboardFromOutside(big);
-    for (const bool inPlace : {true, false}) {
-        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+    const std::pair<bool, bool> cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    for (const auto &[own, inPlace] : cases) {
+        SCOPED_TRACE(std::string(own ? "copied here, " : "copied in another program, ")
+                     + (inPlace ? "in place" : "beside the grid"));
+        if (own)
+            QGuiApplication::clipboard()->setText(big);
+        else
+            Desktop::SetClipboardFromOutside(big);
         ASSERT_TRUE(open(editor, inPlace));
         ASSERT_TRUE(Desktop::TypeKeys({"ctrl+a", "a", "b", "Left", "ctrl+v", "c"}));
         VL_TRY_COMPARE(editor->CellValue(2, 0).toString().size(), big.size() + 3);

@@ -236,8 +236,17 @@ bool ClipboardFetch::Start(QObject *context, QClipboard::Mode mode, std::functio
     if (!context || QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
-    if (!data || !TextFieldCommands::IsAnotherProgramsOffer(*data))
+    if (!data)
         return false;
+    if (!TextFieldCommands::IsAnotherProgramsOffer(*data)) {
+        if (!whole)
+            return false;
+        QString own = data->text();
+        if (own.size() < PasteWhole::kMadeFrom)
+            return false;
+        new ClipboardFetch(context, mode, std::move(put), std::move(whole), std::move(own));
+        return true;
+    }
     new ClipboardFetch(context, mode, std::move(put), std::move(whole));
     return true;
 #else
@@ -326,7 +335,7 @@ bool ClipboardFetch::AfterPaste(std::function<void()> later)
 }
 
 ClipboardFetch::ClipboardFetch(QObject *context, QClipboard::Mode mode, std::function<void(const QString &)> put,
-                               std::optional<PasteWhole> whole)
+                               std::optional<PasteWhole> whole, std::optional<QString> given)
     : mContext(context), mMode(mode), mPut(std::move(put)), mRead(std::make_shared<Read>())
 {
     mRead->whole = std::move(whole);
@@ -343,16 +352,18 @@ ClipboardFetch::ClipboardFetch(QObject *context, QClipboard::Mode mode, std::fun
     const QByteArray display = qgetenv("DISPLAY");
     const bool primary = mode == QClipboard::Selection;
     // The destructor joins the thread: this is still there to be told.
-    mThread = std::thread([read = mRead, display, primary, self = this] {
+    mThread = std::thread([read = mRead, display, primary, given = std::move(given), self = this]() mutable {
         bool refused = false;
-        std::optional<QByteArray> bytes = clipReadSelection(display, primary, read->cancelled, refused);
-        std::optional<QString> text;
-        if (bytes && !read->cancelled) {
-            text = QString::fromUtf8(*bytes);
-            bytes.reset();
-            if (read->whole)
-                read->whole->make(*text);
+        std::optional<QString> text = std::move(given);
+        if (!text) {
+            std::optional<QByteArray> bytes = clipReadSelection(display, primary, read->cancelled, refused);
+            if (bytes && !read->cancelled)
+                text = QString::fromUtf8(*bytes);
         }
+        if (text && !read->cancelled && read->whole)
+            read->whole->make(*text);
+        if (read->cancelled)
+            text.reset();
         {
             const std::lock_guard<std::mutex> hold(read->lock);
             read->text = std::move(text);
@@ -361,6 +372,8 @@ ClipboardFetch::ClipboardFetch(QObject *context, QClipboard::Mode mode, std::fun
         }
         QMetaObject::invokeMethod(self, [self] { self->threadDone(); }, Qt::QueuedConnection);
     });
+#else
+    (void)given;
 #endif
 }
 

@@ -35,10 +35,13 @@ public:
     // toolkit's own read stands in when the owner offers no UTF-8 text. put
     // is called at most once, never after context is gone; an empty text is
     // given as it came. False when nothing was started (not on X, or the
-    // program's own clipboard): the caller reads the clipboard itself, as
-    // before.
+    // program's own clipboard but for the case below): the caller reads the
+    // clipboard itself, as before.
     // whole: what the text lands between, when the control knows it; a long
-    // text is then put together with it on the reading thread.
+    // text is then put together with it on the reading thread. A long text
+    // of the program's own is put together with it there too, as it goes
+    // the same way: a 50 MB cell copied and pasted into a short one held the
+    // window for a third of a second while the two were joined.
     static bool Start(QObject *context, QClipboard::Mode mode, std::function<void(const QString &)> put,
                       std::optional<PasteWhole> whole = std::nullopt);
     // While put runs: the whole text the reading thread made, when before,
@@ -61,8 +64,10 @@ protected:
 private:
     struct Read;
     struct Kept;
+    // given: the program's own text, which is not read but only put
+    // together with whole on the thread.
     ClipboardFetch(QObject *context, QClipboard::Mode mode, std::function<void(const QString &)> put,
-                   std::optional<PasteWhole> whole);
+                   std::optional<PasteWhole> whole, std::optional<QString> given = std::nullopt);
     // Input that may not come before the paste is kept; true when taken.
     bool keep(QObject *watched, QEvent *event);
     bool keepAtWindow(QWindow *window, QEvent *event);
