@@ -19,6 +19,7 @@
 #include "ui/chat/connectionw.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/menubardispatch.h"
+#include "ui/shell/splashw.h"
 #include "ui/windows/msgconsolew.h"
 #include "ui/windows/multiprompter.h"
 #include "ui/windows/qtpromptbackend.h"
@@ -159,6 +160,9 @@ protected:
     {
         for (const char *name : kCommandsBehind)
             VL_TRY_VERIFY(!enabled(name)) << name;
+        // The start-up splash closes on its own timer, which a loaded
+        // machine may reach only now: not in the middle of the check.
+        VL_TRY_VERIFY(!SplashW::instance()->isVisible());
         const QStringList before = visibleWindows();
         for (const Key &key : kCommandKeys) {
             SCOPED_TRACE(key.shown);
