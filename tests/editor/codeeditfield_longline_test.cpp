@@ -5,6 +5,7 @@
 #include "codeedittestsupport.h"
 
 #include "editor/widgets/findwindow.h"
+#include "support/waitfor.h"
 
 #include <QLabel>
 
@@ -66,6 +67,26 @@ TEST_F(LongLineFieldTest, ALongLinePastedIntoAnUncolouredFieldStaysUncutAndTakes
     field->Undo();
     field->Undo();
     EXPECT_EQ(field->Text(), s("ab"));
+}
+
+// A paste of megabytes holding a character beyond the first plane, put in
+// whole with the short text around it, is copied into a block of the
+// field's own in idle turns, as any such paste is: counted in characters
+// against its units, it was not, and the key typed next copied all of it.
+TEST_F(LongLineFieldTest, ALongPasteWithACharacterBeyondTheFirstPlaneIsCopiedToTheFieldsOwnBlockWhileIdle)
+{
+    QString line = s("<\U0001F600>");
+    while (line.size() < (9 << 19))
+        line += s(" words pasted on one line \u00E9");
+    field->setText(s("ab"));
+    field->setSelStart(1);
+    field->setSelText(line); // as a paste does
+    const char16_t *loaded = field->TextStorage()->unitsRun(0, 1);
+    ASSERT_NE(loaded, nullptr);
+    VL_TRY_VERIFY(field->TextStorage()->unitsRun(0, 1) != loaded) << ": still the pasted text's block";
+    field->setSelStart(field->TextLength());
+    type(s("x"));
+    EXPECT_TRUE(field->Text() == s("a") + line + s("bx"));
 }
 
 TEST_F(LongLineFieldTest, ManyShortLinesLoadedOrPastedIntoAnUncolouredFieldAreCutOnlyWhereDrawn)

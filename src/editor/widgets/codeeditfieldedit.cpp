@@ -332,7 +332,7 @@ void CodeEditField::replaceKnown(int offset, int length, const QString &given, i
     // A text of megabytes put in whole (an undo of a key typed over all of
     // it, a paste over all) is shared with its undo and the cell: the field
     // takes a block of its own in idle turns, not at the next key.
-    if (putText.size() >= 2 * kOwnBlockSlice && put == 0 && storage->Length() == putText.size())
+    if (putText.size() >= 2 * kOwnBlockSlice && put == 0 && storage->Length() == putChars)
         takeOwnBlockLater();
     mInEdit = true;
     lines()->replace(put, putLength, putText, putChars);
