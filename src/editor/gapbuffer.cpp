@@ -209,35 +209,42 @@ void GapBuffer::setText(const QString &text)
 
 void GapBuffer::setText(const QString &text, bool surrogates)
 {
+    std::vector<int> pairs;
+    std::vector<int> lone;
+    if (surrogates)
+        forEachSurrogate(
+            unitsOf(text), text.size(), [&pairs](qsizetype i) { pairs.push_back(int(i)); },
+            [&lone](qsizetype i) { lone.push_back(int(i)); });
+    if (lone.empty()) {
+        setText(text, std::move(pairs));
+        return;
+    }
+    // Only a broken text is copied, to be mended.
+    QString mended(text.constData(), text.size());
+    for (const int i : lone)
+        mended.data()[i] = QChar(QChar::ReplacementCharacter);
+    setText(mended, std::move(pairs));
+}
+
+void GapBuffer::setText(const QString &text, std::vector<int> pairs)
+{
     mSpare.keep(std::exchange(mOwnBlock, QString())); // a copy of the old text begun
     mStretch = Stretch();
     mSpare.keep(std::exchange(mUnits, text));
     mSpare.release(mUnits);
-    std::vector<int> pairs;
-    if (surrogates) {
-        std::vector<int> lone;
-        forEachSurrogate(
-            unitsOf(text), text.size(), [&pairs](qsizetype i) { pairs.push_back(int(i)); },
-            [&lone](qsizetype i) { lone.push_back(int(i)); });
-        // Only a broken text is copied, to be mended.
-        if (!lone.empty()) {
-            mUnits = QString(text.constData(), text.size());
-            for (const int i : lone)
-                mUnits.data()[i] = QChar(QChar::ReplacementCharacter);
-        }
-    }
     const int size = storageSize();
     int middle = size / 2;
     if (middle < size && QChar::isLowSurrogate(mUnits.constData()[middle].unicode()))
         ++middle;
     mGapStart = mGapEnd = middle;
     const auto split = std::lower_bound(pairs.begin(), pairs.end(), middle);
-    mAstralBefore.assign(pairs.begin(), split);
     mAstralAfter.clear();
     mAstralAfter.shrink_to_fit();
     mAstralAfter.reserve(size_t(pairs.end() - split));
     for (auto it = pairs.end(); it != split;)
         mAstralAfter.push_back(size - *--it);
+    pairs.erase(split, pairs.end());
+    mAstralBefore = std::move(pairs);
 }
 
 bool GapBuffer::takeOwnBlock(int units)

@@ -35,6 +35,10 @@ public:
     // The same, told whether text holds surrogates (known from a pass made
     // elsewhere).
     void setText(const QString &text, bool surrogates);
+    // The same, told the places of the text's surrogate pairs (the index of
+    // each first unit, in order), found elsewhere, and that it holds no
+    // lone surrogate: a text of megabytes is not read again to find them.
+    void setText(const QString &text, std::vector<int> pairs);
     // Replaces count characters at offset (a count past the end stops at the
     // end). An offset outside 0 … Length is reported and changes nothing.
     // A text that replaces all there is is loaded as by setText.

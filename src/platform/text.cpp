@@ -28,6 +28,17 @@ bool HasSurrogates(const char16_t *p, qsizetype n)
     return FindSurrogate(p, n) != n;
 }
 
+bool PairPlaces(const char16_t *p, qsizetype n, std::vector<int> &places)
+{
+    for (qsizetype i = FindSurrogate(p, n); i < n; i += FindSurrogate(p + i, n - i)) {
+        if (!QChar::isHighSurrogate(p[i]) || i + 1 >= n || !QChar::isLowSurrogate(p[i + 1]))
+            return false;
+        places.push_back(int(i));
+        i += 2;
+    }
+    return true;
+}
+
 namespace {
 
 int sign(int v)

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <string_view>
+#include <vector>
 
 namespace Text {
 
@@ -26,6 +27,10 @@ inline bool SameText(const QString &a, const QString &b)
 bool HasSurrogates(const char16_t *units, qsizetype count);
 // The index of the first surrogate among the units, count when none is.
 qsizetype FindSurrogate(const char16_t *units, qsizetype count);
+// The indexes of the surrogate pairs among the units (of their first unit),
+// in order, added to places; false, with places partly filled, once a lone
+// surrogate is met.
+bool PairPlaces(const char16_t *units, qsizetype count, std::vector<int> &places);
 
 // --- Comparison ignoring letter case -----------------------------------
 

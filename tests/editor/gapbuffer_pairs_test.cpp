@@ -1,6 +1,7 @@
 // The gap buffer holding characters beyond the Basic Multilingual Plane as
 // surrogate pairs among its UTF-16 units, while it counts characters.
 #include "editor/gapbuffer.h"
+#include "platform/text.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,33 @@ TEST(GapBufferPairs, ATextWithPairsIsSharedNotConverted)
     EXPECT_FALSE(whole.isDetached()); // the buffer's block, not a copy
     EXPECT_EQ(b.wholeText().constData(), whole.constData());
     EXPECT_EQ(text, QString(1000, u'a') + utf8("é😀") + QString(1000, u'b') + utf8("😀"));
+}
+
+// A text loaded with the places of its pairs told (found as a paste was
+// read) reads and edits as the same text loaded alone, pairs on both sides
+// of where the gap starts.
+TEST(GapBufferPairs, ATextLoadedWithItsPairsToldIsTheTextLoadedAlone)
+{
+    const QString text = utf8("😀") + QString(500, u'a') + utf8("é😀😀") + QString(500, u'b') + utf8("𝄞");
+    std::vector<int> places;
+    ASSERT_TRUE(Text::PairPlaces(reinterpret_cast<const char16_t *>(text.constData()), text.size(), places));
+    EXPECT_EQ(places, (std::vector<int>{0, 503, 505, 1007}));
+    GapBuffer told;
+    told.setText(text, std::move(places));
+    GapBuffer read;
+    read.setText(text);
+    ASSERT_EQ(told.Length(), read.Length());
+    EXPECT_EQ(told.wholeText().constData(), text.constData());
+    for (int i = 0; i < read.Length(); ++i)
+        ASSERT_EQ(told.charAt(i), read.charAt(i)) << i;
+    for (GapBuffer *b : {&told, &read}) {
+        ASSERT_TRUE(b->insert(1, utf8("<😀>")));
+        ASSERT_TRUE(b->remove(503, 2));
+        ASSERT_TRUE(b->insert(b->Length(), utf8("z")));
+    }
+    EXPECT_EQ(told.wholeText(), read.wholeText());
+    EXPECT_EQ(told.utf16Length(told.Length()), read.utf16Length(read.Length()));
+    EXPECT_EQ(told.codePointsIn(700), read.codePointsIn(700));
 }
 
 // A run of characters away from a pair is read where it lies, as in a text

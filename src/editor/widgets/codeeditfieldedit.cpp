@@ -322,7 +322,10 @@ void CodeEditField::replaceKnown(int offset, int length, const QString &given, i
         putLength = storage->Length();
         putReplaced = storage->utf16Length(putLength);
         putText = std::move(whole->text);
-        storage->setText(putText, whole->surrogates);
+        if (whole->pairs)
+            storage->setText(putText, std::move(*whole->pairs));
+        else
+            storage->setText(putText, whole->surrogates);
         putChars = storage->Length();
         chars = putChars - kept;
     } else {

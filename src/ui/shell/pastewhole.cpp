@@ -22,7 +22,11 @@ void PasteWhole::make(QString &text)
     whole.append(text);
     whole.append(mAfter);
     mText = text;
-    mWhole.surrogates = Text::HasSurrogates(reinterpret_cast<const char16_t *>(whole.constData()), whole.size());
+    std::vector<int> pairs;
+    const bool paired = Text::PairPlaces(reinterpret_cast<const char16_t *>(whole.constData()), whole.size(), pairs);
+    mWhole.surrogates = !paired || !pairs.empty();
+    if (paired)
+        mWhole.pairs = std::move(pairs);
     mWhole.text = std::move(whole);
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
+#include <vector>
 
 class PasteWhole
 {
@@ -29,6 +30,8 @@ public:
         // Read on the reading thread too: a pass over megabytes the window
         // need not make.
         bool surrogates = false;
+        // The places of its surrogate pairs, when it holds no lone one.
+        std::optional<std::vector<int>> pairs;
     };
 
     // On the reading thread: text made what the control takes, and the

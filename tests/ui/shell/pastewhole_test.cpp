@@ -78,11 +78,26 @@ TEST(PasteWhole, ACharacterOutsideTheFirstPlaneAnywhereInTheWholeIsTold)
         const std::optional<PasteWhole::Whole> given = whole.takeFor(before, text, QStringLiteral("b"));
         ASSERT_TRUE(given);
         EXPECT_TRUE(given->surrogates);
+        // Where the pair is, so that the field need not read the text for it.
+        ASSERT_TRUE(given->pairs);
+        EXPECT_EQ(*given->pairs, std::vector<int>{before.isEmpty() ? int(kLong.size()) : 0});
     }
     PasteWhole plain(QStringLiteral("\u00E9"), QString(), false);
     QString text = kLong;
     plain.make(text);
-    EXPECT_FALSE(plain.takeFor(QStringLiteral("\u00E9"), text, QString())->surrogates);
+    const std::optional<PasteWhole::Whole> given = plain.takeFor(QStringLiteral("\u00E9"), text, QString());
+    ASSERT_TRUE(given);
+    EXPECT_FALSE(given->surrogates);
+    EXPECT_EQ(given->pairs, std::vector<int>{});
+    // A lone surrogate is told too, with no places: the field mends it.
+    const QString lone(QChar(0xD83D));
+    PasteWhole broken(lone, QString(), false);
+    text = kLong;
+    broken.make(text);
+    const std::optional<PasteWhole::Whole> mended = broken.takeFor(lone, text, QString());
+    ASSERT_TRUE(mended);
+    EXPECT_TRUE(mended->surrogates);
+    EXPECT_FALSE(mended->pairs);
 }
 
 } // namespace
