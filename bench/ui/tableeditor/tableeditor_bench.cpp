@@ -896,6 +896,16 @@ void openFirstCell(TableEditorW &e, bool inPlace)
     }
 }
 
+// A key typed where the window's keys go, painted as the screen would.
+EditorStep keyStep(int k, Qt::KeyboardModifiers modifiers, const QString &text = QString())
+{
+    return [k, modifiers, text](TableEditorW &e) {
+        if (QWidget *focus = e.focusWidget())
+            typeKey(focus, k, text, modifiers);
+        paintCellField(e);
+    };
+}
+
 // The caret put at the end of the first cell's text, whose length is kept
 // in original.
 EditorStep caretAtEnd(const std::shared_ptr<qsizetype> &original)
@@ -1274,11 +1284,7 @@ void BM_TableEditorLongCellRedo(benchmark::State &state)
     const FolderItemPtr file = longCellFile(megabytes);
     const auto original = std::make_shared<qsizetype>(0);
     const auto key = [](int k, const QString &text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        return [k, text, modifiers](TableEditorW &e) {
-            if (QWidget *focus = e.focusWidget())
-                typeKey(focus, k, text, modifiers);
-            paintCellField(e);
-        };
+        return keyStep(k, modifiers, text);
     };
     std::vector<EditorStep> steps{
         [](TableEditorW &e) { paintView(e); },
@@ -1326,11 +1332,7 @@ void BM_TableEditorLongCellPasteUndone(benchmark::State &state)
     const qsizetype pasted = QGuiApplication::clipboard()->text().size();
     const auto original = std::make_shared<qsizetype>(0);
     const auto key = [](int k, Qt::KeyboardModifiers modifiers = Qt::ControlModifier, const QString &text = {}) {
-        return [k, modifiers, text](TableEditorW &e) {
-            if (QWidget *focus = e.focusWidget())
-                typeKey(focus, k, text, modifiers);
-            paintCellField(e);
-        };
+        return keyStep(k, modifiers, text);
     };
     std::vector<EditorStep> steps{
         [](TableEditorW &e) { paintView(e); },
@@ -1385,11 +1387,7 @@ void BM_TableEditorLongCellClipboard(benchmark::State &state)
     const auto copied = std::make_shared<QByteArray>();
     const auto cut = std::make_shared<QByteArray>();
     const auto key = [](int k, Qt::KeyboardModifiers modifiers = Qt::ControlModifier, const QString &text = {}) {
-        return [k, modifiers, text](TableEditorW &e) {
-            if (QWidget *focus = e.focusWidget())
-                typeKey(focus, k, text, modifiers);
-            paintCellField(e);
-        };
+        return keyStep(k, modifiers, text);
     };
     const auto read = [](const std::shared_ptr<QByteArray> &into) {
         return [into](TableEditorW &) {
@@ -1473,11 +1471,8 @@ void BM_TableEditorLongCellAstral(benchmark::State &state)
             paintCellField(e);
         };
     };
-    const auto key = [paint](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &typed = {}) {
-        return paint([k, modifiers, typed](TableEditorW &e) {
-            if (QWidget *focus = e.focusWidget())
-                typeKey(focus, k, typed, modifiers);
-        });
+    const auto key = [](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &typed = {}) {
+        return keyStep(k, modifiers, typed);
     };
     const auto menu = [paint](const char *item) {
         return paint([item](TableEditorW &e) { MenuDispatch::Run(QLatin1String(item), &e); });
