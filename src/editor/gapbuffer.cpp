@@ -18,22 +18,7 @@ constexpr int kMaxGap = 256;
 
 const char16_t *unitsOf(const QString &text) { return reinterpret_cast<const char16_t *>(text.constData()); }
 
-// Calls pair(i) for each pair of surrogates at i and lone(i) for each lone
-// surrogate at i among the n units, in order. The units between are crossed
-// in vector passes: megabytes with a few pairs cost milliseconds.
-template<class Pair, class Lone>
-void forEachSurrogate(const char16_t *p, qsizetype n, Pair pair, Lone lone)
-{
-    for (qsizetype i = Text::FindSurrogate(p, n); i < n; i += Text::FindSurrogate(p + i, n - i)) {
-        if (QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
-            pair(i);
-            i += 2;
-        } else {
-            lone(i);
-            ++i;
-        }
-    }
-}
+using Text::ForEachSurrogate;
 
 // Appends the code points of the n units to out: a pair as one, a lone
 // surrogate as U+FFFD.
@@ -190,7 +175,7 @@ int GapBuffer::codePointCount(const QString &text)
     // Without surrogates, the usual case, each unit is a character: a paste
     // of megabytes is counted in one vector pass instead of a branch a unit.
     int pairs = 0;
-    forEachSurrogate(unitsOf(text), text.size(), [&pairs](qsizetype) { ++pairs; }, [](qsizetype) {});
+    ForEachSurrogate(unitsOf(text), text.size(), [&pairs](qsizetype) { ++pairs; }, [](qsizetype) {});
     return int(text.size()) - pairs;
 }
 
@@ -212,7 +197,7 @@ void GapBuffer::setText(const QString &text, bool surrogates)
     std::vector<int> pairs;
     std::vector<int> lone;
     if (surrogates)
-        forEachSurrogate(
+        ForEachSurrogate(
             unitsOf(text), text.size(), [&pairs](qsizetype i) { pairs.push_back(int(i)); },
             [&lone](qsizetype i) { lone.push_back(int(i)); });
     if (lone.empty()) {
@@ -411,7 +396,7 @@ void GapBuffer::ensureBufferSize(int need)
 void GapBuffer::notePutUnits(int n)
 {
     char16_t *put = reinterpret_cast<char16_t *>(mUnits.data()) + mGapStart;
-    forEachSurrogate(
+    ForEachSurrogate(
         put, n, [this](qsizetype i) { mAstralBefore.push_back(mGapStart + int(i)); },
         [put](qsizetype i) { put[i] = char16_t(QChar::ReplacementCharacter); });
 }

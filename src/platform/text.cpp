@@ -30,13 +30,10 @@ bool HasSurrogates(const char16_t *p, qsizetype n)
 
 bool PairPlaces(const char16_t *p, qsizetype n, std::vector<int> &places)
 {
-    for (qsizetype i = FindSurrogate(p, n); i < n; i += FindSurrogate(p + i, n - i)) {
-        if (!QChar::isHighSurrogate(p[i]) || i + 1 >= n || !QChar::isLowSurrogate(p[i + 1]))
-            return false;
-        places.push_back(int(i));
-        i += 2;
-    }
-    return true;
+    bool paired = true;
+    ForEachSurrogate(
+        p, n, [&places](qsizetype i) { places.push_back(int(i)); }, [&paired](qsizetype) { paired = false; });
+    return paired;
 }
 
 namespace {

@@ -27,9 +27,24 @@ inline bool SameText(const QString &a, const QString &b)
 bool HasSurrogates(const char16_t *units, qsizetype count);
 // The index of the first surrogate among the units, count when none is.
 qsizetype FindSurrogate(const char16_t *units, qsizetype count);
+// Calls pair(i) for each pair of surrogates at i and lone(i) for each lone
+// surrogate at i among the n units, in order. The units between are
+// crossed in vector passes: megabytes with a few pairs cost milliseconds.
+template<class Pair, class Lone>
+void ForEachSurrogate(const char16_t *p, qsizetype n, Pair pair, Lone lone)
+{
+    for (qsizetype i = FindSurrogate(p, n); i < n; i += FindSurrogate(p + i, n - i)) {
+        if (QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            pair(i);
+            i += 2;
+        } else {
+            lone(i);
+            ++i;
+        }
+    }
+}
 // The indexes of the surrogate pairs among the units (of their first unit),
-// in order, added to places; false, with places partly filled, once a lone
-// surrogate is met.
+// in order, added to places; false when a lone surrogate is among them.
 bool PairPlaces(const char16_t *units, qsizetype count, std::vector<int> &places);
 
 // --- Comparison ignoring letter case -----------------------------------
