@@ -241,14 +241,8 @@ bool GapBuffer::takeOwnBlock(int units)
         mSpare.keep(std::exchange(mOwnBlock, QString()));
         return true;
     }
-    if (mOwnBlock.capacity() < size + kMaxGap) {
-        QString block = mSpare.take(size + kMaxGap);
-        if (block.isNull()) {
-            block.reserve(size + size / 4 + kMaxGap);
-            Memory::AdviseLargePages(block.data(), size_t(block.capacity()) * sizeof(QChar));
-        }
-        mSpare.keep(std::exchange(mOwnBlock, std::move(block)));
-    }
+    if (mOwnBlock.capacity() < size + kMaxGap)
+        mSpare.keep(std::exchange(mOwnBlock, mSpare.takeOrMake(size, kMaxGap)));
     const qsizetype done = mOwnBlock.size();
     mOwnBlock.append(mUnits.constData() + done, std::min<qsizetype>(std::max(units, 1), size - done));
     if (mOwnBlock.size() < size)

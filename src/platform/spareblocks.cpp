@@ -1,5 +1,7 @@
 #include "platform/spareblocks.h"
 
+#include "platform/memory.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -40,6 +42,12 @@ QString SpareBlocks::take(qsizetype capacity)
     QString taken = std::exchange(*best, QString());
     taken.resize(0); // the block stays: a detached string keeps its capacity
     return taken;
+}
+
+QString SpareBlocks::takeOrMake(qsizetype size, qsizetype extra)
+{
+    QString block = take(size + extra);
+    return block.isNull() ? Memory::WithRoom(QString(), size) : block;
 }
 
 void SpareBlocks::release(const QString &text)

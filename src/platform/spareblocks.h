@@ -23,6 +23,9 @@ public:
     // characters that no one else holds; a null string when there is none
     // (or capacity is short: a short text takes no long text's block).
     QString take(qsizetype capacity);
+    // An empty text with room for size characters and extra more: a kept
+    // block when one serves, else a new one with a quarter more room.
+    QString takeOrMake(qsizetype size, qsizetype extra);
     // Lets go of text's block if it is kept: its owner holds it again.
     void release(const QString &text);
     // Lets go of every block kept.

@@ -1,7 +1,6 @@
 #include "ui/tableeditor/storedroom.h"
 
 #include "platform/idlework.h"
-#include "platform/memory.h"
 #include "tables/tableclass.h"
 
 #include <algorithm>
@@ -45,22 +44,10 @@ void StoredRoom::stop()
     mSpare.keep(std::exchange(mCopy, QString()));
 }
 
-namespace {
-
-// An empty text with room for size characters and more: a block of spare
-// when one there is free, else a new one.
-QString blockFor(SpareBlocks &spare, qsizetype size)
-{
-    QString block = spare.take(size + kStoredRoomSlice);
-    return block.isNull() ? Memory::WithRoom(QString(), size) : block;
-}
-
-} // namespace
-
 QString StoredRoom::edited(const QString &text, qsizetype start, qsizetype removed, const QString &inserted)
 {
     const qsizetype size = text.size() - removed + inserted.size();
-    QString out = blockFor(mSpare, size);
+    QString out = mSpare.takeOrMake(size, kStoredRoomSlice);
     out.append(text.constData(), start);
     out.append(inserted);
     out.append(text.constData() + start + removed, text.size() - start - removed);
@@ -83,7 +70,7 @@ void StoredRoom::step(qsizetype count)
         return;
     }
     if (mCopy.isNull())
-        mCopy = blockFor(mSpare, mSource.size());
+        mCopy = mSpare.takeOrMake(mSource.size(), kStoredRoomSlice);
     const qsizetype done = mCopy.size();
     mCopy.append(mSource.constData() + done, std::min(count, mSource.size() - done));
     if (mCopy.size() < mSource.size())
