@@ -38,6 +38,20 @@ Out decodeInto(const char16_t *p, qsizetype n, Out out)
     return out;
 }
 
+using Runs = std::vector<std::pair<int, int>>;
+
+// Moves the runs (start, count) of data by shift, the farthest first.
+void moveRuns(QChar *data, const Runs &runs, int shift)
+{
+    const auto move = [data, shift](const std::pair<int, int> &run) {
+        std::memmove(data + run.first + shift, data + run.first, size_t(run.second) * sizeof(QChar));
+    };
+    if (shift > 0)
+        std::for_each(runs.rbegin(), runs.rend(), move);
+    else if (shift < 0)
+        std::for_each(runs.begin(), runs.end(), move);
+}
+
 } // namespace
 
 std::u32string GapBuffer::toCodePoints(const QString &text)
@@ -132,9 +146,155 @@ int GapBuffer::astralsBefore(int unit) const
 
 char32_t GapBuffer::charAtUnit(int unit) const
 {
-    // A pair never straddles the gap: the gap stands between characters.
-    const QChar *data = mUnits.constData() + (unit < mGapStart ? unit : unit + GapLength());
-    return data->isHighSurrogate() ? QChar::surrogateToUcs4(data[0], data[1]) : char32_t(data->unicode());
+    // A pair never straddles the gap (the gap stands between characters)
+    // nor a stretch still to copy.
+    const char16_t *data = copyUnderWay() ? runAt(unit).units
+                                          : unitsOf(mUnits) + (unit < mGapStart ? unit : unit + GapLength());
+    return QChar::isHighSurrogate(data[0]) ? QChar::surrogateToUcs4(data[0], data[1]) : char32_t(data[0]);
+}
+
+GapBuffer::Run GapBuffer::runAt(int unit) const
+{
+    const char16_t *data = unitsOf(mUnits);
+    const char16_t *source = unitsOf(mSource);
+    if (unit < mGapStart) {
+        // The first stretch still to copy that ends after unit.
+        const auto it = std::partition_point(mPendingBefore.begin(), mPendingBefore.end(),
+                                             [unit](const Pending &p) { return p.at + p.count <= unit; });
+        if (it == mPendingBefore.end())
+            return {data + unit, mGapStart};
+        if (it->at <= unit)
+            return {source + it->source + (unit - it->at), it->at + it->count};
+        return {data + unit, it->at};
+    }
+    const int size = storageSize();
+    const int gap = GapLength();
+    const int place = unit + gap;
+    // After the gap the stretches lie from the end backwards: the first
+    // whose start lies at or before place, the one before it next after.
+    const auto it = std::partition_point(mPendingAfter.begin(), mPendingAfter.end(),
+                                         [size, place](const Pending &p) { return size - p.at > place; });
+    if (it != mPendingAfter.end() && size - it->at + it->count > place)
+        return {source + it->source + (place - (size - it->at)), size - it->at + it->count - gap};
+    const int end = it == mPendingAfter.begin() ? unitLength() : size - std::prev(it)->at - gap;
+    return {data + place, end};
+}
+
+template<class F>
+void GapBuffer::forEachRun(int from, int to, F f) const
+{
+    while (from < to) {
+        const Run run = runAt(from);
+        const int n = std::min(run.end, to) - from;
+        if (!f(run.units, n))
+            return;
+        from += n;
+    }
+}
+
+const char16_t *GapBuffer::runOf(int unit, int count) const
+{
+    if (count <= 0)
+        return unitsOf(mUnits);
+    const Run run = runAt(unit);
+    return run.end >= unit + count ? run.units : nullptr;
+}
+
+std::vector<std::pair<int, int>> GapBuffer::copiedRuns(int from, int to) const
+{
+    std::vector<std::pair<int, int>> runs;
+    if (!copyUnderWay()) {
+        if (from < to)
+            runs.emplace_back(from < mGapStart ? from : from + GapLength(), to - from);
+        return runs;
+    }
+    const char16_t *data = unitsOf(mUnits);
+    const char16_t *end = data + mUnits.size();
+    forEachRun(from, to, [&](const char16_t *units, int n) {
+        if (units >= data && units < end)
+            runs.emplace_back(int(units - data), n);
+        return true;
+    });
+    return runs;
+}
+
+void GapBuffer::adoptBlock()
+{
+    const int size = storageSize();
+    if (mOwnBlock.capacity() < size + kMaxGap)
+        mSpare.keep(std::exchange(mOwnBlock, mSpare.takeOrMake(size, kMaxGap)));
+    int done = int(mOwnBlock.size());
+    // A pair is copied whole: a run read never splits one.
+    if (done > 0 && done < size && QChar::isLowSurrogate(mUnits.constData()[done].unicode()))
+        mOwnBlock.append(mUnits.constData()[done++]);
+    mOwnBlock.resize(size); // the rest is written as it is copied
+    mSource = std::exchange(mUnits, std::exchange(mOwnBlock, QString()));
+    if (done < mGapStart)
+        mPendingBefore.push_back({done, mGapStart - done, done});
+    const int tailFrom = std::max(done, mGapEnd);
+    if (tailFrom < size)
+        mPendingAfter.push_back({size - tailFrom, size - tailFrom, tailFrom});
+    if (!copyUnderWay())
+        mSpare.keep(std::exchange(mSource, QString()));
+}
+
+void GapBuffer::splitPendingAt(int unit)
+{
+    if (unit < mGapStart) {
+        const auto it = std::partition_point(mPendingBefore.begin(), mPendingBefore.end(),
+                                             [unit](const Pending &p) { return p.at + p.count <= unit; });
+        if (it == mPendingBefore.end() || it->at >= unit)
+            return;
+        const Pending rest{unit, it->at + it->count - unit, it->source + (unit - it->at)};
+        it->count = unit - it->at;
+        mPendingBefore.insert(std::next(it), rest);
+        return;
+    }
+    const int size = storageSize();
+    const int place = unit + GapLength();
+    const auto it = std::partition_point(mPendingAfter.begin(), mPendingAfter.end(),
+                                         [size, place](const Pending &p) { return size - p.at > place; });
+    if (it == mPendingAfter.end() || size - it->at >= place || size - it->at + it->count <= place)
+        return;
+    // The part from place on lies nearer the end: before it in the list.
+    const int first = place - (size - it->at);
+    const Pending rest{size - place, it->count - first, it->source + first};
+    it->count = first;
+    mPendingAfter.insert(it, rest);
+}
+
+void GapBuffer::copyPending(int units)
+{
+    // The stretches nearest the gap first: the caret is there.
+    QChar *data = mUnits.data();
+    const QChar *source = mSource.constData();
+    const int size = storageSize();
+    const auto copy = [&](Pending &p, int place) {
+        int n = std::min(units, p.count);
+        if (n < p.count && QChar::isHighSurrogate(source[p.source + n - 1].unicode()))
+            ++n;
+        std::memcpy(data + place, source + p.source, size_t(n) * sizeof(QChar));
+        p.count -= n;
+        p.source += n;
+        units -= n;
+        return n;
+    };
+    while (units > 0 && !mPendingBefore.empty()) {
+        Pending &p = mPendingBefore.back();
+        p.at += copy(p, p.at);
+        if (p.count == 0)
+            mPendingBefore.pop_back();
+    }
+    while (units > 0 && !mPendingAfter.empty()) {
+        Pending &p = mPendingAfter.back();
+        p.at -= copy(p, size - p.at);
+        if (p.count == 0)
+            mPendingAfter.pop_back();
+    }
+    // The text loaded stays with whoever shares it; its block is kept for
+    // when they let go of it.
+    if (!copyUnderWay())
+        mSpare.keep(std::exchange(mSource, QString()));
 }
 
 int GapBuffer::findLineEnd(int from, int to) const
@@ -143,10 +303,25 @@ int GapBuffer::findLineEnd(int from, int to) const
     to = std::min(to, Length());
     if (from >= to)
         return to;
+    const int start = astralCount() == 0 ? from : unitOf(from);
+    const int end = astralCount() == 0 ? to : unitOf(to);
+    int hit = end;
+    if (!copyUnderWay()) {
+        hit = findLineEndOf(unitsOf(mUnits), mGapStart, GapLength(), start, end);
+    } else {
+        int at = start;
+        forEachRun(start, end, [&](const char16_t *units, int n) {
+            const char16_t *found = findLineEndIn(units, units + n);
+            if (found != units + n) {
+                hit = at + int(found - units);
+                return false;
+            }
+            at += n;
+            return true;
+        });
+    }
     if (astralCount() == 0)
-        return findLineEndOf(unitsOf(mUnits), mGapStart, GapLength(), from, to);
-    const int end = unitOf(to);
-    const int hit = findLineEndOf(unitsOf(mUnits), mGapStart, GapLength(), unitOf(from), end);
+        return hit;
     return hit == end ? to : hit - astralsBefore(hit);
 }
 
@@ -157,6 +332,14 @@ int GapBuffer::copyChars(int offset, int count, char32_t *out) const
     count = std::min(count, Length() - offset);
     const int from = unitOf(offset);
     const int units = unitOf(offset + count) - from;
+    if (copyUnderWay()) {
+        // A run never splits a pair.
+        forEachRun(from, from + units, [&out](const char16_t *run, int n) {
+            out = decodeInto(run, n, out);
+            return true;
+        });
+        return count;
+    }
     // Before the gap, then after it.
     const int before = std::clamp(mGapStart - from, 0, units);
     const char16_t *data = unitsOf(mUnits);
@@ -214,6 +397,9 @@ void GapBuffer::setText(const QString &text, bool surrogates)
 void GapBuffer::setText(const QString &text, std::vector<int> pairs)
 {
     mSpare.keep(std::exchange(mOwnBlock, QString())); // a copy of the old text begun
+    mPendingBefore.clear();
+    mPendingAfter.clear();
+    mSpare.keep(std::exchange(mSource, QString()));
     mStretch = Stretch();
     mSpare.keep(std::exchange(mUnits, text));
     mSpare.release(mUnits);
@@ -234,6 +420,10 @@ void GapBuffer::setText(const QString &text, std::vector<int> pairs)
 
 bool GapBuffer::takeOwnBlock(int units)
 {
+    if (copyUnderWay()) {
+        copyPending(std::max(units, 1));
+        return !copyUnderWay();
+    }
     const qsizetype size = mUnits.size();
     // Edited since it was loaded, and not shared out since, the text has a
     // block of its own already.
@@ -282,10 +472,31 @@ void GapBuffer::placeGap(int unit)
 {
     if (unit == mGapStart || storageSize() == 0)
         return;
-    // The pairs passed change sides: before the gap a place counts from the
-    // start, after it from the end.
     const int size = storageSize();
     const int gap = GapLength();
+    if (copyUnderWay()) {
+        splitPendingAt(unit);
+        // Only what is copied moves: the rest is read from the text loaded.
+        const bool left = unit < mGapStart;
+        const std::vector<std::pair<int, int>> runs = left ? copiedRuns(unit, mGapStart) : copiedRuns(mGapStart, unit);
+        moveRuns(mUnits.data(), runs, left ? gap : -gap);
+        if (left) {
+            while (!mPendingBefore.empty() && mPendingBefore.back().at >= unit) {
+                const Pending p = mPendingBefore.back();
+                mPendingBefore.pop_back();
+                mPendingAfter.push_back({size - (p.at + gap), p.count, p.source});
+            }
+        } else {
+            const int passedEnd = mGapEnd + (unit - mGapStart);
+            while (!mPendingAfter.empty() && size - mPendingAfter.back().at < passedEnd) {
+                const Pending p = mPendingAfter.back();
+                mPendingAfter.pop_back();
+                mPendingBefore.push_back({size - p.at - gap, p.count, p.source});
+            }
+        }
+    }
+    // The pairs passed change sides: before the gap a place counts from the
+    // start, after it from the end.
     if (unit < mGapStart) {
         while (!mAstralBefore.empty() && mAstralBefore.back() >= unit) {
             mAstralAfter.push_back(size - (mAstralBefore.back() + gap));
@@ -301,6 +512,12 @@ void GapBuffer::placeGap(int unit)
     if (gap == 0) {
         // Nothing to move: a loaded text is not even read.
         mGapStart = mGapEnd = unit;
+        return;
+    }
+    if (copyUnderWay()) {
+        const int n = unit - mGapStart; // moved above
+        mGapStart += n;
+        mGapEnd += n;
         return;
     }
     char *data = reinterpret_cast<char *>(mUnits.data());
@@ -320,14 +537,15 @@ void GapBuffer::placeGap(int unit)
 
 namespace {
 
-// A block of size units with room for at least capacity, holding the units
-// before gapStart and the tail (the units from tailFrom on) moved by shift:
-// both sides of the gap copied in one go each. (Grown by the container, a
-// long script's buffer would be moved one place at a time: the first key
-// typed after opening paid for it.) A spare block given as larger serves
-// when it holds size units.
-QString regrown(QString larger, const QChar *old, qsizetype size, qsizetype capacity, int gapStart, int tailFrom,
-                int tail, int shift)
+// A block of size units with room for at least capacity, holding the runs
+// (start, count) of old before the gap in place and those of the tail moved
+// by shift: each side of the gap copied in one go, unless part of it is
+// still to copy from the text loaded. (Grown by the container, a long
+// script's buffer would be moved one place at a time: the first key typed
+// after opening paid for it.) A spare block given as larger serves when it
+// holds size units.
+QString regrown(QString larger, const QChar *old, qsizetype size, qsizetype capacity, const Runs &before,
+                const Runs &tail, int shift)
 {
     if (larger.capacity() < size) {
         larger = QString();
@@ -336,10 +554,10 @@ QString regrown(QString larger, const QChar *old, qsizetype size, qsizetype capa
     larger.resize(size);
     QChar *to = larger.data();
     Memory::AdviseLargePages(to, size_t(larger.capacity()) * sizeof(QChar));
-    if (gapStart > 0)
-        std::memcpy(to, old, size_t(gapStart) * sizeof(QChar));
-    if (tail > 0)
-        std::memcpy(to + tailFrom + shift, old + tailFrom, size_t(tail) * sizeof(QChar));
+    for (const auto &[start, count] : before)
+        std::memcpy(to + start, old + start, size_t(count) * sizeof(QChar));
+    for (const auto &[start, count] : tail)
+        std::memcpy(to + start + shift, old + start, size_t(count) * sizeof(QChar));
     return larger;
 }
 
@@ -362,7 +580,7 @@ void GapBuffer::ensureBufferSize(int need)
         takeOwnBlock(std::numeric_limits<int>::max());
     const int d = newGap - gap;
     const int oldSize = storageSize();
-    const int tail = oldSize - mGapEnd;
+    const Runs tail = copiedRuns(mGapStart, unitLength());
     const qsizetype capacity = mUnits.capacity();
     // Units still shared with the text loaded get a block of their own, with
     // room to type and paste into without moving them again.
@@ -373,15 +591,13 @@ void GapBuffer::ensureBufferSize(int need)
         // Undo of the paste, copy the whole text to a block twice as large.
         const qsizetype size = oldSize + d;
         const qsizetype room = std::max(size + size / 4 + kMaxGap, shared ? qsizetype(0) : capacity * 2);
-        mSpare.keep(std::exchange(
-            mUnits, regrown(mSpare.take(size), mUnits.constData(), size, room, mGapStart, mGapEnd, tail, d)));
+        mSpare.keep(std::exchange(mUnits, regrown(mSpare.take(size), mUnits.constData(), size, room,
+                                                  copiedRuns(0, mGapStart), tail, d)));
     } else if (d > 0) {
         mUnits.resize(oldSize + d);
-        QChar *data = mUnits.data();
-        std::memmove(data + mGapEnd + d, data + mGapEnd, size_t(tail) * sizeof(QChar));
+        moveRuns(mUnits.data(), tail, d);
     } else {
-        QChar *data = mUnits.data();
-        std::memmove(data + mGapEnd + d, data + mGapEnd, size_t(tail) * sizeof(QChar));
+        moveRuns(mUnits.data(), tail, d);
         mUnits.resize(oldSize + d);
     }
     mGapEnd += d;
@@ -412,14 +628,26 @@ bool GapBuffer::replace(int offset, int count, const QString &text)
     const int removed = unitOf(offset + count) - from;
     const int n = int(text.size());
     mStretch = Stretch();
-    // Shared out by wholeText since the last edit: moving the gap writes.
+    // Still shared with the text loaded (or shared out by wholeText since
+    // the last edit): a long text takes its block now and leaves the copy
+    // to idle turns, a short one is copied.
+    if (!mUnits.isDetached() && storageSize() >= mCopiedLaterLeast)
+        adoptBlock();
     if (GapLength() > 0 && !mUnits.isDetached())
         takeOwnBlock(std::numeric_limits<int>::max());
     placeGap(from);
-    // The pairs removed stand first after the gap.
+    // The pairs removed stand first after the gap, and so do the stretches
+    // still to copy there.
     const int removedEnd = storageSize() - (mGapEnd + removed);
     while (!mAstralAfter.empty() && mAstralAfter.back() > removedEnd)
         mAstralAfter.pop_back();
+    if (copyUnderWay() && removed > 0) {
+        splitPendingAt(from + removed);
+        while (!mPendingAfter.empty() && mPendingAfter.back().at > removedEnd)
+            mPendingAfter.pop_back();
+        if (!copyUnderWay())
+            mSpare.keep(std::exchange(mSource, QString()));
+    }
     ensureBufferSize(n);
     mGapEnd += removed;
     if (n > 0) {
@@ -454,8 +682,17 @@ QString GapBuffer::getText(int offset, int count) const
     const int from = unitOf(offset);
     const int units = unitOf(offset + count) - from;
     // The whole text, loaded and not edited since: the string it came from.
-    if (GapLength() == 0 && from == 0 && units == mUnits.size())
+    if (GapLength() == 0 && from == 0 && units == mUnits.size() && !copyUnderWay())
         return mUnits;
+    if (copyUnderWay()) {
+        QString out(units, Qt::Uninitialized);
+        auto *to = reinterpret_cast<char16_t *>(out.data());
+        forEachRun(from, from + units, [&to](const char16_t *run, int n) {
+            to = std::copy_n(run, n, to);
+            return true;
+        });
+        return out;
+    }
     const QChar *data = mUnits.constData();
     if (from + units <= mGapStart)
         return QString(data + from, units);
@@ -475,6 +712,9 @@ bool GapBuffer::replacesAll(int offset, int count, int n) const
 
 QString GapBuffer::wholeText()
 {
+    // Shared out, the block must hold the whole text.
+    if (copyUnderWay())
+        takeOwnBlock(std::numeric_limits<int>::max());
     const int units = storageSize() - GapLength();
     if (GapLength() == 0 || units == 0)
         return getText(0, Length());

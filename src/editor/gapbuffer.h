@@ -13,12 +13,18 @@
 
 #include <QString>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GapBuffer
 {
 public:
     GapBuffer() = default;
+    // A text of at least copiedLaterLeast units, shared still at its first
+    // edit, takes a block of the buffer's own then, its units copied there
+    // later (see copyUnderWay); a shorter one is copied at once. A million
+    // by default.
+    explicit GapBuffer(int copiedLaterLeast) : mCopiedLaterLeast(copiedLaterLeast) {}
 
     int Length() const { return storageSize() - GapLength() - astralCount(); }
     // In UTF-16 units, as the store and the gap are.
@@ -64,8 +70,8 @@ public:
     {
         if (offset < 0 || offset >= Length())
             return 0;
-        if (astralCount() > 0)
-            return charAtUnit(unitOf(offset));
+        if (astralCount() > 0 || copyUnderWay())
+            return charAtUnit(astralCount() > 0 ? unitOf(offset) : offset);
         const int at = offset < mGapStart ? offset : offset + GapLength();
         return char32_t(mUnits.constData()[at].unicode());
     }
@@ -86,6 +92,8 @@ public:
             if (unitOf(offset + count) - from != count)
                 return nullptr;
         }
+        if (copyUnderWay())
+            return runOf(from, count);
         const auto *data = reinterpret_cast<const char16_t *>(mUnits.constData());
         if (from + count <= mGapStart)
             return data + from;
@@ -110,6 +118,12 @@ public:
     // of megabytes copies nothing. True once the text has such a block (or
     // needs none), false while steps remain.
     bool takeOwnBlock(int units);
+    // Whether units of the text are still read from the text loaded: an
+    // edit came before the copy into the buffer's own block was done, and
+    // took the block with the rest left to copy (the first key typed into a
+    // text of megabytes just opened copies none of them). takeOwnBlock goes
+    // on with them.
+    bool copyUnderWay() const { return !mPendingBefore.empty() || !mPendingAfter.empty(); }
     // Lets go of the blocks of long texts the buffer let go of, kept for
     // its next long text (a short text loaded anew needs none).
     void dropSpareBlocks() { mSpare.clear(); }
@@ -142,6 +156,34 @@ private:
     // first place, and turns lone surrogates there into U+FFFD.
     void notePutUnits(int n);
 
+    // Unit places with the gap left out, as unitOf gives them.
+    int unitLength() const { return storageSize() - GapLength(); }
+    // Units read where they lie: the first at units, the run going on up
+    // to the unit place end (the gap, a stretch still to copy, or the end).
+    struct Run {
+        const char16_t *units = nullptr;
+        int end = 0;
+    };
+    // The run at unit (0 … unitLength - 1).
+    Run runAt(int unit) const;
+    // Calls f(units, n) for the runs of unit places [from, to) in order,
+    // while it gives true.
+    template<class F>
+    void forEachRun(int from, int to, F f) const;
+    // count units from unit as one run of memory, or null.
+    const char16_t *runOf(int unit, int count) const;
+    // The places in the store (start, count) of the units of [from, to)
+    // copied there already: those a move or a new block carries.
+    std::vector<std::pair<int, int>> copiedRuns(int from, int to) const;
+    // Takes a block of the buffer's own for the text still shared, with
+    // what the copy under way has not reached left to read from the text.
+    void adoptBlock();
+    // Splits the stretch still to copy that holds unit inside, so that
+    // none straddles the gap placed there.
+    void splitPendingAt(int unit);
+    // Copies up to units units still to copy (a pair whole).
+    void copyPending(int units);
+
     // The text as UTF-16 units: shared with the string loaded until the
     // first edit gives it its own.
     QString mUnits;
@@ -169,4 +211,19 @@ private:
     std::vector<int> mAstralAfter;
     int mGapStart = 0;
     int mGapEnd = 0;
+    // A stretch of the store not copied into it yet, read from mSource:
+    // count units from source there. Before the gap, at is its first unit
+    // place; after it, the distance of its first unit from the store's end,
+    // as for the pairs. Neither list's stretches straddle the gap; they are
+    // in the pairs' order, the nearest to the gap last.
+    struct Pending {
+        int at = 0;
+        int count = 0;
+        int source = 0;
+    };
+    std::vector<Pending> mPendingBefore;
+    std::vector<Pending> mPendingAfter;
+    // The text the stretches are read from, shared, not copied.
+    QString mSource;
+    int mCopiedLaterLeast = 1 << 20;
 };

@@ -89,6 +89,38 @@ TEST_F(LongLineFieldTest, ALongPasteWithACharacterBeyondTheFirstPlaneIsCopiedToT
     EXPECT_TRUE(field->Text() == s("a") + line + s("bx"));
 }
 
+// Keys typed into a text of megabytes just loaded, before its copy into the
+// field's own block is done, leave the rest of the copy to idle turns (the
+// first key copied all that was left at once): keys, a Backspace and an
+// undo at either end read back as typed, while the copy goes on and after,
+// and the text loaded is never written to.
+TEST_F(LongLineFieldTest, KeysTypedBeforeALoadedTextsCopyIsDoneLeaveTheRestToIdleTurns)
+{
+    QString loaded;
+    while (loaded.size() < (9 << 19))
+        loaded += s("words on one line é 😀 ");
+    const QString asLoaded(loaded.constData(), loaded.size()); // a copy of its own
+    for (const bool atEnd : {false, true}) {
+        SCOPED_TRACE(atEnd ? "at the end" : "at the start");
+        field->setText(loaded);
+        field->TextStorage()->takeOwnBlock(1 << 20); // a slice done, as idle turns do
+        const int at = atEnd ? field->TextLength() : 0;
+        field->setSelStart(at);
+        type(s("xy"));
+        EXPECT_TRUE(field->TextStorage()->copyUnderWay());
+        key(8); // Backspace
+        type(s("z"));
+        const QString typed = atEnd ? loaded + s("xz") : s("xz") + loaded;
+        EXPECT_TRUE(field->Text() == typed);
+        EXPECT_EQ(field->GetLine(0).size(), typed.size());
+        VL_TRY_VERIFY(!field->TextStorage()->copyUnderWay());
+        EXPECT_TRUE(field->Text() == typed);
+        field->Undo();
+        EXPECT_TRUE(field->Text() == (atEnd ? loaded + s("x") : s("x") + loaded));
+    }
+    EXPECT_TRUE(loaded == asLoaded);
+}
+
 TEST_F(LongLineFieldTest, ManyShortLinesLoadedOrPastedIntoAnUncolouredFieldAreCutOnlyWhereDrawn)
 {
     // Cut into their words at once, 200,000 short lines held the window for

@@ -40,6 +40,8 @@ std::u32string codePoints(const QString &text)
 
 // Every reading of the buffer agrees with the model: the whole text, each
 // character, the UTF-16 places both ways, and runs read from ranges.
+// A buffer whose copy is under way may also split a run where a stretch
+// still to copy begins or ends.
 void expectReadsAgree(const GapBuffer &b, const std::u32string &model, std::mt19937 &random, const std::string &step)
 {
     SCOPED_TRACE(step);
@@ -77,7 +79,10 @@ void expectReadsAgree(const GapBuffer &b, const std::u32string &model, std::mt19
         const bool astral = std::any_of(part.begin(), part.end(), [](char32_t c) { return c > 0xFFFF; });
         const bool oneSide = from + count <= gap || from >= gap;
         const char16_t *run = b.unitsRun(from, count);
-        EXPECT_EQ(run != nullptr, oneSide && !astral);
+        if (b.copyUnderWay())
+            EXPECT_TRUE(run == nullptr || (oneSide && !astral));
+        else
+            EXPECT_EQ(run != nullptr, oneSide && !astral);
         if (run)
             EXPECT_EQ(QString::fromUtf16(run, count), ofPoints(part));
         const auto lineEnd = std::find_if(part.begin(), part.end(), [](char32_t c) { return c == U'\r' || c == U'\n'; });
@@ -161,6 +166,78 @@ TEST(GapBufferPairs, RandomEditsReadBackAsAPlainListOfCodePoints)
         if (HasFatalFailure())
             return;
     }
+}
+
+// The same with every text edited while shared taking its block at once and
+// its units copied a few at a time between edits: stretches still to copy
+// split and carried with the gap, cut by removals, moved when the block
+// grows; the text loaded is never written to.
+TEST(GapBufferPairs, EditsMadeWhileTheCopyIsUnderWayReadBackAsAPlainListOfCodePoints)
+{
+    std::mt19937 random(20261219);
+    GapBuffer b(1);
+    std::u32string model;
+    // Each text loaded or given out, with a copy of its own to tell it was
+    // not written to.
+    std::vector<std::pair<QString, QString>> shared;
+    const auto share = [&shared](const QString &text) { shared.emplace_back(text, QString(text.constData(), text.size())); };
+    const QString first = randomPieces(random, 400);
+    share(first);
+    b.setText(first);
+    model = codePoints(first);
+    int underWay = 0;
+    for (int step = 0; step < 1500; ++step) {
+        const int length = int(model.size());
+        const int offset = int(random() % unsigned(length + 1));
+        const int kind = int(random() % 20);
+        std::string name;
+        if (kind < 7) {
+            const QString text = randomPieces(random, kind == 0 ? 150 : 1 + int(random() % 4));
+            ASSERT_TRUE(b.insert(offset, text));
+            model.insert(size_t(offset), codePoints(text));
+            name = "insert";
+        } else if (kind < 12) {
+            const int count = kind == 7 ? 300 : int(random() % 6);
+            ASSERT_EQ(b.remove(offset, count), length > 0);
+            model.erase(size_t(offset), size_t(std::min(count, length - offset)));
+            name = "remove";
+        } else if (kind < 14) {
+            const int count = int(random() % 4);
+            const QString text = randomPieces(random, 1 + int(random() % 3));
+            ASSERT_TRUE(b.replace(offset, count, text));
+            model.replace(size_t(offset), size_t(std::min(count, length - offset)), codePoints(text));
+            name = "replace";
+        } else if (kind == 14) {
+            // Shared out whole: the next edit takes a block again.
+            const QString out = b.wholeText();
+            ASSERT_EQ(out, ofPoints(model)) << "step " << step;
+            share(out);
+            name = "whole text given out";
+        } else if (kind < 19) {
+            b.takeOwnBlock(1 + int(random() % 60));
+            name = "copied on";
+        } else {
+            const QString loaded = randomPieces(random, 300 + int(random() % 200));
+            share(loaded);
+            b.setText(loaded);
+            model = codePoints(loaded);
+            name = "loaded";
+        }
+        underWay += b.copyUnderWay() ? 1 : 0;
+        if (model.size() > 1500) {
+            ASSERT_TRUE(b.remove(100, 800));
+            model.erase(100, 800);
+        }
+        expectReadsAgree(b, model, random, "step " + std::to_string(step) + ": " + name);
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_GT(underWay, 500); // the copy was under way in most steps
+    EXPECT_TRUE(b.takeOwnBlock(1 << 30));
+    EXPECT_FALSE(b.copyUnderWay());
+    expectReadsAgree(b, model, random, "copied");
+    for (const auto &[text, asItWas] : shared)
+        ASSERT_EQ(text, asItWas);
 }
 
 // An edit and the text it leaves.

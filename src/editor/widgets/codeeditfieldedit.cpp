@@ -132,7 +132,7 @@ constexpr int kOwnBlockSlice = 2 * 1024 * 1024;
 void CodeEditField::takeOwnBlockLater()
 {
     // A short text is copied at its first edit in no time.
-    if (TextLength() < 2 * kOwnBlockSlice) {
+    if (TextLength() < 2 * kOwnBlockSlice && !TextStorage()->copyUnderWay()) {
         if (mOwnBlockTimer)
             mOwnBlockTimer->stop();
         return;
@@ -335,7 +335,8 @@ void CodeEditField::replaceKnown(int offset, int length, const QString &given, i
     // A text of megabytes put in whole (an undo of a key typed over all of
     // it, a paste over all) is shared with its undo and the cell: the field
     // takes a block of its own in idle turns, not at the next key.
-    if (putText.size() >= 2 * kOwnBlockSlice && put == 0 && storage->Length() == putChars)
+    if ((putText.size() >= 2 * kOwnBlockSlice && put == 0 && storage->Length() == putChars)
+        || storage->copyUnderWay())
         takeOwnBlockLater();
     mInEdit = true;
     lines()->replace(put, putLength, putText, putChars);
@@ -382,6 +383,8 @@ void CodeEditField::Remove(int offset, int length, bool moveCaret)
     SymbolShift shift(mDocumentSymbols, *lines(), offset, length);
     if (!storage->remove(offset, length))
         return;
+    if (storage->copyUnderWay())
+        takeOwnBlockLater();
     const QPointer<CodeEditField> self(this);
     if (const auto removedHandler = TextRemoved)
         removedHandler(offset, removed);
