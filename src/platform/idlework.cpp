@@ -32,4 +32,10 @@ bool Running()
     return std::any_of(timers.begin(), timers.end(), [](const QPointer<QTimer> &t) { return t && t->isActive(); });
 }
 
+bool IsWatched(const QObject *object)
+{
+    const std::vector<QPointer<QTimer>> &timers = watched();
+    return object && std::any_of(timers.begin(), timers.end(), [object](const QPointer<QTimer> &t) { return t == object; });
+}
+
 } // namespace IdleWork

@@ -4,6 +4,7 @@
 // timers, told here, say whether any of it is under way, so that input kept
 // for a while (during another program's paste) can wait for it instead of
 // holding the window for the rest when it is given.
+class QObject;
 class QTimer;
 
 namespace IdleWork {
@@ -12,5 +13,8 @@ namespace IdleWork {
 void Watch(QTimer *timer);
 // True while a timer told to Watch runs.
 bool Running();
+// Whether object is a timer told to Watch: its ticks only copy text that is
+// there already, and read nothing a user changed.
+bool IsWatched(const QObject *object);
 
 } // namespace IdleWork

@@ -1,5 +1,7 @@
 #include "ui/tableeditor/gatherededit.h"
 
+#include "platform/idlework.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <algorithm>
@@ -38,7 +40,13 @@ GatheredEdit::GatheredEdit(QObject *parent) : QObject(parent)
     // Applied a moment after the first key gathered when nothing else comes.
     mLate.setSingleShot(true);
     mLate.setInterval(int(kPaintLate));
-    connect(&mLate, &QTimer::timeout, this, &GatheredEdit::flush);
+    connect(&mLate, &QTimer::timeout, this, [this] {
+        const std::shared_ptr<TableClass> table = mTable.lock();
+        if (mEdit && table && Waits && Waits(table.get(), mRow, mColumn))
+            mLate.start();
+        else
+            flush();
+    });
 }
 
 GatheredEdit::~GatheredEdit()
@@ -101,17 +109,23 @@ void GatheredEdit::flush()
         Apply(table, mRow, mColumn, *edit);
 }
 
-bool GatheredEdit::eventFilter(QObject *, QEvent *event)
+bool GatheredEdit::eventFilter(QObject *watched, QEvent *event)
 {
+    if (mQuiet > 0)
+        return false;
     const QEvent::Type type = event->type();
     // Told or asked as a key is taken (the window marked changed, the field
     // asked where its caret is); nothing of the table is read.
     if (IsTypingKey(event) || type == QEvent::InputMethodQuery || type == QEvent::ModifiedChange
         || type == QEvent::WindowTitleChange)
         return false;
-    // A paint between keys shows the cell's start a moment late rather than
-    // move its text for each key again.
-    if ((type == QEvent::UpdateRequest || type == QEvent::Paint) && mLate.isActive())
+    // A paint (or a layout) between keys shows the cell's start a moment
+    // late rather than move its text for each key again.
+    if ((type == QEvent::UpdateRequest || type == QEvent::Paint || type == QEvent::LayoutRequest) && mLate.isActive())
+        return false;
+    // Copies of long texts made in idle turns read nothing typed; the cell's
+    // is best let finish before the keys are applied to it.
+    if (type == QEvent::Timer && IdleWork::IsWatched(watched))
         return false;
     flush();
     return false;

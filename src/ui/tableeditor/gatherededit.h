@@ -37,6 +37,11 @@ public:
     // Applies a gathered edit to (row, column) of table.
     std::function<void(const std::shared_ptr<TableClass> &table, int row, int column, const Edit &edit)> Apply;
 
+    // Whether what is gathered for (row, column) of table may wait for a
+    // copy of the cell's text under way before it is applied when nothing
+    // else comes: applied to a cell still shared, it copies the rest at once.
+    std::function<bool(const TableClass *table, int row, int column)> Waits;
+
     // Gathers next for (row, column) of table, applying what was gathered
     // for another cell, or what next does not touch, first.
     void add(const std::shared_ptr<TableClass> &table, int row, int column, const Edit &next);
@@ -47,6 +52,20 @@ public:
     int growth() const { return mEdit ? int(mEdit->inserted.size()) - mEdit->removed : 0; }
     bool isFor(const TableClass *table, int row, int column) const;
 
+    // While one lives, events are the program's own doing (a field hidden
+    // as a key is taken) and apply nothing: none of them reads the table.
+    class Quiet
+    {
+    public:
+        explicit Quiet(GatheredEdit &edit) : mEdit(edit) { ++mEdit.mQuiet; }
+        ~Quiet() { --mEdit.mQuiet; }
+        Quiet(const Quiet &) = delete;
+        Quiet &operator=(const Quiet &) = delete;
+
+    private:
+        GatheredEdit &mEdit;
+    };
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -56,6 +75,7 @@ private:
     int mColumn = 0;
     std::optional<Edit> mEdit;
     bool mWatching = false;
+    int mQuiet = 0;
     // Runs from the first key gathered for as long as a paint may come first.
     QTimer mLate;
 };

@@ -57,7 +57,7 @@ QString StoredRoom::edited(const QString &text, qsizetype start, qsizetype remov
 
 void StoredRoom::finish(const TableClass *table, int row, int column)
 {
-    if (isRunning() && mTable.lock().get() == table && mRow == row && mColumn == column)
+    if (isCopying(table, row, column))
         step(mSource.size());
 }
 

@@ -29,6 +29,11 @@ public:
         if (!mSource.isNull())
             mTimer.start();
     }
+    // Whether the copy of (row, column) of table is under way.
+    bool isCopying(const TableClass *table, int row, int column) const
+    {
+        return isRunning() && mTable.lock().get() == table && mRow == row && mColumn == column;
+    }
     // The copy of (row, column) of table, if begun, finished now: an edit
     // about to change the text copies only what is left.
     void finish(const TableClass *table, int row, int column);

@@ -216,6 +216,9 @@ void TableEditorW::FollowInLongEF(int row, int column, int start, int removed, c
     // so the field says it shows the text once the edit ends, and does then.
     if (CellValue(row, column).toString().size() > kFollowedChars || removed > kFollowedChars) {
         mLongEFWaitsForEdit = true;
+        // The keys gathered wait for the cell's copy in idle turns rather
+        // than make it now.
+        const GatheredEdit::Quiet quiet(*mGathered);
         StartUpdating();
         HideLongEF();
         TextEF->setReadOnly(true);

@@ -92,6 +92,9 @@ void TableEditorW::CreateControls()
             return;
         TableLB->InvalidateCell(row + 2, column);
     };
+    mGathered->Waits = [this](const TableClass *table, int row, int column) {
+        return mStoredRoom->isCopying(table, row, column);
+    };
     mHeldKeys = new HeldKeys(this);
     mHeldKeys->Passes = [this](const QWidget *control) {
         // The progress line's Stop answers its keys during the save.

@@ -628,10 +628,14 @@ TEST_F(EditorLongCell, KeysTypedWhileALongCellIsGivenRoomToGrowAllReachTheStored
         field->setSelection(int(text.size()), 0);
         QCoreApplication::processEvents(); // a slice or so
         typeIntoFocus(QStringLiteral("k"));
+        // What the key set going (a field hidden, a layout) leaves the copy
+        // to its idle turns: the key waits for it rather than finish it now.
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(editor->mStoredRoom->isRunning());
         QString expected = text + u'k';
         // Keys into megabytes reach the stored text together, a moment later.
         VL_TRY_VERIFY(sameText(stored(editor, 1, 0), expected));
-        EXPECT_FALSE(editor->mStoredRoom->isRunning()); // the key finished the copy and changed it
+        EXPECT_FALSE(editor->mStoredRoom->isRunning());
         typeIntoFocus(QStringLiteral("ey"));
         expected += QStringLiteral("ey");
         VL_TRY_VERIFY(sameText(stored(editor, 1, 0), expected));
