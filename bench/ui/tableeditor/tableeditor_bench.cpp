@@ -129,9 +129,13 @@ double longestGapOf(const std::function<void()> &start, const std::function<bool
     const auto tick = [&] {
         const qint64 now = clock.nsecsElapsed();
         const qint64 cpu = threadNanoseconds();
-        if (tell && cpu - lastCpu > 30000000)
-            fprintf(stderr, "turn %d (step %d): %.1f ms wall, %.1f ms cpu\n", turn, gStep, (now - last) / 1e6,
-                    (cpu - lastCpu) / 1e6);
+        if (tell && cpu - lastCpu > 30000000) {
+            // The monotonic clock places the turn among a profiler's samples.
+            timespec mono{};
+            clock_gettime(CLOCK_MONOTONIC, &mono);
+            fprintf(stderr, "turn %d (step %d): %.1f ms wall, %.1f ms cpu, ending at %.6f\n", turn, gStep,
+                    (now - last) / 1e6, (cpu - lastCpu) / 1e6, double(mono.tv_sec) + double(mono.tv_nsec) / 1e9);
+        }
         ++turn;
         if (const size_t at = size_t(gStep + 1); at < 1024) {
             if (gStepGaps.size() <= at)
