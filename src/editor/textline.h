@@ -186,7 +186,9 @@ private:
     // measured again: the blocks after it keep their widths, so a key at the
     // start of megabytes does not cost measuring them all again.
     struct PlainWidths {
-        static constexpr int kBlock = 256;
+        // Few enough that a line of fifty megabytes keeps a table of a
+        // megabyte, not of several made anew as it grows.
+        static constexpr int kBlock = 1024;
         QString font;
         int size = 0;
         bool lineEndAsSpace = false;
@@ -208,6 +210,7 @@ private:
         size_t count() const { return lengths.size(); }
         int measuredColumns() const { return measured; }
         void push(int length, double width);
+        void reserve(size_t blocks);
         void add(size_t block, int length, double width);
         // The columns and the width of the first blocks.
         int columnsBefore(size_t blocks) const;

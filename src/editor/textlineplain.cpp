@@ -44,6 +44,20 @@ void TextLine::PlainWidths::add(size_t block, int length, double width)
     }
 }
 
+void TextLine::PlainWidths::reserve(size_t blocks)
+{
+    // Grown as the vectors grow by themselves, at least twice over: a line
+    // measured a piece at a time does not move its table each piece.
+    if (blocks <= lengths.capacity())
+        return;
+    blocks = std::max(blocks, 2 * lengths.capacity());
+    lengths.reserve(blocks);
+    widths.reserve(blocks);
+    isStale.reserve(blocks);
+    colTree.reserve(blocks);
+    widthTree.reserve(blocks);
+}
+
 void TextLine::PlainWidths::push(int length, double width)
 {
     lengths.push_back(length);
@@ -208,6 +222,8 @@ void TextLine::sumPlainWidths(const GapBuffer &buffer, TextMeasure &g, PlainWidt
 void TextLine::measurePlainTo(const GapBuffer &buffer, TextMeasure &g, PlainWidths &w, int column)
 {
     column = std::min(column, length());
+    if (column > w.measuredColumns())
+        w.reserve(w.count() + size_t((column - w.measuredColumns()) / PlainWidths::kBlock));
     AsciiAdvances ascii;
     for (int from = w.measuredColumns(); from + PlainWidths::kBlock <= column; from += PlainWidths::kBlock)
         w.push(PlainWidths::kBlock, plainRunWidth(buffer, g, w.lineEndAsSpace, from, PlainWidths::kBlock, ascii));

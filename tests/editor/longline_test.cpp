@@ -232,7 +232,7 @@ TEST(LongLine, KeysAtTheStartOfAMeasuredLongLineMeasureOnlyTheirBlockAgain)
         const int length = uncut.line()->length();
         EXPECT_EQ(uncut.line()->TextWidth(*uncut.buffer, canvas, false, length), k.width);
         EXPECT_EQ(uncut.line()->ColumnAtX(*uncut.buffer, canvas, false, k.width - 6), length - 1);
-        EXPECT_LT(canvas.measured, 1000);
+        EXPECT_LT(canvas.measured, 2500); // a block of 1,024 and the line's last part, not 40,000
     }
     EXPECT_TRUE(uncut.line()->words().empty());
 }
