@@ -449,6 +449,23 @@ bool TableEditorW::CancelClose()
     }
     if (!Modified())
         return false;
+    // A question takes the keys from the cell's editor, which would close
+    // then: it stays open under the questions, with its history, and after
+    // Cancel the keys go on in it where they were. A save in slices that an
+    // answer began holds it as a save does.
+    const std::optional<HeldEdit> edit = InPlaceEditWithKeys();
+    TableLB->KeepEditor(edit.has_value());
+    const bool cancelled = AskBeforeClosing();
+    if (edit && !mFileJob) {
+        TableLB->KeepEditor(false);
+        if (cancelled)
+            ResumeInPlaceEdit(*edit);
+    }
+    return cancelled;
+}
+
+bool TableEditorW::AskBeforeClosing()
+{
     // The file was written elsewhere since it was read (a button made in the
     // roller writes the dice set, or another program wrote it): a save would
     // write the editor's copy over it, so, as on coming to the front, the

@@ -415,6 +415,9 @@ private:
     std::optional<HeldEdit> InPlaceEditWithKeys() const;
     // The keys back to the edit, its editor opened again if it was closed.
     void ResumeInPlaceEdit(const HeldEdit &edit);
+    // The questions of a close with changes: True when the window stays
+    // (Cancel, a save that failed, or one in slices that closes it after).
+    bool AskBeforeClosing();
     // The editor is being opened on its file (a read in slices finishes it).
     bool mOpening = false;
     // The file job is a save, which a quit waits for.

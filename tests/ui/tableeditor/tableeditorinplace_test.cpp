@@ -1,11 +1,18 @@
 // A cell edited in place: the caret keys act in the field over the cell,
 // not on the grid under it, the field beside the grid shows the text being
-// typed, long or short, and Escape ends the edit keeping it.
+// typed, long or short, Escape ends the edit keeping it, and Cancel at the
+// save question of a quit or a close lets it go on.
 #include "tableeditorlongcellfixture.h"
 
 #include "ui/shell/menubardispatch.h"
+#include "ui/windows/qtpromptbackend.h"
+#include "ui/windows/quitwindows.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -37,6 +44,33 @@ protected:
         keyIntoFocus(Qt::Key_Home, Qt::ControlModifier);
         pasteAndType(c.pasted, QStringLiteral("ab"));
     }
+};
+
+// The program's own questions, each answered with Escape once it has the
+// keys, as the user answers them; their texts are kept. The test's back end
+// answers again after.
+class EscapeAtQuestions
+{
+public:
+    explicit EscapeAtQuestions(std::shared_ptr<PromptBackend> after) : mAfter(std::move(after))
+    {
+        QtPromptBackend::Install();
+        mWatch.setInterval(10);
+        QObject::connect(&mWatch, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isActiveWindow())
+                return;
+            asked << box->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        mWatch.start();
+    }
+    ~EscapeAtQuestions() { Prompts::setBackend(mAfter); }
+    QStringList asked;
+
+private:
+    std::shared_ptr<PromptBackend> mAfter;
+    QTimer mWatch;
 };
 
 TEST_F(EditorInPlace, CaretKeysMoveInTheFieldOverTheCellAndLeaveTheGridWhereItIs)
@@ -181,6 +215,55 @@ TEST_F(EditorInPlace, ControlArrowsMoveByWordsInTheFieldForLongCellsBesideTheGri
             << stored(editor, 0, 0).left(30).toStdString();
         editor->setModified(false);
         delete editor;
+    }
+}
+
+// A quit or a close asked while a cell is edited in place, its save
+// question answered Cancel: the window is as it was, the editor over the
+// cell open with the caret where it was, and the next key lands there.
+TEST_F(EditorInPlace, CancelAtTheSaveQuestionOfAQuitOrACloseLeavesTheKeysInTheCellWhereTheyWere)
+{
+    struct Way {
+        const char *name;
+        std::function<void(TableEditorW *)> close;
+    };
+    const std::vector<Way> ways{
+        {"File > Quit", [](TableEditorW *) { EXPECT_FALSE(QuitWindows::CloseAll()); }},
+        {"File > Close", [](TableEditorW *e) { MenuDispatch::Run(QStringLiteral("FileClose"), e); }},
+        {"the close box", [](TableEditorW *e) { EXPECT_FALSE(e->close()); }},
+    };
+    const std::vector<Typed> cells{
+        {"short", QStringLiteral("short"), QString()},
+        {"a line of thousands", QString(6000, u'k'), QString()},
+    };
+    int file = 0;
+    for (const Typed &c : cells) {
+        for (const Way &way : ways) {
+            SCOPED_TRACE(std::string(c.name) + ", " + way.name);
+            const QString name = QStringLiteral("CancelClose%1.xml").arg(++file);
+            TableEditorW *editor = nullptr;
+            ASSERT_NO_FATAL_FAILURE(keysAtStart(editor, c, name));
+            keyIntoFocus(Qt::Key_Left); // the caret between the keys typed
+            {
+                EscapeAtQuestions questions(prompts);
+                way.close(editor);
+                EXPECT_EQ(questions.asked,
+                          QStringList{"Do you want to save changes to " + name + " before closing?"});
+            }
+            ASSERT_TRUE(editor->isVisible());
+            // The window in front again, as the desktop gives it back.
+            ASSERT_NO_FATAL_FAILURE(activate(editor));
+            QWidget *cell = editor->TableLB->ActiveEditor();
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(editor->TableLB->editRow(), 2);
+            EXPECT_EQ(editor->TableLB->editColumn(), 0);
+            EXPECT_TRUE(cell->hasFocus());
+            typeIntoFocus(QStringLiteral("z"));
+            EXPECT_TRUE(sameText(stored(editor, 0, 0), QStringLiteral("azb") + c.text));
+            EXPECT_TRUE(editor->Modified());
+            editor->setModified(false);
+            delete editor;
+        }
     }
 }
 
