@@ -266,7 +266,9 @@ void TableEditorW::EnableTextEF(bool enable, int, int)
             const QString text = DisplayText(value);
             if (!IsLongText(text)) {
                 GlobalModule::SetText_NoUndo(TextEF, text);
-                mTextEFBegun = text;
+                // A copy of its own: a cell cut short keeps its long text's
+                // block for the next, which the text kept here would hold.
+                mTextEFBegun = QString(text.constData(), text.size());
                 mTextEFBegunTable = myTable_Editing.get();
                 mTextEFBegunRow = ActiveCellRow;
                 mTextEFBegunColumn = ActiveCellColumn;

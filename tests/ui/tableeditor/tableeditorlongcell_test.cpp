@@ -616,6 +616,36 @@ TEST_F(EditorLongCell, AfterASaveInSlicesTheLineEditorOverACellIsOpenAgainWithIt
     editor->setModified(false);
 }
 
+// A long cell typed over short keeps its block for the next long text, and
+// the field beside the grid, now showing the short text, holds none of it:
+// a long paste after is copied into that block, not into fresh memory, and
+// the block is not held twice over by a text of a few characters.
+TEST_F(EditorLongCell, ALongCellTypedOverShortGivesItsBlockToTheNextLongPaste)
+{
+    const QString text = shortLinesUpTo(9 << 20); // 9 M characters: its block has room for it and the next copy's
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        TableEditorW *editor = nullptr;
+        CellTextField *field = openOnCell(editor, text, QStringLiteral("ShortAgain.xml"), inPlace, 1);
+        ASSERT_TRUE(field);
+        VL_TRY_VERIFY(!editor->mStoredRoom->isRunning()); // the cell's own block
+        const QChar *block = editor->myTable_Editing->thisTable.at(1, 0).stringIf()->constData();
+        field->setSelection(0, int(text.size()));
+        typeIntoFocus(QStringLiteral("k"));
+        VL_TRY_VERIFY(stored(editor, 1, 0) == QStringLiteral("k"));
+        const QString *cell = editor->myTable_Editing->thisTable.at(1, 0).stringIf();
+        EXPECT_EQ(cell->constData(), block);
+        EXPECT_TRUE(cell->isDetached()); // nothing else holds the block
+        // Pasted long again after it: copied into that block once the copy
+        // is done.
+        ASSERT_NO_FATAL_FAILURE(pasteAndType(text, QString()));
+        VL_TRY_VERIFY(sameText(stored(editor, 1, 0), u'k' + text) && !editor->mStoredRoom->isRunning());
+        EXPECT_EQ(editor->myTable_Editing->thisTable.at(1, 0).stringIf()->constData(), block);
+        editor->setModified(false);
+        delete editor;
+    }
+}
+
 TEST_F(EditorLongCell, KeysTypedWhileALongCellIsGivenRoomToGrowAllReachTheStoredCell)
 {
     const QString text = shortLinesUpTo(9 << 20 >> 1); // 4.5 M characters
