@@ -606,7 +606,15 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
         // Room for the whole text at once (a byte gives at most one
         // character, and the decoder asks one more): a long text grows no
         // buffer by copies.
-        mText.reserve(end - mPos + 1);
+        const qsizetype room = end - mPos + 1;
+        const auto ready = std::find_if(mTextBlocks.begin(), mTextBlocks.end(), [room](const QString &block) {
+            return block.capacity() >= room && block.capacity() / 2 <= room;
+        });
+        if (ready != mTextBlocks.end()) {
+            mText = std::move(*ready);
+            mTextBlocks.erase(ready);
+        }
+        mText.reserve(room);
         if (mOptions.scanned)
             mText.append(QLatin1StringView(mPos, end - mPos));
         else if (!appendText(mText, mPos, end, false))

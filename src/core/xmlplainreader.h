@@ -116,6 +116,10 @@ public:
     qint64 columnNumber() const { return 0; }
     QString errorString() const { return QString(); }
 
+    // Blocks made ready for long texts to come, their pages touched: a text
+    // that fills one at least half is read into it, not into fresh memory.
+    void giveTextBlocks(std::vector<QString> blocks) { mTextBlocks = std::move(blocks); }
+
     // A check (checkOnly) reads a longer text in pieces of about this many
     // bytes, each parted from the next after a blank or a line feed.
     static constexpr qsizetype kCheckedPiece = 1 << 14;
@@ -205,6 +209,7 @@ private:
     mutable QByteArrayView mEndName; // the end tag's name, not yet made into mName
     QString mText;
     QString mPiece; // checkLongText's
+    std::vector<QString> mTextBlocks;
     std::vector<Attribute> mAttributes;
     // The bytes each of mAttributes was made from, name and value.
     std::vector<std::pair<QByteArrayView, QByteArrayView>> mAttributeBytes;

@@ -39,6 +39,7 @@ list(APPEND VL_MODEL_SOURCES
     xmlsink_p.h
     xmlstream.cpp xmlstream_p.h
     xmlsteppedread.cpp xmlsteppedread.h
+    xmltextblocks.cpp xmltextblocks.h
     xmlstyledtext.cpp
     xmltextsink.cpp
     xmlwholefile.h

@@ -729,6 +729,17 @@ struct DocumentStream::Pump {
 DocumentStream::DocumentStream() = default;
 DocumentStream::~DocumentStream() = default;
 
+bool DocumentStream::takesTextBlocks() const
+{
+    return mPump && mPump->plainReader;
+}
+
+void DocumentStream::giveTextBlocks(std::vector<QString> blocks)
+{
+    if (takesTextBlocks())
+        mPump->plainReader->giveTextBlocks(std::move(blocks));
+}
+
 bool DocumentStream::open(const QByteArray &xml, XmlParseError *error)
 {
     mPump.reset();

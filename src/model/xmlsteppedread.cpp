@@ -5,6 +5,7 @@
 #include "model/xmlquickcheck_p.h"
 #include "model/xmlreaders_p.h"
 #include "model/xmlstream_p.h"
+#include "model/xmltextblocks.h"
 
 #include "core/prompts.h"
 
@@ -52,6 +53,7 @@ bool SteppedFileRead::Step()
     case Stage::ReaderCheck: return checkTokens();
     case Stage::FullCheck: return checkFully();
     case Stage::RepairScan: return scanForRepair();
+    case Stage::TextBlocks: return readyTextBlocks();
     case Stage::Values: return readValues();
     case Stage::Done:
     case Stage::Failed: return false;
@@ -65,6 +67,7 @@ bool SteppedFileRead::fail()
     mStream.reset();
     mReaderCheck.reset();
     mFullCheck.reset();
+    mTextBlocks.reset();
     mFirst.reset();
     mValues.reset();
     mElements.clear();
@@ -167,10 +170,15 @@ bool SteppedFileRead::startValues(bool scanned)
         mStream->openChecked(mBytes, std::move(mValueChildren), scanned);
     }
     mValueChildren = {};
+    // The long texts get blocks made ready first, in steps of their own
+    // (not when only a first value is read: it may stop long before them).
+    if (mStream->takesTextBlocks() && mFirstType.isEmpty())
+        mTextBlocks = std::make_unique<detail::TextBlocks>(mBytes);
     mBytes = QByteArray(); // the stream holds the bytes
     mDone = mStage == Stage::Check ? mSize * (kReadWeight + kScanWeight) : std::max(mDone, mCheckStart + mSize * kCheckWeight);
-    mValuesStart = mDone;
-    mTotal = mDone + mSize * kValuesWeight + 1;
+    mBlocksStart = mDone; // the blocks' part, if any, comes first
+    mValuesStart = mDone + (mTextBlocks ? mSize * kBlocksWeight : 0);
+    mTotal = mValuesStart + mSize * kValuesWeight + 1;
     if (!mFirstType.isEmpty()) {
         mFirst = std::make_unique<detail::FirstOfType>(*mStream, mFirstType, mParent);
         mStage = Stage::Values;
@@ -180,8 +188,21 @@ bool SteppedFileRead::startValues(bool scanned)
         if (!value.isNil())
             mElements.emplace_back(name, value);
     });
-    mStage = Stage::Values;
+    mStage = mTextBlocks ? Stage::TextBlocks : Stage::Values;
     return true;
+}
+
+bool SteppedFileRead::readyTextBlocks()
+{
+    const bool more = mTextBlocks->step();
+    mDone = mBlocksStart + qint64(mTextBlocks->fraction() * double(mSize * kBlocksWeight));
+    if (more)
+        return true;
+    mStream->giveTextBlocks(mTextBlocks->take());
+    mTextBlocks.reset();
+    mDone = mValuesStart;
+    mStage = Stage::Values;
+    return readValues(); // no step without work of its own
 }
 
 bool SteppedFileRead::readValues()

@@ -24,6 +24,7 @@ class FirstOfType;
 class FullCheck;
 class PlainCheck;
 class ReaderCheck;
+class TextBlocks;
 class ValuesStepper;
 } // namespace detail
 
@@ -66,6 +67,8 @@ public:
     static constexpr qint64 kScanWeight = 6;
     static constexpr qint64 kCheckWeight = 30;
     static constexpr qint64 kValuesWeight = 50;
+    // Blocks made ready for a document's long texts before its values.
+    static constexpr qint64 kBlocksWeight = 2;
 
     // Bytes one step reads or checks, and children one step reads.
     static constexpr qsizetype kChunk = 1 << 20;
@@ -78,7 +81,7 @@ public:
     static constexpr int kChildren = 2048;
 
 private:
-    enum class Stage { Read, Check, ReaderCheck, FullCheck, RepairScan, Values, Done, Failed };
+    enum class Stage { Read, Check, ReaderCheck, FullCheck, RepairScan, TextBlocks, Values, Done, Failed };
     SteppedFileRead() = default;
     bool readChunk();
     bool checkChunk();
@@ -86,6 +89,7 @@ private:
     bool checkFully();
     bool scanForRepair();
     bool startValues(bool scanned);
+    bool readyTextBlocks();
     bool readValues();
     bool fail();
 
@@ -97,6 +101,7 @@ private:
     std::unique_ptr<detail::PlainCheck> mCheck;
     std::unique_ptr<detail::ReaderCheck> mReaderCheck;
     std::unique_ptr<detail::FullCheck> mFullCheck;
+    std::unique_ptr<detail::TextBlocks> mTextBlocks;
     std::unique_ptr<detail::DocumentStream> mStream;
     std::unique_ptr<detail::ValuesStepper> mValues;
     std::unique_ptr<detail::FirstOfType> mFirst;
@@ -108,6 +113,7 @@ private:
     qint64 mTotal = 1;
     qint64 mCheckStart = 0; // Done when the quick reader's check began
     qint64 mValuesStart = 0; // Done when the values began
+    qint64 mBlocksStart = 0; // Done when the blocks for long texts began
     qint64 mSize = 0; // of the document read
     qsizetype mRepairAt = 0; // bytes of a refused document looked over for a repair
 };

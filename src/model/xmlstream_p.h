@@ -104,6 +104,10 @@ public:
     void openFullyChecked(const QByteArray &xml, std::vector<qint32> valueChildren);
     // The next node event; false at the end of the document.
     bool next(StreamEvent &event);
+    // Whether the stream reads texts into blocks made ready for them
+    // (giveTextBlocks), and hands it them; the quick reader's alone do.
+    bool takesTextBlocks() const;
+    void giveTextBlocks(std::vector<QString> blocks);
     // How much of the document the events handed out so far took, from 0
     // to 1.
     double fractionRead() const;

@@ -20,5 +20,6 @@ list(APPEND VL_MODEL_TEST_SOURCES
     xmltextdocument_test.cpp
     xmltreereading_test.cpp
     xmlquickcheck_test.cpp
+    xmltextblocks_test.cpp
     xmltestsupport.h
 )

@@ -403,6 +403,36 @@ TEST_F(TablePieces, SteppedReadGivesWhatAOneStepReadGives)
     EXPECT_TRUE(reports().isEmpty()) << reports().join('\n').toStdString();
 }
 
+// Cells of megabytes (plain, accented with references, with a pair beyond
+// the first plane) are read into blocks made ready in steps of their own
+// before the values: what is read is what the one-step read gives.
+TEST_F(TablePieces, LongCellsReadIntoBlocksMadeReadyFirstAreWhatAOneStepReadGives)
+{
+    auto table = TableClass::New(3, 2);
+    QString accented;
+    while (accented.size() < (5 << 20))
+        accented += QStringLiteral("caf\u00e9 <&> \U0001F3B2 ");
+    table->thisTable.set(0, 0, Variant(QString(5 << 20, u'a')));
+    table->thisTable.set(0, 1, Variant(QStringLiteral("short")));
+    table->thisTable.set(1, 0, Variant(accented));
+    table->thisTable.set(2, 1, Variant(QString(3 << 20, u'c')));
+    const FolderItemPtr target = file(QStringLiteral("longcells.xml"));
+    ASSERT_TRUE(XMLmodule::WriteValuesToFile({{QStringLiteral("Object"), Variant(table)}}, target));
+    const Reading once = readOnce(target);
+    const Reading stepped = readInSteps(target);
+    EXPECT_TRUE(sameText(stepped.values, once.values));
+    EXPECT_TRUE(stepped.reports.isEmpty()) << stepped.reports.join('\n').toStdString();
+    auto read = XMLmodule::SteppedFileRead::Open(target, Variant());
+    ASSERT_TRUE(read);
+    while (read->Step()) {
+    }
+    ASSERT_TRUE(read->Succeeded());
+    const TablePtr got = read->Elements().at(0).second.as<TableClass>();
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(sameText(got->thisTable.at(1, 0).toString(), accented));
+    EXPECT_TRUE(got->Equals_TableClass(*table));
+}
+
 TEST_F(TablePieces, SteppedReadChecksAccentedTextInStepsToo)
 {
     // The table's accented text and entities are not the plain markup the
