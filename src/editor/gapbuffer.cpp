@@ -52,6 +52,47 @@ void moveRuns(QChar *data, const Runs &runs, int shift)
         std::for_each(runs.begin(), runs.end(), move);
 }
 
+// The first stretch of a list before the gap that ends after unit.
+template<class List>
+auto firstEndingAfter(List &list, int unit)
+{
+    return std::partition_point(list.begin(), list.end(), [unit](const auto &p) { return p.at + p.count <= unit; });
+}
+
+// The first stretch of a list after the gap (distances from the end of a
+// store of size units) that starts at or before place: the one before it
+// in the list starts next after place.
+template<class List>
+auto firstStartingBy(List &list, int size, int place)
+{
+    return std::partition_point(list.begin(), list.end(), [size, place](const auto &p) { return size - p.at > place; });
+}
+
+// The places that a gap moving to unit passes change sides: before the gap
+// a place counts from the start, after it from the end of the store
+// (size units). at gives an entry's place.
+template<class T, class At>
+void carryPast(std::vector<T> &before, std::vector<T> &after, int unit, int gapStart, int gapEnd, int size, At at)
+{
+    const int gap = gapEnd - gapStart;
+    if (unit < gapStart) {
+        while (!before.empty() && at(before.back()) >= unit) {
+            T moved = before.back();
+            before.pop_back();
+            at(moved) = size - (at(moved) + gap);
+            after.push_back(moved);
+        }
+        return;
+    }
+    const int passedEnd = gapEnd + (unit - gapStart);
+    while (!after.empty() && size - at(after.back()) < passedEnd) {
+        T moved = after.back();
+        after.pop_back();
+        at(moved) = size - at(moved) - gap;
+        before.push_back(moved);
+    }
+}
+
 } // namespace
 
 std::u32string GapBuffer::toCodePoints(const QString &text)
@@ -158,9 +199,7 @@ GapBuffer::Run GapBuffer::runAt(int unit) const
     const char16_t *data = unitsOf(mUnits);
     const char16_t *source = unitsOf(mSource);
     if (unit < mGapStart) {
-        // The first stretch still to copy that ends after unit.
-        const auto it = std::partition_point(mPendingBefore.begin(), mPendingBefore.end(),
-                                             [unit](const Pending &p) { return p.at + p.count <= unit; });
+        const auto it = firstEndingAfter(mPendingBefore, unit);
         if (it == mPendingBefore.end())
             return {data + unit, mGapStart};
         if (it->at <= unit)
@@ -170,10 +209,7 @@ GapBuffer::Run GapBuffer::runAt(int unit) const
     const int size = storageSize();
     const int gap = GapLength();
     const int place = unit + gap;
-    // After the gap the stretches lie from the end backwards: the first
-    // whose start lies at or before place, the one before it next after.
-    const auto it = std::partition_point(mPendingAfter.begin(), mPendingAfter.end(),
-                                         [size, place](const Pending &p) { return size - p.at > place; });
+    const auto it = firstStartingBy(mPendingAfter, size, place);
     if (it != mPendingAfter.end() && size - it->at + it->count > place)
         return {source + it->source + (place - (size - it->at)), size - it->at + it->count - gap};
     const int end = it == mPendingAfter.begin() ? unitLength() : size - std::prev(it)->at - gap;
@@ -218,11 +254,25 @@ std::vector<std::pair<int, int>> GapBuffer::copiedRuns(int from, int to) const
     return runs;
 }
 
-void GapBuffer::adoptBlock()
+void GapBuffer::prepareOwnBlock()
 {
     const int size = storageSize();
     if (mOwnBlock.capacity() < size + kMaxGap)
         mSpare.keep(std::exchange(mOwnBlock, mSpare.takeOrMake(size, kMaxGap)));
+}
+
+void GapBuffer::letGoOfSourceOnceCopied()
+{
+    // The text loaded stays with whoever shares it; its block is kept for
+    // when they let go of it.
+    if (!copyUnderWay())
+        mSpare.keep(std::exchange(mSource, QString()));
+}
+
+void GapBuffer::adoptBlock()
+{
+    const int size = storageSize();
+    prepareOwnBlock();
     int done = int(mOwnBlock.size());
     // A pair is copied whole: a run read never splits one.
     if (done > 0 && done < size && QChar::isLowSurrogate(mUnits.constData()[done].unicode()))
@@ -234,15 +284,13 @@ void GapBuffer::adoptBlock()
     const int tailFrom = std::max(done, mGapEnd);
     if (tailFrom < size)
         mPendingAfter.push_back({size - tailFrom, size - tailFrom, tailFrom});
-    if (!copyUnderWay())
-        mSpare.keep(std::exchange(mSource, QString()));
+    letGoOfSourceOnceCopied();
 }
 
 void GapBuffer::splitPendingAt(int unit)
 {
     if (unit < mGapStart) {
-        const auto it = std::partition_point(mPendingBefore.begin(), mPendingBefore.end(),
-                                             [unit](const Pending &p) { return p.at + p.count <= unit; });
+        const auto it = firstEndingAfter(mPendingBefore, unit);
         if (it == mPendingBefore.end() || it->at >= unit)
             return;
         const Pending rest{unit, it->at + it->count - unit, it->source + (unit - it->at)};
@@ -252,8 +300,7 @@ void GapBuffer::splitPendingAt(int unit)
     }
     const int size = storageSize();
     const int place = unit + GapLength();
-    const auto it = std::partition_point(mPendingAfter.begin(), mPendingAfter.end(),
-                                         [size, place](const Pending &p) { return size - p.at > place; });
+    const auto it = firstStartingBy(mPendingAfter, size, place);
     if (it == mPendingAfter.end() || size - it->at >= place || size - it->at + it->count <= place)
         return;
     // The part from place on lies nearer the end: before it in the list.
@@ -291,10 +338,7 @@ void GapBuffer::copyPending(int units)
         if (p.count == 0)
             mPendingAfter.pop_back();
     }
-    // The text loaded stays with whoever shares it; its block is kept for
-    // when they let go of it.
-    if (!copyUnderWay())
-        mSpare.keep(std::exchange(mSource, QString()));
+    letGoOfSourceOnceCopied();
 }
 
 int GapBuffer::findLineEnd(int from, int to) const
@@ -399,7 +443,7 @@ void GapBuffer::setText(const QString &text, std::vector<int> pairs)
     mSpare.keep(std::exchange(mOwnBlock, QString())); // a copy of the old text begun
     mPendingBefore.clear();
     mPendingAfter.clear();
-    mSpare.keep(std::exchange(mSource, QString()));
+    letGoOfSourceOnceCopied();
     mStretch = Stretch();
     mSpare.keep(std::exchange(mUnits, text));
     mSpare.release(mUnits);
@@ -431,8 +475,7 @@ bool GapBuffer::takeOwnBlock(int units)
         mSpare.keep(std::exchange(mOwnBlock, QString()));
         return true;
     }
-    if (mOwnBlock.capacity() < size + kMaxGap)
-        mSpare.keep(std::exchange(mOwnBlock, mSpare.takeOrMake(size, kMaxGap)));
+    prepareOwnBlock();
     const qsizetype done = mOwnBlock.size();
     mOwnBlock.append(mUnits.constData() + done, std::min<qsizetype>(std::max(units, 1), size - done));
     if (mOwnBlock.size() < size)
@@ -472,67 +515,23 @@ void GapBuffer::placeGap(int unit)
 {
     if (unit == mGapStart || storageSize() == 0)
         return;
-    const int size = storageSize();
     const int gap = GapLength();
-    if (copyUnderWay()) {
+    if (copyUnderWay())
         splitPendingAt(unit);
-        // Only what is copied moves: the rest is read from the text loaded.
+    // What lies between the two places moves across the gap, but for what
+    // is still to copy, read from the text loaded; with no gap nothing
+    // moves, and a loaded text is not even read.
+    if (gap > 0) {
         const bool left = unit < mGapStart;
-        const std::vector<std::pair<int, int>> runs = left ? copiedRuns(unit, mGapStart) : copiedRuns(mGapStart, unit);
-        moveRuns(mUnits.data(), runs, left ? gap : -gap);
-        if (left) {
-            while (!mPendingBefore.empty() && mPendingBefore.back().at >= unit) {
-                const Pending p = mPendingBefore.back();
-                mPendingBefore.pop_back();
-                mPendingAfter.push_back({size - (p.at + gap), p.count, p.source});
-            }
-        } else {
-            const int passedEnd = mGapEnd + (unit - mGapStart);
-            while (!mPendingAfter.empty() && size - mPendingAfter.back().at < passedEnd) {
-                const Pending p = mPendingAfter.back();
-                mPendingAfter.pop_back();
-                mPendingBefore.push_back({size - p.at - gap, p.count, p.source});
-            }
-        }
+        moveRuns(mUnits.data(), left ? copiedRuns(unit, mGapStart) : copiedRuns(mGapStart, unit), left ? gap : -gap);
     }
-    // The pairs passed change sides: before the gap a place counts from the
-    // start, after it from the end.
-    if (unit < mGapStart) {
-        while (!mAstralBefore.empty() && mAstralBefore.back() >= unit) {
-            mAstralAfter.push_back(size - (mAstralBefore.back() + gap));
-            mAstralBefore.pop_back();
-        }
-    } else {
-        const int passedEnd = mGapEnd + (unit - mGapStart);
-        while (!mAstralAfter.empty() && size - mAstralAfter.back() < passedEnd) {
-            mAstralBefore.push_back(size - mAstralAfter.back() - gap);
-            mAstralAfter.pop_back();
-        }
-    }
-    if (gap == 0) {
-        // Nothing to move: a loaded text is not even read.
-        mGapStart = mGapEnd = unit;
-        return;
-    }
-    if (copyUnderWay()) {
-        const int n = unit - mGapStart; // moved above
-        mGapStart += n;
-        mGapEnd += n;
-        return;
-    }
-    char *data = reinterpret_cast<char *>(mUnits.data());
-    constexpr size_t kUnit = sizeof(char16_t);
-    if (unit < mGapStart) {
-        const int n = mGapStart - unit;
-        std::memmove(data + size_t(unit + gap) * kUnit, data + size_t(unit) * kUnit, size_t(n) * kUnit);
-        mGapStart -= n;
-        mGapEnd -= n;
-    } else {
-        const int n = unit - mGapStart;
-        std::memmove(data + size_t(mGapStart) * kUnit, data + size_t(mGapEnd) * kUnit, size_t(n) * kUnit);
-        mGapStart += n;
-        mGapEnd += n;
-    }
+    // The pairs passed, and the stretches still to copy, change sides.
+    const int size = storageSize();
+    carryPast(mAstralBefore, mAstralAfter, unit, mGapStart, mGapEnd, size, [](int &place) -> int & { return place; });
+    carryPast(mPendingBefore, mPendingAfter, unit, mGapStart, mGapEnd, size,
+              [](Pending &p) -> int & { return p.at; });
+    mGapEnd += unit - mGapStart;
+    mGapStart = unit;
 }
 
 namespace {
@@ -645,8 +644,7 @@ bool GapBuffer::replace(int offset, int count, const QString &text)
         splitPendingAt(from + removed);
         while (!mPendingAfter.empty() && mPendingAfter.back().at > removedEnd)
             mPendingAfter.pop_back();
-        if (!copyUnderWay())
-            mSpare.keep(std::exchange(mSource, QString()));
+        letGoOfSourceOnceCopied();
     }
     ensureBufferSize(n);
     mGapEnd += removed;

@@ -175,6 +175,10 @@ private:
     // The places in the store (start, count) of the units of [from, to)
     // copied there already: those a move or a new block carries.
     std::vector<std::pair<int, int>> copiedRuns(int from, int to) const;
+    // mOwnBlock made a block with room for the text and a gap, unless it is.
+    void prepareOwnBlock();
+    // Once no stretch is left to copy, lets go of the text loaded.
+    void letGoOfSourceOnceCopied();
     // Takes a block of the buffer's own for the text still shared, with
     // what the copy under way has not reached left to read from the text.
     void adoptBlock();
