@@ -1109,6 +1109,17 @@ void placeCursor(TableEditorW &e, int where, qsizetype size)
     }
 }
 
+// The first cell's length noted in original, then the cursor put at where
+// (see placeCursor), painted as the screen would.
+EditorStep caretAt(int where, const std::shared_ptr<qsizetype> &original)
+{
+    return [where, original](TableEditorW &e) {
+        *original = e.myTable_Editing->thisTable.at(0, 0).toString().size();
+        placeCursor(e, where, *original);
+        paintCellField(e);
+    };
+}
+
 // 1,000 keys typed into the first cell of file at where (see placeCursor),
 // beside the grid or in place; then Backspace 100 times and Edit > Undo,
 // each key painted as the screen would.
@@ -1118,11 +1129,7 @@ void typeIntoFirstCell(benchmark::State &state, const FolderItemPtr &file, int w
     std::vector<EditorStep> steps{
         [](TableEditorW &e) { paintView(e); },
         [inPlace](TableEditorW &e) { openFirstCell(e, inPlace); },
-        [where, original](TableEditorW &e) {
-            *original = e.myTable_Editing->thisTable.at(0, 0).toString().size();
-            placeCursor(e, where, *original);
-            paintCellField(e);
-        },
+        caretAt(where, original),
     };
     for (int i = 0; i < 1000; ++i)
         steps.push_back([i](TableEditorW &e) {
@@ -1228,11 +1235,7 @@ void BM_TableEditorLongCellKeyBurst(benchmark::State &state)
     std::vector<EditorStep> steps{
         [](TableEditorW &e) { paintView(e); },
         [inPlace](TableEditorW &e) { openFirstCell(e, inPlace); },
-        [original](TableEditorW &e) {
-            *original = e.myTable_Editing->thisTable.at(0, 0).toString().size();
-            placeCursor(e, 0, *original);
-            paintCellField(e);
-        },
+        caretAt(0, original),
     };
     // Turns for the text's copies with room, made a slice a turn after it
     // opens, before the keys come.
@@ -1341,11 +1344,7 @@ void BM_TableEditorLongCellPasteUndone(benchmark::State &state)
     std::vector<EditorStep> steps{
         [](TableEditorW &e) { paintView(e); },
         [inPlace](TableEditorW &e) { openFirstCell(e, inPlace); },
-        [original](TableEditorW &e) {
-            *original = e.myTable_Editing->thisTable.at(0, 0).toString().size();
-            placeCursor(e, 2, *original);
-            paintCellField(e);
-        },
+        caretAt(2, original),
         key(Qt::Key_V),
     };
     const auto idle = [&steps] {
