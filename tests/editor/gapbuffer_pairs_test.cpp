@@ -104,6 +104,33 @@ QString randomPieces(std::mt19937 &random, int pieces)
     return text;
 }
 
+enum class EditKind { Insert, Remove, Replace };
+
+// An edit of that kind at offset of both the buffer and the model, of
+// random pieces (a long one when large); name tells which.
+void randomEdit(GapBuffer &b, std::u32string &model, std::mt19937 &random, EditKind kind, int offset, bool large,
+                std::string &name)
+{
+    const int length = int(model.size());
+    if (kind == EditKind::Insert) {
+        const QString text = randomPieces(random, large ? 150 : 1 + int(random() % 4));
+        name = "insert";
+        ASSERT_TRUE(b.insert(offset, text));
+        model.insert(size_t(offset), codePoints(text));
+    } else if (kind == EditKind::Remove) {
+        const int count = large ? 300 : int(random() % 6);
+        name = "remove";
+        ASSERT_EQ(b.remove(offset, count), length > 0);
+        model.erase(size_t(offset), size_t(std::min(count, length - offset)));
+    } else {
+        const int count = int(random() % 4);
+        const QString text = randomPieces(random, 1 + int(random() % 3));
+        name = "replace";
+        ASSERT_TRUE(b.replace(offset, count, text));
+        model.replace(size_t(offset), size_t(std::min(count, length - offset)), codePoints(text));
+    }
+}
+
 // Random edits at random places, the gap carried both ways past pairs, a
 // text loaded, replaced whole, given out whole and copied into a block of
 // the buffer's own; after each, every reading agrees with a plain list of
@@ -124,22 +151,9 @@ TEST(GapBufferPairs, RandomEditsReadBackAsAPlainListOfCodePoints)
         const int offset = int(random() % unsigned(length + 1));
         const int kind = int(random() % 20);
         std::string name;
-        if (kind < 8) {
-            const QString text = randomPieces(random, kind == 0 ? 150 : 1 + int(random() % 4));
-            ASSERT_TRUE(b.insert(offset, text));
-            model.insert(size_t(offset), codePoints(text));
-            name = "insert";
-        } else if (kind < 14) {
-            const int count = kind == 8 ? 300 : int(random() % 6);
-            ASSERT_EQ(b.remove(offset, count), length > 0);
-            model.erase(size_t(offset), size_t(std::min(count, length - offset)));
-            name = "remove";
-        } else if (kind < 17) {
-            const int count = int(random() % 4);
-            const QString text = randomPieces(random, 1 + int(random() % 3));
-            ASSERT_TRUE(b.replace(offset, count, text));
-            model.replace(size_t(offset), size_t(std::min(count, length - offset)), codePoints(text));
-            name = "replace";
+        if (kind < 17) {
+            const EditKind edit = kind < 8 ? EditKind::Insert : kind < 14 ? EditKind::Remove : EditKind::Replace;
+            randomEdit(b, model, random, edit, offset, kind == 0 || kind == 8, name);
         } else if (kind == 17) {
             givenOut = b.wholeText();
             givenOutModel = model;
@@ -191,22 +205,9 @@ TEST(GapBufferPairs, EditsMadeWhileTheCopyIsUnderWayReadBackAsAPlainListOfCodePo
         const int offset = int(random() % unsigned(length + 1));
         const int kind = int(random() % 20);
         std::string name;
-        if (kind < 7) {
-            const QString text = randomPieces(random, kind == 0 ? 150 : 1 + int(random() % 4));
-            ASSERT_TRUE(b.insert(offset, text));
-            model.insert(size_t(offset), codePoints(text));
-            name = "insert";
-        } else if (kind < 12) {
-            const int count = kind == 7 ? 300 : int(random() % 6);
-            ASSERT_EQ(b.remove(offset, count), length > 0);
-            model.erase(size_t(offset), size_t(std::min(count, length - offset)));
-            name = "remove";
-        } else if (kind < 14) {
-            const int count = int(random() % 4);
-            const QString text = randomPieces(random, 1 + int(random() % 3));
-            ASSERT_TRUE(b.replace(offset, count, text));
-            model.replace(size_t(offset), size_t(std::min(count, length - offset)), codePoints(text));
-            name = "replace";
+        if (kind < 14) {
+            const EditKind edit = kind < 7 ? EditKind::Insert : kind < 12 ? EditKind::Remove : EditKind::Replace;
+            randomEdit(b, model, random, edit, offset, kind == 0 || kind == 7, name);
         } else if (kind == 14) {
             // Shared out whole: the next edit takes a block again.
             const QString out = b.wholeText();
