@@ -1180,6 +1180,39 @@ BENCHMARK(BM_TableEditorLongCellTyping)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// A cell of 50 MB on one line opened beside the grid (range 0: 0) or in
+// place (1), the caret put in its middle, a key typed and File > Save
+// chosen at once, before the cell's text is copied into room of its own,
+// then a key more once the file is saved: each step painted as the screen
+// would, the longest wait of the event loop (max_gap_ms, at most 100) and
+// the time of the whole, from File > Open.
+void BM_TableEditorLongCellSavedAtOnce(benchmark::State &state)
+{
+    const bool inPlace = state.range(0) == 1;
+    // Saved over a copy: the other benchmarks read the long cell's file as written.
+    const FolderItemPtr file = tableFolder()->Child(QStringLiteral("LongCell50MBSaved.xml"));
+    QFile::remove(file->NativePath());
+    QFile::copy(longCellFile(50)->NativePath(), file->NativePath());
+    const auto original = std::make_shared<qsizetype>(0);
+    stepsOnOpenedFile(state, file, "the keys did not reach the long cell",
+        {
+            [](TableEditorW &e) { paintView(e); },
+            [inPlace](TableEditorW &e) { openFirstCell(e, inPlace); },
+            caretAt(1, original),
+            keyStep(Qt::Key_K, Qt::NoModifier, QStringLiteral("k")),
+            [](TableEditorW &e) {
+                MenuDispatch::Run(QStringLiteral("FileSave"), &e);
+                paintCellField(e);
+            },
+            keyStep(Qt::Key_Q, Qt::NoModifier, QStringLiteral("q")),
+        },
+        [original](const TableEditorW &e) {
+            const QString cell = e.myTable_Editing->thisTable.at(0, 0).toString();
+            return cell.size() == *original + 2 && cell.mid(*original / 2, 2) == QStringLiteral("kq");
+        });
+}
+BENCHMARK(BM_TableEditorLongCellSavedAtOnce)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // A cell of range(0) MB on one line opened in place, all of it selected as
 // a cell opens, and typed over at once, then the key undone, redone and
 // undone, and a key typed a moment later: each step painted. The first
