@@ -1,10 +1,12 @@
 #include "editor/gapbuffer.h"
 
 #include "core/globalmodule.h"
+#include "editor/lineendscan.h"
 #include "platform/memory.h"
 #include "platform/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -106,18 +108,15 @@ std::u32string GapBuffer::toCodePoints(const QString &text)
 namespace {
 
 // The first of [p, end) holding CR or LF, or end. Whole blocks are looked
-// through without a branch a character, which the compiler turns into vector
-// code: a line of megabytes is crossed in a few milliseconds.
+// through in vector passes: a line of megabytes is crossed in a few
+// milliseconds (a text with characters beyond the plane is searched here
+// for its line ends at each paste, undo and redo of it).
 const char16_t *findLineEndIn(const char16_t *p, const char16_t *end)
 {
     constexpr qsizetype kBlock = 32;
-    for (; end - p >= kBlock; p += kBlock) {
-        unsigned hit = 0;
-        for (qsizetype i = 0; i < kBlock; ++i)
-            hit |= unsigned(p[i] == u'\r') | unsigned(p[i] == u'\n');
-        if (hit)
-            break;
-    }
+    for (; end - p >= kBlock; p += kBlock)
+        if (const std::uint32_t bits = LineEndScan::Detail::lineEndBits(p); bits != 0)
+            return p + std::countr_zero(bits);
     return std::find_if(p, end, [](char16_t c) { return c == u'\r' || c == u'\n'; });
 }
 

@@ -2,14 +2,32 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Text {
 
 qsizetype FindSurrogate(const char16_t *p, qsizetype n)
 {
-    // A block of units tested without a branch a unit, which the compiler
-    // turns into vector code: megabytes are crossed in milliseconds.
+    // A block of units tested at once, the loop left at the first block
+    // that holds one: megabytes are crossed at the speed memory is read
+    // (a text of 50 MB is read again at each undo and redo of it).
     constexpr qsizetype kBlock = 32;
     qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i high5 = _mm_set1_epi16(short(0xF800));
+    const __m128i surrogate = _mm_set1_epi16(short(0xD800));
+    const auto eight = [&](qsizetype at) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + at));
+        return _mm_cmpeq_epi16(_mm_and_si128(units, high5), surrogate);
+    };
+    for (; i + kBlock <= n; i += kBlock) {
+        const __m128i hits = _mm_or_si128(_mm_or_si128(eight(i), eight(i + 8)), _mm_or_si128(eight(i + 16), eight(i + 24)));
+        if (_mm_movemask_epi8(hits) != 0)
+            break;
+    }
+#else
     for (; i + kBlock <= n; i += kBlock) {
         unsigned hit = 0;
         for (qsizetype j = 0; j < kBlock; ++j)
@@ -17,6 +35,7 @@ qsizetype FindSurrogate(const char16_t *p, qsizetype n)
         if (hit)
             break;
     }
+#endif
     for (; i < n; ++i)
         if (QChar::isSurrogate(p[i]))
             return i;
