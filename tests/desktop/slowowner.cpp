@@ -1,6 +1,7 @@
 #include "slowowner.h"
 
 #include "support/waitfor.h"
+#include "ui/shell/xcbclip.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -22,19 +23,6 @@ xcb_atom_t atomNamed(xcb_connection_t *c, const char *name)
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
-}
-
-void notify(xcb_connection_t *c, const xcb_selection_request_event_t &request, xcb_atom_t property)
-{
-    xcb_selection_notify_event_t notice{};
-    notice.response_type = XCB_SELECTION_NOTIFY;
-    notice.time = request.time;
-    notice.requestor = request.requestor;
-    notice.selection = request.selection;
-    notice.target = request.target;
-    notice.property = property;
-    xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&notice));
-    xcb_flush(c);
 }
 
 } // namespace
@@ -116,7 +104,7 @@ void SlowClipboardOwner::serve(QByteArray text)
                 const xcb_atom_t offered[] = {targets, utf8};
                 xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32, 2,
                                     offered);
-                notify(c, request, property);
+                XcbClip::answer(c, request, property);
             } else if (request.target == utf8) {
                 ++mAsked;
                 if (mAnswers == Answers::Never) {
@@ -124,14 +112,15 @@ void SlowClipboardOwner::serve(QByteArray text)
                 } else if (waitToAnswer()) {
                     xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, utf8, 8,
                                         uint32_t(text.size()), text.constData());
-                    notify(c, request, property);
+                    XcbClip::answer(c, request, property);
                     ++mGiven;
                 } else {
-                    notify(c, request, XCB_ATOM_NONE);
+                    XcbClip::answer(c, request, XCB_ATOM_NONE);
                 }
             } else {
-                notify(c, request, XCB_ATOM_NONE);
+                XcbClip::answer(c, request, XCB_ATOM_NONE);
             }
+            xcb_flush(c);
         }
         std::free(event);
     }

@@ -28,8 +28,7 @@
 #include <optional>
 
 #ifdef VL_HAVE_XCB
-#include <poll.h>
-#include <xcb/xcb.h>
+#include "ui/shell/xcbclip.h"
 #endif
 
 struct ClipboardFetch::Read {
@@ -70,23 +69,12 @@ constexpr std::chrono::milliseconds kClipOwnerCheck{100};
 constexpr uint32_t kClipPieceLongs = 1u << 20;
 
 template<class T>
-using ClipReply = std::unique_ptr<T, decltype(&std::free)>;
-
-template<class T>
-ClipReply<T> clipOwned(T *reply)
-{
-    return ClipReply<T>(reply, &std::free);
-}
-
-xcb_atom_t clipAtom(xcb_connection_t *c, const char *name)
-{
-    const auto reply = clipOwned(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+using ClipReply = XcbClip::Reply<T>;
+using XcbClip::owned;
 
 xcb_window_t clipOwner(xcb_connection_t *c, xcb_atom_t selection)
 {
-    const auto reply = clipOwned(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
+    const auto reply = owned(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
     return reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
 }
 
@@ -104,27 +92,17 @@ template<class Match>
 ClipReply<xcb_generic_event_t> clipWaitForEvent(xcb_connection_t *c, const std::atomic<bool> &cancelled,
                                                 const ClipSource &source, Match match)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kClipQuiet;
     auto ownerSeen = std::chrono::steady_clock::now();
-    for (;;) {
-        while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
-            auto held = clipOwned(event);
-            if (match(*held))
-                return held;
-        }
-        const auto now = std::chrono::steady_clock::now();
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
-        if (xcb_connection_has_error(c) || cancelled || left.count() <= 0)
-            return clipOwned<xcb_generic_event_t>(nullptr);
-        if (now - ownerSeen >= kClipOwnerCheck) {
+    return XcbClip::waitForEvent(c, ownerSeen + kClipQuiet, match, [&] {
+        if (cancelled)
+            return false;
+        if (const auto now = std::chrono::steady_clock::now(); now - ownerSeen >= kClipOwnerCheck) {
             if (clipOwner(c, source.selection) != source.owner)
-                return clipOwned<xcb_generic_event_t>(nullptr);
+                return false;
             ownerSeen = now;
         }
-        // Woken now and then to see whether the field still waits.
-        pollfd socket{xcb_get_file_descriptor(c), POLLIN, 0};
-        poll(&socket, 1, int(std::min<long long>(left.count(), 20)));
-    }
+        return true;
+    });
 }
 
 // Appends the property's whole value to out, then deletes it (which asks
@@ -133,7 +111,7 @@ bool clipTakeProperty(xcb_connection_t *c, xcb_window_t window, xcb_atom_t prope
 {
     uint32_t offset = 0;
     for (;;) {
-        const auto reply = clipOwned(xcb_get_property_reply(
+        const auto reply = owned(xcb_get_property_reply(
             c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, offset, kClipPieceLongs), nullptr));
         if (!reply)
             return false;
@@ -171,10 +149,10 @@ std::optional<QByteArray> clipReadSelection(const QByteArray &display, bool prim
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    const xcb_atom_t selection = primary ? xcb_atom_t(XCB_ATOM_PRIMARY) : clipAtom(c, "CLIPBOARD");
-    const xcb_atom_t utf8 = clipAtom(c, "UTF8_STRING");
-    const xcb_atom_t incremental = clipAtom(c, "INCR");
-    const xcb_atom_t property = clipAtom(c, "VL_PASTED_TEXT");
+    const xcb_atom_t selection = primary ? xcb_atom_t(XCB_ATOM_PRIMARY) : XcbClip::atom(c, "CLIPBOARD");
+    const xcb_atom_t utf8 = XcbClip::atom(c, "UTF8_STRING");
+    const xcb_atom_t incremental = XcbClip::atom(c, "INCR");
+    const xcb_atom_t property = XcbClip::atom(c, "VL_PASTED_TEXT");
     if (!selection || !utf8 || !incremental || !property)
         return std::nullopt;
     const ClipSource source{selection, clipOwner(c, selection)};

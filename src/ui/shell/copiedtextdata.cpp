@@ -106,6 +106,14 @@ CopiedTextData::~CopiedTextData() = default;
 
 const QString &CopiedTextData::givenText() const { return mConversion->text; }
 
+std::function<QByteArray()> CopiedTextData::plainBytesLater() const
+{
+    return [conversion = mConversion] {
+        conversion->waitDone();
+        return conversion->plainBytes;
+    };
+}
+
 bool CopiedTextData::hasFormat(const QString &mimeType) const
 {
     return mimeType == kPlainText || (!mOwnFormat.isEmpty() && mimeType == mOwnFormat);

@@ -10,6 +10,7 @@
 // which nothing changes: a string shared is copied before it is written to.
 #include <QMimeData>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,10 @@ public:
 
     // The text as given, for this program's own paste: no conversion.
     const QString &givenText() const;
+    // The plain text's UTF-8 bytes for a reader on another thread (one that
+    // sends them to another program): made there if the worker has not
+    // begun them, else waited for. Holds the conversion, not this data.
+    std::function<QByteArray()> plainBytesLater() const;
     const QString &ownFormat() const { return mOwnFormat; }
 
     bool hasFormat(const QString &mimeType) const override;

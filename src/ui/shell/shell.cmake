@@ -4,6 +4,7 @@
 list(APPEND VL_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/clipboardfetch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/clipboardfetch.h
+    ${CMAKE_CURRENT_LIST_DIR}/xcbclip.h
     ${CMAKE_CURRENT_LIST_DIR}/colors.cpp
     ${CMAKE_CURRENT_LIST_DIR}/colors.h
     ${CMAKE_CURRENT_LIST_DIR}/copiedtextdata.cpp
@@ -50,6 +51,8 @@ list(APPEND VL_UI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/pictures.h
     ${CMAKE_CURRENT_LIST_DIR}/scrollingcredits.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scrollingcredits.h
+    ${CMAKE_CURRENT_LIST_DIR}/selectionserve.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/selectionserve.h
     ${CMAKE_CURRENT_LIST_DIR}/shellhooks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/shellhooks.h
     ${CMAKE_CURRENT_LIST_DIR}/shellmenuitem.cpp

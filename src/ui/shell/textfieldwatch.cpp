@@ -1,6 +1,7 @@
 #include "ui/shell/textfieldwatch.h"
 
 #include "ui/shell/menubardispatch.h"
+#include "ui/shell/selectionserve.h"
 #include "ui/shell/textfieldcommands.h"
 
 #include <QAbstractScrollArea>
@@ -154,6 +155,8 @@ void Install()
         return;
     watch = new Watch(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(watch);
+    // A field's long text reaches other programs without holding the window.
+    SelectionServe::Install();
 }
 
 } // namespace TextFieldWatch

@@ -12,6 +12,8 @@
 //   line feeds for line ends, whatever the field holds. (Multi-line fields
 //   give their text with line feeds themselves, to drags as well; no
 //   single-line field of the program starts a drag.)
+// - a long text offered to other programs is sent to them from a thread of
+//   its own (selectionserve.h).
 namespace TextFieldWatch {
 
 // Watches the whole application from now on; once is enough.
