@@ -37,6 +37,17 @@ public:
 
     // Cuts the line at spaces, tabs and line ends, every segment in color.
     void ParseLine(const GapBuffer &buffer, Color color);
+    // Drops the line's words, cut again when the line is next drawn or
+    // measured: a line edited many times in one go is cut once.
+    void forgetWords()
+    {
+        mWords.clear();
+        mWordsShifted = false;
+        mAnyBackground = false;
+        mHighlighted = false;
+        LineSymbols.reset();
+        forgetWidths();
+    }
     QString TextToDisplay(const GapBuffer &buffer, bool lineEndAsSpace, int count);
     QString CharToDisplayAt(const GapBuffer &buffer, int column, bool showInvisibles) const;
     // Colours the line with the definition (plain cutting without one) and

@@ -449,3 +449,44 @@ TEST_F(SymbolTest, HighlightedRangesRefuseNegativeStartsAndLengths)
 }
 
 } // namespace
+
+// Keys typed into a paragraph of thousands of characters, undone and redone
+// as one step: the line, cut into words again once afterwards, places each
+// character and reads each point as the same text loaded afresh does.
+TEST_F(EditTest, AParagraphUndoneAndRedoneMeasuresAsTheSameTextLoadedAfresh)
+{
+    QString paragraph;
+    while (paragraph.size() < 3000)
+        paragraph += s("a line of w\u00f6rds\twith a tab ");
+    field->setText(paragraph);
+    field->setSelStart(1500);
+    type(s("new  words\tand more "));
+    TestHost fresh;
+    fresh.show();
+    // Places from the line's start, whatever the field's scroll (which
+    // rounds them a pixel either way), and the characters at them.
+    const auto places = [](CodeEditField *f) {
+        std::vector<std::pair<int, int>> out;
+        int x0 = 0;
+        int y = 0;
+        f->XYAtCharPos(0, x0, y);
+        for (const int pos : {1499, 1500, 1505, 1512, 1520, 2400, f->TextLength()}) {
+            int x = 0;
+            f->XYAtCharPos(pos, x, y);
+            out.emplace_back(x - x0, f->CharPosAtXY(x + 1, y));
+        }
+        return out;
+    };
+    for (const bool undo : {true, false, true}) {
+        SCOPED_TRACE(undo ? "undone" : "redone");
+        undo ? field->Undo() : field->Redo();
+        EXPECT_EQ(field->Text().size(), undo ? paragraph.size() : paragraph.size() + 20);
+        fresh.field->setText(field->Text());
+        const auto edited = places(field);
+        const auto loaded = places(fresh.field);
+        for (size_t i = 0; i < edited.size(); ++i) {
+            EXPECT_NEAR(edited[i].first, loaded[i].first, 1) << i;
+            EXPECT_EQ(edited[i].second, loaded[i].second) << i;
+        }
+    }
+}

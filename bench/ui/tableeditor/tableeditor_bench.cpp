@@ -1306,6 +1306,37 @@ void BM_TableEditorOneLineCellTyping(benchmark::State &state)
     typeIntoFirstCell(state, cellFile(QStringLiteral("OneLine%1.xml").arg(characters), text), 0,
                       state.range(1) == 1);
 }
+// A paragraph of 6,000 characters on one line opened in place, 1,000 keys
+// typed at its end, then Ctrl+Z 40 times and Ctrl+Shift+Z 40 times, each key
+// painted as the screen would: the longest wait of the event loop
+// (max_gap_ms, at most 100) and the time of the whole, from File > Open.
+void BM_TableEditorOneLineCellUndone(benchmark::State &state)
+{
+    const QString words = QStringLiteral("a long line of words without an end ");
+    QString text;
+    while (text.size() < 6000)
+        text += words;
+    text.truncate(6000);
+    const auto original = std::make_shared<qsizetype>(0);
+    std::vector<EditorStep> steps{
+        [](TableEditorW &e) { paintView(e); },
+        [](TableEditorW &e) { openFirstCell(e, true); },
+        caretAt(2, original),
+    };
+    for (int i = 0; i < 1000; ++i)
+        steps.push_back(keyStep(Qt::Key_A + i % 26, Qt::NoModifier, QString(QChar(char('a' + i % 26)))));
+    for (int i = 0; i < 40; ++i)
+        steps.push_back(keyStep(Qt::Key_Z, Qt::ControlModifier));
+    for (int i = 0; i < 40; ++i)
+        steps.push_back(keyStep(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier));
+    stepsOnOpenedFile(state, cellFile(QStringLiteral("OneLineUndone.xml"), text),
+        "the keys typed into the paragraph were not redone", steps,
+        [original](const TableEditorW &e) {
+            return e.myTable_Editing->thisTable.at(0, 0).toString().size() == *original + 1000;
+        });
+}
+BENCHMARK(BM_TableEditorOneLineCellUndone)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 BENCHMARK(BM_TableEditorOneLineCellTyping)
     ->ArgsProduct({{4990, 6000, 8000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)

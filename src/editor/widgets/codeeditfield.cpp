@@ -570,8 +570,16 @@ void CodeEditField::lineChanged(int line, const TextLinePtr &textLine)
     // An uncoloured long line stays uncut, measured and drawn from its
     // characters: cutting a pasted line of megabytes into segments held the
     // window for a second and took hundreds of megabytes.
-    if (textLine && !textLine->unparsedLongLine())
-        textLine->Highlight(nullptr, *TextStorage(), nullptr, mTextColor);
+    if (textLine && !textLine->unparsedLongLine()) {
+        // A step undone or redone edits a line again and again (the undo of
+        // a thousand keys typed into a paragraph of 6,000 characters cut it
+        // into words a thousand times, some 100 ms): it is cut once, when
+        // next drawn or measured.
+        if (mReplayed)
+            textLine->forgetWords();
+        else
+            textLine->Highlight(nullptr, *TextStorage(), nullptr, mTextColor);
+    }
     InvalidateLine(line);
 }
 
