@@ -48,8 +48,7 @@ void finish(xcb_connection_t *c)
 // Sends the bytes in chunks: the first answer gives their size under INCR,
 // each chunk goes once the requestor has deleted the one before, and an
 // empty one ends it. A requestor that goes away or keeps quiet ends it too.
-void send(const QByteArray &display, const Request &request, const std::function<QByteArray()> &bytesOf,
-          const std::stop_token &stop)
+void send(const QByteArray &display, const Request &request, const std::function<QByteArray()> &bytesOf)
 {
     int screen = 0;
     const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
@@ -59,7 +58,7 @@ void send(const QByteArray &display, const Request &request, const std::function
         return;
     const QByteArray bytes = bytesOf();
     const xcb_atom_t incremental = XcbClip::atom(c, "INCR");
-    if (incremental == XCB_ATOM_NONE || stop.stop_requested()) {
+    if (incremental == XCB_ATOM_NONE) {
         XcbClip::answer(c, request, XCB_ATOM_NONE);
         finish(c);
         return;
@@ -83,7 +82,7 @@ void send(const QByteArray &display, const Request &request, const std::function
     };
     for (qsizetype sent = 0;;) {
         const auto event = XcbClip::waitForEvent(c, std::chrono::steady_clock::now() + kQuiet, deletedOrFailed,
-                                                 [&stop] { return !stop.stop_requested(); });
+                                                 [] { return true; });
         if (!event || event->response_type == 0)
             break;
         const qsizetype count = std::min(kChunk, bytes.size() - sent);
@@ -99,38 +98,40 @@ void send(const QByteArray &display, const Request &request, const std::function
     finish(c);
 }
 
-// The transfers under way, each on a thread of its own; those still running
-// at the end are stopped and waited for.
+// The transfers under way, each on a thread of its own. Those still
+// running when the program ends are let finish: a paste begun in another
+// program just before a quit gets the whole text (a requestor that keeps
+// quiet is given up after a while, as ever).
 class Transfers
 {
 public:
-    ~Transfers() { stopAll(); }
+    ~Transfers()
+    {
+        const std::lock_guard<std::mutex> hold(mLock);
+        for (Running &running : mRunning)
+            running.thread.join();
+    }
 
     void start(const Request &request, std::function<QByteArray()> bytes)
     {
         const std::lock_guard<std::mutex> hold(mLock);
-        std::erase_if(mRunning, [](const Running &running) { return running.done->load(); });
+        std::erase_if(mRunning, [](Running &running) {
+            if (!running.done->load())
+                return false;
+            running.thread.join();
+            return true;
+        });
         auto done = std::make_shared<std::atomic<bool>>(false);
-        std::jthread thread([display = qgetenv("DISPLAY"), request, bytes = std::move(bytes), done](std::stop_token stop) {
-            send(display, request, bytes, stop);
+        std::thread thread([display = qgetenv("DISPLAY"), request, bytes = std::move(bytes), done] {
+            send(display, request, bytes);
             *done = true;
         });
         mRunning.push_back(Running{std::move(thread), std::move(done)});
     }
 
-    void stopAll()
-    {
-        std::vector<Running> running;
-        {
-            const std::lock_guard<std::mutex> hold(mLock);
-            running.swap(mRunning);
-        }
-        // Each thread is asked to stop and waited for as it goes.
-    }
-
 private:
     struct Running {
-        std::jthread thread;
+        std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;
     };
     std::mutex mLock;
@@ -224,7 +225,5 @@ void SelectionServe::Install()
     // Lives with the program: the filter is asked until its very end.
     static Filter filter(x11->connection());
     application->installNativeEventFilter(&filter);
-    // Nothing is sent once the program ends its event loop.
-    QObject::connect(application, &QCoreApplication::aboutToQuit, application, [] { transfers().stopAll(); });
 #endif
 }
