@@ -23,6 +23,9 @@ QThreadPool &worker()
     static QThreadPool pool;
     pool.setMaxThreadCount(1);
     pool.setExpiryTimeout(-1);
+    // Below the window's thread, which it may share a core with: a copy
+    // of megabytes converted at once held the window's turns behind it.
+    pool.setThreadPriority(QThread::IdlePriority);
     return pool;
 }
 

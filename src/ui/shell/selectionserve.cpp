@@ -15,6 +15,8 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -123,6 +125,9 @@ public:
         });
         auto done = std::make_shared<std::atomic<bool>>(false);
         std::thread thread([display = qgetenv("DISPLAY"), request, bytes = std::move(bytes), done] {
+            // Below the window's thread, which it may share a core with.
+            const sched_param none{};
+            pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
             send(display, request, bytes);
             *done = true;
         });
