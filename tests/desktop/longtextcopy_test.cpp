@@ -6,17 +6,14 @@
 
 #include "support/waitfor.h"
 #include "ui/shell/copiedtextdata.h"
+#include "ui/shell/xcbclip.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
 
-#include <xcb/xcb.h>
-
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <future>
 #include <memory>
@@ -34,20 +31,12 @@ struct Received {
     bool ended = false;
 };
 
-xcb_atom_t atomOf(xcb_connection_t *c, const char *name)
-{
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
 // The property's value, deleted once read (which asks for the next chunk).
 QByteArray takeProperty(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property, xcb_atom_t *type)
 {
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+    const auto reply = XcbClip::owned(
         xcb_get_property_reply(c, xcb_get_property(c, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1u << 26),
-                               nullptr),
-        &std::free);
+                               nullptr));
     xcb_flush(c);
     if (!reply)
         return {};
@@ -72,13 +61,13 @@ Received readAsAnotherProgram(const char *selectionName, int leaveAfter = -1)
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    const xcb_atom_t property = atomOf(c, "TEST_READ");
-    const xcb_atom_t incremental = atomOf(c, "INCR");
-    xcb_convert_selection(c, window, atomOf(c, selectionName), atomOf(c, "UTF8_STRING"), property, XCB_CURRENT_TIME);
+    const xcb_atom_t property = XcbClip::atom(c, "TEST_READ");
+    const xcb_atom_t incremental = XcbClip::atom(c, "INCR");
+    xcb_convert_selection(c, window, XcbClip::atom(c, selectionName), XcbClip::atom(c, "UTF8_STRING"), property, XCB_CURRENT_TIME);
     xcb_flush(c);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
-        const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_poll_for_event(c), &std::free);
+        const auto event = XcbClip::owned(xcb_poll_for_event(c));
         if (!event) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;

@@ -8,24 +8,10 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <poll.h>
 #include <xcb/xcb.h>
 
 namespace Desktop {
-
-namespace {
-
-xcb_atom_t atomNamed(xcb_connection_t *c, const char *name)
-{
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
-} // namespace
 
 SlowClipboardOwner::SlowClipboardOwner(const QString &text, Answers answers)
     : mAnswers(answers), mThread([this, bytes = text.toUtf8()] { serve(bytes); })
@@ -77,9 +63,9 @@ void SlowClipboardOwner::serve(QByteArray text)
     const xcb_window_t window = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
-    const xcb_atom_t clipboard = atomNamed(c, "CLIPBOARD");
-    const xcb_atom_t targets = atomNamed(c, "TARGETS");
-    const xcb_atom_t utf8 = atomNamed(c, "UTF8_STRING");
+    const xcb_atom_t clipboard = XcbClip::atom(c, "CLIPBOARD");
+    const xcb_atom_t targets = XcbClip::atom(c, "TARGETS");
+    const xcb_atom_t utf8 = XcbClip::atom(c, "UTF8_STRING");
     xcb_set_selection_owner(c, window, clipboard, XCB_CURRENT_TIME);
     xcb_get_selection_owner_reply_t *owner =
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr);
