@@ -133,11 +133,8 @@ HighlightContextPtr TextLine::Highlight(const HighlightDefinition *definition, c
     // Kept in step with a typed or deleted character (shiftWords), the old
     // segments lend their widths to the same ones cut again.
     const std::vector<TextSegment> was = std::exchange(mWords, {});
-    const bool inStep = std::exchange(mWordsShifted, false);
-    mAnyBackground = false;
-    forgetWidths();
-    LineSymbols.reset();
-    mHighlighted = false;
+    const bool inStep = mWordsShifted;
+    forgetWords();
     if (length() == 0)
         return nullptr;
     if (!definition) {
