@@ -165,14 +165,27 @@ std::unique_ptr<XmlFileWriter::Stepped> openSaveFile(const FolderItemPtr &file)
 std::unique_ptr<SteppedValuesWrite> SteppedValuesWrite::Open(std::vector<std::pair<QString, Variant>> values,
                                                              const FolderItemPtr &file, qsizetype textPiece)
 {
+    std::unique_ptr<SteppedValuesWrite> write = OpenFile(file, textPiece);
+    if (write)
+        write->Begin(std::move(values));
+    return write;
+}
+
+std::unique_ptr<SteppedValuesWrite> SteppedValuesWrite::OpenFile(const FolderItemPtr &file, qsizetype textPiece)
+{
     std::unique_ptr<XmlFileWriter::Stepped> out = openSaveFile(file);
     if (!out)
         return nullptr;
     std::unique_ptr<SteppedValuesWrite> write(new SteppedValuesWrite());
     write->mOut = std::move(out);
     write->mFile = file;
-    write->mPieces = std::make_unique<DocumentPieces>(std::move(values), textPiece);
+    write->mTextPiece = textPiece;
     return write;
+}
+
+void SteppedValuesWrite::Begin(std::vector<std::pair<QString, Variant>> values)
+{
+    mPieces = std::make_unique<DocumentPieces>(std::move(values), mTextPiece);
 }
 
 SteppedValuesWrite::~SteppedValuesWrite() = default;
@@ -186,7 +199,7 @@ bool SteppedValuesWrite::Step()
 {
     if (mSucceeded) // saved: the replaced file's room is given back
         return mOut && mOut->ReleaseReplaced();
-    if (!mOut)
+    if (!mOut || !mPieces)
         return false;
     QString &piece = mPiece;
     if (mPieces->next(piece)) {

@@ -101,6 +101,13 @@ public:
     static std::unique_ptr<SteppedValuesWrite> Open(std::vector<std::pair<QString, Variant>> values,
                                                     const FolderItemPtr &file,
                                                     qsizetype textPiece = DocumentPieces::kTextPiece);
+    // The file opened, the values given later by Begin: a write that waits
+    // for a change still to be made to them warns of a file it cannot
+    // write at once.
+    static std::unique_ptr<SteppedValuesWrite> OpenFile(const FolderItemPtr &file,
+                                                        qsizetype textPiece = DocumentPieces::kTextPiece);
+    void Begin(std::vector<std::pair<QString, Variant>> values);
+    bool HasBegun() const { return mPieces != nullptr; }
     ~SteppedValuesWrite();
 
     // Writes one piece; false once the write is over (Succeeded tells how).
@@ -119,6 +126,7 @@ private:
     std::unique_ptr<DocumentPieces> mPieces;
     std::unique_ptr<XmlFileWriter::Stepped> mOut;
     FolderItemPtr mFile;
+    qsizetype mTextPiece = DocumentPieces::kTextPiece;
     QString mPiece; // its room serves every piece
     bool mWrittenBack = false;
     bool mSucceeded = false;

@@ -1181,8 +1181,8 @@ BENCHMARK(BM_TableEditorLongCellTyping)
     ->Iterations(1);
 
 // A cell of 50 MB on one line opened beside the grid (range 0: 0) or in
-// place (1), the caret put in its middle, a key typed and File > Save
-// chosen at once, before the cell's text is copied into room of its own,
+// place (1), the caret put in its middle, a key typed and Ctrl+S pressed
+// at once, before the cell's text is copied into room of its own,
 // then a key more once the file is saved: each step painted as the screen
 // would, the longest wait of the event loop (max_gap_ms, at most 100) and
 // the time of the whole, from File > Open.
@@ -1200,10 +1200,7 @@ void BM_TableEditorLongCellSavedAtOnce(benchmark::State &state)
             [inPlace](TableEditorW &e) { openFirstCell(e, inPlace); },
             caretAt(1, original),
             keyStep(Qt::Key_K, Qt::NoModifier, QStringLiteral("k")),
-            [](TableEditorW &e) {
-                MenuDispatch::Run(QStringLiteral("FileSave"), &e);
-                paintCellField(e);
-            },
+            keyStep(Qt::Key_S, Qt::ControlModifier),
             keyStep(Qt::Key_Q, Qt::NoModifier, QStringLiteral("q")),
         },
         [original](const TableEditorW &e) {

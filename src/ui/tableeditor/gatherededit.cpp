@@ -24,6 +24,20 @@ bool IsTypingKey(const QEvent *event)
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return false;
     const auto *key = static_cast<const QKeyEvent *>(event);
+    // A modifier pressed alone does nothing yet (Control on its way to a
+    // command's key).
+    switch (key->key()) {
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        return true;
+    default:
+        break;
+    }
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (modifiers != Qt::NoModifier)
         return false;
@@ -41,8 +55,7 @@ GatheredEdit::GatheredEdit(QObject *parent) : QObject(parent)
     mLate.setSingleShot(true);
     mLate.setInterval(int(kPaintLate));
     connect(&mLate, &QTimer::timeout, this, [this] {
-        const std::shared_ptr<TableClass> table = mTable.lock();
-        if (mEdit && table && Waits && Waits(table.get(), mRow, mColumn))
+        if (waitsForCopy())
             mLate.start();
         else
             flush();
@@ -72,6 +85,12 @@ bool GatheredEdit::fold(Edit &edit, const Edit &next)
     edit.start -= before;
     edit.removed += before + after;
     return true;
+}
+
+bool GatheredEdit::waitsForCopy() const
+{
+    const std::shared_ptr<TableClass> table = mTable.lock();
+    return mEdit && table && Waits && Waits(table.get(), mRow, mColumn);
 }
 
 bool GatheredEdit::isFor(const TableClass *table, int row, int column) const
@@ -111,13 +130,13 @@ void GatheredEdit::flush()
 
 bool GatheredEdit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (mQuiet > 0)
+    if (mQuiet > 0 || mHeld)
         return false;
     const QEvent::Type type = event->type();
     // Told or asked as a key is taken (the window marked changed, the field
     // asked where its caret is); nothing of the table is read.
     if (IsTypingKey(event) || type == QEvent::InputMethodQuery || type == QEvent::ModifiedChange
-        || type == QEvent::WindowTitleChange)
+        || type == QEvent::WindowTitleChange || type == QEvent::ActionChanged)
         return false;
     // A paint (or a layout) between keys shows the cell's start a moment
     // late rather than move its text for each key again.
@@ -126,6 +145,8 @@ bool GatheredEdit::eventFilter(QObject *watched, QEvent *event)
     // Copies of long texts made in idle turns read nothing typed; the cell's
     // is best let finish before the keys are applied to it.
     if (type == QEvent::Timer && IdleWork::IsWatched(watched))
+        return false;
+    if (LeftToCommand && LeftToCommand(watched, event) && waitsForCopy())
         return false;
     flush();
     return false;

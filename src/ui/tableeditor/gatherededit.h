@@ -42,12 +42,22 @@ public:
     // else comes: applied to a cell still shared, it copies the rest at once.
     std::function<bool(const TableClass *table, int row, int column)> Waits;
 
+    // Whether event leads only to a command that applies what is gathered
+    // itself (a save, which lets a copy under way finish in its own steps):
+    // while the edit waits for a copy, such an event applies nothing.
+    std::function<bool(const QObject *watched, const QEvent *event)> LeftToCommand;
+
     // Gathers next for (row, column) of table, applying what was gathered
     // for another cell, or what next does not touch, first.
     void add(const std::shared_ptr<TableClass> &table, int row, int column, const Edit &next);
     // Applies what is gathered now.
     void flush();
     bool isEmpty() const { return !mEdit.has_value(); }
+    // Whether what is gathered waits for a copy under way (see Waits).
+    bool waitsForCopy() const;
+    // While held (a save lets the copy it waits for finish first, the
+    // window's controls and keys held meanwhile), events apply nothing.
+    void setHeld(bool held) { mHeld = held; }
     // The length the gathered edit changes the cell's text by.
     int growth() const { return mEdit ? int(mEdit->inserted.size()) - mEdit->removed : 0; }
     bool isFor(const TableClass *table, int row, int column) const;
@@ -75,6 +85,7 @@ private:
     int mColumn = 0;
     std::optional<Edit> mEdit;
     bool mWatching = false;
+    bool mHeld = false;
     int mQuiet = 0;
     // Runs from the first key gathered for as long as a paint may come first.
     QTimer mLate;

@@ -61,6 +61,12 @@ void StoredRoom::finish(const TableClass *table, int row, int column)
         step(mSource.size());
 }
 
+void StoredRoom::copySlice()
+{
+    if (!mSource.isNull())
+        step(kStoredRoomSlice);
+}
+
 void StoredRoom::step(qsizetype count)
 {
     const std::shared_ptr<TableClass> table = mTable.lock();

@@ -29,11 +29,14 @@ public:
         if (!mSource.isNull())
             mTimer.start();
     }
-    // Whether the copy of (row, column) of table is under way.
+    // Whether the copy of (row, column) of table is under way (or paused).
     bool isCopying(const TableClass *table, int row, int column) const
     {
-        return isRunning() && mTable.lock().get() == table && mRow == row && mColumn == column;
+        return !mSource.isNull() && mTable.lock().get() == table && mRow == row && mColumn == column;
     }
+    // Copies one slice more now, paused or not: a save that waits for the
+    // copy goes on with it in its own steps.
+    void copySlice();
     // The copy of (row, column) of table, if begun, finished now: an edit
     // about to change the text copies only what is left.
     void finish(const TableClass *table, int row, int column);

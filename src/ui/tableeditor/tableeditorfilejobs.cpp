@@ -14,6 +14,7 @@
 #include "ui/controls/utilitybutton.h"
 #include "ui/controls/vl_listbox.h"
 #include "ui/controls/vl_modellistbox.h"
+#include "ui/tableeditor/gatherededit.h"
 #include "ui/tableeditor/heldkeys.h"
 #include "ui/tableeditor/slicedjob.h"
 #include "ui/tableeditor/storedroom.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 std::vector<std::shared_ptr<TableClass>> TableEditorW::TablesToWrite() const
 {
@@ -161,6 +163,7 @@ void TableEditorW::EndFileJob()
     mFileJob->deleteLater();
     mFileJob = nullptr;
     mSaving = false;
+    mGathered->setHeld(false);
     HoldControls(false);
 }
 
@@ -207,14 +210,30 @@ bool TableEditorW::StartSlicedRead(const QString &tableName)
 
 bool TableEditorW::StartSlicedSave(std::vector<std::pair<QString, Variant>> values)
 {
-    std::shared_ptr<XMLmodule::SteppedValuesWrite> write =
-        XMLmodule::SteppedValuesWrite::Open(std::move(values), myFile_Edit);
+    // The file is opened first, so that one that cannot be written is told
+    // at once; the values are taken once the keys typed are in the table.
+    std::shared_ptr<XMLmodule::SteppedValuesWrite> write = XMLmodule::SteppedValuesWrite::OpenFile(myFile_Edit);
     if (!write)
         return false;
     const FolderItemPtr file = myFile_Edit;
+    // From here what is gathered is applied by the save's steps alone: the
+    // progress line made and the controls held apply nothing.
+    const bool waits = mGathered->waitsForCopy();
+    mGathered->setHeld(true);
+    auto taken = std::make_shared<std::vector<std::pair<QString, Variant>>>(std::move(values));
     mFileJob = new SlicedJob(
         this, QStringLiteral("Saving"),
-        [this, write] {
+        [this, write, taken] {
+            if (!write->HasBegun()) {
+                // The cell's copy goes on here (its timer is held with the
+                // controls), a slice a step, until the keys go in cheaply.
+                if (mGathered->waitsForCopy()) {
+                    mStoredRoom->copySlice();
+                    return true;
+                }
+                mGathered->flush();
+                write->Begin(std::exchange(*taken, {}));
+            }
             const bool more = write->Step();
             mFileJob->setProgress(write->Done(), write->Total());
             return more;
@@ -260,6 +279,10 @@ bool TableEditorW::StartSlicedSave(std::vector<std::pair<QString, Variant>> valu
         });
     mSaving = true;
     HoldControls(true);
-    mFileJob->start();
+    // Waiting for the copy, the key's turn ends first, the cell as it was.
+    if (waits)
+        mFileJob->startLater();
+    else
+        mFileJob->start();
     return true;
 }

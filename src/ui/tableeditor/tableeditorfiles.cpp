@@ -108,7 +108,13 @@ bool TableEditorW::TakeFileElements(std::vector<std::pair<QString, Variant>> ele
 
 bool TableEditorW::WriteFile()
 {
-    mGathered->flush();
+    // Keys typed into a long cell whose copy with room is under way are
+    // applied by the save in slices: at once, the rest of the copy (some
+    // 100 MB for 50 MB of text, into memory new to the process) held the
+    // window for a fifth of a second.
+    const bool waits = mGathered->waitsForCopy();
+    if (!waits)
+        mGathered->flush();
     if (Busy())
         return false; // one read, save or import at a time
     if (!myTable_Editing && !myMultiTable_Editing) {
@@ -139,7 +145,7 @@ bool TableEditorW::WriteFile()
     }
     // Many cells, or cells of much text (counted only below that many
     // cells, so the count stays quick): each step then writes a part.
-    if (CellsToWrite() >= SlicedTableCells || CellTextToWrite(SlicedTableChars) >= SlicedTableChars)
+    if (waits || CellsToWrite() >= SlicedTableCells || CellTextToWrite(SlicedTableChars) >= SlicedTableChars)
         return StartSlicedSave(std::move(values));
     if (!XMLmodule::WriteValuesToFile(values, myFile_Edit))
         return false;

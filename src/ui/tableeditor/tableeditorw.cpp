@@ -13,6 +13,7 @@
 #include "ui/controls/vl_listbox.h"
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/shell/menubar.h"
+#include "ui/shell/menubardispatch.h"
 #include "ui/splitter/smartsplitter.h"
 #include "ui/splitter/smartsplitterwidget.h"
 #include "ui/tableeditor/edgelocks.h"
@@ -36,6 +37,21 @@
 
 namespace {
 void setSaveCaptions(bool forTables);
+
+// A key of File > Save or Save As, or its shortcut reaching the item.
+bool IsSaveKey(const QObject *watched, const QEvent *event)
+{
+    const QAction *save = Menu1::instance()->Item(QStringLiteral("FileSave"));
+    const QAction *saveAs = Menu1::instance()->Item(QStringLiteral("FileSaveAs"));
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Shortcut)
+        return watched && (watched == save || watched == saveAs);
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return false;
+    const QList<QAction *> items = MenuDispatch::ItemsWithKey(static_cast<const QKeyEvent *>(event));
+    return !items.isEmpty()
+           && std::ranges::all_of(items, [&](const QAction *item) { return item == save || item == saveAs; });
+}
 const QSize kDesignSize(785, 545);
 const QString kTitlePrefix = QStringLiteral("Table Editor: ");
 } // namespace
@@ -94,6 +110,9 @@ void TableEditorW::CreateControls()
     };
     mGathered->Waits = [this](const TableClass *table, int row, int column) {
         return mStoredRoom->isCopying(table, row, column);
+    };
+    mGathered->LeftToCommand = [](const QObject *watched, const QEvent *event) {
+        return IsSaveKey(watched, event);
     };
     mHeldKeys = new HeldKeys(this);
     mHeldKeys->Passes = [this](const QWidget *control) {
@@ -568,7 +587,10 @@ void TableEditorW::Close()
 
 bool TableEditorW::MenuAction(const QString &itemName)
 {
-    mGathered->flush(); // what a command reads or saves holds the keys typed
+    // What a command reads or saves holds the keys typed; a save applies
+    // them itself (they may wait for a long cell's copy).
+    if (!Text::Equals(itemName, QStringLiteral("FileSave")) && !Text::Equals(itemName, QStringLiteral("FileSaveAs")))
+        mGathered->flush();
     // Nothing is saved, nor a cell put back, while a text is imported or a
     // file read or saved (a field for long cells has taken its own Undo and
     // Redo before the window is asked).

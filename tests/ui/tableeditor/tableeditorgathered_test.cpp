@@ -3,7 +3,9 @@
 #include "tableeditorlongcellfixture.h"
 
 #include "support/waitfor.h"
+#include "core/prompts.h"
 #include "ui/tableeditor/gatherededit.h"
+#include "ui/tableeditor/slicedjob.h"
 
 #include <QRandomGenerator>
 
@@ -116,6 +118,45 @@ TEST_F(EditorGatheredKeys, KeysTypedIntoACellOfMegabytesReachItBeforeASaveAClick
             editor->setModified(false);
             delete editor;
         }
+    }
+}
+
+// File > Save right after a key in a cell of megabytes just opened, before
+// the cell's copy with room is made: the copy goes on in the save's own
+// steps (finished in the key's turn, some 100 MB for 50 MB of text into new
+// memory held the window for a fifth of a second), then the key is written.
+// A key typed meanwhile waits for the save and follows; stopped before it
+// writes, the save keeps the old file and the first key stays in the cell.
+TEST_F(EditorGatheredKeys, ASaveRightAfterAKeyInACellJustOpenedLetsItsCopyFinishInItsSteps)
+{
+    const QString text = longText.repeated(5); // past what is copied at the first edit
+    const QString saved = text.first(5) + QStringLiteral("k") + text.sliced(5);
+    const QString typed = text.first(5) + QStringLiteral("kq") + text.sliced(5);
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "saved");
+        Prompts::ConsoleMessages().clear();
+        const QString name = QStringLiteral("SavedAfterKey%1.xml").arg(stopped);
+        TableEditorW *editor = editorInFront(text, name);
+        ASSERT_TRUE(editor);
+        CellTextField *field = openLongCell(editor, true);
+        ASSERT_TRUE(field);
+        field->setSelection(5, 0);
+        typeIntoFocus(QStringLiteral("k"));
+        keyIntoFocus(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(editor->FileJob());
+        EXPECT_TRUE(sameText(stored(editor, 0, 0), text));
+        QTest::keyClick(editor, 'q'); // the controls are held: no focus
+        if (stopped)
+            editor->FileJob()->StopB->click();
+        VL_TRY_VERIFY(!editor->Busy());
+        VL_TRY_VERIFY(sameText(stored(editor, 0, 0), typed));
+        EXPECT_TRUE(editor->Modified());
+        EXPECT_TRUE(sameText(field->text(), typed));
+        editor->setModified(false);
+        delete editor;
+        const QStringList told = Prompts::ConsoleMessages();
+        EXPECT_EQ(told.filter(QStringLiteral("was not saved: the save was stopped.")).size(), stopped ? 1 : 0);
+        ASSERT_NO_FATAL_FAILURE(expectReadBack(name, 0, 0, stopped ? text : saved));
     }
 }
 
