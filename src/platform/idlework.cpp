@@ -16,15 +16,29 @@ std::vector<QPointer<QTimer>> &watched()
     return timers;
 }
 
-} // namespace
-
-void Watch(QTimer *timer)
+std::vector<QPointer<QTimer>> &waiting()
 {
-    std::vector<QPointer<QTimer>> &timers = watched();
+    static std::vector<QPointer<QTimer>> timers;
+    return timers;
+}
+
+void add(std::vector<QPointer<QTimer>> &timers, QTimer *timer)
+{
     std::erase_if(timers, [](const QPointer<QTimer> &t) { return t.isNull(); });
     if (timer && std::find(timers.begin(), timers.end(), timer) == timers.end())
         timers.emplace_back(timer);
 }
+
+bool holds(const std::vector<QPointer<QTimer>> &timers, const QObject *object)
+{
+    return std::any_of(timers.begin(), timers.end(), [object](const QPointer<QTimer> &t) { return t == object; });
+}
+
+} // namespace
+
+void Watch(QTimer *timer) { add(watched(), timer); }
+
+void WatchWaiting(QTimer *timer) { add(waiting(), timer); }
 
 bool Running()
 {
@@ -34,8 +48,7 @@ bool Running()
 
 bool IsWatched(const QObject *object)
 {
-    const std::vector<QPointer<QTimer>> &timers = watched();
-    return object && std::any_of(timers.begin(), timers.end(), [object](const QPointer<QTimer> &t) { return t == object; });
+    return object && (holds(watched(), object) || holds(waiting(), object));
 }
 
 } // namespace IdleWork

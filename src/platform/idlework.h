@@ -13,8 +13,11 @@ namespace IdleWork {
 void Watch(QTimer *timer);
 // True while a timer told to Watch runs.
 bool Running();
-// Whether object is a timer told to Watch: its ticks only copy text that is
-// there already, and read nothing a user changed.
+// Counts timer, which looks now and then whether such work has ended, as
+// no work of its own: IsWatched, not Running.
+void WatchWaiting(QTimer *timer);
+// Whether object is a timer told to Watch or WatchWaiting: its ticks only
+// copy text that is there already, or look, and read nothing a user changed.
 bool IsWatched(const QObject *object);
 
 } // namespace IdleWork

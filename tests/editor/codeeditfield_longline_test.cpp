@@ -6,7 +6,12 @@
 
 #include "editor/widgets/findwindow.h"
 #include "support/waitfor.h"
+#include "ui/shell/clipboardfetch.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QGuiApplication>
 #include <QLabel>
 
 using namespace CodeEditTest;
@@ -119,6 +124,46 @@ TEST_F(LongLineFieldTest, KeysTypedBeforeALoadedTextsCopyIsDoneLeaveTheRestToIdl
         EXPECT_TRUE(field->Text() == (atEnd ? loaded + s("x") : s("x") + loaded));
     }
     EXPECT_TRUE(loaded == asLoaded);
+}
+
+// All of a text of megabytes copied, cut or typed over right after a key,
+// before its copy into the field's own block is done, waits for that copy
+// in idle turns (made at once, it held the window 120 ms and more for
+// 50 MB), and a key typed meanwhile waits with it: the clipboard gets the
+// text as typed, then the key types over all of it (or into the emptied
+// field), and one undo gives the text back.
+TEST_F(LongLineFieldTest, AllOfALongTextCopiedCutOrTypedOverBeforeItsCopyIsDoneWaitsForItWithTheKeysAfter)
+{
+    QString loaded;
+    while (loaded.size() < (9 << 19))
+        loaded += s("words on one line é 😀 ");
+    const QString typed = loaded + s("k");
+    // Sent as the window's event loop gives it (a test's key click runs the
+    // loop itself).
+    const auto keyX = [this] {
+        QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, s("x"));
+        QApplication::sendEvent(field, &x);
+    };
+    for (const char *command : {"EditCopy", "EditCut", ""}) {
+        SCOPED_TRACE(*command ? command : "typed over");
+        const bool cut = QLatin1String(command) == QLatin1String("EditCut");
+        QGuiApplication::clipboard()->setText(s("before"));
+        field->setText(loaded);
+        field->TextStorage()->takeOwnBlock(1 << 20); // a slice done, as idle turns do
+        field->setSelStart(field->TextLength());
+        type(s("k"));
+        ASSERT_TRUE(field->TextStorage()->copyUnderWay());
+        field->SelectAll();
+        if (*command)
+            field->MenuAction(QString::fromLatin1(command));
+        keyX();
+        EXPECT_TRUE(field->Text() == typed) << "changed before the copy was done";
+        VL_TRY_VERIFY(field->Text() == s("x"));
+        EXPECT_TRUE(QGuiApplication::clipboard()->text() == (*command ? typed : s("before")));
+        EXPECT_FALSE(ClipboardFetch::IsKeeping());
+        field->Undo();
+        EXPECT_TRUE(field->Text() == (cut ? QString() : typed));
+    }
 }
 
 TEST_F(LongLineFieldTest, ManyShortLinesLoadedOrPastedIntoAnUncolouredFieldAreCutOnlyWhereDrawn)

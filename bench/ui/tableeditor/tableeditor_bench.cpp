@@ -35,6 +35,7 @@
 #include "ui/controls/selectalleditfield.h"
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/tableeditor/generatorw.h"
+#include "ui/shell/clipboardfetch.h"
 #include "ui/shell/menubardispatch.h"
 #include "ui/shell/shellhooks.h"
 #include "ui/tableeditor/slicedjob.h"
@@ -334,7 +335,9 @@ void editorJobWithGaps(benchmark::State &state, const std::function<void()> &sta
                                             editor = importingEditor();
                                         },
                                         [&] {
-                                            if (!editor || busy(*editor))
+                                            // Input kept (a command waiting for a
+                                            // copy) is given before the next step.
+                                            if (!editor || busy(*editor) || ClipboardFetch::IsKeeping())
                                                 return !editor;
                                             if (step == then.size()) {
                                                 // What the editor holds after its last step.

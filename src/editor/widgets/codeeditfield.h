@@ -564,6 +564,15 @@ private:
     // a slice a turn, so that the first key typed copies nothing.
     QTimer *mOwnBlockTimer = nullptr;
     void takeOwnBlockLater();
+    // Runs command once the text's copy into a block of the field's own (and
+    // any other copy in idle turns) is done, the input meanwhile kept, when
+    // that copy is under way: all of a long text copied, cut or typed over
+    // then finished the copy at once (120 ms and more for 50 MB in memory
+    // new to the process). False when the caller runs it now.
+    bool waitForOwnBlock(std::function<void()> command);
+    bool wholeSelected() const { return mSelLength > 0 && mSelStart == 0 && mSelLength == TextLength(); }
+    // While a command that waited runs: it waits no more.
+    bool mAfterOwnBlock = false;
     int mLeftMarginOffset = 0;
 
     int mSelStart = 0;

@@ -149,6 +149,21 @@ void CodeEditField::takeOwnBlockLater()
     mOwnBlockTimer->start();
 }
 
+bool CodeEditField::waitForOwnBlock(std::function<void()> command)
+{
+    // A shorter text's copy is made at once in a few milliseconds.
+    if (mAfterOwnBlock || !mTextStorage || !mTextStorage->copyUnderWay() || TextLength() < 2 * kOwnBlockSlice)
+        return false;
+    return ClipboardFetch::AfterIdleCopies(this, [field = QPointer<CodeEditField>(this), command = std::move(command)] {
+        if (!field)
+            return;
+        field->mAfterOwnBlock = true;
+        command();
+        if (field)
+            field->mAfterOwnBlock = false;
+    });
+}
+
 int CodeEditField::TextLength() const
 {
     return mTextStorage ? mTextStorage->Length() : 0;
@@ -654,6 +669,12 @@ void CodeEditField::MenuEnable()
 bool CodeEditField::MenuAction(const QString &itemName)
 {
     const auto is = [&](const char *name) { return itemName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    // Each takes the whole text: copied, cut, or kept for the undo of what
+    // replaces it (Select All offers it as X's selection).
+    const bool takesWhole = (wholeSelected() && (is("EditCopy") || is("EditCut") || is("EditClear") || is("EditPaste")))
+        || (is("EditSelectAll") && QGuiApplication::clipboard()->supportsSelection());
+    if (takesWhole && waitForOwnBlock([this, itemName] { MenuAction(itemName); }))
+        return true;
     if (is("EditUndo")) {
         Undo();
     } else if (is("EditRedo")) {

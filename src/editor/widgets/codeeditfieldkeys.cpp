@@ -11,10 +11,12 @@
 #include "editor/widgets/caretblinker.h"
 #include "editor/widgets/suggestionwindow.h"
 #include "platform/clock.h"
+#include "ui/shell/keyreplay.h"
 #include "ui/shell/modifierkeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -77,6 +79,13 @@ void CodeEditField::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
+    // A key typed over all of a long text keeps it for its undo.
+    if (wholeSelected() && !event->text().isEmpty()
+        && waitForOwnBlock([field = QPointer<CodeEditField>(this), kept = std::shared_ptr<QEvent>(event->clone())] {
+               if (field && field->window())
+                   KeyReplay::Give(field->window(), *kept);
+           }))
+        return;
     if (KeyDown && KeyDown(key)) {
         Redraw(false);
         return;

@@ -303,6 +303,57 @@ bool ClipboardFetch::WholeOfPasteHeld()
     return fetch && fetch->mLanding && fetch->mLanding->holdsWhole();
 }
 
+bool ClipboardFetch::IsKeeping()
+{
+    const ClipboardFetch *fetch = coming();
+    return fetch && !fetch->mFinished;
+}
+
+bool ClipboardFetch::AfterIdleCopies(QObject *context, std::function<void()> command)
+{
+    if (!context || !IdleWork::Running() || coming())
+        return false;
+    new ClipboardFetch(context, std::move(command));
+    return true;
+}
+
+ClipboardFetch::ClipboardFetch(QObject *context, std::function<void()> command)
+    : mContext(context), mMode(QClipboard::Clipboard),
+      mPut([command = std::move(command)](const QString &) { command(); }), mRead(std::make_shared<Read>()),
+      mWaitsForCopies(true)
+{
+    setUpLook();
+    mThreadDone = true;
+    coming() = this;
+    QCoreApplication::instance()->installEventFilter(this);
+    mSettling.start();
+    waitForCopies();
+}
+
+void ClipboardFetch::setUpLook()
+{
+    mLook.setSingleShot(true);
+    mLook.setInterval(kSettleCheck);
+    // Its ticks read nothing: keys gathered for a table wait on.
+    IdleWork::WatchWaiting(&mLook);
+    connect(&mLook, &QTimer::timeout, this, [this] {
+        if (mLookAgain)
+            std::exchange(mLookAgain, {})();
+    });
+}
+
+void ClipboardFetch::waitForCopies()
+{
+    if (mPasted)
+        return;
+    if (IdleWork::Running() && !mSettling.hasExpired(kSettleMost.count())) {
+        mLookAgain = [this] { waitForCopies(); };
+        mLook.start();
+        return;
+    }
+    finish();
+}
+
 bool ClipboardFetch::AfterPaste(std::function<void()> later)
 {
     ClipboardFetch *fetch = coming();
@@ -317,6 +368,7 @@ ClipboardFetch::ClipboardFetch(QObject *context, QClipboard::Mode mode, std::fun
     : mContext(context), mMode(mode), mPut(std::move(put)), mRead(std::make_shared<Read>())
 {
     mRead->whole = std::move(whole);
+    setUpLook();
     coming() = this;
     connect(context, &QObject::destroyed, this, [this] {
         // Nothing is left reading once the field is gone, even at a quit;
@@ -366,7 +418,7 @@ ClipboardFetch::~ClipboardFetch()
 
 bool ClipboardFetch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (mFinished)
+    if (mFinished || mRunning)
         return false;
     if (watched->isWindowType())
         return keepAtWindow(static_cast<QWindow *>(watched), event);
@@ -517,6 +569,20 @@ void ClipboardFetch::threadDone()
 
 void ClipboardFetch::finish()
 {
+    if (mWaitsForCopies && !mPasted) {
+        // Stopped by Escape too: the command runs, the rest of the copy then.
+        mPasted = true;
+        mLook.stop();
+        // What the command opens (a message) takes its own input.
+        mRunning = true;
+        if (mContext)
+            mPut(QString());
+        mRunning = false;
+        mSettling.start();
+        release();
+        deleteOnceDone();
+        return;
+    }
     if (!mPasted) {
         mPasted = true;
         std::optional<QString> text;
@@ -558,7 +624,8 @@ void ClipboardFetch::release()
     // at a time; a key given before that is done would wait for the rest at
     // once. What was kept waits for it too, still kept with what comes.
     if (!mKept.empty() && IdleWork::Running() && !mSettling.hasExpired(kSettleMost.count())) {
-        QTimer::singleShot(kSettleCheck, this, [this] { release(); });
+        mLookAgain = [this] { release(); };
+        mLook.start();
         return;
     }
     mFinished = true;

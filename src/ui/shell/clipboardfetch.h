@@ -18,6 +18,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,6 +56,16 @@ public:
     // been pasted, in order with the input kept meanwhile; False when no
     // text is coming.
     static bool AfterPaste(std::function<void()> later);
+    // Runs command once the copies of long texts made in idle turns are
+    // done (or after a few seconds), the input that comes meanwhile kept
+    // and given after it as after a paste: a command that needs a long text
+    // whole (all of a field copied, cut or typed over) while its copy is
+    // under way would finish the rest of that copy at once. False, with
+    // nothing run, when no such copy runs or input is kept already: the
+    // caller runs the command itself.
+    static bool AfterIdleCopies(QObject *context, std::function<void()> command);
+    // Whether input is being kept now (a paste or such a wait under way).
+    static bool IsKeeping();
 
     ~ClipboardFetch() override;
 
@@ -68,6 +79,10 @@ private:
     // together with whole on the thread.
     ClipboardFetch(QObject *context, QClipboard::Mode mode, std::function<void(const QString &)> put,
                    std::optional<PasteWhole> whole, std::optional<QString> given = std::nullopt);
+    // Reads nothing: runs command once the idle copies are done.
+    ClipboardFetch(QObject *context, std::function<void()> command);
+    void waitForCopies();
+    void setUpLook();
     // Input that may not come before the paste is kept; true when taken.
     bool keep(QObject *watched, QEvent *event);
     bool keepAtWindow(QWindow *window, QEvent *event);
@@ -96,8 +111,15 @@ private:
     // The whole text the reading thread made, while put runs.
     PasteWhole *mLanding = nullptr;
     bool mPasted = false;
-    // Since the paste, while kept input waits for its work.
+    // Since the paste, while kept input waits for its work (or since the
+    // wait for idle copies began).
     QElapsedTimer mSettling;
+    // Looks again whether the work is done; its ticks read nothing.
+    QTimer mLook;
+    std::function<void()> mLookAgain;
+    // Nothing is read: the command waits for the idle copies.
+    bool mWaitsForCopies = false;
+    bool mRunning = false;
     bool mFinished = false;
     bool mDeleting = false;
     // A press in the field pasted into is dropped, up to its release,
