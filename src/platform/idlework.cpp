@@ -16,7 +16,7 @@ std::vector<QPointer<QTimer>> &watched()
     return timers;
 }
 
-std::vector<QPointer<QTimer>> &waiting()
+std::vector<QPointer<QTimer>> &quiet()
 {
     static std::vector<QPointer<QTimer>> timers;
     return timers;
@@ -38,7 +38,7 @@ bool holds(const std::vector<QPointer<QTimer>> &timers, const QObject *object)
 
 void Watch(QTimer *timer) { add(watched(), timer); }
 
-void WatchWaiting(QTimer *timer) { add(waiting(), timer); }
+void WatchQuiet(QTimer *timer) { add(quiet(), timer); }
 
 bool Running()
 {
@@ -48,7 +48,7 @@ bool Running()
 
 bool IsWatched(const QObject *object)
 {
-    return object && (holds(watched(), object) || holds(waiting(), object));
+    return object && (holds(watched(), object) || holds(quiet(), object));
 }
 
 } // namespace IdleWork

@@ -13,11 +13,13 @@ namespace IdleWork {
 void Watch(QTimer *timer);
 // True while a timer told to Watch runs.
 bool Running();
-// Counts timer, which looks now and then whether such work has ended, as
-// no work of its own: IsWatched, not Running.
-void WatchWaiting(QTimer *timer);
-// Whether object is a timer told to Watch or WatchWaiting: its ticks only
-// copy text that is there already, or look, and read nothing a user changed.
+// Counts timer as one whose ticks do no such work and read no stored text
+// that keys typed elsewhere may still be on their way to (a caret's blink,
+// a field measuring its own text, a look whether the work has ended):
+// IsWatched, not Running.
+void WatchQuiet(QTimer *timer);
+// Whether object is a timer told to Watch or WatchQuiet: its ticks only copy
+// text that is there already, or read nothing a user changed.
 bool IsWatched(const QObject *object);
 
 } // namespace IdleWork

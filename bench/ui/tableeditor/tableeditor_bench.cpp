@@ -18,6 +18,7 @@
 #include "model/xmldocuments.h"
 #include "model/xmlmodule.h"
 #include "model/xmlsteppedread.h"
+#include "platform/idlework.h"
 #include "platform/memory.h"
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptinginstall.h"
@@ -150,6 +151,9 @@ double longestGapOf(const std::function<void()> &start, const std::function<bool
     };
     QTimer ticks;
     ticks.setInterval(0);
+    // Only a probe: the program's work (keys gathered for a long cell)
+    // takes its ticks for nothing.
+    IdleWork::WatchQuiet(&ticks);
     QObject::connect(&ticks, &QTimer::timeout, tick);
     ticks.start();
     start();

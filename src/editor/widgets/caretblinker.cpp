@@ -1,10 +1,13 @@
 #include "editor/widgets/caretblinker.h"
 
 #include "editor/widgets/codeeditfield.h"
+#include "platform/idlework.h"
 
 CaretBlinker::CaretBlinker(CodeEditField *field) : mField(field)
 {
     mTimer.setInterval(500);
+    // A blink only draws: keys gathered for a table wait on through it.
+    IdleWork::WatchQuiet(&mTimer);
     QObject::connect(&mTimer, &QTimer::timeout, [this] { Action(); });
     mTimer.start();
 }

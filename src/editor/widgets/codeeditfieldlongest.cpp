@@ -9,6 +9,7 @@
 #include "editor/linemanager.h"
 #include "editor/paintercanvas.h"
 #include "editor/textline.h"
+#include "platform/idlework.h"
 
 #include <QTimer>
 #include <cmath>
@@ -56,6 +57,8 @@ void CodeEditField::measureLongest(const TextLinePtr &textLine)
     if (!mLongestTimer) {
         mLongestTimer = new QTimer(this);
         mLongestTimer->setInterval(0);
+        // It measures the field's own text, which has every key already.
+        IdleWork::WatchQuiet(mLongestTimer);
         connect(mLongestTimer, &QTimer::timeout, this, [this] { measureLongestPiece(); });
     }
     mLongestTimer->start();

@@ -335,7 +335,7 @@ void ClipboardFetch::setUpLook()
     mLook.setSingleShot(true);
     mLook.setInterval(kSettleCheck);
     // Its ticks read nothing: keys gathered for a table wait on.
-    IdleWork::WatchWaiting(&mLook);
+    IdleWork::WatchQuiet(&mLook);
     connect(&mLook, &QTimer::timeout, this, [this] {
         if (mLookAgain)
             std::exchange(mLookAgain, {})();
@@ -491,13 +491,14 @@ bool ClipboardFetch::keepAtWindow(QWindow *window, QEvent *event)
     }
     // A press in the field being pasted into, and its drag, are dropped:
     // the text moves under them with the paste, and a drag given after it
-    // selected text the user never pointed at. After a press elsewhere
+    // selected text the user never pointed at (a command waiting for a copy
+    // moves nothing: its field's press is kept). After a press elsewhere
     // (another cell) the field will show what that press chose: kept.
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const auto *field = qobject_cast<const QWidget *>(mContext.data());
         const QWidget *under = controlAt(window, mouse->position().toPoint());
-        mDroppingPress = !mPressedElsewhere && mouse->button() != Qt::RightButton && field && under
+        mDroppingPress = !mWaitsForCopies && !mPressedElsewhere && mouse->button() != Qt::RightButton && field && under
             && (under == field || field->isAncestorOf(under));
         mPressedElsewhere = mPressedElsewhere || !mDroppingPress;
     }

@@ -54,6 +54,8 @@ GatheredEdit::GatheredEdit(QObject *parent) : QObject(parent)
     // Applied a moment after the first key gathered when nothing else comes.
     mLate.setSingleShot(true);
     mLate.setInterval(int(kPaintLate));
+    // Its tick decides itself whether to wait on or apply.
+    IdleWork::WatchQuiet(&mLate);
     connect(&mLate, &QTimer::timeout, this, [this] {
         if (waitsForCopy())
             mLate.start();
