@@ -37,6 +37,7 @@
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/tableeditor/generatorw.h"
 #include "ui/shell/clipboardfetch.h"
+#include "ui/shell/copiedtextdata.h"
 #include "ui/shell/menubardispatch.h"
 #include "ui/shell/shellhooks.h"
 #include "ui/tableeditor/slicedjob.h"
@@ -62,7 +63,9 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <benchmark/benchmark.h>
+#include <atomic>
 #include <ctime>
+#include <thread>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <functional>
@@ -1460,10 +1463,28 @@ void BM_TableEditorLongCellClipboard(benchmark::State &state)
     const auto key = [](int k, Qt::KeyboardModifiers modifiers = Qt::ControlModifier, const QString &text = {}) {
         return keyStep(k, modifiers, text);
     };
+    // Read as another program's read is served: on a thread of its own that
+    // makes the UTF-8 there, the window's turns going on (the sending thread
+    // runs below the window's; here, where a probe keeps the window's thread
+    // busy, it would never run). A conversion begun by the copy's idle
+    // worker is waited for, which the probe slows: total_ms counts that.
     const auto read = [](const std::shared_ptr<QByteArray> &into) {
         return [into](TableEditorW &) {
-            if (const QMimeData *data = QGuiApplication::clipboard()->mimeData())
-                *into = data->data(QStringLiteral("text/plain"));
+            const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+            const auto *copied = qobject_cast<const CopiedTextData *>(data);
+            if (!copied) {
+                if (data)
+                    *into = data->data(QStringLiteral("text/plain"));
+                return;
+            }
+            std::atomic<bool> done = false;
+            std::thread reader([&done, into, bytes = copied->plainBytesLater()] {
+                *into = bytes();
+                done = true;
+            });
+            while (!done)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            reader.join();
         };
     };
     QGuiApplication::clipboard()->clear();
