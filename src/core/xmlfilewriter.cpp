@@ -96,17 +96,19 @@ bool Stepped::WriteText(QStringView text)
 {
     if (!mOut)
         return false;
+    if (!waitEndedWell())
+        return failed();
     errno = 0;
     const qint64 before = mOut->pos();
     if (!SaveFile::WriteUtf8(*mOut, text))
         return failed();
     mWaiting += mOut->pos() - before;
-    if (mWaiting < kWriteBackBytes)
+    // A wait still running is not begun again: the next one takes these too.
+    // (Only starting the bytes on their way here, on the window's thread,
+    // blocked as long as a wait where the disk was busy.)
+    if (mWaiting < kWriteBackBytes || Waiting())
         return true;
-    if (++mWriteBacks == kWriteBacksPerWait)
-        return WriteBack();
-    mWaiting = 0;
-    return SaveFile::WriteBack(*mOut, false) || failed();
+    return WriteBack();
 }
 
 bool Stepped::WriteBack()
@@ -114,14 +116,35 @@ bool Stepped::WriteBack()
     if (!mOut)
         return false;
     mWaiting = 0;
-    mWriteBacks = 0;
-    return SaveFile::WriteBack(*mOut, true) || failed();
+    if (!waitEndedWell())
+        return failed();
+    mWait = SaveFile::PendingWait::Start(*mOut);
+    return mWait || failed();
+}
+
+bool Stepped::Waiting() const
+{
+    return mWait && mWait->state() == SaveFile::PendingWait::State::Running;
+}
+
+bool Stepped::waitEndedWell()
+{
+    if (!mWait || Waiting())
+        return true;
+    const bool ok = mWait->state() == SaveFile::PendingWait::State::Done;
+    mWait.reset();
+    return ok;
 }
 
 bool Stepped::Commit()
 {
     if (!mOut)
         return false;
+    // Only a caller that did not ask waits here.
+    while (Waiting())
+        QThread::msleep(1);
+    if (!waitEndedWell())
+        return failed();
     // The old file stays open through the rename: its room is given back
     // a part at a time afterwards.
     mReplaced = std::make_unique<SaveFile::ReplacedFile>(mFile->AbsolutePath());

@@ -12,6 +12,7 @@ class FolderItem;
 class QSaveFile;
 
 namespace SaveFile {
+class PendingWait;
 class ReplacedFile;
 }
 
@@ -42,16 +43,20 @@ public:
     Stepped &operator=(const Stepped &) = delete;
 
     // Writes the text as UTF-8; false after the warning when it fails (the
-    // save is then dropped). Every megabyte the bytes are sent on to the
-    // disk, and every few the step waits until they are there, so that no
-    // one step (Commit's sync above all) waits for all of them.
+    // save is then dropped). Every megabyte, unless one runs, a wait for the
+    // bytes to be on the disk begins on its own thread (WriteBack), so that
+    // Commit's sync finds little left.
     static constexpr qint64 kWriteBackBytes = qint64(1) << 20;
-    static constexpr int kWriteBacksPerWait = 4;
     bool WriteText(QStringView text);
-    // Waits until the bytes are on the disk (Commit then has only the
-    // file's place left to do); false after the warning when it fails.
+    // Begins the wait until the bytes are on the disk (Commit then has only
+    // the file's place left to do), on a thread of its own; false after the
+    // warning when the bytes cannot be sent on.
     bool WriteBack();
-    // Puts the file in place; false after the warning when it fails.
+    // Whether that wait still runs. One that failed is warned of at the
+    // next WriteText or Commit, which then fail.
+    bool Waiting() const;
+    // Puts the file in place once the wait has ended (waits for it here if
+    // not); false after the warning when it fails.
     bool Commit();
     // After Commit: gives back a part of the room of the file it replaced;
     // false once there is nothing left to give back.
@@ -64,8 +69,10 @@ private:
 
     std::shared_ptr<FolderItem> mFile;
     std::unique_ptr<QSaveFile> mOut;
-    qint64 mWaiting = 0; // bytes written since the last write-back
-    int mWriteBacks = 0; // write-backs since the last wait
+    qint64 mWaiting = 0; // bytes written since the last wait began
+    std::shared_ptr<SaveFile::PendingWait> mWait;
+    // Drops a wait that ended well; false when it failed.
+    bool waitEndedWell();
     std::unique_ptr<SaveFile::ReplacedFile> mReplaced;
 };
 

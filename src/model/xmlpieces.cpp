@@ -229,6 +229,9 @@ bool SteppedValuesWrite::Step()
         mOut.reset(); // warned; the old file stands
         return false;
     }
+    // The disk's wait runs on a thread of its own: the steps come back.
+    if (mOut->Waiting())
+        return true;
     mSucceeded = mOut->Commit();
     if (!mSucceeded) {
         mOut.reset();

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,27 +62,44 @@ Outcome Commit(QSaveFile &file)
     return outcome;
 }
 
-bool WriteBack(QSaveFile &file, bool wait)
+bool WriteBack(QSaveFile &file)
 {
     if (!file.flush())
         return false;
 #ifdef Q_OS_LINUX
-    // The whole file: what went to the disk before is not written again.
-    if (!wait)
-        {
-        // Only a start: a system that cannot start it writes the bytes later.
-        ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
-        return true;
-    }
-    // The wait is a sync of its own, so that the record of where the bytes
-    // went is written a part at a time too, not all in Commit's sync.
+    // The record of where the bytes went is written a part at a time too,
+    // not all in Commit's sync.
     return ::fdatasync(file.handle()) == 0;
 #elif defined(Q_OS_UNIX)
-    return !wait || ::fsync(file.handle()) == 0;
+    return ::fsync(file.handle()) == 0;
 #else
-    Q_UNUSED(wait);
     return true;
 #endif
+}
+
+std::shared_ptr<PendingWait> PendingWait::Start(QSaveFile &file)
+{
+    if (!file.flush())
+        return nullptr;
+    auto wait = std::make_shared<PendingWait>();
+#ifdef Q_OS_UNIX
+    const int handle = ::dup(file.handle());
+    if (handle >= 0) {
+        std::thread([handle, wait] {
+#ifdef Q_OS_LINUX
+            const bool ok = ::fdatasync(handle) == 0;
+#else
+            const bool ok = ::fsync(handle) == 0;
+#endif
+            ::close(handle);
+            wait->mState = int(ok ? State::Done : State::Failed);
+        }).detach();
+        return wait;
+    }
+#endif
+    // No handle of its own to give a thread: waited for here.
+    wait->mState = int(WriteBack(file) ? State::Done : State::Failed);
+    return wait;
 }
 
 bool WriteUtf8(QSaveFile &file, QStringView text)

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <atomic>
+#include <memory>
 
 class QSaveFile;
 
@@ -33,12 +35,27 @@ Outcome WriteAndCommitUtf8(QSaveFile &file, QStringView text);
 bool WriteUtf8(QSaveFile &file, QStringView text);
 Outcome Commit(QSaveFile &file);
 
-// Sends what was written so far on its way to the disk, so that the sync in
-// Commit finds little left: a large file written a piece at a time spreads
-// that work over its pieces. With wait, also waits until the bytes and the
-// record of where they went are there (false when that fails). False when
-// the bytes could not be flushed.
-bool WriteBack(QSaveFile &file, bool wait);
+// Waits until what was written so far and the record of where it went are
+// on the disk, so that the sync in Commit finds little left: a large file
+// written a piece at a time spreads that work over its pieces. False when
+// the bytes could not be flushed or the wait failed.
+bool WriteBack(QSaveFile &file);
+
+// The wait of WriteBack begun on a thread of its own, which holds a handle
+// of its own to the file: a disk busy with other writes kept the window
+// waiting 100-200 ms. Null when the bytes could not be flushed. The caller
+// goes on and asks later; the file may be written to, closed or dropped
+// meanwhile (what was written before the start is what is waited for).
+class PendingWait
+{
+public:
+    enum class State { Running, Done, Failed };
+    static std::shared_ptr<PendingWait> Start(QSaveFile &file);
+    State state() const { return State(mState.load()); }
+
+private:
+    std::atomic<int> mState{int(State::Running)};
+};
 
 // The file a save replaces, held open through the save's rename, so that the
 // rename does not give all the old file's room back at once (for a file of

@@ -50,6 +50,40 @@ TEST(SaveFileTest, FullDiskKeepsTheOldFileWholeAndReportsTheFailure)
 
 namespace {
 
+// The wait for the disk runs on a thread of its own, with a handle of its
+// own: the file is written on, committed or dropped meanwhile, and the wait
+// ends well either way; the file holds what was committed, or the old text.
+TEST(SaveFileTest, AWaitForTheDiskEndsOnItsOwnWhileTheFileIsWrittenOnCommittedOrDropped)
+{
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "dropped" : "committed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("table.xml"));
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        std::shared_ptr<SaveFile::PendingWait> wait;
+        {
+            QSaveFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(SaveFile::WriteUtf8(file, QStringLiteral("abc")));
+            wait = SaveFile::PendingWait::Start(file);
+            ASSERT_TRUE(wait);
+            ASSERT_TRUE(SaveFile::WriteUtf8(file, QStringLiteral("déf")));
+            if (dropped)
+                file.cancelWriting();
+            else
+                EXPECT_TRUE(SaveFile::Commit(file).ok);
+        }
+        for (int i = 0; i < 10000 && wait->state() == SaveFile::PendingWait::State::Running; ++i)
+            usleep(1000);
+        EXPECT_EQ(int(wait->state()), int(SaveFile::PendingWait::State::Done));
+        EXPECT_EQ(readAt(path), dropped ? QByteArray("old") : QStringLiteral("abcdéf").toUtf8());
+    }
+}
+
 // Text written as UTF-8 a piece at a time gives the bytes of the whole
 // text's encoding, also where a character of two UTF-16 units, or a lone
 // surrogate, meets the end of a piece.
