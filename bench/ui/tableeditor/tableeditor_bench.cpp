@@ -336,6 +336,7 @@ void editorJobWithGaps(benchmark::State &state, const std::function<void()> &sta
         QPointer<TableEditorW> editor;
         size_t step = 0;
         gStep = -1;
+        QElapsedTimer afterLast;
         longest = std::max(longest, longestGapOf(
                                         [&] {
                                             start();
@@ -347,6 +348,12 @@ void editorJobWithGaps(benchmark::State &state, const std::function<void()> &sta
                                             if (!editor || busy(*editor) || ClipboardFetch::IsKeeping())
                                                 return !editor;
                                             if (step == then.size()) {
+                                                // Keys of a long cell reach its stored text
+                                                // a moment later, once its copies are done.
+                                                if (!afterLast.isValid())
+                                                    afterLast.start();
+                                                if (!then.empty() && (afterLast.elapsed() < 100 || IdleWork::Running()))
+                                                    return false;
                                                 // What the editor holds after its last step.
                                                 resident = residentMegabytes();
                                                 return true;
