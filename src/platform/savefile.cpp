@@ -62,20 +62,23 @@ Outcome Commit(QSaveFile &file)
     return outcome;
 }
 
-bool WriteBack(QSaveFile &file)
+namespace {
+
+// Waits until the bytes written through handle are on the disk, with the
+// record of where they went (written a part at a time too, not all in
+// Commit's sync).
+bool waitForDisk([[maybe_unused]] int handle)
 {
-    if (!file.flush())
-        return false;
 #ifdef Q_OS_LINUX
-    // The record of where the bytes went is written a part at a time too,
-    // not all in Commit's sync.
-    return ::fdatasync(file.handle()) == 0;
+    return ::fdatasync(handle) == 0;
 #elif defined(Q_OS_UNIX)
-    return ::fsync(file.handle()) == 0;
+    return ::fsync(handle) == 0;
 #else
     return true;
 #endif
 }
+
+} // namespace
 
 std::shared_ptr<PendingWait> PendingWait::Start(QSaveFile &file)
 {
@@ -86,11 +89,7 @@ std::shared_ptr<PendingWait> PendingWait::Start(QSaveFile &file)
     const int handle = ::dup(file.handle());
     if (handle >= 0) {
         std::thread([handle, wait] {
-#ifdef Q_OS_LINUX
-            const bool ok = ::fdatasync(handle) == 0;
-#else
-            const bool ok = ::fsync(handle) == 0;
-#endif
+            const bool ok = waitForDisk(handle);
             ::close(handle);
             wait->mState = int(ok ? State::Done : State::Failed);
         }).detach();
@@ -98,7 +97,7 @@ std::shared_ptr<PendingWait> PendingWait::Start(QSaveFile &file)
     }
 #endif
     // No handle of its own to give a thread: waited for here.
-    wait->mState = int(WriteBack(file) ? State::Done : State::Failed);
+    wait->mState = int(waitForDisk(file.handle()) ? State::Done : State::Failed);
     return wait;
 }
 

@@ -35,17 +35,14 @@ Outcome WriteAndCommitUtf8(QSaveFile &file, QStringView text);
 bool WriteUtf8(QSaveFile &file, QStringView text);
 Outcome Commit(QSaveFile &file);
 
-// Waits until what was written so far and the record of where it went are
-// on the disk, so that the sync in Commit finds little left: a large file
-// written a piece at a time spreads that work over its pieces. False when
-// the bytes could not be flushed or the wait failed.
-bool WriteBack(QSaveFile &file);
-
-// The wait of WriteBack begun on a thread of its own, which holds a handle
-// of its own to the file: a disk busy with other writes kept the window
-// waiting 100-200 ms. Null when the bytes could not be flushed. The caller
-// goes on and asks later; the file may be written to, closed or dropped
-// meanwhile (what was written before the start is what is waited for).
+// A wait until what was written so far and the record of where it went are
+// on the disk, so that the sync in Commit finds little left (a large file
+// written a piece at a time spreads that work over its pieces), begun on a
+// thread of its own, which holds a handle of its own to the file: a disk
+// busy with other writes kept the window waiting 100-200 ms. Null when the
+// bytes could not be flushed. The caller goes on and asks later; the file
+// may be written to, closed or dropped meanwhile (what was written before
+// the start is what is waited for).
 class PendingWait
 {
 public:

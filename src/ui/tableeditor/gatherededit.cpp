@@ -148,7 +148,7 @@ bool GatheredEdit::eventFilter(QObject *watched, QEvent *event)
     // is best let finish before the keys are applied to it.
     if (type == QEvent::Timer && IdleWork::IsWatched(watched))
         return false;
-    if (LeftToCommand && LeftToCommand(watched, event) && waitsForCopy())
+    if (waitsForCopy() && LeftToCommand && LeftToCommand(watched, event))
         return false;
     flush();
     return false;
