@@ -706,22 +706,32 @@ private:
 };
 
 // The second reading of a checked document, by the reader that checked it.
+// A plain document's makes no QXmlStreamReader, whose making costs more
+// than the reading of a small file.
 struct DocumentStream::Pump {
-    Pump(const QByteArray &xml, bool plain, bool scanned) : buffer(const_cast<QByteArray *>(&xml))
+    // QXmlStreamReader reading the document through a device.
+    struct Full {
+        explicit Full(const QByteArray &xml) : buffer(const_cast<QByteArray *>(&xml))
+        {
+            buffer.open(QIODevice::ReadOnly);
+            reader.setDevice(&buffer);
+        }
+        QBuffer buffer;
+        QXmlStreamReader reader;
+    };
+    Pump(const QByteArray &xml, bool plain, bool scanned)
     {
         if (plain) {
             plainReader.emplace(QByteArrayView(xml), XmlPlain::PlainReadOptions{.scanned = scanned});
             plainBuilder.emplace(target, *plainReader);
             return;
         }
-        buffer.open(QIODevice::ReadOnly);
-        reader.setDevice(&buffer);
-        builder.emplace(target, reader);
+        full = std::make_unique<Full>(xml);
+        builder.emplace(target, full->reader);
     }
     bool advance() { return plainBuilder ? plainBuilder->advance() : builder->advance(); }
 
-    QBuffer buffer;
-    QXmlStreamReader reader;
+    std::unique_ptr<Full> full;
     std::optional<PlainXmlReader> plainReader;
     EventTarget target;
     std::optional<TreeBuilder<EventTarget>> builder;
@@ -905,7 +915,7 @@ double DocumentStream::fractionRead() const
 {
     if (!mPump || mXml.isEmpty())
         return 1;
-    const qint64 read = mPump->plainReader ? mXml.size() - mPump->plainReader->bytesLeft() : mPump->buffer.pos();
+    const qint64 read = mPump->plainReader ? mXml.size() - mPump->plainReader->bytesLeft() : mPump->full->buffer.pos();
     return double(read) / double(mXml.size());
 }
 
