@@ -10,6 +10,7 @@
 #include "updates/versiondatabases.h"
 
 #include <QFile>
+#include <algorithm>
 #include <utility>
 
 namespace Updates {
@@ -60,6 +61,7 @@ struct FilesDatabaseRead::State {
     enum class Whole { None, Item, Version, Skipped };
     Whole whole = Whole::None;
     bool fed = false; // a part of the file was given to the reader since the time was looked at
+    QByteArray part;
 
     bool end(const FilesVersionDataPtr &record)
     {
@@ -104,11 +106,14 @@ struct FilesDatabaseRead::State {
     void feed()
     {
         fed = true;
-        const QByteArray bytes = source.read(kFedBytes);
-        if (bytes.isEmpty())
+        // Into the room of the part before, which the quick reader has copied.
+        part.resize(kFedBytes);
+        const qint64 read = source.read(part.data(), kFedBytes);
+        part.truncate(std::max<qint64>(read, 0));
+        if (part.isEmpty())
             xml->endData();
         else
-            xml->addData(bytes);
+            xml->addData(part);
     }
     bool refuse()
     {
