@@ -3,7 +3,10 @@
 // loopback with progress and checksum, and unpacking a 50 MB archive of
 // 2,000 entries. The download's peak memory over idle is reported as the
 // counter PeakOverIdleMB (VmHWM after the transfer minus VmRSS before it,
-// with the peak reset first), the way bench/net reports its transfers.
+// with the peak reset first), the way bench/net reports its transfers. The
+// comparison of 10,000 items reports the same counter from the bytes it
+// allocates (see allocationcount.h), and DatabaseMB, the size of the
+// database it reads.
 // Installing a 50 MB file over a 50 MB one and comparing 50,000 items run
 // from the event loop as the window runs them; the longest wait of the
 // event loop meanwhile is the counter MaxGapMs. So is it for a version check
@@ -11,6 +14,7 @@
 // the start of the check until the database is handed to the window. On a
 // busy machine other processes lengthen those waits; MaxGapCpuMs counts only
 // the event loop's own thread's processor time between two of its turns.
+#include "allocationcount.h"
 #include "core/xmlpreferences.h"
 #include "platform/apppaths.h"
 #include "storage/datafolders.h"
@@ -35,6 +39,7 @@
 #include <QTimer>
 #include <QTemporaryDir>
 #include <ctime>
+#include <functional>
 #include <sched.h>
 #include <sodium.h>
 #include <sys/stat.h>
@@ -90,6 +95,43 @@ qint64 statusKB(const char *field)
     return 0;
 }
 
+// The peak of resident memory over its idle level since start().
+class PeakOverIdle
+{
+public:
+    void start()
+    {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5"); // resets the peak
+        clear.close();
+        mIdleKB = statusKB("VmRSS:");
+    }
+    // Since start(), in megabytes.
+    double megabytes() const { return (statusKB("VmHWM:") - mIdleKB) / 1024.0; }
+
+private:
+    qint64 mIdleKB = 0;
+};
+
+// The heap memory work takes at its highest over what was allocated before
+// it, in megabytes: counted where the build can count allocations, else the
+// resident peak over idle (which misses what the allocator kept from frees
+// before and hands out again).
+double heapPeakMB(const std::function<void()> &work)
+{
+    if (!AllocationCount::Available()) {
+        PeakOverIdle peak;
+        peak.start();
+        work();
+        return peak.megabytes();
+    }
+    AllocationCount::Start();
+    work();
+    AllocationCount::Stop();
+    return AllocationCount::PeakBytes() / 1048576.0;
+}
+
 void BM_UpdatesScan10000Files(benchmark::State &state)
 {
     prepareData();
@@ -140,14 +182,23 @@ FilesVersionDataPtr compareRecords(int count, const QString &folder, int perFold
     return offered;
 }
 
+// The comparison's peak memory over idle is counted in a second run,
+// untimed: counting slows every allocation.
 void BM_UpdatesCompare10000Items(benchmark::State &state)
 {
     prepareData();
     const FilesVersionDataPtr offered = compareRecords(10000, QStringLiteral("Compare"), 100);
+    double peakOverIdle = 0;
     for (auto _ : state) {
         Updates::Version_DoFilesComparison(offered);
         benchmark::ClobberMemory();
+        state.PauseTiming();
+        peakOverIdle = std::max(peakOverIdle, heapPeakMB([&offered] { Updates::Version_DoFilesComparison(offered); }));
+        state.ResumeTiming();
     }
+    state.counters["PeakOverIdleMB"] = peakOverIdle;
+    state.counters["DatabaseMB"] =
+        QFileInfo(dataFolder() + QStringLiteral("/Main_Data/FilesLibrary/FilesVersionDatabase.xml")).size() / 1048576.0;
 }
 BENCHMARK(BM_UpdatesCompare10000Items)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -312,14 +363,11 @@ void BM_UpdatesDownload50MB(benchmark::State &state)
         state.SkipWithError("vl_updatesite did not start");
         return;
     }
+    PeakOverIdle peak;
     double peakOverIdle = 0;
     for (auto _ : state) {
         QFile::remove(UpdateHttpSocket::DownloadFolder() + QStringLiteral("/Big.bin.vldownload"));
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (clear.open(QIODevice::WriteOnly))
-            clear.write("5"); // resets the peak
-        clear.close();
-        const qint64 idle = statusKB("VmRSS:");
+        peak.start();
         struct Watch : UpdateHttpSocket {
             bool done = false, ok = false;
             qint64 progress = 0;
@@ -337,7 +385,7 @@ void BM_UpdatesDownload50MB(benchmark::State &state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!socket.ok || socket.progress != body.size())
             state.SkipWithError("the download failed");
-        peakOverIdle = std::max(peakOverIdle, (statusKB("VmHWM:") - idle) / 1024.0);
+        peakOverIdle = std::max(peakOverIdle, peak.megabytes());
     }
     state.counters["PeakOverIdleMB"] = peakOverIdle;
     server.kill();

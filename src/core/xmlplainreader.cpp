@@ -257,6 +257,105 @@ PlainXmlReader::PlainXmlReader(QByteArrayView utf8, Options options)
 {
 }
 
+PlainXmlReader::PlainXmlReader(InParts) : mPos(nullptr), mEnd(nullptr), mInParts(true), mFinal(false) {}
+
+void PlainXmlReader::addData(QByteArrayView bytes)
+{
+    if (!mInParts || mFinal)
+        return;
+    // What was read goes; the rest, mostly a token begun, moves to the front.
+    rebase();
+    const qsizetype read = mPos ? mPos - mBytes.constData() : 0;
+    const qsizetype rest = mEnd - mPos;
+    if (read > 0)
+        mBytes.remove(0, read);
+    mBytes.append(bytes);
+    mPos = mBytes.constData();
+    mEnd = mPos + rest + bytes.size();
+}
+
+void PlainXmlReader::endData()
+{
+    mFinal = true;
+    mWaiting = false;
+    mHolding = false;
+}
+
+void PlainXmlReader::rebase()
+{
+    // Nothing keeps a view into the bytes but the names of the open elements.
+    (void)nameText(); // an end tag's name, made before its bytes go
+    mEndName = QByteArrayView();
+    mLastName = QByteArrayView();
+    for (auto &[name, value] : mAttributeBytes)
+        name = value = QByteArrayView();
+    qsizetype size = 0;
+    for (const QByteArrayView &name : mOpen)
+        size += name.size();
+    QByteArray names;
+    names.reserve(size);
+    for (QByteArrayView &name : mOpen) {
+        const qsizetype at = names.size();
+        names.append(name);
+        name = QByteArrayView(names.constData() + at, name.size()); // the room reserved never moves
+    }
+    mOpenNames = std::move(names);
+}
+
+QXmlStreamReader::TokenType PlainXmlReader::wait()
+{
+    mWaiting = true;
+    return QXmlStreamReader::Invalid;
+}
+
+bool PlainXmlReader::tokenInHand()
+{
+    // Looked through from where the last look stopped: a part at a time,
+    // however small the parts.
+    const char *const from = mPos;
+    const char *at = from + mHeld.scanned;
+    bool inHand = false;
+    if (*from != '<') {
+        // A text: to its '<', or to its last blank or line feed once there
+        // is enough of it for a piece.
+        inHand = findByte(at, mEnd, '<') != nullptr;
+        for (const char *c = mEnd; !inHand && c > at; --c) {
+            if (c[-1] == ' ' || c[-1] == '\n') {
+                mHeld.lastBreak = c - from;
+                break;
+            }
+        }
+        mTextCut = inHand ? 0 : mHeld.lastBreak;
+        inHand = inHand || (mEnd - from >= kTextPiece && mTextCut > 0);
+        at = mEnd;
+    } else if (mEnd - from < 4) {
+        // Too short to tell: "<!-" may begin a comment.
+    } else if (startsWith(from, mEnd, "<!--")) {
+        // Up to its first "--" and the byte after, which may have come in
+        // the part before.
+        const char *const search = std::max(from + 4, at - 2);
+        const qsizetype dashes = QByteArrayView(search, mEnd - search).indexOf(QByteArrayView("--"));
+        inHand = dashes >= 0 && search + dashes + 2 < mEnd;
+        at = mEnd;
+    } else {
+        // A tag: to its '>', past quoted attribute values.
+        for (at = std::max(at, from + 1); at < mEnd && !inHand; ++at) {
+            if (mHeld.quote) {
+                if (*at == mHeld.quote)
+                    mHeld.quote = 0;
+            } else if (*at == '"' || *at == '\'') {
+                mHeld.quote = *at;
+            } else {
+                inHand = *at == '>';
+            }
+        }
+    }
+    mHeld.scanned = at - from;
+    if (inHand)
+        mHeld = Held();
+    return inHand;
+}
+
 const QString *PlainXmlReader::SharedTexts::find(QByteArrayView bytes)
 {
     const qsizetype size = bytes.size();
@@ -325,15 +424,48 @@ bool PlainXmlReader::checkAttributeValue(const char *from, const char *to)
 
 QXmlStreamReader::TokenType PlainXmlReader::fail()
 {
+    // In parts, markup that may run past the bytes in hand is read again
+    // once all of it is: only then is a fault in it one of the document.
+    if (!mFinal && mMarkupStart) {
+        mPos = std::exchange(mMarkupStart, nullptr);
+        mHeld = Held();
+        if (!tokenInHand())
+            return holdOn();
+    }
     mFailed = true;
     return QXmlStreamReader::Invalid;
 }
 
+QXmlStreamReader::TokenType PlainXmlReader::holdOn()
+{
+    mHolding = mEnd - mPos <= kLongestWaitingToken;
+    if (!mHolding) {
+        mFailed = true;
+        return QXmlStreamReader::Invalid;
+    }
+    return wait();
+}
+
 QXmlStreamReader::TokenType PlainXmlReader::readNext()
+{
+    mWaiting = false;
+    mMarkupStart = nullptr;
+    if (mHolding && !mFinal) {
+        if (!tokenInHand())
+            return holdOn();
+        mHolding = false;
+    }
+    return readToken();
+}
+
+QXmlStreamReader::TokenType PlainXmlReader::readToken()
 {
     if (atEnd())
         return QXmlStreamReader::Invalid;
     if (!mStarted) {
+        // The longest declaration taken, or the whole document.
+        if (!mFinal && mEnd - mPos < 40)
+            return wait();
         mStarted = true;
         return readDeclaration() ? QXmlStreamReader::StartDocument : fail();
     }
@@ -343,6 +475,8 @@ QXmlStreamReader::TokenType PlainXmlReader::readNext()
         return QXmlStreamReader::EndElement;
     }
     if (mPos == mEnd) {
+        if (!mFinal)
+            return wait();
         if (!mRootSeen || !mOpen.empty())
             return fail();
         mAtEnd = true;
@@ -350,6 +484,7 @@ QXmlStreamReader::TokenType PlainXmlReader::readNext()
     }
     if (*mPos != '<')
         return readText();
+    mMarkupStart = mPos;
     if (startsWith(mPos, mEnd, "</"))
         return readEndTag();
     if (startsWith(mPos, mEnd, "<!--"))
@@ -593,6 +728,13 @@ QXmlStreamReader::TokenType PlainXmlReader::readText()
         }
     }
     const char *end = findByte(mPos, mEnd, '<');
+    if (!end && !mFinal) {
+        // In parts: a piece of a text that goes on, once there is enough of it.
+        mHeld = Held();
+        if (!tokenInHand())
+            return holdOn();
+        end = mPos + mTextCut;
+    }
     if (!end)
         end = mEnd;
     if (mOptions.checkOnly && end - mPos > kCheckedPiece) {

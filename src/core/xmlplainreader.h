@@ -14,7 +14,8 @@
 // which accepts or refuses it and words the refusal as before. The
 // dictionary files' reader asks for two things more (Options): the layout
 // text kept, and a document type declaration that only names an outside DTD
-// passed on.
+// passed on. A document too large to hold whole is given to the reader in
+// parts (InParts), each token read once its bytes are in hand.
 #include <QByteArrayView>
 #include <QString>
 #include <QXmlStreamReader>
@@ -68,6 +69,26 @@ class PlainXmlReader
 public:
     using Options = PlainReadOptions;
     explicit PlainXmlReader(QByteArrayView utf8, Options options = Options());
+
+    // A reader given its document in parts (addData, then endData), which
+    // holds only what it has not read yet. A token whose bytes are not all
+    // in hand makes readNext give Invalid with waiting() true; after the
+    // next part it goes on from that token. A long text is handed out in
+    // pieces as its bytes come, each parted from the next after a blank or
+    // a line feed (QXmlStreamReader hands such a text out in pieces too).
+    // Any other token of over kLongestWaitingToken bytes stops the reader
+    // as a fault does: a fault, too, shows only once its bytes are in hand.
+    // Not with passOutsideDoctype, scanned or checkOnly.
+    struct InParts {};
+    explicit PlainXmlReader(InParts);
+    void addData(QByteArrayView bytes);
+    // No more of the document comes.
+    void endData();
+    // Whether the last readNext ran out of the document given so far.
+    bool waiting() const { return mWaiting; }
+    static constexpr qsizetype kLongestWaitingToken = 1 << 20;
+    // The least of a text in hand that is handed out as a piece.
+    static constexpr qsizetype kTextPiece = 1 << 16;
 
     QXmlStreamReader::TokenType readNext();
     bool atEnd() const { return mAtEnd || mFailed; }
@@ -126,6 +147,21 @@ public:
 
 private:
     QXmlStreamReader::TokenType fail();
+    QXmlStreamReader::TokenType readToken();
+    // In parts: no token read, more of the document is needed.
+    QXmlStreamReader::TokenType wait();
+    // In parts: waits for the rest of the token at the reading place, or
+    // stops the reader when the token is too long to wait for.
+    QXmlStreamReader::TokenType holdOn();
+    // In parts: whether the token at the reading place ends in the bytes in
+    // hand (a text: has its '<', or a piece of it does), or may run past
+    // them; what it looked through is kept for the next look (mHeld). A
+    // token is read first and looked at so only when its reading fails or
+    // its text runs to the end of the bytes in hand.
+    bool tokenInHand();
+    // In parts, before the bytes move: the views into them let go, and the
+    // names of the open elements copied.
+    void rebase();
     bool readDeclaration();
     QXmlStreamReader::TokenType readStartTag();
     QXmlStreamReader::TokenType readEndTag();
@@ -196,6 +232,25 @@ private:
 
     const char *mPos;
     const char *mEnd;
+    // In parts: the bytes not read yet, the names of the open elements once
+    // their tags were let go, and what is known of a token whose bytes are
+    // not all in hand: how many were looked through, the quote of a tag's
+    // value they end in, and where the last blank or line feed of a text
+    // ends among them. A piece of a text ends at mTextCut.
+    bool mInParts = false;
+    bool mFinal = true; // every byte of the document is in hand
+    bool mWaiting = false;
+    QByteArray mBytes;
+    QByteArray mOpenNames;
+    struct Held {
+        qsizetype scanned = 0;
+        qsizetype lastBreak = 0;
+        char quote = 0;
+    };
+    Held mHeld;
+    bool mHolding = false; // the token at the reading place waits for its rest
+    qsizetype mTextCut = 0;
+    const char *mMarkupStart = nullptr; // of the markup being read
     std::vector<QByteArrayView> mOpen;
     std::vector<QByteArrayView> mAttributeNames; // of the start tag being read
     bool mStarted = false;

@@ -90,7 +90,14 @@ std::optional<Variant> ReadFirstValueOfType(const FolderItemPtr &file, const QSt
 // start does not hold the value whole or the file is not large). The rest
 // of such a file is for SteppedFileRead::OpenFirstOfType.
 bool LargeXmlFile(const FolderItemPtr &file);
+// The same for a file of that many bytes (of a file already open).
+bool LargeXmlFile(qint64 size);
 std::optional<Variant> FirstValueOfTypeAtStart(const FolderItemPtr &file, const QString &type, const Variant &parent);
+// The first value of the type in a document held whole, read as
+// ReadFirstValueOfType reads it from a file that is not large: nothing,
+// without a report, when ParseXml would refuse the bytes; nil when the
+// document holds no such value.
+std::optional<Variant> FirstValueOfType(const QByteArray &xml, const QString &type, const Variant &parent);
 // A document whose "Root" holds the value as "Object", laid out.
 QDomDocument ObjectDocument(const Variant &object);
 // The text of a document whose "Root" holds each value under its name, laid

@@ -6,6 +6,7 @@
 // element ParseXml builds, so the reader takes what every other reader of
 // the document takes.
 #include "model/xmldocuments.h"
+#include "platform/variant.h"
 
 #include <QDomElement>
 #include <QString>
@@ -27,6 +28,13 @@ public:
     // A stream given its document in parts, so that no step reads more of
     // it than the part it was given, however long a token.
     ElementStream();
+    // The same for the plain XML this program writes, read by the quick
+    // reader at a small part of the cost: a document it does not take
+    // (other markup, or a fault) is Refused with notPlain(), and is then
+    // read from its start by a stream of the other kind, which takes it or
+    // words its refusal. Until then it reads what the other kind reads.
+    struct PlainOnly {};
+    explicit ElementStream(PlainOnly);
     void addData(const QByteArray &bytes);
     // The whole document was given: a document that ran out before its end
     // is refused.
@@ -46,12 +54,18 @@ public:
     const QString &name() const;
     QString attribute(const QString &name) const;
     // After Start: the element read to its end, as ParseXml builds it, the
-    // last child of doc; null when the document is refused inside it.
+    // last child of doc; null when the document is refused inside it, or
+    // while it waits for more of the document (the same call then goes on).
     QDomElement readElement(QDomDocument &doc);
+    // The same element's value, as FromXML reads that element, built only
+    // in the compact tree; nil where readElement gives null.
+    Variant readValue(const Variant &parent);
     // After Start: the element passed over to its end.
     void skipElement();
 
     bool refused() const;
+    // Refused by a stream of the quick reader, which words no fault.
+    bool notPlain() const;
     // After Refused: the fault and where it stands, as ParseXml gives them.
     const XmlParseError &error() const;
 

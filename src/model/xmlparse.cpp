@@ -53,6 +53,8 @@ QStringView attributeName(const QXmlStreamAttribute &attribute) { return attribu
 const QString &attributeName(const detail::PlainXmlReader::Attribute &attribute) { return attribute.name; }
 QStringView attributeValue(const QXmlStreamAttribute &attribute) { return attribute.value(); }
 const QString &attributeValue(const detail::PlainXmlReader::Attribute &attribute) { return attribute.text; }
+const QString &attributeName(const detail::NodeTree::Attribute &attribute) { return attribute.name; }
+const QString &attributeValue(const detail::NodeTree::Attribute &attribute) { return attribute.value; }
 
 // Adds the reader's text to the text being gathered; the quick reader's
 // first text is taken over as it is.
@@ -354,7 +356,8 @@ private:
 };
 
 // Tells an element stream what each token was, and builds the element it
-// reads whole (or follows the one it passes over) as DomTarget builds it.
+// reads whole into a compact tree as NodeTreeTarget builds a document (or
+// follows the one it passes over).
 class ElementStreamTarget
 {
 public:
@@ -363,16 +366,20 @@ public:
     bool atDocument() const { return mOpen.empty(); }
     bool currentHasChildren() const { return !mOpen.empty() && mOpen.back(); }
 
-    void startElement(QStringView name, const QXmlStreamAttributes &attributes)
+    template<class Name, class Attributes>
+    void startElement(const Name &name, const Attributes &attributes)
     {
         markChild();
         mOpen.push_back(0);
         mToken = Token::Start;
         if (!mInside) {
-            mName = name.toString();
-            mAttributes = attributes;
-        } else if (mBuilding) {
-            mCurrent = mCurrent.appendChild(made(*mDoc, name.toString(), attributes));
+            // Kept as texts of their own: the reader's go with its next token.
+            mName = mNames.get(name);
+            mAttributes.clear();
+            for (const auto &attribute : attributes)
+                mAttributes.push_back({mNames.get(attributeName(attribute)), mValues.get(attributeValue(attribute))});
+        } else if (mBuilder) {
+            mBuilder->startElement(name, attributes);
         }
     }
     void endElement()
@@ -380,48 +387,43 @@ public:
         mToken = Token::End;
         if (mInside && mOpen.size() == mInsideDepth)
             mInside = false;
-        else if (mInside && mBuilding)
-            mCurrent = mCurrent.parentNode();
+        else if (mInside && mBuilder)
+            mBuilder->endElement();
         if (!mOpen.empty())
             mOpen.pop_back();
     }
-    void text(const QString &text)
+    // The builder's text, handed over rather than copied when it is kept.
+    void takeText(QString &text)
     {
         markChild();
-        if (mInside && mBuilding)
-            mCurrent.appendChild(mDoc->createTextNode(text));
+        if (mInside && mBuilder)
+            mBuilder->takeText(text);
     }
     void comment(const QString &text)
     {
         markChild();
-        if (mInside && mBuilding)
-            mCurrent.appendChild(mDoc->createComment(text));
+        if (mInside && mBuilder)
+            mBuilder->comment(text);
     }
 
-    static QDomElement made(QDomDocument &doc, const QString &name, const QXmlStreamAttributes &attributes)
-    {
-        QDomElement element = doc.createElement(name);
-        for (const QXmlStreamAttribute &attribute : attributes)
-            element.setAttribute(attributeName(attribute).toString(), attributeValue(attribute).toString());
-        return element;
-    }
-
-    // The element last started, read from here to its end: built into top
-    // when doc is given, only followed otherwise.
-    void enter(QDomDocument *doc, const QDomElement &top)
+    // The element last started, read from here to its end: built into tree
+    // when it is given, only followed otherwise.
+    void enter(detail::NodeTree *tree)
     {
         mInside = true;
         mInsideDepth = mOpen.size();
-        mDoc = doc;
-        mBuilding = doc != nullptr;
-        mCurrent = top;
+        mBuilder.reset();
+        if (tree) {
+            mBuilder.emplace(*tree);
+            mBuilder->startElement(mName, mAttributes);
+        }
     }
     bool inside() const { return mInside; }
 
     void clearToken() { mToken = Token::Other; }
     Token token() const { return mToken; }
     const QString &name() const { return mName; }
-    const QXmlStreamAttributes &attributes() const { return mAttributes; }
+    const std::vector<detail::NodeTree::Attribute> &attributes() const { return mAttributes; }
 
 private:
     void markChild()
@@ -433,12 +435,12 @@ private:
     std::vector<quint8> mOpen; // whether each open element has children
     Token mToken = Token::Other;
     QString mName;
-    QXmlStreamAttributes mAttributes;
+    std::vector<detail::NodeTree::Attribute> mAttributes;
+    RecentTexts mNames;
+    RecentTexts mValues;
     bool mInside = false;
-    bool mBuilding = false;
     size_t mInsideDepth = 0;
-    QDomDocument *mDoc = nullptr;
-    QDomNode mCurrent;
+    std::optional<NodeTreeTarget> mBuilder;
 };
 
 // Keeps nothing of the document but, for each element in the order they
@@ -704,22 +706,32 @@ private:
 };
 
 // The second reading of a checked document, by the reader that checked it.
+// A plain document's makes no QXmlStreamReader, whose making costs more
+// than the reading of a small file.
 struct DocumentStream::Pump {
-    Pump(const QByteArray &xml, bool plain, bool scanned) : buffer(const_cast<QByteArray *>(&xml))
+    // QXmlStreamReader reading the document through a device.
+    struct Full {
+        explicit Full(const QByteArray &xml) : buffer(const_cast<QByteArray *>(&xml))
+        {
+            buffer.open(QIODevice::ReadOnly);
+            reader.setDevice(&buffer);
+        }
+        QBuffer buffer;
+        QXmlStreamReader reader;
+    };
+    Pump(const QByteArray &xml, bool plain, bool scanned)
     {
         if (plain) {
             plainReader.emplace(QByteArrayView(xml), XmlPlain::PlainReadOptions{.scanned = scanned});
             plainBuilder.emplace(target, *plainReader);
             return;
         }
-        buffer.open(QIODevice::ReadOnly);
-        reader.setDevice(&buffer);
-        builder.emplace(target, reader);
+        full = std::make_unique<Full>(xml);
+        builder.emplace(target, full->reader);
     }
     bool advance() { return plainBuilder ? plainBuilder->advance() : builder->advance(); }
 
-    QBuffer buffer;
-    QXmlStreamReader reader;
+    std::unique_ptr<Full> full;
     std::optional<PlainXmlReader> plainReader;
     EventTarget target;
     std::optional<TreeBuilder<EventTarget>> builder;
@@ -903,7 +915,7 @@ double DocumentStream::fractionRead() const
 {
     if (!mPump || mXml.isEmpty())
         return 1;
-    const qint64 read = mPump->plainReader ? mXml.size() - mPump->plainReader->bytesLeft() : mPump->buffer.pos();
+    const qint64 read = mPump->plainReader ? mXml.size() - mPump->plainReader->bytesLeft() : mPump->full->buffer.pos();
     return double(read) / double(mXml.size());
 }
 
@@ -996,61 +1008,167 @@ bool LoadTree(NodeTree &tree, const QString &text)
 
 } // namespace detail
 
-struct ElementStream::State {
-    explicit State(QIODevice *device) : reader(device), builder(target, reader) {}
-    State() : builder(target, reader), fed(true) {}
+namespace {
 
+// The reading under an element stream: a reader, given its document in
+// parts or reading a device, with the builder that applies the parser's
+// rules to what it reads.
+class StreamReading
+{
+public:
+    enum class Step { Read, Waiting, Finished, Refused };
+    virtual ~StreamReading() = default;
+    // One token into the target.
+    virtual Step advance() = 0;
+    virtual void addData(const QByteArray &bytes) = 0;
+    // After Waiting: the reader was given more of the document.
+    virtual void resume() = 0;
+    // The whole document was given: true when it is refused at once (it
+    // ran out before its end).
+    virtual bool endData(bool waiting) = 0;
+    // After Refused, or after endData refused it.
+    virtual XmlParseError error() = 0;
+};
+
+class FullReading final : public StreamReading
+{
+public:
+    FullReading(ElementStreamTarget &target, QIODevice *device) : mReader(device), mBuilder(target, mReader) {}
+    explicit FullReading(ElementStreamTarget &target) : mBuilder(target, mReader), mFed(true) {}
+
+    Step advance() override
+    {
+        if (mBuilder.advance() && !mReader.hasError())
+            return Step::Read;
+        if (mFed && !mFedWhole && mReader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+            return Step::Waiting;
+        return mReader.hasError() ? Step::Refused : Step::Finished;
+    }
+    void addData(const QByteArray &bytes) override { mReader.addData(bytes); }
+    void resume() override { mBuilder.resume(); }
+    bool endData(bool waiting) override
+    {
+        mFedWhole = true;
+        return waiting; // the reader ran out before the end of the document
+    }
+    XmlParseError error() override
+    {
+        XmlParseError error;
+        mBuilder.build(&error);
+        return error;
+    }
+
+private:
+    QXmlStreamReader mReader;
+    TreeBuilder<ElementStreamTarget> mBuilder;
+    bool mFed = false; // given the document in parts (addData)
+    bool mFedWhole = false;
+};
+
+class PlainReading final : public StreamReading
+{
+public:
+    explicit PlainReading(ElementStreamTarget &target)
+        : mReader(detail::PlainXmlReader::InParts()), mBuilder(target, mReader)
+    {
+    }
+
+    Step advance() override
+    {
+        if (!mBuilder.advance() || mReader.hasError())
+            return mReader.hasError() ? Step::Refused : Step::Finished;
+        return mReader.waiting() ? Step::Waiting : Step::Read;
+    }
+    void addData(const QByteArray &bytes) override { mReader.addData(QByteArrayView(bytes)); }
+    void resume() override {}
+    bool endData(bool) override
+    {
+        mReader.endData();
+        return false; // the reader decides on what it holds
+    }
+    // The quick reader words no fault: the other reading of the document does.
+    XmlParseError error() override { return {}; }
+
+private:
+    detail::PlainXmlReader mReader;
+    TreeBuilder<ElementStreamTarget, detail::PlainXmlReader> mBuilder;
+};
+
+} // namespace
+
+struct ElementStream::State {
     // One token; false once the document ended or was refused, or while
     // it waits for more of the document.
     bool advance()
     {
         if (refused || finished || waiting)
             return false;
-        if (builder.advance() && !reader.hasError())
-            return true;
-        if (fed && !fedWhole && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
-            waiting = true;
-            return false;
+        switch (reading->advance()) {
+        case StreamReading::Step::Read: return true;
+        case StreamReading::Step::Waiting: waiting = true; break;
+        case StreamReading::Step::Finished: finished = true; break;
+        case StreamReading::Step::Refused: refuse(); break;
         }
-        refused = reader.hasError();
-        finished = !refused;
-        if (refused)
-            builder.build(&error);
         return false;
     }
+    void refuse()
+    {
+        refused = true;
+        error = reading->error();
+    }
+    // Reads the element begun to its end, into tree when it is given;
+    // false while it waits or once the document is refused inside it.
+    bool readToEnd(detail::NodeTree *tree)
+    {
+        if (refused)
+            return false;
+        // Begun unless it is the element that waited for more of the document.
+        if (!target.inside())
+            target.enter(tree);
+        while (target.inside() && advance()) {
+        }
+        return !waiting && !refused;
+    }
 
-    QXmlStreamReader reader;
     ElementStreamTarget target;
-    TreeBuilder<ElementStreamTarget> builder;
+    std::unique_ptr<StreamReading> reading;
+    detail::NodeTree tree; // the element read whole
     XmlParseError error;
-    QDomElement top; // the element readElement builds
+    bool plainOnly = false;
     bool refused = false;
     bool finished = false;
-    bool fed = false; // given the document in parts (addData)
-    bool fedWhole = false;
     bool waiting = false;
 };
 
-ElementStream::ElementStream(QIODevice *device) : d(std::make_unique<State>(device)) {}
+ElementStream::ElementStream(QIODevice *device) : d(std::make_unique<State>())
+{
+    d->reading = std::make_unique<FullReading>(d->target, device);
+}
 
-ElementStream::ElementStream() : d(std::make_unique<State>()) {}
+ElementStream::ElementStream() : d(std::make_unique<State>())
+{
+    d->reading = std::make_unique<FullReading>(d->target);
+}
+
+ElementStream::ElementStream(PlainOnly) : d(std::make_unique<State>())
+{
+    d->reading = std::make_unique<PlainReading>(d->target);
+    d->plainOnly = true;
+}
 
 void ElementStream::addData(const QByteArray &bytes)
 {
-    d->reader.addData(bytes);
+    d->reading->addData(bytes);
     if (std::exchange(d->waiting, false))
-        d->builder.resume();
+        d->reading->resume();
 }
 
 void ElementStream::endData()
 {
-    d->fedWhole = true;
-    if (!std::exchange(d->waiting, false))
-        return;
-    // The document ran out before its end: refused as a document read
-    // whole is.
-    d->refused = true;
-    d->builder.build(&d->error);
+    // A document that ran out before its end is refused as a document
+    // read whole is.
+    if (d->reading->endData(std::exchange(d->waiting, false)))
+        d->refuse();
 }
 
 bool ElementStream::waiting() const { return d->waiting; }
@@ -1071,42 +1189,35 @@ const QString &ElementStream::name() const { return d->target.name(); }
 
 QString ElementStream::attribute(const QString &name) const
 {
-    for (const QXmlStreamAttribute &attribute : d->target.attributes())
-        if (attributeName(attribute) == name)
-            return attribute.value().toString();
+    for (const detail::NodeTree::Attribute &attribute : d->target.attributes())
+        if (attribute.name == name)
+            return attribute.value;
     return QString();
 }
 
 QDomElement ElementStream::readElement(QDomDocument &doc)
 {
-    if (d->refused)
+    if (!d->readToEnd(&d->tree))
         return QDomElement();
-    // Begun unless it is the element that waited for more of the document.
-    if (!d->target.inside()) {
-        d->top = ElementStreamTarget::made(doc, d->target.name(), d->target.attributes());
-        doc.appendChild(d->top);
-        d->target.enter(&doc, d->top);
-    }
-    while (d->target.inside() && d->advance()) {
-    }
-    if (d->waiting)
-        return QDomElement();
-    const QDomElement top = std::exchange(d->top, QDomElement());
-    if (!d->refused)
-        return top;
-    doc.removeChild(top);
-    return QDomElement();
+    const QDomElement element = doc.appendChild(d->tree.toDom(d->tree.documentElement(), doc)).toElement();
+    d->tree.clear();
+    return element;
 }
 
-void ElementStream::skipElement()
+Variant ElementStream::readValue(const Variant &parent)
 {
-    if (!d->target.inside())
-        d->target.enter(nullptr, QDomElement());
-    while (d->target.inside() && d->advance()) {
-    }
+    if (!d->readToEnd(&d->tree))
+        return Variant();
+    const Variant value = detail::ReadValue(detail::TreeNodeRef(d->tree, d->tree.documentElement()), parent);
+    d->tree.clear();
+    return value;
 }
+
+void ElementStream::skipElement() { d->readToEnd(nullptr); }
 
 bool ElementStream::refused() const { return d->refused; }
+
+bool ElementStream::notPlain() const { return d->refused && d->plainOnly; }
 
 const XmlParseError &ElementStream::error() const { return d->error; }
 

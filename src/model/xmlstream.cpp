@@ -608,9 +608,25 @@ std::optional<Variant> ReadFirstValueOfType(const FolderItemPtr &file, const QSt
     return first.value();
 }
 
+std::optional<Variant> FirstValueOfType(const QByteArray &xml, const QString &type, const Variant &parent)
+{
+    detail::DocumentStream stream;
+    if (!stream.open(xml, nullptr))
+        return std::nullopt;
+    detail::FirstOfType first(stream, type, parent);
+    while (first.step(std::numeric_limits<qint64>::max())) {
+    }
+    return first.value();
+}
+
 bool LargeXmlFile(const FolderItemPtr &file)
 {
-    return file && QFileInfo(file->NativePath()).size() > kLargestFileLookedAtWhole;
+    return file && LargeXmlFile(QFileInfo(file->NativePath()).size());
+}
+
+bool LargeXmlFile(qint64 size)
+{
+    return size > kLargestFileLookedAtWhole;
 }
 
 std::optional<Variant> FirstValueOfTypeAtStart(const FolderItemPtr &file, const QString &type, const Variant &parent)

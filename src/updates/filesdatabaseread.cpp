@@ -9,8 +9,8 @@
 #include "updates/slicedwork.h"
 #include "updates/versiondatabases.h"
 
-#include <QDomDocument>
 #include <QFile>
+#include <algorithm>
 #include <utility>
 
 namespace Updates {
@@ -41,7 +41,9 @@ struct FilesDatabaseRead::State {
     FolderItemPtr file;
     QFile source;
     // Read by the document parser's rules, so that a large database reads
-    // as the whole read of a small one does.
+    // as the whole read of a small one does: by the quick reader, and from
+    // the start again by the full one when the quick one does not take the
+    // file (markup this program does not write, or a fault).
     std::unique_ptr<XMLmodule::ElementStream> xml;
     bool started = false;
     bool ended = false;
@@ -54,12 +56,12 @@ struct FilesDatabaseRead::State {
     int recordDepth = 0;
     int listDepth = 0;
     qint64 items = 0;
-    QDomDocument scratch;
     // The element read to its end (or passed over), over as many steps as
     // its bytes take, and what it is.
     enum class Whole { None, Item, Version, Skipped };
     Whole whole = Whole::None;
     bool fed = false; // a part of the file was given to the reader since the time was looked at
+    QByteArray part;
 
     bool end(const FilesVersionDataPtr &record)
     {
@@ -80,22 +82,43 @@ struct FilesDatabaseRead::State {
             Prompts::FileNotReadableWarning(file, kCaller);
             return end(nullptr);
         }
-        xml = std::make_unique<XMLmodule::ElementStream>();
+        xml = std::make_unique<XMLmodule::ElementStream>(XMLmodule::ElementStream::PlainOnly());
         return false;
+    }
+    // The file read again from its start by the full reader; false once
+    // the reading ended.
+    bool readAgain()
+    {
+        current.reset();
+        last.reset();
+        depth = recordDepth = listDepth = 0;
+        items = 0;
+        whole = Whole::None;
+        if (!source.seek(0)) {
+            Prompts::FileNotReadableWarning(file, kCaller);
+            return !end(nullptr);
+        }
+        xml = std::make_unique<XMLmodule::ElementStream>();
+        return true;
     }
     // The next part of the file for the reader; at its end (or a fault of
     // the file), a document not ended is refused.
     void feed()
     {
         fed = true;
-        const QByteArray bytes = source.read(kFedBytes);
-        if (bytes.isEmpty())
+        // Into the room of the part before, which the quick reader has copied.
+        part.resize(kFedBytes);
+        const qint64 read = source.read(part.data(), kFedBytes);
+        part.truncate(std::max<qint64>(read, 0));
+        if (part.isEmpty())
             xml->endData();
         else
-            xml->addData(bytes);
+            xml->addData(part);
     }
     bool refuse()
     {
+        if (xml->notPlain())
+            return !readAgain();
         const XMLmodule::XmlParseError &error = xml->error();
         GlobalModule::xERROR(kCaller + QStringLiteral(" : the file is not valid XML (line ") + QString::number(error.line)
                              + QStringLiteral(", column ") + QString::number(error.column) + QStringLiteral("): ")
@@ -104,15 +127,6 @@ struct FilesDatabaseRead::State {
     }
     QString type() const { return xml->attribute(QStringLiteral("Type")); }
 
-    // A child element of the record or of its list, read as FromXML reads it.
-    Variant readValue(const QDomElement &node, const Variant &parent)
-    {
-        if (node.isNull())
-            return Variant();
-        const Variant value = XMLmodule::FromXML(node, parent);
-        scratch.removeChild(node);
-        return value;
-    }
     void listItem()
     {
         ++items;
@@ -144,23 +158,25 @@ struct FilesDatabaseRead::State {
             whole = Whole::Skipped; // kept by the record reader, never needed here
         }
     }
-    // Reads on the element begun to its end; false once the reading ended.
+    // Reads on the element begun to its end, a child element of the record
+    // or of its list read as FromXML reads it; false once the reading ended.
     bool readWhole()
     {
-        // One document serves every element: a new one per item costs more than reading it.
-        QDomElement node;
+        Variant value;
         if (whole == Whole::Skipped)
             xml->skipElement();
         else
-            node = xml->readElement(scratch);
+            value = xml->readValue(whole == Whole::Item ? Variant(current->myFilesList) : Variant());
         if (xml->waiting()) {
             feed();
             return true;
         }
+        if (xml->refused())
+            return !refuse();
         const bool item = listDepth && depth == listDepth + 1;
         switch (std::exchange(whole, Whole::None)) {
-        case Whole::Item: current->myFilesList->ListData.append(readValue(node, Variant(current->myFilesList))); break;
-        case Whole::Version: current->myFilesVersion = readValue(node, Variant()).toInteger(); break;
+        case Whole::Item: current->myFilesList->ListData.append(value); break;
+        case Whole::Version: current->myFilesVersion = value.toInteger(); break;
         case Whole::Skipped:
         case Whole::None: break;
         }
@@ -171,8 +187,6 @@ struct FilesDatabaseRead::State {
                                  + file->AbsolutePath() + QStringLiteral(")"));
             return !end(nullptr);
         }
-        if (xml->refused())
-            return !refuse();
         return true;
     }
     // One token and what it starts; false once the reading ended.

@@ -2,9 +2,7 @@
 
 #include "model/xmldocuments.h"
 #include "model/xmlelementstream.h"
-#include "model/xmlmodule.h"
 
-#include <QBuffer>
 #include <QFile>
 
 #include <limits>
@@ -17,6 +15,8 @@ namespace {
 const QString kHeaderType = QStringLiteral("GeneralInfo");
 // Tokens read between looks at the clock.
 constexpr int kTokensBetweenLooks = 256;
+// Bytes read from a file before its size is asked.
+constexpr qint64 kFirstRead = 64 * 1024;
 
 } // namespace
 
@@ -24,9 +24,6 @@ struct HeaderVersionRead::State {
     enum class Phase { Open, Find, ReadToEnd, Ended };
     FolderItemPtr file;
     QFile source;
-    QByteArray bytes;
-    QBuffer buffer{&bytes};
-    bool large = false;
     std::unique_ptr<XMLmodule::ElementStream> xml;
     std::shared_ptr<GeneralinfoClass> found;
     Phase phase = Phase::Open;
@@ -52,24 +49,35 @@ struct HeaderVersionRead::State {
         // enough to be read whole only when all of it reads, that of a large
         // one from its start when the start holds it, else again only when
         // all of the file reads.
-        large = XMLmodule::LargeXmlFile(file);
-        QIODevice *device = &source;
-        if (!large) {
-            bytes = source.readAll();
-            if (!XMLmodule::WellFormedXml(bytes) || !buffer.open(QIODevice::ReadOnly)) {
-                end();
-                return;
-            }
-            device = &buffer;
-        } else if (const std::optional<Variant> atStart = XMLmodule::FirstValueOfTypeAtStart(file, kHeaderType, Variant())) {
+        // Most data files are small and read whole at once, without a look
+        // at their size first, which costs the system as much as the read.
+        QByteArray bytes(kFirstRead, Qt::Uninitialized);
+        const qint64 first = source.read(bytes.data(), kFirstRead);
+        if (first < 0) {
+            end();
+            return;
+        }
+        bytes.truncate(first);
+        if (first < kFirstRead || !XMLmodule::LargeXmlFile(source.size())) {
+            if (first == kFirstRead)
+                bytes += source.readAll();
+            const std::optional<Variant> header = XMLmodule::FirstValueOfType(bytes, kHeaderType, Variant());
+            end(header ? header->as<GeneralinfoClass>() : nullptr);
+            return;
+        }
+        if (!source.seek(0)) {
+            end();
+            return;
+        }
+        if (const std::optional<Variant> atStart = XMLmodule::FirstValueOfTypeAtStart(file, kHeaderType, Variant())) {
             end(atStart->as<GeneralinfoClass>());
             return;
         }
-        xml = std::make_unique<XMLmodule::ElementStream>(device);
+        xml = std::make_unique<XMLmodule::ElementStream>(&source);
         phase = Phase::Find;
     }
-    // The first element of the header's type, found and read as every
-    // reader of data files finds and reads it.
+    // The first element of the header's type in a large file, found and
+    // read as every reader of data files finds and reads it.
     void find(const SliceBudget &budget)
     {
         for (int n = 1; phase == Phase::Find; ++n) {
@@ -78,15 +86,9 @@ struct HeaderVersionRead::State {
             switch (xml->next()) {
             case XMLmodule::ElementStream::Token::Start:
                 if (xml->attribute(QStringLiteral("Type")) == kHeaderType) {
-                    QDomDocument doc;
-                    const QDomElement header = xml->readElement(doc);
-                    if (header.isNull()) {
+                    found = xml->readValue(Variant()).as<GeneralinfoClass>();
+                    if (xml->refused() || !found)
                         end();
-                        return;
-                    }
-                    found = XMLmodule::FromXML(header, Variant()).as<GeneralinfoClass>();
-                    if (!large || !found)
-                        end(found);
                     else
                         phase = Phase::ReadToEnd;
                 }

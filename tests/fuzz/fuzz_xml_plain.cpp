@@ -4,7 +4,8 @@
 // texts and comments in the same order. The same holds for the reading of
 // dictionary files, which keeps the layout and passes an outside DTD on.
 // The check of a document before it is read takes exactly what the full
-// reading takes, and its quick scan no more.
+// reading takes, and its quick scan no more. Given in parts, however small,
+// the quick reader reads a document as it reads it given whole.
 #include "fuzzsupport.h"
 
 #include "core/xmlplainreader.h"
@@ -12,6 +13,7 @@
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -150,6 +152,64 @@ void compareQuickScan(const QByteArray &xml)
     }
 }
 
+// The quick reader given the document in parts of a size, reading each
+// token once its bytes are in hand, as readTokens reads; false when it
+// refused the document.
+bool readInParts(const QByteArray &xml, qsizetype part, QList<Token> &out)
+{
+    XmlPlain::PlainXmlReader reader(XmlPlain::PlainXmlReader::InParts{});
+    qsizetype given = 0;
+    QList<Token> tokens;
+    // Adjacent texts are joined and layout dropped by readTokens: its
+    // reading of what the reader hands out, a token at a time.
+    struct Fed {
+        XmlPlain::PlainXmlReader &reader;
+        const QByteArray &xml;
+        qsizetype part;
+        qsizetype &given;
+        bool atEnd() const { return reader.atEnd(); }
+        bool hasError() const { return reader.hasError(); }
+        QXmlStreamReader::TokenType readNext()
+        {
+            for (;;) {
+                const QXmlStreamReader::TokenType type = reader.readNext();
+                if (!reader.waiting())
+                    return type;
+                if (given == xml.size()) {
+                    reader.endData();
+                } else {
+                    const qsizetype size = std::min(part, xml.size() - given);
+                    reader.addData(QByteArrayView(xml).sliced(given, size));
+                    given += size;
+                }
+            }
+        }
+        QStringView qualifiedName() const { return reader.qualifiedName(); }
+        const std::vector<XmlPlain::PlainXmlReader::Attribute> &attributes() const { return reader.attributes(); }
+        QStringView text() const { return reader.text(); }
+    } fed{reader, xml, part, given};
+    return readTokens(fed, out, true);
+}
+
+void compareInParts(const QByteArray &xml)
+{
+    QList<Token> whole;
+    XmlPlain::PlainXmlReader reader(QByteArrayView(xml), {});
+    const bool read = readTokens(reader, whole, true);
+    for (const qsizetype part : {qsizetype(1), qsizetype(2), qsizetype(7), qsizetype(64), xml.size() + 1}) {
+        QList<Token> inParts;
+        const bool readInPart = readInParts(xml, part, inParts);
+        if (readInPart != read || (read && inParts != whole)) {
+            std::fprintf(stderr, "the quick reader given parts of %lld bytes %s\n", qlonglong(part),
+                         readInPart != read ? (read ? "refuses a document it takes whole" : "takes a document it refuses whole")
+                                            : "reads the document otherwise");
+            print("in parts", inParts);
+            print("whole", whole);
+            std::abort();
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -159,5 +219,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     compare(xml, {.keepLayout = true, .passOutsideDoctype = true});
     compareCheckOnly(xml);
     compareQuickScan(xml);
+    compareInParts(xml);
     return 0;
 }

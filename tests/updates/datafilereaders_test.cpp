@@ -286,3 +286,59 @@ TEST_F(UpdaterDataFileReaders, FilesDatabaseReadsAlikeBelowAndAboveTheSizeForAWh
             EXPECT_EQ(itemText(streamed, i), itemText(whole, i)) << "item " << i;
     }
 }
+
+// A large database streamed is read by the quick reader until it meets what
+// that reader does not take, then again from its start by the full one: the
+// items read before are not kept twice, and the record and the reports are
+// those of the whole read however far into the file that place is.
+TEST_F(UpdaterDataFileReaders, FilesDatabaseStreamedIsReadAgainWhereTheQuickReaderStops)
+{
+    QByteArray database = TempDataFolder::readFileAt(QStringLiteral(VL_TEST_DATA_DIR "/updates/FilesVersionDatabase.xml"));
+    const qsizetype first = database.indexOf("<ListData"), end = database.lastIndexOf("</ListData>") + 11;
+    database = database.left(first) + database.mid(first, end - first).repeated(1500) + database.mid(end);
+    // The last occurrence of from made to.
+    const auto withLast = [](QByteArray text, const QByteArray &from, const QByteArray &to) {
+        const qsizetype at = text.lastIndexOf(from);
+        EXPECT_GE(at, 0) << from.toStdString();
+        return at < 0 ? text : text.replace(at, from.size(), to);
+    };
+    struct Case {
+        const char *name;
+        QByteArray from, to;
+        bool read;
+    };
+    const Case cases[] = {
+        {"plain", "</Root>", "</Root>", true},
+        {"a section in the last item", "<FileName Type=\"String\">Help.html</FileName>",
+         "<FileName Type=\"String\"><![CDATA[Help.html]]></FileName>", true},
+        {"a namespace declared on the last item", "<ListData Type=\"UpdateItem\">",
+         "<ListData Type=\"UpdateItem\" xmlns:v=\"u\" v:k=\"1\">", true},
+        {"an instruction before the end", "</Root>", "<?pi x?></Root>", true},
+        {"an end tag of another name in the last item", "</FileName>", "</FileNam>", false},
+    };
+    const QString relative = QStringLiteral("FilesVersionDatabase.xml");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeFile(relative, withLast(database, c.from, c.to));
+        ASSERT_GT(item(relative)->Length(), 1024 * 1024);
+        TestConsole::Clear();
+        const FilesVersionDataPtr whole = Updates::ReadFilesVersionDataXML(item(relative));
+        const QStringList wholeReports = TestConsole::Errors();
+        TestConsole::Clear();
+        const FilesVersionDataPtr streamed = readDatabase(item(relative));
+        const QStringList streamedReports = TestConsole::Errors();
+        ASSERT_EQ(bool(whole), c.read);
+        ASSERT_EQ(bool(streamed), c.read);
+        if (!c.read) {
+            ASSERT_EQ(wholeReports.size(), 1);
+            EXPECT_EQ(streamedReports, wholeReports);
+            continue;
+        }
+        EXPECT_EQ(streamedReports, wholeReports);
+        ASSERT_EQ(whole->myFilesList->Count(), 3000);
+        ASSERT_EQ(streamed->myFilesList->Count(), 3000);
+        EXPECT_EQ(streamed->myFilesVersion, whole->myFilesVersion);
+        for (const int i : {0, 1, 1500, 2998, 2999})
+            EXPECT_EQ(itemText(streamed, i), itemText(whole, i)) << "item " << i;
+    }
+}
