@@ -229,6 +229,7 @@ void Session::Disconnect(Ending why)
     mEndedRequests.clear();
     mExpectedFiles.clear();
     mFileProofQuestions.clear();
+    questions.Clear();
     LoadWindowsParticipantLists();
     CommunicationsStatusChanged();
     cloud->Disconnect();

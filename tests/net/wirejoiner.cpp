@@ -317,6 +317,11 @@ void WireJoiner::SendFile(const QString &to, const QString &fileName, const QStr
     WriteOnFileConnection(FileMessage(to, fileName, path, fileType, content));
 }
 
+void WireJoiner::WriteOnChatConnection(const QByteArray &bytes)
+{
+    mChat->write(bytes);
+}
+
 void WireJoiner::WriteOnFileConnection(const QByteArray &bytes)
 {
     mFile->write(bytes);

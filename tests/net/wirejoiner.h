@@ -55,6 +55,8 @@ public:
     QByteArray FileMessage(const QString &to, const QString &fileName, const QString &path, const QString &fileType,
                            const QByteArray &content) const;
     void WriteOnFileConnection(const QByteArray &bytes);
+    // Bytes written on the chat connection as they are (a whole frame).
+    void WriteOnChatConnection(const QByteArray &bytes);
     // Ends the file connection, as its own Stop does; it comes again at once.
     void EndFileConnection();
     // Leaves what comes on the file connection unread, so that the host's

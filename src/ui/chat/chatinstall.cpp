@@ -8,6 +8,7 @@
 #include "ui/chat/connectionw.h"
 #include "ui/chat/filetransferw.h"
 #include "ui/shell/sounds.h"
+#include "ui/windows/afterdialogs.h"
 #include "ui/windows/multiprompter.h"
 #include "ui/windows/promptowner.h"
 
@@ -173,6 +174,8 @@ void InstallSessionWindows(Communications::Session &session)
         };
     };
     installFileWindows(ui);
+    // A question another participant causes waits behind any dialog the user has open.
+    session.questions.mayAsk = [] { return !AfterDialogs::DialogOpen(); };
 }
 
 } // namespace ChatInstall
