@@ -31,7 +31,7 @@ void InstallDiceHooks()
             return std::nullopt;
         QStringList names;
         for (const Variant &entry : (*chosen)->ListData)
-            names << (entry.as<ParticipantClass>() ? entry.as<ParticipantClass>()->GetName(false) : entry.toString());
+            names << ParticipantClass::EntryName(entry);
         return names;
     };
     hooks.sendForceRoll = [](const QString &rollText, const QStringList &recipients, bool returnPublic) {

@@ -59,7 +59,7 @@ bool mayOfferFile(const Session &session, const FolderItemPtr &file, const Varia
     }
     if (!file || !file->Exists() || !recipients)
         return false;
-    if (recipients->Count() == 1 && session.IsMe(recipients->ListData.first().toString())) {
+    if (recipients->Count() == 1 && session.IsMe(ParticipantClass::EntryName(recipients->ListData.first()))) {
         GlobalModule::xERROR(QStringLiteral("Can't send a private message only to yourself.  Please select the recipients."));
         return false;
     }
@@ -132,8 +132,7 @@ void Session::ReturnRequestedFile(const MessageClassPtr &message)
                 continue;
             bool allowed = offer.recipients->IsEmpty();
             for (int i = 0; !allowed && i < offer.recipients->Count(); ++i) {
-                const Variant &to = offer.recipients->ListData.at(i);
-                const QString name = to.as<ParticipantClass>() ? to.as<ParticipantClass>()->GetName(false) : to.toString();
+                const QString name = ParticipantClass::EntryName(offer.recipients->ListData.at(i));
                 allowed = ParticipantClass::WithoutPrefix(name) == ParticipantClass::WithoutPrefix(requester);
             }
             if (allowed) {

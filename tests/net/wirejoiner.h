@@ -88,6 +88,10 @@ public:
     // Whether it answers the host's pings (its pairing question among them);
     // off, it stands for a copy whose answer is still on its way.
     bool answersPings = true;
+    // Whether what it sends names its recipients by participant records, as
+    // they came in the host's list, instead of by their names (its ping
+    // answers name their asker as given).
+    bool recordsAsRecipients = false;
     bool FileConnected() const;
     // File connections made so far, the first included.
     int fileConnections = 0;
@@ -99,6 +103,8 @@ private:
     void sendChat(const QByteArray &xml);
     QByteArray messageXml(int type, const QStringList &recipients, const QByteArray &payload) const;
     QByteArray participantXml(const QString &name) const;
+    // A participant record of that name, as an element of that name.
+    QByteArray recordXml(const QString &elementName, const QString &name) const;
 
     QString mName;
     std::unique_ptr<QTcpSocket> mChat;
