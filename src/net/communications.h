@@ -93,8 +93,9 @@ public:
     void ClientConnected(bool success);
     // How a session ends: this copy's user leaves (or hosts no more), or,
     // on a joined copy, the host ended the session, dropped this copy, or
-    // the connection to it was lost. The windows say which.
-    enum class Ending { Own, HostEnded, Dropped, Lost };
+    // the connection to it was lost, or its join had no answer in time.
+    // The windows say which.
+    enum class Ending { Own, HostEnded, Dropped, Lost, TimedOut };
     void Disconnect(Ending why = Ending::Own);
     // How the last session ended, and how many have ended: what waits on
     // the user's answer tells by them whether its session ended meanwhile.
