@@ -209,6 +209,10 @@ public:
     // anew while its forcer is still in the session, else dropped, and the
     // user is told why nothing was rolled.
     void RedeliverForcedRoll(const MessageClassPtr &message);
+    // A request whose variable was given after the dice set it was asked
+    // for had been deleted: nothing was added or rolled, and the user is
+    // told so (the forcer, as for any roll not made, is not).
+    void ForcedRollSetGone(const MessageClassPtr &message, const QString &setName);
 
     // Chat connections of the host whose participant matches name.
     QList<EasyClientSocketClass *> ConnectionsOf(const QString &name) const;

@@ -46,6 +46,10 @@ void InstallDiceHooks()
         if (auto message = item.as<MessageClass>())
             Current().RedeliverForcedRoll(message);
     });
+    DiceSetHooks::SetSetGoneNotice([](const Variant &item, const QString &setName) {
+        if (auto message = item.as<MessageClass>())
+            Current().ForcedRollSetGone(message, setName);
+    });
 }
 
 } // namespace Communications

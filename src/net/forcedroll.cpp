@@ -9,6 +9,7 @@
 #include "dice/eval/rollclass.h"
 #include "dice/sets/cache_dicesets.h"
 #include "dice/sets/cache_directives.h"
+#include "dice/sets/dicesetmanagement.h"
 #include "dice/sets/dicesetvariableaccess.h"
 #include "net/messagetypes.h"
 #include "platform/text.h"
@@ -67,6 +68,8 @@ void Session::askForVariable(const MessageClassPtr &message, const QString &name
     request->Append(name);
     request->Append(setName);
     token->callerData = Variant(request);
+    // The answer goes to the set the prompt named, whatever it is called by then.
+    Cache_DiceSets::DiceSets_FollowRenames(request, 2);
     mVariablePrompts.push_back({message->Sender(), token});
     ui.askVariable(QStringLiteral("Requested Variable doesn't exist, please enter the variable's value"),
                    QStringLiteral("New Variable Value: (") + name + QStringLiteral(") in diceset: ") + setName, token);
@@ -133,6 +136,13 @@ void Session::DoForcedRoll(const MessageClassPtr &message)
     auto answer = std::make_shared<MessageClass>();
     answer->CreateAs_ForceRollReturned(roll, recipients, message->Sender(), returnPublic);
     SendMessage(answer, returnPublic, nullptr, true);
+}
+
+void Session::ForcedRollSetGone(const MessageClassPtr &message, const QString &setName)
+{
+    Prompts::MsgBox_vl(QStringLiteral("The variable was not added, and the roll ") + message->Sender()
+                       + QStringLiteral(" forced was not made: the dice set '") + setName
+                       + QStringLiteral("' has been deleted."));
 }
 
 void Session::RedeliverForcedRoll(const MessageClassPtr &message)
