@@ -302,4 +302,36 @@ TEST_F(ProgramForcedRoll, APromptsAnswerGoesToItsSetRenamedMeanwhileAndADeletedS
     }
 }
 
+// Prompts of several forced rolls open a step down and right of each other,
+// so that none hides the one before it; past the bound a forcer's further
+// rolls that need a variable are dropped with one line in the console.
+TEST_F(ProgramForcedRoll, PromptsCascadeAndAForcerKeepsABoundedNumberOpen)
+{
+    WireJoiner ann(QStringLiteral("Ann"));
+    ASSERT_NO_FATAL_FAILURE(joinAsGameMaster(ann));
+    constexpr int kBound = 20;
+    for (int i = 0; i < kBound + 5; ++i)
+        ann.ForceRoll(QStringLiteral("$v%1$+1").arg(i), {QStringLiteral("Gm")});
+    ASSERT_TRUE(WaitFor([&] { return promptFor(fieldLabel(QStringLiteral("v%1").arg(kBound - 1))); }));
+    WaitFor([] { return false; }, 200);
+    EXPECT_EQ(prompters().size(), kBound);
+    EXPECT_FALSE(promptFor(fieldLabel(QStringLiteral("v%1").arg(kBound))));
+    const QString told = QStringLiteral("Ann has forced more rolls that need a variable than can wait for your answer: "
+                                        "further such rolls Ann forces are not made until you have answered the 20 "
+                                        "that wait.");
+    EXPECT_EQ(Prompts::ConsoleMessages().filter(told).size(), 1);
+    for (int i = 1; i < 5; ++i) {
+        const QPoint before = promptFor(fieldLabel(QStringLiteral("v%1").arg(i - 1)))->pos();
+        const QPoint at = promptFor(fieldLabel(QStringLiteral("v%1").arg(i)))->pos();
+        EXPECT_GT(at.x(), before.x()) << i;
+        EXPECT_GT(at.y(), before.y()) << i;
+    }
+    // One answered makes room for the next.
+    promptFor(fieldLabel(QStringLiteral("v0")))->CancelB->click();
+    ASSERT_TRUE(WaitFor([&] { return prompters().size() == kBound - 1; }));
+    ann.ForceRoll(QStringLiteral("$again$+1"), {QStringLiteral("Gm")});
+    EXPECT_TRUE(WaitFor([&] { return promptFor(fieldLabel(QStringLiteral("again"))); }));
+    EXPECT_EQ(TransferHost::ForcedRollAnswers(ann), 0);
+}
+
 } // namespace
