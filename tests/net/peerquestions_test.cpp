@@ -160,3 +160,38 @@ TEST_F(PeerQuestionsTest, OffersWaitingWhenTheirSenderLeavesAreNotAsked)
         << Prompts::ConsoleMessages().join(u'\n').toStdString();
     EXPECT_EQ(gm.session->questions.Waiting(), 0);
 }
+
+TEST_F(PeerQuestionsTest, QuestionsForTheSoundsOfOnesRollsAreAskedOnceEachInOrderAndBounded)
+{
+    Copy &gm = Host(QStringLiteral("Gm"));
+    WireJoiner pat(QStringLiteral("Pat"));
+    ASSERT_NO_FATAL_FAILURE(JoinAll({&pat}));
+    waiting->user = [](const PromptBackend::Alert &, int turns) -> std::optional<Button> {
+        return turns > 2 ? std::optional<Button>(Button::Cancel) : std::nullopt;
+    };
+    QStringList asked;
+    const auto askFor = [&](const QString &sound) {
+        Communications::SessionScope scope(gm.session.get());
+        gm.session->AskAboutSound(QStringLiteral("Pat"), sound, [&asked, sound] {
+            asked << sound;
+            Prompts::PromptForRequestMissingSoundFile(sound);
+        });
+    };
+    // A flood of rolls naming sounds this copy lacks, the first one many times.
+    for (int i = 0; i < 25; ++i) {
+        askFor(QStringLiteral("s%1.wav").arg(i));
+        askFor(QStringLiteral("s0.wav"));
+    }
+    ASSERT_TRUE(WaitFor([&] { return asked.size() >= 20 && waiting->standing == 0; }));
+    WaitFor([] { return false; }, 200);
+    QStringList expected;
+    for (int i = 0; i < 20; ++i)
+        expected << QStringLiteral("s%1.wav").arg(i);
+    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(waiting->nested, 0);
+    EXPECT_EQ(Prompts::ConsoleMessages()
+                  .filter(QStringLiteral("Pat's rolls name more missing sounds than can wait for your answer: further "
+                                         "sounds are not asked for until you have answered the 20 that wait."))
+                  .size(),
+              1);
+}

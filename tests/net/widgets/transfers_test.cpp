@@ -431,9 +431,12 @@ TEST_F(TransferWindowsTest, AJoinedCopyAskingBeyondTheOpenLimitIsToldAndItsWindo
     Copy &quin = JoinedCopy(gm, QStringLiteral("Quin"));
     constexpr int kOpen = 64;
     const auto nameOf = [](int i) { return QStringLiteral("f%1.bin").arg(i); };
+    // Each offer once the last was answered: no more wait for the user at
+    // once than one participant may keep waiting.
     for (int i = 0; i <= kOpen; ++i) {
         prompts->alertAnswers.push_back(PromptBackend::Button::Action);
         pat.Offer(nameOf(i), farPath(nameOf(i)), {QStringLiteral("Quin")});
+        ASSERT_TRUE(WaitFor([&] { return prompts->alertAnswers.empty(); })) << i;
     }
     EXPECT_TRUE(WaitFor([] {
         return ConsoleHas(QStringLiteral("You are already waiting for 64 files.  Your request for 'f64.bin' was not "
