@@ -30,6 +30,9 @@ struct Network {
     std::function<void()> DisconnectAtQuit;               // the session ends with the program
     std::function<void()> SetupConnection_Cloud;          // the cloud connect dialog
     std::function<void(const QString &sender, const QString &soundName)> RequestSound;
+    // Asks, in its turn among the questions others cause, whether to fetch a sound.
+    std::function<void(const QString &sender, const QString &soundName, const std::function<void()> &ask)>
+        AskAboutSound;
     // Announces a file to everyone, or with selectedOnly to the participants
     // selected in the chat window (when it is open).
     std::function<void(const FolderItemPtr &file, bool selectedOnly)> SendFile;

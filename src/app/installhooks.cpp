@@ -135,6 +135,9 @@ void installNetworkServices()
     network.RequestSound = [](const QString &sender, const QString &name) {
         Communications::Current().RequestSound(sender, name);
     };
+    network.AskAboutSound = [](const QString &sender, const QString &name, const std::function<void()> &ask) {
+        Communications::Current().AskAboutSound(sender, name, ask);
+    };
 }
 
 // What the preferences window's OK asks of an open chat window.
@@ -254,6 +257,12 @@ void InstallHooks(App &app)
     sounds.requestSound = [](const QString &sender, const QString &name) {
         if (const auto &request = AppServices::Get().network.RequestSound)
             request(sender, name);
+    };
+    sounds.askInTurn = [](const QString &sender, const QString &name, const std::function<void()> &ask) {
+        if (const auto &inTurn = AppServices::Get().network.AskAboutSound)
+            inTurn(sender, name, ask);
+        else
+            ask();
     };
     Sounds::SetNetworkHooks(sounds);
 

@@ -12,6 +12,7 @@
 #include "net/netconnection.h"
 #include "net/netwindows.h"
 #include "net/participantclass.h"
+#include "net/peerquestions.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -20,6 +21,7 @@
 #include <QSet>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,6 +77,8 @@ public:
     qint32 ServerType = 0;
     bool gDisconnectShown = false;
     SessionWindows ui;
+    // What other participants ask of this copy's user, one question at a time.
+    PeerQuestions questions{this};
 
     // The connection dialog's steps without a window: the own participant,
     // listening, joining. Listen gives False when the port cannot be bound
@@ -89,8 +93,9 @@ public:
     void ClientConnected(bool success);
     // How a session ends: this copy's user leaves (or hosts no more), or,
     // on a joined copy, the host ended the session, dropped this copy, or
-    // the connection to it was lost. The windows say which.
-    enum class Ending { Own, HostEnded, Dropped, Lost };
+    // the connection to it was lost, or its join had no answer in time.
+    // The windows say which.
+    enum class Ending { Own, HostEnded, Dropped, Lost, TimedOut };
     void Disconnect(Ending why = Ending::Own);
     // How the last session ended, and how many have ended: what waits on
     // the user's answer tells by them whether its session ended meanwhile.
@@ -178,6 +183,9 @@ public:
     // Asks the sender of a roll for a sound this copy lacks (the sound
     // player calls it); the sound is stored and played when it comes.
     void RequestSound(const QString &holder, const QString &soundName);
+    // The question whether to fetch that sound, asked in its turn among the
+    // others' questions; ask asks it and acts on the answer.
+    void AskAboutSound(const QString &holder, const QString &soundName, const std::function<void()> &ask);
     // Whether this copy asked for a file that has not come yet.
     bool AwaitsFiles() const { return !mPendingRequests.isEmpty(); }
     // A file socket's connection ended or was stopped: its transfer windows
@@ -201,6 +209,10 @@ public:
     // anew while its forcer is still in the session, else dropped, and the
     // user is told why nothing was rolled.
     void RedeliverForcedRoll(const MessageClassPtr &message);
+    // A request whose variable was given after the dice set it was asked
+    // for had been deleted: nothing was added or rolled, and the user is
+    // told so (the forcer, as for any roll not made, is not).
+    void ForcedRollSetGone(const MessageClassPtr &message, const QString &setName);
 
     // Chat connections of the host whose participant matches name.
     QList<EasyClientSocketClass *> ConnectionsOf(const QString &name) const;
@@ -208,6 +220,16 @@ public:
 private:
     // The prompt for a forced roll's missing variable; it returns at once.
     void askForVariable(const MessageClassPtr &message, const QString &name, const QString &setName);
+    // The prompts open for forced rolls, by forcer: each lives as long as its
+    // token, which its window holds. A forcer keeps a bounded number open.
+    struct VariablePrompt {
+        QString forcer;
+        std::weak_ptr<vl_DataNotifier> token;
+    };
+    std::vector<VariablePrompt> mVariablePrompts;
+    QSet<QString> mToldTooManyPrompts; // forcers told that their bound was reached
+    // False when the forcer has too many open (the user was told once).
+    bool mayPromptFor(const QString &forcer);
     // A Disconnect on a joined copy: True when it ended this copy's session.
     bool joinedCopyLeaves(const MessageClassPtr &message);
     void handleTypedMessage(const MessageClassPtr &message, EasyClientSocketClass *socket, qint32 type);
@@ -215,6 +237,11 @@ private:
     void hostVerify(const MessageClassPtr &message, EasyClientSocketClass *socket);
     void hostGMStatusChange(const MessageClassPtr &message);
     void acceptFileOffer(const MessageClassPtr &message, EasyClientSocketClass *socket);
+    // The offer's question, in its turn; session: sessionsEnded when it came.
+    // via: it came through a chat connection, from.
+    void askAboutOffer(const MessageClassPtr &message, const QPointer<EasyClientSocketClass> &from, bool via,
+                       quint64 session);
+    void offerAccepted(const MessageClassPtr &message, const QPointer<EasyClientSocketClass> &from);
     void writeToConnections(const MessageClassPtr &message, EasyClientSocketClass *origin);
     // On the host: records what a request asks of each holder; False when
     // it was refused (its requester waits for too many files, and is told).

@@ -31,7 +31,7 @@ void InstallDiceHooks()
             return std::nullopt;
         QStringList names;
         for (const Variant &entry : (*chosen)->ListData)
-            names << (entry.as<ParticipantClass>() ? entry.as<ParticipantClass>()->GetName(false) : entry.toString());
+            names << ParticipantClass::EntryName(entry);
         return names;
     };
     hooks.sendForceRoll = [](const QString &rollText, const QStringList &recipients, bool returnPublic) {
@@ -45,6 +45,10 @@ void InstallDiceHooks()
     DiceSetHooks::SetMessageRedelivery([](const Variant &item) {
         if (auto message = item.as<MessageClass>())
             Current().RedeliverForcedRoll(message);
+    });
+    DiceSetHooks::SetSetGoneNotice([](const Variant &item, const QString &setName) {
+        if (auto message = item.as<MessageClass>())
+            Current().ForcedRollSetGone(message, setName);
     });
 }
 

@@ -13,6 +13,8 @@ QString EndingCause(Session::Ending why)
         return QStringLiteral("the host closed your connection to the session");
     case Session::Ending::Lost:
         return QStringLiteral("the connection to the host was lost");
+    case Session::Ending::TimedOut:
+        return QStringLiteral("the host did not answer your join in time");
     case Session::Ending::Own:
         break;
     }

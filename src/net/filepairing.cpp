@@ -38,7 +38,7 @@ QString freshToken()
 QString soleRecipient(const MessageClass &message)
 {
     const VariantListPtr recipients = message.Recipients();
-    return recipients->Count() == 1 ? recipients->ListData.first().toString() : QString();
+    return recipients->Count() == 1 ? ParticipantClass::EntryName(recipients->ListData.first()) : QString();
 }
 
 } // namespace

@@ -59,7 +59,7 @@ bool mayOfferFile(const Session &session, const FolderItemPtr &file, const Varia
     }
     if (!file || !file->Exists() || !recipients)
         return false;
-    if (recipients->Count() == 1 && session.IsMe(recipients->ListData.first().toString())) {
+    if (recipients->Count() == 1 && session.IsMe(ParticipantClass::EntryName(recipients->ListData.first()))) {
         GlobalModule::xERROR(QStringLiteral("Can't send a private message only to yourself.  Please select the recipients."));
         return false;
     }
@@ -132,8 +132,7 @@ void Session::ReturnRequestedFile(const MessageClassPtr &message)
                 continue;
             bool allowed = offer.recipients->IsEmpty();
             for (int i = 0; !allowed && i < offer.recipients->Count(); ++i) {
-                const Variant &to = offer.recipients->ListData.at(i);
-                const QString name = to.as<ParticipantClass>() ? to.as<ParticipantClass>()->GetName(false) : to.toString();
+                const QString name = ParticipantClass::EntryName(offer.recipients->ListData.at(i));
                 allowed = ParticipantClass::WithoutPrefix(name) == ParticipantClass::WithoutPrefix(requester);
             }
             if (allowed) {
@@ -196,18 +195,49 @@ void Session::acceptFileOffer(const MessageClassPtr &message, EasyClientSocketCl
     // The sender may leave while its user is asked, and its connection end
     // and be deleted.
     const QPointer<EasyClientSocketClass> from(socket);
-    const quint64 session = sessionsEnded;
-    if (!ServerIsDedicated() && !Prompts::PromptAcceptFile(name, message->Sender()))
+    if (ServerIsDedicated()) {
+        offerAccepted(message, from);
+        return;
+    }
+    // Asked in its turn, from the event loop: the connection that brought it
+    // goes on being read meanwhile.
+    const QString sender = message->Sender();
+    PeerQuestions::Question question;
+    question.sender = sender;
+    question.kind = QStringLiteral("offers");
+    question.ask = [this, message, from, via = socket != nullptr, session = sessionsEnded] {
+        askAboutOffer(message, from, via, session);
+    };
+    question.tooMany = TooManyOffersText(sender);
+    questions.Ask(std::move(question));
+}
+
+void Session::askAboutOffer(const MessageClassPtr &message, const QPointer<EasyClientSocketClass> &from, bool via,
+                            quint64 session)
+{
+    const QString name = FileNames_PathsModule::PlainFileName(message->FileInfo_Name());
+    // Not asked once its session ended or its sender left before its turn:
+    // nothing could come of a Yes.
+    if (sessionsEnded != session || !HasConnection()
+        || (via && (!from || !from->IsConnected() || !GetParticipant(message->Sender()))))
+        return;
+    if (!Prompts::PromptAcceptFile(name, message->Sender()))
         return;
     // The whole session may have ended meanwhile: the sender did not leave.
     if (sessionsEnded != session) {
         Prompts::MsgBox_vl(EndedBeforeReceivedText(lastEnding, message->Sender(), name));
         return;
     }
-    if (socket && (!from || !from->IsConnected() || !GetParticipant(message->Sender()))) {
+    if (via && (!from || !from->IsConnected() || !GetParticipant(message->Sender()))) {
         Prompts::MsgBox_vl(HolderLeftText(message->Sender(), name));
         return;
     }
+    offerAccepted(message, from);
+}
+
+void Session::offerAccepted(const MessageClassPtr &message, const QPointer<EasyClientSocketClass> &from)
+{
+    const QString name = FileNames_PathsModule::PlainFileName(message->FileInfo_Name());
     FileClientSocketClass *fileSocket = GetMatchingFileSocket(from);
     if (!fileSocket)
         return;
@@ -219,6 +249,21 @@ void Session::acceptFileOffer(const MessageClassPtr &message, EasyClientSocketCl
         return;
     fileSocket->SetupReceive(message);
     askFor(message->Sender(), message->FileInfo_FullPath(), name, message, fileSocket);
+}
+
+void Session::AskAboutSound(const QString &holder, const QString &soundName, const std::function<void()> &ask)
+{
+    PeerQuestions::Question question;
+    question.sender = holder;
+    question.kind = QStringLiteral("sounds");
+    question.key = soundName; // a flood of rolls naming one sound asks once
+    const quint64 session = sessionsEnded;
+    question.ask = [this, ask, session] {
+        if (sessionsEnded == session && HasConnection())
+            ask();
+    };
+    question.tooMany = TooManySoundsText(holder);
+    questions.Ask(std::move(question));
 }
 
 void Session::RequestSound(const QString &holder, const QString &soundName)

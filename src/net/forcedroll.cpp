@@ -9,9 +9,12 @@
 #include "dice/eval/rollclass.h"
 #include "dice/sets/cache_dicesets.h"
 #include "dice/sets/cache_directives.h"
+#include "dice/sets/dicesetmanagement.h"
 #include "dice/sets/dicesetvariableaccess.h"
 #include "net/messagetypes.h"
 #include "platform/text.h"
+
+#include <algorithm>
 
 namespace Communications {
 
@@ -32,10 +35,31 @@ bool rollIsEmpty(const BaseXMLObjPtr &value)
 
 } // namespace
 
+bool Session::mayPromptFor(const QString &forcer)
+{
+    const QString key = ParticipantClass::WithoutPrefix(forcer).toLower();
+    std::erase_if(mVariablePrompts, [](const VariablePrompt &p) { return p.token.expired(); });
+    const auto open = std::count_if(mVariablePrompts.begin(), mVariablePrompts.end(), [&](const VariablePrompt &p) {
+        return ParticipantClass::WithoutPrefix(p.forcer).toLower() == key;
+    });
+    if (open == 0)
+        mToldTooManyPrompts.remove(key);
+    if (open < kMaxWaitingPerSender)
+        return true;
+    if (!mToldTooManyPrompts.contains(key)) {
+        mToldTooManyPrompts.insert(key);
+        Prompts::MsgBox_vl(TooManyForcedRollsText(forcer));
+    }
+    return false;
+}
+
 void Session::askForVariable(const MessageClassPtr &message, const QString &name, const QString &setName)
 {
     if (!ui.askVariable)
         return; // no prompt: as cancelled
+    // Past the bound the request is dropped as Cancel drops it.
+    if (!mayPromptFor(message->Sender()))
+        return;
     // The prompt holds the request until it is answered; its OK adds the
     // variable, and the dice sets hand the request back to be rolled.
     auto token = std::make_shared<vl_DataNotifier>(Variant(QStringLiteral("NewVariable")), Variant(), QString(), 0, 0);
@@ -44,6 +68,9 @@ void Session::askForVariable(const MessageClassPtr &message, const QString &name
     request->Append(name);
     request->Append(setName);
     token->callerData = Variant(request);
+    // The answer goes to the set the prompt named, whatever it is called by then.
+    Cache_DiceSets::DiceSets_FollowRenames(request, 2);
+    mVariablePrompts.push_back({message->Sender(), token});
     ui.askVariable(QStringLiteral("Requested Variable doesn't exist, please enter the variable's value"),
                    QStringLiteral("New Variable Value: (") + name + QStringLiteral(") in diceset: ") + setName, token);
 }
@@ -109,6 +136,13 @@ void Session::DoForcedRoll(const MessageClassPtr &message)
     auto answer = std::make_shared<MessageClass>();
     answer->CreateAs_ForceRollReturned(roll, recipients, message->Sender(), returnPublic);
     SendMessage(answer, returnPublic, nullptr, true);
+}
+
+void Session::ForcedRollSetGone(const MessageClassPtr &message, const QString &setName)
+{
+    Prompts::MsgBox_vl(QStringLiteral("The variable was not added, and the roll ") + message->Sender()
+                       + QStringLiteral(" forced was not made: the dice set '") + setName
+                       + QStringLiteral("' has been deleted."));
 }
 
 void Session::RedeliverForcedRoll(const MessageClassPtr &message)

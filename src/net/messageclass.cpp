@@ -135,7 +135,7 @@ QString MessageClass::RecipientsAsString() const
         return QStringLiteral("Everyone");
     QStringList names;
     for (int i = list->UBound(); i >= 0; --i)
-        names << Variants::VariantToString(list->ListData.at(i));
+        names << ParticipantClass::EntryName(list->ListData.at(i));
     return names.join(QStringLiteral(", "));
 }
 

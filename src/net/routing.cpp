@@ -438,7 +438,10 @@ bool Session::IsTargetIn(const ParticipantPtr &participant, const VariantListPtr
             if (participant && participant->MatchesName(target.toString()))
                 return true;
         } else if (auto record = target.as<ParticipantClass>()) {
-            if (participant && record->Equals_BaseXMLObj(*participant))
+            // A record names its participant as its name does: the record a
+            // sender took from the host's last list may differ from this
+            // copy's own in what has changed since (pings, status).
+            if (participant && participant->MatchesName(record->GetName(false)))
                 return true;
         } else if (target.isObject()) {
             GlobalModule::xERROR(QStringLiteral("ivnalid targetobject type in Communications.IsTargetIn() A"));

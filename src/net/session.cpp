@@ -186,8 +186,8 @@ void Session::checkJoinWait()
     if (Clock::microseconds() - mJoinAskedAt < kJoinTimeoutSeconds * 1e6)
         return;
     mJoinWatch.stop();
-    Disconnect();
-    Prompts::MsgBox_vl(ConnectionTimedOutText());
+    // Not the user's leaving: the windows say that the join timed out.
+    Disconnect(Ending::TimedOut);
 }
 
 void Session::Disconnect(Ending why)
@@ -229,6 +229,7 @@ void Session::Disconnect(Ending why)
     mEndedRequests.clear();
     mExpectedFiles.clear();
     mFileProofQuestions.clear();
+    questions.Clear();
     LoadWindowsParticipantLists();
     CommunicationsStatusChanged();
     cloud->Disconnect();
@@ -247,6 +248,8 @@ void Session::showEnding(const MessageClassPtr &leaving, Ending why)
         text = QStringLiteral("The host closed your connection to the session.");
     else if (connectionType == 2 && why == Ending::Lost)
         text = QStringLiteral("The connection to the host was lost.");
+    else if (connectionType == 2 && why == Ending::TimedOut)
+        text = ConnectionTimedOutText();
     if (text.isEmpty()) {
         SendMessageToWindows(leaving);
         return;
@@ -254,8 +257,9 @@ void Session::showEnding(const MessageClassPtr &leaving, Ending why)
     auto notice = std::make_shared<MessageClass>();
     notice->CreateAs_InternalTextMessage(text, kGrey, 2);
     SendMessageToWindows(notice);
-    // An end the user did not choose is told where the user reads it.
-    if (!ui.endingShown || !ui.endingShown())
+    // An end the user did not choose is told where the user reads it; a
+    // join that timed out also where the user asked to join.
+    if (why == Ending::TimedOut || !ui.endingShown || !ui.endingShown())
         Prompts::MsgBox_vl(text);
 }
 

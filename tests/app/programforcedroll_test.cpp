@@ -14,6 +14,7 @@
 #include "dice/sets/cache_dicesets.h"
 #include "dice/sets/dicesetclass.h"
 #include "dice/sets/dicesetcolumns.h"
+#include "dice/sets/dicesetmanagement.h"
 #include "tables/tableclass.h"
 #include "ui/controls/expandingeditfield.h"
 #include "ui/controls/expandingstatictext.h"
@@ -247,6 +248,90 @@ TEST_F(ProgramForcedRoll, AValueThatReadsNoNumberIsRefusedAndThePromptKeepsIt)
     EXPECT_TRUE(ann.WaitFor([&] { return TransferHost::ForcedRollAnswers(ann) == 1; })) << "OK rolled and answered";
     EXPECT_EQ(TransferHost::StoredVariable(QStringLiteral("bonus")).toString(), QStringLiteral("1d6+2"));
     EXPECT_TRUE(WaitFor([&] { return !bonus; })) << "the prompt went";
+}
+
+// The prompt belongs to the dice set it named: renamed while it waits, the
+// set takes the answer under its new name and the roll is made; deleted,
+// OK says that the set is gone and that the roll was not made. Both once
+// ended in "Couldn't get current diceset in DiceSets_Variables_AddVariable()".
+TEST_F(ProgramForcedRoll, APromptsAnswerGoesToItsSetRenamedMeanwhileAndADeletedSetIsToldOf)
+{
+    WireJoiner ann(QStringLiteral("Ann"));
+    ASSERT_NO_FATAL_FAILURE(joinAsGameMaster(ann));
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "the set is deleted" : "the set is renamed");
+        const QString name = deleted ? QStringLiteral("Doomed Set") : QStringLiteral("Old Set");
+        DiceSetPtr set = DiceSetClass::New();
+        set->SetDiceSetName(name, true);
+        Cache_DiceSets::DiceSets_AddUpdateDiceSet(set);
+        Cache_DiceSets::DiceSets_SetCurSet(name);
+        ASSERT_EQ(Cache_DiceSets::DiceSets_CurDiceSetString(), name);
+        Prompts::ConsoleMessages().clear();
+        const int answers = TransferHost::ForcedRollAnswers(ann);
+        const QString variable = deleted ? QStringLiteral("grit") : QStringLiteral("edge");
+        ann.ForceRoll(QLatin1Char('$') + variable + QStringLiteral("$+1"), {QStringLiteral("Gm")});
+        const QString label = QStringLiteral("New Variable Value: (") + variable + QStringLiteral(") in diceset: ") + name;
+        ASSERT_TRUE(WaitFor([&] { return promptFor(label); }));
+        const QPointer<MultiPrompter> prompter = promptFor(label);
+        if (deleted) {
+            Cache_DiceSets::DiceSets_DeleteDiceSet(Cache_DiceSets::DiceSets_CurDiceSet());
+            ASSERT_FALSE(Cache_DiceSets::DiceSets_HasSetNamed(name));
+        } else {
+            ASSERT_FALSE(Cache_DiceSets::DiceSets_RenameDiceSet(name, QStringLiteral("New Set")));
+        }
+        answer(prompter, QStringLiteral("3"));
+        if (deleted) {
+            const QString told = QStringLiteral("The variable was not added, and the roll Ann forced was not made: "
+                                                "the dice set 'Doomed Set' has been deleted.");
+            EXPECT_TRUE(WaitFor([&] { return ConsoleHas(told); })) << Prompts::ConsoleMessages().join(u'\n').toStdString();
+            WaitFor([] { return false; }, 100);
+            EXPECT_EQ(TransferHost::ForcedRollAnswers(ann), answers) << "nothing was rolled";
+            EXPECT_TRUE(TransferHost::StoredVariable(variable).isNil()) << "nor added to another set";
+        } else {
+            EXPECT_TRUE(ann.WaitFor([&] { return TransferHost::ForcedRollAnswers(ann) == answers + 1; }))
+                << "rolled and answered";
+            const DiceSetPtr renamed = Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("New Set"));
+            ASSERT_TRUE(renamed);
+            EXPECT_EQ(renamed->Table_Variables()->ValueForKey(QStringLiteral("edge"), DiceSetColumns::kVariableValue)
+                          .toString(),
+                      QStringLiteral("3"));
+            EXPECT_TRUE(StoredBytes(renamed->location->AbsolutePath()).contains("edge")) << "its file was written";
+        }
+        EXPECT_FALSE(ConsoleHas(QStringLiteral("Couldn't get current diceset")));
+        EXPECT_TRUE(WaitFor([&] { return !prompter; }));
+    }
+}
+
+// Prompts of several forced rolls open a step down and right of each other,
+// so that none hides the one before it; past the bound a forcer's further
+// rolls that need a variable are dropped with one line in the console.
+TEST_F(ProgramForcedRoll, PromptsCascadeAndAForcerKeepsABoundedNumberOpen)
+{
+    WireJoiner ann(QStringLiteral("Ann"));
+    ASSERT_NO_FATAL_FAILURE(joinAsGameMaster(ann));
+    constexpr int kBound = 20;
+    for (int i = 0; i < kBound + 5; ++i)
+        ann.ForceRoll(QStringLiteral("$v%1$+1").arg(i), {QStringLiteral("Gm")});
+    ASSERT_TRUE(WaitFor([&] { return promptFor(fieldLabel(QStringLiteral("v%1").arg(kBound - 1))); }));
+    WaitFor([] { return false; }, 200);
+    EXPECT_EQ(prompters().size(), kBound);
+    EXPECT_FALSE(promptFor(fieldLabel(QStringLiteral("v%1").arg(kBound))));
+    const QString told = QStringLiteral("Ann has forced more rolls that need a variable than can wait for your answer: "
+                                        "further such rolls Ann forces are not made until you have answered the 20 "
+                                        "that wait.");
+    EXPECT_EQ(Prompts::ConsoleMessages().filter(told).size(), 1);
+    for (int i = 1; i < 5; ++i) {
+        const QPoint before = promptFor(fieldLabel(QStringLiteral("v%1").arg(i - 1)))->pos();
+        const QPoint at = promptFor(fieldLabel(QStringLiteral("v%1").arg(i)))->pos();
+        EXPECT_GT(at.x(), before.x()) << i;
+        EXPECT_GT(at.y(), before.y()) << i;
+    }
+    // One answered makes room for the next.
+    promptFor(fieldLabel(QStringLiteral("v0")))->CancelB->click();
+    ASSERT_TRUE(WaitFor([&] { return prompters().size() == kBound - 1; }));
+    ann.ForceRoll(QStringLiteral("$again$+1"), {QStringLiteral("Gm")});
+    EXPECT_TRUE(WaitFor([&] { return promptFor(fieldLabel(QStringLiteral("again"))); }));
+    EXPECT_EQ(TransferHost::ForcedRollAnswers(ann), 0);
 }
 
 } // namespace

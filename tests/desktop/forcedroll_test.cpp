@@ -206,4 +206,56 @@ TEST_F(ForcedRollOnDesktop, AWindowOpenedWhileThePromptWaitsDoesNotBuryIt)
     EXPECT_EQ(TransferHost::StoredVariable(QStringLiteral("luck")).toString(), QStringLiteral("2"));
 }
 
+// Several prompts waiting at once: each stands a step down and right of the
+// one before, as the window manager shows them, so that none hides another.
+TEST_F(ForcedRollOnDesktop, SeveralPromptsCascadeEveryTime)
+{
+    WireJoiner ann(QStringLiteral("Ann"));
+    ASSERT_NO_FATAL_FAILURE(joinAsGameMaster(ann));
+    const auto promptFor = [](const QString &variable) -> MultiPrompter * {
+        const QString label = QStringLiteral("New Variable Value: (") + variable + QStringLiteral(") in diceset: ")
+                              + Cache_DiceSets::DiceSets_CurDiceSetString();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *prompt = qobject_cast<MultiPrompter *>(w); prompt && prompt->isVisible())
+                for (QLabel *shown : prompt->findChildren<QLabel *>())
+                    if (shown->isVisible() && shown->text() == label)
+                        return prompt;
+        return nullptr;
+    };
+    constexpr int kPrompts = 3;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(QStringLiteral("try %1").arg(i).toStdString());
+        QList<QPointer<MultiPrompter>> prompts;
+        for (int k = 0; k < kPrompts; ++k) {
+            const QString variable = QStringLiteral("c%1_%2").arg(i).arg(k);
+            ann.ForceRoll(QLatin1Char('$') + variable + QStringLiteral("$+1"), {QStringLiteral("Gm")});
+            ASSERT_TRUE(WaitFor([&] { return promptFor(variable) != nullptr; }));
+            prompts << promptFor(variable);
+            ASSERT_TRUE(Desktop::WaitMapped(prompts.last()));
+        }
+        // Each where the window manager shows it: right of and below the last.
+        const auto cascaded = [&] {
+            for (int k = 1; k < kPrompts; ++k) {
+                if (!prompts.at(k) || !prompts.at(k - 1))
+                    return false;
+                const QPoint before = prompts.at(k - 1)->frameGeometry().topLeft();
+                const QPoint at = prompts.at(k)->frameGeometry().topLeft();
+                if (at.x() <= before.x() || at.y() <= before.y())
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(WaitFor(cascaded)) << prompts.at(0)->frameGeometry().topLeft().x() << ","
+                                       << prompts.at(0)->frameGeometry().topLeft().y() << " / "
+                                       << prompts.at(1)->frameGeometry().topLeft().x() << ","
+                                       << prompts.at(1)->frameGeometry().topLeft().y();
+        for (const QPointer<MultiPrompter> &prompt : prompts)
+            if (prompt)
+                prompt->CancelB->click();
+        EXPECT_TRUE(WaitFor([&] {
+            return std::none_of(prompts.begin(), prompts.end(), [](const QPointer<MultiPrompter> &p) { return p; });
+        }));
+    }
+}
+
 } // namespace

@@ -370,9 +370,12 @@ TEST_F(ExpectedFilesTest, TheHostsUserAskingBeyondTheOpenLimitIsToldAndWaitsForN
     ASSERT_NO_FATAL_FAILURE(JoinAll(gm, {&pat}));
     int queued = 0;
     gm.session->ui.fileReceiveQueued = [&](FileClientSocketClass *, const MessageClassPtr &) { ++queued; };
+    // Each offer once the last was answered: no more wait for the user at
+    // once than one participant may keep waiting.
     for (int i = 0; i <= kOpen; ++i) {
         prompts->alertAnswers.push_back(PromptBackend::Button::Action);
         pat.Offer(QStringLiteral("f%1.bin").arg(i), pathOf(i), {QStringLiteral("Gm")});
+        ASSERT_TRUE(WaitFor([&] { return prompts->alertAnswers.empty(); })) << i;
     }
     EXPECT_TRUE(WaitFor([&] { return ConsoleHas(QStringLiteral("You are already waiting for 64 files.  Your request "
                                                                "for 'f64.bin' was not passed on")); }));

@@ -328,6 +328,8 @@ TEST_F(SessionTest, AJoinNoOneAnswersTimesOutWithAMessageAndCanBeTriedAgain)
     ASSERT_TRUE(silentFiles.listen(QHostAddress::LocalHost, quint16(port + 1)));
     Communications::Session ann;
     Communications::SessionScope scope(&ann);
+    RecordingWindow chat;
+    ann.RegisterWindow(&chat);
     ann.CreateOwnParticipant(QStringLiteral("Ann"), QStringLiteral("Ann"));
     ann.Join(QStringLiteral("127.0.0.1"), port);
     QPointer<QTcpSocket> taken;
@@ -344,6 +346,8 @@ TEST_F(SessionTest, AJoinNoOneAnswersTimesOutWithAMessageAndCanBeTriedAgain)
     clock.now += 2e6;
     EXPECT_TRUE(WaitFor([&] { return !ann.HasConnection(); }));
     EXPECT_EQ(Prompts::ConsoleMessages().filter(timedOut).size(), 1);
+    // The chat window says so too, not that the user left.
+    EXPECT_EQ(chat.Lines(), QStringList{QStringLiteral("5:Ann:") + timedOut});
     EXPECT_TRUE(WaitFor([&] { return taken && taken->state() == QAbstractSocket::UnconnectedState; }))
         << "its connection was closed";
     // Tried again, with a host listening now.
@@ -357,6 +361,7 @@ TEST_F(SessionTest, AJoinNoOneAnswersTimesOutWithAMessageAndCanBeTriedAgain)
     EXPECT_TRUE(ann.HasConnection()) << "an answered join stays";
     EXPECT_EQ(Prompts::ConsoleMessages().filter(timedOut).size(), 1);
     ann.Disconnect();
+    ann.UnregisterWindow(&chat);
 }
 
 TEST_F(SessionTest, SendingWithoutASessionTellsTheUser)

@@ -180,7 +180,12 @@ bool WireJoiner::FileConnected() const
 
 QByteArray WireJoiner::participantXml(const QString &name) const
 {
-    QByteArray xml = "<Message Type=\"Participant\">";
+    return recordXml(QStringLiteral("Message"), name);
+}
+
+QByteArray WireJoiner::recordXml(const QString &elementName, const QString &name) const
+{
+    QByteArray xml = "<" + elementName.toUtf8() + " Type=\"Participant\">";
     xml += element(QStringLiteral("Name"), QStringLiteral("String"), name);
     xml += element(QStringLiteral("TextColor"), QStringLiteral("Color"), QStringLiteral("0,0,0"));
     xml += element(QStringLiteral("TextSize"), QStringLiteral("Integer"), QStringLiteral("12"));
@@ -189,8 +194,8 @@ QByteArray WireJoiner::participantXml(const QString &name) const
     xml += element(QStringLiteral("ConnectionType"), QStringLiteral("String"), QStringLiteral("Client"));
     xml += element(QStringLiteral("GMStatus"), QStringLiteral("String"), QStringLiteral("Player"));
     xml += element(QStringLiteral("VLVersion"), QStringLiteral("String"), QStringLiteral("1140"));
-    xml += element(QStringLiteral("ScreenName"), QStringLiteral("String"), mName);
-    return xml + "</Message>";
+    xml += element(QStringLiteral("ScreenName"), QStringLiteral("String"), name);
+    return xml + "</" + elementName.toUtf8() + ">";
 }
 
 QByteArray WireJoiner::messageXml(int type, const QStringList &recipients, const QByteArray &payload) const
@@ -198,7 +203,14 @@ QByteArray WireJoiner::messageXml(int type, const QStringList &recipients, const
     QByteArray xml = "<Root><Object Type=\"Message\">";
     xml += element(QStringLiteral("Type"), QStringLiteral("Integer"), QString::number(type));
     xml += element(QStringLiteral("Sender"), QStringLiteral("String"), mName);
-    xml += names(recipients);
+    if (recordsAsRecipients && type != 15) {
+        QList<QByteArray> records;
+        for (const QString &name : recipients)
+            records << recordXml(QStringLiteral("ListData"), name);
+        xml += list(QStringLiteral("Recipients"), records);
+    } else {
+        xml += names(recipients);
+    }
     xml += payload;
     return xml + "</Object></Root>";
 }
@@ -315,6 +327,11 @@ void WireJoiner::SendFile(const QString &to, const QString &fileName, const QStr
                           const QByteArray &content)
 {
     WriteOnFileConnection(FileMessage(to, fileName, path, fileType, content));
+}
+
+void WireJoiner::WriteOnChatConnection(const QByteArray &bytes)
+{
+    mChat->write(bytes);
 }
 
 void WireJoiner::WriteOnFileConnection(const QByteArray &bytes)

@@ -55,6 +55,8 @@ public:
     QByteArray FileMessage(const QString &to, const QString &fileName, const QString &path, const QString &fileType,
                            const QByteArray &content) const;
     void WriteOnFileConnection(const QByteArray &bytes);
+    // Bytes written on the chat connection as they are (a whole frame).
+    void WriteOnChatConnection(const QByteArray &bytes);
     // Ends the file connection, as its own Stop does; it comes again at once.
     void EndFileConnection();
     // Leaves what comes on the file connection unread, so that the host's
@@ -86,6 +88,10 @@ public:
     // Whether it answers the host's pings (its pairing question among them);
     // off, it stands for a copy whose answer is still on its way.
     bool answersPings = true;
+    // Whether what it sends names its recipients by participant records, as
+    // they came in the host's list, instead of by their names (its ping
+    // answers name their asker as given).
+    bool recordsAsRecipients = false;
     bool FileConnected() const;
     // File connections made so far, the first included.
     int fileConnections = 0;
@@ -97,6 +103,8 @@ private:
     void sendChat(const QByteArray &xml);
     QByteArray messageXml(int type, const QStringList &recipients, const QByteArray &payload) const;
     QByteArray participantXml(const QString &name) const;
+    // A participant record of that name, as an element of that name.
+    QByteArray recordXml(const QString &elementName, const QString &name) const;
 
     QString mName;
     std::unique_ptr<QTcpSocket> mChat;

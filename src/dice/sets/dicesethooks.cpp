@@ -20,7 +20,15 @@ MessageRedelivery &redelivery()
     static MessageRedelivery redeliver;
     return redeliver;
 }
+SetGoneNotice &setGone()
+{
+    static SetGoneNotice notice;
+    return notice;
+}
 } // namespace
+
+void SetSetGoneNotice(SetGoneNotice notice) { setGone() = std::move(notice); }
+const SetGoneNotice &SetGone() { return setGone(); }
 
 void SetRollHooks(RollHooks hooks) { rollHooks() = std::move(hooks); }
 const RollHooks &Roll() { return rollHooks(); }

@@ -80,4 +80,11 @@ const RollerHooks &Roller();
 void SetMessageRedelivery(MessageRedelivery redeliver);
 const MessageRedelivery &Redelivery();
 
+// The same side, for a variable given for such a message after the dice set
+// it was asked for had gone: nothing was added, and the message is dropped;
+// the user is told why. Until installed, it is reported as an error.
+using SetGoneNotice = std::function<void(const Variant &message, const QString &setName)>;
+void SetSetGoneNotice(SetGoneNotice notice);
+const SetGoneNotice &SetGone();
+
 } // namespace DiceSetHooks

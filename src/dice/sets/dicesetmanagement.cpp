@@ -5,6 +5,7 @@
 #include "dice/sets/cache_dicesets.h"
 #include "dice/sets/dicesetcache_p.h"
 #include "dice/sets/dicesetvariableaccess.h"
+#include "model/variantlistclass.h"
 #include "model/variants.h"
 #include "platform/text.h"
 #include "storage/caches.h"
@@ -49,7 +50,37 @@ FolderItemPtr siblingFile(const FolderItemPtr &file, const QString &setName)
     return folder ? folder->Child(setName + kXml) : nullptr;
 }
 
+// The requests whose set names follow renames.
+struct Follower {
+    std::weak_ptr<VariantListClass> request;
+    int index = 0;
+};
+std::vector<Follower> &followers()
+{
+    static std::vector<Follower> list;
+    return list;
+}
+
+void followRename(const QString &oldName, const QString &newName)
+{
+    std::erase_if(followers(), [](const Follower &f) { return f.request.expired(); });
+    for (const Follower &f : followers()) {
+        const VariantListPtr request = f.request.lock();
+        if (request && f.index < request->Count() && request->ListData.at(f.index).isString()
+            && Text::Equals(request->ListData.at(f.index).toString(), oldName))
+            request->ListData[f.index] = Variant(newName);
+    }
+}
+
 } // namespace
+
+void DiceSets_FollowRenames(const VariantListPtr &request, int index)
+{
+    if (!request)
+        return;
+    std::erase_if(followers(), [](const Follower &f) { return f.request.expired(); });
+    followers().push_back({request, index});
+}
 
 QString DiceSets_GetNextNewDiceSetName()
 {
@@ -123,6 +154,7 @@ bool DiceSets_RenameDiceSet(const QString &oldName, const QString &newName)
         set->location->Delete();
     set->location.reset();
     StoreInCache(renamed);
+    followRename(oldName, renamed->DiceSetName());
     DiceSets_SetCurSet(newName);
     return false;
 }

@@ -3,6 +3,7 @@
 // the Dice Sets menu's name prompts (part of the module Cache_DiceSets).
 #include "dice/sets/dicesetclass.h"
 #include "dice/sets/promptanswer.h"
+#include "model/variantlistclass.h"
 
 #include <QString>
 
@@ -17,6 +18,11 @@ void DiceSets_DeleteDiceSet(const DiceSetPtr &set);
 // Renames a cached set and its file; True only when the name was refused by
 // the set's clean-up.
 bool DiceSets_RenameDiceSet(const QString &oldName, const QString &newName);
+// A request waiting for its answer names a dice set at that index (a forced
+// roll's prompt for a missing variable): the entry follows the set's
+// renames while the request lives, so that the answer reaches the set it
+// named, under its new name.
+void DiceSets_FollowRenames(const VariantListPtr &request, int index);
 
 // Answers of the prompts; a null answer is reported.
 void AddNewDiceSetWithEnteredName(const PromptAnswer *answer);

@@ -4,6 +4,7 @@
 #include "core/prompts.h"
 #include "dice/sets/cache_dicesets.h"
 #include "dice/sets/cache_tempvariables.h"
+#include "dice/sets/dicesethooks.h"
 #include "dice/sets/rollvalues.h"
 #include "model/basexmlobj.h"
 #include "model/styledtexthtml.h"
@@ -130,6 +131,13 @@ void DiceSets_Variables_AddVariable(const PromptAnswer *answer)
     const QString setName = request && request->Count() > 2 ? request->ListData.at(2).toString() : QString();
     DiceSetPtr set = cache && !setName.isEmpty() ? cache->value(setName).as<DiceSetClass>() : nullptr;
     if (!set) {
+        // The set was deleted while its prompt waited: the request it
+        // carries is dropped, and its user told why.
+        const Variant message = request && request->Count() > 0 ? request->ListData.at(0) : Variant();
+        if (message.isObject() && DiceSetHooks::SetGone()) {
+            DiceSetHooks::SetGone()(message, setName);
+            return;
+        }
         GlobalModule::xERROR(QStringLiteral("Couldn't get current diceset in DiceSets_Variables_AddVariable()"));
         return;
     }

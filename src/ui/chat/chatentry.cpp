@@ -189,9 +189,7 @@ void AddPrivateMessage(const StyledTextPtr &entry, const MessageClass &message, 
         QString names;
         const VariantListPtr recipients = message.Recipients();
         for (int i = recipients->UBound(); i >= 0; --i) {
-            const Variant &to = recipients->ListData.at(i);
-            const auto record = to.as<ParticipantClass>();
-            names = StringManipulation::AddToString(names, record ? record->GetName(false) : Variants::VariantToString(to),
+            names = StringManipulation::AddToString(names, ParticipantClass::EntryName(recipients->ListData.at(i)),
                                                     QStringLiteral(", "));
         }
         if (!names.isEmpty())

@@ -8,10 +8,12 @@
 #include "ui/chat/connectionw.h"
 #include "ui/chat/filetransferw.h"
 #include "ui/shell/sounds.h"
+#include "ui/windows/afterdialogs.h"
 #include "ui/windows/multiprompter.h"
 #include "ui/windows/promptowner.h"
 
 #include <QHash>
+#include <QScreen>
 #include <QPointer>
 #include <memory>
 #include <utility>
@@ -76,6 +78,26 @@ FileTransferW *windowFor(FileClientSocketClass *socket, bool receiving)
         *made = w;
     }
     return w;
+}
+
+// Each forced-roll prompt opens a step down and right of the last one still
+// open, as windows cascade, so that the user sees that others wait; back at
+// the top left of the screen once a step would leave it.
+void cascade(MultiPrompter *prompter)
+{
+    static QPointer<MultiPrompter> last;
+    constexpr int kStep = 24;
+    if (last && last->isVisible()) {
+        QPoint at = last->pos() + QPoint(kStep, kStep);
+        if (const QScreen *screen = last->screen()) {
+            const QRect room = screen->availableGeometry();
+            if (at.x() + prompter->frameGeometry().width() > room.right()
+                || at.y() + prompter->frameGeometry().height() > room.bottom())
+                at = room.topLeft() + QPoint(kStep, kStep);
+        }
+        prompter->move(at);
+    }
+    last = prompter;
 }
 
 void installFileWindows(SessionWindows &ui)
@@ -166,6 +188,7 @@ void InstallSessionWindows(Communications::Session &session)
         values->Append(QString());
         MultiPrompter *prompter
             = MultiPrompter::ShowNew(labels, values, token, message, MultiPrompter::Opening::Unasked);
+        cascade(prompter);
         prompter->Check = [](const VariantListPtr &answers) {
             return RollTextCheck::VariableValueRefusal(answers && answers->Count() > 0
                                                            ? answers->ListData.at(0).toString()
@@ -173,6 +196,8 @@ void InstallSessionWindows(Communications::Session &session)
         };
     };
     installFileWindows(ui);
+    // A question another participant causes waits behind any dialog the user has open.
+    session.questions.mayAsk = [] { return !AfterDialogs::DialogOpen(); };
 }
 
 } // namespace ChatInstall

@@ -39,8 +39,19 @@ void requestMissing(const QString &sender, const QString &name)
     if (!PreferenceKeys::AllowNewSoundsDownload.value() || !hooks().requestSound)
         return;
     const bool dedicated = hooks().serverIsDedicated && hooks().serverIsDedicated();
-    if (dedicated || Prompts::PromptForRequestMissingSoundFile(name))
+    if (dedicated) {
         hooks().requestSound(sender, name);
+        return;
+    }
+    // A roll a window is showing asks nothing from inside its showing.
+    const auto ask = [sender, name] {
+        if (Prompts::PromptForRequestMissingSoundFile(name) && hooks().requestSound)
+            hooks().requestSound(sender, name);
+    };
+    if (hooks().askInTurn)
+        hooks().askInTurn(sender, name, ask);
+    else
+        ask();
 }
 
 } // namespace

@@ -25,6 +25,10 @@ struct NetworkHooks {
     std::function<bool()> serverIsDedicated;       // Communications.ServerIsDedicated
     // Sends a "SoundFile" request for name to sender; the network checks the sender.
     std::function<void(const QString &sender, const QString &name)> requestSound;
+    // Puts the question whether to fetch name from sender in its turn among
+    // the questions others cause (ask asks it and acts on the answer); none
+    // installed: asked at once.
+    std::function<void(const QString &sender, const QString &name, const std::function<void()> &ask)> askInTurn;
 };
 void SetNetworkHooks(NetworkHooks hooks);
 

@@ -431,9 +431,12 @@ TEST_F(TransferWindowsTest, AJoinedCopyAskingBeyondTheOpenLimitIsToldAndItsWindo
     Copy &quin = JoinedCopy(gm, QStringLiteral("Quin"));
     constexpr int kOpen = 64;
     const auto nameOf = [](int i) { return QStringLiteral("f%1.bin").arg(i); };
+    // Each offer once the last was answered: no more wait for the user at
+    // once than one participant may keep waiting.
     for (int i = 0; i <= kOpen; ++i) {
         prompts->alertAnswers.push_back(PromptBackend::Button::Action);
         pat.Offer(nameOf(i), farPath(nameOf(i)), {QStringLiteral("Quin")});
+        ASSERT_TRUE(WaitFor([&] { return prompts->alertAnswers.empty(); })) << i;
     }
     EXPECT_TRUE(WaitFor([] {
         return ConsoleHas(QStringLiteral("You are already waiting for 64 files.  Your request for 'f64.bin' was not "
@@ -1261,4 +1264,56 @@ TEST_F(TransferWindowsTest, TheHostsStopOnItsOwnFileLeavesAnotherPlayersFilePass
     EXPECT_EQ(told, QStringList{QStringLiteral("The sending of big.bin by Gm was stopped; it was not received.")});
     EXPECT_EQ(pat.Last(19), nullptr) << "Pat was told nothing";
     EXPECT_FALSE(ConsoleHas(QStringLiteral("relay.bin"))) << "the host's user was told nothing of it";
+}
+
+TEST_F(TransferWindowsTest, AParticipantRecordAmongTheRecipientsNamesThatParticipantWithoutAnError)
+{
+    // Zed names everyone it writes to by the record the host's list gave:
+    // the host passed the file on but put four errors in its console for
+    // each file message, and the joined copy never stored its file.
+    WireJoiner zed(QStringLiteral("Zed"));
+    WireJoiner ann(QStringLiteral("Ann"));
+    Copy &gm = HostWith({&zed, &ann});
+    Copy &jo = JoinedCopy(gm, QStringLiteral("Jo"));
+    zed.recordsAsRecipients = true;
+    const qsizetype logBefore = HostErrorLog().size();
+    const QString toAnn = QStringLiteral("/far/away/rec.bin");
+    zed.Offer(QStringLiteral("rec.bin"), toAnn, {QStringLiteral("Ann")});
+    ASSERT_TRUE(ann.WaitFor([&] { return ann.Last(11) != nullptr; }));
+    ann.Request(QStringLiteral("Zed"), toAnn, QStringLiteral("PlainFile"));
+    ASSERT_TRUE(zed.WaitFor([&] { return zed.Requests() == 1; }));
+    const QByteArray forAnn = transferSample(64 * 1024, 41);
+    zed.SendFile(QStringLiteral("Ann"), QStringLiteral("rec.bin"), toAnn, QStringLiteral("PlainFile"), forAnn);
+    ASSERT_TRUE(ann.WaitFor([&] { return ann.files.size() == 1; }));
+    EXPECT_EQ(ann.files.first().content, forAnn);
+
+    prompts->alertAnswers.push_back(PromptBackend::Button::Action);
+    const QString toJo = QStringLiteral("/far/away/jo.bin");
+    zed.Offer(QStringLiteral("jo.bin"), toJo, {QStringLiteral("Jo")});
+    ASSERT_TRUE(zed.WaitFor([&] { return zed.Requests() == 2; })) << "Jo's user was asked and said Yes";
+    const QByteArray forJo = transferSample(32 * 1024, 42);
+    zed.SendFile(QStringLiteral("Jo"), QStringLiteral("jo.bin"), toJo, QStringLiteral("PlainFile"), forJo);
+    ASSERT_TRUE(WaitFor([&] { return jo.session->receivedFiles.size() == 1; })) << "Jo's copy stored its file";
+    EXPECT_EQ(StoredBytes(jo.session->receivedFiles.first()), forJo);
+
+    // A chat line to Jo by record: Jo shows it, the host is not addressed.
+    zed.WriteOnChatConnection(FrameAs(
+        [](MessageClass &m) {
+            auto styled = std::make_shared<StyledText>();
+            styled->AppendStyleRun(StyleRun(QStringLiteral("for Jo")));
+            auto record = std::make_shared<ParticipantClass>(QString());
+            record->SetName(QStringLiteral("Jo"));
+            auto to = std::make_shared<VariantListClass>();
+            to->Append(Variant(record));
+            m.CreateAs_SendText(styled, to, true);
+        },
+        QStringLiteral("Zed")));
+    ASSERT_TRUE(WaitFor([&] { return Saw(jo, QStringLiteral("0:Zed:for Jo")); }));
+    EXPECT_FALSE(Saw(gm, QStringLiteral("0:Zed:for Jo")));
+    EXPECT_TRUE(prompts->alertAnswers.empty());
+    WaitFor([] { return false; }, 100);
+    const QString fault = QStringLiteral("Variant Object to String needs implemented");
+    EXPECT_FALSE(ConsoleHas(fault)) << Prompts::ConsoleMessages().join(u'\n').toStdString();
+    EXPECT_FALSE(HostErrorLog().mid(logBefore).contains(fault));
+    EXPECT_FALSE(ConsoleHas(QStringLiteral("Message Not Sent to ")));
 }
