@@ -493,6 +493,39 @@ TEST_F(ChatWindowTest, TheEntryIsTheFontMenusTargetOnlyWhileItHasTheFocus)
     EXPECT_EQ(MenuModule::FontTargetField().data(), nullptr);
 }
 
+// The transcript's contextual Clear is the Edit menu's own item: chosen
+// once, it empties the transcript once, in the chat window and the console.
+TEST_F(ChatWindowTest, TheTranscriptsContextualClearEmptiesItOnce)
+{
+    ChatW *chat = open();
+    ChatConsoleW *console = ChatConsoleW::ChatConsoleW_();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(console));
+    const struct {
+        const char *name;
+        SuperChatWindow *window;
+        QTextEdit *transcript;
+    } windows[] = {{"chat", chat, chat->MessagesEF}, {"console", console, console->MessagesEF}};
+    for (const auto &place : windows) {
+        SCOPED_TRACE(place.name);
+        session.SendMessageToWindows(chatText(QStringLiteral("Ann"), QStringLiteral("roll for initiative")));
+        place.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(place.window));
+        ASSERT_FALSE(place.transcript->document()->isEmpty());
+        int changes = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(place.transcript, &QTextEdit::textChanged, [&changes] { ++changes; });
+        {
+            MenuChoice choice(QStringLiteral("Clear"));
+            QTest::mouseClick(place.transcript->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+            ASSERT_TRUE(choice.chosen);
+        }
+        QCoreApplication::processEvents();
+        QObject::disconnect(counting);
+        EXPECT_TRUE(place.transcript->document()->isEmpty());
+        EXPECT_EQ(changes, 1);
+    }
+}
+
 TEST_F(ChatWindowTest, TheTranscriptsCopyReachesTheClipboardByKeyMenuAndItsOwnMenu)
 {
     ChatW *chat = open();
