@@ -30,6 +30,10 @@ public:
         QString cancelCaption;
         bool alternateShown = false;
         QString alternateCaption;
+        // Escape and the window's close button leave the question unanswered
+        // (Dismissed) instead of pressing the cancel button, which is an
+        // answer of its own (a question's "No").
+        bool escapeLeavesUnanswered = false;
     };
 
     // The text prompt: a label over one field that holds defaultText.

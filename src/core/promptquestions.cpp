@@ -31,10 +31,23 @@ PromptBackend::Alert alert(Icon icon, const QString &message, const QString &exp
     return a;
 }
 
-bool askYesNo(const QString &message, const QString &explanation)
+YesNo askYesNo(const QString &message, const QString &explanation, QObject *parent = nullptr)
 {
-    return backend().showAlert(alert(Icon::Note, message, explanation, QStringLiteral("Yes"), QStringLiteral("No")))
-           == Button::Action;
+    PromptBackend::Alert a = alert(Icon::Note, message, explanation, QStringLiteral("Yes"), QStringLiteral("No"));
+    a.escapeLeavesUnanswered = true;
+    a.parent = parent;
+    switch (backend().showAlert(a)) {
+    case Button::Action: return YesNo::Yes;
+    case Button::Cancel: return YesNo::No;
+    case Button::Alternate:
+    case Button::Dismissed: return YesNo::Unanswered;
+    }
+    return YesNo::Unanswered;
+}
+
+bool yes(const QString &message, const QString &explanation)
+{
+    return askYesNo(message, explanation) == YesNo::Yes;
 }
 
 } // namespace
@@ -156,7 +169,7 @@ bool PromptToReplaceFile(const QString &name, bool corrected)
 
 bool PromptForRequestMissingSoundFile(const QString &soundName)
 {
-    return askYesNo(QStringLiteral("A sound file entitled '") + soundName
+    return yes(QStringLiteral("A sound file entitled '") + soundName
                         + QStringLiteral("' has been requested to play by another user.  This sound file is not in "
                                          "your VellomarData/Sounds folder.  Would you like to have this file sent to "
                                          "you from the sender."),
@@ -165,22 +178,24 @@ bool PromptForRequestMissingSoundFile(const QString &soundName)
 
 bool PromptAcceptFile(const QString &fileName, const QString &sender)
 {
-    return askYesNo(sender + QStringLiteral(" has requested to send you a file entitled '") + fileName
+    return yes(sender + QStringLiteral(" has requested to send you a file entitled '") + fileName
                         + QStringLiteral("'. Do you wish to accept this file?"),
                     QStringLiteral("If accepted, the file will be placed in the 'Received Files' folder in your "
                                    "VERoze folder."));
 }
 
-bool PromptUpdateWindowFromChangedCache()
+YesNo PromptUpdateWindowFromChangedCache(const QString &name, QObject *parent)
 {
     return askYesNo(QStringLiteral("The file for this table has changed.  Reset this table to its file's information?"),
-                    QStringLiteral("If accepted, the current changes to this table will be lost.  If not accepted, "
-                                   "the changes in this table's file will be lost."));
+                    QStringLiteral("The file: ") + name + Text::EndOfLine()
+                        + QStringLiteral("If accepted, the current changes to this table will be lost.  If not "
+                                         "accepted, the changes in this table's file will be lost."),
+                    parent);
 }
 
 bool PromptRunScript(bool willUpdate)
 {
-    return askYesNo(QStringLiteral("This script was created with a later version.  It is possible that this script "
+    return yes(QStringLiteral("This script was created with a later version.  It is possible that this script "
                                    "tries to use non-existant functionlity.  Would you like to run it?"),
                     willUpdate ? QStringLiteral("If accepted, the script will try to run and if it does not get an "
                                                 "error, its required version will be set to the current version.")

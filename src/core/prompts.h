@@ -65,9 +65,16 @@ QString PromptForSave(const QString &name, QObject *parent = nullptr);
 QString PromptForSave_NameOnly(const QString &name, const QString &label, QObject *parent);
 // corrected: the program changed the name before asking. True for "Replace".
 bool PromptToReplaceFile(const QString &name, bool corrected);
+// The yes/no questions: True only for "Yes". Escape leaves them unanswered,
+// which these take as giving up what was asked for, this time.
 bool PromptForRequestMissingSoundFile(const QString &soundName);
 bool PromptAcceptFile(const QString &fileName, const QString &sender);
-bool PromptUpdateWindowFromChangedCache();
+// Escape (or the window's close button) at a yes/no question chooses
+// neither: the step that asked is given up, to be asked again later.
+enum class YesNo { Yes, No, Unanswered };
+// The table editor's file was written elsewhere: name is the file's, parent
+// the editor that the question stands over.
+YesNo PromptUpdateWindowFromChangedCache(const QString &name, QObject *parent);
 // willUpdate: a successful run will set the script's required version.
 bool PromptRunScript(bool willUpdate);
 

@@ -104,6 +104,26 @@ protected:
             windows.append(editor);
         return editor;
     }
+    // Edit Variables..., "3" typed in the field beside the grid for the first
+    // row; then a custom button with the roll made in the roller, which
+    // writes the set's file (path).
+    void typeInVariablesThenMakeAButton(DiceRollerW *roller, const QString &roll, TableEditorW *&editor, QString &path)
+    {
+        editor = variablesEditor(roller);
+        ASSERT_TRUE(editor);
+        const QModelIndex cell = editor->TableLB->model()->index(2, 0);
+        QTest::mouseClick(editor->TableLB->viewport(), Qt::LeftButton, {}, editor->TableLB->visualRect(cell).center());
+        editor->TextEF->setFocus();
+        QTest::keyClicks(editor->TextEF, QStringLiteral("3"));
+        ASSERT_EQ(editor->CellValue(2, 0).toString(), QStringLiteral("3"));
+        QApplication::setActiveWindow(roller);
+        const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+        ASSERT_TRUE(set);
+        set->Table_Buttons()->SetValueForKey_ByKeyPos(0, Variant(roll), QStringLiteral("Dice Roll"));
+        Cache_DiceSets::DiceSets_WriteSingleDiceSet(set);
+        path = set->location->AbsolutePath();
+        ASSERT_TRUE(readFileAt(path).contains(roll.toLatin1()));
+    }
     // File > New Note, a note added with "+" and Return, "x" typed in its text.
     NoteW *changedNote()
     {
@@ -386,20 +406,9 @@ TEST_F(ProgramQuit, AnEditorWhoseFileChangedAsksWhichToKeepBeforeItsSaveQuestion
         ASSERT_TRUE(note);
         DiceRollerW *roller = DiceRollerW::IfOpen();
         ASSERT_TRUE(roller);
-        TableEditorW *editor = variablesEditor(roller);
-        ASSERT_TRUE(editor);
-        const QModelIndex cell = editor->TableLB->model()->index(2, 0);
-        QTest::mouseClick(editor->TableLB->viewport(), Qt::LeftButton, {}, editor->TableLB->visualRect(cell).center());
-        editor->TextEF->setFocus();
-        QTest::keyClicks(editor->TextEF, QStringLiteral("3"));
-        ASSERT_EQ(editor->CellValue(2, 0).toString(), QStringLiteral("3"));
-        QApplication::setActiveWindow(roller);
-        const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
-        ASSERT_TRUE(set);
-        set->Table_Buttons()->SetValueForKey_ByKeyPos(0, Variant(roll), QStringLiteral("Dice Roll"));
-        Cache_DiceSets::DiceSets_WriteSingleDiceSet(set);
-        const QString path = set->location->AbsolutePath();
-        ASSERT_TRUE(readFileAt(path).contains(roll.toLatin1()));
+        TableEditorW *editor = nullptr;
+        QString path;
+        ASSERT_NO_FATAL_FAILURE(typeInVariablesThenMakeAButton(roller, roll, editor, path));
 
         // The quit brings the editor to the front while its questions wait.
         auto watched = watchedPrompts();
@@ -417,6 +426,76 @@ TEST_F(ProgramQuit, AnEditorWhoseFileChangedAsksWhichToKeepBeforeItsSaveQuestion
         EXPECT_EQ(readFileAt(path).contains("<Value Type=\"String\">3</Value>"), c.keepsTyping);
         EXPECT_EQ(readFileAt(path).contains(roll.toLatin1()), !c.keepsTyping) << "the user chose, warned of what goes";
         EXPECT_EQ(quits, 0);
+    }
+}
+
+// The Variables of the current set changed in the editor, then a custom
+// button made in the roller (the set's file written with it); the quit is
+// chosen again and again. No quit given up (Escape at the file's question,
+// or Cancel at the save question) leaves anything chosen: each next quit
+// asks about the file again, over the editor, naming the file, and the
+// button goes only where the user chose the editor's table at that quit.
+TEST_F(ProgramQuit, AQuitGivenUpLeavesTheChangedFilesQuestionToAskAgain)
+{
+    const QString reset = QStringLiteral("The file for this table has changed.  Reset this table to its file's information?");
+    const QString saveSet = QStringLiteral("Do you want to save changes to Default Set.xml before closing?");
+    struct Quit {
+        std::deque<Button> answers;
+        QStringList asked;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Quit> quits;
+        bool keepsTheButton;
+    };
+    const Case cases[] = {
+        {"Escape, then Yes", {{{Button::Dismissed}, {reset}}, {{Button::Action}, {reset}}}, true},
+        {"No and Cancel, then Yes",
+         {{{Button::Cancel, Button::Cancel}, {reset, saveSet}}, {{Button::Action}, {reset}}}, true},
+        {"Escape, then No and Save",
+         {{{Button::Dismissed}, {reset}}, {{Button::Cancel, Button::Action}, {reset, saveSet}}}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString roll = QStringLiteral("6d6+%1").arg(&c - cases + 60);
+        endCase();
+        windows.clear();
+        quits = 0;
+        DiceRollerW *roller = DiceRollerW::IfOpen();
+        ASSERT_TRUE(roller);
+        TableEditorW *opened = nullptr;
+        QString path;
+        ASSERT_NO_FATAL_FAILURE(typeInVariablesThenMakeAButton(roller, roll, opened, path));
+        QPointer<TableEditorW> editor = opened;
+
+        const QObject *const editorWindow = editor.data();
+        for (size_t i = 0; i < c.quits.size(); ++i) {
+            SCOPED_TRACE(i);
+            auto watched = watchedPrompts();
+            watched->asked = [&editor] {
+                if (editor && QApplication::activeWindow() != editor)
+                    QApplication::setActiveWindow(editor);
+            };
+            watched->alertAnswers = c.quits[i].answers;
+            chooseQuit();
+            QStringList asked;
+            for (const auto &alert : watched->alerts)
+                asked << alert.message;
+            EXPECT_EQ(asked, c.quits[i].asked);
+            ASSERT_FALSE(watched->alerts.empty());
+            EXPECT_EQ(watched->alerts[0].parent, editorWindow) << "the question stands over the editor";
+            EXPECT_TRUE(watched->alerts[0].explanation.contains(QStringLiteral("Default Set.xml")));
+            EXPECT_TRUE(watched->alertAnswers.empty());
+            const bool last = i + 1 == c.quits.size();
+            EXPECT_EQ(quits, last ? 1 : 0);
+            if (!last) {
+                EXPECT_TRUE(editor && editor->isVisible() && editor->Modified()) << "the quit given up kept it";
+                EXPECT_TRUE(readFileAt(path).contains(roll.toLatin1())) << "nothing written yet";
+            }
+        }
+        EXPECT_EQ(readFileAt(path).contains(roll.toLatin1()), c.keepsTheButton);
+        EXPECT_EQ(readFileAt(path).contains("<Value Type=\"String\">3</Value>"), !c.keepsTheButton);
+        prompts->alertAnswers.clear();
     }
 }
 

@@ -90,10 +90,14 @@ TEST_F(PromptsTest, YesNoQuestionsAnswerTrueOnlyForYes)
         {"accept file", [] { return Prompts::PromptAcceptFile(QStringLiteral("Map.png"), QStringLiteral("Ann")); },
          QStringLiteral("Ann has requested to send you a file entitled 'Map.png'. Do you wish to accept this file?"),
          QStringLiteral("If accepted, the file will be placed in the 'Received Files' folder in your VERoze folder.")},
-        {"changed cache", [] { return Prompts::PromptUpdateWindowFromChangedCache(); },
+        {"changed cache",
+         [] {
+             return Prompts::PromptUpdateWindowFromChangedCache(QStringLiteral("Default Set.xml"), nullptr)
+                    == Prompts::YesNo::Yes;
+         },
          QStringLiteral("The file for this table has changed.  Reset this table to its file's information?"),
-         QStringLiteral("If accepted, the current changes to this table will be lost.  If not accepted, the changes "
-                        "in this table's file will be lost.")},
+         QStringLiteral("The file: Default Set.xml\nIf accepted, the current changes to this table will be lost.  If "
+                        "not accepted, the changes in this table's file will be lost.")},
         {"run script, will update", [] { return Prompts::PromptRunScript(true); },
          QStringLiteral("This script was created with a later version.  It is possible that this script tries to use "
                         "non-existant functionlity.  Would you like to run it?"),
@@ -107,17 +111,37 @@ TEST_F(PromptsTest, YesNoQuestionsAnswerTrueOnlyForYes)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         backend->alerts.clear();
-        backend->alertAnswers = {Button::Action, Button::Cancel};
+        // Yes, No, then Escape, which chooses neither and gives up what was asked.
+        backend->alertAnswers = {Button::Action, Button::Cancel, Button::Dismissed};
         EXPECT_TRUE(c.ask());
         EXPECT_FALSE(c.ask());
-        ASSERT_EQ(backend->alerts.size(), 2u);
+        EXPECT_FALSE(c.ask());
+        ASSERT_EQ(backend->alerts.size(), 3u);
         const auto &alert = backend->alerts[0];
         EXPECT_EQ(alert.icon, PromptBackend::Icon::Note);
         EXPECT_EQ(alert.message, c.message);
         EXPECT_EQ(alert.explanation, c.explanation);
         EXPECT_EQ(alert.actionCaption, QStringLiteral("Yes"));
         EXPECT_EQ(alert.cancelCaption, QStringLiteral("No"));
+        EXPECT_TRUE(alert.escapeLeavesUnanswered) << "Escape is no No";
     }
+}
+
+// The table editor's question tells No from Escape: No keeps the editor's
+// table, Escape leaves the choice for later. It stands over the editor.
+TEST_F(PromptsTest, TheChangedFileQuestionTellsNoFromEscapeAndStandsOverItsWindow)
+{
+    QObject editor;
+    backend->alertAnswers = {Button::Action, Button::Cancel, Button::Dismissed, Button::Alternate};
+    using Prompts::YesNo;
+    const QString name = QStringLiteral("Default Set.xml");
+    EXPECT_EQ(Prompts::PromptUpdateWindowFromChangedCache(name, &editor), YesNo::Yes);
+    EXPECT_EQ(Prompts::PromptUpdateWindowFromChangedCache(name, &editor), YesNo::No);
+    EXPECT_EQ(Prompts::PromptUpdateWindowFromChangedCache(name, &editor), YesNo::Unanswered);
+    EXPECT_EQ(Prompts::PromptUpdateWindowFromChangedCache(name, &editor), YesNo::Unanswered);
+    ASSERT_EQ(backend->alerts.size(), 4u);
+    EXPECT_EQ(backend->alerts[0].parent, &editor);
+    EXPECT_TRUE(backend->alerts[0].explanation.startsWith(QStringLiteral("The file: Default Set.xml\n")));
 }
 
 TEST_F(PromptsTest, SaveNameOnlyReturnsTheNameOnlyForSave)

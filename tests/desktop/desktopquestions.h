@@ -3,7 +3,8 @@
 // user answers them: each question, once it holds the keys, is seen, then
 // answered with the next key; a key typed before the window manager gave it
 // the keys is typed again. A menu key ("ctrl+...") is typed into the front
-// window while no question waits, that window first made active.
+// window while no question waits, that window first made active. An answer
+// of several keys names them with spaces between ("Tab space").
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -34,7 +35,8 @@ private:
     {
         mLastKey = key;
         mSent.start();
-        QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+        // "Tab space": keys typed one after the other.
+        QProcess::startDetached(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + key.split(u' '));
     }
     void look()
     {

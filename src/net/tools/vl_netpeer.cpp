@@ -16,9 +16,12 @@
 //   who                      prints the participants
 //   leave                    ends the session;   quit   ends the program
 // It prints what it receives: "READY", "JOINED", "RECV type sender text",
-// "PEOPLE name:status ...", "FILE path", "CONSOLE text", "LEFT".
+// "PEOPLE name:status ...", "FILE path", "CONSOLE text", "LEFT"; after a
+// chat line, "RUNS sender" and each style run's text, size and styles
+// ("text@12+b+i+u").
 // Offers are accepted, and a forced roll's missing variable is refused.
 #include "core/preferencekeys.h"
+#include "platform/styledtext.h"
 #include "core/promptbackend.h"
 #include "core/prompts.h"
 #include "core/timers.h"
@@ -69,6 +72,17 @@ public:
     }
 };
 
+QString runs(const StyledText &text)
+{
+    QString line;
+    for (int i = 0; i < text.StyleRunCount(); ++i) {
+        const StyleRunPtr run = text.StyleRun(i);
+        line += u' ' + oneLine(run->Text()) + u'@' + QString::number(run->Size()) + (run->Bold() ? QStringLiteral("+b") : QString())
+                + (run->Italic() ? QStringLiteral("+i") : QString()) + (run->Underline() ? QStringLiteral("+u") : QString());
+    }
+    return line;
+}
+
 class Printer : public SuperChatReceiver
 {
 public:
@@ -109,6 +123,8 @@ public:
             break;
         }
         out(QStringLiteral("RECV %1 %2 %3").arg(message->MessageType()).arg(message->Sender(), oneLine(text)));
+        if (message->MessageType() == 0 && message->SendText_Text())
+            out(QStringLiteral("RUNS ") + message->Sender() + runs(*message->SendText_Text()));
         if (message->MessageType() == 5 && text == u"Connected")
             out(QStringLiteral("JOINED"));
     }

@@ -16,6 +16,7 @@
 #include "ui/controls/vl_listbox.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/menufonttarget.h"
+#include "ui/controls/selectionformat.h"
 #include "ui/splitter/smartsplitterwidget.h"
 #include "ui/splitter/widgetcontrol.h"
 
@@ -136,7 +137,7 @@ void ChatW::createControls()
             [this](const QString &item) { MessagesEF_vl_ContextualMenuAction(item); });
     connect(MessageEntryEF, &SelectAllEditField_Generic::GotFocus, this, [this] {
         MenuModule::FontTargetField() = MessageEntryEF;
-        MenuModule::EF_SelFont() = MessageEntryEF->currentCharFormat().font().family();
+        MenuModule::EF_SelFont() = SelectionFormat::Of(*MessageEntryEF).font().family();
     });
     connect(MessageEntryEF, &SelectAllEditField_Generic::LostFocus, this, [this] {
         if (MenuModule::FontTargetField() != MessageEntryEF)
@@ -146,7 +147,7 @@ void ChatW::createControls()
     });
     connect(MessageEntryEF, &QTextEdit::cursorPositionChanged, this, [this] {
         if (MessageEntryEF->hasFocus())
-            MenuModule::EF_SelFont() = MessageEntryEF->currentCharFormat().font().family();
+            MenuModule::EF_SelFont() = SelectionFormat::Of(*MessageEntryEF).font().family();
     });
     connect(ParticipantsLB, &VL_ListBox::vl_CellContextualMenuClick, this,
             &ChatW::ParticipantsLB_vl_CellContextualMenuClick);
@@ -276,6 +277,11 @@ void ChatW::SendTextAsMessageTo(bool privately)
     const std::optional<VariantListPtr> recipients = GetParticipantsList(privately);
     if (recipients && !StringManipulation::IsWhiteSpace(MessageEntryEF->toPlainText())) {
         const StyledTextPtr copy = StyledTextDocument::Read(*DisplayPieces::Joined(*MessageEntryEF->document()));
+        // A run of no size of its own shows at the entry's size here: it goes
+        // out at that size, so that every transcript shows what was typed.
+        for (int i = 0; i < copy->StyleRunCount(); ++i)
+            if (copy->StyleRun(i)->Size() <= 0)
+                copy->StyleRun(i)->SetSize(MessageEntryEF->font().pointSize());
         message->CreateAs_SendText(copy, *recipients, true);
         // Text that did not go out stays in the entry.
         if (Communications::SendMessage(message, true, nullptr, true))
@@ -295,6 +301,11 @@ void ChatW::ClearAndSetEditFieldStyledText()
     plain.setForeground(QColor(0, 0, 0));
     MessageEntryEF->setCurrentCharFormat(plain);
     MessageEntryEF->setFontPointSize(PreferenceKeys::ChatTextSize.value());
+    // The entry's own size too: text typed once it has been emptied by hand
+    // (Select All, Delete) takes the field's size, not that of a run.
+    QFont entryFont = MessageEntryEF->font();
+    entryFont.setPointSize(PreferenceKeys::ChatTextSize.value());
+    MessageEntryEF->setFont(entryFont);
 }
 
 void ChatW::HideParticipants()
@@ -321,7 +332,7 @@ void ChatW::MessagesEF_vl_ContextualMenuAction(const QString &item)
 void ChatW::styleEntry(const std::function<void(QTextCharFormat &, const QTextCharFormat &)> &change)
 {
     QTextCursor cursor = MessageEntryEF->textCursor();
-    const QTextCharFormat current = cursor.hasSelection() ? cursor.charFormat() : MessageEntryEF->currentCharFormat();
+    const QTextCharFormat current = SelectionFormat::Of(*MessageEntryEF);
     QTextCharFormat format;
     change(format, current);
     cursor.mergeCharFormat(format);

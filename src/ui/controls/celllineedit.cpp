@@ -106,13 +106,15 @@ void CellLineEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     std::unique_ptr<QMenu> menu(createStandardContextMenu());
     for (QAction *item : menu->actions()) {
-        if (item->objectName() == QLatin1String("edit-paste")) {
+        // Named by the toolkit only from Qt 6.5 on; before, known by its caption.
+        if (item->objectName() == QLatin1String("edit-paste")
+            || item->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste")) {
             disconnect(item, &QAction::triggered, nullptr, nullptr);
             connect(item, &QAction::triggered, this, [this] { pasteFrom(); });
         }
     }
-    if (QAction *chosen = ControlHooks::PopUp(*menu, event->globalPos()))
-        chosen->trigger();
+    // The chosen item performs its command as it is triggered, once.
+    ControlHooks::PopUp(*menu, event->globalPos());
     event->accept();
 }
 

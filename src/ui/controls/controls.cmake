@@ -29,6 +29,7 @@ list(APPEND VL_UI_SOURCES
     controls/piecestextfield.cpp controls/piecestextfield.h
     controls/ok_cancel_container.cpp controls/ok_cancel_container.h
     controls/selectalleditfield.cpp controls/selectalleditfield.h
+    controls/selectionformat.cpp controls/selectionformat.h
     controls/selectcolorbutton.cpp controls/selectcolorbutton.h
     controls/soundvolumeclass.cpp controls/soundvolumeclass.h
     controls/styledtextbuttons.h

@@ -37,6 +37,12 @@ void Run(QWidget *field, const QPoint &screenPos, const ContextualMenu &spec)
     QAction *chosen = ControlHooks::PopUp(menu, screenPos);
     if (!chosen)
         return;
+    // The menu bar's own items have performed their Edit command as they
+    // were triggered: handed on too, the field or its owner would do it twice.
+    for (QAction *item : {MenuBarItems::EditCut(), MenuBarItems::EditCopy(), MenuBarItems::EditPaste(),
+                          MenuBarItems::EditClear(), MenuBarItems::EditSelectAll()})
+        if (item && item == chosen)
+            return;
     const QString text = chosen->text();
     if (spec.handle && spec.handle(text))
         return;

@@ -2,8 +2,8 @@
 // The contextual menu of the program's text fields: the owner's items first,
 // then the menu bar's own Cut, Copy, Paste, Clear, a separator and Select
 // All (the same items, so choosing one performs that Edit command on the
-// field); the chosen item's text then goes to the field's own handling and
-// otherwise to its owner.
+// field, and only that); an owner's item's text then goes to the field's own
+// handling and otherwise to its owner.
 #include <QString>
 #include <functional>
 

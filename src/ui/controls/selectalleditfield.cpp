@@ -5,6 +5,7 @@
 #include "ui/controls/controlhooks.h"
 #include "ui/controls/fieldmenus.h"
 #include "ui/controls/fieldstyledata.h"
+#include "ui/controls/selectionformat.h"
 #include "ui/controls/styledtextbuttons.h"
 #include "ui/shell/clipboardfetch.h"
 #include "ui/shell/menubar.h"
@@ -33,27 +34,6 @@ const QString kCursor = QStringLiteral("SelectAllEditField_CursorPosition");
 const QString kMisc = QStringLiteral("SelectAllEditField_MiscObject");
 const QString kNoMisc = QStringLiteral("NoMiscObject");
 
-// The style a selection shows, whichever end the caret is at: that of its
-// last character, a paragraph end passed over, or of the line end itself
-// when that is all it holds. The caret's own format is that of the
-// character before it, outside a selection made backwards.
-QTextCharFormat selectionFormat(const QTextEdit &field)
-{
-    const QTextCursor caret = field.textCursor();
-    if (!caret.hasSelection())
-        return caret.charFormat();
-    QTextDocument *document = field.document();
-    int end = caret.selectionEnd();
-    while (end > caret.selectionStart() + 1 && document->characterAt(end - 1) == QChar::ParagraphSeparator)
-        --end;
-    // The toolkit keeps a line end's style as that of the line after it;
-    // a cursor there reads the next line's first character instead.
-    if (document->characterAt(end - 1) == QChar::ParagraphSeparator)
-        return document->findBlock(end).charFormat();
-    QTextCursor last(document);
-    last.setPosition(end);
-    return last.charFormat();
-}
 } // namespace
 
 SelectAllEditField::SelectAllEditField(QWidget *parent) : QTextEdit(parent)
@@ -231,17 +211,17 @@ void SelectAllEditField::AdjustSelTextSize(int step)
     SetModified();
 }
 
-bool SelectAllEditField::selBold() const { return selectionFormat(*this).fontWeight() >= QFont::Bold; }
-bool SelectAllEditField::selItalic() const { return selectionFormat(*this).fontItalic(); }
-bool SelectAllEditField::selUnderline() const { return selectionFormat(*this).fontUnderline(); }
+bool SelectAllEditField::selBold() const { return SelectionFormat::Of(*this).fontWeight() >= QFont::Bold; }
+bool SelectAllEditField::selItalic() const { return SelectionFormat::Of(*this).fontItalic(); }
+bool SelectAllEditField::selUnderline() const { return SelectionFormat::Of(*this).fontUnderline(); }
 Color SelectAllEditField::selColor() const
 {
-    const QTextCharFormat f = selectionFormat(*this);
+    const QTextCharFormat f = SelectionFormat::Of(*this);
     return f.hasProperty(QTextFormat::ForegroundBrush) ? Color::fromQColor(f.foreground().color()) : Color(0, 0, 0);
 }
 int SelectAllEditField::selTextSize() const
 {
-    const double size = selectionFormat(*this).fontPointSize();
+    const double size = SelectionFormat::Of(*this).fontPointSize();
     return size > 0 ? int(size) : font().pointSize();
 }
 
@@ -261,7 +241,7 @@ void SelectAllEditField::UpdateStyledTextButtons()
     myStyledTextButtons->ShowUnderline(selUnderline());
     myStyledTextButtons->ShowColor(selColor());
     myStyledTextButtons->SetFontSizeField(selTextSize());
-    MenuModule::EF_SelFont() = selectionFormat(*this).fontFamilies().toStringList().value(0, font().family());
+    MenuModule::EF_SelFont() = SelectionFormat::Of(*this).fontFamilies().toStringList().value(0, font().family());
 }
 
 // --- Window -------------------------------------------------------------------
@@ -301,7 +281,7 @@ void SelectAllEditField::focusInEvent(QFocusEvent *event)
     HasFocus = true;
     if (Styled()) {
         MenuModule::FontTargetField() = this;
-        MenuModule::EF_SelFont() = selectionFormat(*this).fontFamilies().toStringList().value(0, font().family());
+        MenuModule::EF_SelFont() = SelectionFormat::Of(*this).fontFamilies().toStringList().value(0, font().family());
     }
     emit GotFocus();
 }

@@ -235,8 +235,8 @@ bool GeneratorW::SubTypesLB_CellClick(int row, int, int, int)
         item->setParent(&menu);
         menu.addAction(item);
     }
-    if (auto *chosen = dynamic_cast<TableRollingMenu *>(ControlHooks::PopUp(menu, QCursor::pos())))
-        chosen->Action();
+    // The chosen entry rolls as it is triggered, once.
+    ControlHooks::PopUp(menu, QCursor::pos());
     return false;
 }
 

@@ -164,20 +164,58 @@ void TableEditorW::FileWritten(bool inSlices)
         Caches::UpdateSingleCache(myGeneralinfo_Edit->cacheType);
 }
 
-void TableEditorW::NoteFileStamp()
+TableEditorW::FileState TableEditorW::FileNow() const
 {
     const QFileInfo info(myFile_Edit ? myFile_Edit->NativePath() : QString());
     const bool exists = myFile_Edit && info.isFile();
-    mFileTime = exists ? info.lastModified() : QDateTime();
-    mFileBytes = exists ? info.size() : -1;
+    return {exists ? info.lastModified() : QDateTime(), exists ? info.size() : -1, mWritesToldOf};
+}
+
+void TableEditorW::NoteFileStamp()
+{
+    // The editor now holds the file's table, or the file holds the editor's.
+    mFileRead = FileNow();
+    mCacheHasChanged = false;
 }
 
 bool TableEditorW::FileChangedElsewhere() const
 {
-    if (!myFile_Edit || !mFileTime.isValid())
+    if (!myFile_Edit)
         return false;
-    const QFileInfo info(myFile_Edit->NativePath());
-    return info.isFile() && (info.lastModified() != mFileTime || info.size() != mFileBytes);
+    const FileState now = FileNow();
+    if (now.writesToldOf != mFileRead.writesToldOf)
+        return true;
+    // A file that is gone has nothing to be written over, and one that the
+    // editor never read (a new file, chosen to be replaced) nothing of this
+    // kind.
+    return now.time.isValid() && mFileRead.time.isValid()
+           && (now.time != mFileRead.time || now.bytes != mFileRead.bytes);
+}
+
+bool TableEditorW::WriteOverUndecided() const
+{
+    return FileChangedElsewhere() && !(mWriteOverAgreed && *mWriteOverAgreed == FileNow());
+}
+
+Prompts::YesNo TableEditorW::AskAboutFileWrittenElsewhere()
+{
+    // The file as the user is asked about it: a write while the question
+    // waits is asked about again at the save.
+    const FileState asked = FileNow();
+    // Asked now: not asked again as the window comes to the front; the
+    // next save or close asks again while the choice is still to make.
+    mCacheHasChanged = false;
+    const Prompts::YesNo answer = Prompts::PromptUpdateWindowFromChangedCache(myFile_Edit->Name(), this);
+    if (answer == Prompts::YesNo::No)
+        mWriteOverAgreed = asked;
+    return answer;
+}
+
+void TableEditorW::CacheChanged(const FolderItemPtr &file)
+{
+    if (file && file->Exists() && !file->Directory() && IsEditingCacheFile(file))
+        ++mWritesToldOf;
+    ModifiedDotWindowClass::CacheChanged(file);
 }
 
 bool TableEditorW::DoFileSave()
@@ -194,10 +232,31 @@ bool TableEditorW::DoFileSave()
         if (myMultiTable_Editing)
             myMultiTable_Editing->mFile = myFile_Edit;
     }
-    return myFile_Edit ? WriteFile() : false;
+    if (!myFile_Edit)
+        return false;
+    // Another window or program wrote the file since the editor read it:
+    // the user chooses which table to keep before anything is written.
+    if (WriteOverUndecided()) {
+        switch (AskAboutFileWrittenElsewhere()) {
+        case Prompts::YesNo::Yes:
+            ReadFile(myCurrentMultiTable);
+            return false;
+        case Prompts::YesNo::Unanswered:
+            mBackFromSaveQuestion = true;
+            return false;
+        case Prompts::YesNo::No:
+            break;
+        }
+    }
+    return WriteFile();
 }
 
-bool TableEditorW::_FileSave_Action() { return DoFileSave(); }
+bool TableEditorW::_FileSave_Action()
+{
+    const bool saved = DoFileSave();
+    mWriteOverAgreed.reset(); // chosen for this save only
+    return saved;
+}
 
 bool TableEditorW::_FileSaveAs_Action()
 {

@@ -25,6 +25,7 @@
 #include "ui/windows/quitwindows.h"
 #include "ui/windows/windowinfoclass.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <utility>
 #include <QComboBox>
@@ -437,11 +438,21 @@ void TableEditorW::Event_Activate()
     const bool backFromQuestion = std::exchange(mBackFromSaveQuestion, false);
     if (!mCacheHasChanged || Busy() || QuitWindows::Asking() || backFromQuestion)
         return;
-    mCacheHasChanged = false;
-    if (Modified() && !Prompts::PromptUpdateWindowFromChangedCache()) {
-        NoteFileStamp(); // the editor's table kept: not asked again at its close
-        return;
+    if (Modified()) {
+        switch (Prompts::PromptUpdateWindowFromChangedCache(myFile_Edit ? myFile_Edit->Name() : QString(), this)) {
+        case Prompts::YesNo::Yes:
+            break;
+        case Prompts::YesNo::No:
+            // The editor's table kept; a save still asks before it writes
+            // over the file.
+            mCacheHasChanged = false;
+            return;
+        case Prompts::YesNo::Unanswered:
+            mBackFromSaveQuestion = true; // asked again at a later coming to the front
+            return;
+        }
     }
+    mCacheHasChanged = false;
     ReadFile(myCurrentMultiTable);
 }
 
@@ -485,16 +496,25 @@ bool TableEditorW::CancelClose()
 
 bool TableEditorW::AskBeforeClosing()
 {
+    // A choice to write over the file holds for this close only: a close or
+    // quit given up leaves nothing decided.
+    const auto forget = qScopeGuard([this] { mWriteOverAgreed.reset(); });
     // The file was written elsewhere since it was read (a button made in the
     // roller writes the dice set, or another program wrote it): a save would
     // write the editor's copy over it, so, as on coming to the front, the
     // user chooses first which to keep; Yes keeps the file and closes
-    // without saving, No is not asked again for the file as it is now.
-    const bool toldOfChange = std::exchange(mCacheHasChanged, false);
-    if (toldOfChange || FileChangedElsewhere()) {
-        if (Prompts::PromptUpdateWindowFromChangedCache())
+    // without saving, No leads to the save question, and Escape stops the
+    // close with nothing chosen.
+    if (myFile_Edit && WriteOverUndecided()) {
+        switch (AskAboutFileWrittenElsewhere()) {
+        case Prompts::YesNo::Yes:
             return false;
-        NoteFileStamp();
+        case Prompts::YesNo::Unanswered:
+            mBackFromSaveQuestion = true;
+            return true;
+        case Prompts::YesNo::No:
+            break;
+        }
     }
     const QString name = myFile_Edit ? myFile_Edit->Name() : QStringLiteral("Table Editor: Untitled.xml");
     const QString answer = Prompts::PromptForSave(name, this);

@@ -41,6 +41,9 @@ class SmartSplitterWidget;
 class TableClass;
 class TableGridModel;
 class UtilityButton;
+namespace Prompts {
+enum class YesNo;
+}
 class VL_ListBox;
 class VL_ModelListBox;
 
@@ -280,6 +283,8 @@ public:
     bool MenuAction(const QString &itemName) override;
     // True for the editor's own file, letter case included.
     bool IsEditingCacheFile(const FolderItemPtr &file) override;
+    // Counts each write of the editor's file that another window tells of.
+    void CacheChanged(const FolderItemPtr &file) override;
     // A save in progress holds a quit, which goes on once the save ends.
     bool HoldQuit() override;
 
@@ -429,15 +434,32 @@ private:
     // A quit waits for the save (its answer, or begun before it) and goes
     // on once the save has ended.
     bool mQuitWhenSaved = false;
-    // The save question was answered Cancel: the window comes to the front
-    // again as it closes, which is no return of the user's.
+    // A question of the window's was left with Cancel or Escape: the window
+    // comes to the front again as it closes, which is no return of the user's.
     bool mBackFromSaveQuestion = false;
-    // The file as the editor last read, wrote or was told of it: another
-    // program may write it meanwhile, which no cache reports.
-    QDateTime mFileTime;
-    qint64 mFileBytes = -1;
+    // The file as the editor last read or wrote it: another program may
+    // write it meanwhile, which no cache reports, and the windows of this
+    // one that write it tell of each write.
+    struct FileState {
+        QDateTime time;
+        qint64 bytes = -1;
+        quint64 writesToldOf = 0;
+        bool operator==(const FileState &) const = default;
+    };
+    FileState mFileRead;
+    quint64 mWritesToldOf = 0;
+    FileState FileNow() const;
     void NoteFileStamp();
     bool FileChangedElsewhere() const;
+    // The file as it stood when the user chose, at the question that names
+    // it, to write the editor's table over it: held for one save or one
+    // close, never past it.
+    std::optional<FileState> mWriteOverAgreed;
+    // Whether a save would write over another window's or program's write
+    // that the user has not chosen, in this save or close, to write over.
+    bool WriteOverUndecided() const;
+    // Asks whether to take the file's table; No is held for this attempt.
+    Prompts::YesNo AskAboutFileWrittenElsewhere();
     bool mSavingAs = false;
     FolderItemPtr mFileBeforeSaveAs;
     // Children of the file's root that the editor does not edit, written back.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -48,6 +49,33 @@ void showPromptLine(QFileDialog &chooser, const QString &prompt)
     grid->addWidget(line, 0, 0, 1, grid->columnCount());
 }
 
+// Ends the box unanswered on Escape or its close button, before the box
+// takes either for a press of its cancel button.
+class LeaveUnanswered : public QObject
+{
+public:
+    explicit LeaveUnanswered(QMessageBox *box) : QObject(box), mBox(box) { box->installEventFilter(this); }
+    bool left() const { return mLeft; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool escape = event->type() == QEvent::KeyPress
+                            && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel);
+        // Only the window manager's close: the box closes itself as a button ends it.
+        const bool closed = event->type() == QEvent::Close && event->spontaneous();
+        if (watched != mBox || mLeft || !(escape || closed))
+            return false;
+        mLeft = true;
+        mBox->done(QDialog::Rejected);
+        return true;
+    }
+
+private:
+    QMessageBox *mBox;
+    bool mLeft = false;
+};
+
 } // namespace
 
 PromptBackend::Button QtPromptBackend::showAlert(const Alert &alert)
@@ -69,8 +97,12 @@ PromptBackend::Button QtPromptBackend::showAlert(const Alert &alert)
     }
     QPushButton *alternate = alert.alternateShown ? box.addButton(alert.alternateCaption, QMessageBox::DestructiveRole)
                                                   : nullptr;
+    const LeaveUnanswered *unanswered = alert.escapeLeavesUnanswered ? new LeaveUnanswered(&box) : nullptr;
     box.exec();
     const QAbstractButton *pressed = box.clickedButton();
+    // Closed with no button (Escape, the close button, or by the program).
+    if (unanswered && (unanswered->left() || !pressed))
+        return Button::Dismissed;
     if (pressed == action)
         return Button::Action;
     if (cancel && pressed == cancel)

@@ -4,6 +4,7 @@
 // its transfer window, and a departure.
 #include "../netfixture.h"
 
+#include "core/preferencekeys.h"
 #include "core/xmlpreferences.h"
 #include "support/tempdatafolder.h"
 #include "ui/chat/chatinstall.h"
@@ -21,6 +22,10 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include <functional>
 
 namespace {
 
@@ -93,6 +98,21 @@ protected:
         return dialog;
     }
 
+    // Joins the peer Bob, hosting on port, through the connection dialog;
+    // chat is the chat window once it lists both.
+    void JoinBob(PeerProcess &bob, ChatW *&chat)
+    {
+        ASSERT_TRUE(bob.Expect(QStringLiteral("READY"))) << bob.output.toStdString();
+        ConnectionW *dialog = Dialog();
+        ASSERT_TRUE(dialog);
+        dialog->EF_Client_ServerIP->setText(QStringLiteral("127.0.0.1"));
+        dialog->EF_Client_Port->setText(QString::number(port));
+        dialog->ConnectClient();
+        ASSERT_TRUE(WaitFor([&] { return !ConnectionW::IfOpen() && session.GetParticipant(QStringLiteral("Bob")); }));
+        chat = ChatW::ChatW_();
+        ASSERT_TRUE(WaitFor([&] { return chat->ParticipantsLB->topLevelItemCount() == 2; }));
+    }
+
     Communications::Session session;
     std::unique_ptr<Communications::SessionScope> scope;
     QTemporaryDir home;
@@ -105,16 +125,8 @@ TEST_F(ChatLoopbackTest, TheWindowsJoinAPeerThenHostIt)
     PeerProcess bob(home.path() + QStringLiteral("/bob"),
                     {QStringLiteral("--name"), QStringLiteral("Bob"), QStringLiteral("--host"), QStringLiteral("--port"),
                      QString::number(port)});
-    ASSERT_TRUE(bob.Expect(QStringLiteral("READY"))) << bob.output.toStdString();
-
-    ConnectionW *dialog = Dialog();
-    ASSERT_TRUE(dialog);
-    dialog->EF_Client_ServerIP->setText(QStringLiteral("127.0.0.1"));
-    dialog->EF_Client_Port->setText(QString::number(port));
-    dialog->ConnectClient();
-    ASSERT_TRUE(WaitFor([&] { return !ConnectionW::IfOpen() && session.GetParticipant(QStringLiteral("Bob")); }));
-    ChatW *chat = ChatW::ChatW_();
-    ASSERT_TRUE(WaitFor([&] { return chat->ParticipantsLB->topLevelItemCount() == 2; }));
+    ChatW *chat = nullptr;
+    ASSERT_NO_FATAL_FAILURE(JoinBob(bob, chat));
 
     Say(QStringLiteral("hello Bob"), false);
     EXPECT_TRUE(bob.Expect(QStringLiteral("RECV 0 Me hello Bob")));
@@ -163,7 +175,7 @@ TEST_F(ChatLoopbackTest, TheWindowsJoinAPeerThenHostIt)
 
     // Now this copy hosts and the peer joins it.
     port = FreePortPair();
-    dialog = Dialog();
+    ConnectionW *dialog = Dialog();
     ASSERT_TRUE(dialog);
     dialog->EF_Server_Port->setText(QString::number(port));
     dialog->BeginListening();
@@ -181,4 +193,87 @@ TEST_F(ChatLoopbackTest, TheWindowsJoinAPeerThenHostIt)
     // The name, a colon and the address the host sees.
     EXPECT_TRUE(Shows(QStringLiteral("127.0.0.1 has disconnected")) && Shows(QStringLiteral("\n\nAnn:")))
         << chat->MessagesEF->toPlainText().toStdString();
+}
+
+namespace {
+
+// The transcript's runs of the last entry as the peer prints them: each
+// run's text, size and styles ("text@12+b"), the header left out.
+QString lastEntryRuns(const QTextEdit &transcript)
+{
+    QString line;
+    const QTextBlock block = transcript.document()->lastBlock();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat f = fragment.charFormat();
+        if (fragment.text().startsWith(u'['))
+            continue;
+        line += u' ' + fragment.text() + u'@' + QString::number(qRound(f.fontPointSize()))
+                + (f.fontWeight() >= QFont::Bold ? QStringLiteral("+b") : QString()) + (f.fontItalic() ? QStringLiteral("+i") : QString())
+                + (f.fontUnderline() ? QStringLiteral("+u") : QString());
+    }
+    return line;
+}
+
+} // namespace
+
+// The entry's style commands on text selected from right to left take the
+// selection's own style, and an entry emptied by hand types at the chat's
+// size: the line goes out as the sender typed and sees it, and the peer
+// receives the same runs.
+TEST_F(ChatLoopbackTest, WhatTheEntryShowsIsWhatBothEndsReceive)
+{
+    PreferenceKeys::ChatTextSize.set(14, false);
+    PeerProcess bob(home.path() + QStringLiteral("/bob"),
+                    {QStringLiteral("--name"), QStringLiteral("Bob"), QStringLiteral("--host"), QStringLiteral("--port"),
+                     QString::number(port)});
+    ChatW *chat = nullptr;
+    ASSERT_NO_FATAL_FAILURE(JoinBob(bob, chat));
+    QTextEdit *entry = chat->MessageEntryEF;
+    entry->setFocus();
+    // Two letters typed, the command given times over (for what is typed
+    // next), two more letters, those selected leftwards and the command
+    // given once more.
+    const auto styledThenSelectedLeftwards = [&](const QString &letters, const char *command, int times) {
+        return [&, letters, command, times] {
+            QTest::keyClicks(entry, letters.left(2));
+            for (int i = 0; i < times; ++i)
+                chat->MenuAction(QString::fromLatin1(command));
+            QTest::keyClicks(entry, letters.mid(2));
+            QTest::keyClick(entry, Qt::Key_Left, Qt::ShiftModifier);
+            QTest::keyClick(entry, Qt::Key_Left, Qt::ShiftModifier);
+            chat->MenuAction(QString::fromLatin1(command));
+        };
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> type;
+        QString runs; // as both ends receive them
+    };
+    const Case cases[] = {
+        {"emptied by hand",
+         [&] {
+             QTest::keyClicks(entry, QStringLiteral("abc"));
+             QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(entry, Qt::Key_Backspace);
+             QTest::keyClicks(entry, QStringLiteral("def"));
+         },
+         QStringLiteral(" def@14")},
+        {"bold off on a bold selection after plain text", styledThenSelectedLeftwards("aabb", "TextBold", 1),
+         QStringLiteral(" aabb@14")},
+        {"italic off on an italic selection after plain text", styledThenSelectedLeftwards("ccdd", "TextItalic", 1),
+         QStringLiteral(" ccdd@14")},
+        {"larger from the selection's own size", styledThenSelectedLeftwards("eeff", "TextLargerText", 6),
+         QStringLiteral(" ee@14 ff@21")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bob.output.clear();
+        c.type();
+        QTest::keyClick(entry, Qt::Key_Return);
+        EXPECT_TRUE(bob.Expect(QStringLiteral("RUNS Me") + c.runs + u'\n')) << bob.output.toStdString();
+        (void)WaitFor([&] { return lastEntryRuns(*chat->MessagesEF) == c.runs; });
+        EXPECT_EQ(lastEntryRuns(*chat->MessagesEF), c.runs) << "what the sender sees";
+        EXPECT_TRUE(entry->toPlainText().isEmpty());
+    }
 }

@@ -34,6 +34,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
+
+#include <functional>
 
 namespace ChatTest {
 
@@ -214,6 +217,67 @@ TEST_F(ChatWindowTest, TextCommandsStyleTheEntrysSelectionAndSmallerStopsAtOne)
     w->MenuAction(QStringLiteral("TextColorMenu"));
     ControlHooks::SetColorPicker({});
     EXPECT_EQ(w->MessageEntryEF->textCursor().charFormat().foreground().color(), QColor(0, 0, 255));
+}
+
+// Each Text command acts on the selection's own style, whichever way the
+// selection was made: "AA" in one style, then "bb" in the other, "bb"
+// selected leftwards and rightwards. The Font menu reads its font as well.
+TEST_F(ChatWindowTest, TextCommandsTakeTheStyleOfTheSelectionItselfMadeEitherWay)
+{
+    struct Case {
+        const char *command;
+        std::function<void(QTextCharFormat &)> before; // the style of "AA"
+        std::function<void(QTextCharFormat &)> selected; // the style of "bb"
+        std::function<bool(const QTextCharFormat &)> after; // "bb" after the command
+    };
+    const auto size = [](double points) { return [points](QTextCharFormat &f) { f.setFontPointSize(points); }; };
+    const Case cases[] = {
+        {"TextBold", [](QTextCharFormat &) {}, [](QTextCharFormat &f) { f.setFontWeight(QFont::Bold); },
+         [](const QTextCharFormat &f) { return f.fontWeight() < QFont::Bold; }},
+        {"TextBold", [](QTextCharFormat &f) { f.setFontWeight(QFont::Bold); }, [](QTextCharFormat &) {},
+         [](const QTextCharFormat &f) { return f.fontWeight() >= QFont::Bold; }},
+        {"TextItalic", [](QTextCharFormat &) {}, [](QTextCharFormat &f) { f.setFontItalic(true); },
+         [](const QTextCharFormat &f) { return !f.fontItalic(); }},
+        {"TextUnderline", [](QTextCharFormat &f) { f.setFontUnderline(true); }, [](QTextCharFormat &) {},
+         [](const QTextCharFormat &f) { return f.fontUnderline(); }},
+        {"TextLargerText", size(12), size(20), [](const QTextCharFormat &f) { return f.fontPointSize() == 21; }},
+        {"TextSmallerText", size(20), size(12), [](const QTextCharFormat &f) { return f.fontPointSize() == 11; }},
+    };
+    ChatW *w = open();
+    for (const Case &c : cases) {
+        for (const bool leftwards : {true, false}) {
+            SCOPED_TRACE(std::string(c.command) + (leftwards ? " leftwards" : " rightwards"));
+            w->MessageEntryEF->clear();
+            QTextCursor cursor(w->MessageEntryEF->document());
+            QTextCharFormat first;
+            first.setFontPointSize(12);
+            first.setFontFamilies({QStringLiteral("Serif")});
+            c.before(first);
+            cursor.insertText(QStringLiteral("AA"), first);
+            QTextCharFormat second;
+            second.setFontPointSize(12);
+            second.setFontFamilies({QStringLiteral("Monospace")});
+            c.selected(second);
+            cursor.insertText(QStringLiteral("bb"), second);
+            w->MessageEntryEF->setFocus();
+            cursor.setPosition(leftwards ? 4 : 2);
+            cursor.setPosition(leftwards ? 2 : 4, QTextCursor::KeepAnchor);
+            w->MessageEntryEF->setTextCursor(cursor);
+            if (w->MessageEntryEF->hasFocus())
+                EXPECT_EQ(MenuModule::EF_SelFont(), QStringLiteral("Monospace")) << "the Font menu's font";
+            ASSERT_TRUE(w->MenuAction(QString::fromLatin1(c.command)));
+            for (const int position : {3, 4}) {
+                QTextCursor at(w->MessageEntryEF->document());
+                at.setPosition(position);
+                EXPECT_TRUE(c.after(at.charFormat())) << "character " << position;
+            }
+            QTextCursor at(w->MessageEntryEF->document());
+            at.setPosition(1);
+            QTextCharFormat untouched = first;
+            EXPECT_EQ(at.charFormat().fontWeight() >= QFont::Bold, first.fontWeight() >= QFont::Bold) << "AA as it was";
+            EXPECT_EQ(at.charFormat().fontPointSize(), first.fontPointSize());
+        }
+    }
 }
 
 TEST_F(ChatWindowTest, SplitterProportionsAreRestoredAndDefaultAtFirst)
@@ -491,6 +555,39 @@ TEST_F(ChatWindowTest, TheEntryIsTheFontMenusTargetOnlyWhileItHasTheFocus)
     w->MessagesEF->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(MenuModule::FontTargetField().data(), nullptr);
+}
+
+// The transcript's contextual Clear is the Edit menu's own item: chosen
+// once, it empties the transcript once, in the chat window and the console.
+TEST_F(ChatWindowTest, TheTranscriptsContextualClearEmptiesItOnce)
+{
+    ChatW *chat = open();
+    ChatConsoleW *console = ChatConsoleW::ChatConsoleW_();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(console));
+    const struct {
+        const char *name;
+        SuperChatWindow *window;
+        QTextEdit *transcript;
+    } windows[] = {{"chat", chat, chat->MessagesEF}, {"console", console, console->MessagesEF}};
+    for (const auto &place : windows) {
+        SCOPED_TRACE(place.name);
+        session.SendMessageToWindows(chatText(QStringLiteral("Ann"), QStringLiteral("roll for initiative")));
+        place.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(place.window));
+        ASSERT_FALSE(place.transcript->document()->isEmpty());
+        int changes = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(place.transcript, &QTextEdit::textChanged, [&changes] { ++changes; });
+        {
+            MenuChoice choice(QStringLiteral("Clear"));
+            QTest::mouseClick(place.transcript->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+            ASSERT_TRUE(choice.chosen);
+        }
+        QCoreApplication::processEvents();
+        QObject::disconnect(counting);
+        EXPECT_TRUE(place.transcript->document()->isEmpty());
+        EXPECT_EQ(changes, 1);
+    }
 }
 
 TEST_F(ChatWindowTest, TheTranscriptsCopyReachesTheClipboardByKeyMenuAndItsOwnMenu)

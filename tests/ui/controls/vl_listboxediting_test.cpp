@@ -3,7 +3,14 @@
 #include "listboxwindow.h"
 #include "mouse.h"
 
+#include "ui/controls/celllineedit.h"
+#include "ui/controls/controlhooks.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,6 +170,55 @@ TEST_F(ListEditTest, AListDestroyedDuringAnEditReportsNoEndToItsOwner)
     events.clear();
     delete list;
     EXPECT_EQ(events, QStringList());
+}
+
+} // namespace
+
+namespace {
+
+// The in-place editor's own contextual menu: each chosen item does its
+// command once, whether the menu is walked by mouse or by keys (either
+// triggers the item once).
+TEST(CellEditorMenu, EachChosenItemActsOnce)
+{
+    struct Case {
+        const char *item; // the item's caption
+        QString before;
+        QString after;
+    };
+    for (const Case &c : {Case{"&Paste", QStringLiteral("ab"), QStringLiteral("abX")},
+                          Case{"Cu&t", QStringLiteral("ab"), QStringLiteral("a")}}) {
+        SCOPED_TRACE(c.item);
+        CellLineEdit edit;
+        edit.show();
+        edit.setText(QStringLiteral("a"));
+        edit.end(false);
+        edit.insert(QStringLiteral("b")); // one step to undo, after the text set
+        ASSERT_EQ(edit.text(), c.before);
+        if (QString::fromLatin1(c.item) == QLatin1String("Cu&t"))
+            edit.setSelection(1, 1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("X"));
+        QStringList offered; // a paste asks the owner first, as the paste keys do
+        edit.Inserting = [&offered](const QString &text) {
+            offered << text;
+            return false;
+        };
+        int triggered = 0;
+        ControlHooks::SetMenuPopup([&](QMenu &menu, const QPoint &) -> QAction * {
+            for (QAction *a : menu.actions())
+                if (a->text().section(u'\t', 0, 0) == QLatin1String(c.item)) {
+                    QObject::connect(a, &QAction::triggered, [&triggered] { ++triggered; });
+                    return a;
+                }
+            return nullptr;
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), edit.mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(&edit, &event);
+        ControlHooks::SetMenuPopup({});
+        EXPECT_EQ(triggered, 1);
+        EXPECT_EQ(edit.text(), c.after);
+        EXPECT_EQ(offered, c.after.endsWith(u'X') ? QStringList{QStringLiteral("X")} : QStringList());
+    }
 }
 
 } // namespace

@@ -281,7 +281,18 @@ TEST_F(Generator, SubTypeEntryRollsItsOwnTextAndIgnoresTheCount)
     EXPECT_FALSE(w->SubTypesLB_CellClick(0, 0, 0, 0));
     ASSERT_EQ(menus.size(), 1);
     EXPECT_EQ(menus[0], QStringList{"Small"});
-    EXPECT_TRUE(w->ResultsEF->toPlainText().contains(QStringLiteral("42"))) << w->ResultsEF->toPlainText().toStdString();
+    // One choice, one roll: with Append checked a second roll would stand after it.
+    ASSERT_TRUE(w->AppendCB->isChecked());
+    EXPECT_EQ(w->ResultsEF->toPlainText().count(QStringLiteral("42")), 1) << w->ResultsEF->toPlainText().toStdString();
+    menuAnswer = QStringLiteral("Small");
+    w->SubTypesLB_CellClick(0, 0, 0, 0);
+    EXPECT_EQ(w->ResultsEF->toPlainText().count(QStringLiteral("42")), 2) << w->ResultsEF->toPlainText().toStdString();
+    // Generate rolls the Master table once as well.
+    const QString before = w->ResultsEF->toPlainText();
+    w->NumberTimesEF->clear();
+    w->GeneratePB->click();
+    EXPECT_EQ(w->ResultsEF->toPlainText().count(QStringLiteral("42")), 2);
+    EXPECT_GT(w->ResultsEF->toPlainText().size(), before.size());
 }
 
 TEST_F(Generator, GeneratorWithoutColumnsShowsNoRowsAndDoesNotCrash)

@@ -26,6 +26,19 @@ protected:
                                       QRegularExpression::DotMatchesEverythingOption));
         return xml;
     }
+    // An editor on a file of 3 rows, a row added in it; then another program
+    // writes the file with ">outside<" in its first cell.
+    void editWhileAnotherProgramWrites(const QString &name, TableEditorW *&editor, FolderItemPtr &file)
+    {
+        auto tables = MultiTableClass::New();
+        tables->AddUpdateTable(QStringLiteral("Loot"), table(3, "s"));
+        file = writeMultiTable(name, tables);
+        editor = editorOnFile(file);
+        ASSERT_TRUE(editor);
+        editor->AddNewRow(true);
+        tables->GetTableNamed(QStringLiteral("Loot"))->thisTable.set(0, 0, Variant(QStringLiteral("outside")));
+        writeMultiTable(name, tables);
+    }
     MultiTablePtr diceSet() const
     {
         auto set = MultiTableClass::New();
@@ -249,48 +262,102 @@ TEST_F(EditorFiles, ChangedFileReloadsSilentlyWhenNotModified)
 }
 
 // Another program wrote the file while the editor's table was changed: the
-// close asks first whether to take the file's table. Yes keeps the file
-// and closes; No leads to the save question, whose Save writes the
-// editor's table; No then Cancel leaves the window, and the next close asks
-// only the save question.
-TEST_F(EditorFiles, AFileWrittenByAnotherProgramIsAskedAboutAtTheClose)
+// close asks first whether to take the file's table, naming the file, over
+// the editor. Yes keeps the file and closes; No leads to the save question,
+// whose Save writes the editor's table; Escape there, or Cancel at the save
+// question, leaves the window with nothing chosen, so the next close asks
+// both again.
+TEST_F(EditorFiles, AFileWrittenByAnotherProgramIsAskedAboutAtEachClose)
 {
     struct Case {
         const char *name;
-        QList<Button> answers;
+        QList<QList<Button>> closes; // the answers of each close, in turn
         bool keepsTheOtherProgramsTable;
     };
     const QString reset = QStringLiteral("The file for this table has changed.  Reset this table to its file's information?");
     const QString save = QStringLiteral("Do you want to save changes to Outside.xml before closing?");
-    for (const Case &c : {Case{"yes", {Button::Action}, true},
-                          Case{"no, save", {Button::Cancel, Button::Action}, false},
-                          Case{"no, cancel, then save", {Button::Cancel, Button::Cancel, Button::Action}, false}}) {
+    const Case cases[] = {
+        {"yes", {{Button::Action}}, true},
+        {"no, save", {{Button::Cancel, Button::Action}}, false},
+        {"no, don't save", {{Button::Cancel, Button::Alternate}}, true},
+        {"no, cancel; then yes", {{Button::Cancel, Button::Cancel}, {Button::Action}}, true},
+        {"no, cancel; then no, save", {{Button::Cancel, Button::Cancel}, {Button::Cancel, Button::Action}}, false},
+        {"escape; then escape; then yes", {{Button::Dismissed}, {Button::Dismissed}, {Button::Action}}, true},
+        {"escape; then no, save", {{Button::Dismissed}, {Button::Cancel, Button::Action}}, false},
+    };
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto tables = MultiTableClass::New();
-        tables->AddUpdateTable(QStringLiteral("Loot"), table(3, "s"));
-        const FolderItemPtr file = writeMultiTable(QStringLiteral("Outside.xml"), tables);
-        TableEditorW *editor = editorOnFile(file);
-        ASSERT_TRUE(editor);
-        editor->AddNewRow(true);
-        tables->GetTableNamed(QStringLiteral("Loot"))->thisTable.set(0, 0, Variant(QStringLiteral("outside")));
-        writeMultiTable(QStringLiteral("Outside.xml"), tables);
-        prompts->alerts.clear();
-        prompts->alertAnswers.assign(c.answers.begin(), c.answers.end());
+        TableEditorW *editor = nullptr;
+        FolderItemPtr file;
+        ASSERT_NO_FATAL_FAILURE(editWhileAnotherProgramWrites(QStringLiteral("Outside.xml"), editor, file));
         QPointer<TableEditorW> alive(editor);
-        editor->close();
-        QCoreApplication::processEvents();
-        if (alive && alive->isVisible()) // Cancel at the save question: closed again
+        for (int i = 0; i < c.closes.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(alive && alive->isVisible()) << "closed before its last close";
+            prompts->alerts.clear();
+            prompts->alertAnswers.assign(c.closes[i].begin(), c.closes[i].end());
             alive->close();
-        QCoreApplication::processEvents();
-        QStringList asked;
-        for (const auto &alert : prompts->alerts)
-            asked << alert.message;
-        const QStringList expected = c.answers.size() == 1 ? QStringList{reset}
-                                     : c.answers.size() == 2 ? QStringList{reset, save}
-                                                             : QStringList{reset, save, save};
-        EXPECT_EQ(asked, expected);
-        EXPECT_FALSE(alive && alive->isVisible());
+            QCoreApplication::processEvents();
+            QStringList asked;
+            for (const auto &alert : prompts->alerts)
+                asked << alert.message;
+            EXPECT_EQ(asked, (c.closes[i].size() == 1 ? QStringList{reset} : QStringList{reset, save}))
+                << "every close asks both again";
+            ASSERT_FALSE(prompts->alerts.empty());
+            EXPECT_EQ(prompts->alerts[0].parent, editor) << "over the editor";
+            EXPECT_TRUE(prompts->alerts[0].explanation.contains(QStringLiteral("Outside.xml")));
+            EXPECT_TRUE(prompts->alertAnswers.empty());
+            const bool last = i + 1 == c.closes.size();
+            EXPECT_EQ(alive && alive->isVisible(), !last);
+            if (!last)
+                EXPECT_TRUE(text(file).contains(QStringLiteral(">outside<"))) << "nothing written yet";
+        }
         EXPECT_EQ(text(file).contains(QStringLiteral(">outside<")), c.keepsTheOtherProgramsTable);
+        MultiTablePtr read;
+        GeneralinfoPtr header;
+        ASSERT_TRUE(FileNames_PathsModule::ReadMultiTable(file, read, header, Variant()));
+        EXPECT_EQ(read->GetTableNamed(QStringLiteral("Loot"))->NumRows(), c.keepsTheOtherProgramsTable ? 3 : 4);
+    }
+}
+
+// Save (Ctrl+S) asks the same before it writes over another program's
+// write: Yes takes the file's table and writes nothing, No writes the
+// editor's, Escape does nothing; the next save asks again unless the file
+// holds the editor's table by then.
+TEST_F(EditorFiles, ASaveAsksBeforeWritingOverAFileWrittenElsewhere)
+{
+    struct Case {
+        const char *name;
+        Button answer;
+        bool written;
+        bool reloaded;
+    };
+    for (const Case &c : {Case{"yes", Button::Action, false, true}, Case{"no", Button::Cancel, true, false},
+                          Case{"escape", Button::Dismissed, false, false}}) {
+        SCOPED_TRACE(c.name);
+        TableEditorW *editor = nullptr;
+        FolderItemPtr file;
+        ASSERT_NO_FATAL_FAILURE(editWhileAnotherProgramWrites(QStringLiteral("Saved.xml"), editor, file));
+        const QString before = text(file);
+        prompts->alerts.clear();
+        prompts->alertAnswers = {c.answer};
+        EXPECT_EQ(editor->_FileSave_Action(), c.written);
+        ASSERT_EQ(prompts->alerts.size(), 1u);
+        EXPECT_EQ(prompts->alerts[0].message,
+                  QStringLiteral("The file for this table has changed.  Reset this table to its file's information?"));
+        EXPECT_EQ(text(file) == before, !c.written);
+        EXPECT_EQ(editor->myTable_Editing->NumRows(), c.reloaded ? 3 : 4);
+        EXPECT_EQ(editor->Modified(), !c.written && !c.reloaded);
+        // The next save: asked again only while the file still is another's.
+        prompts->alerts.clear();
+        const bool askedAgain = !c.written && !c.reloaded;
+        if (askedAgain)
+            prompts->alertAnswers = {Button::Dismissed};
+        editor->setModified(true);
+        EXPECT_EQ(editor->_FileSave_Action(), !askedAgain);
+        EXPECT_EQ(prompts->alerts.size(), askedAgain ? 1u : 0u);
+        editor->setModified(false);
+        editor->close();
     }
 }
 
