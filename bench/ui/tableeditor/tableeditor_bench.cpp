@@ -1638,6 +1638,125 @@ BENCHMARK(BM_TableEditorLongCellAstral)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// A text of characters characters of words, in lines of 100 (99 and a line
+// feed) or with oneLine on one line.
+QString wordsOf(int characters, bool oneLine)
+{
+    const QString words = QStringLiteral("a line of words typed into a cell ");
+    QString text;
+    while (text.size() < characters) {
+        if (!oneLine && text.size() % 100 == 99)
+            text += u'\n';
+        else
+            text += words.at(text.size() % words.size());
+    }
+    return text;
+}
+
+// keys keys typed, every apart ms, at the caret into whatever has the
+// window's keys, the grid and the field with the keys painted after each as
+// the screen would, on the event loop as a person types: the window's
+// thread time per key (ms) and the longest the window went without
+// answering (ms), as a timer of 1 ms sees it. The CPU counts the probe.
+struct TypedApart {
+    double cpuPerKey = 0;
+    double longestGap = 0;
+};
+TypedApart typeKeysApart(TableEditorW &e, int keys, int apart)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    qint64 longest = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    IdleWork::WatchQuiet(&probe);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    int typed = 0;
+    QTimer typist;
+    typist.setTimerType(Qt::PreciseTimer);
+    typist.setInterval(apart);
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        if (QWidget *focus = e.focusWidget()) {
+            const int k = typed % 26;
+            typeKey(focus, Qt::Key_A + k, QString(QChar(u'a' + k)));
+        }
+        if (++typed == keys)
+            typist.stop();
+    });
+    const qint64 cpu = threadNanoseconds();
+    probe.start();
+    typist.start();
+    // Then a moment more for what the keys left to idle turns.
+    QElapsedTimer after;
+    while (typist.isActive() || !after.isValid() || after.elapsed() < 100 || IdleWork::Running()) {
+        if (!typist.isActive() && !after.isValid())
+            after.start();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    TypedApart run;
+    run.cpuPerKey = (threadNanoseconds() - cpu) / 1e6 / keys;
+    run.longestGap = longest / 1e6;
+    return run;
+}
+
+// 1,000 keys typed at the end of a cell of range(0) characters in lines of
+// 100 (range 1: 0) or on one line (1), in place (range 2: 1) or in the field
+// beside the grid (0), a key every 10 ms as a quick typist gives them: the
+// window's thread time per key (cpu_ms_per_key, at most 1.5, about the same
+// at every length) and the longest the window did not answer
+// (max_gap_ms, at most 50), from the first key to the last one stored.
+void BM_TableEditorTypingInPlace(benchmark::State &state)
+{
+    constexpr int kKeys = 1000;
+    const int characters = int(state.range(0));
+    const bool oneLine = state.range(1) == 1;
+    const bool inPlace = state.range(2) == 1;
+    const QString text = wordsOf(characters, oneLine);
+    const FolderItemPtr file = cellFile(QStringLiteral("Typed%1_%2.xml").arg(characters).arg(oneLine), text);
+    TypedApart run;
+    for (auto _ : state) {
+        // Opened as File > Open does, without a probe of its own: one that
+        // never lets the loop sleep would count as the keys' time.
+        FileTypeModule::OpenFile(file, Variant());
+        QPointer<TableEditorW> editor = importingEditor();
+        QElapsedTimer opening;
+        opening.start();
+        while (editor && editor->FileJob() && opening.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (!editor || editor->FileJob()) {
+            state.SkipWithError("the file did not open");
+            break;
+        }
+        paintView(*editor);
+        openFirstCell(*editor, inPlace);
+        QCoreApplication::processEvents();
+        placeCursor(*editor, 2, text.size());
+        paintView(*editor);
+        QCoreApplication::processEvents();
+        run = typeKeysApart(*editor, kKeys, 10);
+        // The keys of a long cell reach its stored text once the edit ends.
+        editor->TableLB->setFocus();
+        QCoreApplication::processEvents();
+        const QString cell = editor->myTable_Editing->thisTable.at(0, 0).toString();
+        if (cell.size() != text.size() + kKeys || !cell.endsWith(QStringLiteral("xyzabcdefghijkl")))
+            state.SkipWithError("the keys did not reach the cell's end");
+        editor->setModified(false);
+        delete editor.data();
+    }
+    state.counters["cpu_ms_per_key"] = run.cpuPerKey;
+    state.counters["max_gap_ms"] = run.longestGap;
+}
+BENCHMARK(BM_TableEditorTypingInPlace)
+    ->ArgsProduct({{1000, 10000, 31000, 40000}, {0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // File > Save of a dice set whose Variables table has 300,000 rows, timed
 // from the command to the file in place and the dice sets read again: the
 // longest wait of the event loop (max_gap_ms, at most 100).

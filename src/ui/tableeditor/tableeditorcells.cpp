@@ -158,7 +158,8 @@ void TableEditorW::TableLB_CellTextChange(int row, int column)
         }
         return;
     }
-    EnableTextEF(true, row, column);
+    if (!FollowInTextEF(row, column))
+        EnableTextEF(true, row, column);
 }
 
 bool TableEditorW::TableLB_CellTextEdited(int row, int column, int start, int removed, const QString &inserted)

@@ -7,6 +7,7 @@
 #include "core/prompts.h"
 #include "platform/spareblocks.h"
 #include "platform/text.h"
+#include "platform/textdifference.h"
 #include "platform/textstart.h"
 #include "tables/multitableclass.h"
 #include "tables/tableclass.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <utility>
 
@@ -170,22 +172,13 @@ QString TableEditorW::BegunText(const QLineEdit *line)
 void TableEditorW::LoadFromBegun(CellTextField *field, const QString &begun, const QString &text)
 {
     field->setText(begun);
-    if (begun == text)
+    const std::optional<TextDifference> difference = TextDifference::Between(begun, text);
+    if (!difference)
         return;
-    // The part that differs, not splitting a surrogate pair.
-    const qsizetype most = std::min(begun.size(), text.size());
-    qsizetype head = std::mismatch(begun.begin(), begun.begin() + most, text.begin()).first - begun.begin();
-    if (head > 0 && begun.at(head - 1).isHighSurrogate())
-        --head;
-    qsizetype tail = 0;
-    while (tail < most - head && begun.at(begun.size() - 1 - tail) == text.at(text.size() - 1 - tail))
-        ++tail;
-    if (tail > 0 && begun.at(begun.size() - tail).isLowSurrogate())
-        --tail;
     const auto edited = std::exchange(field->TextEdited, nullptr);
     const auto changed = std::exchange(field->TextChanged, nullptr);
-    field->setSelection(int(head), int(begun.size() - head - tail));
-    field->insert(text.mid(head, text.size() - head - tail));
+    field->setSelection(int(difference->start), int(difference->removed));
+    field->insert(text.mid(difference->start, difference->inserted));
     field->TextEdited = edited;
     field->TextChanged = changed;
 }
@@ -238,6 +231,49 @@ void TableEditorW::FollowInLongEF(int row, int column, int start, int removed, c
     LongEF->setSelection(start, removed);
     LongEF->insert(inserted);
     EndUpdating();
+}
+
+bool TableEditorW::FollowInTextEF(int row, int column)
+{
+    if (row != ActiveCellRow || column != ActiveCellColumn || !TextEF->isEnabled() || TextEF->isReadOnly()
+        || (LongEF && !LongEF->isHidden()) || mLongEFWaitsForEdit || mTextEFBegunTable != myTable_Editing.get()
+        || mTextEFBegunRow != row || mTextEFBegunColumn != column)
+        return false;
+    const Variant value = ActiveValue();
+    const int kind = value.type();
+    if (kind != Variant::TypeInteger && kind != Variant::TypeDouble && kind != Variant::TypeString)
+        return false;
+    const QString text = DisplayText(value);
+    const QString shown = TextEF->toPlainText();
+    if (IsLongText(text) || shown.size() != TextEF->document()->characterCount() - 1)
+        return false;
+    const std::optional<TextDifference> difference = TextDifference::Between(shown, text);
+    if (!difference)
+        return true; // the same text
+    // A line break, or a character the field's document takes for a
+    // frame's edge, counts otherwise there: those load the text whole.
+    const auto plain = [](QStringView part) {
+        return std::ranges::none_of(part, [](QChar c) {
+            return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
+                   || c == QChar::ObjectReplacementCharacter || (c.unicode() >= 0xFDD0 && c.unicode() <= 0xFDEF);
+        });
+    };
+    const QStringView removed = QStringView(shown).mid(difference->start, difference->removed);
+    const QStringView inserted = QStringView(text).mid(difference->start, difference->inserted);
+    if (!plain(removed) || !plain(inserted))
+        return false;
+    StartUpdating();
+    // As a load leaves it: nothing of it to undo in the field.
+    QTextDocument *document = TextEF->document();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.setPosition(int(difference->start));
+    cursor.setPosition(int(difference->start + difference->removed), QTextCursor::KeepAnchor);
+    cursor.insertText(inserted.toString());
+    document->setUndoRedoEnabled(true);
+    mTextEFBegun = QString(text.constData(), text.size());
+    EndUpdating();
+    return true;
 }
 
 void TableEditorW::HideLongEF()

@@ -342,6 +342,12 @@ private:
     void ShowLongEF(const QString &begun, const QString &text, int start, int length, bool focus);
     void HideLongEF();
     // The field beside the grid follows a change made in place to the
+    // active cell's short text by changing only what differs, as a key
+    // does: loading the whole text again laid it all out per key. False,
+    // with nothing done, where it shows something else or the change is
+    // not one it can make so (a line break, a long text).
+    bool FollowInTextEF(int row, int column);
+    // The field beside the grid follows a change made in place to the
     // active cell's long text, up to kFollowedChars characters; beyond, it
     // waits, saying so, until the edit ends.
     void FollowInLongEF(int row, int column, int start, int removed, const QString &inserted);
