@@ -1654,10 +1654,11 @@ QString wordsOf(int characters, bool oneLine)
 }
 
 // keys keys typed, every apart ms, at the caret into whatever has the
-// window's keys, the grid and the field with the keys painted after each as
-// the screen would, on the event loop as a person types: the window's
-// thread time per key (ms) and the longest the window went without
-// answering (ms), as a timer of 1 ms sees it. The CPU counts the probe.
+// window's keys, on the event loop as a person types, the window painting
+// what changed: the window's thread time per key (ms) and the longest the
+// window went without answering (ms), as a timer of 1 ms sees it. The time
+// the window's thread takes without keys (that timer, the caret's blink),
+// measured for two seconds before, is not counted as the keys'.
 struct TypedApart {
     double cpuPerKey = 0;
     double longestGap = 0;
@@ -1677,6 +1678,15 @@ TypedApart typeKeysApart(TableEditorW &e, int keys, int apart)
         longest = std::max(longest, now - last);
         last = now;
     });
+    probe.start();
+    const auto runFor = [](const std::function<bool()> &more) {
+        while (more())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    const qint64 idleCpu = threadNanoseconds();
+    const qint64 idleStart = clock.nsecsElapsed();
+    runFor([&] { return clock.nsecsElapsed() - idleStart < 2000000000; });
+    const double idlePerNs = double(threadNanoseconds() - idleCpu) / double(clock.nsecsElapsed() - idleStart);
     int typed = 0;
     QTimer typist;
     typist.setTimerType(Qt::PreciseTimer);
@@ -1689,18 +1699,21 @@ TypedApart typeKeysApart(TableEditorW &e, int keys, int apart)
         if (++typed == keys)
             typist.stop();
     });
+    longest = 0;
+    last = clock.nsecsElapsed();
     const qint64 cpu = threadNanoseconds();
-    probe.start();
+    const qint64 typingStart = clock.nsecsElapsed();
     typist.start();
     // Then a moment more for what the keys left to idle turns.
     QElapsedTimer after;
-    while (typist.isActive() || !after.isValid() || after.elapsed() < 100 || IdleWork::Running()) {
+    runFor([&] {
         if (!typist.isActive() && !after.isValid())
             after.start();
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+        return typist.isActive() || after.elapsed() < 100 || IdleWork::Running();
+    });
+    const double idle = idlePerNs * double(clock.nsecsElapsed() - typingStart);
     TypedApart run;
-    run.cpuPerKey = (threadNanoseconds() - cpu) / 1e6 / keys;
+    run.cpuPerKey = (double(threadNanoseconds() - cpu) - idle) / 1e6 / keys;
     run.longestGap = longest / 1e6;
     return run;
 }
@@ -1756,6 +1769,69 @@ BENCHMARK(BM_TableEditorTypingInPlace)
     ->ArgsProduct({{1000, 10000, 31000, 40000}, {0, 1}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The most memory the process has held (VmHWM), in MB; reset, it counts
+// from the memory held then.
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
+}
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// A cell of 50 MB on one line opened beside the grid (range 0: 0) or in
+// place (1): a key typed at its end, a paste of 1 MB there, Edit > Undo,
+// File > Save and the window closed. The most memory the process held from
+// File > Open to the close (peak_mb, from the memory held before, start_mb)
+// and that as a multiple of the cell's text in UTF-16 (peak_per_cell, at
+// most 3). Run it alone: what other benchmarks left held counts as start_mb.
+void BM_TableEditorLongCellMemory(benchmark::State &state)
+{
+    const bool inPlace = state.range(0) == 1;
+    const FolderItemPtr file = tableFolder()->Child(QStringLiteral("LongCell50MBMemory.xml"));
+    QFile::remove(file->NativePath());
+    QFile::copy(longCellFile(50)->NativePath(), file->NativePath());
+    clipboardOfMegabytes(1, false);
+    const auto original = std::make_shared<qsizetype>(0);
+    const auto menu = [](const char *item) {
+        return [item](TableEditorW &e) {
+            MenuDispatch::Run(QLatin1String(item), &e);
+            paintCellField(e);
+        };
+    };
+    const double start = residentMegabytes();
+    resetPeak();
+    stepsOnOpenedFile(state, file, "the long cell was not typed into, pasted into, undone and saved",
+        {
+            [](TableEditorW &e) { paintView(e); },
+            [inPlace](TableEditorW &e) { openFirstCell(e, inPlace); },
+            caretAtEnd(original),
+            keyStep(Qt::Key_K, Qt::NoModifier, QStringLiteral("k")),
+            menu("EditPaste"),
+            menu("EditUndo"),
+            [](TableEditorW &e) { e.MenuAction(QStringLiteral("FileSave")); },
+        },
+        [original](const TableEditorW &e) {
+            return !e.Modified() && !e.Busy() && *original > 0
+                   && e.myTable_Editing->thisTable.at(0, 0).toString().size() == *original + 1;
+        });
+    const double cell = double(*original) * 2 / (1 << 20);
+    state.counters["start_mb"] = start;
+    state.counters["peak_mb"] = peakMegabytes();
+    state.counters["cell_utf16_mb"] = cell;
+    state.counters["peak_per_cell"] = cell > 0 ? peakMegabytes() / cell : -1;
+}
+BENCHMARK(BM_TableEditorLongCellMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // File > Save of a dice set whose Variables table has 300,000 rows, timed
 // from the command to the file in place and the dice sets read again: the

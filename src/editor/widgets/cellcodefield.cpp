@@ -27,6 +27,7 @@ CellCodeField::CellCodeField(QWidget *parent, bool oneLine) : CellTextField(pare
     mField->AutoIndentNewLines = false;
     mField->AutoCloseBrackets = false;
     mField->TakesLineFeedsOnly = true;
+    mField->PaintsWithWindow = true;
     mField->EnableAutocomplete = false;
     mField->HighlightMatchingBrackets = false;
     mField->RightScrollMargin = oneLine ? 20 : 60;
@@ -75,6 +76,14 @@ void CellCodeField::Install()
     CellTextField::SetMaker([](QWidget *parent, bool oneLine) { return new CellCodeField(parent, oneLine); });
 }
 
+void CellCodeField::redrawSoon()
+{
+    // At the next paint, with whatever else changes in this turn: a field
+    // that follows another's keys, or has its selection set and its text
+    // replaced at once, painted its whole view again for each.
+    mField->update();
+}
+
 QString CellCodeField::text() const { return mField->Text(); }
 
 void CellCodeField::setText(const QString &text)
@@ -99,19 +108,19 @@ void CellCodeField::setSelection(int start, int length)
     const int from = toCodePoint(start);
     mField->changeSelection(from, toCodePoint(start + length) - from);
     mField->ViewToCharPos(from);
-    mField->Redraw(false);
+    redrawSoon();
 }
 
 void CellCodeField::selectAll()
 {
     mField->SelectAll();
-    mField->Redraw(false);
+    redrawSoon();
 }
 
 void CellCodeField::insert(const QString &text)
 {
     mField->setSelText(text);
-    mField->Redraw(false);
+    redrawSoon();
 }
 
 void CellCodeField::moveToEdge(bool end, bool wholeText, bool extend)
@@ -135,7 +144,7 @@ void CellCodeField::moveToEdge(bool end, bool wholeText, bool extend)
         mField->changeSelection(target, 0);
     }
     mField->ViewToCharPos(target);
-    mField->Redraw(false);
+    redrawSoon();
 }
 
 bool CellCodeField::eventFilter(QObject *watched, QEvent *event)

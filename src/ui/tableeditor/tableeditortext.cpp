@@ -208,16 +208,7 @@ void TableEditorW::FollowInLongEF(int row, int column, int start, int removed, c
     // megabyte that holds the window as long as the edit itself (or longer),
     // so the field says it shows the text once the edit ends, and does then.
     if (CellValue(row, column).toString().size() > kFollowedChars || removed > kFollowedChars) {
-        mLongEFWaitsForEdit = true;
-        // The keys gathered wait for the cell's copy in idle turns rather
-        // than make it now.
-        const GatheredEdit::Quiet quiet(*mGathered);
-        StartUpdating();
-        HideLongEF();
-        TextEF->setReadOnly(true);
-        GlobalModule::SetText_NoUndo(TextEF, QStringLiteral("(This cell is being edited in place: its text shows "
-                                                           "here once the edit ends.)"));
-        EndUpdating();
+        WaitForEditInPlace();
         return;
     }
     if (LongEF->isHidden()) {
@@ -274,6 +265,20 @@ bool TableEditorW::FollowInTextEF(int row, int column)
     mTextEFBegun = QString(text.constData(), text.size());
     EndUpdating();
     return true;
+}
+
+void TableEditorW::WaitForEditInPlace()
+{
+    mLongEFWaitsForEdit = true;
+    // The keys gathered wait for the cell's copy in idle turns rather
+    // than make it now.
+    const GatheredEdit::Quiet quiet(*mGathered);
+    StartUpdating();
+    HideLongEF();
+    TextEF->setReadOnly(true);
+    GlobalModule::SetText_NoUndo(TextEF, QStringLiteral("(This cell is being edited in place: its text shows "
+                                                       "here once the edit ends.)"));
+    EndUpdating();
 }
 
 void TableEditorW::HideLongEF()

@@ -352,6 +352,8 @@ private:
     // waits, saying so, until the edit ends.
     void FollowInLongEF(int row, int column, int start, int removed, const QString &inserted);
     static constexpr qsizetype kFollowedChars = qsizetype(1) << 20;
+    // Beyond that: the field beside the grid says so, and holds no copy.
+    void WaitForEditInPlace();
     bool mLongEFWaitsForEdit = false;
     // Loads field with begun and changes it to text as one step to undo,
     // telling its owner nothing: a cell's edit that goes on in a field for

@@ -10,6 +10,8 @@
 
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
@@ -131,6 +133,62 @@ TEST_F(EditorInPlace, TheFieldBesideTheGridFollowsTheTextTypedInPlace)
         ASSERT_TRUE(editor->TableLB->ActiveEditor()); // still in place
         const QString beside = longFieldShown(editor) ? editor->LongEF->text() : editor->TextEF->toPlainText();
         EXPECT_TRUE(sameText(beside, c.pasted + QStringLiteral("ab") + c.text));
+        editor->setModified(false);
+        delete editor;
+    }
+}
+
+// Each key typed in place reaches the field beside the grid as the text
+// would load there whole, and that field stays where the user scrolled it.
+TEST_F(EditorInPlace, TheFieldBesideTheGridShowsEachKeyTypedInPlaceWhereItIsScrolled)
+{
+    QString lines;
+    for (int i = 0; i < 100; ++i)
+        lines += QStringLiteral("line %1 of a cell of many lines\n").arg(i);
+    struct Case {
+        const char *name;
+        QString text;
+        QString keys;
+        int backspaces; // after the keys
+        bool scrolled;  // the field beside the grid scrolled to its end first
+    };
+    const std::vector<Case> cases{
+        {"lines, scrolled", lines, QStringLiteral("xyz"), 0, true},
+        {"lines, backspaces", lines, QStringLiteral("xyz"), 2, false},
+        {"returns", QStringLiteral("one\r\ntwo\rthree\u2028four"), QStringLiteral("ab"), 1, false},
+        {"one line", QString(3000, u'w'), QStringLiteral("abc"), 0, true},
+    };
+    int file = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TableEditorW *editor = editorInFront(c.text, QStringLiteral("Beside%1.xml").arg(++file));
+        ASSERT_TRUE(editor);
+        // As read: a file's line ends are line feeds.
+        const QString before = stored(editor, 0, 0);
+        doubleClick(editor, 2, 0);
+        ASSERT_TRUE(editor->TableLB->ActiveCell());
+        QScrollBar *bar = editor->TextEF->verticalScrollBar();
+        if (c.scrolled) {
+            QApplication::processEvents(); // laid out whole
+            ASSERT_GT(bar->maximum(), 0);
+            bar->setValue(bar->maximum() - 5);
+        }
+        const int scrolledTo = bar->value();
+        keyIntoFocus(Qt::Key_End, Qt::ControlModifier);
+        typeIntoFocus(c.keys);
+        for (int i = 0; i < c.backspaces; ++i)
+            keyIntoFocus(Qt::Key_Backspace);
+        const QString expected = before + c.keys.first(c.keys.size() - c.backspaces);
+        EXPECT_TRUE(sameText(stored(editor, 0, 0), expected));
+        QTextEdit loaded;
+        loaded.setPlainText(expected);
+        EXPECT_TRUE(sameText(editor->TextEF->toPlainText(), loaded.toPlainText()));
+        // Near its end still, not back at the top (its height may be
+        // measured again as the lines come into view).
+        if (c.scrolled)
+            EXPECT_GT(bar->value(), scrolledTo / 2) << bar->maximum();
+        // Nothing typed in place is undone in the field beside the grid.
+        EXPECT_FALSE(editor->TextEF->document()->isUndoAvailable());
         editor->setModified(false);
         delete editor;
     }
