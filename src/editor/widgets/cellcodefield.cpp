@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <utility>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -32,6 +33,9 @@ CellCodeField::CellCodeField(QWidget *parent, bool oneLine) : CellTextField(pare
     mField->HighlightMatchingBrackets = false;
     mField->RightScrollMargin = oneLine ? 20 : 60;
     setFocusProxy(mField);
+    // Text composed by an input method (a dead key, a compose sequence) is
+    // typed as the toolkit's fields take it.
+    mField->setAttribute(Qt::WA_InputMethodEnabled);
     mField->installEventFilter(this);
 
     auto *layout = new QGridLayout(this);
@@ -201,6 +205,24 @@ bool CellCodeField::eventFilter(QObject *watched, QEvent *event)
                 insert(QStringLiteral("\n"));
             return true;
         }
+    } else if (watched == mField && event->type() == QEvent::InputMethod) {
+        // What the method commits comes as the keys that type it (the
+        // owner's filter of keys included); what it is still composing is
+        // not shown.
+        const QString committed = static_cast<QInputMethodEvent *>(event)->commitString();
+        const QPointer<CellCodeField> self(this);
+        for (qsizetype i = 0; i < committed.size() && self;) {
+            // A character beyond the first plane is one key.
+            const qsizetype units =
+                committed.at(i).isHighSurrogate() && i + 1 < committed.size() && committed.at(i + 1).isLowSurrogate()
+                    ? 2
+                    : 1;
+            QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, committed.mid(i, units));
+            QCoreApplication::sendEvent(mField, &typed);
+            i += units;
+        }
+        event->accept();
+        return true;
     } else if (watched == mField && event->type() == QEvent::FocusOut) {
         if (LostFocus)
             LostFocus();

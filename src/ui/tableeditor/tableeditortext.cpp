@@ -49,6 +49,11 @@ bool TableEditorW::IsLongText(const QString &text) const
     return text.size() > LongCellChars || TextStart::HasLineOver(text, LongCellLineChars);
 }
 
+bool TableEditorW::IsLongInPlace(const QString &text) const
+{
+    return (EditsLongCells() && text.size() > InPlaceLineChars) || IsLongText(text);
+}
+
 bool TableEditorW::IsLongInsert(const QString &text, int start, int length, const QString &inserted) const
 {
     // Too many characters is told by the count alone, without making megabytes.
@@ -127,7 +132,7 @@ bool TableEditorW::TableLB_CellInserting(int row, int column, const QString &ins
     const QString before = line->text();
     const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
     const int length = int(line->selectedText().size());
-    if (!IsLongInsert(before, start, length, inserted))
+    if (before.size() - length + inserted.size() <= InPlaceLineChars && !IsLongInsert(before, start, length, inserted))
         return false;
     const QString begun = BegunText(line);
     CellTextField *field = EditLongInPlace(row, column);

@@ -178,8 +178,16 @@ public:
     // cell is not edited in place. Its whole text is kept, and saved.
     qsizetype LongCellChars = 32000;
     qsizetype LongCellLineChars = 5000;
+    // Over a grid cell the toolkit's line editor lays all of a text out on
+    // one line at each key (a few milliseconds a key at 10,000 characters):
+    // a text of more characters than this is edited in place in the field
+    // for long cells, when there is one, and one typed or pasted past it
+    // goes on there.
+    qsizetype InPlaceLineChars = 2000;
     // Whether a cell holding text is long, as above.
     bool IsLongText(const QString &text) const;
+    // Whether it is too long for the line editor in place.
+    bool IsLongInPlace(const QString &text) const;
     // Whether the list cell's text is long.
     bool IsLongCell(int row, int column) const;
     // Whether text with its length characters at start replaced by
