@@ -178,7 +178,7 @@ bool TableEditorW::TableLB_CellTextEdited(int row, int column, int start, int re
     const bool longByCount = stored && stored->size() + mGathered->growth() > LongCellChars;
     if (!longByCount)
         mGathered->flush();
-    if (!longByCount && !IsLongText(CellValue(row, column).toString())) {
+    if (!longByCount && !IsLongBeside(CellValue(row, column).toString())) {
         if (!FollowInTextEF(row, column))
             EnableTextEF(true, row, column);
     }

@@ -54,6 +54,13 @@ bool TableEditorW::IsLongInPlace(const QString &text) const
     return (EditsLongCells() && text.size() > InPlaceLineChars) || IsLongText(text);
 }
 
+bool TableEditorW::IsLongBeside(const QString &text) const
+{
+    if (IsLongText(text))
+        return true;
+    return EditsLongCells() && (text.size() > BesideChars || TextStart::HasLineOver(text, BesideLineChars));
+}
+
 bool TableEditorW::IsLongInsert(const QString &text, int start, int length, const QString &inserted) const
 {
     // Too many characters is told by the count alone, without making megabytes.
@@ -153,7 +160,7 @@ bool TableEditorW::TextEF_Inserting(const QString &inserted)
     const QTextCursor cursor = TextEF->textCursor();
     const int start = cursor.selectionStart();
     const int length = cursor.selectionEnd() - start;
-    if (!IsLongInsert(before, start, length, inserted))
+    if (!IsLongInsert(before, start, length, inserted) && !IsLongBeside(QString(before).replace(start, length, inserted)))
         return false;
     ShowLongEF(TextEFBegun(), before, start, length, true);
     LongEF->insert(inserted);
@@ -241,7 +248,7 @@ bool TableEditorW::FollowInTextEF(int row, int column)
         return false;
     const QString text = DisplayText(value);
     const QString shown = TextEF->toPlainText();
-    if (IsLongText(text) || shown.size() != TextEF->document()->characterCount() - 1)
+    if (IsLongBeside(text) || shown.size() != TextEF->document()->characterCount() - 1)
         return false;
     const std::optional<TextDifference> difference = TextDifference::Between(shown, text);
     if (!difference)
@@ -310,7 +317,7 @@ void TableEditorW::EnableTextEF(bool enable, int, int)
         const int kind = value.type();
         if (kind == Variant::TypeInteger || kind == Variant::TypeDouble || kind == Variant::TypeString) {
             const QString text = DisplayText(value);
-            if (!IsLongText(text)) {
+            if (!IsLongBeside(text)) {
                 GlobalModule::SetText_NoUndo(TextEF, text);
                 // A copy of its own: a cell cut short keeps its long text's
                 // block for the next, which the text kept here would hold.
@@ -378,7 +385,7 @@ void TableEditorW::TextEF_TextChange()
         || !InTable(ActiveCellRow, ActiveCellColumn))
         return;
     const QString text = TextEF->toPlainText();
-    if (!StoreTypedText(text) || !LongEF || !IsLongText(text))
+    if (!StoreTypedText(text) || !LongEF || !IsLongBeside(text))
         return;
     // Typed long: the keys that follow go on in the field for long cells.
     const QTextCursor cursor = TextEF->textCursor();

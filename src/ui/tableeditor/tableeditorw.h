@@ -183,11 +183,20 @@ public:
     // a text of more characters than this is edited in place in the field
     // for long cells, when there is one, and one typed or pasted past it
     // goes on there.
-    qsizetype InPlaceLineChars = 2000;
+    qsizetype InPlaceLineChars = 1000;
+    // The text field beside the grid lays out a whole paragraph again at
+    // each key, and its whole text takes a millisecond and more a key from
+    // 10,000 characters: a text of more characters than this, or with a
+    // line longer than the second, is shown there in the field for long
+    // cells, when there is one.
+    qsizetype BesideChars = 10000;
+    qsizetype BesideLineChars = 1000;
     // Whether a cell holding text is long, as above.
     bool IsLongText(const QString &text) const;
-    // Whether it is too long for the line editor in place.
+    // Whether it is too long for the line editor in place, or for the text
+    // field beside the grid.
     bool IsLongInPlace(const QString &text) const;
+    bool IsLongBeside(const QString &text) const;
     // Whether the list cell's text is long.
     bool IsLongCell(int row, int column) const;
     // Whether text with its length characters at start replaced by

@@ -145,7 +145,7 @@ TEST_F(EditorInPlace, TheFieldBesideTheGridShowsEachKeyTypedInPlaceWhereItIsScro
 {
     // Short enough for the line editor over the cell.
     QString lines;
-    for (int i = 0; i < 55; ++i)
+    for (int i = 0; i < 35; ++i)
         lines += QStringLiteral("line %1 of a cell of lines\n").arg(i);
     struct Case {
         const char *name;
@@ -158,7 +158,7 @@ TEST_F(EditorInPlace, TheFieldBesideTheGridShowsEachKeyTypedInPlaceWhereItIsScro
         {"lines, scrolled", lines, QStringLiteral("xyz"), 0, true},
         {"lines, backspaces", lines, QStringLiteral("xyz"), 2, false},
         {"returns", QStringLiteral("one\r\ntwo\rthree\u2028four"), QStringLiteral("ab"), 1, false},
-        {"one line", QString(1900, u'w'), QStringLiteral("abc"), 0, true},
+        {"one line", QString(900, u'w'), QStringLiteral("abc"), 0, true},
     };
     int file = 0;
     for (const Case &c : cases) {

@@ -268,7 +268,7 @@ TEST_F(EditorLongCell, TypingPastTheLimitGoesOnInTheFieldForLongCellsAndLosesNoK
     const QString typed = QString(100, u'k');
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
-        const QString start = shortLinesUpTo((inPlace ? limits.InPlaceLineChars : limits.LongCellChars) - 10);
+        const QString start = shortLinesUpTo((inPlace ? limits.InPlaceLineChars : limits.BesideChars) - 10);
         const QString expected = start + typed;
         TableEditorW *editor = editorOnCell(start, QStringLiteral("Typed.xml"));
         ASSERT_TRUE(editor);
@@ -304,7 +304,7 @@ TEST_F(EditorLongCell, UndoAfterTypingPastTheLimitReachesBackToTheCellsText)
     const TableEditorW limits;
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
-        const QString start = shortLinesUpTo((inPlace ? limits.InPlaceLineChars : limits.LongCellChars) - 5);
+        const QString start = shortLinesUpTo((inPlace ? limits.InPlaceLineChars : limits.BesideChars) - 5);
         TableEditorW *editor = editorOnCell(start, QStringLiteral("Undone.xml"));
         ASSERT_TRUE(editor);
         activate(editor);
@@ -374,12 +374,14 @@ TEST_F(EditorLongCell, AScriptCellOfManyShortLinesIsEditedInTheFieldAndInPlaceAn
         ASSERT_TRUE(editor);
         EXPECT_TRUE(sameText(cell(editor, 2, 0), script));
 
+        // Beside the grid too, in the field for long cells.
+        activate(editor);
         click(editor, 2, 0);
-        EXPECT_FALSE(editor->TextEF->isReadOnly());
-        EXPECT_TRUE(sameText(editor->TextEF->toPlainText(), script));
+        ASSERT_TRUE(longFieldShown(editor));
+        EXPECT_TRUE(sameText(editor->LongEF->text(), script));
         editor->TextEF->setFocus();
-        editor->TextEF->moveCursor(QTextCursor::End);
-        QTest::keyClicks(editor->TextEF, QStringLiteral("End"));
+        editor->LongEF->setSelection(int(script.size()), 0);
+        typeIntoFocus(QStringLiteral("End"));
         const QString typed = script + QStringLiteral("End");
         EXPECT_TRUE(sameText(editor->myTable_Editing->thisTable.at(0, 0).toString(), typed));
 
