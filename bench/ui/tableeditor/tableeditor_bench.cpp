@@ -829,8 +829,9 @@ BENCHMARK(BM_TableEditorLongCellSave)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
-// The longest cells the editor still edits: 0, lines of 60 characters up
-// to its limit in all; 1, one line at its limit on a line. File > Open, the
+// The longest cells the editor still edits in the toolkit's fields: 0,
+// lines of 60 characters up to their limit in all; 1, one line at their
+// limit on a line. File > Open, the
 // cell clicked, shown in the text field and a key typed there, then edited
 // in place (a double click, End, a key, Return), each step painted as the
 // screen would: the longest wait of the event loop (max_gap_ms, at most 100)
@@ -839,12 +840,13 @@ void BM_TableEditorLongCellEdited(benchmark::State &state)
 {
     const TableEditorW limits;
     QString text;
+    const qsizetype inAll = std::min(limits.InPlaceLineChars, limits.BesideChars);
     if (state.range(0) == 0) {
         const QString line = QString(59, u'x') + u'\n';
-        while (text.size() + line.size() <= limits.LongCellChars - 2) // room for the keys typed
+        while (text.size() + line.size() <= inAll - 2) // room for the keys typed
             text += line;
     } else {
-        text = QString(limits.LongCellLineChars - 2, u'x');
+        text = QString(std::min(inAll, limits.BesideLineChars) - 2, u'x');
     }
     const FolderItemPtr file = cellFile(QStringLiteral("EditedCell%1.xml").arg(state.range(0)), text);
     const QString edited = QStringLiteral("a") + text + QStringLiteral("b");
