@@ -1791,8 +1791,8 @@ void resetPeak()
         clear.write("5");
 }
 
-// A cell of 50 MB on one line opened beside the grid (range 0: 0) or in
-// place (1): a key typed at its end, a paste of 1 MB there, Edit > Undo,
+// A cell of 50 MB on one line clicked, then opened beside the grid (range
+// 0: 0) or in place (1): a key typed at its end, a paste of 1 MB there, Edit > Undo,
 // File > Save and the window closed. The most memory the process held from
 // File > Open to the close (peak_mb, from the memory held before, start_mb)
 // and that as a multiple of the cell's text in UTF-16 (peak_per_cell, at
@@ -1811,17 +1811,38 @@ void BM_TableEditorLongCellMemory(benchmark::State &state)
             paintCellField(e);
         };
     };
+    // The most held by the end of each step: which step raised it.
+    const std::vector<const char *> names{"opened", "clicked", "cell_opened", "caret", "key", "paste", "undo", "save"};
+    const auto peaks = std::make_shared<std::vector<double>>(names.size(), 0.0);
+    const auto noted = [peaks](size_t at, EditorStep step) -> EditorStep {
+        return [peaks, at, step](TableEditorW &e) {
+            (*peaks)[at > 0 ? at - 1 : 0] = peakMegabytes();
+            step(e);
+            if (at + 1 == peaks->size())
+                (*peaks)[at] = peakMegabytes();
+        };
+    };
     const double start = residentMegabytes();
     resetPeak();
     stepsOnOpenedFile(state, file, "the long cell was not typed into, pasted into, undone and saved",
         {
-            [](TableEditorW &e) { paintView(e); },
-            [inPlace](TableEditorW &e) { openFirstCell(e, inPlace); },
-            caretAtEnd(original),
-            keyStep(Qt::Key_K, Qt::NoModifier, QStringLiteral("k")),
-            menu("EditPaste"),
-            menu("EditUndo"),
-            [](TableEditorW &e) { e.MenuAction(QStringLiteral("FileSave")); },
+            noted(0, [](TableEditorW &e) { paintView(e); }),
+            // Clicked first and looked at beside the grid for a moment, as
+            // a user does before a double click: the field there has made
+            // its copy by then.
+            noted(1, [](TableEditorW &e) {
+                clickCell(e, 2, 0);
+                QElapsedTimer moment;
+                moment.start();
+                while (moment.elapsed() < 1000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            }),
+            noted(2, [inPlace](TableEditorW &e) { openFirstCell(e, inPlace); }),
+            noted(3, caretAtEnd(original)),
+            noted(4, keyStep(Qt::Key_K, Qt::NoModifier, QStringLiteral("k"))),
+            noted(5, menu("EditPaste")),
+            noted(6, menu("EditUndo")),
+            noted(7, [](TableEditorW &e) { e.MenuAction(QStringLiteral("FileSave")); }),
         },
         [original](const TableEditorW &e) {
             return !e.Modified() && !e.Busy() && *original > 0
@@ -1832,6 +1853,8 @@ void BM_TableEditorLongCellMemory(benchmark::State &state)
     state.counters["peak_mb"] = peakMegabytes();
     state.counters["cell_utf16_mb"] = cell;
     state.counters["peak_per_cell"] = cell > 0 ? peakMegabytes() / cell : -1;
+    for (size_t i = 0; i < names.size(); ++i)
+        state.counters[std::string("peak_by_") + names[i] + "_mb"] = (*peaks)[i];
 }
 BENCHMARK(BM_TableEditorLongCellMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
