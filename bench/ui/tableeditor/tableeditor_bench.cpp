@@ -829,8 +829,9 @@ BENCHMARK(BM_TableEditorLongCellSave)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
-// The longest cells the editor still edits: 0, lines of 60 characters up
-// to its limit in all; 1, one line at its limit on a line. File > Open, the
+// The longest cells the editor still edits in the toolkit's fields: 0,
+// lines of 60 characters up to their limit in all; 1, one line at their
+// limit on a line. File > Open, the
 // cell clicked, shown in the text field and a key typed there, then edited
 // in place (a double click, End, a key, Return), each step painted as the
 // screen would: the longest wait of the event loop (max_gap_ms, at most 100)
@@ -839,12 +840,13 @@ void BM_TableEditorLongCellEdited(benchmark::State &state)
 {
     const TableEditorW limits;
     QString text;
+    const qsizetype inAll = std::min(limits.InPlaceLineChars, limits.BesideChars);
     if (state.range(0) == 0) {
         const QString line = QString(59, u'x') + u'\n';
-        while (text.size() + line.size() <= limits.LongCellChars - 2) // room for the keys typed
+        while (text.size() + line.size() <= inAll - 2) // room for the keys typed
             text += line;
     } else {
-        text = QString(limits.LongCellLineChars - 2, u'x');
+        text = QString(std::min(inAll, limits.BesideLineChars) - 2, u'x');
     }
     const FolderItemPtr file = cellFile(QStringLiteral("EditedCell%1.xml").arg(state.range(0)), text);
     const QString edited = QStringLiteral("a") + text + QStringLiteral("b");
@@ -1637,6 +1639,224 @@ BENCHMARK(BM_TableEditorLongCellAstral)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// A text of characters characters of words, in lines of 100 (99 and a line
+// feed) or with oneLine on one line.
+QString wordsOf(int characters, bool oneLine)
+{
+    const QString words = QStringLiteral("a line of words typed into a cell ");
+    QString text;
+    while (text.size() < characters) {
+        if (!oneLine && text.size() % 100 == 99)
+            text += u'\n';
+        else
+            text += words.at(text.size() % words.size());
+    }
+    return text;
+}
+
+// keys keys typed, every apart ms, at the caret into whatever has the
+// window's keys, on the event loop as a person types, the window painting
+// what changed: the window's thread time per key (ms) and the longest the
+// window went without answering (ms), as a timer of 1 ms sees it. The time
+// the window's thread takes without keys (that timer, the caret's blink),
+// measured for two seconds before, is not counted as the keys'.
+struct TypedApart {
+    double cpuPerKey = 0;
+    double longestGap = 0;
+};
+TypedApart typeKeysApart(TableEditorW &e, int keys, int apart)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    qint64 longest = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    IdleWork::WatchQuiet(&probe);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    probe.start();
+    const auto runFor = [](const std::function<bool()> &more) {
+        while (more())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    const qint64 idleCpu = threadNanoseconds();
+    const qint64 idleStart = clock.nsecsElapsed();
+    runFor([&] { return clock.nsecsElapsed() - idleStart < 2000000000; });
+    const double idlePerNs = double(threadNanoseconds() - idleCpu) / double(clock.nsecsElapsed() - idleStart);
+    int typed = 0;
+    QTimer typist;
+    typist.setTimerType(Qt::PreciseTimer);
+    typist.setInterval(apart);
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        if (QWidget *focus = e.focusWidget()) {
+            const int k = typed % 26;
+            typeKey(focus, Qt::Key_A + k, QString(QChar(u'a' + k)));
+        }
+        if (++typed == keys)
+            typist.stop();
+    });
+    longest = 0;
+    last = clock.nsecsElapsed();
+    const qint64 cpu = threadNanoseconds();
+    const qint64 typingStart = clock.nsecsElapsed();
+    typist.start();
+    // Then a moment more for what the keys left to idle turns.
+    QElapsedTimer after;
+    runFor([&] {
+        if (!typist.isActive() && !after.isValid())
+            after.start();
+        return typist.isActive() || after.elapsed() < 100 || IdleWork::Running();
+    });
+    const double idle = idlePerNs * double(clock.nsecsElapsed() - typingStart);
+    TypedApart run;
+    run.cpuPerKey = (double(threadNanoseconds() - cpu) - idle) / 1e6 / keys;
+    run.longestGap = longest / 1e6;
+    return run;
+}
+
+// 1,000 keys typed at the end of a cell of range(0) characters in lines of
+// 100 (range 1: 0) or on one line (1), in place (range 2: 1) or in the field
+// beside the grid (0), a key every 10 ms as a quick typist gives them: the
+// window's thread time per key (cpu_ms_per_key, at most 1.5, about the same
+// at every length) and the longest the window did not answer
+// (max_gap_ms, at most 50), from the first key to the last one stored.
+void BM_TableEditorTypingInPlace(benchmark::State &state)
+{
+    constexpr int kKeys = 1000;
+    const int characters = int(state.range(0));
+    const bool oneLine = state.range(1) == 1;
+    const bool inPlace = state.range(2) == 1;
+    const QString text = wordsOf(characters, oneLine);
+    const FolderItemPtr file = cellFile(QStringLiteral("Typed%1_%2.xml").arg(characters).arg(oneLine), text);
+    TypedApart run;
+    for (auto _ : state) {
+        // Opened as File > Open does, without a probe of its own: one that
+        // never lets the loop sleep would count as the keys' time.
+        FileTypeModule::OpenFile(file, Variant());
+        QPointer<TableEditorW> editor = importingEditor();
+        QElapsedTimer opening;
+        opening.start();
+        while (editor && editor->FileJob() && opening.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (!editor || editor->FileJob()) {
+            state.SkipWithError("the file did not open");
+            break;
+        }
+        paintView(*editor);
+        openFirstCell(*editor, inPlace);
+        QCoreApplication::processEvents();
+        placeCursor(*editor, 2, text.size());
+        paintView(*editor);
+        QCoreApplication::processEvents();
+        run = typeKeysApart(*editor, kKeys, 10);
+        // The keys of a long cell reach its stored text once the edit ends.
+        editor->TableLB->setFocus();
+        QCoreApplication::processEvents();
+        const QString cell = editor->myTable_Editing->thisTable.at(0, 0).toString();
+        if (cell.size() != text.size() + kKeys || !cell.endsWith(QStringLiteral("xyzabcdefghijkl")))
+            state.SkipWithError("the keys did not reach the cell's end");
+        editor->setModified(false);
+        delete editor.data();
+    }
+    state.counters["cpu_ms_per_key"] = run.cpuPerKey;
+    state.counters["max_gap_ms"] = run.longestGap;
+}
+BENCHMARK(BM_TableEditorTypingInPlace)
+    ->ArgsProduct({{1000, 10000, 31000, 40000}, {0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The most memory the process has held (VmHWM), in MB; reset, it counts
+// from the memory held then.
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
+}
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// A cell of 50 MB on one line clicked, then opened beside the grid (range
+// 0: 0) or in place (1): a key typed at its end, a paste of 1 MB there, Edit > Undo,
+// File > Save and the window closed. The most memory the process held from
+// File > Open to the close (peak_mb, from the memory held before, start_mb)
+// and that as a multiple of the cell's text in UTF-16 (peak_per_cell, at
+// most 3). Run it alone: what other benchmarks left held counts as start_mb.
+void BM_TableEditorLongCellMemory(benchmark::State &state)
+{
+    const bool inPlace = state.range(0) == 1;
+    const FolderItemPtr file = tableFolder()->Child(QStringLiteral("LongCell50MBMemory.xml"));
+    QFile::remove(file->NativePath());
+    QFile::copy(longCellFile(50)->NativePath(), file->NativePath());
+    clipboardOfMegabytes(1, false);
+    const auto original = std::make_shared<qsizetype>(0);
+    const auto menu = [](const char *item) {
+        return [item](TableEditorW &e) {
+            MenuDispatch::Run(QLatin1String(item), &e);
+            paintCellField(e);
+        };
+    };
+    // The most held by the end of each step: which step raised it.
+    const std::vector<const char *> names{"opened", "clicked", "cell_opened", "caret", "key", "paste", "undo", "save"};
+    const auto peaks = std::make_shared<std::vector<double>>(names.size(), 0.0);
+    const auto noted = [peaks](size_t at, EditorStep step) -> EditorStep {
+        return [peaks, at, step](TableEditorW &e) {
+            (*peaks)[at > 0 ? at - 1 : 0] = peakMegabytes();
+            step(e);
+            if (at + 1 == peaks->size())
+                (*peaks)[at] = peakMegabytes();
+        };
+    };
+    const double start = residentMegabytes();
+    resetPeak();
+    stepsOnOpenedFile(state, file, "the long cell was not typed into, pasted into, undone and saved",
+        {
+            noted(0, [](TableEditorW &e) { paintView(e); }),
+            // Clicked first and looked at beside the grid for a moment, as
+            // a user does before a double click: the field there has made
+            // its copy by then.
+            noted(1, [](TableEditorW &e) {
+                clickCell(e, 2, 0);
+                QElapsedTimer moment;
+                moment.start();
+                while (moment.elapsed() < 1000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            }),
+            noted(2, [inPlace](TableEditorW &e) { openFirstCell(e, inPlace); }),
+            noted(3, caretAtEnd(original)),
+            noted(4, keyStep(Qt::Key_K, Qt::NoModifier, QStringLiteral("k"))),
+            noted(5, menu("EditPaste")),
+            noted(6, menu("EditUndo")),
+            noted(7, [](TableEditorW &e) { e.MenuAction(QStringLiteral("FileSave")); }),
+        },
+        [original](const TableEditorW &e) {
+            return !e.Modified() && !e.Busy() && *original > 0
+                   && e.myTable_Editing->thisTable.at(0, 0).toString().size() == *original + 1;
+        });
+    const double cell = double(*original) * 2 / (1 << 20);
+    state.counters["start_mb"] = start;
+    state.counters["peak_mb"] = peakMegabytes();
+    state.counters["cell_utf16_mb"] = cell;
+    state.counters["peak_per_cell"] = cell > 0 ? peakMegabytes() / cell : -1;
+    for (size_t i = 0; i < names.size(); ++i)
+        state.counters[std::string("peak_by_") + names[i] + "_mb"] = (*peaks)[i];
+}
+BENCHMARK(BM_TableEditorLongCellMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // File > Save of a dice set whose Variables table has 300,000 rows, timed
 // from the command to the file in place and the dice sets read again: the

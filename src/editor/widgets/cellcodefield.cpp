@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <utility>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -27,10 +28,14 @@ CellCodeField::CellCodeField(QWidget *parent, bool oneLine) : CellTextField(pare
     mField->AutoIndentNewLines = false;
     mField->AutoCloseBrackets = false;
     mField->TakesLineFeedsOnly = true;
+    mField->PaintsWithWindow = true;
     mField->EnableAutocomplete = false;
     mField->HighlightMatchingBrackets = false;
     mField->RightScrollMargin = oneLine ? 20 : 60;
     setFocusProxy(mField);
+    // Text composed by an input method (a dead key, a compose sequence) is
+    // typed as the toolkit's fields take it.
+    mField->setAttribute(Qt::WA_InputMethodEnabled);
     mField->installEventFilter(this);
 
     auto *layout = new QGridLayout(this);
@@ -75,6 +80,14 @@ void CellCodeField::Install()
     CellTextField::SetMaker([](QWidget *parent, bool oneLine) { return new CellCodeField(parent, oneLine); });
 }
 
+void CellCodeField::redrawSoon()
+{
+    // At the next paint, with whatever else changes in this turn: a field
+    // that follows another's keys, or has its selection set and its text
+    // replaced at once, painted its whole view again for each.
+    mField->update();
+}
+
 QString CellCodeField::text() const { return mField->Text(); }
 
 void CellCodeField::setText(const QString &text)
@@ -99,19 +112,19 @@ void CellCodeField::setSelection(int start, int length)
     const int from = toCodePoint(start);
     mField->changeSelection(from, toCodePoint(start + length) - from);
     mField->ViewToCharPos(from);
-    mField->Redraw(false);
+    redrawSoon();
 }
 
 void CellCodeField::selectAll()
 {
     mField->SelectAll();
-    mField->Redraw(false);
+    redrawSoon();
 }
 
 void CellCodeField::insert(const QString &text)
 {
     mField->setSelText(text);
-    mField->Redraw(false);
+    redrawSoon();
 }
 
 void CellCodeField::moveToEdge(bool end, bool wholeText, bool extend)
@@ -135,7 +148,7 @@ void CellCodeField::moveToEdge(bool end, bool wholeText, bool extend)
         mField->changeSelection(target, 0);
     }
     mField->ViewToCharPos(target);
-    mField->Redraw(false);
+    redrawSoon();
 }
 
 bool CellCodeField::eventFilter(QObject *watched, QEvent *event)
@@ -192,6 +205,24 @@ bool CellCodeField::eventFilter(QObject *watched, QEvent *event)
                 insert(QStringLiteral("\n"));
             return true;
         }
+    } else if (watched == mField && event->type() == QEvent::InputMethod) {
+        // What the method commits comes as the keys that type it (the
+        // owner's filter of keys included); what it is still composing is
+        // not shown.
+        const QString committed = static_cast<QInputMethodEvent *>(event)->commitString();
+        const QPointer<CellCodeField> self(this);
+        for (qsizetype i = 0; i < committed.size() && self;) {
+            // A character beyond the first plane is one key.
+            const qsizetype units =
+                committed.at(i).isHighSurrogate() && i + 1 < committed.size() && committed.at(i + 1).isLowSurrogate()
+                    ? 2
+                    : 1;
+            QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, committed.mid(i, units));
+            QCoreApplication::sendEvent(mField, &typed);
+            i += units;
+        }
+        event->accept();
+        return true;
     } else if (watched == mField && event->type() == QEvent::FocusOut) {
         if (LostFocus)
             LostFocus();

@@ -39,6 +39,7 @@ private:
     // of the whole text with Control; Shift extends the selection. (The code
     // editor's own Home and End only scroll.)
     void moveToEdge(bool end, bool wholeText, bool extend);
+    void redrawSoon();
     // UTF-16 positions of the text and the field's character positions.
     int toUtf16(int codePoint) const;
     int toCodePoint(int utf16) const;

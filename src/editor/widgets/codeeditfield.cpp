@@ -247,7 +247,7 @@ void CodeEditField::Redraw(bool caretOnly)
         top = lines()->getNumberOfLinesNeededToView(top);
     if (caretOnly && (mCaretLine < top || top + mLinesOnScreen < mCaretLine))
         return;
-    if (mPainting)
+    if (mPainting || PaintsWithWindow)
         update();
     else
         repaint();

@@ -231,6 +231,10 @@ public:
     // Text that comes in (a paste, a drop) has its CR LF and lone CRs made
     // line feeds, the line ends a table cell holds and Return types there.
     bool TakesLineFeedsOnly = false;
+    // A change is painted at the next paint of the window, with what else
+    // changed in that turn, not at once: a field inside another's view (a
+    // table cell) painted itself and then again with the view per key.
+    bool PaintsWithWindow = false;
     bool AutoCloseBrackets = false;
     bool AutoIndentNewLines = true;
     bool AutocompleteAppliesStandardCase = true;

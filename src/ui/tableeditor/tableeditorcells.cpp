@@ -16,6 +16,7 @@
 #include "ui/controls/vl_modellistbox.h"
 #include "ui/tableeditor/cellundoitem.h"
 #include "ui/tableeditor/gatherededit.h"
+#include "ui/tableeditor/tablegridmodel.h"
 
 #include <QCursor>
 #include <QLineEdit>
@@ -52,7 +53,7 @@ void selectAll(QWidget *editor)
 
 QWidget *TableEditorW::EditInPlace(int row, int column)
 {
-    if (!IsLongCell(row, column))
+    if (!IsLongInPlace(GridModel->index(row, column).data(Qt::EditRole).toString()))
         return TableLB->EditCell(row, column);
     return EditLongInPlace(row, column);
 }
@@ -142,7 +143,7 @@ void TableEditorW::TableLB_CellTextChange(int row, int column)
     }
     if (ShowAsLongCellLater(stored, row, column))
         return; // not the whole text into the field meanwhile
-    if (EditsLongCells() && IsLongText(text)) {
+    if (EditsLongCells() && IsLongInPlace(text)) {
         // Typed long in the line editor: the keys that follow go on in the
         // field for long cells, with the caret where it was.
         if (const QLineEdit *line = TableLB->ActiveCell()) {
@@ -158,7 +159,8 @@ void TableEditorW::TableLB_CellTextChange(int row, int column)
         }
         return;
     }
-    EnableTextEF(true, row, column);
+    if (!FollowInTextEF(row, column))
+        EnableTextEF(true, row, column);
 }
 
 bool TableEditorW::TableLB_CellTextEdited(int row, int column, int start, int removed, const QString &inserted)
@@ -176,8 +178,10 @@ bool TableEditorW::TableLB_CellTextEdited(int row, int column, int start, int re
     const bool longByCount = stored && stored->size() + mGathered->growth() > LongCellChars;
     if (!longByCount)
         mGathered->flush();
-    if (!longByCount && !IsLongText(CellValue(row, column).toString()))
-        EnableTextEF(true, row, column);
+    if (!longByCount && !IsLongBeside(CellValue(row, column).toString())) {
+        if (!FollowInTextEF(row, column))
+            EnableTextEF(true, row, column);
+    }
     else
         FollowInLongEF(row, column, start, removed, inserted);
     return true;

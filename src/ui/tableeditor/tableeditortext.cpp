@@ -7,6 +7,7 @@
 #include "core/prompts.h"
 #include "platform/spareblocks.h"
 #include "platform/text.h"
+#include "platform/textdifference.h"
 #include "platform/textstart.h"
 #include "tables/multitableclass.h"
 #include "tables/tableclass.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <utility>
 
@@ -45,6 +47,18 @@ QString longCellView(const QString &text, qsizetype chars, qsizetype lineChars)
 bool TableEditorW::IsLongText(const QString &text) const
 {
     return text.size() > LongCellChars || TextStart::HasLineOver(text, LongCellLineChars);
+}
+
+bool TableEditorW::IsLongInPlace(const QString &text) const
+{
+    return (EditsLongCells() && text.size() > InPlaceLineChars) || IsLongText(text);
+}
+
+bool TableEditorW::IsLongBeside(const QString &text) const
+{
+    if (IsLongText(text))
+        return true;
+    return EditsLongCells() && (text.size() > BesideChars || TextStart::HasLineOver(text, BesideLineChars));
 }
 
 bool TableEditorW::IsLongInsert(const QString &text, int start, int length, const QString &inserted) const
@@ -125,7 +139,7 @@ bool TableEditorW::TableLB_CellInserting(int row, int column, const QString &ins
     const QString before = line->text();
     const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
     const int length = int(line->selectedText().size());
-    if (!IsLongInsert(before, start, length, inserted))
+    if (before.size() - length + inserted.size() <= InPlaceLineChars && !IsLongInsert(before, start, length, inserted))
         return false;
     const QString begun = BegunText(line);
     CellTextField *field = EditLongInPlace(row, column);
@@ -146,7 +160,7 @@ bool TableEditorW::TextEF_Inserting(const QString &inserted)
     const QTextCursor cursor = TextEF->textCursor();
     const int start = cursor.selectionStart();
     const int length = cursor.selectionEnd() - start;
-    if (!IsLongInsert(before, start, length, inserted))
+    if (!IsLongInsert(before, start, length, inserted) && !IsLongBeside(QString(before).replace(start, length, inserted)))
         return false;
     ShowLongEF(TextEFBegun(), before, start, length, true);
     LongEF->insert(inserted);
@@ -170,22 +184,13 @@ QString TableEditorW::BegunText(const QLineEdit *line)
 void TableEditorW::LoadFromBegun(CellTextField *field, const QString &begun, const QString &text)
 {
     field->setText(begun);
-    if (begun == text)
+    const std::optional<TextDifference> difference = TextDifference::Between(begun, text);
+    if (!difference)
         return;
-    // The part that differs, not splitting a surrogate pair.
-    const qsizetype most = std::min(begun.size(), text.size());
-    qsizetype head = std::mismatch(begun.begin(), begun.begin() + most, text.begin()).first - begun.begin();
-    if (head > 0 && begun.at(head - 1).isHighSurrogate())
-        --head;
-    qsizetype tail = 0;
-    while (tail < most - head && begun.at(begun.size() - 1 - tail) == text.at(text.size() - 1 - tail))
-        ++tail;
-    if (tail > 0 && begun.at(begun.size() - tail).isLowSurrogate())
-        --tail;
     const auto edited = std::exchange(field->TextEdited, nullptr);
     const auto changed = std::exchange(field->TextChanged, nullptr);
-    field->setSelection(int(head), int(begun.size() - head - tail));
-    field->insert(text.mid(head, text.size() - head - tail));
+    field->setSelection(int(difference->start), int(difference->removed));
+    field->insert(text.mid(difference->start, difference->inserted));
     field->TextEdited = edited;
     field->TextChanged = changed;
 }
@@ -215,16 +220,7 @@ void TableEditorW::FollowInLongEF(int row, int column, int start, int removed, c
     // megabyte that holds the window as long as the edit itself (or longer),
     // so the field says it shows the text once the edit ends, and does then.
     if (CellValue(row, column).toString().size() > kFollowedChars || removed > kFollowedChars) {
-        mLongEFWaitsForEdit = true;
-        // The keys gathered wait for the cell's copy in idle turns rather
-        // than make it now.
-        const GatheredEdit::Quiet quiet(*mGathered);
-        StartUpdating();
-        HideLongEF();
-        TextEF->setReadOnly(true);
-        GlobalModule::SetText_NoUndo(TextEF, QStringLiteral("(This cell is being edited in place: its text shows "
-                                                           "here once the edit ends.)"));
-        EndUpdating();
+        WaitForEditInPlace();
         return;
     }
     if (LongEF->isHidden()) {
@@ -237,6 +233,63 @@ void TableEditorW::FollowInLongEF(int row, int column, int start, int removed, c
     StartUpdating();
     LongEF->setSelection(start, removed);
     LongEF->insert(inserted);
+    EndUpdating();
+}
+
+bool TableEditorW::FollowInTextEF(int row, int column)
+{
+    if (row != ActiveCellRow || column != ActiveCellColumn || !TextEF->isEnabled() || TextEF->isReadOnly()
+        || (LongEF && !LongEF->isHidden()) || mLongEFWaitsForEdit || mTextEFBegunTable != myTable_Editing.get()
+        || mTextEFBegunRow != row || mTextEFBegunColumn != column)
+        return false;
+    const Variant value = ActiveValue();
+    const int kind = value.type();
+    if (kind != Variant::TypeInteger && kind != Variant::TypeDouble && kind != Variant::TypeString)
+        return false;
+    const QString text = DisplayText(value);
+    const QString shown = TextEF->toPlainText();
+    if (IsLongBeside(text) || shown.size() != TextEF->document()->characterCount() - 1)
+        return false;
+    const std::optional<TextDifference> difference = TextDifference::Between(shown, text);
+    if (!difference)
+        return true; // the same text
+    // A line break, or a character the field's document takes for a
+    // frame's edge, counts otherwise there: those load the text whole.
+    const auto plain = [](QStringView part) {
+        return std::ranges::none_of(part, [](QChar c) {
+            return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
+                   || c == QChar::ObjectReplacementCharacter || (c.unicode() >= 0xFDD0 && c.unicode() <= 0xFDEF);
+        });
+    };
+    const QStringView removed = QStringView(shown).mid(difference->start, difference->removed);
+    const QStringView inserted = QStringView(text).mid(difference->start, difference->inserted);
+    if (!plain(removed) || !plain(inserted))
+        return false;
+    StartUpdating();
+    // As a load leaves it: nothing of it to undo in the field.
+    QTextDocument *document = TextEF->document();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.setPosition(int(difference->start));
+    cursor.setPosition(int(difference->start + difference->removed), QTextCursor::KeepAnchor);
+    cursor.insertText(inserted.toString());
+    document->setUndoRedoEnabled(true);
+    mTextEFBegun = QString(text.constData(), text.size());
+    EndUpdating();
+    return true;
+}
+
+void TableEditorW::WaitForEditInPlace()
+{
+    mLongEFWaitsForEdit = true;
+    // The keys gathered wait for the cell's copy in idle turns rather
+    // than make it now.
+    const GatheredEdit::Quiet quiet(*mGathered);
+    StartUpdating();
+    HideLongEF();
+    TextEF->setReadOnly(true);
+    GlobalModule::SetText_NoUndo(TextEF, QStringLiteral("(This cell is being edited in place: its text shows "
+                                                       "here once the edit ends.)"));
     EndUpdating();
 }
 
@@ -264,7 +317,7 @@ void TableEditorW::EnableTextEF(bool enable, int, int)
         const int kind = value.type();
         if (kind == Variant::TypeInteger || kind == Variant::TypeDouble || kind == Variant::TypeString) {
             const QString text = DisplayText(value);
-            if (!IsLongText(text)) {
+            if (!IsLongBeside(text)) {
                 GlobalModule::SetText_NoUndo(TextEF, text);
                 // A copy of its own: a cell cut short keeps its long text's
                 // block for the next, which the text kept here would hold.
@@ -332,7 +385,7 @@ void TableEditorW::TextEF_TextChange()
         || !InTable(ActiveCellRow, ActiveCellColumn))
         return;
     const QString text = TextEF->toPlainText();
-    if (!StoreTypedText(text) || !LongEF || !IsLongText(text))
+    if (!StoreTypedText(text) || !LongEF || !IsLongBeside(text))
         return;
     // Typed long: the keys that follow go on in the field for long cells.
     const QTextCursor cursor = TextEF->textCursor();

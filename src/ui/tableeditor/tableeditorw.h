@@ -181,8 +181,25 @@ public:
     // cell is not edited in place. Its whole text is kept, and saved.
     qsizetype LongCellChars = 32000;
     qsizetype LongCellLineChars = 5000;
+    // Over a grid cell the toolkit's line editor lays all of a text out on
+    // one line at each key (a few milliseconds a key at 10,000 characters):
+    // a text of more characters than this is edited in place in the field
+    // for long cells, when there is one, and one typed or pasted past it
+    // goes on there.
+    qsizetype InPlaceLineChars = 1000;
+    // The text field beside the grid lays out a whole paragraph again at
+    // each key, and its whole text takes a millisecond and more a key from
+    // 10,000 characters: a text of more characters than this, or with a
+    // line longer than the second, is shown there in the field for long
+    // cells, when there is one.
+    qsizetype BesideChars = 10000;
+    qsizetype BesideLineChars = 1000;
     // Whether a cell holding text is long, as above.
     bool IsLongText(const QString &text) const;
+    // Whether it is too long for the line editor in place, or for the text
+    // field beside the grid.
+    bool IsLongInPlace(const QString &text) const;
+    bool IsLongBeside(const QString &text) const;
     // Whether the list cell's text is long.
     bool IsLongCell(int row, int column) const;
     // Whether text with its length characters at start replaced by
@@ -347,10 +364,18 @@ private:
     void ShowLongEF(const QString &begun, const QString &text, int start, int length, bool focus);
     void HideLongEF();
     // The field beside the grid follows a change made in place to the
+    // active cell's short text by changing only what differs, as a key
+    // does: loading the whole text again laid it all out per key. False,
+    // with nothing done, where it shows something else or the change is
+    // not one it can make so (a line break, a long text).
+    bool FollowInTextEF(int row, int column);
+    // The field beside the grid follows a change made in place to the
     // active cell's long text, up to kFollowedChars characters; beyond, it
     // waits, saying so, until the edit ends.
     void FollowInLongEF(int row, int column, int start, int removed, const QString &inserted);
     static constexpr qsizetype kFollowedChars = qsizetype(1) << 20;
+    // Beyond that: the field beside the grid says so, and holds no copy.
+    void WaitForEditInPlace();
     bool mLongEFWaitsForEdit = false;
     // Loads field with begun and changes it to text as one step to undo,
     // telling its owner nothing: a cell's edit that goes on in a field for

@@ -9,7 +9,10 @@
 #include "ui/windows/quitwindows.h"
 
 #include <QLineEdit>
+#include <QInputMethodEvent>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
@@ -131,6 +134,104 @@ TEST_F(EditorInPlace, TheFieldBesideTheGridFollowsTheTextTypedInPlace)
         ASSERT_TRUE(editor->TableLB->ActiveEditor()); // still in place
         const QString beside = longFieldShown(editor) ? editor->LongEF->text() : editor->TextEF->toPlainText();
         EXPECT_TRUE(sameText(beside, c.pasted + QStringLiteral("ab") + c.text));
+        editor->setModified(false);
+        delete editor;
+    }
+}
+
+// Each key typed in place reaches the field beside the grid as the text
+// would load there whole, and that field stays where the user scrolled it.
+TEST_F(EditorInPlace, TheFieldBesideTheGridShowsEachKeyTypedInPlaceWhereItIsScrolled)
+{
+    // Short enough for the line editor over the cell.
+    QString lines;
+    for (int i = 0; i < 35; ++i)
+        lines += QStringLiteral("line %1 of a cell of lines\n").arg(i);
+    struct Case {
+        const char *name;
+        QString text;
+        QString keys;
+        int backspaces; // after the keys
+        bool scrolled;  // the field beside the grid scrolled to its end first
+    };
+    const std::vector<Case> cases{
+        {"lines, scrolled", lines, QStringLiteral("xyz"), 0, true},
+        {"lines, backspaces", lines, QStringLiteral("xyz"), 2, false},
+        {"returns", QStringLiteral("one\r\ntwo\rthree\u2028four"), QStringLiteral("ab"), 1, false},
+        {"one line", QString(900, u'w'), QStringLiteral("abc"), 0, true},
+    };
+    int file = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TableEditorW *editor = editorInFront(c.text, QStringLiteral("Beside%1.xml").arg(++file));
+        ASSERT_TRUE(editor);
+        // As read: a file's line ends are line feeds.
+        const QString before = stored(editor, 0, 0);
+        doubleClick(editor, 2, 0);
+        ASSERT_TRUE(editor->TableLB->ActiveCell());
+        QScrollBar *bar = editor->TextEF->verticalScrollBar();
+        if (c.scrolled) {
+            QApplication::processEvents(); // laid out whole
+            ASSERT_GT(bar->maximum(), 0);
+            bar->setValue(bar->maximum() - 5);
+        }
+        const int scrolledTo = bar->value();
+        keyIntoFocus(Qt::Key_End, Qt::ControlModifier);
+        typeIntoFocus(c.keys);
+        for (int i = 0; i < c.backspaces; ++i)
+            keyIntoFocus(Qt::Key_Backspace);
+        const QString expected = before + c.keys.first(c.keys.size() - c.backspaces);
+        EXPECT_TRUE(sameText(stored(editor, 0, 0), expected));
+        QTextEdit loaded;
+        loaded.setPlainText(expected);
+        EXPECT_TRUE(sameText(editor->TextEF->toPlainText(), loaded.toPlainText()));
+        // Near its end still, not back at the top (its height may be
+        // measured again as the lines come into view).
+        if (c.scrolled)
+            EXPECT_GT(bar->value(), scrolledTo / 2) << bar->maximum();
+        // Nothing typed in place is undone in the field beside the grid.
+        EXPECT_FALSE(editor->TextEF->document()->isUndoAvailable());
+        editor->setModified(false);
+        delete editor;
+    }
+}
+
+// A cell of thousands of characters is edited in place in the field for
+// long cells, which lays out only what shows: its keys, the text an input
+// method composes (there and beside the grid), its undo and its redo.
+TEST_F(EditorInPlace, ACellOfThousandsOfCharactersIsEditedInPlaceInTheFieldForLongCellsWithAnInputMethod)
+{
+    QString lines;
+    while (lines.size() < 10000)
+        lines += QString(99, u'x') + u'\n';
+    const QString composed = QStringLiteral("\u00E9") + QString::fromUcs4(U"\U0001F600", 1);
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        // Beside the grid the field for long cells takes such a cell when it
+        // holds more than its limit.
+        const QString text = inPlace ? lines : lines.repeated(4);
+        TableEditorW *editor = nullptr;
+        CellTextField *field = openOnCell(editor, text, QStringLiteral("Composed%1.xml").arg(inPlace), inPlace);
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(field->isVisible());
+        if (inPlace)
+            EXPECT_FALSE(editor->TableLB->ActiveCell()); // not the line editor
+        keyIntoFocus(Qt::Key_End, Qt::ControlModifier);
+        typeIntoFocus(QStringLiteral("ab"));
+        QInputMethodEvent commit(QString(), {});
+        commit.setCommitString(composed);
+        QApplication::sendEvent(QApplication::focusWidget(), &commit);
+        typeIntoFocus(QStringLiteral("c"));
+        const QString typed = text + QStringLiteral("ab") + composed + QStringLiteral("c");
+        EXPECT_TRUE(sameText(stored(editor, 0, 0), typed));
+        EXPECT_TRUE(sameText(field->text(), typed));
+        // Back to the cell's text as it was, and the keys again.
+        for (int i = 0; i < 10 && stored(editor, 0, 0) != text; ++i)
+            keyIntoFocus(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(sameText(stored(editor, 0, 0), text));
+        for (int i = 0; i < 10 && stored(editor, 0, 0) != typed; ++i)
+            keyIntoFocus(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(sameText(stored(editor, 0, 0), typed));
         editor->setModified(false);
         delete editor;
     }

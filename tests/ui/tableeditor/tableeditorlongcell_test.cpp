@@ -262,13 +262,14 @@ TEST_F(EditorLongCell, KeysAmongAstralCharactersReachTheStoredTextWhereTyped)
 
 TEST_F(EditorLongCell, TypingPastTheLimitGoesOnInTheFieldForLongCellsAndLosesNoKey)
 {
-    // Short lines up to 10 characters below the limit: the eleventh key
-    // makes the cell long.
-    const QString start = shortLinesUpTo(31990);
+    // Short lines up to 10 characters below the limit (beside the grid, or
+    // of the line editor in place): the eleventh key makes the cell long.
+    const TableEditorW limits;
     const QString typed = QString(100, u'k');
-    const QString expected = start + typed;
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        const QString start = shortLinesUpTo((inPlace ? limits.InPlaceLineChars : limits.BesideChars) - 10);
+        const QString expected = start + typed;
         TableEditorW *editor = editorOnCell(start, QStringLiteral("Typed.xml"));
         ASSERT_TRUE(editor);
         activate(editor);
@@ -300,9 +301,10 @@ TEST_F(EditorLongCell, TypingPastTheLimitGoesOnInTheFieldForLongCellsAndLosesNoK
 TEST_F(EditorLongCell, UndoAfterTypingPastTheLimitReachesBackToTheCellsText)
 {
     // Short lines 5 characters below the limit: the sixth key makes it long.
-    const QString start = shortLinesUpTo(31995);
+    const TableEditorW limits;
     for (const bool inPlace : {false, true}) {
         SCOPED_TRACE(inPlace ? "in place" : "beside the grid");
+        const QString start = shortLinesUpTo((inPlace ? limits.InPlaceLineChars : limits.BesideChars) - 5);
         TableEditorW *editor = editorOnCell(start, QStringLiteral("Undone.xml"));
         ASSERT_TRUE(editor);
         activate(editor);
@@ -372,22 +374,27 @@ TEST_F(EditorLongCell, AScriptCellOfManyShortLinesIsEditedInTheFieldAndInPlaceAn
         ASSERT_TRUE(editor);
         EXPECT_TRUE(sameText(cell(editor, 2, 0), script));
 
+        // Beside the grid too, in the field for long cells.
+        activate(editor);
         click(editor, 2, 0);
-        EXPECT_FALSE(editor->TextEF->isReadOnly());
-        EXPECT_TRUE(sameText(editor->TextEF->toPlainText(), script));
+        ASSERT_TRUE(longFieldShown(editor));
+        EXPECT_TRUE(sameText(editor->LongEF->text(), script));
         editor->TextEF->setFocus();
-        editor->TextEF->moveCursor(QTextCursor::End);
-        QTest::keyClicks(editor->TextEF, QStringLiteral("End"));
+        editor->LongEF->setSelection(int(script.size()), 0);
+        typeIntoFocus(QStringLiteral("End"));
         const QString typed = script + QStringLiteral("End");
         EXPECT_TRUE(sameText(editor->myTable_Editing->thisTable.at(0, 0).toString(), typed));
 
-        QTest::mouseDClick(editor->TableLB->viewport(), Qt::LeftButton, {}, cellCentre(editor, 2, 0));
-        QLineEdit *inPlace = editor->TableLB->ActiveCell();
+        // Too long for the line editor over the cell: the field for long
+        // cells is there.
+        activate(editor);
+        doubleClick(editor, 2, 0);
+        CellTextField *inPlace = longInPlace(editor);
         ASSERT_TRUE(inPlace);
         EXPECT_TRUE(sameText(inPlace->text(), typed));
-        inPlace->end(false);
-        QTest::keyClicks(inPlace, QStringLiteral(" If"));
-        QTest::keyClick(inPlace, Qt::Key_Return);
+        inPlace->setSelection(int(typed.size()), 0);
+        typeIntoFocus(QStringLiteral(" If"));
+        keyIntoFocus(Qt::Key_Return);
         const QString edited = typed + QStringLiteral(" If");
         EXPECT_TRUE(sameText(editor->myTable_Editing->thisTable.at(0, 0).toString(), edited));
         ASSERT_TRUE(editor->WriteFile());
