@@ -11,19 +11,33 @@ FloatAbove::FloatAbove(QWidget *window) : QObject(window), mWindow(window)
 
 bool FloatAbove::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::WindowActivate || watched == mWindow || mRaiseQueued)
+    const QEvent::Type type = event->type();
+    // A click in the active window activates nothing, but the window
+    // manager raises that window over the floating one.
+    if ((type != QEvent::WindowActivate && type != QEvent::MouseButtonPress) || mRaiseQueued)
         return false;
-    auto *front = qobject_cast<QWidget *>(watched);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget)
+        return false;
+    QWidget *front = type == QEvent::WindowActivate ? widget : widget->window();
+    const Qt::WindowType kind = front->windowType();
+    if (!front->isWindow() || front == mWindow || kind == Qt::Popup || kind == Qt::ToolTip)
+        return false;
     // A window of the floating one (a dialog it opened) stays over it.
-    if (!front || !front->isWindow())
-        return false;
     for (const QWidget *w = front->parentWidget(); w; w = w->parentWidget())
         if (w == mWindow)
             return false;
+    RaiseSoon();
+    return false;
+}
+
+void FloatAbove::RaiseSoon()
+{
+    if (mRaiseQueued)
+        return;
     // Once the window manager has put the new front window in its place.
     mRaiseQueued = true;
     QMetaObject::invokeMethod(this, [this] { raiseAbove(); }, Qt::QueuedConnection);
-    return false;
 }
 
 void FloatAbove::raiseAbove()

@@ -106,7 +106,7 @@ MsgConsoleW::MsgConsoleW() : ModifiedDotWindowClass(nullptr, Qt::Tool | Qt::Wind
 {
     setAttribute(Qt::WA_DeleteOnClose);
     mKeys = new KeysForDialog(this);
-    new FloatAbove(this);
+    mFloat = new FloatAbove(this);
     SetTitle(QStringLiteral("Message Console"));
     setFixedSize(502, 211);
 
@@ -241,6 +241,9 @@ void MsgConsoleW::ShowWindow()
         const QStringList &now = Prompts::ConsoleMessages();
         if (myMessagePointer >= 0 && myMessagePointer < now.size())
             ShowMessage(now.at(myMessagePointer));
+        // Whatever window was clicked since the console last came up: a new
+        // message shows in front, the keys staying where they are.
+        mFloat->RaiseSoon();
     });
 }
 

@@ -16,6 +16,7 @@
 
 #include <QPointer>
 
+class FloatAbove;
 class KeysForDialog;
 class QLabel;
 class QPushButton;
@@ -71,4 +72,5 @@ private:
     bool mShowPending = false;
     QPointer<QWidget> mOverDialog;
     KeysForDialog *mKeys = nullptr;
+    FloatAbove *mFloat = nullptr;
 };
