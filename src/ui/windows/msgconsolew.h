@@ -18,6 +18,7 @@
 
 class FloatAbove;
 class KeysForDialog;
+class QFont;
 class QLabel;
 class QPushButton;
 class QTextEdit;
@@ -65,6 +66,11 @@ private:
     void OkayPressed();
     void InterfaceTimerAction();
     void showAt(int index);
+    // The width of the message's widest line at the field's size in that font.
+    static int widestLine(const QString &message, const QFont &font);
+    // A report in columns widens the console so that its lines show whole,
+    // within the screen; any other message shows at the designed width.
+    void fitWidthTo(int lineWidth);
     void keepAnswerable(const QWidget *leaving = nullptr);
     void standAlone();
 
