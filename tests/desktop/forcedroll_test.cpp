@@ -84,6 +84,19 @@ protected:
         ASSERT_TRUE(TransferHost::MakeGameMaster(joiner.Name()));
     }
 
+    // The user clicks the prompt and types the value and Return: the roll is
+    // answered once more, the variable holds the value, the prompt goes.
+    static void answerByClickAndReturn(WireJoiner &ann, QPointer<MultiPrompter> &prompt, const QString &variable,
+                                       const QString &value, int answersBefore)
+    {
+        ASSERT_NO_FATAL_FAILURE(clickInto(prompt));
+        ASSERT_TRUE(Desktop::TypeKeys({value, QStringLiteral("Return")}));
+        EXPECT_TRUE(ann.WaitFor([&] { return TransferHost::ForcedRollAnswers(ann) == answersBefore + 1; }))
+            << "the roll was answered";
+        EXPECT_EQ(TransferHost::StoredVariable(variable).toString(), value);
+        EXPECT_TRUE(WaitFor([&] { return !prompt; })) << "the prompt went";
+    }
+
     static int chatLines(const WireJoiner &joiner)
     {
         return int(std::count_if(joiner.chat.begin(), joiner.chat.end(),
@@ -171,12 +184,7 @@ TEST_F(ForcedRollOnDesktop, APromptOpeningWhileAChatLineIsTypedLeavesTheRestOfTh
         if (i == 0)
             Desktop::SaveScreen({chat, prompt.data()}, QStringLiteral("desktop_forced_roll_prompt_over_chat"));
 
-        ASSERT_NO_FATAL_FAILURE(clickInto(prompt));
-        ASSERT_TRUE(Desktop::TypeKeys({"2", "Return"}));
-        EXPECT_TRUE(ann.WaitFor([&] { return TransferHost::ForcedRollAnswers(ann) == answers + 1; }))
-            << "the roll was answered";
-        EXPECT_EQ(TransferHost::StoredVariable(variable).toString(), QStringLiteral("2"));
-        EXPECT_TRUE(WaitFor([&] { return !prompt; })) << "the prompt went";
+        ASSERT_NO_FATAL_FAILURE(answerByClickAndReturn(ann, prompt, variable, QStringLiteral("2"), answers));
     }
 }
 
@@ -220,12 +228,7 @@ TEST_F(ForcedRollOnDesktop, APromptComingWhileAModalDialogIsOpenWaitsUntilItIsCl
             QTest::qWait(300); // drawn
             Desktop::SaveScreen({prompt.data()}, QStringLiteral("desktop_forced_roll_prompt_after_modal_dialog"));
         }
-        ASSERT_NO_FATAL_FAILURE(clickInto(prompt));
-        ASSERT_TRUE(Desktop::TypeKeys({"3", "Return"}));
-        EXPECT_TRUE(ann.WaitFor([&] { return TransferHost::ForcedRollAnswers(ann) == answers + 1; }))
-            << "the roll was answered";
-        EXPECT_EQ(TransferHost::StoredVariable(variable).toString(), QStringLiteral("3"));
-        EXPECT_TRUE(WaitFor([&] { return !prompt; })) << "the prompt went";
+        ASSERT_NO_FATAL_FAILURE(answerByClickAndReturn(ann, prompt, variable, QStringLiteral("3"), answers));
         ProgramCommands::CloseWindows({DiceRollerW::IfOpen()});
     }
 }
