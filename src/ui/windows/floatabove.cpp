@@ -11,19 +11,12 @@ FloatAbove::FloatAbove(QWidget *window) : QObject(window), mWindow(window)
 
 bool FloatAbove::eventFilter(QObject *watched, QEvent *event)
 {
-    const QEvent::Type type = event->type();
-    // A click in the active window activates nothing, but the window
-    // manager raises that window over the floating one.
-    if ((type != QEvent::WindowActivate && type != QEvent::MouseButtonPress) || mRaiseQueued)
+    if (event->type() != QEvent::WindowActivate || watched == mWindow || mRaiseQueued)
         return false;
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget)
-        return false;
-    QWidget *front = type == QEvent::WindowActivate ? widget : widget->window();
-    const Qt::WindowType kind = front->windowType();
-    if (!front->isWindow() || front == mWindow || kind == Qt::Popup || kind == Qt::ToolTip)
-        return false;
+    auto *front = qobject_cast<QWidget *>(watched);
     // A window of the floating one (a dialog it opened) stays over it.
+    if (!front || !front->isWindow())
+        return false;
     for (const QWidget *w = front->parentWidget(); w; w = w->parentWidget())
         if (w == mWindow)
             return false;
