@@ -170,7 +170,8 @@ bool App::_FilePreferences_Action()
 bool App::_FileOpen_Action()
 {
     const FolderItemPtr file = Prompts::SelectFolderItemPrompt(
-        nullptr, QStringLiteral("Open a Vellomar Vado File:"), QString(),
+        nullptr, QStringLiteral("Open a Vellomar Vado File:"),
+        QStringLiteral("Please choose a note, table or script file to open."),
         FileTypes::FilterText(VL_FileTypes::Vellomar_XML(), VL_FileTypes::TextPlain()));
     if (file)
         FileTypeModule::OpenFile(file, Variant());
@@ -223,7 +224,12 @@ bool App::_ConnectSendFile_Action()
         Prompts::MsgBox_vl(QStringLiteral("Please setup a connection before sending files."));
         return false;
     }
-    const FolderItemPtr file = Prompts::SelectFolderItemPrompt(nullptr, QString(), QString(), QString());
+    const FolderItemPtr file = Prompts::SelectFolderItemPrompt(
+        nullptr, QStringLiteral("Send a File:"),
+        option ? QStringLiteral("Please choose a file of at most 20 MB to send to the participants selected in the "
+                                "chat window.")
+               : QStringLiteral("Please choose a file of at most 20 MB to send to everyone in the session."),
+        QString());
     if (!file)
         return false;
     if (file->Length() > kLargestFileSent) {

@@ -1,5 +1,7 @@
 #include "core/prompts.h"
 
+#include <algorithm>
+
 namespace Prompts {
 
 namespace {
@@ -16,6 +18,14 @@ QStringList &ConsoleMessages()
 void MsgBox_vl(const QString &text)
 {
     ConsoleMessages().prepend(text);
+    if (consoleHook())
+        consoleHook()();
+}
+
+void MsgBoxBehind_vl(const QString &text, qsizetype newer)
+{
+    QStringList &queue = ConsoleMessages();
+    queue.insert(std::clamp<qsizetype>(newer, 0, queue.size()), text);
     if (consoleHook())
         consoleHook()();
 }

@@ -21,6 +21,9 @@ namespace Prompts {
 // --- The message queue --------------------------------------------------
 
 void MsgBox_vl(const QString &text);
+// Queues the text behind the newest `newer` messages, which the user reads
+// first: a summary after the reports of its cause.
+void MsgBoxBehind_vl(const QString &text, qsizetype newer);
 // The same, unless that very text already waits in the queue: a failure that
 // repeats on a timer (a relay out of reach) is told once until answered.
 void MsgBoxOnce_vl(const QString &text);

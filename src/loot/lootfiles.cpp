@@ -83,10 +83,13 @@ LootPtr ReadLootFile(const FolderItemPtr &file)
     }
     // The reader reports a file that is no well-formed XML itself. A loot
     // reads its element whole, so the file is read whole at once.
+    const qsizetype before = Prompts::ConsoleMessages().size();
     const auto elements = XMLmodule::ReadWholeFileElements(file, Variant());
     const LootPtr loot = elements.empty() ? nullptr : elements.front().second.as<LootClass>();
     if (!loot) {
-        tell(QStringLiteral("The file ") + quoted(file) + QStringLiteral(" holds no loot."));
+        // The reader's detail, its cause, is read first.
+        Prompts::MsgBoxBehind_vl(QStringLiteral("The file ") + quoted(file) + QStringLiteral(" holds no loot."),
+                                 Prompts::ConsoleMessages().size() - before);
         return nullptr;
     }
     loot->setMFile(file);

@@ -11,6 +11,8 @@
 Counter_EditField::Counter_EditField(QWidget *parent)
     : SelectAllEditField(parent)
 {
+    // A count is no change to a document: the roller holds none to save.
+    AllowModifiedFlagging = false;
     setFrameStyle(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

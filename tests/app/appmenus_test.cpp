@@ -165,6 +165,13 @@ TEST_F(AppMenus, SendFileNeedsAConnectionAndAFileOfAtMostTwentyMegabytes)
     app->_ConnectSendFile_Action();
     app->_ConnectSendFile_Action(); // cancelled
     EXPECT_EQ(calls, QStringList({"SendFile exact.bin selected=0"}));
+    // Each dialog says what it asks for.
+    ASSERT_EQ(prompts->fileDialogs.size(), 3u);
+    for (const auto &dialog : prompts->fileDialogs) {
+        EXPECT_EQ(dialog.title, QStringLiteral("Send a File:"));
+        EXPECT_EQ(dialog.promptText,
+                  QStringLiteral("Please choose a file of at most 20 MB to send to everyone in the session."));
+    }
     EXPECT_EQ(ShellTest::console().last(),
               QStringLiteral("This file is too big for VERoze.  VL Vado can only send files under 20MB."));
 }
@@ -231,6 +238,7 @@ TEST_F(AppMenus, HelpLinksOpenInTheBrowserAndOpenUsesTheProgramsFileTypes)
     MenuDispatch::Run(QStringLiteral("FileOpen"));
     ASSERT_EQ(prompts->fileDialogs.size(), 1u);
     EXPECT_EQ(prompts->fileDialogs[0].title, QStringLiteral("Open a Vellomar Vado File:"));
+    EXPECT_EQ(prompts->fileDialogs[0].promptText, QStringLiteral("Please choose a note, table or script file to open."));
     EXPECT_EQ(prompts->fileDialogs[0].filter, QStringLiteral("Vellomar-XML;Text-Plain"));
 }
 

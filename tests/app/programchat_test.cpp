@@ -4,6 +4,7 @@
 
 #include "support/waitfor.h"
 #include "core/preferencekeys.h"
+#include "core/prompts.h"
 #include "net/communications.h"
 #include "roller/dicerollerw.h"
 #include "roller/preferences/preferencesw.h"
@@ -18,10 +19,13 @@
 #include "ui/shell/menubar.h"
 #include "ui/shell/menubardispatch.h"
 #include "ui/shell/shellhooks.h"
+#include "ui/windows/msgconsolew.h"
+#include "ui/windows/placeclear.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCheckBox>
+#include <QCursor>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -69,6 +73,47 @@ TEST_F(ProgramChat, OpenVLChatWithoutAConnectionShowsTheConnectionDialogInFrontO
     QTest::qWait(50); // nothing that comes later puts the chat window over it
     EXPECT_EQ(QApplication::activeWindow(), dialog);
     VL_TRY_VERIFY(QGuiApplication::primaryScreen()->geometry().contains(dialog->frameGeometry()));
+}
+
+// A message on show as the connection dialog opens: the console goes beside
+// the dialog, where the pointer happens to rest, and is made active as it
+// shows there (as the offscreen platform does with every window shown). The
+// pointer clicked nothing: the dialog has the keys back, whenever the
+// console's turn to go over it comes.
+TEST_F(ProgramChat, MessageOnShowAsTheConnectionDialogOpensLeavesItTheKeysWithThePointerWhereTheConsoleGoes)
+{
+    Prompts::MsgBox_vl(QStringLiteral("The relay is out of reach."));
+    MsgConsoleW *console = nullptr;
+    VL_TRY_VERIFY((console = MsgConsoleW::OpenConsole()) && console->isVisible());
+    // Activations of the console once it stands over a dialog.
+    int activations = 0;
+    struct Counter : QObject {
+        MsgConsoleW *console;
+        int *count;
+        Counter(MsgConsoleW *w, int *c) : console(w), count(c) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            *count += event->type() == QEvent::WindowActivate && console->OverDialog();
+            return false;
+        }
+    } counter(console, &activations);
+    console->installEventFilter(&counter);
+    run("ConnectOpenVLChat");
+    ConnectionW *dialog = ConnectionW::IfOpen();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+    // The pointer rests where the console will stand beside the dialog.
+    const QRect screen = dialog->screen()->availableGeometry();
+    const QPoint place = PlaceClear::Of(dialog->frameGeometry(), console->frameGeometry().size(), screen);
+    QCursor::setPos(place + QPoint(console->frameGeometry().width() / 2, 20));
+    VL_TRY_VERIFY(console->OverDialog() == dialog);
+    ASSERT_TRUE(console->frameGeometry().contains(QCursor::pos()));
+    // The activation that came with the showing has come and gone.
+    VL_TRY_VERIFY(activations > 0);
+    VL_TRY_VERIFY(QApplication::activeWindow() == dialog);
+    QTest::qWait(50); // nothing that comes later keeps the console active
+    EXPECT_EQ(QApplication::activeWindow(), dialog);
+    console->removeEventFilter(&counter);
 }
 
 TEST_F(ProgramChat, PreferencesOkEmptiesTheChatEntryAtTheNewSizeAndShowsTheIncomingVolume)

@@ -1,21 +1,28 @@
 // The message console on a desktop with a window manager: a message that a
 // command reports as it opens a window (a note file read in part, a script
-// name changed) stands in front of that window, whole; and the windows
-// behind the console keep drawing what they show.
+// name changed) stands in front of that window, whole; a new message comes
+// in front of the window the user just clicked in, which keeps the keys;
+// and the windows behind the console keep drawing what they show.
 #include "desktopmouse.h"
 #include "desktopnotes.h"
 #include "desktoproller.h"
 #include "desktopsupport.h"
 
 #include "support/waitfor.h"
+#include "editor/script/scripteditor_container.h"
+#include "editor/widgets/codeeditfield.h"
 #include "notes/widgets/notes_container.h"
 #include "notes/widgets/notew.h"
 #include "platform/folderitem.h"
 #include "storage/filetypes.h"
 #include "ui/controls/expandingeditfield.h"
+#include "ui/controls/selectalleditfield.h"
+#include "ui/tableeditor/tableeditorw.h"
+#include "ui/windows/basedocumentwindow.h"
 #include "ui/windows/basedialogwindow.h"
 #include "ui/windows/msgconsolew.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -91,6 +98,53 @@ protected:
         return FolderItem::fromPath(path);
     }
     QTemporaryDir files;
+
+    // The console on show with a message, mapped, over the window below and
+    // right of the point (global).
+    static MsgConsoleW *consoleOver(QPoint point, const QString &message)
+    {
+        Prompts::MsgBox_vl(message);
+        MsgConsoleW *console = nullptr;
+        if (!QTest::qWaitFor([&] { return (console = MsgConsoleW::OpenConsole()) && console->isVisible(); },
+                             vl::test::kWaitMs)
+            || !Desktop::WaitMapped(console))
+            return nullptr;
+        console->move(point + QPoint(40, 40));
+        return console;
+    }
+
+    // Clicked in the control of the active window, which the window manager
+    // raises: the next message comes in front of it, and the window keeps
+    // the keys.
+    static void expectNextMessageInFrontAfterAClickIn(QWidget *control)
+    {
+        QWidget *window = control->window();
+        for (int i = 0; i < kInFrontTries; ++i) {
+            SCOPED_TRACE(i);
+            window->activateWindow();
+            ASSERT_TRUE(Desktop::WaitActive(window));
+            const QPoint click(std::min(control->width() / 3, 100), std::min(control->height() / 2, 60));
+            MsgConsoleW *console = consoleOver(control->mapToGlobal(click), QStringLiteral("First"));
+            ASSERT_TRUE(console);
+            VL_TRY_VERIFY(Desktop::StackedAbove(console, window));
+            ASSERT_TRUE(Desktop::ClickAt(control, click));
+            QTest::qWait(200); // the window manager has raised the window clicked
+            Prompts::MsgBox_vl(QStringLiteral("Second"));
+            VL_TRY_COMPARE(console->NumMessagesST->text(), QStringLiteral("1 of 2 Messages"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Desktop::StackedAbove(console, window); }, vl::test::kWaitMs))
+                << "the console is behind " << window->metaObject()->className();
+            EXPECT_EQ(QApplication::activeWindow(), window);
+            EXPECT_EQ(Desktop::ActiveOnDisplay(), window->winId());
+            if (i == 0) {
+                QTest::qWait(300); // drawn
+                Desktop::SaveScreen({window, console}, QStringLiteral("desktop_console_over_clicked_")
+                                                           + QString::fromLatin1(window->metaObject()->className()));
+            }
+            Prompts::ConsoleMessages().clear();
+            console->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 };
 
 TEST_F(ConsoleInFront, MessageOfANoteFileReadInPartStandsInFrontOfTheNewNoteWindow)
@@ -130,6 +184,38 @@ TEST_F(ConsoleInFront, ScriptNameChangedMessageStandsInFrontOfTheScriptEditorDia
                                                        QStringLiteral("desktop_console_over_script_dialog")));
         ProgramCommands::CloseWindows({roller});
     }
+}
+
+TEST_F(ConsoleInFront, NewMessageStandsInFrontOfTheScriptEditorClickedIn)
+{
+    copyShippedScriptFiles();
+    ASSERT_TRUE(chooseItem(QStringLiteral("New General Script")));
+    BaseDocumentWindow *window = nullptr;
+    VL_TRY_VERIFY((window = shown<BaseDocumentWindow>()) != nullptr);
+    ASSERT_TRUE(Desktop::WaitMapped(window));
+    auto *pane = window->findChild<ScriptEditor_Container *>();
+    ASSERT_TRUE(pane);
+    expectNextMessageInFrontAfterAClickIn(pane->ScriptEF);
+}
+
+TEST_F(ConsoleInFront, NewMessageStandsInFrontOfTheNoteListClickedIn)
+{
+    NoteW *note = Desktop::NewNoteWithOneNote();
+    ASSERT_TRUE(note);
+    expectNextMessageInFrontAfterAClickIn(note->myContainer->NoteListLB);
+}
+
+TEST_F(ConsoleInFront, NewMessageStandsInFrontOfTheSubTableNameClickedIn)
+{
+    MultiPrompter *prompt = nullptr;
+    ASSERT_TRUE(chooseItem(QStringLiteral("New Table")));
+    VL_TRY_VERIFY((prompt = shown<MultiPrompter>()) != nullptr);
+    auto *editor = qobject_cast<TableEditorW *>(prompt->parentWidget());
+    ASSERT_TRUE(editor);
+    prompt->OkayB->click();
+    VL_TRY_VERIFY(editor->myTable_Editing != nullptr);
+    ASSERT_TRUE(Desktop::WaitMapped(editor));
+    expectNextMessageInFrontAfterAClickIn(editor->curTableNameEF);
 }
 
 TEST_F(ConsoleInFront, NoteWindowDrawsItsTopicAndTextWhileTheConsoleIsInFront)

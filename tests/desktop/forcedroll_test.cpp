@@ -3,13 +3,16 @@
 // whole inside it; it opens without taking the keys, so a chat line the
 // user is typing goes on into the chat, Return included; clicked, it takes
 // the value typed on the display, and Return adds the variable and answers
-// the roll, Escape drops the request, every time.
+// the roll, Escape drops the request, every time. One that comes while a
+// modal dialog is open waits until the dialog is closed, the dialog keeping
+// the clicks and keys it shows active for.
 #include "desktopmouse.h"
 #include "desktopsupport.h"
 
 #include "../app/transferhost.h"
 
 #include "dice/sets/cache_dicesets.h"
+#include "roller/dicerollerw.h"
 #include "ui/chat/chattextfield.h"
 #include "ui/chat/chatw.h"
 #include "ui/chat/connectionw.h"
@@ -19,6 +22,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 
 namespace {
@@ -78,6 +82,19 @@ protected:
         ASSERT_NE(port, 0);
         ASSERT_TRUE(TransferHost::Join(joiner, port));
         ASSERT_TRUE(TransferHost::MakeGameMaster(joiner.Name()));
+    }
+
+    // The user clicks the prompt and types the value and Return: the roll is
+    // answered once more, the variable holds the value, the prompt goes.
+    static void answerByClickAndReturn(WireJoiner &ann, QPointer<MultiPrompter> &prompt, const QString &variable,
+                                       const QString &value, int answersBefore)
+    {
+        ASSERT_NO_FATAL_FAILURE(clickInto(prompt));
+        ASSERT_TRUE(Desktop::TypeKeys({value, QStringLiteral("Return")}));
+        EXPECT_TRUE(ann.WaitFor([&] { return TransferHost::ForcedRollAnswers(ann) == answersBefore + 1; }))
+            << "the roll was answered";
+        EXPECT_EQ(TransferHost::StoredVariable(variable).toString(), value);
+        EXPECT_TRUE(WaitFor([&] { return !prompt; })) << "the prompt went";
     }
 
     static int chatLines(const WireJoiner &joiner)
@@ -167,12 +184,52 @@ TEST_F(ForcedRollOnDesktop, APromptOpeningWhileAChatLineIsTypedLeavesTheRestOfTh
         if (i == 0)
             Desktop::SaveScreen({chat, prompt.data()}, QStringLiteral("desktop_forced_roll_prompt_over_chat"));
 
-        ASSERT_NO_FATAL_FAILURE(clickInto(prompt));
-        ASSERT_TRUE(Desktop::TypeKeys({"2", "Return"}));
-        EXPECT_TRUE(ann.WaitFor([&] { return TransferHost::ForcedRollAnswers(ann) == answers + 1; }))
-            << "the roll was answered";
-        EXPECT_EQ(TransferHost::StoredVariable(variable).toString(), QStringLiteral("2"));
-        EXPECT_TRUE(WaitFor([&] { return !prompt; })) << "the prompt went";
+        ASSERT_NO_FATAL_FAILURE(answerByClickAndReturn(ann, prompt, variable, QStringLiteral("2"), answers));
+    }
+}
+
+TEST_F(ForcedRollOnDesktop, APromptComingWhileAModalDialogIsOpenWaitsUntilItIsClosed)
+{
+    WireJoiner ann(QStringLiteral("Ann"));
+    ASSERT_NO_FATAL_FAILURE(joinAsGameMaster(ann));
+    for (int i = 0; i < kForcedRollChatTries; ++i) {
+        SCOPED_TRACE(i);
+        const QString variable = QStringLiteral("dodge%1").arg(i);
+        const int answers = TransferHost::ForcedRollAnswers(ann);
+        // A modal question, as Page Setup is: the size of a new table.
+        ASSERT_TRUE(chooseItem(QStringLiteral("New Table")));
+        QPointer<MultiPrompter> dialog;
+        ASSERT_TRUE(WaitFor([&] { return (dialog = shown<MultiPrompter>()); }));
+        ASSERT_TRUE(Desktop::WaitMapped(dialog) && Desktop::WaitActive(dialog));
+        ASSERT_EQ(QApplication::activeModalWidget(), dialog.data());
+        ann.ForceRoll(QLatin1Char('$') + variable + QStringLiteral("$+1"), {QStringLiteral("Gm")});
+        QPointer<MultiPrompter> prompt;
+        ASSERT_TRUE(WaitFor([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *made = qobject_cast<MultiPrompter *>(w); made && made != dialog)
+                    prompt = made;
+            return prompt != nullptr;
+        })) << "the request came";
+        QTest::qWait(300); // the window manager would have mapped it
+        EXPECT_FALSE(prompt->isVisible()) << "the prompt stands over the modal dialog it cannot be used over";
+        EXPECT_EQ(Desktop::ActiveOnDisplay(), dialog->winId());
+        EXPECT_EQ(QApplication::activeWindow(), dialog.data());
+        // Typed for the dialog: its field takes it, not the prompt.
+        auto *rows = qobject_cast<QTextEdit *>(dialog->Fields().value(0));
+        ASSERT_TRUE(rows);
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+a"), QStringLiteral("3")}));
+        VL_TRY_COMPARE(rows->toPlainText(), QStringLiteral("3"));
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("Return")}));
+        VL_TRY_VERIFY(!dialog || !dialog->isVisible());
+        // Then the prompt, usable.
+        ASSERT_TRUE(prompt);
+        ASSERT_TRUE(Desktop::WaitMapped(prompt));
+        if (i == 0) {
+            QTest::qWait(300); // drawn
+            Desktop::SaveScreen({prompt.data()}, QStringLiteral("desktop_forced_roll_prompt_after_modal_dialog"));
+        }
+        ASSERT_NO_FATAL_FAILURE(answerByClickAndReturn(ann, prompt, variable, QStringLiteral("3"), answers));
+        ProgramCommands::CloseWindows({DiceRollerW::IfOpen()});
     }
 }
 

@@ -4,7 +4,7 @@
 // soon as the program's state allows it, with no menu opened since. The
 // connection dialog it opens closes with Escape, its Cancel. Typed in the
 // About window the user clicked, which has no menu bar, they act for the
-// window behind it.
+// window behind it, but Ctrl+W closes the About window itself.
 #include "desktopmouse.h"
 #include "desktopnotes.h"
 #include "desktopsupport.h"
@@ -147,6 +147,30 @@ TEST_F(MenuKeysOnDesktop, MenuKeysTypedInTheClickedAboutWindowActForTheWindowBeh
     ASSERT_TRUE(clickAbout());
     ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+n")}));
     VL_TRY_VERIFY(shownNotes() == 2);
+}
+
+// Close typed in the About window closes it, never the window behind it,
+// which then has the keys again.
+TEST_F(MenuKeysOnDesktop, CtrlWTypedInTheAboutWindowClosesItAndLeavesTheWindowBehind)
+{
+    VL_TRY_VERIFY(SplashW::existing() == nullptr);
+    DiceRollerW *roller = DiceRollerW::IfOpen();
+    ASSERT_TRUE(roller);
+    for (int i = 0; i < kMenuKeyTries; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(runMenuItem("FileAboutVellomar"));
+        QPointer<SplashW> about = SplashW::existing();
+        ASSERT_TRUE(about && Desktop::WaitMapped(about));
+        // Clicked, or in front as it opened.
+        if (i % 2 == 0)
+            ASSERT_TRUE(Desktop::ClickAt(about, QPoint(60, 60)));
+        ASSERT_TRUE(Desktop::WaitActive(about));
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+w")}));
+        VL_TRY_VERIFY(!about || !about->isVisible());
+        ASSERT_EQ(DiceRollerW::IfOpen(), roller) << "Ctrl+W closed the dice roller behind About";
+        EXPECT_TRUE(roller->isVisible());
+        EXPECT_TRUE(Desktop::WaitActive(roller));
+    }
 }
 
 } // namespace

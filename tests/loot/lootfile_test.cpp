@@ -154,13 +154,16 @@ TEST_F(LootFileTest, HostileFilesOpenNothingAndSayWhy)
         const char *name;
         QByteArray text;
         QString message;
+        // The reader says what is wrong with the text.
+        bool detail;
     };
     const std::vector<Case> cases = {
-        {"not XML", "this is { not xml", "holds no loot"},
+        {"not XML", "this is { not xml", "holds no loot", true},
+        {"not XML, a tag", "this is not xml <<<", "holds no loot", true},
         {"a DTD", "<?xml version=\"1.0\"?><!DOCTYPE Root [<!ENTITY e \"x\">]><Root><Object Type=\"Loot\"/></Root>",
-         "holds no loot"},
-        {"another object", "<Root><Object Type=\"VariantList\"></Object></Root>", "holds no loot"},
-        {"no object", "<Root></Root>", "holds no loot"},
+         "holds no loot", true},
+        {"another object", "<Root><Object Type=\"VariantList\"></Object></Root>", "holds no loot", false},
+        {"no object", "<Root></Root>", "holds no loot", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,8 +171,11 @@ TEST_F(LootFileTest, HostileFilesOpenNothingAndSayWhy)
         const auto file = writeTemp(QStringLiteral("hostile.xml"), c.text);
         LootModule::OpenLootFile(file);
         EXPECT_TRUE(opened.isEmpty());
-        ASSERT_FALSE(TestConsole::All().isEmpty());
-        EXPECT_TRUE(TestConsole::All().last().contains(c.message)) << TestConsole::All().join("|").toStdString();
+        // As the console shows them, newest first: the cause, then the summary.
+        const QStringList shown = Prompts::ConsoleMessages();
+        ASSERT_EQ(shown.size(), c.detail ? 2 : 1) << shown.join("|").toStdString();
+        EXPECT_TRUE(shown.last().contains(c.message)) << shown.join("|").toStdString();
+        EXPECT_FALSE(shown.first().contains(c.message) && c.detail) << "the summary comes before its cause";
     }
     TestConsole::Clear();
     LootModule::OpenLootFile(tempFile(QStringLiteral("missing.xml")));

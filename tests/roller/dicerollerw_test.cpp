@@ -651,6 +651,38 @@ TEST_F(DiceRollerWTest, ForbiddenPaintScriptIsReportedOncePerScriptText)
 
 // The sizes a paint script leaves to the program (-1) are the button's and
 // the picture's: a small square picture covers the whole wide, low face.
+// The roller holds no document: nothing it shows as it opens, paints or
+// counts marks it changed, a counter and a paint script whose picture is
+// refused as too large included.
+TEST_F(DiceRollerWTest, ARollerWithCountersAndARefusedPictureIsNotMarkedChanged)
+{
+    Scripting::installHooks();
+    const FolderItemPtr images = FileNames_PathsModule::ImageFolder(QStringLiteral("User_Data"));
+    ASSERT_TRUE(images);
+    QFile big(images->Child(QStringLiteral("huge.pgm"))->NativePath());
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write("P5\n20000 20000\n255\n"); // claims 400 million pixels
+    big.close();
+    auto paint = ScriptDataClass::New(QStringLiteral("DiceRoll"));
+    paint->setMScriptText(QStringLiteral("GraphicsDrawPicture(\"huge.pgm\", 0, 0, -1, -1, 0, 0, -1, -1)"));
+    setCell(0, QStringLiteral("Paint Event"), Variant(paint));
+    setCell(0, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Painted")));
+    setCell(1, QStringLiteral("Button Style"), Variant(QStringLiteral("Counter")));
+    setCell(1, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Arrows")));
+    w->UpdateButtonCaptions();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->grab();
+    QTest::qWait(50);
+    EXPECT_FALSE(console.errors().filter(QStringLiteral("too large")).isEmpty()) << console.errors().join(u'|').toStdString();
+    EXPECT_FALSE(w->Modified());
+    EXPECT_FALSE(w->windowTitle().contains(u'*') || w->isWindowModified());
+    // A counter counted, as the user clicks its arrows.
+    ASSERT_TRUE(w->CustomDiceB[1]->MyEditField());
+    w->CustomDiceB[1]->MyEditField()->setText(QStringLiteral("3"));
+    EXPECT_FALSE(w->Modified());
+}
+
 TEST_F(DiceRollerWTest, PaintScriptPictureOfTheDefaultSizesCoversTheWholeButton)
 {
     Scripting::installHooks();

@@ -8,6 +8,7 @@
 #include "editor/widgets/editfieldcontrols.h"
 #include "scripting/scriptdataclass.h"
 #include "scripting/scriptrunner.h"
+#include "ui/controls/fittingfont.h"
 #include "ui/controls/selectalleditfield.h"
 #include "ui/controls/vl_listbox.h"
 #include "ui/splitter/smartsplitter.h"
@@ -16,6 +17,7 @@
 #include "ui/tableeditor/edgelocks.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -56,11 +58,28 @@ const EditorSwitch kSwitches[] = {
 class MessageLine : public QLabel
 {
 public:
-    using QLabel::QLabel;
+    explicit MessageLine(QWidget *parent) : QLabel(parent)
+    {
+        const QFont small = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+        setFont(small);
+        mDesignPoints = QFontInfo(small).pointSizeF();
+    }
+    // The result is shown whole: in a smaller font where it does not fit.
+    void Show(const QString &result)
+    {
+        setText(result);
+        fit();
+    }
 
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
     void paintEvent(QPaintEvent *) override
     {
+        // Cut only in a window too narrow for the smallest font.
         QPainter g(this);
         g.setFont(font());
         g.setPen(palette().color(QPalette::WindowText));
@@ -72,9 +91,20 @@ protected:
             setToolTip(text());
         return QLabel::event(event);
     }
+
+private:
+    void fit() { FittingFont::Fit(this, mDesignPoints, kSmallestResultPoints); }
+
+    static constexpr double kSmallestResultPoints = 6;
+    double mDesignPoints = 9;
 };
 
 } // namespace
+
+void ScriptEditor_Container::ShowResultLine(const QString &result)
+{
+    static_cast<MessageLine *>(MessageST)->Show(result);
+}
 
 ScriptEditor_Container::ScriptEditor_Container(QWidget *parent) : BaseContainerClass(parent)
 {
@@ -197,7 +227,6 @@ void ScriptEditor_Container::CreateControls()
 
     MessageST = new MessageLine(this);
     MessageST->setAlignment(Qt::AlignCenter);
-    MessageST->setFont(QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont));
     // The design's -1 would tuck the line under the toolbar; it starts at the toolbar's edge.
     EdgeLocks::Place(MessageST, at(454, 0, 230, 16), false, true, true, false);
 

@@ -57,6 +57,8 @@ public:
     SelectAllEditField *ErrorEF = nullptr;
     QLabel *MessageST = nullptr;
     QToolBar *ToolBar1 = nullptr;
+    // Puts a run's or a check's result in MessageST, whole.
+    void ShowResultLine(const QString &result);
 
     // --- Editor and strip handlers ------------------------------------------------
     void ScriptEF_Open();

@@ -63,9 +63,9 @@ bool ScriptEditor_Container::runOrCheck(const QString &mode, const QString &pass
     const bool ok = mScriptRunner->RunScript(mode, mScriptData);
     if (ok) {
         emptyErrorList();
-        MessageST->setText(passed);
+        ShowResultLine(passed);
     } else {
-        MessageST->setText(failed);
+        ShowResultLine(failed);
         ShowErrorsInList(mScriptData);
     }
     return ok;

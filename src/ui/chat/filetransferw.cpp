@@ -20,7 +20,8 @@ FileTransferW::FileTransferW(Kind kind, std::function<void()> stop)
     // message console. A click on it makes it active like any window.
     setAttribute(Qt::WA_ShowWithoutActivating);
     PromptOwner::ClosesOnItsOwn(this);
-    MenuDispatch::KeysForWindowBehind(this);
+    // Its files done, it may close before its own time; never while one goes.
+    MenuDispatch::KeysForWindowBehind(this, [this] { return mCleared || mQueue.IsEmpty(); });
     setWindowTitle(QStringLiteral("File Transfer"));
     setFixedSize(349, 132);
     SendReceiveMessageST = new QLabel(this);

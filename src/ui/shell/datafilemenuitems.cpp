@@ -12,9 +12,56 @@
 #include "ui/shell/pagelauncher.h"
 #include "ui/shell/shellhooks.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QUrl>
 
 namespace {
+
+// Script items read "Edit <name>..." while Shift is held: pressed or
+// released while their menu is open too, and as it opens.
+class ScriptCaptionsFollowShift : public QObject
+{
+public:
+    using QObject::QObject;
+
+    static void Watch()
+    {
+        static bool watching = false;
+        if (watching || !qApp)
+            return;
+        watching = true;
+        qApp->installEventFilter(new ScriptCaptionsFollowShift(qApp));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::KeyRelease)
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Shift && QApplication::activePopupWidget()) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible())
+                    follow(menu, type == QEvent::KeyPress);
+        } else if (type == QEvent::Show) {
+            if (auto *menu = qobject_cast<QMenu *>(watched))
+                follow(menu, KeyModifierInfoClass().shiftDown);
+        }
+        return false;
+    }
+
+private:
+    static void follow(QMenu *menu, bool shift)
+    {
+        for (QAction *item : menu->actions()) {
+            if (auto *script = qobject_cast<ScriptMenuItemClass *>(item))
+                script->FollowShift(shift);
+            else if (QMenu *sub = item->menu())
+                follow(sub, shift);
+        }
+    }
+};
 
 const QString kNewGeneralScript = QStringLiteral("New General Script");
 const QString kNewDiceSetScript = QStringLiteral("New Dice Set Script");
@@ -107,10 +154,18 @@ ScriptMenuItemClass::ScriptMenuItemClass(const FolderItemPtr &file, const QStrin
     : myFile(file)
     , myName(name)
 {
-    const KeyModifierInfoClass keys;
-    const bool command = Text::Equals(name, kNewGeneralScript) || Text::Equals(name, kNewDiceSetScript);
-    SetCaption(keys.shiftDown && !command ? QStringLiteral("Edit ") + name + QStringLiteral("...") : name);
+    SetCaption(name);
+    FollowShift(KeyModifierInfoClass().shiftDown);
     setObjectName(name);
+    ScriptCaptionsFollowShift::Watch();
+}
+
+void ScriptMenuItemClass::FollowShift(bool shift)
+{
+    const bool command = Text::Equals(myName, kNewGeneralScript) || Text::Equals(myName, kNewDiceSetScript);
+    const QString caption = shift && !command ? QStringLiteral("Edit ") + myName + QStringLiteral("...") : myName;
+    if (caption != Caption())
+        SetCaption(caption);
 }
 
 void ScriptMenuItemClass::EnableMenu()

@@ -29,6 +29,9 @@ class ScriptMenuItemClass : public ShellMenuItem
 public:
     // With Shift held now, a script file's caption reads "Edit " + name + "...".
     ScriptMenuItemClass(const FolderItemPtr &file, const QString &name);
+    // The caption as with Shift held or not: it follows the key while the
+    // menu is open.
+    void FollowShift(bool shift);
     bool Action() override;
     // The two "New ..." commands are enabled only while the window they open is there.
     void EnableMenu() override;

@@ -131,7 +131,12 @@ protected:
 class ItemsOnActivation : public QObject
 {
 public:
-    using QObject::QObject;
+    ItemsOnActivation(QWidget *window, std::function<bool()> mayClose)
+        : QObject(window)
+        , mayClose(std::move(mayClose))
+    {
+    }
+    bool MayClose() const { return mayClose && mayClose(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -140,7 +145,21 @@ protected:
             static_cast<QWidget *>(watched)->addActions(Menu1::instance()->CommandItems());
         return false;
     }
+
+private:
+    std::function<bool()> mayClose;
 };
+
+bool isCloseItem(const QString &itemName) { return itemName.compare(QLatin1String("FileClose"), Qt::CaseInsensitive) == 0; }
+
+// The active window when it is one whose menu keys act behind it.
+ItemsOnActivation *keysBehindActive()
+{
+    QWidget *active = QApplication::activeWindow();
+    if (!active || !active->property(kKeysForWindowBehind).toBool())
+        return nullptr;
+    return active->findChild<ItemsOnActivation *>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 } // namespace
 
@@ -168,12 +187,12 @@ QWidget *FrontWindow()
     return active;
 }
 
-void KeysForWindowBehind(QWidget *window)
+void KeysForWindowBehind(QWidget *window, std::function<bool()> mayClose)
 {
     if (window->property(kKeysForWindowBehind).toBool())
         return;
     window->setProperty(kKeysForWindowBehind, true);
-    window->installEventFilter(new ItemsOnActivation(window));
+    window->installEventFilter(new ItemsOnActivation(window, std::move(mayClose)));
 }
 
 QWidget *FocusedControl(QWidget *window)
@@ -237,6 +256,10 @@ void Refresh(QWidget *front)
         for (QAction *item : Menu1::instance()->CommandItems())
             if (!ActsInField(item))
                 item->setEnabled(false);
+    // Close stands for the window typed in, not for the one behind it.
+    if (const ItemsOnActivation *typedIn = keysBehindActive(); typedIn)
+        if (QAction *close = MenuBarItems::FileClose())
+            close->setEnabled(!modal && typedIn->MayClose());
     // The application's enabling rebuilds menus: settle the items there are now.
     shared.Settle(Menu1::instance()->CommandItems());
 }
@@ -264,6 +287,13 @@ void RefreshEditItems(QWidget *front)
 
 bool Run(const QString &itemName, QWidget *front)
 {
+    if (!front && isCloseItem(itemName)) {
+        if (const ItemsOnActivation *typedIn = keysBehindActive()) {
+            if (typedIn->MayClose() && !ModalWait::Dialog())
+                QApplication::activeWindow()->close();
+            return true;
+        }
+    }
     if (!front)
         front = FrontWindow();
     // A handler may close its window: hold the window weakly.

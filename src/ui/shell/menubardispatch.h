@@ -9,6 +9,7 @@
 // stays disabled.
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QFocusEvent;
@@ -40,8 +41,11 @@ MenuHandler *ApplicationHandler();
 // of its own that KeysForWindowBehind marked (the splash, a transfer
 // window) stands for the program's window behind it.
 QWidget *FrontWindow();
-// The menu keys typed in window act as typed in the window behind it.
-void KeysForWindowBehind(QWidget *window);
+// The menu keys typed in window act as typed in the window behind it, but
+// for File > Close (Ctrl+W): that closes window itself while mayClose says
+// it may (the About window, a transfer window whose files are done), and
+// does nothing otherwise; never the window behind.
+void KeysForWindowBehind(QWidget *window, std::function<bool()> mayClose = {});
 // The control the menus act on in the window: its focused control, or, while
 // the menu bar holds the keys (the user walks from menu to menu with the
 // keyboard or the mouse), the control that had the focus before; null when

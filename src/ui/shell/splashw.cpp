@@ -53,7 +53,8 @@ SplashW::SplashW()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     PromptOwner::ClosesOnItsOwn(this); // at start-up, on its timer
-    MenuDispatch::KeysForWindowBehind(this);
+    // Close is the About window's own, as its Close button.
+    MenuDispatch::KeysForWindowBehind(this, [this] { return CloseB && CloseB->isVisible(); });
     setWindowTitle(QStringLiteral("Vellomar Vado"));
     setFixedSize(kWidth, kHeight);
     QPalette pal = palette();

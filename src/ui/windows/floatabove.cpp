@@ -20,10 +20,17 @@ bool FloatAbove::eventFilter(QObject *watched, QEvent *event)
     for (const QWidget *w = front->parentWidget(); w; w = w->parentWidget())
         if (w == mWindow)
             return false;
+    RaiseSoon();
+    return false;
+}
+
+void FloatAbove::RaiseSoon()
+{
+    if (mRaiseQueued)
+        return;
     // Once the window manager has put the new front window in its place.
     mRaiseQueued = true;
     QMetaObject::invokeMethod(this, [this] { raiseAbove(); }, Qt::QueuedConnection);
-    return false;
 }
 
 void FloatAbove::raiseAbove()

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 namespace {
 
@@ -46,6 +47,9 @@ void KeysForDialog::ShowWithoutActivating()
 {
     // An activation that comes with the showing is the window system's.
     mChosen = false;
+    // Where the pointer rests as the window comes: one put under it has not
+    // been clicked for that.
+    mPointerAtShow = QCursor::pos();
     // The window system hears the wish from the native window's property,
     // which Qt sets from the widget's attribute only when it makes that
     // window; a window shown before keeps its native window when it
@@ -107,7 +111,12 @@ void KeysForDialog::activationChanged()
     // bar too, whose click only the window manager sees. The window manager
     // shows it active, so it keeps the keys: a hand-back it may refuse would
     // leave them going to a dialog that does not show active.
-    if (mWindow->frameGeometry().contains(QCursor::pos())) {
+    // A pointer that has not moved since the window came under it clicked
+    // nothing: the activation that came with the showing is the window
+    // system's (a platform without a pointer has it resting anywhere).
+    const QPoint pointer = QCursor::pos();
+    const std::optional<QPoint> atShow = std::exchange(mPointerAtShow, std::nullopt);
+    if (mWindow->frameGeometry().contains(pointer) && pointer != atShow) {
         mChosen = true;
         return;
     }
@@ -121,6 +130,7 @@ void KeysForDialog::activationChanged()
 void KeysForDialog::chosenByClick()
 {
     mChosen = true;
+    mPointerAtShow.reset();
     // Made active here where a click does not activate a window, and where
     // the click came a turn after its activation, the keys already handed
     // back (under X): that hand-back is on its way and this one follows it.

@@ -5,9 +5,13 @@
 // anyway goes back to the dialog at once, and every key that reaches it
 // before then, a shortcut too, acts in the dialog. A click on it, its title
 // bar included, makes it the active window like any other, its keys its
-// own; when it closes, the dialog has the keys again.
+// own; when it closes, the dialog has the keys again. A pointer that rests
+// where the window came has clicked nothing: the activation that comes with
+// the showing goes back all the same.
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <optional>
 
 class QKeyEvent;
 class QWidget;
@@ -40,4 +44,7 @@ private:
     // The user clicked the window: it keeps an activation.
     bool mChosen = false;
     bool mHandBackQueued = false;
+    // The pointer's place as the window was last shown, until the
+    // activation that comes with it.
+    std::optional<QPoint> mPointerAtShow;
 };

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -29,6 +30,11 @@ namespace {
 
 constexpr qsizetype kLongMessage = 10000;
 constexpr int kCounterPoints = 10;
+constexpr int kDesignWidth = 502;
+constexpr int kDesignHeight = 211;
+// The message field's distance from the window's left and right edges.
+constexpr int kFieldLeft = 96;
+constexpr int kFieldRight = 20;
 const QString kConsolePlaceKey = QStringLiteral("VL_MessageConsoleWindow");
 QPointer<MsgConsoleW> gConsole;
 
@@ -106,12 +112,12 @@ MsgConsoleW::MsgConsoleW() : ModifiedDotWindowClass(nullptr, Qt::Tool | Qt::Wind
 {
     setAttribute(Qt::WA_DeleteOnClose);
     mKeys = new KeysForDialog(this);
-    new FloatAbove(this);
+    mFloat = new FloatAbove(this);
     SetTitle(QStringLiteral("Message Console"));
-    setFixedSize(502, 211);
+    setFixedSize(kDesignWidth, kDesignHeight);
 
     MessageEF = new PiecesTextField(this);
-    MessageEF->setGeometry(96, 15, 386, 145);
+    MessageEF->setGeometry(kFieldLeft, 15, kDesignWidth - kFieldLeft - kFieldRight, 145);
     MessageEF->setReadOnly(true);
     MessageEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MessageEF->setObjectName(QStringLiteral("MessageEF"));
@@ -241,6 +247,9 @@ void MsgConsoleW::ShowWindow()
         const QStringList &now = Prompts::ConsoleMessages();
         if (myMessagePointer >= 0 && myMessagePointer < now.size())
             ShowMessage(now.at(myMessagePointer));
+        // Whatever window was clicked since the console last came up: a new
+        // message shows in front, the keys staying where they are.
+        mFloat->RaiseSoon();
     });
 }
 
@@ -264,6 +273,7 @@ void MsgConsoleW::ShowMessage(const QString &message)
     if (columns)
         plain.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont), QTextCharFormat::FontPropertiesSpecifiedOnly);
     MessageEF->setLineWrapMode(columns ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
+    fitWidthTo(columns ? widestLine(message, plain.font()) : 0);
     const QString blankLine = Text::EndOfLine() + Text::EndOfLine();
     const qsizetype split = message.indexOf(blankLine);
     // A very long paragraph (a script's line, a chat line) is shown in pieces.
@@ -283,6 +293,41 @@ void MsgConsoleW::ShowMessage(const QString &message)
                            + QString::number(Prompts::ConsoleMessages().size()) + QStringLiteral(" Messages"));
     // Right-aligned, a count too wide for the place would lose its first figures.
     FittingFont::Fit(NumMessagesST, kCounterPoints);
+}
+
+int MsgConsoleW::widestLine(const QString &message, const QFont &font)
+{
+    QFont shown = font;
+    shown.setPointSize(12);
+    const QFontMetrics metrics(shown);
+    int widest = 0;
+    static const QRegularExpression lineEnd(QStringLiteral("\\r\\n|\\r|\\n"));
+    for (const QString &line : message.split(lineEnd))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+void MsgConsoleW::fitWidthTo(int lineWidth)
+{
+    // The field's frame, margins and scroll bar around its lines.
+    const int around = MessageEF->width() - MessageEF->viewport()->width()
+                       + 2 * int(MessageEF->document()->documentMargin()) + 2;
+    int width = std::max(kDesignWidth, kFieldLeft + lineWidth + around + kFieldRight);
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    const int frame = frameGeometry().width() - this->width();
+    if (room.isValid())
+        width = std::min(width, room.width() - frame);
+    if (width == this->width())
+        return;
+    setFixedSize(width, kDesignHeight);
+    MessageEF->setGeometry(kFieldLeft, 15, width - kFieldLeft - kFieldRight, 145);
+    // The counter and OK keep their places at the right edge.
+    NumMessagesST->move(width - kDesignWidth + 282, 172);
+    OkayB->move(width - kDesignWidth + 402, 172);
+    // Widened past the screen's right edge: back onto it.
+    if (room.isValid() && frameGeometry().right() > room.right())
+        move(std::max(room.left(), room.right() - frameGeometry().width() + 1) + (x() - frameGeometry().x()), y());
 }
 
 void MsgConsoleW::showAt(int index)

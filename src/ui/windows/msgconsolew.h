@@ -16,7 +16,9 @@
 
 #include <QPointer>
 
+class FloatAbove;
 class KeysForDialog;
+class QFont;
 class QLabel;
 class QPushButton;
 class QTextEdit;
@@ -64,6 +66,11 @@ private:
     void OkayPressed();
     void InterfaceTimerAction();
     void showAt(int index);
+    // The width of the message's widest line at the field's size in that font.
+    static int widestLine(const QString &message, const QFont &font);
+    // A report in columns widens the console so that its lines show whole,
+    // within the screen; any other message shows at the designed width.
+    void fitWidthTo(int lineWidth);
     void keepAnswerable(const QWidget *leaving = nullptr);
     void standAlone();
 
@@ -71,4 +78,5 @@ private:
     bool mShowPending = false;
     QPointer<QWidget> mOverDialog;
     KeysForDialog *mKeys = nullptr;
+    FloatAbove *mFloat = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "ui/controls/expandingeditfield.h"
 #include "ui/controls/expandingstatictext.h"
 #include "ui/controls/fittingfont.h"
+#include "ui/windows/afterdialogs.h"
 #include "ui/windows/dialogkeys.h"
 #include "ui/windows/promptowner.h"
 #include "ui/windows/promptrows.h"
@@ -71,7 +72,13 @@ MultiPrompter::MultiPrompter(QWidget *parent, Opening opening)
     OkayB->setDefault(true);
     connect(CancelB, &QPushButton::clicked, this, [this] { CancelB_Action(); });
     connect(OkayB, &QPushButton::clicked, this, [this] { OkayB_Action(); });
-    show();
+    // One that comes while a modal dialog or a question waits would stand
+    // in front of it, and every click and key would go to the dialog: it
+    // waits until the user has answered that.
+    if (opening == Opening::Unasked && AfterDialogs::DialogOpen())
+        AfterDialogs::Run(this, [this] { show(); });
+    else
+        show();
 }
 
 QLabel *MultiPrompter::newPromptST(int top)

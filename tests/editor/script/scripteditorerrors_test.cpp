@@ -7,6 +7,8 @@
 #include "ui/controls/selectalleditfield.h"
 #include "ui/controls/vl_listbox.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 
 namespace {
@@ -63,6 +65,31 @@ TEST_F(ScriptErrors, CheckPassedEmptiesEverything)
     EXPECT_TRUE(rows(pane).isEmpty());
     EXPECT_TRUE(icons(pane).isEmpty());
     EXPECT_TRUE(pane->ErrorEF->toPlainText().isEmpty());
+}
+
+// The result line shows each result whole at the window's opening size, in
+// a smaller font where the designed one would cut it.
+TEST_F(ScriptErrors, EachResultLineShowsWholeInTheWindowAsItOpens)
+{
+    ScriptEditor_Container *pane = openScript(QStringLiteral("Dim a As Integer = \"x\""));
+    const double design = QFontInfo(QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont)).pointSizeF();
+    const QStringList results = {QStringLiteral("No Errors!"), QStringLiteral("There are Errors in the Script!"),
+                                 QStringLiteral("Check Passed: No Errors!"),
+                                 QStringLiteral("Check Failed: There are Errors in the Script!")};
+    for (const QString &result : results) {
+        SCOPED_TRACE(result.toStdString());
+        pane->ShowResultLine(result);
+        QLabel *line = pane->MessageST;
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(result), line->contentsRect().width());
+        EXPECT_LE(QFontInfo(line->font()).pointSizeF(), design);
+    }
+    pane->CheckForErrors();
+    EXPECT_EQ(pane->MessageST->text(), QStringLiteral("Check Failed: There are Errors in the Script!"));
+    EXPECT_LE(pane->MessageST->fontMetrics().horizontalAdvance(pane->MessageST->text()),
+              pane->MessageST->contentsRect().width());
+    // A short result takes the designed font again.
+    pane->ShowResultLine(QStringLiteral("No Errors!"));
+    EXPECT_DOUBLE_EQ(QFontInfo(pane->MessageST->font()).pointSizeF(), design);
 }
 
 TEST_F(ScriptErrors, CheckFailedListsEachFaultyLineSelectsTheFirstAndMarksIt)

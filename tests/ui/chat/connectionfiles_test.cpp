@@ -14,6 +14,7 @@
 #include "ui/chat/chatw.h"
 #include "ui/chat/connectionw.h"
 #include "ui/chat/filetransferw.h"
+#include "ui/shell/menubardispatch.h"
 #include "ui/windows/modifieddotwindowclass.h"
 #include "ui/controls/expandingstatictext.h"
 #include "ui/windows/multiprompter.h"
@@ -391,6 +392,35 @@ TEST_F(FileWindowTest, ARejectedTransferClosesItsWindowWithinTwoSeconds)
     w->SetupReceive(fileOf(10, {}));
     EXPECT_EQ(w->SendReceiveMessageST->text(), QStringLiteral("Waiting for File Info..."));
     VL_TRY_VERIFY(!alive);
+}
+
+// Close typed in a transfer window, which has no menu bar, is the transfer
+// window's: it closes one whose files are done, does nothing while a file
+// goes, and never closes the window behind.
+TEST_F(FileWindowTest, CloseInATransferWindowClosesItOnceItsFilesAreDoneAndNeverTheWindowBehind)
+{
+    ModifiedDotWindowClass behind;
+    behind.SetTitle(QStringLiteral("Behind"));
+    behind.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&behind));
+    const auto closeTypedIn = [](FileTransferW *w) {
+        w->activateWindow();
+        VL_TRY_VERIFY(QApplication::activeWindow() == w);
+        MenuDispatch::Refresh();
+        MenuDispatch::Run(QStringLiteral("FileClose"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    QPointer<FileTransferW> going = new FileTransferW(FileTransferW::Kind::Sending, {});
+    going->SetupSend(fileOf(100, {QStringLiteral("Ann")}));
+    ASSERT_NO_FATAL_FAILURE(closeTypedIn(going));
+    EXPECT_TRUE(going && going->isVisible()) << "closed while its file goes";
+    EXPECT_TRUE(behind.isVisible()) << "Close closed the window behind";
+    delete going;
+
+    QPointer<FileTransferW> done = new FileTransferW(FileTransferW::Kind::Receiving, {});
+    ASSERT_NO_FATAL_FAILURE(closeTypedIn(done));
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(behind.isVisible()) << "Close closed the window behind";
 }
 
 TEST_F(FileWindowTest, TheSessionsFileSocketFeedsOneWindowPerDirectionAndCancelClearsThem)

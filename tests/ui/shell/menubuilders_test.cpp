@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextEdit>
 #include <chrono>
 #include <filesystem>
@@ -155,6 +156,41 @@ TEST_F(MenuBuilders, BarMenusShowFilesAddedRemovedOrRenamedSinceTheLastEnabling)
     buildAll();
     EXPECT_EQ(menuLines(bar->Menu(QStringLiteral("ScriptEditorMenu"))).last(), QStringLiteral("  Edit Greet..."))
         << "Shift held at the enabling turns script items into edit items";
+}
+
+// The script items follow Shift while their menu is open, pressed or let go
+// there, and as the menu opens again.
+TEST_F(MenuBuilders, ScriptItemsFollowShiftWhileTheMenuIsOpen)
+{
+    makeDataFile(QStringLiteral("User_Data/Scripts/Greet.xml"));
+    ageFolders(dataPath(QString()), 48);
+    MenuModule::InitializeCustomizeMenu();
+    MenuModule::BuildCustomizeMenus();
+    QMenu *scripts = Menu1::instance()->Menu(QStringLiteral("ScriptEditorMenu"));
+    ASSERT_TRUE(scripts);
+    const auto last = [scripts] { return menuLines(scripts).last(); };
+    ASSERT_EQ(last(), QStringLiteral("  Greet"));
+    scripts->popup(QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(scripts));
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyPress(scripts, Qt::Key_Shift, Qt::ShiftModifier);
+        EXPECT_EQ(last(), QStringLiteral("  Edit Greet..."));
+        QTest::keyRelease(scripts, Qt::Key_Shift, Qt::NoModifier);
+        EXPECT_EQ(last(), QStringLiteral("  Greet"));
+    }
+    EXPECT_EQ(menuLines(scripts).first(), QStringLiteral("New General Script")) << "a command keeps its caption";
+    scripts->hide();
+    // Opened again with Shift held, the menu unchanged since.
+    keys.keys = Qt::ShiftModifier;
+    scripts->popup(QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(scripts));
+    EXPECT_EQ(last(), QStringLiteral("  Edit Greet..."));
+    scripts->hide();
+    keys.keys = Qt::NoModifier;
+    scripts->popup(QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(scripts));
+    EXPECT_EQ(last(), QStringLiteral("  Greet"));
+    scripts->hide();
 }
 
 // Folders written a moment ago, as start-up or a save leaves them: their

@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -198,6 +200,45 @@ TEST_F(Console, HugeMessageIsShownWhole)
     const QString huge = QStringLiteral("Error!\n\n") + QString(1024 * 1024, QLatin1Char('x'));
     Prompts::MsgBox_vl(huge);
     EXPECT_EQ(DisplayPieces::Joined(*console()->MessageEF->document())->toPlainText(), huge);
+}
+
+// A report in columns (a loot split) widens the console for its lines, up
+// to the screen's width, past which its horizontal scroll bar shows at
+// once; the next plain message shows at the designed width.
+TEST_F(Console, AColumnReportWidensTheConsoleWithinTheScreen)
+{
+    const auto report = [](int width) {
+        QString text = QStringLiteral("Loot Split\n\n") + QString(width, u'-') + u'\n';
+        for (int row = 0; row < 4; ++row)
+            text += (QStringLiteral("Item Name %1 ").arg(row) + QString(width, u'x')).left(width) + u'\n';
+        return text;
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const int width : {50, 110}) {
+        SCOPED_TRACE(width);
+        Prompts::MsgBox_vl(report(width));
+        MsgConsoleW *shownIn = console();
+        ASSERT_TRUE(shownIn);
+        QTest::qWait(1);
+        QTextEdit *field = shownIn->MessageEF;
+        const QFont fixed = field->document()->lastBlock().previous().charFormat().font();
+        const int line = QFontMetrics(fixed).horizontalAdvance(QString(width, u'x'));
+        EXPECT_GT(shownIn->width(), 502);
+        EXPECT_TRUE(screen.contains(shownIn->frameGeometry()));
+        const bool fits = line + 140 < screen.width();
+        EXPECT_EQ(field->horizontalScrollBar()->isVisible(), !fits) << "line of " << line << " px";
+        if (fits)
+            EXPECT_GE(field->viewport()->width(), line);
+        // OK and the counter stay at the right edge.
+        EXPECT_EQ(shownIn->width() - shownIn->OkayB->geometry().right(), 502 - 481);
+        if (width == 110) {
+            QDir().mkpath(QStringLiteral(VL_SCREENS_DIR));
+            shownIn->grab().save(QStringLiteral(VL_SCREENS_DIR "/console_loot_split_report.png"));
+        }
+    }
+    Prompts::MsgBox_vl(QStringLiteral("The relay is out of reach."));
+    EXPECT_EQ(console()->width(), 502);
+    EXPECT_EQ(console()->MessageEF->width(), 386);
 }
 
 // A script's line or a chat line of a megabyte, with blanks and without.
