@@ -3,7 +3,10 @@
 // keys, so what the user types in the dice roller meanwhile stays whole
 // there (a space once pressed the window's Stop), however many times the
 // copy tries to connect again. Clicked, it is the active window, and a
-// menu key typed there acts for the window behind it.
+// menu key typed there acts for the window behind it. One that comes while
+// a modal dialog is open waits until the dialog is closed, its file going
+// on meanwhile: then it shows where the file stands, with a Stop that can be
+// clicked, or not at all once the file has gone.
 #include "desktopmouse.h"
 #include "desktopsupport.h"
 
@@ -13,11 +16,13 @@
 #include "notes/widgets/notew.h"
 #include "roller/dicerollerw.h"
 #include "ui/chat/filetransferw.h"
+#include "ui/windows/multiprompter.h"
 
 #include "platform/apppaths.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QComboBox>
 #include <QLabel>
@@ -106,8 +111,47 @@ protected:
         return nullptr;
     }
 
+    // Any "File Transfer" window, shown or not yet.
+    static FileTransferW *madeTransfer()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<FileTransferW *>(widget))
+                return w;
+        return nullptr;
+    }
+
+    // A modal dialog, as Page Setup is: the size of a new table.
+    static QPointer<MultiPrompter> openModalDialog()
+    {
+        QPointer<MultiPrompter> dialog;
+        if (!chooseItem(QStringLiteral("New Table")) || !WaitFor([&] { return (dialog = shown<MultiPrompter>()); })
+            || !Desktop::WaitMapped(dialog) || !Desktop::WaitActive(dialog)
+            || QApplication::activeModalWidget() != dialog.data())
+            return nullptr;
+        return dialog;
+    }
+
     std::unique_ptr<Communications::Session> host;
     quint16 port = 0;
+};
+
+// Counts the "File Transfer" windows shown, and those shown while a modal
+// dialog was open.
+class TransferShows : public QObject
+{
+public:
+    TransferShows() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<FileTransferW *>(watched)) {
+            ++shown;
+            if (QApplication::activeModalWidget())
+                ++overDialog;
+        }
+        return false;
+    }
+    int shown = 0;
+    int overDialog = 0;
 };
 
 TEST_F(TransferOnDesktop, AWaitingSendsWindowLeavesTheKeysToTheRollFieldThroughEveryAttemptToConnect)
@@ -170,6 +214,64 @@ TEST_F(TransferOnDesktop, MenuKeyTypedInTheClickedTransferWindowActsForTheWindow
     VL_TRY_VERIFY(ProgramCommands::Shown<NoteW>() != nullptr);
     ASSERT_TRUE(guard);
     EXPECT_EQ(guard->Queue().Count(), 1) << "Stop was not pressed";
+}
+
+TEST_F(TransferOnDesktop, ATransferWindowComingWhileAModalDialogIsOpenWaitsUntilItIsClosed)
+{
+    DiceRollerW *roller = DiceRollerW::IfOpen();
+    ASSERT_TRUE(roller);
+    ASSERT_TRUE(Desktop::WaitMapped(roller));
+    ASSERT_TRUE(JoinAHost());
+    FileClientSocketClass *files = Communications::Current().fileClient.get();
+    ASSERT_TRUE(files && QTest::qWaitFor([&] { return files->IsConnected(); }, vl::test::kWaitMs));
+    TransferShows shows;
+    {
+        SCOPED_TRACE("the file goes while the dialog is open");
+        QPointer<MultiPrompter> dialog = openModalDialog();
+        ASSERT_TRUE(dialog);
+        AskForASound();
+        QPointer<FileTransferW> window;
+        ASSERT_TRUE(WaitFor([&] { return (window = madeTransfer()); })) << "the file was asked for";
+        EXPECT_TRUE(WaitFor([&] { return !window; })) << "the file went and its window closed, the dialog still open";
+        EXPECT_TRUE(dialog && dialog->isVisible());
+        EXPECT_EQ(Desktop::ActiveOnDisplay(), dialog ? dialog->winId() : 0);
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("Return")})); // its OK, a table of the size shown
+        VL_TRY_VERIFY(!dialog || !dialog->isVisible());
+        QTest::qWait(300); // a waiting window would have been shown
+        EXPECT_EQ(shows.shown, 0) << "a window whose file is done does not show";
+        EXPECT_FALSE(madeTransfer());
+        ProgramCommands::CloseWindows({roller});
+    }
+    {
+        SCOPED_TRACE("the file waits for its connection while the dialog is open");
+        ASSERT_TRUE(refuseFileConnection());
+        QPointer<MultiPrompter> dialog = openModalDialog();
+        ASSERT_TRUE(dialog);
+        AskForASound();
+        QPointer<FileTransferW> window;
+        ASSERT_TRUE(WaitFor([&] {
+            window = madeTransfer();
+            return window
+                   && window->TransferMessgeST->text() == QStringLiteral("Waiting for the file connection to the host...");
+        })) << "the file was asked for";
+        QTest::qWait(300); // the window manager would have mapped it
+        EXPECT_FALSE(window->isVisible()) << "the window stands over the modal dialog its Stop cannot be clicked over";
+        EXPECT_EQ(Desktop::ActiveOnDisplay(), dialog->winId());
+        EXPECT_EQ(QApplication::activeWindow(), dialog.data());
+        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("Return")})); // its OK, a table of the size shown
+        VL_TRY_VERIFY(!dialog || !dialog->isVisible());
+        // Then the window, where its file stands, and its Stop stops it.
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(Desktop::WaitMapped(window));
+        EXPECT_EQ(window->TransferMessgeST->text(), QStringLiteral("Waiting for the file connection to the host..."));
+        EXPECT_EQ(window->Queue().Count(), 1);
+        Desktop::SaveScreen({roller, window.data()}, QStringLiteral("transfer_after_modal_dialog"));
+        ASSERT_TRUE(Desktop::ClickAt(window->StopB, window->StopB->rect().center()));
+        EXPECT_TRUE(WaitFor([&] { return !window; })) << "Stop ended the file and closed the window";
+        ProgramCommands::CloseWindows({roller});
+    }
+    EXPECT_EQ(shows.shown, 1);
+    EXPECT_EQ(shows.overDialog, 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "ui/shell/menubardispatch.h"
 #include "ui/shell/pictures.h"
+#include "ui/windows/afterdialogs.h"
 #include "ui/windows/promptowner.h"
 
 #include <QLabel>
@@ -62,6 +63,21 @@ FileTransferW::FileTransferW(Kind kind, std::function<void()> stop)
 void FileTransferW::MyShow()
 {
     T_Timeout.start();
+    if (isVisible() || mShowWaits)
+        return;
+    // Shown over a modal dialog or a question it would stand in front of it
+    // with a Stop that cannot be clicked: it waits until that is answered,
+    // its files going on meanwhile, and then shows where they are, or not at
+    // all once they are done.
+    if (AfterDialogs::DialogOpen()) {
+        mShowWaits = true;
+        AfterDialogs::Run(this, [this] {
+            mShowWaits = false;
+            if (!mCleared)
+                show();
+        });
+        return;
+    }
     show();
 }
 

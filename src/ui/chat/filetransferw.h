@@ -2,7 +2,8 @@
 // The "File Transfer" window of one direction of one file socket: the
 // current file and its peer, a bar and the byte count of its progress, and
 // Stop. It closes itself when its queue runs empty (checked every 2 seconds,
-// so a window whose first file was refused goes away on its own).
+// so a window whose first file was refused goes away on its own). One that
+// comes while a modal dialog is open shows once it is closed.
 #include "ui/chat/filetransferqueue.h"
 
 #include <QTimer>
@@ -50,4 +51,5 @@ private:
     FileTransferQueue mQueue;
     std::function<void()> mStop;
     bool mCleared = false;
+    bool mShowWaits = false;
 };
