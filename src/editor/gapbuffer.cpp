@@ -264,8 +264,11 @@ void GapBuffer::letGoOfSourceOnceCopied()
 {
     // The text loaded stays with whoever shares it; its block is kept for
     // when they let go of it.
-    if (!copyUnderWay())
-        mSpare.keep(std::exchange(mSource, QString()));
+    if (!copyUnderWay()) {
+        QString loaded = std::exchange(mSource, QString());
+        if (mKeepLoaded)
+            mSpare.keep(loaded);
+    }
 }
 
 void GapBuffer::adoptBlock()
@@ -439,12 +442,21 @@ void GapBuffer::setText(const QString &text, bool surrogates)
 
 void GapBuffer::setText(const QString &text, std::vector<int> pairs)
 {
+    // The same long text again (a field shown anew for the text it holds):
+    // the buffer keeps its own block instead of sharing the text and
+    // copying it once more, a third whole copy held while it was made.
+    if (text.size() >= mCopiedLaterLeast && holdsOwnCopyOf(text))
+        return;
     mSpare.keep(std::exchange(mOwnBlock, QString())); // a copy of the old text begun
     mPendingBefore.clear();
     mPendingAfter.clear();
     letGoOfSourceOnceCopied();
     mStretch = Stretch();
-    mSpare.keep(std::exchange(mUnits, text));
+    // A text still shared with an owner that edits it where it lies is
+    // not kept: a spare reference would make the owner copy it.
+    if (QString old = std::exchange(mUnits, text); mKeepLoaded || old.isDetached())
+        mSpare.keep(old);
+    mKeepLoaded = true;
     mSpare.release(mUnits);
     const int size = storageSize();
     int middle = size / 2;
@@ -481,7 +493,32 @@ bool GapBuffer::takeOwnBlock(int units)
         return false;
     // The text loaded stays with whoever shares it; its block is kept for
     // when they let go of it.
-    mSpare.keep(std::exchange(mUnits, std::exchange(mOwnBlock, QString())));
+    QString loaded = std::exchange(mUnits, std::exchange(mOwnBlock, QString()));
+    if (mKeepLoaded)
+        mSpare.keep(loaded);
+    return true;
+}
+
+bool GapBuffer::holdsOwnCopyOf(const QString &text) const
+{
+    if (!mUnits.isDetached() || copyUnderWay() || unitLength() != text.size()
+        || mUnits.constData() == text.constData())
+        return false;
+    const auto same = [](const QChar *a, const QChar *b, int n) {
+        return std::memcmp(a, b, size_t(n) * sizeof(QChar)) == 0;
+    };
+    const QChar *data = mUnits.constData();
+    return same(data, text.constData(), mGapStart)
+           && same(data + mGapEnd, text.constData() + mGapStart, unitLength() - mGapStart);
+}
+
+bool GapBuffer::shareEqualText(const QString &loaded, const QString &same)
+{
+    if (GapLength() != 0 || copyUnderWay() || mUnits.isDetached() || mUnits.constData() != loaded.constData()
+        || loaded.size() != mUnits.size() || same.size() != mUnits.size())
+        return false;
+    mUnits = same; // the same units: the pairs' places and the block begun hold
+    mKeepLoaded = false;
     return true;
 }
 

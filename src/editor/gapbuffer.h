@@ -124,9 +124,18 @@ public:
     // text of megabytes just opened copies none of them). takeOwnBlock goes
     // on with them.
     bool copyUnderWay() const { return !mPendingBefore.empty() || !mPendingAfter.empty(); }
+    // Whether takeOwnBlock has begun to fill a block and not finished.
+    bool ownBlockBegun() const { return !mOwnBlock.isNull(); }
     // Lets go of the blocks of long texts the buffer let go of, kept for
     // its next long text (a short text loaded anew needs none).
     void dropSpareBlocks() { mSpare.clear(); }
+    // Takes same, a copy of loaded, in the place of loaded, shared: the
+    // owner of the text loaded made a copy of its own, and the buffer's own
+    // copy is made from that one, the text loaded let go of at once rather
+    // than kept for a later copy (three whole copies of a text of megabytes
+    // were held). False, with nothing changed, once the buffer was edited
+    // or has its own block, or holds another text than loaded.
+    bool shareEqualText(const QString &loaded, const QString &same);
 
     // Converts a QString to code points: a lone surrogate becomes U+FFFD.
     static std::u32string toCodePoints(const QString &text);
@@ -134,6 +143,8 @@ public:
 
 private:
     bool checkBounds(int offset) const;
+    // Whether the buffer holds text in a block of its own, not shared.
+    bool holdsOwnCopyOf(const QString &text) const;
     // Moves the gap to a unit place between characters.
     void placeGap(int unit);
     // Whether an edit of count at offset putting n in takes the whole text's
@@ -229,5 +240,9 @@ private:
     std::vector<Pending> mPendingAfter;
     // The text the stretches are read from, shared, not copied.
     QString mSource;
+    // Whether the text loaded is kept as a spare block once copied: not
+    // one its owner goes on editing where it lies (a cell's copy with room),
+    // which a spare reference would make it copy again.
+    bool mKeepLoaded = true;
     int mCopiedLaterLeast = 1 << 20;
 };

@@ -455,4 +455,47 @@ TEST(GapBuffer, ALongTextsBlockSharedOutAndLetGoIsTakenAgainForTheNextCopy)
     EXPECT_EQ(other, QString(room, u'o'));
 }
 
+// A long text copied into the buffer's own block and loaded again, as a
+// field shown anew for the text it holds is, keeps that block rather than
+// sharing the string and copying it once more; another text of the same
+// length is taken as loaded. A copy of the text loaded, given by its owner,
+// takes the loaded one's place unless the buffer was edited since.
+TEST(GapBuffer, ALongTextLoadedAgainKeepsTheBuffersOwnBlockAndACopyTakesTheLoadedOnesPlace)
+{
+    const QString loaded(3 << 19, u'w'); // 1.5 M characters
+    GapBuffer b;
+    b.setText(loaded);
+    while (!b.takeOwnBlock(1 << 18)) {
+    }
+    const auto *own = b.unitsRun(0, 1);
+    ASSERT_NE(static_cast<const void *>(own), static_cast<const void *>(loaded.constData()));
+    const QString again(loaded.constData(), loaded.size());
+    b.setText(again);
+    EXPECT_EQ(b.unitsRun(0, 1), own);
+    EXPECT_TRUE(again.isDetached()); // not held by the buffer
+    EXPECT_EQ(b.getText(0, b.Length()), loaded);
+    QString other = loaded;
+    other[other.size() - 1] = u'o';
+    b.setText(other);
+    EXPECT_EQ(static_cast<const void *>(b.unitsRun(0, 1)), static_cast<const void *>(other.constData()));
+    EXPECT_EQ(b.getText(0, b.Length()), other);
+
+    GapBuffer c;
+    const QString read(loaded.constData(), loaded.size());
+    c.setText(read);
+    QString copy; // with room to grow, as a cell's copy is
+    copy.reserve(loaded.size() + loaded.size() / 4);
+    copy.append(loaded);
+    EXPECT_FALSE(c.shareEqualText(other, copy)); // another text than it holds
+    EXPECT_TRUE(c.shareEqualText(read, copy));
+    EXPECT_TRUE(read.isDetached()); // let go of
+    EXPECT_EQ(static_cast<const void *>(c.unitsRun(0, 1)), static_cast<const void *>(copy.constData()));
+    ASSERT_TRUE(c.insert(0, u("a")));
+    EXPECT_FALSE(c.shareEqualText(copy, read)); // edited since
+    while (!c.takeOwnBlock(1 << 18)) {
+    }
+    EXPECT_EQ(c.getText(0, c.Length()), u("a") + loaded);
+    EXPECT_TRUE(copy.isDetached()); // the owner's copy is not kept as a spare
+}
+
 } // namespace

@@ -96,6 +96,13 @@ void CellCodeField::setText(const QString &text)
     mField->setText(text);
 }
 
+void CellCodeField::holdOwnCopy(bool held) { mField->holdOwnBlock(held); }
+
+bool CellCodeField::shareEqualText(const QString &loaded, const QString &same)
+{
+    return mField->shareEqualText(loaded, same);
+}
+
 int CellCodeField::toUtf16(int codePoint) const { return mField->TextStorage()->utf16Length(codePoint); }
 
 int CellCodeField::toCodePoint(int utf16) const { return mField->TextStorage()->codePointsIn(utf16); }

@@ -28,6 +28,8 @@ public:
     void setSelection(int start, int length) override;
     void selectAll() override;
     void insert(const QString &text) override;
+    void holdOwnCopy(bool held) override;
+    bool shareEqualText(const QString &loaded, const QString &same) override;
 
     CodeEditField *field() const { return mField; }
 

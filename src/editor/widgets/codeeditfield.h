@@ -111,6 +111,14 @@ public:
     void setSelText(const QString &text);
     // The selection for the clipboard: all of the text is shared, not copied.
     QString copiedText();
+    // While held, the copy of a long text loaded into a block of the field's
+    // own waits: its owner is copying the same text, which the field then
+    // takes instead through shareEqualText, so that the two copies are not
+    // made at once with the text loaded still held.
+    void holdOwnBlock(bool held);
+    // The text loaded, unedited, replaced by same, a copy of it, shared;
+    // false when the field was edited since or holds another text.
+    bool shareEqualText(const QString &loaded, const QString &same);
     // What the user selected, put where the middle button's paste takes it
     // from (X's selection), as the toolkit's fields do: at the end of a
     // selection by the mouse or the Shift keys, and at Select All.
@@ -567,6 +575,7 @@ private:
     // Copies a text loaded from megabytes into a block of the buffer's own,
     // a slice a turn, so that the first key typed copies nothing.
     QTimer *mOwnBlockTimer = nullptr;
+    bool mOwnBlockHeld = false;
     void takeOwnBlockLater();
     // Runs command once the text's copy into a block of the field's own (and
     // any other copy in idle turns) is done, the input meanwhile kept, when

@@ -129,10 +129,24 @@ constexpr int kOwnBlockSlice = 2 * 1024 * 1024;
 
 } // namespace
 
+void CodeEditField::holdOwnBlock(bool held)
+{
+    mOwnBlockHeld = held;
+    takeOwnBlockLater();
+}
+
+bool CodeEditField::shareEqualText(const QString &loaded, const QString &same)
+{
+    if (!TextStorage()->shareEqualText(loaded, same))
+        return false;
+    takeOwnBlockLater();
+    return true;
+}
+
 void CodeEditField::takeOwnBlockLater()
 {
     // A short text is copied at its first edit in no time.
-    if (TextLength() < 2 * kOwnBlockSlice && !TextStorage()->copyUnderWay()) {
+    if (mOwnBlockHeld || (TextLength() < 2 * kOwnBlockSlice && !TextStorage()->copyUnderWay())) {
         if (mOwnBlockTimer)
             mOwnBlockTimer->stop();
         return;

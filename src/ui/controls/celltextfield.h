@@ -24,6 +24,14 @@ public:
     virtual void selectAll() = 0;
     // Replaces the selection as a paste does: one step to undo.
     virtual void insert(const QString &text) = 0;
+    // While held, a field that copies a long text into memory of its own
+    // in idle turns waits: the owner is copying the same text, and gives
+    // its copy through shareEqualText once done.
+    virtual void holdOwnCopy(bool) {}
+    // The text, loaded and unedited, replaced by same, a copy of it,
+    // shared: the field's copy is made from that, loaded let go of. False
+    // when the field was edited since, holds another text or keeps no copy.
+    virtual bool shareEqualText(const QString &, const QString &) { return false; }
 
     // The owner's answers. A key before the field takes it, as
     // ListKeys::KeyText tells it; True swallows it.

@@ -13,6 +13,11 @@ constexpr qsizetype kStoredRoomSlice = 2 * 1024 * 1024;
 // A shorter text is copied at its first edit in no time.
 constexpr qsizetype kStoredRoomLeast = 2 * kStoredRoomSlice;
 
+bool hasRoom(const QString &text)
+{
+    return text.capacity() >= text.size() + kStoredRoomSlice;
+}
+
 } // namespace
 
 StoredRoom::StoredRoom(QObject *parent) : QObject(parent)
@@ -26,8 +31,7 @@ void StoredRoom::start(const std::shared_ptr<TableClass> &table, int row, int co
 {
     stop();
     const QString *stored = table ? table->thisTable.at(row, column).stringIf() : nullptr;
-    if (!stored || stored->size() < kStoredRoomLeast
-        || (stored->isDetached() && stored->capacity() >= stored->size() + kStoredRoomSlice))
+    if (!stored || stored->size() < kStoredRoomLeast || (stored->isDetached() && hasRoom(*stored)))
         return;
     mTable = table;
     mRow = row;
@@ -40,8 +44,10 @@ void StoredRoom::stop()
 {
     mTimer.stop();
     mTable.reset();
-    mSource = QString();
+    const bool begun = !std::exchange(mSource, QString()).isNull();
     mSpare.keep(std::exchange(mCopy, QString()));
+    if (begun && Ended)
+        Ended();
 }
 
 QString StoredRoom::edited(const QString &text, qsizetype start, qsizetype removed, const QString &inserted)
@@ -75,16 +81,29 @@ void StoredRoom::step(qsizetype count)
         stop();
         return;
     }
+    // Held by the cell alone, a text with room is the cell's own already.
+    if (mCopy.isNull() && hasRoom(*stored)) {
+        mSource = QString();
+        const bool own = stored->isDetached();
+        mSource = *stored;
+        if (own) {
+            if (Copied)
+                Copied(mSource, *stored);
+            stop();
+            return;
+        }
+    }
     if (mCopy.isNull())
         mCopy = mSpare.takeOrMake(mSource.size(), kStoredRoomSlice);
     const qsizetype done = mCopy.size();
     mCopy.append(mSource.constData() + done, std::min(count, mSource.size() - done));
     if (mCopy.size() < mSource.size())
         return;
-    QString copy = std::exchange(mCopy, QString());
-    // The text copied stays with the field that shares it; its block is
-    // kept for when the field lets go of it.
-    mSpare.keep(mSource);
+    // The text copied is let go of: a field that shares it takes the copy
+    // instead, and so the text read from the file is freed (kept here, it
+    // stayed as a third whole copy beside the cell's and the field's).
+    table->thisTable.set(mRow, mColumn, Variant(std::exchange(mCopy, QString())));
+    if (Copied)
+        Copied(mSource, *table->thisTable.at(mRow, mColumn).stringIf());
     stop();
-    table->thisTable.set(mRow, mColumn, Variant(std::move(copy)));
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class TableClass;
@@ -18,7 +19,9 @@ public:
     explicit StoredRoom(QObject *parent);
 
     // Starts on the stored text of (row, column) of table, leaving any cell
-    // begun before; a text that has room already is left as it is.
+    // begun before; a text that has room already is left as it is, also
+    // one shared at the start only by the caller's passing copies, as its
+    // first step finds: a copy made for them was a third whole copy.
     void start(const std::shared_ptr<TableClass> &table, int row, int column);
     bool isRunning() const { return mTimer.isActive(); }
     // Held while the table is read or saved, what was copied kept; goes on
@@ -48,6 +51,12 @@ public:
     QString edited(const QString &text, qsizetype start, qsizetype removed, const QString &inserted);
     // Keeps the block of a long text the table let go of for a later one.
     void keep(const QString &text) { mSpare.keep(text); }
+
+    // Told the text copied and its copy once that is in the cell, before
+    // Ended.
+    std::function<void(const QString &source, const QString &copy)> Copied;
+    // Told when a copy begun ends, put in the cell or not.
+    std::function<void()> Ended;
 
 private:
     // Copies up to count characters; puts the copy in the cell once it is

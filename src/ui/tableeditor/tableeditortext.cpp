@@ -195,6 +195,19 @@ void TableEditorW::LoadFromBegun(CellTextField *field, const QString &begun, con
     field->TextChanged = changed;
 }
 
+void TableEditorW::ShareCellCopy(CellTextField *field, int row, int column)
+{
+    if (mStoredRoom->isCopying(myTable_Editing.get(), row, column)) {
+        if (mCopyFollower && mCopyFollower != field)
+            mCopyFollower->holdOwnCopy(false);
+        mCopyFollower = field;
+        field->holdOwnCopy(true);
+        return;
+    }
+    if (const QString *stored = myTable_Editing ? myTable_Editing->thisTable.at(row, column).stringIf() : nullptr)
+        field->shareEqualText(*stored, *stored);
+}
+
 void TableEditorW::ShowLongEF(const QString &begun, const QString &text, int start, int length, bool focus)
 {
     StartUpdating();
@@ -207,6 +220,7 @@ void TableEditorW::ShowLongEF(const QString &begun, const QString &text, int sta
     TextEF->setFocusProxy(LongEF);
     EndUpdating();
     mStoredRoom->start(myTable_Editing, ActiveCellRow - 2, ActiveCellColumn);
+    ShareCellCopy(LongEF, ActiveCellRow - 2, ActiveCellColumn);
     if (focus)
         LongEF->setFocus(Qt::OtherFocusReason);
 }

@@ -101,6 +101,14 @@ void TableEditorW::CreateControls()
     if (LongEF)
         LongEF->hide();
     mStoredRoom = new StoredRoom(this);
+    mStoredRoom->Copied = [this](const QString &source, const QString &copy) {
+        if (mCopyFollower)
+            mCopyFollower->shareEqualText(source, copy);
+    };
+    mStoredRoom->Ended = [this] {
+        if (const QPointer<CellTextField> field = std::exchange(mCopyFollower, nullptr))
+            field->holdOwnCopy(false);
+    };
     mGathered = new GatheredEdit(this);
     mGathered->Apply = [this](const std::shared_ptr<TableClass> &table, int row, int column,
                               const GatheredEdit::Edit &edit) {

@@ -200,6 +200,12 @@ public:
     // field beside the grid.
     bool IsLongInPlace(const QString &text) const;
     bool IsLongBeside(const QString &text) const;
+    // A field just loaded with the text of (row, column) of the table in
+    // hand waits for the cell's copy with room under way and then shares
+    // it, or shares the cell's text that has room already, so that the
+    // field's own copy is made from the cell's and the text read from the
+    // file is let go of: three whole copies of a long cell were held.
+    void ShareCellCopy(CellTextField *field, int row, int column);
     // Whether the list cell's text is long.
     bool IsLongCell(int row, int column) const;
     // Whether text with its length characters at start replaced by
@@ -282,6 +288,8 @@ public:
     CellTextField *LongEF = nullptr;
     // Gives the stored text of a long cell open in a field room to grow.
     StoredRoom *mStoredRoom = nullptr;
+    // The field that waits for the cell's copy with room (ShareCellCopy).
+    QPointer<CellTextField> mCopyFollower;
     GatheredEdit *mGathered = nullptr;
     VL_ListBox *ReorderColumnsLB = nullptr;
     SmartSplitterWidget *SmartSplitter2 = nullptr;

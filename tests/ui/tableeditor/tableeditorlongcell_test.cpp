@@ -6,6 +6,10 @@
 #include "tableeditorlongcellfixture.h"
 
 #include "core/prompts.h"
+#include "editor/gapbuffer.h"
+#include "editor/widgets/cellcodefield.h"
+#include "editor/widgets/codeeditfield.h"
+#include "platform/idlework.h"
 #include "support/waitfor.h"
 #include "ui/controls/celltextfield.h"
 #include "ui/shell/menubardispatch.h"
@@ -635,7 +639,8 @@ TEST_F(EditorLongCell, ALongCellTypedOverShortGivesItsBlockToTheNextLongPaste)
         TableEditorW *editor = nullptr;
         CellTextField *field = openOnCell(editor, text, QStringLiteral("ShortAgain.xml"), inPlace, 1);
         ASSERT_TRUE(field);
-        VL_TRY_VERIFY(!editor->mStoredRoom->isRunning()); // the cell's own block
+        // The cell's own block, and the field's copy made from it after.
+        VL_TRY_VERIFY(!editor->mStoredRoom->isRunning() && !IdleWork::Running());
         const QChar *block = editor->myTable_Editing->thisTable.at(1, 0).stringIf()->constData();
         field->setSelection(0, int(text.size()));
         typeIntoFocus(QStringLiteral("k"));
@@ -651,6 +656,52 @@ TEST_F(EditorLongCell, ALongCellTypedOverShortGivesItsBlockToTheNextLongPaste)
         editor->setModified(false);
         delete editor;
     }
+}
+
+// A long cell shown beside the grid is copied once at a time: the field
+// waits while the cell's copy with room is made, then takes that copy in
+// place of the text read from the file, which is let go of, and makes its
+// own from it. Both made at once from the text read held three whole
+// copies of the cell.
+TEST_F(EditorLongCell, ALongCellShownBesideTheGridIsCopiedOnceAtATime)
+{
+    const QString text = shortLinesUpTo(9 << 20);
+    TableEditorW *editor = editorInFront(text, QStringLiteral("OneCopyAtATime.xml"), 1);
+    ASSERT_TRUE(editor);
+    const QString loaded = *editor->myTable_Editing->thisTable.at(1, 0).stringIf(); // shared, as read
+    auto *field = qobject_cast<CellCodeField *>(openLongCell(editor, false, 1));
+    ASSERT_TRUE(field);
+    const std::shared_ptr<GapBuffer> store = field->field()->TextStorage();
+    ASSERT_TRUE(editor->mStoredRoom->isRunning());
+    int ownCopies = 0;
+    for (int turn = 0; turn < 100000 && editor->mStoredRoom->isRunning(); ++turn) {
+        ownCopies += store->ownBlockBegun() ? 1 : 0;
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(editor->mStoredRoom->isRunning());
+    EXPECT_EQ(ownCopies, 0) << "turns in which the field copied while the cell's copy was made";
+    const QString *cell = editor->myTable_Editing->thisTable.at(1, 0).stringIf();
+    ASSERT_TRUE(cell);
+    EXPECT_NE(cell->constData(), loaded.constData());
+    EXPECT_TRUE(loaded.isDetached()); // no one but this test holds the text read
+    EXPECT_EQ(static_cast<const void *>(store->unitsRun(0, 1)), static_cast<const void *>(cell->constData()));
+    // The field's own copy after: the cell's block is the cell's alone.
+    VL_TRY_VERIFY(!IdleWork::Running());
+    cell = editor->myTable_Editing->thisTable.at(1, 0).stringIf();
+    EXPECT_TRUE(cell->isDetached());
+    EXPECT_FALSE(store->ownBlockBegun());
+    EXPECT_NE(static_cast<const void *>(store->unitsRun(0, 1)), static_cast<const void *>(cell->constData()));
+    EXPECT_TRUE(sameText(field->text(), text));
+    EXPECT_TRUE(sameText(stored(editor, 1, 0), text));
+    // Typed into there, both change where they lie.
+    const QChar *block = cell->constData();
+    field->setSelection(int(text.size()), 0);
+    typeIntoFocus(QStringLiteral("k"));
+    VL_TRY_VERIFY(sameText(stored(editor, 1, 0), text + u'k'));
+    EXPECT_EQ(editor->myTable_Editing->thisTable.at(1, 0).stringIf()->constData(), block);
+    EXPECT_TRUE(sameText(field->text(), text + u'k'));
+    editor->setModified(false);
+    delete editor;
 }
 
 TEST_F(EditorLongCell, KeysTypedWhileALongCellIsGivenRoomToGrowAllReachTheStoredCell)
