@@ -68,11 +68,18 @@ void Session::askForVariable(const MessageClassPtr &message, const QString &name
     request->Append(name);
     request->Append(setName);
     token->callerData = Variant(request);
-    // The answer goes to the set the prompt named, whatever it is called by then.
-    Cache_DiceSets::DiceSets_FollowRenames(request, 2);
     mVariablePrompts.push_back({message->Sender(), token});
-    ui.askVariable(QStringLiteral("Requested Variable doesn't exist, please enter the variable's value"),
-                   QStringLiteral("New Variable Value: (") + name + QStringLiteral(") in diceset: ") + setName, token);
+    const auto label = [name](const QString &set) {
+        return QStringLiteral("New Variable Value: (") + name + QStringLiteral(") in diceset: ") + set;
+    };
+    auto relabel = ui.askVariable(QStringLiteral("Requested Variable doesn't exist, please enter the variable's value"),
+                                  label(setName), token);
+    // The answer goes to the set the prompt named, whatever it is called by
+    // then, and the prompt shows the name it has now.
+    Cache_DiceSets::DiceSets_FollowRenames(request, 2, [label, relabel = std::move(relabel)](const QString &newName) {
+        if (relabel)
+            relabel(label(newName));
+    });
 }
 
 void Session::DoForcedRoll(const MessageClassPtr &message)

@@ -74,6 +74,10 @@ struct SessionWindows {
     std::function<void(const QString &soundName)> playSound;
     // MultiPrompter.Show for a missing variable of a forced roll: one text
     // field labelled prompt under message. It returns at once; OK returns the
-    // token with the typed value as its answer, Cancel returns nothing.
-    std::function<void(const QString &message, const QString &prompt, const DataNotifierPtr &token)> askVariable;
+    // token with the typed value as its answer, Cancel returns nothing. It
+    // gives back what changes the field's label while the prompt is open
+    // (empty when nothing shows it).
+    std::function<std::function<void(const QString &prompt)>(const QString &message, const QString &prompt,
+                                                             const DataNotifierPtr &token)>
+        askVariable;
 };

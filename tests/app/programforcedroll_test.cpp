@@ -278,6 +278,13 @@ TEST_F(ProgramForcedRoll, APromptsAnswerGoesToItsSetRenamedMeanwhileAndADeletedS
             ASSERT_FALSE(Cache_DiceSets::DiceSets_HasSetNamed(name));
         } else {
             ASSERT_FALSE(Cache_DiceSets::DiceSets_RenameDiceSet(name, QStringLiteral("New Set")));
+            // The prompt names the set as it is called now, whole.
+            const QString renamed = QStringLiteral("New Variable Value: (edge) in diceset: New Set");
+            EXPECT_EQ(promptFor(renamed), prompter.data());
+            EXPECT_FALSE(promptFor(label)) << "the old name is gone";
+            for (QLabel *shown : prompter->findChildren<QLabel *>())
+                if (shown->isVisible() && shown->text() == renamed)
+                    EXPECT_LE(shown->sizeHint().width(), shown->width());
         }
         answer(prompter, QStringLiteral("3"));
         if (deleted) {

@@ -21,7 +21,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextEdit>
 
@@ -313,6 +315,69 @@ TEST_F(ForcedRollOnDesktop, SeveralPromptsCascadeEveryTime)
             return std::none_of(prompts.begin(), prompts.end(), [](const QPointer<MultiPrompter> &p) { return p; });
         }));
     }
+
+    // A flood: the forcer sends its rolls at once, before the window manager
+    // has placed the first prompt. The second stands a step down and right
+    // of the first; every one is whole on the screen, none goes back above or
+    // left of the first, none covers the roller's menu bar, no two share a
+    // place.
+    DiceRollerW *roller = DiceRollerW::IfOpen();
+    ASSERT_TRUE(roller && roller->WindowMenuBar());
+    ASSERT_TRUE(Desktop::WaitMapped(roller));
+    constexpr int kBound = 20;
+    for (int k = 0; k < kBound + 5; ++k)
+        ann.ForceRoll(QStringLiteral("$w%1$+1").arg(k, 2, 10, QLatin1Char('0')), {QStringLiteral("Gm")});
+    QList<QPointer<MultiPrompter>> flood;
+    for (int k = 0; k < kBound; ++k) {
+        const QString variable = QStringLiteral("w%1").arg(k, 2, 10, QLatin1Char('0'));
+        ASSERT_TRUE(WaitFor([&] { return promptFor(variable) != nullptr; })) << variable.toStdString();
+        flood << promptFor(variable);
+        ASSERT_TRUE(Desktop::WaitMapped(flood.last()));
+    }
+    EXPECT_FALSE(promptFor(QStringLiteral("w20"))) << "past the bound none opens";
+    const QRect room = roller->screen()->availableGeometry();
+    QMenuBar *bar = roller->WindowMenuBar();
+    const QRect menus(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    QString wrong;
+    const auto placed = [&] {
+        wrong.clear();
+        QList<QPoint> places;
+        for (int k = 0; k < kBound; ++k) {
+            if (!flood.at(k))
+                return (wrong = QStringLiteral("prompt %1 went").arg(k)), false;
+            const QRect frame = flood.at(k)->frameGeometry();
+            const QPoint first = flood.at(0)->frameGeometry().topLeft();
+            const QPoint step = flood.value(1) ? flood.at(1)->frameGeometry().topLeft() - first : QPoint();
+            if (k == 1 && (step.x() <= 0 || step.x() > 48 || step.y() != step.x()))
+                wrong = QStringLiteral("the second is not a step down-right of the first");
+            else if (!room.contains(frame))
+                wrong = QStringLiteral("leaves the screen");
+            else if (frame.x() < first.x() || frame.y() < first.y())
+                wrong = QStringLiteral("above or left of the first");
+            else if (frame.intersects(menus))
+                wrong = QStringLiteral("over the roller's menu bar");
+            else if (places.contains(frame.topLeft()))
+                wrong = QStringLiteral("where another is");
+            if (!wrong.isEmpty()) {
+                wrong = QStringLiteral("prompt %1 at %2,%3 (first at %4,%5): ")
+                            .arg(k)
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(first.x())
+                            .arg(first.y())
+                        + wrong;
+                return false;
+            }
+            places << frame.topLeft();
+        }
+        return true;
+    };
+    EXPECT_TRUE(WaitFor(placed)) << wrong.toStdString();
+    Desktop::SaveScreen({roller, flood.first().data(), flood.last().data()},
+                        QStringLiteral("desktop_forced_roll_prompts_cascade"));
+    for (const QPointer<MultiPrompter> &prompt : flood)
+        if (prompt)
+            prompt->CancelB->click();
 }
 
 } // namespace

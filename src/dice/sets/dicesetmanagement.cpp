@@ -54,6 +54,7 @@ FolderItemPtr siblingFile(const FolderItemPtr &file, const QString &setName)
 struct Follower {
     std::weak_ptr<VariantListClass> request;
     int index = 0;
+    std::function<void(const QString &newName)> renamed;
 };
 std::vector<Follower> &followers()
 {
@@ -64,22 +65,28 @@ std::vector<Follower> &followers()
 void followRename(const QString &oldName, const QString &newName)
 {
     std::erase_if(followers(), [](const Follower &f) { return f.request.expired(); });
-    for (const Follower &f : followers()) {
+    // A copy: what hears of the rename may follow another request meanwhile.
+    const std::vector<Follower> now = followers();
+    for (const Follower &f : now) {
         const VariantListPtr request = f.request.lock();
         if (request && f.index < request->Count() && request->ListData.at(f.index).isString()
-            && Text::Equals(request->ListData.at(f.index).toString(), oldName))
+            && Text::Equals(request->ListData.at(f.index).toString(), oldName)) {
             request->ListData[f.index] = Variant(newName);
+            if (f.renamed)
+                f.renamed(newName);
+        }
     }
 }
 
 } // namespace
 
-void DiceSets_FollowRenames(const VariantListPtr &request, int index)
+void DiceSets_FollowRenames(const VariantListPtr &request, int index,
+                            std::function<void(const QString &newName)> renamed)
 {
     if (!request)
         return;
     std::erase_if(followers(), [](const Follower &f) { return f.request.expired(); });
-    followers().push_back({request, index});
+    followers().push_back({request, index, std::move(renamed)});
 }
 
 QString DiceSets_GetNextNewDiceSetName()

@@ -6,6 +6,7 @@
 #include "model/variantlistclass.h"
 
 #include <QString>
+#include <functional>
 
 namespace Cache_DiceSets {
 
@@ -21,8 +22,10 @@ bool DiceSets_RenameDiceSet(const QString &oldName, const QString &newName);
 // A request waiting for its answer names a dice set at that index (a forced
 // roll's prompt for a missing variable): the entry follows the set's
 // renames while the request lives, so that the answer reaches the set it
-// named, under its new name.
-void DiceSets_FollowRenames(const VariantListPtr &request, int index);
+// named, under its new name. renamed, when given, hears each new name (the
+// prompt that names the set shows it).
+void DiceSets_FollowRenames(const VariantListPtr &request, int index,
+                            std::function<void(const QString &newName)> renamed = {});
 
 // Answers of the prompts; a null answer is reported.
 void AddNewDiceSetWithEnteredName(const PromptAnswer *answer);

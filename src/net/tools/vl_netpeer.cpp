@@ -199,8 +199,10 @@ int main(int argc, char **argv)
         for (; filesSeen < session.receivedFiles.size(); ++filesSeen)
             out(QStringLiteral("FILE ") + session.receivedFiles.at(filesSeen));
     };
-    session.ui.askVariable = [](const QString &, const QString &prompt, const DataNotifierPtr &) {
+    session.ui.askVariable = [](const QString &, const QString &prompt,
+                                const DataNotifierPtr &) -> std::function<void(const QString &)> {
         out(QStringLiteral("ASKED ") + prompt);
+        return {};
     };
     const QString name = parser.value(QStringLiteral("name"));
     session.CreateOwnParticipant(name, name);

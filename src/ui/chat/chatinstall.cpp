@@ -10,10 +10,10 @@
 #include "ui/shell/sounds.h"
 #include "ui/windows/afterdialogs.h"
 #include "ui/windows/multiprompter.h"
+#include "ui/windows/promptcascade.h"
 #include "ui/windows/promptowner.h"
 
 #include <QHash>
-#include <QScreen>
 #include <QPointer>
 #include <memory>
 #include <utility>
@@ -78,26 +78,6 @@ FileTransferW *windowFor(FileClientSocketClass *socket, bool receiving)
         *made = w;
     }
     return w;
-}
-
-// Each forced-roll prompt opens a step down and right of the last one still
-// open, as windows cascade, so that the user sees that others wait; back at
-// the top left of the screen once a step would leave it.
-void cascade(MultiPrompter *prompter)
-{
-    static QPointer<MultiPrompter> last;
-    constexpr int kStep = 24;
-    if (last && last->isVisible()) {
-        QPoint at = last->pos() + QPoint(kStep, kStep);
-        if (const QScreen *screen = last->screen()) {
-            const QRect room = screen->availableGeometry();
-            if (at.x() + prompter->frameGeometry().width() > room.right()
-                || at.y() + prompter->frameGeometry().height() > room.bottom())
-                at = room.topLeft() + QPoint(kStep, kStep);
-        }
-        prompter->move(at);
-    }
-    last = prompter;
 }
 
 void installFileWindows(SessionWindows &ui)
@@ -178,7 +158,8 @@ void InstallSessionWindows(Communications::Session &session)
             dialog->ClientConnected();
     };
     ui.playSound = [](const QString &name) { Sounds::PlaySounds(name, Sounds::Volume_Incoming()); };
-    ui.askVariable = [](const QString &message, const QString &prompt, const DataNotifierPtr &token) {
+    ui.askVariable = [](const QString &message, const QString &prompt,
+                        const DataNotifierPtr &token) -> std::function<void(const QString &)> {
         // Not a modal wait: the network goes on, and each request that lacks
         // a value has a prompt of its own. It comes unasked, so what the user
         // types elsewhere meanwhile stays there.
@@ -188,11 +169,16 @@ void InstallSessionWindows(Communications::Session &session)
         values->Append(QString());
         MultiPrompter *prompter
             = MultiPrompter::ShowNew(labels, values, token, message, MultiPrompter::Opening::Unasked);
-        cascade(prompter);
+        // Several waiting stand in a cascade, so that the user sees that others wait.
+        PromptCascade::Arrange(prompter);
         prompter->Check = [](const VariantListPtr &answers) {
             return RollTextCheck::VariableValueRefusal(answers && answers->Count() > 0
                                                            ? answers->ListData.at(0).toString()
                                                            : QString());
+        };
+        return [prompter = QPointer<MultiPrompter>(prompter)](const QString &text) {
+            if (prompter)
+                prompter->SetPromptText(0, text);
         };
     };
     installFileWindows(ui);

@@ -139,6 +139,7 @@ void MultiPrompter::Show(const VariantListPtr &vPrompts, const VariantListPtr &v
     setFixedSize(width(), height() + MessageST->height() - oldMessageHeight);
     int y = PromptST0->y();
     fields.clear();
+    rowLabels.clear();
 
     const int promptBound = vPrompts ? vPrompts->UBound() : -1;
     const int valueBound = vInitialState ? vInitialState->UBound() : -1;
@@ -151,8 +152,9 @@ void MultiPrompter::Show(const VariantListPtr &vPrompts, const VariantListPtr &v
         const Variant initial = vInitialState->ListData.at(i);
         const QString prompt = vPrompts->ListData.at(i).toString();
         QWidget *control = nullptr;
+        QLabel *label = nullptr;
         if (isTextKind(initial)) {
-            QLabel *label = newPromptST(y);
+            label = newPromptST(y);
             label->setText(prompt);
             FittingFont::Fit(label, 10);
             label->show();
@@ -182,17 +184,32 @@ void MultiPrompter::Show(const VariantListPtr &vPrompts, const VariantListPtr &v
             GlobalModule::xERROR(QStringLiteral("Vartype not yet supported for MultiPrompter in MultiPrompter.Show()"));
             // Its place stays empty, so later answers keep their positions.
             fields.append(nullptr);
+            rowLabels.append(nullptr);
             continue;
         }
         if (previous)
             setTabOrder(previous, control);
         previous = control;
         fields.append(control);
+        rowLabels.append(label);
     }
     setFixedSize(width(), height() + y - OkayB->y());
     myDataNotifier = token;
     if (mOpening == Opening::Asked)
         PromptOwner::ShowInFront(this, PromptOwner::Of(token));
+}
+
+void MultiPrompter::SetPromptText(int row, const QString &text)
+{
+    if (row < 0 || row >= fields.size())
+        return;
+    if (QLabel *label = rowLabels.at(row)) {
+        label->setText(text);
+        FittingFont::Fit(label, 10);
+    } else if (auto *box = qobject_cast<QCheckBox *>(fields.at(row))) {
+        box->setText(text);
+        FittingFont::Fit(box, 12);
+    }
 }
 
 void MultiPrompter::OkayB_Action()

@@ -46,6 +46,9 @@ public:
     QPushButton *OkayB = nullptr;
     // The row controls Show made, in order.
     QList<QWidget *> Fields() const { return fields; }
+    // A row's label says something else now (what it asks for was renamed);
+    // it stays whole.
+    void SetPromptText(int row, const QString &text);
 
     void OkayB_Action();
     void CancelB_Action();
@@ -58,6 +61,8 @@ protected:
 
     DataNotifierPtr myDataNotifier;
     QList<QWidget *> fields;
+    // The label of each text row, null for a check box (its own text) or a left-out row.
+    QList<QLabel *> rowLabels;
     VariantListPtr prompts;
 
 private:

@@ -17,6 +17,7 @@ list(APPEND VL_UI_SOURCES
     windows/optionkey.cpp windows/optionkey.h
     windows/progressw.cpp windows/progressw.h
     windows/placeclear.cpp windows/placeclear.h
+    windows/promptcascade.cpp windows/promptcascade.h
     windows/promptowner.cpp windows/promptowner.h
     windows/promptrows.cpp windows/promptrows.h
     windows/superchatwindow.cpp windows/superchatwindow.h
