@@ -193,6 +193,15 @@ YesNo PromptUpdateWindowFromChangedCache(const QString &name, QObject *parent)
                     parent);
 }
 
+YesNo PromptWriteOverChangedDiceSet(const QString &name)
+{
+    return askYesNo(QStringLiteral("The file for this dice set has changed since it was read.  Write this dice set "
+                                   "over it?"),
+                    QStringLiteral("The file: ") + name + Text::EndOfLine()
+                        + QStringLiteral("If accepted, the changes in this dice set's file will be lost.  If not "
+                                         "accepted, the changes made to this dice set here will be lost."));
+}
+
 bool PromptRunScript(bool willUpdate)
 {
     return yes(QStringLiteral("This script was created with a later version.  It is possible that this script "

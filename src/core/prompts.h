@@ -78,6 +78,9 @@ enum class YesNo { Yes, No, Unanswered };
 // The table editor's file was written elsewhere: name is the file's, parent
 // the editor that the question stands over.
 YesNo PromptUpdateWindowFromChangedCache(const QString &name, QObject *parent);
+// A dice set changed in this program whose file another copy of the
+// program (or another window) wrote since: Yes writes the set over it.
+YesNo PromptWriteOverChangedDiceSet(const QString &name);
 // willUpdate: a successful run will set the script's required version.
 bool PromptRunScript(bool willUpdate);
 

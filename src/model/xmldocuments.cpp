@@ -178,6 +178,8 @@ bool vl_WriteXML(const QDomDocument &doc, const FolderItemPtr &file)
     return writeDocumentText(DocumentText(doc), file);
 }
 
+bool WriteDocumentText(const QString &text, const FolderItemPtr &file) { return writeDocumentText(text, file); }
+
 bool ReadableFile(const FolderItemPtr &file)
 {
     if (!file) {

@@ -62,6 +62,8 @@ bool CleanXMLText(QString &text);
 // cannot be opened for up to 180 ticks; True only when the file was written.
 // A failed write leaves the old file whole and is reported.
 bool vl_WriteXML(const QDomDocument &doc, const FolderItemPtr &file);
+// The same for a document's text (DocumentText) made beforehand.
+bool WriteDocumentText(const QString &text, const FolderItemPtr &file);
 
 // Reads every top-level value of a file (with parent as the owner of the
 // objects made); nils are kept only when keepNils is True. Never nil.

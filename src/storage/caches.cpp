@@ -102,6 +102,15 @@ void UpdateSingleCacheInSlices(int cacheType, const FolderItemPtr &written)
 
 bool Updating() { return sliced() != nullptr; }
 
+bool AgreeToQuit()
+{
+    // The sets asked about are the ones the update reads again.
+    finishSlicedUpdate();
+    return !hooks().diceSetsAgreeToQuit || hooks().diceSetsAgreeToQuit();
+}
+
+void ForgetQuitAnswers() { call(hooks().diceSetsForgetQuit); }
+
 void Close()
 {
     // Every set is written: never one the update has not read again yet.

@@ -18,6 +18,8 @@ struct CacheHooks {
     std::function<void()> diceSetsInitialize;   // Cache_DiceSets.Initialize
     std::function<void()> diceSetsUpdate;       // Cache_DiceSets.UpdateSingleCache
     std::function<void()> diceSetsClose;        // Cache_DiceSets.Close
+    std::function<bool()> diceSetsAgreeToQuit;  // Cache_DiceSets.AgreeToQuit
+    std::function<void()> diceSetsForgetQuit;   // Cache_DiceSets.ForgetQuitAnswers
     std::function<void()> directivesInitialize; // Cache_Directives.Initialize
     std::function<void()> directivesUpdate;     // Cache_Directives.UpdateSingleCache
     // The dice sets read again a step at a time, after the file written
@@ -45,7 +47,14 @@ void UpdateSingleCache(int cacheType);
 void UpdateSingleCacheInSlices(int cacheType, const FolderItemPtr &written);
 // Whether an update begun by UpdateSingleCacheInSlices is still going on.
 bool Updating();
-// Writes every dice set; the directives are written whenever they change.
+// Before the quit closes anything: the questions about dice sets changed
+// here whose files were written elsewhere. False: the quit stops.
+bool AgreeToQuit();
+// The quit was given up after AgreeToQuit: nothing stays chosen.
+void ForgetQuitAnswers();
+// Writes every dice set changed since it was read or written (never over
+// another's write unless agreed at AgreeToQuit); the directives are written
+// whenever they change.
 void Close();
 // Tells every open window of the common window base, back-most first, that
 // the file changed.

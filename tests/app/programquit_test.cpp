@@ -795,3 +795,118 @@ TEST_F(ProgramQuit, ASecondQuitASecondSaveOrAFailedSaveWhileTheQuitWaitsEndsInOn
         endCase();
     }
 }
+
+namespace {
+
+// Another copy of the program, sharing the data folder, wrote the current
+// set's file with a custom button "BtnB" of "2d8" since this one read it:
+// the bytes it wrote (the test writes them straight into the file).
+QByteArray writeAsAnotherCopy(const DiceSetPtr &set)
+{
+    const TablePtr buttons = set->Table_Buttons();
+    const Variant roll = buttons->ValueForKey_ByKeyPos(0, QStringLiteral("Dice Roll"));
+    const Variant name = buttons->ValueForKey_ByKeyPos(0, QStringLiteral("Dice Roll Name"));
+    buttons->SetValueForKey_ByKeyPos(0, Variant(QStringLiteral("2d8")), QStringLiteral("Dice Roll"));
+    buttons->SetValueForKey_ByKeyPos(0, Variant(QStringLiteral("BtnB")), QStringLiteral("Dice Roll Name"));
+    const QString path = set->location->AbsolutePath();
+    // The other copy's text: this set with the button, as the program writes it.
+    Cache_DiceSets::DiceSets_WriteSingleDiceSet(set);
+    const QByteArray other = TempDataFolder::readFileAt(path);
+    buttons->SetValueForKey_ByKeyPos(0, roll, QStringLiteral("Dice Roll"));
+    buttons->SetValueForKey_ByKeyPos(0, name, QStringLiteral("Dice Roll Name"));
+    Cache_DiceSets::DiceSets_WriteSingleDiceSet(set);
+    EXPECT_FALSE(TempDataFolder::readFileAt(path).contains("BtnB"));
+    // A moment later, as the other copy saves.
+    QTest::qWait(20);
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(other);
+    out.close();
+    EXPECT_TRUE(other.contains("BtnB"));
+    return other;
+}
+
+} // namespace
+
+// With the set unchanged here, no quit writes over the other copy's button:
+// nothing is asked, the file keeps its bytes and its time, with no window
+// open or with the set's Variables open, unchanged, in the table editor.
+TEST_F(ProgramQuit, AQuitThatChangedNoDiceSetLeavesAFileAnotherCopyWroteAsItIs)
+{
+    for (const bool editorOpen : {false, true}) {
+        SCOPED_TRACE(editorOpen ? "Edit Variables open" : "no editor");
+        endCase();
+        windows.clear();
+        quits = 0;
+        prompts->alerts.clear();
+        DiceRollerW *roller = DiceRollerW::IfOpen();
+        ASSERT_TRUE(roller);
+        if (editorOpen)
+            ASSERT_TRUE(variablesEditor(roller));
+        const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+        ASSERT_TRUE(set && set->location);
+        const QString path = set->location->AbsolutePath();
+        const QByteArray other = writeAsAnotherCopy(set);
+        const QDateTime written = QFileInfo(path).lastModified();
+        QTest::qWait(20);
+
+        chooseQuit();
+        EXPECT_EQ(prompts->alerts.size(), 0u);
+        EXPECT_EQ(quits, 1);
+        app->Close(); // as the program quits
+        EXPECT_EQ(TempDataFolder::readFileAt(path), other) << "the other copy's button is kept";
+        EXPECT_EQ(QFileInfo(path).lastModified(), written) << "nothing was written";
+    }
+}
+
+// A set changed here (a variable's value, not yet written) whose file the
+// other copy wrote since: the quit asks, naming the file, before any window
+// closes. Escape stops the quit and writes nothing; No keeps the other
+// copy's file as it is; Yes writes this copy's set over it.
+TEST_F(ProgramQuit, AQuitAsksBeforeWritingAChangedDiceSetOverAFileAnotherCopyWrote)
+{
+    const QString question =
+        QStringLiteral("The file for this dice set has changed since it was read.  Write this dice set over it?");
+    struct Case {
+        const char *name;
+        Button answer;
+        int quits;
+        bool keepsOther;
+    };
+    const Case cases[] = {{"Escape", Button::Dismissed, 0, true},
+                          {"No", Button::Cancel, 1, true},
+                          {"Yes", Button::Action, 1, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        endCase();
+        windows.clear();
+        quits = 0;
+        prompts->alerts.clear();
+        const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+        ASSERT_TRUE(set && set->location);
+        const QString path = set->location->AbsolutePath();
+        const QByteArray other = writeAsAnotherCopy(set);
+        const QDateTime written = QFileInfo(path).lastModified();
+        QTest::qWait(20);
+        const QString value = QStringLiteral("changed here %1").arg(&c - cases);
+        const TablePtr variables = set->Table_Variables();
+        const int row = variables->AppendRow(true);
+        variables->SetValueForKey_ByKeyPos(row, Variant(QStringLiteral("Luck")), QStringLiteral("Variable Name"));
+        variables->SetValueForKey_ByKeyPos(row, Variant(value), QStringLiteral("Variable Value"));
+
+        prompts->alertAnswers = {c.answer};
+        chooseQuit();
+        ASSERT_EQ(prompts->alerts.size(), 1u);
+        EXPECT_EQ(prompts->alerts.front().message, question);
+        EXPECT_TRUE(prompts->alerts.front().explanation.contains(QDir::toNativeSeparators(path)));
+        EXPECT_EQ(quits, c.quits);
+        if (c.quits)
+            app->Close(); // as the program quits
+        const QByteArray now = TempDataFolder::readFileAt(path);
+        EXPECT_EQ(now == other, c.keepsOther);
+        EXPECT_EQ(QFileInfo(path).lastModified() == written, c.keepsOther);
+        EXPECT_EQ(now.contains(value.toUtf8()), !c.keepsOther);
+        if (!c.quits)
+            EXPECT_TRUE(DiceRollerW::IfOpen() && DiceRollerW::IfOpen()->isVisible()) << "the quit stopped";
+    }
+}

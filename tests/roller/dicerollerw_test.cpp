@@ -479,7 +479,7 @@ TEST_F(DiceRollerWTest, CounterArrowsAndTypedValueShowInItsField)
     EXPECT_TRUE(sent.isEmpty()); // counters are never sent
 }
 
-TEST_F(DiceRollerWTest, MoreRowsAnimateTheWindowOnceToItsNewHeightAndSaveTheSetOnce)
+TEST_F(DiceRollerWTest, MoreRowsAnimateTheWindowOnceToItsNewHeightAndLeaveTheUnchangedSetsFileAlone)
 {
     const int columns = w->Grid().columns;
     const QRect before = w->geometry();
@@ -497,12 +497,13 @@ TEST_F(DiceRollerWTest, MoreRowsAnimateTheWindowOnceToItsNewHeightAndSaveTheSetO
     const QRect grown(before.left(), before.top(), before.width(), 232 + w->ContentTop());
     EXPECT_TRUE(QTest::qWaitFor([&] { return w->findChildren<QVariantAnimation *>().isEmpty(); }, vl::test::kWaitMs));
     EXPECT_EQ(w->geometry(), grown);
-    EXPECT_EQ(notices.count, 2); // one write, announced before and after
+    // The set holds nothing new: its file is not written again.
+    EXPECT_EQ(notices.count, 0);
 
     // The row count in force only refreshes.
     w->ResizeWindow();
     EXPECT_TRUE(w->findChildren<QVariantAnimation *>().isEmpty());
-    EXPECT_EQ(notices.count, 2);
+    EXPECT_EQ(notices.count, 0);
     OpenWindows::instance().unregisterWindow(notices);
 }
 

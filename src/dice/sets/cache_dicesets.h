@@ -21,8 +21,17 @@ namespace Cache_DiceSets {
 void Initialize();
 // Reloads every set from the dice-sets folder.
 void UpdateSingleCache();
-// Writes every cached set.
+// Writes every cached set that changed since its file was read or written,
+// but none over a file written elsewhere since, unless the user chose so at
+// AgreeToQuit for the file as it stands.
 void Close();
+// Before the quit: for each set changed here whose file was written elsewhere
+// since, asks whether to write the set over it. False when a question was
+// left unanswered (Escape): the quit stops, and nothing stays chosen. A
+// set answered is not asked again for the file as it stands.
+bool AgreeToQuit();
+// A quit given up after AgreeToQuit: its answers are asked again next time.
+void ForgetQuitAnswers();
 // Drops the cache and the current name without writing, as before Initialize.
 void Forget();
 

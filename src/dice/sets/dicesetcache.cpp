@@ -182,7 +182,6 @@ void Initialize()
 
 void UpdateSingleCache() { LoadCache_DiceSets(); }
 
-void Close() { DiceSets_WriteDiceSets(); }
 
 void Forget()
 {

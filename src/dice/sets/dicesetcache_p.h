@@ -13,6 +13,8 @@ namespace Cache_DiceSets {
 
 // DiceSets_WriteSingleDiceSet with its outcome: True when the file was written.
 bool WriteDiceSetFile(const DiceSetPtr &set);
+// The text of the set's file as WriteDiceSetFile writes it.
+QString DiceSetFileText(const DiceSetPtr &set);
 // Stores the set under its name in the cache, without writing it.
 void StoreInCache(const DiceSetPtr &set);
 // Removes the entry of that name from the cache.

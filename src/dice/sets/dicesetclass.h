@@ -10,8 +10,11 @@
 #include "platform/object.h"
 #include "platform/variant.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class BaseXMLObj;
@@ -131,6 +134,17 @@ public:
         Place place = Place::First;
     };
     std::vector<KeptElement> keptElements;
+    // The file as this program last read the set from it or wrote the set
+    // into it: its path, time and size then, and a digest of its text. A
+    // write of the same text is skipped, and a change of the file since
+    // (another copy of the program, another window) is told apart.
+    struct FileSeen {
+        QString path;
+        QDateTime time;
+        qint64 bytes = -1;
+        QByteArray digest;
+    };
+    std::optional<FileSeen> fileSeen;
 
 protected:
     // Each builds one default sub-table and stores it under its name.

@@ -9,6 +9,7 @@
 #include "dice/sets/dicescripts.h"
 #include "dice/sets/dicesetcache_p.h"
 #include "dice/sets/dicesetcolumns.h"
+#include "dice/sets/dicesetfileseen.h"
 #include "dice/sets/dicesetfilekind.h"
 #include "dice/sets/variablewrites.h"
 #include "model/classtags.h"
@@ -100,18 +101,36 @@ bool WriteDiceSetFile(const DiceSetPtr &set)
         DropHeldWrite(set);
         return false;
     }
-    NoteCacheChange();
     DropHeldWrite(set); // this write takes the held changes along
-    Caches::CacheChanged(set->location);
     FolderItemPtr target = targetFile(*set);
     if (!target) {
         Prompts::FileDoesNotExistWarning(nullptr, QString());
         return false;
     }
+    const QString text = DiceSetFileText(set);
+    const QByteArray digest = DiceSetFileSeen::Digest(text.toUtf8());
+    // The file holds this very set as this program last saw it, or the set
+    // is unchanged here and another copy of the program wrote the file
+    // since: writing would change nothing but the file's time, or put an
+    // old copy over the other's change.
+    if (DiceSetFileSeen::Holds(*set, target, digest))
+        return true;
+    NoteCacheChange();
+    Caches::CacheChanged(set->location);
     // A file in the way that this set was not read from gave no set (it is
     // damaged, or of another kind): a copy of it is kept first.
     if (target->Exists() && !(set->HasOwnFile() && set->location->AbsolutePath() == target->AbsolutePath()))
         GlobalModule::KeepBackupCopy(target);
+    const bool written = XMLmodule::WriteDocumentText(text, target);
+    if (written)
+        DiceSetFileSeen::NoteWritten(*set, target, digest);
+    set->location = target;
+    Caches::CacheChanged(target);
+    return written;
+}
+
+QString DiceSetFileText(const DiceSetPtr &set)
+{
     QDomDocument doc;
     QDomElement root = doc.createElement(QStringLiteral("Root"));
     doc.appendChild(root);
@@ -124,10 +143,7 @@ bool WriteDiceSetFile(const DiceSetPtr &set)
     XMLmodule::ToXML(Variant(set->tables), rootNode, doc, QStringLiteral("Tables"), 1, true);
     writeKept(*set, Place::AfterTables, rootNode, doc);
     XMLmodule::IndentNode(root, 0, true);
-    const bool written = XMLmodule::vl_WriteXML(doc, target);
-    set->location = target;
-    Caches::CacheChanged(target);
-    return written;
+    return XMLmodule::DocumentText(doc);
 }
 
 namespace {
@@ -207,6 +223,11 @@ DiceSetPtr DiceSetOfFile(const FolderItemPtr &file, const std::vector<std::pair<
         file->SetName(set->DiceSetName() + kXml); // a failure is not reported: the next load tries again
     set->location = file;
     takeFileValues(elements, *set);
+    {
+        QFile in(file->AbsolutePath());
+        if (in.open(QIODevice::ReadOnly))
+            DiceSetFileSeen::NoteRead(*set, file, in.readAll());
+    }
     // Now bound: a name with text after its ".xml" moves the file to name + ".xml".
     set->SetDiceSetName(setNameOfFile(file), true);
     // A file without a multi-table gets the default sub-tables, but only a

@@ -16,6 +16,8 @@ void Install()
     hooks.diceSetsUpdate = [] { Cache_DiceSets::UpdateSingleCache(); };
     hooks.diceSetsUpdateInSteps = [](const FolderItemPtr &written) { return Cache_DiceSets::ReloadInSteps(written); };
     hooks.diceSetsClose = [] { Cache_DiceSets::Close(); };
+    hooks.diceSetsAgreeToQuit = [] { return Cache_DiceSets::AgreeToQuit(); };
+    hooks.diceSetsForgetQuit = [] { Cache_DiceSets::ForgetQuitAnswers(); };
     hooks.directivesInitialize = [] { Cache_Directives::Initialize(); };
     hooks.directivesUpdate = [] { Cache_Directives::UpdateSingleCache(); };
     Caches::SetCacheHooks(std::move(hooks));

@@ -9,9 +9,11 @@ list(APPEND VL_DICE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/dicesetclass.cpp ${CMAKE_CURRENT_LIST_DIR}/dicesetclass.h
     ${CMAKE_CURRENT_LIST_DIR}/dicesetcolumns.cpp ${CMAKE_CURRENT_LIST_DIR}/dicesetcolumns.h
     ${CMAKE_CURRENT_LIST_DIR}/dicesetfile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dicesetfileseen.cpp ${CMAKE_CURRENT_LIST_DIR}/dicesetfileseen.h
     ${CMAKE_CURRENT_LIST_DIR}/dicesetfilekind.cpp ${CMAKE_CURRENT_LIST_DIR}/dicesetfilekind.h
     ${CMAKE_CURRENT_LIST_DIR}/dicesethooks.cpp ${CMAKE_CURRENT_LIST_DIR}/dicesethooks.h
     ${CMAKE_CURRENT_LIST_DIR}/dicesetmanagement.cpp ${CMAKE_CURRENT_LIST_DIR}/dicesetmanagement.h
+    ${CMAKE_CURRENT_LIST_DIR}/dicesetquit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dicesetreload.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dicesetsetup.cpp ${CMAKE_CURRENT_LIST_DIR}/dicesetsetup.h
     ${CMAKE_CURRENT_LIST_DIR}/dicesetvariableaccess.cpp ${CMAKE_CURRENT_LIST_DIR}/dicesetvariableaccess.h

@@ -1,5 +1,6 @@
 #include "ui/windows/quitwindows.h"
 
+#include "storage/caches.h"
 #include "ui/shell/clipboardfetch.h"
 #include "ui/shell/menubardispatch.h"
 #include "ui/windows/afterdialogs.h"
@@ -100,10 +101,21 @@ bool CloseAll()
             return false;
         }
     }
+    // The dice sets changed here whose files another copy of the program
+    // wrote meanwhile: asked once the windows' own saves are done, before
+    // any window closes.
+    gAsking = true;
+    const bool setsAgreed = Caches::AgreeToQuit();
+    gAsking = false;
+    if (!setsAgreed) {
+        forgetAnswers(asked);
+        return false;
+    }
     for (const QPointer<QWidget> &w : windows) {
         // A window closes the windows it owns with it.
         if (w && w->isVisible() && !w->close()) {
             forgetAnswers(asked);
+            Caches::ForgetQuitAnswers();
             return false;
         }
     }

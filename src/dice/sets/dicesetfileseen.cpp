@@ -1,0 +1,58 @@
+#include "dice/sets/dicesetfileseen.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+
+namespace DiceSetFileSeen {
+
+namespace {
+
+QString pathOf(const FolderItemPtr &file) { return file ? file->AbsolutePath() : QString(); }
+
+bool samePath(const DiceSetClass &set, const FolderItemPtr &file)
+{
+    return file && set.fileSeen && set.fileSeen->path == pathOf(file);
+}
+
+void note(DiceSetClass &set, const FolderItemPtr &file, const QByteArray &digest)
+{
+    const Stamp now = StampOf(file);
+    set.fileSeen = DiceSetClass::FileSeen{pathOf(file), now.time, now.bytes, digest};
+}
+
+} // namespace
+
+QByteArray Digest(const QByteArray &text) { return QCryptographicHash::hash(text, QCryptographicHash::Sha256); }
+
+Stamp StampOf(const FolderItemPtr &file)
+{
+    const QFileInfo info(pathOf(file));
+    if (!file || !info.isFile())
+        return {};
+    return {info.lastModified(), info.size()};
+}
+
+void NoteRead(DiceSetClass &set, const FolderItemPtr &file, const QByteArray &text) { note(set, file, Digest(text)); }
+
+void NoteWritten(DiceSetClass &set, const FolderItemPtr &file, const QByteArray &digest) { note(set, file, digest); }
+
+bool Unchanged(const DiceSetClass &set, const FolderItemPtr &file, const QByteArray &digest)
+{
+    return samePath(set, file) && set.fileSeen->digest == digest;
+}
+
+bool WrittenElsewhere(const DiceSetClass &set, const FolderItemPtr &file)
+{
+    if (!samePath(set, file))
+        return false;
+    const Stamp now = StampOf(file);
+    return now.time.isValid() && set.fileSeen->time.isValid()
+           && (now.time != set.fileSeen->time || now.bytes != set.fileSeen->bytes);
+}
+
+bool Holds(const DiceSetClass &set, const FolderItemPtr &file, const QByteArray &digest)
+{
+    return Unchanged(set, file, digest) && StampOf(file).time.isValid();
+}
+
+} // namespace DiceSetFileSeen

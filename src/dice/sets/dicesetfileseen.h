@@ -1,0 +1,36 @@
+#pragma once
+// What a dice set's file held when this program last read or wrote the set:
+// a write that would put the same text back is skipped (the file keeps its
+// time), and a file written since by another copy of the program or another
+// window is told apart from one only this program wrote.
+#include "dice/sets/dicesetclass.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace DiceSetFileSeen {
+
+QByteArray Digest(const QByteArray &text);
+// The set was read from file, whose text was text.
+void NoteRead(DiceSetClass &set, const FolderItemPtr &file, const QByteArray &text);
+// The set was written into file as text.
+void NoteWritten(DiceSetClass &set, const FolderItemPtr &file, const QByteArray &digest);
+// Whether file, as it is now, holds text of that digest as this program saw
+// it last: the set has not changed since, and nothing wrote the file since.
+bool Holds(const DiceSetClass &set, const FolderItemPtr &file, const QByteArray &digest);
+// Whether the set would write text of that digest into file where it was
+// last read from or written into, unchanged in this program since then.
+bool Unchanged(const DiceSetClass &set, const FolderItemPtr &file, const QByteArray &digest);
+// Whether file was written by someone else since this program last read or
+// wrote it for the set (False for a file gone, or never seen).
+bool WrittenElsewhere(const DiceSetClass &set, const FolderItemPtr &file);
+
+// The file's time and size now, to hold a choice made about it to that state.
+struct Stamp {
+    QDateTime time;
+    qint64 bytes = -1;
+    bool operator==(const Stamp &) const = default;
+};
+Stamp StampOf(const FolderItemPtr &file);
+
+} // namespace DiceSetFileSeen
