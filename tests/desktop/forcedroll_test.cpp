@@ -11,12 +11,14 @@
 
 #include "../app/transferhost.h"
 
+#include "core/prompts.h"
 #include "dice/sets/cache_dicesets.h"
 #include "roller/dicerollerw.h"
 #include "ui/chat/chattextfield.h"
 #include "ui/chat/chatw.h"
 #include "ui/chat/connectionw.h"
 #include "ui/controls/expandingstatictext.h"
+#include "ui/windows/msgconsolew.h"
 #include "ui/windows/multiprompter.h"
 
 #include <QApplication>
@@ -64,6 +66,12 @@ protected:
         EXPECT_LE(prompt->MessageST->geometry().bottom(), line->y());
         EXPECT_LE(field->geometry().bottom(), prompt->OkayB->y());
         EXPECT_GE(prompt->OkayB->width(), prompt->OkayB->sizeHint().width() * 3 / 4);
+    }
+
+    static QString variableLabel(const QString &variable)
+    {
+        return QStringLiteral("New Variable Value: (") + variable + QStringLiteral(") in diceset: ")
+               + Cache_DiceSets::DiceSets_CurDiceSetString();
     }
 
     // The user clicks the prompt's field: the prompt is active, its field
@@ -121,8 +129,7 @@ TEST_F(ForcedRollOnDesktop, TheVariablePromptShowsWholeAndTakesWhatIsTypedEveryT
         ASSERT_TRUE(Desktop::WaitMapped(prompt));
         EXPECT_EQ(prompt->MessageST->Text(),
                   QStringLiteral("Requested Variable doesn't exist, please enter the variable's value"));
-        const QString label = QStringLiteral("New Variable Value: (") + variable + QStringLiteral(") in diceset: ")
-                              + Cache_DiceSets::DiceSets_CurDiceSetString();
+        const QString label = variableLabel(variable);
         // Shown as it is made, it grows to its rows as the window manager
         // answers.
         ASSERT_TRUE(WaitFor([&] { return prompt->size() == prompt->minimumSize(); }));
@@ -194,10 +201,27 @@ TEST_F(ForcedRollOnDesktop, APromptComingWhileAModalDialogIsOpenWaitsUntilItIsCl
 {
     WireJoiner ann(QStringLiteral("Ann"));
     ASSERT_NO_FATAL_FAILURE(joinAsGameMaster(ann));
+    // The size of a prompt that comes with no dialog open.
+    QSize immediateSize;
+    {
+        ann.ForceRoll(QStringLiteral("$first$+1"), {QStringLiteral("Gm")});
+        QPointer<MultiPrompter> first;
+        ASSERT_TRUE(WaitFor([&] { return (first = shown<MultiPrompter>()); }));
+        ASSERT_TRUE(Desktop::WaitMapped(first));
+        ASSERT_TRUE(WaitFor([&] { return first->size() == first->minimumSize(); }));
+        immediateSize = first->size();
+        first->CancelB->click();
+        ASSERT_TRUE(WaitFor([&] { return !first; }));
+    }
     for (int i = 0; i < kForcedRollChatTries; ++i) {
         SCOPED_TRACE(i);
         const QString variable = QStringLiteral("dodge%1").arg(i);
         const int answers = TransferHost::ForcedRollAnswers(ann);
+        // A message on show, which floats over the program's windows.
+        Prompts::MsgBox_vl(QStringLiteral("Message %1").arg(i));
+        MsgConsoleW *console = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (console = MsgConsoleW::OpenConsole()) && console->isVisible(); }));
+        ASSERT_TRUE(Desktop::WaitMapped(console));
         // A modal question, as Page Setup is: the size of a new table.
         ASSERT_TRUE(chooseItem(QStringLiteral("New Table")));
         QPointer<MultiPrompter> dialog;
@@ -226,11 +250,25 @@ TEST_F(ForcedRollOnDesktop, APromptComingWhileAModalDialogIsOpenWaitsUntilItIsCl
         // Then the prompt, usable.
         ASSERT_TRUE(prompt);
         ASSERT_TRUE(Desktop::WaitMapped(prompt));
+        // As one that came at once: as large, whole, over the console.
+        ASSERT_TRUE(WaitFor([&] { return prompt->size() == prompt->minimumSize(); }));
+        EXPECT_EQ(prompt->size(), immediateSize);
+        ASSERT_NO_FATAL_FAILURE(expectWhole(prompt, variableLabel(variable)));
+        ASSERT_TRUE(console);
+        console->move(prompt->frameGeometry().topLeft() + QPoint(60, 40));
+        VL_TRY_VERIFY(Desktop::StackedAbove(prompt, console));
+        EXPECT_FALSE(prompt->isActiveWindow()) << "the prompt did not take the keys";
         if (i == 0) {
             QTest::qWait(300); // drawn
-            Desktop::SaveScreen({prompt.data()}, QStringLiteral("desktop_forced_roll_prompt_after_modal_dialog"));
+            Desktop::SaveScreen({prompt.data(), console},
+                                QStringLiteral("desktop_forced_roll_prompt_after_modal_dialog"));
         }
+        ASSERT_NO_FATAL_FAILURE(clickInto(prompt));
+        VL_TRY_VERIFY(Desktop::StackedAbove(prompt, console)) << "clicked, the prompt stays over the console";
         ASSERT_NO_FATAL_FAILURE(answerByClickAndReturn(ann, prompt, variable, QStringLiteral("3"), answers));
+        while (console && console->isVisible() && !Prompts::ConsoleMessages().isEmpty())
+            console->OkayB->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ProgramCommands::CloseWindows({DiceRollerW::IfOpen()});
     }
 }

@@ -22,6 +22,9 @@ namespace {
 
 using PromptRows::Sized;
 
+// The buttons' top edge lies this far above the window's bottom edge.
+constexpr int kButtonsFromBottom = 40;
+
 bool isTextKind(const Variant &v)
 {
     const Variant::Type t = v.type();
@@ -44,10 +47,14 @@ MultiPrompter::MultiPrompter(QWidget *parent, Opening opening)
         // It has no owner to keep it above, so a window the user brings up
         // may bury it: it comes back over the program's windows whenever the
         // user turns to one, though never over a question or another prompt.
+        // Clicked into, it comes over the message console, which floats up
+        // over each window that comes to the front.
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
-            if (focus && isVisible() && !QApplication::activeModalWidget()
-                && !qobject_cast<MultiPrompter *>(QWidget::find(focus->winId())))
-                raise();
+            if (!focus || !isVisible() || QApplication::activeModalWidget())
+                return;
+            QWidget *front = QWidget::find(focus->winId());
+            if (front == this || !qobject_cast<MultiPrompter *>(front))
+                raiseSoon();
         });
     }
 
@@ -76,9 +83,27 @@ MultiPrompter::MultiPrompter(QWidget *parent, Opening opening)
     // in front of it, and every click and key would go to the dialog: it
     // waits until the user has answered that.
     if (opening == Opening::Unasked && AfterDialogs::DialogOpen())
-        AfterDialogs::Run(this, [this] { show(); });
+        AfterDialogs::Run(this, [this] {
+            show();
+            // The window behind the closed dialog comes to the front, and
+            // the console over it: the prompt stands over both, as one shown
+            // at once does.
+            raiseSoon();
+        });
     else
         show();
+}
+
+void MultiPrompter::raiseSoon()
+{
+    // After the console's own raise, queued as the new front window came.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible() && !QApplication::activeModalWidget())
+                raise();
+        },
+        Qt::QueuedConnection);
 }
 
 QLabel *MultiPrompter::newPromptST(int top)
@@ -111,8 +136,8 @@ void MultiPrompter::resizeEvent(QResizeEvent *event)
 {
     UndoWindowClass::resizeEvent(event);
     // Both buttons keep to the bottom edge.
-    CancelB->setGeometry(158, height() - 40, 80, 20);
-    OkayB->setGeometry(250, height() - 40, 80, 20);
+    CancelB->setGeometry(158, height() - kButtonsFromBottom, 80, 20);
+    OkayB->setGeometry(250, height() - kButtonsFromBottom, 80, 20);
 }
 
 MultiPrompter *MultiPrompter::ShowNew(const VariantListPtr &vPrompts, const VariantListPtr &vInitialState,
@@ -193,7 +218,9 @@ void MultiPrompter::Show(const VariantListPtr &vPrompts, const VariantListPtr &v
         fields.append(control);
         rowLabels.append(label);
     }
-    setFixedSize(width(), height() + y - OkayB->y());
+    // Measured from the height, not from the buttons: a window not shown
+    // yet has its buttons placed only when it is shown.
+    setFixedSize(width(), y + kButtonsFromBottom);
     myDataNotifier = token;
     if (mOpening == Opening::Asked)
         PromptOwner::ShowInFront(this, PromptOwner::Of(token));
@@ -265,7 +292,7 @@ void MultiPrompter::PromptEF_EditfieldExpanded(ExpandingEditField *field, int am
     setFixedSize(width(), height() + amount);
     const int top = field->y();
     for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child == field || qobject_cast<QPushButton *>(child) || !child->isVisible())
+        if (child == field || qobject_cast<QPushButton *>(child) || !child->isVisibleTo(this))
             continue;
         if (child->y() > top)
             child->move(child->x(), child->y() + amount);

@@ -66,6 +66,7 @@ protected:
     VariantListPtr prompts;
 
 private:
+    void raiseSoon();
     // New row controls with the hidden templates' settings.
     QLabel *newPromptST(int top);
     ExpandingEditField *newPromptEF(int top);
