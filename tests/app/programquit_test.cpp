@@ -297,6 +297,13 @@ protected:
         if (!DiceRollerW::IfOpen() || !DiceRollerW::IfOpen()->isVisible())
             ASSERT_TRUE(ProgramCommands::RunItem("DiceDiceRoller"));
     }
+    // A case of a table begins with the windows and quits of the last one gone.
+    void nextCase()
+    {
+        endCase();
+        windows.clear();
+        quits = 0;
+    }
 
     std::shared_ptr<ScriptedPromptBackend> prompts;
     QList<QPointer<QWidget>> windows;
@@ -399,9 +406,7 @@ TEST_F(ProgramQuit, AnEditorWhoseFileChangedAsksWhichToKeepBeforeItsSaveQuestion
         SCOPED_TRACE(c.name);
         // A roll of each case's own, which the file held at no earlier case.
         const QString roll = QStringLiteral("7d7+%1").arg(&c - cases + 70);
-        endCase();
-        windows.clear();
-        quits = 0;
+        nextCase();
         NoteW *note = changedNote();
         ASSERT_TRUE(note);
         DiceRollerW *roller = DiceRollerW::IfOpen();
@@ -458,9 +463,7 @@ TEST_F(ProgramQuit, AQuitGivenUpLeavesTheChangedFilesQuestionToAskAgain)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString roll = QStringLiteral("6d6+%1").arg(&c - cases + 60);
-        endCase();
-        windows.clear();
-        quits = 0;
+        nextCase();
         DiceRollerW *roller = DiceRollerW::IfOpen();
         ASSERT_TRUE(roller);
         TableEditorW *opened = nullptr;
@@ -835,9 +838,7 @@ TEST_F(ProgramQuit, AQuitThatChangedNoDiceSetLeavesAFileAnotherCopyWroteAsItIs)
 {
     for (const bool editorOpen : {false, true}) {
         SCOPED_TRACE(editorOpen ? "Edit Variables open" : "no editor");
-        endCase();
-        windows.clear();
-        quits = 0;
+        nextCase();
         prompts->alerts.clear();
         DiceRollerW *roller = DiceRollerW::IfOpen();
         ASSERT_TRUE(roller);
@@ -878,9 +879,7 @@ TEST_F(ProgramQuit, AQuitAsksBeforeWritingAChangedDiceSetOverAFileAnotherCopyWro
                           {"Yes", Button::Action, 1, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        endCase();
-        windows.clear();
-        quits = 0;
+        nextCase();
         prompts->alerts.clear();
         const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
         ASSERT_TRUE(set && set->location);
