@@ -8,6 +8,7 @@
 
 #include "core/scriptedpromptbackend.h"
 #include "dice/sets/cache_dicesets.h"
+#include "dice/sets/dicesetcache_p.h"
 #include "dice/sets/dicesetclass.h"
 #include "model/generalinfoclass.h"
 #include "model/xmldocuments.h"
@@ -803,22 +804,26 @@ namespace {
 
 // Another copy of the program, sharing the data folder, wrote the current
 // set's file with a custom button "BtnB" of "2d8" since this one read it:
-// the bytes it wrote (the test writes them straight into the file).
-QByteArray writeAsAnotherCopy(const DiceSetPtr &set)
+// the bytes it wrote (the test writes them straight into the file). The
+// set is read afresh first: an earlier case's file was written elsewhere.
+QByteArray writeAsAnotherCopy(DiceSetPtr &set)
 {
-    const TablePtr buttons = set->Table_Buttons();
-    const Variant roll = buttons->ValueForKey_ByKeyPos(0, QStringLiteral("Dice Roll"));
-    const Variant name = buttons->ValueForKey_ByKeyPos(0, QStringLiteral("Dice Roll Name"));
-    buttons->SetValueForKey_ByKeyPos(0, Variant(QStringLiteral("2d8")), QStringLiteral("Dice Roll"));
-    buttons->SetValueForKey_ByKeyPos(0, Variant(QStringLiteral("BtnB")), QStringLiteral("Dice Roll Name"));
+    Cache_DiceSets::UpdateSingleCache();
+    set = Cache_DiceSets::DiceSets_CurDiceSet();
+    EXPECT_TRUE(set && set->location);
     const QString path = set->location->AbsolutePath();
-    // The other copy's text: this set with the button, as the program writes it.
-    Cache_DiceSets::DiceSets_WriteSingleDiceSet(set);
-    const QByteArray other = TempDataFolder::readFileAt(path);
-    buttons->SetValueForKey_ByKeyPos(0, roll, QStringLiteral("Dice Roll"));
-    buttons->SetValueForKey_ByKeyPos(0, name, QStringLiteral("Dice Roll Name"));
+    // This copy's own button, in the file as this copy wrote it.
+    const TablePtr buttons = set->Table_Buttons();
+    buttons->SetValueForKey_ByKeyPos(0, Variant(QStringLiteral("1d4")), QStringLiteral("Dice Roll"));
+    buttons->SetValueForKey_ByKeyPos(0, Variant(QStringLiteral("BtnA")), QStringLiteral("Dice Roll Name"));
     Cache_DiceSets::DiceSets_WriteSingleDiceSet(set);
     EXPECT_FALSE(TempDataFolder::readFileAt(path).contains("BtnB"));
+    // The other copy's text: this set with its button, as the program writes it.
+    const DiceSetPtr copy = set->Duplicate();
+    copy->Table_Buttons()->SetValueForKey_ByKeyPos(0, Variant(QStringLiteral("2d8")), QStringLiteral("Dice Roll"));
+    copy->Table_Buttons()->SetValueForKey_ByKeyPos(0, Variant(QStringLiteral("BtnB")),
+                                                   QStringLiteral("Dice Roll Name"));
+    const QByteArray other = Cache_DiceSets::DiceSetFileText(copy).toUtf8();
     // A moment later, as the other copy saves.
     QTest::qWait(20);
     QFile out(path);
@@ -844,7 +849,7 @@ TEST_F(ProgramQuit, AQuitThatChangedNoDiceSetLeavesAFileAnotherCopyWroteAsItIs)
         ASSERT_TRUE(roller);
         if (editorOpen)
             ASSERT_TRUE(variablesEditor(roller));
-        const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+        DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
         ASSERT_TRUE(set && set->location);
         const QString path = set->location->AbsolutePath();
         const QByteArray other = writeAsAnotherCopy(set);
@@ -881,7 +886,7 @@ TEST_F(ProgramQuit, AQuitAsksBeforeWritingAChangedDiceSetOverAFileAnotherCopyWro
         SCOPED_TRACE(c.name);
         nextCase();
         prompts->alerts.clear();
-        const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+        DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
         ASSERT_TRUE(set && set->location);
         const QString path = set->location->AbsolutePath();
         const QByteArray other = writeAsAnotherCopy(set);
