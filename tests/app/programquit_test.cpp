@@ -20,6 +20,7 @@
 #include "notes/widgets/notes_container.h"
 #include "notes/widgets/notew.h"
 #include "platform/clock.h"
+#include "roller/button_vl.h"
 #include "roller/dicerollerw.h"
 #include "ui/chat/chatconsolew.h"
 #include "ui/controls/selectalleditfield.h"
@@ -912,5 +913,74 @@ TEST_F(ProgramQuit, AQuitAsksBeforeWritingAChangedDiceSetOverAFileAnotherCopyWro
         EXPECT_EQ(now.contains(value.toUtf8()), !c.keepsOther);
         if (!c.quits)
             EXPECT_TRUE(DiceRollerW::IfOpen() && DiceRollerW::IfOpen()->isVisible()) << "the quit stopped";
+    }
+}
+
+// A custom button made in the roller as the user makes one (a click on an
+// empty button, its roll and name typed in the prompt, OK) while the set's
+// file holds what another copy wrote since: nothing is written unasked; once
+// the prompt is done one question comes over the roller, naming the file.
+// Yes writes this copy's set; No keeps the other's file, and the quit asks
+// again; Escape keeps it too, and the next button made asks again.
+TEST_F(ProgramQuit, ACustomButtonMadeOverAFileAnotherCopyWroteAsksOverTheRoller)
+{
+    const QString question =
+        QStringLiteral("The file for this dice set has changed since it was read.  Write this dice set over it?");
+    struct Case {
+        const char *name;
+        Button answer;
+        bool writtenOver;
+    };
+    const Case cases[] = {{"Yes", Button::Action, true}, {"No", Button::Cancel, false}, {"Escape", Button::Dismissed, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        nextCase();
+        prompts->alerts.clear();
+        DiceRollerW *roller = DiceRollerW::IfOpen();
+        ASSERT_TRUE(roller);
+        DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+        const QByteArray other = writeAsAnotherCopy(set);
+        const QString path = set->location->AbsolutePath();
+        // The user's button, made by Shift-click on a button of the roller.
+        const auto makeButton = [&](const QString &roll, const QString &name) {
+            Button_vl *place = roller->CustomDiceB[1];
+            ASSERT_TRUE(place->isVisible());
+            QTest::mouseClick(place, Qt::LeftButton, Qt::ShiftModifier);
+            auto *prompter = ProgramCommands::Shown<MultiPrompter>();
+            ASSERT_TRUE(prompter);
+            qobject_cast<QTextEdit *>(prompter->Fields().at(0))->setPlainText(roll);
+            qobject_cast<QTextEdit *>(prompter->Fields().at(1))->setPlainText(name);
+            QTest::mouseClick(prompter->OkayB, Qt::LeftButton);
+        };
+        const QString name = QStringLiteral("Made here %1").arg(c.name);
+        prompts->alertAnswers = {c.answer};
+        ASSERT_NO_FATAL_FAILURE(makeButton(QStringLiteral("3d6"), name));
+        VL_TRY_COMPARE(prompts->alerts.size(), size_t(1));
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(prompts->alerts.size(), 1u);
+        EXPECT_EQ(prompts->alerts[0].message, question);
+        EXPECT_TRUE(prompts->alerts[0].explanation.contains(QDir::toNativeSeparators(path)));
+        EXPECT_EQ(prompts->alerts[0].parent, roller) << "over the roller";
+        EXPECT_EQ(TempDataFolder::readFileAt(path).contains(name.toUtf8()), c.writtenOver);
+        EXPECT_EQ(TempDataFolder::readFileAt(path).contains("BtnB"), !c.writtenOver);
+
+        if (c.answer == Button::Dismissed) {
+            // The next button asks again; Yes writes both of this copy's.
+            prompts->alertAnswers = {Button::Action};
+            ASSERT_NO_FATAL_FAILURE(makeButton(QStringLiteral("4d6"), name + QStringLiteral(" again")));
+            VL_TRY_COMPARE(prompts->alerts.size(), size_t(2));
+            EXPECT_TRUE(TempDataFolder::readFileAt(path).contains((name + QStringLiteral(" again")).toUtf8()));
+            EXPECT_FALSE(TempDataFolder::readFileAt(path).contains("BtnB"));
+        }
+        // The quit asks about what is still held back, and only that.
+        const size_t before = prompts->alerts.size();
+        prompts->alertAnswers = {Button::Dismissed};
+        chooseQuit();
+        EXPECT_EQ(prompts->alerts.size(), before + (c.answer == Button::Cancel ? 1 : 0));
+        EXPECT_EQ(quits, c.answer == Button::Cancel ? 0 : 1);
+        prompts->alertAnswers.clear();
+        if (c.answer == Button::Cancel)
+            EXPECT_EQ(TempDataFolder::readFileAt(path), other) << "the quit stopped, nothing written";
     }
 }
