@@ -19,6 +19,7 @@
 #include "notes/widgets/noteeditfield.h"
 #include "notes/widgets/notes_container.h"
 #include "notes/widgets/notew.h"
+#include "platform/apppaths.h"
 #include "platform/clock.h"
 #include "roller/button_vl.h"
 #include "roller/dicerollerw.h"
@@ -36,6 +37,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
@@ -983,4 +985,29 @@ TEST_F(ProgramQuit, ACustomButtonMadeOverAFileAnotherCopyWroteAsksOverTheRoller)
         if (c.answer == Button::Cancel)
             EXPECT_EQ(TempDataFolder::readFileAt(path), other) << "the quit stopped, nothing written";
     }
+}
+
+// The program ends without the quit's questions (the session ends: the
+// application quits without closing its windows first): a set changed here
+// is not written over the file the other copy wrote, nothing is asked, and
+// the error log names the set and its file.
+TEST_F(ProgramQuit, AnEndWithoutTheQuitsQuestionsKeepsTheOtherCopysFileAndLogsTheSet)
+{
+    const QString log = QDir(AppPaths::applicationFolder()).filePath(QStringLiteral("vl_ErrorLog.txt"));
+    QFile::remove(log);
+    DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+    ASSERT_TRUE(set && set->location);
+    const QByteArray other = writeAsAnotherCopy(set);
+    const QString path = set->location->AbsolutePath();
+    const TablePtr variables = set->Table_Variables();
+    const int row = variables->AppendRow(true);
+    variables->SetValueForKey_ByKeyPos(row, Variant(QStringLiteral("Luck")), QStringLiteral("Variable Name"));
+    variables->SetValueForKey_ByKeyPos(row, Variant(QStringLiteral("changed here")), QStringLiteral("Variable Value"));
+    app->Close(); // what the program runs as it quits
+    EXPECT_EQ(prompts->alerts.size(), 0u);
+    EXPECT_EQ(TempDataFolder::readFileAt(path), other);
+    const QString logged = QString::fromUtf8(TempDataFolder::readFileAt(log));
+    EXPECT_EQ(logged.count(QStringLiteral("was not written as the program ended")), 1) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("\"") + set->DiceSetName() + QStringLiteral("\"")));
+    EXPECT_TRUE(logged.contains(QDir::toNativeSeparators(path)));
 }
