@@ -196,6 +196,25 @@ TEST_F(DiceSetWriteOverTest, AWriteNoUserMadeAsksNothingAndTellsTheConsoleOnce)
     EXPECT_TRUE(file().contains("rolled 2"));
 }
 
+// The cache reads the files again (a set's file saved in the table editor)
+// while a set's changes are held back: they give way to the file, and the
+// console says so, naming it.
+TEST_F(DiceSetWriteOverTest, AReloadOverHeldBackChangesSaysTheyWentNamingTheFile)
+{
+    const QByteArray other = writeAsAnotherCopy();
+    changeHere(QStringLiteral("held back"), false);
+    clearConsole();
+    Cache_DiceSets::UpdateSingleCache();
+    EXPECT_EQ(file(), other);
+    ASSERT_EQ(console().size(), 1);
+    EXPECT_TRUE(console()[0].contains(QStringLiteral("\"Castle\" were not written")));
+    EXPECT_TRUE(console()[0].contains(nativePath()));
+    EXPECT_EQ(castle()->Table_Variables()->ValueForKey(QStringLiteral("fromOther"), QString()).toString(),
+              QStringLiteral("the other copy"));
+    EXPECT_TRUE(Cache_DiceSets::AgreeToQuit()) << "nothing left to ask";
+    EXPECT_EQ(prompts->alerts.size(), 0u);
+}
+
 // A question already open: a write made while it waits is no action of the
 // user's (the user is answering): nothing is asked then or after it.
 TEST_F(DiceSetWriteOverTest, AWriteWhileAQuestionWaitsAsksNothingInsideIt)
