@@ -193,13 +193,19 @@ YesNo PromptUpdateWindowFromChangedCache(const QString &name, QObject *parent)
                     parent);
 }
 
-YesNo PromptWriteOverChangedDiceSet(const QString &name)
+YesNo PromptWriteOverChangedDiceSet(const QString &name, QObject *parent, bool atQuit)
 {
+    const QString notAccepted = atQuit ? QStringLiteral("If not accepted, the changes made to this dice set here will "
+                                                        "be lost.")
+                                       : QStringLiteral("If not accepted, the file is left as it is, and the changes "
+                                                        "made to this dice set here are kept unwritten until the "
+                                                        "quit asks again.");
     return askYesNo(QStringLiteral("The file for this dice set has changed since it was read.  Write this dice set "
                                    "over it?"),
                     QStringLiteral("The file: ") + name + Text::EndOfLine()
-                        + QStringLiteral("If accepted, the changes in this dice set's file will be lost.  If not "
-                                         "accepted, the changes made to this dice set here will be lost."));
+                        + QStringLiteral("If accepted, the changes in this dice set's file will be lost.  ")
+                        + notAccepted,
+                    parent);
 }
 
 bool PromptRunScript(bool willUpdate)

@@ -80,7 +80,10 @@ enum class YesNo { Yes, No, Unanswered };
 YesNo PromptUpdateWindowFromChangedCache(const QString &name, QObject *parent);
 // A dice set changed in this program whose file another copy of the
 // program (or another window) wrote since: Yes writes the set over it.
-YesNo PromptWriteOverChangedDiceSet(const QString &name);
+// name is the file's, parent the window that the question stands over;
+// atQuit: asked by the quit, whose No drops the set's changes (before it, No
+// keeps them here unwritten, for the quit to ask again).
+YesNo PromptWriteOverChangedDiceSet(const QString &name, QObject *parent = nullptr, bool atQuit = true);
 // willUpdate: a successful run will set the script's required version.
 bool PromptRunScript(bool willUpdate);
 

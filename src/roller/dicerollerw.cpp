@@ -8,6 +8,7 @@
 #include "core/xmlpreferences.h"
 #include "dice/eval/rollclass.h"
 #include "dice/sets/cache_dicesets.h"
+#include "dice/sets/dicesetwriteover.h"
 #include "dice/sets/variablewrites.h"
 #include "dice/widgets/widgettargets.h"
 #include "model/datanotifierroutes.h"
@@ -382,6 +383,7 @@ static bool appendRolls()
 
 void DiceRollerW::DoPictureRoll(int sides)
 {
+    const Cache_DiceSets::UserWrites user(this);
     const RollPtr roll = DICE::Roll(RollerSending::StandardDieText(sides), DiceTargetFields(2), appendRolls());
     RollerSending::SendResult(roll);
 }
@@ -391,6 +393,7 @@ void DiceRollerW::RollDiceFromRollCB()
     const QString text = RollCB->currentText();
     if (text.isEmpty())
         return;
+    const Cache_DiceSets::UserWrites user(this);
     const RollPtr roll = DICE::Roll(text, DiceTargetFields(0), appendRolls());
     if (!roll || (roll->Empty() && !roll->IsA_Sound()))
         return;
@@ -417,6 +420,7 @@ void DiceRollerW::RollCB_Pick(int row)
         return;
     const QString text = RollCB->itemText(row);
     RollCB->setEditText(text);
+    const Cache_DiceSets::UserWrites user(this);
     const RollPtr roll = DICE::Roll(text, std::make_shared<ResultFieldTarget>(RollResultEF), appendRolls());
     RollerSending::SendResult(roll);
     AddToList();

@@ -7,6 +7,7 @@
 #include "core/xmlpreferences.h"
 #include "dice/eval/rollclass.h"
 #include "dice/sets/cache_dicesets.h"
+#include "dice/sets/dicesetwriteover.h"
 #include "dice/sets/cache_directives.h"
 #include "model/numberformatting.h"
 #include "platform/color.h"
@@ -75,20 +76,26 @@ QColor preferredColor()
 void DiceRollerW::wireButton(Button_vl *b)
 {
     b->SetDefaultTextSize(XMLPreferences::GetPrefInteger(QStringLiteral("DiceButtonCaptionSize"), 10));
+    // What the user does with a button may write the set: a file another
+    // copy of the program wrote meanwhile is asked about over this window.
     b->events.buttonPressed = [this](Button_vl &button) {
+        const Cache_DiceSets::UserWrites user(this);
         CustomDiceB_ButtonPressed(button.Index(), button.PressModifiers());
     };
     b->events.displayButtonValueRefresh = [this](Button_vl &button) { CustomDiceB_DisplayButtonValueRefresh(button); };
     b->events.pushUpArrow = [this](Button_vl &button) {
+        const Cache_DiceSets::UserWrites user(this);
         SetCurrentButton(&button);
         CounterPushArrow(true, button.Index());
     };
     b->events.pushDownArrow = [this](Button_vl &button) {
+        const Cache_DiceSets::UserWrites user(this);
         SetCurrentButton(&button);
         CounterPushArrow(false, button.Index());
     };
     b->events.editFieldAttach = [this](Button_vl &) { return FindNextEditField(); };
     b->events.editFieldEvaluateText = [this](Button_vl &button, QString &text) {
+        const Cache_DiceSets::UserWrites user(this);
         return CounterLogic::EvaluateTypedText(button.Index(), text, resultDisplay())
                && (afterCounterChange(button.Index()), true);
     };
@@ -96,14 +103,17 @@ void DiceRollerW::wireButton(Button_vl *b)
         CustomDiceB_vl_ContextualMenuClick(button, menu);
     };
     b->events.contextualMenuAction = [this](Button_vl &button, const QString &text, const QVariant &tag) {
+        const Cache_DiceSets::UserWrites user(this);
         CustomDiceB_vl_ContextualMenuAction(button, text, tag);
     };
     b->events.dataAvailable = [this](Button_vl &button, const std::shared_ptr<vl_DataNotifier> &token) {
+        const Cache_DiceSets::UserWrites user(this);
         CustomDiceB_DataAvailable(button, *token);
     };
     b->events.getCustomPicture = [](Button_vl &button) { return DiceRollerW::CustomPicture(button.Style()); };
     b->events.startDrag = [this](Button_vl &button) { CustomDiceB_StartDrag(button); };
     b->events.dropObject = [this](Button_vl &button, const QMimeData &data, Qt::KeyboardModifiers modifiers) {
+        const Cache_DiceSets::UserWrites user(this);
         CustomDiceB_DropObject(button, data, modifiers);
     };
     b->events.getPaintScript = [](Button_vl &button) {

@@ -51,6 +51,7 @@ void InstallHooks()
     sets.updateButtonCaptions = refreshOpen;
     sets.buttonsEventsClose = [] { DiceRollerW::DiceRollerW_()->ButtonsEventsClose(); };
     sets.buttonsEventsOpen = [] { DiceRollerW::DiceRollerW_()->ButtonsEventsOpen(); };
+    sets.window = []() -> QObject * { return DiceRollerW::IfOpen(); };
     DiceSetHooks::SetRollerHooks(sets);
 
     ScriptsModule::RollerHooks scripts;

@@ -4,6 +4,7 @@
 
 #include "core/globalmodule.h"
 #include "dice/sets/cache_dicesets.h"
+#include "dice/sets/dicesetwriteover.h"
 #include "model/vl_datanotifier.h"
 #include "platform/textstart.h"
 #include "scripting/scriptinghooks.h"
@@ -99,5 +100,7 @@ void ScriptDataClass::DataAvailable(const DataNotifierPtr &token)
         return;
     }
     setMScriptText(edited->mScriptText());
+    // The user saved the script in its editor.
+    const Cache_DiceSets::UserWrites user;
     Cache_DiceSets::DiceSets_WriteDiceSets();
 }

@@ -8,6 +8,7 @@
 
 #include "core/scriptedpromptbackend.h"
 #include "dice/sets/cache_dicesets.h"
+#include "dice/sets/dicesetcache_p.h"
 #include "dice/sets/dicesetclass.h"
 #include "model/generalinfoclass.h"
 #include "model/xmldocuments.h"
@@ -18,7 +19,9 @@
 #include "notes/widgets/noteeditfield.h"
 #include "notes/widgets/notes_container.h"
 #include "notes/widgets/notew.h"
+#include "platform/apppaths.h"
 #include "platform/clock.h"
+#include "roller/button_vl.h"
 #include "roller/dicerollerw.h"
 #include "ui/chat/chatconsolew.h"
 #include "ui/controls/selectalleditfield.h"
@@ -34,6 +37,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
@@ -803,22 +807,26 @@ namespace {
 
 // Another copy of the program, sharing the data folder, wrote the current
 // set's file with a custom button "BtnB" of "2d8" since this one read it:
-// the bytes it wrote (the test writes them straight into the file).
-QByteArray writeAsAnotherCopy(const DiceSetPtr &set)
+// the bytes it wrote (the test writes them straight into the file). The
+// set is read afresh first: an earlier case's file was written elsewhere.
+QByteArray writeAsAnotherCopy(DiceSetPtr &set)
 {
-    const TablePtr buttons = set->Table_Buttons();
-    const Variant roll = buttons->ValueForKey_ByKeyPos(0, QStringLiteral("Dice Roll"));
-    const Variant name = buttons->ValueForKey_ByKeyPos(0, QStringLiteral("Dice Roll Name"));
-    buttons->SetValueForKey_ByKeyPos(0, Variant(QStringLiteral("2d8")), QStringLiteral("Dice Roll"));
-    buttons->SetValueForKey_ByKeyPos(0, Variant(QStringLiteral("BtnB")), QStringLiteral("Dice Roll Name"));
+    Cache_DiceSets::UpdateSingleCache();
+    set = Cache_DiceSets::DiceSets_CurDiceSet();
+    EXPECT_TRUE(set && set->location);
     const QString path = set->location->AbsolutePath();
-    // The other copy's text: this set with the button, as the program writes it.
-    Cache_DiceSets::DiceSets_WriteSingleDiceSet(set);
-    const QByteArray other = TempDataFolder::readFileAt(path);
-    buttons->SetValueForKey_ByKeyPos(0, roll, QStringLiteral("Dice Roll"));
-    buttons->SetValueForKey_ByKeyPos(0, name, QStringLiteral("Dice Roll Name"));
+    // This copy's own button, in the file as this copy wrote it.
+    const TablePtr buttons = set->Table_Buttons();
+    buttons->SetValueForKey_ByKeyPos(0, Variant(QStringLiteral("1d4")), QStringLiteral("Dice Roll"));
+    buttons->SetValueForKey_ByKeyPos(0, Variant(QStringLiteral("BtnA")), QStringLiteral("Dice Roll Name"));
     Cache_DiceSets::DiceSets_WriteSingleDiceSet(set);
     EXPECT_FALSE(TempDataFolder::readFileAt(path).contains("BtnB"));
+    // The other copy's text: this set with its button, as the program writes it.
+    const DiceSetPtr copy = set->Duplicate();
+    copy->Table_Buttons()->SetValueForKey_ByKeyPos(0, Variant(QStringLiteral("2d8")), QStringLiteral("Dice Roll"));
+    copy->Table_Buttons()->SetValueForKey_ByKeyPos(0, Variant(QStringLiteral("BtnB")),
+                                                   QStringLiteral("Dice Roll Name"));
+    const QByteArray other = Cache_DiceSets::DiceSetFileText(copy).toUtf8();
     // A moment later, as the other copy saves.
     QTest::qWait(20);
     QFile out(path);
@@ -844,7 +852,7 @@ TEST_F(ProgramQuit, AQuitThatChangedNoDiceSetLeavesAFileAnotherCopyWroteAsItIs)
         ASSERT_TRUE(roller);
         if (editorOpen)
             ASSERT_TRUE(variablesEditor(roller));
-        const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+        DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
         ASSERT_TRUE(set && set->location);
         const QString path = set->location->AbsolutePath();
         const QByteArray other = writeAsAnotherCopy(set);
@@ -881,7 +889,7 @@ TEST_F(ProgramQuit, AQuitAsksBeforeWritingAChangedDiceSetOverAFileAnotherCopyWro
         SCOPED_TRACE(c.name);
         nextCase();
         prompts->alerts.clear();
-        const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+        DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
         ASSERT_TRUE(set && set->location);
         const QString path = set->location->AbsolutePath();
         const QByteArray other = writeAsAnotherCopy(set);
@@ -908,4 +916,98 @@ TEST_F(ProgramQuit, AQuitAsksBeforeWritingAChangedDiceSetOverAFileAnotherCopyWro
         if (!c.quits)
             EXPECT_TRUE(DiceRollerW::IfOpen() && DiceRollerW::IfOpen()->isVisible()) << "the quit stopped";
     }
+}
+
+// A custom button made in the roller as the user makes one (a click on an
+// empty button, its roll and name typed in the prompt, OK) while the set's
+// file holds what another copy wrote since: nothing is written unasked; once
+// the prompt is done one question comes over the roller, naming the file.
+// Yes writes this copy's set; No keeps the other's file, and the quit asks
+// again; Escape keeps it too, and the next button made asks again.
+TEST_F(ProgramQuit, ACustomButtonMadeOverAFileAnotherCopyWroteAsksOverTheRoller)
+{
+    const QString question =
+        QStringLiteral("The file for this dice set has changed since it was read.  Write this dice set over it?");
+    struct Case {
+        const char *name;
+        Button answer;
+        bool writtenOver;
+    };
+    const Case cases[] = {{"Yes", Button::Action, true}, {"No", Button::Cancel, false}, {"Escape", Button::Dismissed, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        nextCase();
+        prompts->alerts.clear();
+        DiceRollerW *roller = DiceRollerW::IfOpen();
+        ASSERT_TRUE(roller);
+        DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+        const QByteArray other = writeAsAnotherCopy(set);
+        const QString path = set->location->AbsolutePath();
+        // The user's button, made by Shift-click on a button of the roller.
+        const auto makeButton = [&](const QString &roll, const QString &name) {
+            Button_vl *place = roller->CustomDiceB[1];
+            ASSERT_TRUE(place->isVisible());
+            QTest::mouseClick(place, Qt::LeftButton, Qt::ShiftModifier);
+            auto *prompter = ProgramCommands::Shown<MultiPrompter>();
+            ASSERT_TRUE(prompter);
+            qobject_cast<QTextEdit *>(prompter->Fields().at(0))->setPlainText(roll);
+            qobject_cast<QTextEdit *>(prompter->Fields().at(1))->setPlainText(name);
+            QTest::mouseClick(prompter->OkayB, Qt::LeftButton);
+        };
+        const QString name = QStringLiteral("Made here %1").arg(c.name);
+        prompts->alertAnswers = {c.answer};
+        ASSERT_NO_FATAL_FAILURE(makeButton(QStringLiteral("3d6"), name));
+        VL_TRY_COMPARE(prompts->alerts.size(), size_t(1));
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(prompts->alerts.size(), 1u);
+        EXPECT_EQ(prompts->alerts[0].message, question);
+        EXPECT_TRUE(prompts->alerts[0].explanation.contains(QDir::toNativeSeparators(path)));
+        EXPECT_EQ(prompts->alerts[0].parent, roller) << "over the roller";
+        EXPECT_EQ(TempDataFolder::readFileAt(path).contains(name.toUtf8()), c.writtenOver);
+        EXPECT_EQ(TempDataFolder::readFileAt(path).contains("BtnB"), !c.writtenOver);
+
+        if (c.answer == Button::Dismissed) {
+            // The next button asks again; Yes writes both of this copy's.
+            prompts->alertAnswers = {Button::Action};
+            ASSERT_NO_FATAL_FAILURE(makeButton(QStringLiteral("4d6"), name + QStringLiteral(" again")));
+            VL_TRY_COMPARE(prompts->alerts.size(), size_t(2));
+            EXPECT_TRUE(TempDataFolder::readFileAt(path).contains((name + QStringLiteral(" again")).toUtf8()));
+            EXPECT_FALSE(TempDataFolder::readFileAt(path).contains("BtnB"));
+        }
+        // The quit asks about what is still held back, and only that.
+        const size_t before = prompts->alerts.size();
+        prompts->alertAnswers = {Button::Dismissed};
+        chooseQuit();
+        EXPECT_EQ(prompts->alerts.size(), before + (c.answer == Button::Cancel ? 1 : 0));
+        EXPECT_EQ(quits, c.answer == Button::Cancel ? 0 : 1);
+        prompts->alertAnswers.clear();
+        if (c.answer == Button::Cancel)
+            EXPECT_EQ(TempDataFolder::readFileAt(path), other) << "the quit stopped, nothing written";
+    }
+}
+
+// The program ends without the quit's questions (the session ends: the
+// application quits without closing its windows first): a set changed here
+// is not written over the file the other copy wrote, nothing is asked, and
+// the error log names the set and its file.
+TEST_F(ProgramQuit, AnEndWithoutTheQuitsQuestionsKeepsTheOtherCopysFileAndLogsTheSet)
+{
+    const QString log = QDir(AppPaths::applicationFolder()).filePath(QStringLiteral("vl_ErrorLog.txt"));
+    QFile::remove(log);
+    DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+    ASSERT_TRUE(set && set->location);
+    const QByteArray other = writeAsAnotherCopy(set);
+    const QString path = set->location->AbsolutePath();
+    const TablePtr variables = set->Table_Variables();
+    const int row = variables->AppendRow(true);
+    variables->SetValueForKey_ByKeyPos(row, Variant(QStringLiteral("Luck")), QStringLiteral("Variable Name"));
+    variables->SetValueForKey_ByKeyPos(row, Variant(QStringLiteral("changed here")), QStringLiteral("Variable Value"));
+    app->Close(); // what the program runs as it quits
+    EXPECT_EQ(prompts->alerts.size(), 0u);
+    EXPECT_EQ(TempDataFolder::readFileAt(path), other);
+    const QString logged = QString::fromUtf8(TempDataFolder::readFileAt(log));
+    EXPECT_EQ(logged.count(QStringLiteral("was not written as the program ended")), 1) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("\"") + set->DiceSetName() + QStringLiteral("\"")));
+    EXPECT_TRUE(logged.contains(QDir::toNativeSeparators(path)));
 }

@@ -5,6 +5,7 @@
 #include "core/xmlpreferences.h"
 #include "dice/sets/dicesetcache_p.h"
 #include "dice/sets/dicesethooks.h"
+#include "dice/sets/dicesetwriteover.h"
 #include "dice/sets/variablewrites.h"
 #include "model/updatingtrackerclass.h"
 #include "platform/text.h"
@@ -187,6 +188,7 @@ void Forget()
 {
     CacheState &s = state();
     DropAllHeldWrites();
+    ForgetWriteOverAnswers();
     s.sets.reset();
     s.current.clear();
     s.replacedFile.clear();
@@ -202,6 +204,7 @@ void LoadCache_DiceSets()
     s.isLoadingCache.StartUpdating();
     // Changes a roll in progress holds reach the files before they are read.
     WriteHeldSets();
+    TellChangesReadOver();
     NoteCacheChange();
     s.replacedFile.clear();
     sets()->clear();
@@ -226,6 +229,7 @@ void TakeLoadedSets(const DictionaryPtr &loaded)
 {
     CacheState &s = state();
     s.isLoadingCache.StartUpdating();
+    TellChangesReadOver();
     NoteCacheChange();
     sets()->clear();
     for (int i = 0; i < loaded->count(); ++i)

@@ -15,6 +15,11 @@ namespace Cache_DiceSets {
 bool WriteDiceSetFile(const DiceSetPtr &set);
 // The text of the set's file as WriteDiceSetFile writes it.
 QString DiceSetFileText(const DiceSetPtr &set);
+// A set changed here whose file someone else wrote since this program read
+// or wrote it.
+bool ChangedOverElsewhere(const DiceSetPtr &set);
+// The quit under way chose for the set, for its file as it stands.
+bool QuitDecided(const DiceSetPtr &set);
 // Stores the set under its name in the cache, without writing it.
 void StoreInCache(const DiceSetPtr &set);
 // Removes the entry of that name from the cache.

@@ -11,6 +11,7 @@
 #include "dice/sets/dicesetcolumns.h"
 #include "dice/sets/dicesetfileseen.h"
 #include "dice/sets/dicesetfilekind.h"
+#include "dice/sets/dicesetwriteover.h"
 #include "dice/sets/variablewrites.h"
 #include "model/classtags.h"
 #include "model/generalinfoclass.h"
@@ -115,6 +116,10 @@ bool WriteDiceSetFile(const DiceSetPtr &set)
     // old copy over the other's change.
     if (DiceSetFileSeen::Holds(*set, target, digest))
         return true;
+    // The set changed here, and another copy of the program or another
+    // window wrote the file since: not written over it unasked.
+    if (DiceSetFileSeen::WrittenElsewhere(*set, target) && !MayWriteOver(set, target))
+        return false;
     NoteCacheChange();
     Caches::CacheChanged(set->location);
     // A file in the way that this set was not read from gave no set (it is

@@ -14,6 +14,7 @@
 #include <memory>
 
 class BaseXMLObj;
+class QObject;
 class StyledText;
 class TableClass;
 using BaseXMLObjPtr = std::shared_ptr<BaseXMLObj>;
@@ -65,6 +66,9 @@ struct RollerHooks {
     // the accessor gives (created when there is none).
     std::function<void()> buttonsEventsClose;
     std::function<void()> buttonsEventsOpen;
+    // The open dice roller window, or null: a question about a set's file
+    // stands over it.
+    std::function<QObject *()> window;
 };
 
 // The network session's side: Communications.ReceiveMessage with no socket

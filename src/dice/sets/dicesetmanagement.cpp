@@ -4,6 +4,7 @@
 #include "core/prompts.h"
 #include "dice/sets/cache_dicesets.h"
 #include "dice/sets/dicesetcache_p.h"
+#include "dice/sets/dicesetfileseen.h"
 #include "dice/sets/dicesetvariableaccess.h"
 #include "model/variantlistclass.h"
 #include "model/variants.h"
@@ -144,6 +145,9 @@ bool DiceSets_RenameDiceSet(const QString &oldName, const QString &newName)
     }
     DiceSetPtr set = DiceSets_GetDiceSet(oldName);
     DiceSets_WriteSingleDiceSet(set);
+    // What another copy of the program wrote into the old file since this
+    // one read it is in that file only: it stays.
+    const bool keepOld = set->HasOwnFile() && DiceSetFileSeen::WrittenElsewhere(*set, set->location);
     DiceSetPtr renamed = set->Duplicate();
     renamed->location = siblingFile(set->location, newName);
     if (renamed->SetDiceSetName(newName, true)) {
@@ -157,8 +161,16 @@ bool DiceSets_RenameDiceSet(const QString &oldName, const QString &newName)
     if (!WriteDiceSetFile(renamed))
         return false;
     RemoveFromCache(oldName);
-    if (set->HasOwnFile() && set->location->AbsolutePath() != renamed->location->AbsolutePath())
-        set->location->Delete();
+    if (set->HasOwnFile() && set->location->AbsolutePath() != renamed->location->AbsolutePath()) {
+        if (keepOld)
+            Prompts::MsgBox_vl(QStringLiteral("The file of the dice set \"") + oldName
+                               + QStringLiteral("\" has changed since it was read, so it was kept beside the renamed "
+                                                "set \"")
+                               + renamed->DiceSetName() + QStringLiteral("\".  The file: ")
+                               + set->location->NativePath());
+        else
+            set->location->Delete();
+    }
     set->location.reset();
     StoreInCache(renamed);
     followRename(oldName, renamed->DiceSetName());

@@ -23,4 +23,5 @@ list(APPEND VL_DICE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/rollvalues.cpp ${CMAKE_CURRENT_LIST_DIR}/rollvalues.h
     ${CMAKE_CURRENT_LIST_DIR}/tempvariables_p.h
     ${CMAKE_CURRENT_LIST_DIR}/variablewrites.cpp ${CMAKE_CURRENT_LIST_DIR}/variablewrites.h
+    ${CMAKE_CURRENT_LIST_DIR}/dicesetwriteover.cpp ${CMAKE_CURRENT_LIST_DIR}/dicesetwriteover.h
 )

@@ -4,6 +4,7 @@
 #include "editor/script/scripteditor_container.h"
 
 #include "core/globalmodule.h"
+#include "dice/sets/dicesetwriteover.h"
 #include "editor/editfieldglobals.h"
 #include "editor/widgets/codeeditfield.h"
 #include "platform/text.h"
@@ -60,6 +61,9 @@ bool ScriptEditor_Container::runOrCheck(const QString &mode, const QString &pass
         return false;
     }
     ApplyEditorChanges();
+    // A script the user runs may write dice sets: a file another copy of the
+    // program wrote meanwhile is asked about over the editor.
+    const Cache_DiceSets::UserWrites user(window());
     const bool ok = mScriptRunner->RunScript(mode, mScriptData);
     if (ok) {
         emptyErrorList();

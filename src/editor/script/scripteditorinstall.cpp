@@ -1,5 +1,6 @@
 #include "editor/script/scripteditorinstall.h"
 
+#include "dice/sets/dicesetwriteover.h"
 #include "editor/linehighlighter.h"
 #include "editor/script/scripteditor_container.h"
 #include "editor/widgets/codeeditfield.h"
@@ -100,6 +101,8 @@ bool RunScriptFile(const FolderItemPtr &file, const QString &name)
     if (!script->mFile())
         return false;
     script->setMContextRun(ScriptDataClass::kContextMenu);
+    // Chosen from the Scripts menu: what it writes is the user's own.
+    const Cache_DiceSets::UserWrites user;
     return script->Run(name.isEmpty() ? FileNames_PathsModule::GetFileNameWOExtension(file) : name, file, nullptr);
 }
 

@@ -417,9 +417,15 @@ TEST_F(DiceSetCacheTest, WhileASetIsReadAgainTheSetItsSaveReplacedIsNotWrittenOv
     }
     EXPECT_EQ(marker(QStringLiteral("Castle")), QStringLiteral("edited"));
     EXPECT_EQ(marker(QStringLiteral("Tower")), QStringLiteral("rolled"));
-    // Once read again, the set is written as ever.
+    // The old set still knows the file as it read it before the save: it
+    // is not written over the save. The set read again is written as ever.
     Cache_DiceSets::DiceSets_WriteSingleDiceSet(castle);
-    EXPECT_NE(readFile(diceSetsPath(QStringLiteral("Castle.xml"))), saved);
+    EXPECT_EQ(readFile(diceSetsPath(QStringLiteral("Castle.xml"))), saved);
+    const DiceSetPtr readAgain = Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Castle"));
+    ASSERT_TRUE(readAgain && readAgain != castle);
+    readAgain->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("marker"), QStringLiteral("again"));
+    Cache_DiceSets::DiceSets_WriteSingleDiceSet(readAgain);
+    EXPECT_TRUE(readFile(diceSetsPath(QStringLiteral("Castle.xml"))).contains("again"));
 }
 
 TEST_F(DiceSetCacheTest, StoringNothingIsRefused)

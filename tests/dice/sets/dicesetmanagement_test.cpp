@@ -3,6 +3,7 @@
 #include "dicesetsfixture.h"
 
 #include "dice/sets/cache_dicesets.h"
+#include "dice/sets/dicesetcache_p.h"
 #include "dice/sets/dicesetclass.h"
 #include "dice/sets/dicesetmanagement.h"
 #include "model/variantlistclass.h"
@@ -115,6 +116,27 @@ TEST_F(DiceSetManagementTest, RenamingWritesTheNewFileInTheSameFolderAndDeletesT
     EXPECT_TRUE(cached(QStringLiteral("Fort")));
     EXPECT_FALSE(cached(QStringLiteral("Castle")));
     EXPECT_TRUE(console().isEmpty());
+}
+
+// Another copy of the program wrote the set's file since this one read it:
+// what it wrote is in that file only, which the rename keeps (read again
+// under the old name) and names in the console; the renamed set is this
+// copy's.
+TEST_F(DiceSetManagementTest, RenameKeepsTheOldFileThatAnotherCopyWroteSinceItWasRead)
+{
+    startWith({"Castle.xml", "Global Dice Set.xml"});
+    const DiceSetPtr other = Cache_DiceSets::DiceSets_GetDiceSet(QStringLiteral("Castle"))->Duplicate();
+    other->Table_Value_Update(QStringLiteral("Variables"), QStringLiteral("fromOther"), QStringLiteral("kept"));
+    const QByteArray written = Cache_DiceSets::DiceSetFileText(other).toUtf8();
+    writeFile(diceSetsPath(QStringLiteral("Castle.xml")), written);
+
+    EXPECT_FALSE(Cache_DiceSets::DiceSets_RenameDiceSet(QStringLiteral("Castle"), QStringLiteral("Fort")));
+    EXPECT_EQ(readFile(diceSetsPath(QStringLiteral("Castle.xml"))), written);
+    EXPECT_TRUE(exists(diceSetsPath(QStringLiteral("Fort.xml"))));
+    EXPECT_FALSE(readFile(diceSetsPath(QStringLiteral("Fort.xml"))).contains("fromOther"));
+    ASSERT_EQ(console().size(), 1) << console().join(u'\n').toStdString();
+    EXPECT_TRUE(console().join(u'\n').contains(QStringLiteral("so it was kept beside the renamed set \"Fort\"")));
+    EXPECT_TRUE(console().join(u'\n').contains(QDir::toNativeSeparators(diceSetsPath(QStringLiteral("Castle.xml")))));
 }
 
 TEST_F(DiceSetManagementTest, RenameKeepsTheOldFileWhenTheNewOneCannotBeWritten)

@@ -11,6 +11,7 @@ list(APPEND VL_DICE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/dicesetfile_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dicesetmanagement_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dicesetvariables_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dicesetwriteover_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rolltemplates_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/setsinrolls_test.cpp
 )
