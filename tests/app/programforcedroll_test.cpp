@@ -4,7 +4,8 @@
 // session goes on, each such request has a prompt of its own); OK adds the
 // variable, writes the set and rolls, Cancel drops the request, and an OK
 // that comes after the forcer or the session has gone adds the variable and
-// says why nothing was rolled.
+// says why nothing was rolled. A roll whose result shows no text is answered
+// like any other, to forcers that read the answer as the program does.
 #include "appfixture.h"
 #include "programcommands.h"
 #include "transferhost.h"
