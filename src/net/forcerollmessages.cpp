@@ -35,8 +35,17 @@ void MessageClass::CreateAs_ForceRollReturned(const RollPtr &roll, const Variant
         total = roll->Empty() ? 0 : roll->GetValue();
         allSounds = roll->IsA_Sound();
     }
+    if (!styled)
+        styled = std::make_shared<StyledText>();
+    // A result that shows no text (a script that only prints, a roll that
+    // is only a sound) is still an answer; but a styled text without runs is
+    // written as nothing, and the payload would reach the forcer one field
+    // short and be refused. A lone space keeps its place and reads as the
+    // same empty line.
+    if (styled->StyleRunCount() == 0)
+        styled->AppendStyleRun(StyleRun(QStringLiteral(" ")));
     auto payload = std::make_shared<VariantListClass>();
-    payload->Append(Variant(styled ? styled : std::make_shared<StyledText>()));
+    payload->Append(Variant(styled));
     payload->Append(total);
     payload->Append(Variant(sounds));
     payload->Append(allSounds);

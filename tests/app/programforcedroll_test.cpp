@@ -4,7 +4,8 @@
 // session goes on, each such request has a prompt of its own); OK adds the
 // variable, writes the set and rolls, Cancel drops the request, and an OK
 // that comes after the forcer or the session has gone adds the variable and
-// says why nothing was rolled.
+// says why nothing was rolled. A roll whose result shows no text is answered
+// like any other, to forcers that read the answer as the program does.
 #include "appfixture.h"
 #include "programcommands.h"
 #include "transferhost.h"
@@ -22,6 +23,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -342,3 +344,111 @@ TEST_F(ProgramForcedRoll, PromptsCascadeAndAForcerKeepsABoundedNumberOpen)
 }
 
 } // namespace
+
+// An answer whose result shows no text (a script that only prints, a roll
+// that is only a sound) is still an answer: the forcer, which reads it as
+// every copy reads what comes off the wire, gets it once, as the roller and
+// the others see it when it is public, whether the host rolled or a joined
+// copy did.
+TEST_F(ProgramForcedRoll, AnAnswerWhoseResultShowsNoTextReachesTheForcerOnceAsTheOthersSeeIt)
+{
+    makeDataFile(QStringLiteral("User_Data/Scripts/Msg.xml"),
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><Object Type=\"ScriptFileClass\">"
+                 "<Script Type=\"String\">Print \"line from script\"</Script></Object></Root>");
+    Communications::Session &host = Communications::Current();
+    RecordingWindow hostWindow;
+    host.RegisterWindow(&hostWindow);
+    const auto unregister = qScopeGuard([&] { host.windows.removeAll(&hostWindow); });
+    // Two copies that decode what comes as the program does; Ann forces.
+    Copy ann;
+    Copy bob;
+    for (Copy *copy : {&ann, &bob}) {
+        copy->name = copy == &ann ? QStringLiteral("Ann") : QStringLiteral("Bob");
+        copy->session = std::make_unique<Communications::Session>();
+        {
+            Communications::SessionScope scope(copy->session.get());
+            copy->session->RegisterWindow(&copy->window);
+            copy->session->CreateOwnParticipant(copy->name, copy->name);
+            copy->session->Join(QStringLiteral("127.0.0.1"), port);
+        }
+        ASSERT_TRUE(WaitFor([&] { return TransferHost::Paired(copy->name) && copy->session->GetParticipant(copy->name); }));
+    }
+    const auto end = qScopeGuard([&] {
+        for (Copy *copy : {&ann, &bob}) {
+            Communications::SessionScope scope(copy->session.get());
+            copy->session->windows.clear();
+            copy->session->Disconnect();
+        }
+    });
+    ASSERT_TRUE(TransferHost::MakeGameMaster(ann.name));
+    ASSERT_TRUE(WaitFor([&] {
+        const ParticipantPtr seen = ann.session->GetParticipant(ann.name);
+        return seen && seen->IsGM();
+    }));
+
+    constexpr double kMarker = 100;
+    const auto isMarker = [](const MessageClassPtr &m) { return m->ForceRollReturned_Result() == kMarker; };
+    const auto answers = [&](const RecordingWindow &window) {
+        QList<MessageClassPtr> seen;
+        for (const MessageClassPtr &m : window.received)
+            if (m->MessageType() == 17 && !isMarker(m))
+                seen << m;
+        return seen;
+    };
+    const auto markers = [&](const RecordingWindow &window) {
+        return std::count_if(window.received.begin(), window.received.end(),
+                             [&](const MessageClassPtr &m) { return m->MessageType() == 17 && isMarker(m); });
+    };
+    const auto force = [&](const QString &roller, const QString &text, bool returnPublic) {
+        Communications::SessionScope scope(ann.session.get());
+        auto request = std::make_shared<MessageClass>();
+        request->CreateAs_ForceRoll(text, NameList({roller}), returnPublic);
+        ann.session->SendMessage(request, false, nullptr, true);
+    };
+
+    struct Case {
+        QString roll;
+        double result;
+        bool onlySound;
+    } rolls[] = {{QStringLiteral("Script(Msg)"), 0, false},
+                 {QStringLiteral("#DiceRoll_d20.wav#"), 0, true},
+                 {QStringLiteral("1d1"), 1, false}};
+    for (const QString &roller : {QStringLiteral("Gm"), QStringLiteral("Bob")}) {
+        RecordingWindow &rollerWindow = roller == u"Gm" ? hostWindow : bob.window;
+        RecordingWindow &bystander = roller == u"Gm" ? bob.window : hostWindow;
+        for (const Case &c : rolls) {
+            for (const bool returnPublic : {true, false}) {
+                SCOPED_TRACE((roller + u' ' + c.roll + (returnPublic ? QStringLiteral(" public") : QStringLiteral(" private"))).toStdString());
+                for (RecordingWindow *window : {&hostWindow, &ann.window, &bob.window})
+                    window->received.clear();
+                force(roller, c.roll, returnPublic);
+                // A public answer of a known result after it: once each copy
+                // has that one, whatever the roll brings has come before it.
+                force(roller, QString::number(kMarker), true);
+                ASSERT_TRUE(WaitFor([&] {
+                    return markers(ann.window) == 1 && markers(rollerWindow) == 1 && markers(bystander) == 1;
+                }));
+                const QList<MessageClassPtr> got = answers(ann.window);
+                const int othersSee = returnPublic ? 1 : 0;
+                EXPECT_EQ(answers(rollerWindow).size(), othersSee) << "the roller's own copy";
+                EXPECT_EQ(answers(bystander).size(), othersSee) << "the copy that neither forced nor rolled";
+                EXPECT_EQ(got.size(), 1) << "the forcer gets the answer once";
+                if (got.size() != 1)
+                    continue;
+                EXPECT_EQ(got.first()->Sender(), roller);
+                EXPECT_EQ(got.first()->ForceRollReturned_Forcer(), ann.name);
+                EXPECT_EQ(got.first()->ForceRollReturned_ShowPublic(), returnPublic);
+                EXPECT_EQ(got.first()->ForceRollReturned_Result(), c.result);
+                EXPECT_EQ(got.first()->ForceRollReturned_AllSounds(), c.onlySound);
+                const StyledTextPtr shown = got.first()->ForceRollReturned_StyledText();
+                ASSERT_TRUE(shown);
+                for (const RecordingWindow *window : {&rollerWindow, &bystander})
+                    for (const MessageClassPtr &m : answers(*window)) {
+                        ASSERT_TRUE(m->ForceRollReturned_StyledText());
+                        EXPECT_EQ(m->ForceRollReturned_StyledText()->Text(), shown->Text()) << "all see the same result";
+                    }
+            }
+        }
+    }
+    EXPECT_TRUE(ConsoleHas(QStringLiteral("line from script")));
+}

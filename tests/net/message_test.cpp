@@ -78,6 +78,8 @@ TEST_F(MessageTest, EveryBuiltTypeReadsBackFromItsLatin1Packet)
         [](MessageClass &m) { m.CreateAs_SystemMessage(names({}), QStringLiteral("Bob was promoted")); },
         [](MessageClass &m) { m.CreateAs_RequestFile(QStringLiteral("Bob"), QStringLiteral("/a/b.txt"), QStringLiteral("PlainFile"), nullptr); },
         [](MessageClass &m) { m.CreateAs_ForceRoll(QStringLiteral("1d20"), names({"Bob"}), true); },
+        // The answer of a roll that shows nothing, as the host passes it on.
+        [](MessageClass &m) { m.CreateAs_ForceRollReturned(nullptr, names({}), QStringLiteral("Bob"), true); },
     };
     for (auto &build : builders) {
         MessageClass sent;

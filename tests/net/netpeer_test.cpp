@@ -91,6 +91,10 @@ TEST(NetPeer, TwoProcessesPlayASessionThroughOneHost)
     EXPECT_TRUE(joiner.Expect(QStringLiteral("CONSOLE You must be a Game Master in order to force others to make rolls.")));
     host.Command(QStringLiteral("force Bob 1d20"));
     EXPECT_TRUE(host.Expect(QStringLiteral("RECV 17 Bob [Ann FORCED Bob TO ROLL] 1d20(")));
+    // A roll that is only a sound shows no text, and is answered all the same.
+    host.Command(QStringLiteral("force Bob #DiceRoll_d20.wav#"));
+    EXPECT_TRUE(host.Expect(QStringLiteral("RECV 17 Bob [Ann FORCED Bob TO ROLL]  \n")));
+    EXPECT_EQ(host.output.count(QStringLiteral("RECV 17 ")), 2);
     EXPECT_FALSE(joiner.output.contains(QStringLiteral("[Bob FORCED Ann")));
 
     joiner.Command(QStringLiteral("leave"));
