@@ -13,9 +13,30 @@
 #include "ui/shell/shellhooks.h"
 #include "ui/shell/splashw.h"
 
+#include "ui/windows/modifieddotwindowclass.h"
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QList>
+#include <QPointer>
 
 namespace AppTest {
+
+// Deletes the document and dialog windows a test left on show, unmodified
+// first so none asks to be saved: a later test that looks for "the" window
+// of a kind on show would otherwise find one of them.
+inline void CloseShownWindows()
+{
+    QList<QPointer<ModifiedDotWindowClass>> windows;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *own = qobject_cast<ModifiedDotWindowClass *>(window); own && own->isVisible())
+            windows.append(own);
+    for (const QPointer<ModifiedDotWindowClass> &window : windows)
+        if (window) {
+            window->setModified(false);
+            delete window.data();
+        }
+}
 
 // Ends a test's App, its splash and the hooks start-up installed.
 inline void ReleaseApp(std::unique_ptr<App> &app)
@@ -58,6 +79,7 @@ protected:
     }
     void TearDown() override
     {
+        CloseShownWindows();
         ReleaseApp(app);
         ShellHooks::Reset();
         DataFixture::TearDown();

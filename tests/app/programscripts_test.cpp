@@ -61,7 +61,7 @@ protected:
     {
         if (DiceRollerW *roller = DiceRollerW::IfOpen())
             roller->close();
-        closeWindows();
+        AppTest::CloseShownWindows();
         AppTest::ReleaseApp(app);
         ShellHooks::Reset();
         ControlHooks::SetMenuPopup({});
@@ -80,21 +80,9 @@ protected:
     }
     void restart()
     {
-        closeWindows();
+        AppTest::CloseShownWindows();
         AppTest::ReleaseApp(app);
         start();
-    }
-    static void closeWindows()
-    {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (qobject_cast<ModifiedDotWindowClass *>(window) && window->isVisible())
-                windows.append(window);
-        for (const QPointer<QWidget> &window : windows)
-            if (auto *w = qobject_cast<ModifiedDotWindowClass *>(window.data())) {
-                w->setModified(false);
-                delete w;
-            }
     }
     template<class T>
     static T *visible()
