@@ -84,4 +84,11 @@ void Run(QObject *context, std::function<void()> then)
     lookLater();
 }
 
+void Drop()
+{
+    // Safe inside look(): the work running was taken off first.
+    waiting().clear();
+    watch(false);
+}
+
 } // namespace AfterDialogs

@@ -12,5 +12,8 @@ bool DialogOpen();
 // Runs then from the event loop once no dialog is open; never once context
 // has gone. Several run in the order given, each only while none is open.
 void Run(QObject *context, std::function<void()> then);
+// Drops all that waits, for a quit that has closed every window: a window
+// waiting for a dialog would otherwise open after them.
+void Drop();
 
 } // namespace AfterDialogs
