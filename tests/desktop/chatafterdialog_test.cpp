@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
-#include <QTextEdit>
 
 namespace {
 
@@ -94,11 +93,8 @@ TEST_F(ChatOnDesktop, AChatWindowComingWhileAModalDialogIsOpenWaitsUntilItIsClos
     }
     for (int i = 0; i < kDialogTries; ++i) {
         SCOPED_TRACE(i);
-        roller->raise();
-        roller->activateWindow();
-        ASSERT_TRUE(Desktop::WaitActive(roller));
         const int shownBefore = shows.shown;
-        QPointer<MultiPrompter> dialog = Desktop::OpenModalDialog();
+        QPointer<MultiPrompter> dialog = Desktop::OpenModalDialog(roller);
         ASSERT_TRUE(dialog);
         QStringList lines;
         for (int k = 0; k < kLinesWhileOpen; ++k) {
@@ -113,18 +109,8 @@ TEST_F(ChatOnDesktop, AChatWindowComingWhileAModalDialogIsOpenWaitsUntilItIsClos
         EXPECT_EQ(made().size(), 1) << "one window for every line";
         EXPECT_EQ(ChatW::IfOpen(), chat.data());
         EXPECT_FALSE(chat->isVisible()) << "the chat window stands over the modal dialog it cannot be used over";
-        ASSERT_TRUE(dialog && dialog->isVisible()) << "the dialog is left as it was";
-        EXPECT_EQ(Desktop::ActiveOnDisplay(), dialog->winId());
-        EXPECT_EQ(QApplication::activeWindow(), dialog.data());
-        // Typed for the dialog: its field takes it.
-        auto *rows = qobject_cast<QTextEdit *>(dialog->Fields().value(0));
-        ASSERT_TRUE(rows);
-        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("ctrl+a"), QStringLiteral("3")}));
-        VL_TRY_COMPARE(rows->toPlainText(), QStringLiteral("3"));
-        QPointer<QWidget> behind = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
-        ASSERT_TRUE(behind) << "the new table's window";
-        ASSERT_TRUE(Desktop::TypeKeys({QStringLiteral("Return")})); // its OK
-        VL_TRY_VERIFY(!dialog || !dialog->isVisible());
+        QPointer<QWidget> behind;
+        ASSERT_NO_FATAL_FAILURE(Desktop::TypeIntoAndClose(dialog, QStringLiteral("3"), behind));
         // Then the window, in front, with every line once, in order.
         ASSERT_TRUE(chat);
         ASSERT_TRUE(Desktop::WaitMapped(chat));

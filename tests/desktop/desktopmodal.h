@@ -11,17 +11,42 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTextEdit>
 
 namespace Desktop {
 
-inline QPointer<MultiPrompter> OpenModalDialog()
+// Chosen in from, made the active window first, when one is given.
+inline QPointer<MultiPrompter> OpenModalDialog(QWidget *from = nullptr)
 {
     QPointer<MultiPrompter> dialog;
+    if (from) {
+        from->raise();
+        from->activateWindow();
+        if (!WaitActive(from))
+            return nullptr;
+    }
     if (!ProgramCommands::ChooseItem(QStringLiteral("New Table"))
         || !WaitFor([&] { return (dialog = ProgramCommands::Shown<MultiPrompter>()); }) || !WaitMapped(dialog)
         || !WaitActive(dialog) || QApplication::activeModalWidget() != dialog.data())
         return nullptr;
     return dialog;
+}
+
+// The dialog still open, active, and taking what is typed (its number of
+// rows), then closed with its OK (Return); behind is the new table's window.
+inline void TypeIntoAndClose(QPointer<MultiPrompter> &dialog, const QString &rows, QPointer<QWidget> &behind)
+{
+    ASSERT_TRUE(dialog && dialog->isVisible()) << "the dialog is left as it was";
+    EXPECT_EQ(ActiveOnDisplay(), dialog->winId());
+    EXPECT_EQ(QApplication::activeWindow(), dialog.data());
+    auto *field = qobject_cast<QTextEdit *>(dialog->Fields().value(0));
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(TypeKeys({QStringLiteral("ctrl+a"), rows}));
+    VL_TRY_COMPARE(field->toPlainText(), rows);
+    behind = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    ASSERT_TRUE(behind) << "the new table's window";
+    ASSERT_TRUE(TypeKeys({QStringLiteral("Return")}));
+    VL_TRY_VERIFY(!dialog || !dialog->isVisible());
 }
 
 template<class W>

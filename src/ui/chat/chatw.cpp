@@ -21,7 +21,6 @@
 #include "ui/splitter/widgetcontrol.h"
 #include "ui/windows/afterdialogs.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -62,25 +61,9 @@ ChatW *ChatW::ChatW_Unasked()
     window->LoadParticipantsList();
     AfterDialogs::Run(window, [window] {
         window->mWaits = false;
-        window->showInFront();
+        AfterDialogs::ShowInFront(window);
     });
     return window;
-}
-
-void ChatW::showInFront()
-{
-    show();
-    // After the window behind the closed dialog has come back to the front,
-    // and the message console over it.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!isVisible() || QApplication::activeModalWidget())
-                return;
-            raise();
-            activateWindow();
-        },
-        Qt::QueuedConnection);
 }
 
 ChatW *ChatW::IfOpen()

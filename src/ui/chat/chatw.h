@@ -86,7 +86,6 @@ private:
     void styleEntry(const std::function<void(QTextCharFormat &, const QTextCharFormat &)> &change);
     void finishOpening();
     static ChatW *makeWindow();
-    void showInFront();
 
     double mySplitProportion = 0;
     ParticipantPtr clickedParticipant;
