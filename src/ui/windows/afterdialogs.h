@@ -3,9 +3,9 @@
 // quit that waited for a save going on: it runs from the event loop once no
 // modal dialog and no question is open, looked at again as each one closes.
 #include <QObject>
+#include <functional>
 
 class QWidget;
-#include <functional>
 
 namespace AfterDialogs {
 
