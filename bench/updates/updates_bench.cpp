@@ -469,7 +469,7 @@ void BM_UpdatesReceiveDatabase50000Items(benchmark::State &state)
     Updates::setPublicKey(publicKey);
     qputenv("VELLOMAR_UPDATE_URL", base.toUtf8());
     bool arrived = false;
-    Updates::setWindowFactory([&arrived] { return std::make_shared<DatabaseWindow>(&arrived); });
+    Updates::setWindowFactory([&arrived](Updates::Opening) { return std::make_shared<DatabaseWindow>(&arrived); });
     Gaps longest;
     for (auto _ : state) {
         arrived = false;

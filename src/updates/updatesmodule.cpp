@@ -124,9 +124,9 @@ void ClearState()
     gWindow.reset();
 }
 
-std::shared_ptr<UpdateWindowHooks> OpenUpdateWindow()
+std::shared_ptr<UpdateWindowHooks> OpenUpdateWindow(Opening opening)
 {
-    gWindow = gWindowFactory ? gWindowFactory() : nullptr;
+    gWindow = gWindowFactory ? gWindowFactory(opening) : nullptr;
     return gWindow;
 }
 
@@ -177,7 +177,8 @@ void Version_CheckAppVersion_Receive(int caller, const FolderItemPtr &file)
     }
     if (newer || caller == 2) {
         if (!gWindow) {
-            OpenUpdateWindow();
+            // Only the check at start comes here without a window.
+            OpenUpdateWindow(caller == 1 ? Opening::Unasked : Opening::Asked);
             if (gWindow) {
                 gWindow->setButtonCaption(QStringLiteral("Cancel"));
                 gWindow->setButtonVisible(true);

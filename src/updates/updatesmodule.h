@@ -19,7 +19,7 @@ void ReleaseSocket();
 // and the window's own button close it themselves).
 void ClearState();
 // Makes and stores a new update window.
-std::shared_ptr<UpdateWindowHooks> OpenUpdateWindow();
+std::shared_ptr<UpdateWindowHooks> OpenUpdateWindow(Opening opening = Opening::Asked);
 
 void Version_CheckAppVersion_Get(int caller);
 void Version_CheckAppVersion_Receive(int caller, const FolderItemPtr &file);

@@ -43,7 +43,11 @@ public:
     virtual void closeWindow() = 0;
 };
 
-using WindowFactory = std::function<std::shared_ptr<UpdateWindowHooks>()>;
+// A window the user asked for (a menu check, the installer) shows at once;
+// one that comes on its own (the check at start) waits for any dialog the
+// user has open.
+enum class Opening { Asked, Unasked };
+using WindowFactory = std::function<std::shared_ptr<UpdateWindowHooks>(Opening)>;
 void setWindowFactory(WindowFactory make);
 
 } // namespace Updates

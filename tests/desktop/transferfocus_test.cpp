@@ -7,10 +7,11 @@
 // a modal dialog is open waits until the dialog is closed, its file going
 // on meanwhile: then it shows where the file stands, with a Stop that can be
 // clicked, or not at all once the file has gone.
+#include "desktophost.h"
+#include "desktopmodal.h"
 #include "desktopmouse.h"
 #include "desktopsupport.h"
 
-#include "../net/netfixture.h"
 #include "core/prompts.h"
 #include "net/filesockets.h"
 #include "notes/widgets/notew.h"
@@ -44,36 +45,8 @@ protected:
         ProgramOnDesktop::TearDown();
     }
 
-    void endSessions()
-    {
-        {
-            Communications::SessionScope scope(&Communications::Current());
-            Communications::Current().Disconnect();
-        }
-        if (host) {
-            Communications::SessionScope scope(host.get());
-            host->Disconnect();
-        }
-        host.reset();
-    }
-
-    // An in-process host that the program's own session joins, as a user
-    // joins one from the connection dialog.
-    bool JoinAHost()
-    {
-        port = FreePortPair();
-        host = std::make_unique<Communications::Session>();
-        {
-            Communications::SessionScope scope(host.get());
-            host->CreateOwnParticipant(QStringLiteral("Gm"), QStringLiteral("Gm"));
-            if (!host->Listen(port, 10, false))
-                return false;
-        }
-        Communications::Session &me = Communications::Current();
-        me.CreateOwnParticipant(QStringLiteral("Ann"), QStringLiteral("Ann"));
-        me.Join(QStringLiteral("127.0.0.1"), port);
-        return QTest::qWaitFor([&] { return host->participants.size() == 2 && me.participants.size() == 2; }, vl::test::kWaitMs);
-    }
+    void endSessions() { joined.End(); }
+    bool JoinAHost() { return joined.Join(); }
 
     // The joined copy's file connection, refused from now on; null when it
     // did not connect first.
@@ -96,11 +69,11 @@ protected:
         if (sound.open(QIODevice::WriteOnly))
             sound.write(QByteArray(4096, 'w'));
         sound.close();
-        Communications::SessionScope scope(host.get());
+        Communications::SessionScope scope(joined.host.get());
         auto request = std::make_shared<MessageClass>();
         request->CreateAs_RequestFile(QStringLiteral("Ann"), QStringLiteral("Asked.wav"),
                                       QStringLiteral("SoundFile"), nullptr);
-        host->SendMessage(request, false, nullptr, true);
+        joined.host->SendMessage(request, false, nullptr, true);
     }
 
     static FileTransferW *shownTransfer()
@@ -120,39 +93,10 @@ protected:
         return nullptr;
     }
 
-    // A modal dialog, as Page Setup is: the size of a new table.
-    static QPointer<MultiPrompter> openModalDialog()
-    {
-        QPointer<MultiPrompter> dialog;
-        if (!chooseItem(QStringLiteral("New Table")) || !WaitFor([&] { return (dialog = shown<MultiPrompter>()); })
-            || !Desktop::WaitMapped(dialog) || !Desktop::WaitActive(dialog)
-            || QApplication::activeModalWidget() != dialog.data())
-            return nullptr;
-        return dialog;
-    }
-
-    std::unique_ptr<Communications::Session> host;
-    quint16 port = 0;
+    Desktop::JoinedHost joined;
 };
 
-// Counts the "File Transfer" windows shown, and those shown while a modal
-// dialog was open.
-class TransferShows : public QObject
-{
-public:
-    TransferShows() { qApp->installEventFilter(this); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && qobject_cast<FileTransferW *>(watched)) {
-            ++shown;
-            if (QApplication::activeModalWidget())
-                ++overDialog;
-        }
-        return false;
-    }
-    int shown = 0;
-    int overDialog = 0;
-};
+using TransferShows = Desktop::Shows<FileTransferW>;
 
 TEST_F(TransferOnDesktop, AWaitingSendsWindowLeavesTheKeysToTheRollFieldThroughEveryAttemptToConnect)
 {
@@ -227,7 +171,7 @@ TEST_F(TransferOnDesktop, ATransferWindowComingWhileAModalDialogIsOpenWaitsUntil
     TransferShows shows;
     {
         SCOPED_TRACE("the file goes while the dialog is open");
-        QPointer<MultiPrompter> dialog = openModalDialog();
+        QPointer<MultiPrompter> dialog = Desktop::OpenModalDialog();
         ASSERT_TRUE(dialog);
         AskForASound();
         QPointer<FileTransferW> window;
@@ -245,7 +189,7 @@ TEST_F(TransferOnDesktop, ATransferWindowComingWhileAModalDialogIsOpenWaitsUntil
     {
         SCOPED_TRACE("the file waits for its connection while the dialog is open");
         ASSERT_TRUE(refuseFileConnection());
-        QPointer<MultiPrompter> dialog = openModalDialog();
+        QPointer<MultiPrompter> dialog = Desktop::OpenModalDialog();
         ASSERT_TRUE(dialog);
         AskForASound();
         QPointer<FileTransferW> window;

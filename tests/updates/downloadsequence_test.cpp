@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         SiteFixture::SetUp();
-        Updates::setWindowFactory([this] {
+        Updates::setWindowFactory([this](Updates::Opening) {
             seqWindow = std::make_shared<SequenceWindow>();
             return seqWindow;
         });

@@ -79,7 +79,7 @@ protected:
         };
         hooks.pause = [](int) {};
         Updates::setPlatform(hooks);
-        Updates::setWindowFactory([this] {
+        Updates::setWindowFactory([this](Updates::Opening) {
             windows.push_back(std::make_shared<RecordingWindow>());
             return windows.back();
         });

@@ -131,7 +131,7 @@ void InstallSessionWindows(Communications::Session &session)
     SessionWindows &ui = session.ui;
     ui.chatWindowOpen = [] { return ChatW::IfOpen() != nullptr; };
     ui.endingShown = [] { return ChatW::IfOpen() != nullptr || ChatConsoleW::IfOpen() != nullptr; };
-    ui.openChatWindow = [] { ChatW::ChatW_(); };
+    ui.openChatWindow = [] { ChatW::ChatW_Unasked(); };
     ui.selectedParticipants = []() -> std::optional<VariantListPtr> {
         if (ChatW *chat = ChatW::IfOpen())
             return chat->GetParticipantsList(true);
@@ -142,8 +142,9 @@ void InstallSessionWindows(Communications::Session &session)
         // Its window is one that stays: a window that closes on its own (the
         // splash on its timer, a transfer window whose file came) would take
         // the dialog along while the user types in it.
+        // Not one that waits, hidden, for a dialog to close.
         QWidget *parent = ChatW::IfOpen();
-        ConnectionW::Open(parent ? parent : PromptOwner::Of(nullptr));
+        ConnectionW::Open(parent && parent->isVisible() ? parent : PromptOwner::Of(nullptr));
     };
     ui.clientFailedVerify = [](qint32 code, const QString &text) {
         if (ConnectionW *dialog = ConnectionW::IfOpen())

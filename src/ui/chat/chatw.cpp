@@ -19,6 +19,7 @@
 #include "ui/controls/selectionformat.h"
 #include "ui/splitter/smartsplitterwidget.h"
 #include "ui/splitter/widgetcontrol.h"
+#include "ui/windows/afterdialogs.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -30,14 +31,39 @@ namespace {
 QPointer<ChatW> gChatWindow;
 } // namespace
 
+ChatW *ChatW::makeWindow()
+{
+    gChatWindow = new ChatW();
+    XMLPreferences::GetPrefWindow(PreferenceKeys::ChatWindowSetup, *gChatWindow);
+    return gChatWindow;
+}
+
 ChatW *ChatW::ChatW_()
 {
-    if (!gChatWindow) {
-        gChatWindow = new ChatW();
-        XMLPreferences::GetPrefWindow(PreferenceKeys::ChatWindowSetup, *gChatWindow);
-    }
+    if (!gChatWindow)
+        makeWindow();
     gChatWindow->show();
     return gChatWindow;
+}
+
+ChatW *ChatW::ChatW_Unasked()
+{
+    if (gChatWindow && gChatWindow->mWaits)
+        return gChatWindow;
+    if (gChatWindow || !AfterDialogs::DialogOpen())
+        return ChatW_();
+    ChatW *window = makeWindow();
+    window->mWaits = true;
+    window->mUnasked = true;
+    // Its lines go into it from now on, in the order they come; one window
+    // for them all, as IfOpen answers with it.
+    window->Register();
+    window->LoadParticipantsList();
+    AfterDialogs::Run(window, [window] {
+        window->mWaits = false;
+        AfterDialogs::ShowInFront(window);
+    });
+    return window;
 }
 
 ChatW *ChatW::IfOpen()
@@ -54,6 +80,7 @@ ChatW::ChatW(QWidget *parent) : SuperChatWindow(parent)
     resize(585, 300 + mContentTop);
     createControls();
     setUpSplitters();
+    receivesMessages << 0 << 4 << 1 << 5 << 6 << 17 << 20;
 }
 
 ChatW::~ChatW() = default;
@@ -201,9 +228,11 @@ void ChatW::Open()
     SmartSplitter1->update();
     SmartSplitter2->update();
     ClearAndSetEditFieldStyledText();
-    receivesMessages << 0 << 4 << 1 << 5 << 6 << 17 << 20;
     SoundVolumeClass1->ChangeVolume(PreferenceKeys::VolumeIncomingSounds.value(), false);
-    Communications::Current().SetupConnection();
+    // One that waited for a dialog while the session ended shows its lines,
+    // not the connection dialog nobody asked for.
+    if (!mUnasked)
+        Communications::Current().SetupConnection();
     // The dialog is window-modal and returns at once: the list is filled
     // once it has closed.
     if (QWidget *dialog = findChild<QWidget *>(QStringLiteral("ConnectionW"), Qt::FindDirectChildrenOnly))

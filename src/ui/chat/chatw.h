@@ -27,6 +27,11 @@ class ChatW : public SuperChatWindow
 public:
     // The open window, or a new one, shown.
     static ChatW *ChatW_();
+    // The same for a line that came to this copy's user: shown over a modal
+    // dialog or a question it would take neither clicks nor keys, so a new
+    // window waits until that is answered, taking the lines that come
+    // meanwhile, and then opens in front with them.
+    static ChatW *ChatW_Unasked();
     // The open window or null.
     static ChatW *IfOpen();
     ~ChatW() override;
@@ -80,6 +85,7 @@ private:
     void MessagesEF_vl_ContextualMenuAction(const QString &item);
     void styleEntry(const std::function<void(QTextCharFormat &, const QTextCharFormat &)> &change);
     void finishOpening();
+    static ChatW *makeWindow();
 
     double mySplitProportion = 0;
     ParticipantPtr clickedParticipant;
@@ -90,4 +96,8 @@ private:
     bool mAnswering = false;
     QList<ParticipantPtr> mAnswerRecipients;
     int mContentTop = 0;
+    // Made for a line while a dialog was open, not yet shown.
+    bool mWaits = false;
+    // Opened for a line, not by the user: it never asks to connect.
+    bool mUnasked = false;
 };

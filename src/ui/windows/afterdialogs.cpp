@@ -84,4 +84,26 @@ void Run(QObject *context, std::function<void()> then)
     lookLater();
 }
 
+void ShowInFront(QWidget *window)
+{
+    window->show();
+    // After the raises queued as the new front window came.
+    QMetaObject::invokeMethod(
+        window,
+        [window] {
+            if (!window->isVisible() || DialogOpen())
+                return;
+            window->raise();
+            window->activateWindow();
+        },
+        Qt::QueuedConnection);
+}
+
+void Drop()
+{
+    // Safe inside look(): the work running was taken off first.
+    waiting().clear();
+    watch(false);
+}
+
 } // namespace AfterDialogs

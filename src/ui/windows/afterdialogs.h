@@ -5,6 +5,8 @@
 #include <QObject>
 #include <functional>
 
+class QWidget;
+
 namespace AfterDialogs {
 
 // True while a modal dialog or a question waits for the user.
@@ -12,5 +14,11 @@ bool DialogOpen();
 // Runs then from the event loop once no dialog is open; never once context
 // has gone. Several run in the order given, each only while none is open.
 void Run(QObject *context, std::function<void()> then);
+// Shows a window that waited: in front, with the keys, once the window
+// behind the closed dialog and the message console over it have come back.
+void ShowInFront(QWidget *window);
+// Drops all that waits, for a quit that has closed every window: a window
+// waiting for a dialog would otherwise open after them.
+void Drop();
 
 } // namespace AfterDialogs

@@ -119,6 +119,9 @@ bool CloseAll()
             return false;
         }
     }
+    // Nothing opens after them: a chat window, a prompt or a transfer
+    // window that waited for a dialog the quit came after.
+    AfterDialogs::Drop();
     return true;
 }
 

@@ -17,10 +17,15 @@ SuperChatWindow::~SuperChatWindow()
 void SuperChatWindow::showEvent(QShowEvent *event)
 {
     ModifiedDotWindowClass::showEvent(event);
-    if (!mRegistered) {
-        Communications::Current().RegisterWindow(this);
-        mRegistered = true;
-    }
+    Register();
+}
+
+void SuperChatWindow::Register()
+{
+    if (mRegistered)
+        return;
+    Communications::Current().RegisterWindow(this);
+    mRegistered = true;
 }
 
 void SuperChatWindow::closeEvent(QCloseEvent *event)

@@ -21,6 +21,9 @@ protected:
     // unregisters before the window tears down.
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Registers now, before it shows: a window that waits to be shown takes
+    // the messages that come meanwhile.
+    void Register();
     void Unregister();
 
 private:

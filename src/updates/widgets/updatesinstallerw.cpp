@@ -5,6 +5,7 @@
 #include "ui/shell/declares_module.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/pictures.h"
+#include "ui/windows/afterdialogs.h"
 #include "ui/windows/windowstuffmodule.h"
 #include "updates/filescomparison.h"
 #include "updates/slicedwork.h"
@@ -22,6 +23,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+
+#include <utility>
 
 namespace {
 
@@ -108,7 +111,9 @@ UpdatesInstallerW::~UpdatesInstallerW() = default;
 void UpdatesInstallerW::Open()
 {
     WindowStuffModule::CenterWindow(this);
-    SetWindow_Resize(false);
+    // One that waited for a dialog may hold its file list already, grown
+    // and resizable.
+    SetWindow_Resize(myUpdateContainer != nullptr);
 }
 
 void UpdatesInstallerW::SetWindow_Resize(bool resizable)
@@ -179,8 +184,23 @@ void UpdatesInstallerW::AlternateB_Action()
 
 void UpdatesInstallerW::closeWindow()
 {
+    mShowWaits = false; // gone before it was shown: it never shows
     close();
     deleteLater();
+}
+
+void UpdatesInstallerW::ShowUnasked()
+{
+    if (!AfterDialogs::DialogOpen()) {
+        show();
+        return;
+    }
+    mShowWaits = true;
+    AfterDialogs::Run(this, [this] {
+        if (!std::exchange(mShowWaits, false))
+            return;
+        AfterDialogs::ShowInFront(this);
+    });
 }
 
 bool UpdatesInstallerW::CancelClose()

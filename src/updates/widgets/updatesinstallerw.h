@@ -43,6 +43,10 @@ public:
     Updates::UpdatePaneHooks *pane() override;
     void ShrinkWindow() override;
     void closeWindow() override;
+    // Shows it now, or, while a modal dialog or a question is open, in front
+    // once that is answered: over the dialog it would take neither clicks
+    // nor keys. The check goes on meanwhile.
+    void ShowUnasked();
 
     // The downloaded database is being compared or its list filled.
     bool isPreparingList() const;
@@ -78,6 +82,7 @@ private:
     void showFileList(const FilesVersionDataPtr &database);
 
     bool mGrowing = false;
+    bool mShowWaits = false;
     std::unique_ptr<Updates::FilesComparison> mComparison;
     std::unique_ptr<Updates::SlicedWork> mComparisonRun;
 };

@@ -28,9 +28,12 @@ private:
 
 void Install()
 {
-    Updates::setWindowFactory([] {
+    Updates::setWindowFactory([](Updates::Opening opening) {
         auto *window = new UpdatesInstallerW;
-        window->show();
+        if (opening == Updates::Opening::Unasked)
+            window->ShowUnasked();
+        else
+            window->show();
         // Letting go of the window closes it.
         return std::shared_ptr<Updates::UpdateWindowHooks>(window, [](Updates::UpdateWindowHooks *hooks) {
             static_cast<UpdatesInstallerW *>(hooks)->closeWindow();
