@@ -522,6 +522,20 @@ bool GapBuffer::shareEqualText(const QString &loaded, const QString &same)
     return true;
 }
 
+void GapBuffer::letGoOf(const QString &text)
+{
+    if (text.isNull())
+        return;
+    mSpare.release(text);
+    const bool reads = mUnits.constData() == text.constData()
+                       || (copyUnderWay() && mSource.constData() == text.constData());
+    if (!reads)
+        return;
+    mKeepLoaded = false;
+    while (!takeOwnBlock(std::numeric_limits<int>::max())) {
+    }
+}
+
 int GapBuffer::utf16Length(int count) const
 {
     count = std::clamp(count, 0, Length());

@@ -136,6 +136,11 @@ public:
     // were held). False, with nothing changed, once the buffer was edited
     // or has its own block, or holds another text than loaded.
     bool shareEqualText(const QString &loaded, const QString &same);
+    // The owner of text goes on editing it where it lies: a buffer still
+    // reading it (loaded, or its own copy of it under way) finishes its copy
+    // now, and neither it nor its spare blocks hold text after. (Held on,
+    // it made the owner's next edit copy megabytes again.)
+    void letGoOf(const QString &text);
 
     // Converts a QString to code points: a lone surrogate becomes U+FFFD.
     static std::u32string toCodePoints(const QString &text);

@@ -117,6 +117,16 @@ int gStep = -1;
 // makes the editor at 0 and its steps after: the most of all iterations.
 std::vector<double> gStepGaps;
 
+// The memory the process holds now, in MB.
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() > 1 ? pages[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1 << 20) : -1;
+}
+
 // Runs start(), then the event loop until done() holds; gives the longest
 // time the loop went without a turn (ms), as a zero-interval timer sees it,
 // start() included. gLongestCpuGap takes the most time of this thread any
@@ -131,6 +141,8 @@ double longestGapOf(const std::function<void()> &start, const std::function<bool
     qint64 longestCpu = 0;
     const bool tell = qEnvironmentVariableIsSet("VL_BENCH_GAPS");
     int turn = 0;
+    const bool tellMemory = qEnvironmentVariableIsSet("VL_BENCH_MEMORY");
+    double lastHeld = 0;
     const auto tick = [&] {
         const qint64 now = clock.nsecsElapsed();
         const qint64 cpu = threadNanoseconds();
@@ -140,6 +152,13 @@ double longestGapOf(const std::function<void()> &start, const std::function<bool
             clock_gettime(CLOCK_MONOTONIC, &mono);
             fprintf(stderr, "turn %d (step %d): %.1f ms wall, %.1f ms cpu, ending at %.6f\n", turn, gStep,
                     (now - last) / 1e6, (cpu - lastCpu) / 1e6, double(mono.tv_sec) + double(mono.tv_nsec) / 1e9);
+        }
+        if (tellMemory) {
+            // Where the memory held grows or shrinks, step by step.
+            if (const double held = residentMegabytes(); std::abs(held - lastHeld) >= 5) {
+                fprintf(stderr, "turn %d (step %d): %.1f MB held\n", turn, gStep, held);
+                lastHeld = held;
+            }
         }
         ++turn;
         if (const size_t at = size_t(gStep + 1); at < 1024) {
@@ -167,15 +186,6 @@ double longestGapOf(const std::function<void()> &start, const std::function<bool
     return longest / 1e6;
 }
 
-// The memory the process holds now, in MB.
-double residentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> pages = statm.readAll().split(' ');
-    return pages.size() > 1 ? pages[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1 << 20) : -1;
-}
 
 // Reports the longest gap of all iterations (wall clock and this thread's
 // own time), the time of one and the most memory the process has held so

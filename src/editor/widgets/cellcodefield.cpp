@@ -103,6 +103,8 @@ bool CellCodeField::shareEqualText(const QString &loaded, const QString &same)
     return mField->shareEqualText(loaded, same);
 }
 
+void CellCodeField::letGoOf(const QString &text) { mField->letGoOf(text); }
+
 int CellCodeField::toUtf16(int codePoint) const { return mField->TextStorage()->utf16Length(codePoint); }
 
 int CellCodeField::toCodePoint(int utf16) const { return mField->TextStorage()->codePointsIn(utf16); }

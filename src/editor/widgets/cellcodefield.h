@@ -30,6 +30,7 @@ public:
     void insert(const QString &text) override;
     void holdOwnCopy(bool held) override;
     bool shareEqualText(const QString &loaded, const QString &same) override;
+    void letGoOf(const QString &text) override;
 
     CodeEditField *field() const { return mField; }
 

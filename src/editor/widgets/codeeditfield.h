@@ -119,6 +119,8 @@ public:
     // The text loaded, unedited, replaced by same, a copy of it, shared;
     // false when the field was edited since or holds another text.
     bool shareEqualText(const QString &loaded, const QString &same);
+    // Holds text no longer (GapBuffer::letGoOf).
+    void letGoOf(const QString &text);
     // What the user selected, put where the middle button's paste takes it
     // from (X's selection), as the toolkit's fields do: at the end of a
     // selection by the mouse or the Shift keys, and at Select All.

@@ -143,6 +143,14 @@ bool CodeEditField::shareEqualText(const QString &loaded, const QString &same)
     return true;
 }
 
+void CodeEditField::letGoOf(const QString &text)
+{
+    if (!mTextStorage)
+        return;
+    mTextStorage->letGoOf(text);
+    takeOwnBlockLater(); // nothing left to copy, or the copy goes on
+}
+
 void CodeEditField::takeOwnBlockLater()
 {
     // A short text is copied at its first edit in no time.

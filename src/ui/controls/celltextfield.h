@@ -32,6 +32,10 @@ public:
     // shared: the field's copy is made from that, loaded let go of. False
     // when the field was edited since, holds another text or keeps no copy.
     virtual bool shareEqualText(const QString &, const QString &) { return false; }
+    // The owner goes on editing text where it lies: a field still reading
+    // it (loaded, or copying it) makes its own copy now and holds it no
+    // longer.
+    virtual void letGoOf(const QString &) {}
 
     // The owner's answers. A key before the field takes it, as
     // ListKeys::KeyText tells it; True swallows it.

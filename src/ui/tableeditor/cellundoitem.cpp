@@ -1,15 +1,15 @@
 #include "ui/tableeditor/cellundoitem.h"
 
-CellUndoItem::CellUndoItem(const Variant &window, int row, int column, const Variant &value, PutValue put)
-    : UndoItemClass(window, QStringLiteral("Cell"), nullptr), mRow(row), mColumn(column), mValue(value),
+CellUndoItem::CellUndoItem(const Variant &window, int row, int column, CellChange change, PutChange put)
+    : UndoItemClass(window, QStringLiteral("Cell"), nullptr), mRow(row), mColumn(column), mChange(std::move(change)),
       mPut(std::move(put))
 {
 }
 
 UndoItemPtr CellUndoItem::Undo()
 {
-    const Variant replaced = mPut ? mPut(mRow, mColumn, mValue) : Variant();
-    if (replaced.isNil())
+    std::optional<CellChange> replaced = mPut ? mPut(mRow, mColumn, mChange) : std::nullopt;
+    if (!replaced)
         return nullptr;
-    return std::make_shared<CellUndoItem>(Control(), mRow, mColumn, replaced, mPut);
+    return std::make_shared<CellUndoItem>(Control(), mRow, mColumn, std::move(*replaced), mPut);
 }

@@ -1,21 +1,46 @@
 #pragma once
 // An edit of a cell made in place and ended, on the window's undo stack: the
-// in-place editor's own history goes with it, and the grid's Undo puts the
-// value the cell held before back whole. Applied, it answers the item that
-// puts back the value it replaced (Redo). A long text is held, not copied.
+// in-place editor's own history goes with it, and the grid's Undo puts back
+// what the cell held before. Applied, it answers the item that puts back
+// what it replaced (Redo).
 #include "platform/variant.h"
 #include "ui/windows/undoitemclass.h"
 
+#include <QString>
 #include <functional>
+#include <optional>
+#include <utility>
+
+// What an undo step puts into a cell: a whole value, or in a long text the
+// one stretch an edit changed (a whole text of megabytes held for the undo
+// was a copy beside the cell's and its field's).
+struct CellChange {
+    // The whole value, when stretch is false.
+    Variant value;
+    bool stretch = false;
+    // The text is size units long and holds out at start: in is put there
+    // in its place. A text found otherwise was changed since, and is left.
+    qsizetype start = 0;
+    qsizetype size = 0;
+    QString out;
+    QString in;
+
+    static CellChange Whole(Variant value)
+    {
+        CellChange change;
+        change.value = std::move(value);
+        return change;
+    }
+};
 
 class CellUndoItem : public UndoItemClass
 {
 public:
-    // Puts value into the list cell; the value it replaced, or nil when the
-    // cell is no longer there to change.
-    using PutValue = std::function<Variant(int row, int column, const Variant &value)>;
+    // Puts change into the list cell; the change that undoes it, or nothing
+    // when the cell is no longer there or no longer as the change expects.
+    using PutChange = std::function<std::optional<CellChange>(int row, int column, const CellChange &change)>;
 
-    CellUndoItem(const Variant &window, int row, int column, const Variant &value, PutValue put);
+    CellUndoItem(const Variant &window, int row, int column, CellChange change, PutChange put);
 
     QString className() const override { return QStringLiteral("CellUndoItem"); }
     UndoItemPtr Undo() override;
@@ -23,6 +48,6 @@ public:
 private:
     int mRow;
     int mColumn;
-    Variant mValue;
-    PutValue mPut;
+    CellChange mChange;
+    PutChange mPut;
 };

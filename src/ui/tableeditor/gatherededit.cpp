@@ -100,6 +100,28 @@ bool GatheredEdit::isFor(const TableClass *table, int row, int column) const
     return mEdit && mTable.lock().get() == table && mRow == row && mColumn == column;
 }
 
+QString GatheredEdit::read(const QString &stored, qsizetype from, qsizetype count) const
+{
+    if (!mEdit)
+        return stored.mid(from, count);
+    // The text reads stored up to the edit's start, what it put in, then
+    // stored after what it removed.
+    const qsizetype to = from + std::max<qsizetype>(count, 0);
+    QString out;
+    const auto part = [&out, from, to](qsizetype at, QStringView units) {
+        const qsizetype a = std::max(from, at);
+        const qsizetype b = std::min(to, at + units.size());
+        if (a < b)
+            out.append(units.mid(a - at, b - a));
+    };
+    const qsizetype start = std::clamp<qsizetype>(mEdit->start, 0, stored.size());
+    const qsizetype after = std::min(stored.size(), start + mEdit->removed);
+    part(0, QStringView(stored).left(start));
+    part(start, mEdit->inserted);
+    part(start + mEdit->inserted.size(), QStringView(stored).mid(after));
+    return out;
+}
+
 void GatheredEdit::add(const std::shared_ptr<TableClass> &table, int row, int column, const Edit &next)
 {
     if (mEdit && (!isFor(table.get(), row, column) || !fold(*mEdit, next)))

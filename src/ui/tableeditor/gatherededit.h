@@ -61,6 +61,9 @@ public:
     // The length the gathered edit changes the cell's text by.
     int growth() const { return mEdit ? int(mEdit->inserted.size()) - mEdit->removed : 0; }
     bool isFor(const TableClass *table, int row, int column) const;
+    // count units from from of stored, the text of the cell gathered for,
+    // as it reads with what is gathered applied.
+    QString read(const QString &stored, qsizetype from, qsizetype count) const;
 
     // While one lives, events are the program's own doing (a field hidden
     // as a key is taken) and apply nothing: none of them reads the table.

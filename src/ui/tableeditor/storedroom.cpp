@@ -20,6 +20,8 @@ bool hasRoom(const QString &text)
 
 } // namespace
 
+bool StoredRoom::HasRoom(const QString &text) { return hasRoom(text); }
+
 StoredRoom::StoredRoom(QObject *parent) : QObject(parent)
 {
     mTimer.setInterval(0);

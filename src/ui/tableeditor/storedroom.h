@@ -23,6 +23,8 @@ public:
     // one shared at the start only by the caller's passing copies, as its
     // first step finds: a copy made for them was a third whole copy.
     void start(const std::shared_ptr<TableClass> &table, int row, int column);
+    // Whether text has room to grow by the edits of a while.
+    static bool HasRoom(const QString &text);
     bool isRunning() const { return mTimer.isActive(); }
     // Held while the table is read or saved, what was copied kept; goes on
     // after, if the cell still holds the text.

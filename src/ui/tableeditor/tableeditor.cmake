@@ -10,6 +10,7 @@ list(APPEND VL_UI_SOURCES
     tableeditor/gatherededit.cpp tableeditor/gatherededit.h
     tableeditor/generatorw.cpp tableeditor/generatorw.h
     tableeditor/heldkeys.cpp tableeditor/heldkeys.h
+    tableeditor/inplacenote.cpp tableeditor/inplacenote.h
     tableeditor/slicedjob.cpp tableeditor/slicedjob.h
     tableeditor/storedroom.cpp tableeditor/storedroom.h
     tableeditor/tableeditorw.cpp tableeditor/tableeditorw.h

@@ -8,6 +8,7 @@
 #include "core/prompts.h"
 #include "model/basexmlobj.h"
 #include "platform/text.h"
+#include "platform/textdifference.h"
 #include "tables/tableclass.h"
 #include "ui/controls/celltextfield.h"
 #include "ui/controls/controlhooks.h"
@@ -138,6 +139,13 @@ void TableEditorW::TableLB_CellTextChange(int row, int column)
     const Variant stored = TypedValue(CellValue(row, column), text);
     if (!stored.isNil()) {
         NoteInPlaceBegun(row, column);
+        if (mInPlaceNote.isStretch()) {
+            // The whole text given: the note takes what differs.
+            mGathered->flush();
+            const QString before = CellValue(row, column).toString();
+            if (const auto difference = TextDifference::Between(before, text))
+                NoteInPlaceEdit(row, column, difference->start, difference->removed, difference->inserted);
+        }
         myTable_Editing->thisTable.set(row - 2, column, stored);
         setModified(true);
     }
@@ -168,6 +176,12 @@ bool TableEditorW::TableLB_CellTextEdited(int row, int column, int start, int re
     if (row < 2 || !myTable_Editing)
         return false;
     NoteInPlaceBegun(row, column);
+    const QString *text = myTable_Editing->thisTable.at(row - 2, column).stringIf();
+    const qsizetype size =
+        text ? text->size() + (mGathered->isFor(myTable_Editing.get(), row - 2, column) ? mGathered->growth() : 0) : 0;
+    if (!text || start < 0 || removed < 0 || start > size - removed)
+        return false; // the whole text is taken instead
+    NoteInPlaceEdit(row, column, start, removed, inserted.size());
     if (!EditStoredTextSoon(row - 2, column, start, removed, inserted))
         return false;
     setModified(true);
@@ -199,33 +213,96 @@ void TableEditorW::TableLB_CellLostFocus(int row, int column)
 
 void TableEditorW::NoteInPlaceBegun(int row, int column)
 {
-    if (mInPlaceBegunTable == myTable_Editing.get() && mInPlaceBegunRow == row && mInPlaceBegunColumn == column)
+    if (mInPlaceNote.isFor(myTable_Editing.get(), row, column))
         return; // noted already in this edit
-    mInPlaceBegunTable = myTable_Editing.get();
-    mInPlaceBegunRow = row;
-    mInPlaceBegunColumn = column;
-    mInPlaceBegun = CellValue(row, column); // a long text is shared, not copied
+    // A text the field for long cells edits is noted as the stretch changed.
+    mInPlaceNote.begin(myTable_Editing.get(), row, column, CellValue(row, column), InPlaceLineChars);
+}
+
+void TableEditorW::NoteInPlaceEdit(int row, int column, qsizetype start, qsizetype removed, qsizetype inserted)
+{
+    if (!mInPlaceNote.isFor(myTable_Editing.get(), row, column))
+        return;
+    mInPlaceNote.edited(start, removed, inserted,
+                        [this, row, column](qsizetype from, qsizetype count) {
+                            return CellTextNow(row, column, from, count);
+                        });
+}
+
+QString TableEditorW::CellTextNow(int row, int column, qsizetype from, qsizetype count) const
+{
+    const QString *stored = InTable(row, column) ? myTable_Editing->thisTable.at(row - 2, column).stringIf() : nullptr;
+    if (!stored)
+        return {};
+    if (!mGathered->isFor(myTable_Editing.get(), row - 2, column))
+        return stored->mid(from, count);
+    return mGathered->read(*stored, from, count);
 }
 
 void TableEditorW::EndInPlaceEdit(int row, int column)
 {
-    const bool noted =
-        mInPlaceBegunTable == myTable_Editing.get() && mInPlaceBegunRow == row && mInPlaceBegunColumn == column;
-    const Variant begun = std::exchange(mInPlaceBegun, Variant());
-    mInPlaceBegunTable = nullptr;
-    mInPlaceBegunRow = mInPlaceBegunColumn = -1;
-    if (!noted || begun.isNil() || begun.isSameAs(CellValue(row, column)))
+    const bool noted = mInPlaceNote.isFor(myTable_Editing.get(), row, column);
+    // The text as it reads with the keys gathered for it.
+    Variant now = CellValue(row, column);
+    if (noted && mInPlaceNote.isStretch() && now.stringIf()
+        && mGathered->isFor(myTable_Editing.get(), row - 2, column)) {
+        const QString *text = now.stringIf();
+        now = Variant(mGathered->read(*text, 0, text->size() + mGathered->growth()));
+    }
+    std::optional<CellChange> change = mInPlaceNote.end(now);
+    if (!noted || !change)
         return;
     const QPointer<TableEditorW> self(this);
     const std::weak_ptr<TableClass> table = myTable_Editing;
-    auto put = [self, table](int r, int c, const Variant &value) {
+    auto put = [self, table](int r, int c, const CellChange &undone) -> std::optional<CellChange> {
         // Another table shown meanwhile: its cell is not this one.
         if (!self || table.expired() || self->myTable_Editing != table.lock())
-            return Variant();
-        return self->PutCellValue(r, c, value);
+            return std::nullopt;
+        return self->PutCellChange(r, c, undone);
     };
-    UndoManager()->AddUndo(std::make_shared<CellUndoItem>(AsVariant(), row, column, begun, put), true, false);
+    UndoManager()->AddUndo(std::make_shared<CellUndoItem>(AsVariant(), row, column, std::move(*change), put), true,
+                           false);
     RefreshMenusIfFront();
+}
+
+std::optional<CellChange> TableEditorW::PutCellChange(int row, int column, const CellChange &change)
+{
+    if (!change.stretch) {
+        const Variant replaced = PutCellValue(row, column, change.value);
+        if (replaced.isNil())
+            return std::nullopt;
+        return CellChange::Whole(replaced);
+    }
+    if (!InTable(row, column))
+        return std::nullopt;
+    if (TableLB->ActiveEditor() && TableLB->editRow() == row && TableLB->editColumn() == column)
+        TableLB->CloseEditor();
+    mGathered->flush();
+    // Only the text the edit left takes the stretch back: changed since
+    // (beside the grid), it is left as it is.
+    const QString *text = myTable_Editing->thisTable.at(row - 2, column).stringIf();
+    if (!text || text->size() != change.size || change.start + change.out.size() > text->size()
+        || QStringView(*text).mid(change.start, change.out.size()) != change.out) {
+        // Told once the undo is over, not from inside it.
+        QMetaObject::invokeMethod(
+            this,
+            [] { Prompts::MsgBox_vl(QStringLiteral("This edit of the cell can't be undone: the cell was changed since.")); },
+            Qt::QueuedConnection);
+        return std::nullopt;
+    }
+    if (!EditStoredText(row - 2, column, int(change.start), int(change.out.size()), change.in))
+        return std::nullopt;
+    TableLB->InvalidateCell(row, column);
+    setModified(true);
+    if (row == ActiveCellRow && column == ActiveCellColumn)
+        EnableTextEF(true, row, column);
+    CellChange back;
+    back.stretch = true;
+    back.start = change.start;
+    back.size = change.size - change.out.size() + change.in.size();
+    back.out = change.in;
+    back.in = change.out;
+    return back;
 }
 
 Variant TableEditorW::PutCellValue(int row, int column, const Variant &value)

@@ -115,10 +115,9 @@ CellTextField *TableEditorW::EditLongInPlace(int row, int column)
     mSwitchingInPlace = false;
     if (!field)
         return nullptr;
-    // Noted before the cell is given its room: the text the field shares
-    // with it, so that the first key copies nothing for the undo.
     NoteInPlaceBegun(row, column);
-    mStoredRoom->start(myTable_Editing, row - 2, column);
+    GiveCellRoom(row - 2, column);
+    ShareCellCopy(field, row - 2, column);
     return field;
 }
 
@@ -195,6 +194,17 @@ void TableEditorW::LoadFromBegun(CellTextField *field, const QString &begun, con
     field->TextChanged = changed;
 }
 
+void TableEditorW::GiveCellRoom(int row, int column)
+{
+    // A text with room is the cell's own already, whoever shares it: a field
+    // makes a copy of its own and lets go of it, and the note of an edit in
+    // place holds none of it. A copy made for the cell again was a third
+    // whole copy of megabytes.
+    const QString *stored = myTable_Editing ? myTable_Editing->thisTable.at(row, column).stringIf() : nullptr;
+    if (!stored || !StoredRoom::HasRoom(*stored))
+        mStoredRoom->start(myTable_Editing, row, column);
+}
+
 void TableEditorW::ShareCellCopy(CellTextField *field, int row, int column)
 {
     if (mStoredRoom->isCopying(myTable_Editing.get(), row, column)) {
@@ -219,7 +229,7 @@ void TableEditorW::ShowLongEF(const QString &begun, const QString &text, int sta
     // Whatever gives the text field the focus gives it to the field over it.
     TextEF->setFocusProxy(LongEF);
     EndUpdating();
-    mStoredRoom->start(myTable_Editing, ActiveCellRow - 2, ActiveCellColumn);
+    GiveCellRoom(ActiveCellRow - 2, ActiveCellColumn);
     ShareCellCopy(LongEF, ActiveCellRow - 2, ActiveCellColumn);
     if (focus)
         LongEF->setFocus(Qt::OtherFocusReason);
@@ -445,6 +455,11 @@ bool TableEditorW::EditStoredText(int row, int column, int start, int removed, c
         return true;
     }
     mStoredRoom->finish(myTable_Editing.get(), row, column);
+    // A field still reading the text, which has room for the edit, makes
+    // its own copy now: the edit goes on where the text lies.
+    if (const QString *held = cells.at(row, column).stringIf();
+        !held->isDetached() && held->size() - removed + inserted.size() <= held->capacity())
+        LetFieldsGoOf(*held);
     QString text = *cells.at(row, column).stringIf();
     cells.set(row, column, Variant());
     // Its only holder now, the text changes where it lies. Shared still (a
@@ -457,6 +472,15 @@ bool TableEditorW::EditStoredText(int row, int column, int start, int removed, c
         text.replace(start, removed, inserted);
     cells.set(row, column, Variant(std::move(text)));
     return true;
+}
+
+void TableEditorW::LetFieldsGoOf(const QString &text)
+{
+    const QString held = text; // the fields may hold the cell's copy alone
+    if (auto *field = qobject_cast<CellTextField *>(TableLB->ActiveEditor()))
+        field->letGoOf(held);
+    if (LongEF)
+        LongEF->letGoOf(held);
 }
 
 bool TableEditorW::EditStoredTextSoon(int row, int column, int start, int removed, const QString &inserted)

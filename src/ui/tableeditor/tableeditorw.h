@@ -12,6 +12,7 @@
 #include "model/vl_datanotifier.h"
 #include "platform/folderitem.h"
 #include "platform/variant.h"
+#include "ui/tableeditor/inplacenote.h"
 #include "ui/windows/modifieddotwindowclass.h"
 
 #include <QDateTime>
@@ -206,6 +207,9 @@ public:
     // field's own copy is made from the cell's and the text read from the
     // file is let go of: three whole copies of a long cell were held.
     void ShareCellCopy(CellTextField *field, int row, int column);
+    // The copy with room of (row, column)'s long text begun, unless the
+    // text has room already.
+    void GiveCellRoom(int row, int column);
     // Whether the list cell's text is long.
     bool IsLongCell(int row, int column) const;
     // Whether text with its length characters at start replaced by
@@ -399,17 +403,28 @@ private:
     int mTextEFBegunRow = -1;
     int mTextEFBegunColumn = -1;
     // An edit in place keeps its history while its editor is open; ended,
-    // a change it made is one step of the window's Undo, which puts the
-    // value the cell held before its first change back whole.
+    // a change it made is one step of the window's Undo, which puts back
+    // what the cell held before its first change: the value whole, or in a
+    // long text the stretch the edit changed (inplacenote.h).
     void NoteInPlaceBegun(int row, int column);
+    // Told before the text of the list cell edited in place changes:
+    // removed units at start replaced by inserted units.
+    void NoteInPlaceEdit(int row, int column, qsizetype start, qsizetype removed, qsizetype inserted);
     void EndInPlaceEdit(int row, int column);
-    // Puts value into the list cell as the window's Undo and Redo do; the
-    // value it replaced, nil outside the table.
+    // Puts change into the list cell as the window's Undo and Redo do; the
+    // change that puts back what it replaced, nothing outside the table or
+    // for a stretch of a text changed since.
+    std::optional<CellChange> PutCellChange(int row, int column, const CellChange &change);
+    // Puts value into the list cell; the value it replaced, nil outside
+    // the table.
     Variant PutCellValue(int row, int column, const Variant &value);
-    const void *mInPlaceBegunTable = nullptr;
-    int mInPlaceBegunRow = -1;
-    int mInPlaceBegunColumn = -1;
-    Variant mInPlaceBegun;
+    // count units from from of the text of the list cell, as it reads with
+    // the keys gathered for it.
+    QString CellTextNow(int row, int column, qsizetype from, qsizetype count) const;
+    InPlaceNote mInPlaceNote;
+    // The fields that still read text, the stored text of a cell about to be
+    // edited where it lies, make their own copies and let go of it.
+    void LetFieldsGoOf(const QString &text);
     // The line editor gives way to the field for long cells: the edit goes on.
     bool mSwitchingInPlace = false;
     // Stores the text typed into the active cell, as its kind takes it;

@@ -630,7 +630,9 @@ TEST_F(EditorLongCell, AfterASaveInSlicesTheLineEditorOverACellIsOpenAgainWithIt
 // A long cell typed over short keeps its block for the next long text, and
 // the field beside the grid, now showing the short text, holds none of it:
 // a long paste after is copied into that block, not into fresh memory, and
-// the block is not held twice over by a text of a few characters.
+// the block is not held twice over by a text of a few characters. In place
+// the block keeps the old text for the window's Undo, the one copy of it:
+// the edit ended, Undo puts that very text back.
 TEST_F(EditorLongCell, ALongCellTypedOverShortGivesItsBlockToTheNextLongPaste)
 {
     const QString text = shortLinesUpTo(9 << 20); // 9 M characters: its block has room for it and the next copy's
@@ -646,6 +648,18 @@ TEST_F(EditorLongCell, ALongCellTypedOverShortGivesItsBlockToTheNextLongPaste)
         typeIntoFocus(QStringLiteral("k"));
         VL_TRY_VERIFY(stored(editor, 1, 0) == QStringLiteral("k"));
         const QString *cell = editor->myTable_Editing->thisTable.at(1, 0).stringIf();
+        if (inPlace) {
+            keyIntoFocus(Qt::Key_Return);
+            ASSERT_EQ(editor->TableLB->ActiveEditor(), nullptr);
+            ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
+            EXPECT_TRUE(sameText(stored(editor, 1, 0), text));
+            EXPECT_EQ(editor->myTable_Editing->thisTable.at(1, 0).stringIf()->constData(), block);
+            ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditRedo"), editor));
+            EXPECT_EQ(stored(editor, 1, 0), QStringLiteral("k"));
+            editor->setModified(false);
+            delete editor;
+            continue;
+        }
         EXPECT_EQ(cell->constData(), block);
         EXPECT_TRUE(cell->isDetached()); // nothing else holds the block
         // Pasted long again after it: copied into that block once the copy

@@ -4,6 +4,7 @@
 // and a save in slices loses no step of an edit in place.
 #include "tableeditorlongcellfixture.h"
 
+#include "core/prompts.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/menubardispatch.h"
 
@@ -135,6 +136,103 @@ TEST_F(EditorUndo, ACellEmptiedInPlaceAndEndedComesBackWholeByUndoInTheGrid)
         EXPECT_TRUE(savedCell(editor, QStringLiteral("Emptied.xml"), QString()));
         delete editor;
     }
+}
+
+// An edit in place of a long cell in several places, each reaching past
+// what was typed there (Backspace and Delete over the cell's own text), a
+// paste undone in the field between, its keys applied at once or gathered:
+// ended by Return or Escape, the grid's Undo gives back exactly the text the
+// edit began with and Redo exactly the text it left, and the file saved
+// holds each.
+TEST_F(EditorUndo, ALongCellEditedInPlaceInSeveralPlacesIsUndoneAndRedoneExactly)
+{
+    for (const bool gathered : {false, true}) {
+        for (const Qt::Key ending : {Qt::Key_Return, Qt::Key_Escape}) {
+            SCOPED_TRACE(gathered ? "keys gathered" : "keys applied at once");
+            SCOPED_TRACE(ending == Qt::Key_Return ? "Return" : "Escape");
+            const QString name = QStringLiteral("Stretches.xml");
+            TableEditorW *editor = editorInFront(longText, name);
+            ASSERT_TRUE(editor);
+            if (gathered)
+                editor->GatheredEditChars = 0;
+            CellTextField *field = openLongCell(editor, true);
+            ASSERT_TRUE(field);
+            QString expected = longText;
+            // At the end: four typed, six taken back.
+            field->setSelection(int(expected.size()), 0);
+            typeIntoFocus(QStringLiteral("tail"));
+            for (int i = 0; i < 6; ++i)
+                keyIntoFocus(Qt::Key_Backspace);
+            expected.chop(2);
+            // At the start: three deleted, four typed.
+            field->setSelection(0, 0);
+            for (int i = 0; i < 3; ++i)
+                keyIntoFocus(Qt::Key_Delete);
+            typeIntoFocus(QStringLiteral("head"));
+            expected.replace(0, 3, QStringLiteral("head"));
+            // In the middle: a paste over ten, undone in the field, then
+            // two typed and one deleted before them.
+            field->setSelection(500000, 10);
+            ASSERT_NO_FATAL_FAILURE(pasteAndType(QStringLiteral("<pasted>"), QString()));
+            keyIntoFocus(Qt::Key_Z, Qt::ControlModifier);
+            field->setSelection(500000, 0);
+            typeIntoFocus(QStringLiteral("mi"));
+            field->setSelection(499999, 0);
+            keyIntoFocus(Qt::Key_Backspace);
+            expected.insert(500000, QStringLiteral("mi"));
+            expected.remove(499998, 1);
+            ASSERT_TRUE(sameText(field->text(), expected));
+            keyIntoFocus(ending);
+            ASSERT_EQ(editor->TableLB->ActiveEditor(), nullptr);
+            EXPECT_TRUE(sameText(stored(editor, 0, 0), expected));
+            EXPECT_TRUE(savedCell(editor, name, expected));
+
+            // By the menu: the file read again has had the keys meanwhile.
+            ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
+            EXPECT_TRUE(sameText(stored(editor, 0, 0), longText));
+            EXPECT_EQ(undoRedoShown(editor), std::pair(false, true));
+            EXPECT_TRUE(savedCell(editor, name, longText));
+            ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditRedo"), editor));
+            EXPECT_TRUE(sameText(stored(editor, 0, 0), expected));
+            EXPECT_TRUE(savedCell(editor, name, expected));
+            ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
+            EXPECT_TRUE(sameText(stored(editor, 0, 0), longText));
+            delete editor;
+        }
+    }
+}
+
+// A long cell changed beside the grid after an edit in place of it ended:
+// the grid's Undo of that edit leaves the text as it is and says why,
+// rather than put the old stretch into a text it no longer fits.
+TEST_F(EditorUndo, AnEditInPlaceOfALongCellChangedBesideTheGridSinceIsNotUndoneOverIt)
+{
+    const QString name = QStringLiteral("ChangedSince.xml");
+    TableEditorW *editor = editorInFront(longText, name);
+    ASSERT_TRUE(editor);
+    CellTextField *field = openLongCell(editor, true);
+    ASSERT_TRUE(field);
+    field->setSelection(0, 0);
+    typeIntoFocus(QStringLiteral("in place "));
+    keyIntoFocus(Qt::Key_Return);
+    ASSERT_EQ(editor->TableLB->ActiveEditor(), nullptr);
+    const QString inPlace = QStringLiteral("in place ") + longText;
+    ASSERT_TRUE(sameText(stored(editor, 0, 0), inPlace));
+    ASSERT_TRUE(editor->LongEF && editor->LongEF->isVisible());
+    editor->LongEF->setFocus();
+    editor->LongEF->setSelection(0, 2);
+    typeIntoFocus(QStringLiteral("beside "));
+    const QString beside = QStringLiteral("beside ") + inPlace.mid(2);
+    ASSERT_TRUE(sameText(stored(editor, 0, 0), beside));
+    editor->TableLB->setFocus();
+    Prompts::ConsoleMessages().clear();
+    ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
+    VL_TRY_VERIFY(!Prompts::ConsoleMessages().isEmpty());
+    EXPECT_EQ(Prompts::ConsoleMessages().size(), 1);
+    EXPECT_TRUE(Prompts::ConsoleMessages().last().contains(QStringLiteral("can't be undone")));
+    EXPECT_TRUE(sameText(stored(editor, 0, 0), beside));
+    EXPECT_TRUE(savedCell(editor, name, beside));
+    delete editor;
 }
 
 // A save in slices leaves an edit in place going on with its history: Undo

@@ -1,0 +1,47 @@
+#pragma once
+// What a cell held when its edit in place began, for the window's undo once
+// the edit ends. A long text is noted as the one stretch the edit has
+// changed so far, with the old units of that stretch alone: each edit that
+// reaches past it takes the units it reaches over first. (The whole old text
+// held by the note kept a third copy of megabytes, beside the cell's and the
+// field's, for as long as the edit went on.)
+#include "ui/tableeditor/cellundoitem.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class InPlaceNote
+{
+public:
+    // count units of the cell's text from from, as it reads now.
+    using Reader = std::function<QString(qsizetype from, qsizetype count)>;
+
+    // Notes value as (row, column) of table holds it before the edit's first
+    // change; a text of more than stretchPast units is noted as a stretch.
+    void begin(const void *table, int row, int column, const Variant &value, qsizetype stretchPast);
+    bool isFor(const void *table, int row, int column) const
+    {
+        return mTable && mTable == table && mRow == row && mColumn == column;
+    }
+    bool isStretch() const { return mStretch; }
+    // Told before the cell's text changes: removed units at start replaced by
+    // inserted units; read reads the text as it is before the change.
+    void edited(qsizetype start, qsizetype removed, qsizetype inserted, const Reader &read);
+    // Ends the note: what puts back what the cell held, now that it holds
+    // now; nothing when it holds the same.
+    std::optional<CellChange> end(const Variant &now);
+
+private:
+    const void *mTable = nullptr;
+    int mRow = -1;
+    int mColumn = -1;
+    bool mStretch = false;
+    // The whole value, when not a stretch.
+    Variant mValue;
+    // The stretch: from mStart, mLength units of the text now stand where
+    // mOld stood; nothing changed while mStart is negative.
+    qsizetype mStart = -1;
+    qsizetype mLength = 0;
+    QString mOld;
+};
