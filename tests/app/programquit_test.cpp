@@ -1011,3 +1011,97 @@ TEST_F(ProgramQuit, AnEndWithoutTheQuitsQuestionsKeepsTheOtherCopysFileAndLogsTh
     EXPECT_TRUE(logged.contains(QStringLiteral("\"") + set->DiceSetName() + QStringLiteral("\"")));
     EXPECT_TRUE(logged.contains(QDir::toNativeSeparators(path)));
 }
+
+namespace {
+
+// Another copy of the program, sharing the data folder, added a row of
+// value to the set's Variables in its table editor and saved: the bytes its
+// editor wrote (the test writes them straight into the file).
+QByteArray saveAsAnotherCopysEditor(const QString &path, const QString &value)
+{
+    std::vector<std::pair<QString, Variant>> values;
+    for (const auto &[name, read] : XMLmodule::ReadFileElements(FolderItem::fromPath(path), Variant())) {
+        if (const auto tables = read.as<MultiTableClass>()) {
+            const TablePtr variables = tables->GetTableNamed(QStringLiteral("Variables"));
+            EXPECT_TRUE(variables);
+            if (variables)
+                variables->SetValueForKey_ByRowCol(variables->AppendRow(true), Variant(value), 0);
+        }
+        values.emplace_back(QStringLiteral("Object"), read);
+    }
+    // A moment later, as the other copy saves.
+    QTest::qWait(20);
+    EXPECT_TRUE(XMLmodule::WriteValuesToFile(values, FolderItem::fromPath(path)));
+    return TempDataFolder::readFileAt(path);
+}
+
+} // namespace
+
+// The current set's file saved from the table editor (Ctrl+S), with a value
+// typed or with nothing changed, at once or in slices (then read again in
+// slices), and nothing changed here since: the quit asks nothing and leaves
+// the file with the bytes and the time of the last save, the editor's own or
+// the one another copy made since with a row of its own added.
+TEST_F(ProgramQuit, AQuitAfterAnEditorsSaveOfTheDiceSetLeavesItsFileAsTheLastSaveLeftIt)
+{
+    struct Case {
+        const char *name;
+        const char *item;
+        bool typed;
+        bool sliced;
+        bool otherCopySaves;
+    };
+    const Case cases[] = {
+        {"Variables typed, saved", "Edit Variables...", true, false, false},
+        {"Templates saved unchanged", "Edit Templates...", false, false, false},
+        {"Scripts saved in slices", "Edit Scripts...", false, true, false},
+        {"Variables typed, saved, then the other copy's row", "Edit Variables...", true, false, true},
+        {"Variables typed, saved in slices, then the other copy's row", "Edit Variables...", true, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        nextCase();
+        prompts->alerts.clear();
+        DiceRollerW *roller = DiceRollerW::IfOpen();
+        ASSERT_TRUE(roller);
+        roller->EditDiceSetTable(QString::fromUtf8(c.item));
+        auto *editor = ProgramCommands::Shown<TableEditorW>();
+        ASSERT_TRUE(editor);
+        windows.append(editor);
+        const QString mine = QStringLiteral("fromB %1").arg(&c - cases);
+        const QString theirs = QStringLiteral("fromA %1").arg(&c - cases);
+        if (c.typed) {
+            const QModelIndex cell = editor->TableLB->model()->index(2, 0);
+            QTest::mouseClick(editor->TableLB->viewport(), Qt::LeftButton, {},
+                              editor->TableLB->visualRect(cell).center());
+            editor->TextEF->setFocus();
+            editor->TextEF->selectAll(); // over an earlier case's value
+            QTest::keyClicks(editor->TextEF, mine);
+            ASSERT_EQ(editor->CellValue(2, 0).toString(), mine);
+        }
+        if (c.sliced)
+            editor->SlicedTableCells = 1;
+        ASSERT_TRUE(editor->_FileSave_Action()); // Ctrl+S
+        VL_TRY_VERIFY(!editor->FileJob() && !Caches::Updating());
+        EXPECT_FALSE(editor->Modified());
+        const DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+        ASSERT_TRUE(set && set->location);
+        const QString path = set->location->AbsolutePath();
+        QByteArray saved = TempDataFolder::readFileAt(path);
+        ASSERT_TRUE(saved.contains("<Object Type=\"MultiTable\">")) << "the editor's save";
+        if (c.otherCopySaves)
+            saved = saveAsAnotherCopysEditor(path, theirs);
+        const QDateTime written = QFileInfo(path).lastModified();
+        QTest::qWait(20);
+
+        chooseQuit();
+        EXPECT_EQ(prompts->alerts.size(), 0u);
+        EXPECT_EQ(quits, 1);
+        app->Close(); // as the program quits
+        const QByteArray now = TempDataFolder::readFileAt(path);
+        EXPECT_EQ(now, saved);
+        EXPECT_EQ(QFileInfo(path).lastModified(), written) << "nothing was written";
+        EXPECT_EQ(now.contains(mine.toUtf8()), c.typed);
+        EXPECT_EQ(now.contains(theirs.toUtf8()), c.otherCopySaves);
+    }
+}

@@ -79,11 +79,24 @@ void takeFileValues(const std::vector<std::pair<QString, Variant>> &elements, Di
     }
 }
 
-void writeKept(const DiceSetClass &set, DiceSetClass::KeptElement::Place place, QDomNode &root, QDomDocument &doc)
+// The set's file text as it stands, laid out as a document of the values
+// (the same characters as a DOM of them, in far less time): a set just read
+// is noted by this text, so that only a change made here counts as one.
+QString setText(const DiceSetClass &set)
 {
-    for (const DiceSetClass::KeptElement &kept : set.keptElements)
-        if (kept.place == place)
-            XMLmodule::ToXML(kept.value, root, doc, kept.name, 1, true);
+    using Place = DiceSetClass::KeptElement::Place;
+    std::vector<std::pair<QString, Variant>> values;
+    const auto kept = [&](Place place) {
+        for (const DiceSetClass::KeptElement &element : set.keptElements)
+            if (element.place == place)
+                values.emplace_back(element.name, element.value);
+    };
+    kept(Place::First);
+    values.emplace_back(QStringLiteral("GeneralInfo"), Variant(set.generalInfo));
+    kept(Place::AfterHeader);
+    values.emplace_back(QStringLiteral("Tables"), Variant(set.tables));
+    kept(Place::AfterTables);
+    return XMLmodule::ValuesDocumentText(values);
 }
 
 } // namespace
@@ -136,19 +149,8 @@ bool WriteDiceSetFile(const DiceSetPtr &set)
 
 QString DiceSetFileText(const DiceSetPtr &set)
 {
-    QDomDocument doc;
-    QDomElement root = doc.createElement(QStringLiteral("Root"));
-    doc.appendChild(root);
     DiceSets_PrepDiceSetForXMLWrite(set);
-    QDomNode rootNode = root;
-    using Place = DiceSetClass::KeptElement::Place;
-    writeKept(*set, Place::First, rootNode, doc);
-    XMLmodule::ToXML(Variant(set->generalInfo), rootNode, doc, QStringLiteral("GeneralInfo"), 1, true);
-    writeKept(*set, Place::AfterHeader, rootNode, doc);
-    XMLmodule::ToXML(Variant(set->tables), rootNode, doc, QStringLiteral("Tables"), 1, true);
-    writeKept(*set, Place::AfterTables, rootNode, doc);
-    XMLmodule::IndentNode(root, 0, true);
-    return XMLmodule::DocumentText(doc);
+    return setText(*set);
 }
 
 namespace {
@@ -228,18 +230,22 @@ DiceSetPtr DiceSetOfFile(const FolderItemPtr &file, const std::vector<std::pair<
         file->SetName(set->DiceSetName() + kXml); // a failure is not reported: the next load tries again
     set->location = file;
     takeFileValues(elements, *set);
-    {
-        QFile in(file->AbsolutePath());
-        if (in.open(QIODevice::ReadOnly))
-            DiceSetFileSeen::NoteRead(*set, file, in.readAll());
-    }
-    // Now bound: a name with text after its ".xml" moves the file to name + ".xml".
-    set->SetDiceSetName(setNameOfFile(file), true);
     // A file without a multi-table gets the default sub-tables, but only a
     // multi-table that lacked some of them is written back.
     const bool hadTables = bool(set->tables);
     if (!hadTables)
         set->tables = MultiTableClass::New();
+    // What the set would write as read, not the file's own bytes: a file of
+    // the same values in another layout (the table editor's save names its
+    // elements otherwise) is no change made here, to be written at the quit
+    // or over what another copy of the program wrote since.
+    {
+        QFile in(file->AbsolutePath());
+        if (in.open(QIODevice::ReadOnly))
+            DiceSetFileSeen::NoteRead(*set, file, in.readAll(), [&set] { return setText(*set); });
+    }
+    // Now bound: a name with text after its ".xml" moves the file to name + ".xml".
+    set->SetDiceSetName(setNameOfFile(file), true);
     if (set->PostReadFromXML() && hadTables)
         DiceSets_WriteSingleDiceSet(set);
     return set;

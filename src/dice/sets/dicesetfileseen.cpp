@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QHash>
 
 namespace DiceSetFileSeen {
 
@@ -20,6 +21,19 @@ void note(DiceSetClass &set, const FolderItemPtr &file, const QByteArray &digest
     set.fileSeen = DiceSetClass::FileSeen{pathOf(file), now.time, now.bytes, digest};
 }
 
+// By file, the digest of its bytes when this program last wrote or read it,
+// and of the text the set read from those bytes writes: a set read again
+// from the same bytes (each load reads every file) is not laid out again.
+struct Known {
+    QByteArray bytes;
+    QByteArray own;
+};
+QHash<QString, Known> &known()
+{
+    static QHash<QString, Known> byPath;
+    return byPath;
+}
+
 } // namespace
 
 QByteArray Digest(const QByteArray &text) { return QCryptographicHash::hash(text, QCryptographicHash::Sha256); }
@@ -32,9 +46,22 @@ Stamp StampOf(const FolderItemPtr &file)
     return {info.lastModified(), info.size()};
 }
 
-void NoteRead(DiceSetClass &set, const FolderItemPtr &file, const QByteArray &text) { note(set, file, Digest(text)); }
+void NoteRead(DiceSetClass &set, const FolderItemPtr &file, const QByteArray &bytes,
+              const std::function<QString()> &ownText)
+{
+    const QByteArray digest = Digest(bytes);
+    Known &seen = known()[pathOf(file)];
+    if (seen.bytes != digest || seen.own.isEmpty())
+        seen = {digest, Digest(ownText().toUtf8())};
+    note(set, file, seen.own);
+}
 
-void NoteWritten(DiceSetClass &set, const FolderItemPtr &file, const QByteArray &digest) { note(set, file, digest); }
+void NoteWritten(DiceSetClass &set, const FolderItemPtr &file, const QByteArray &digest)
+{
+    // The set's own text is what a set read back from the file writes.
+    known()[pathOf(file)] = {digest, digest};
+    note(set, file, digest);
+}
 
 bool Unchanged(const DiceSetClass &set, const FolderItemPtr &file, const QByteArray &digest)
 {

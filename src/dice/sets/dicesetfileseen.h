@@ -8,11 +8,18 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace DiceSetFileSeen {
 
 QByteArray Digest(const QByteArray &text);
-// The set was read from file, whose text was text.
-void NoteRead(DiceSetClass &set, const FolderItemPtr &file, const QByteArray &text);
+// The set was read from file, whose bytes were bytes; ownText gives the
+// text the set, as read, would write. The set is noted by that text, not by
+// the bytes: the same values in another layout (the table editor names the
+// elements otherwise) are no change made here. ownText is called only for
+// bytes this program has not written or read at that path before.
+void NoteRead(DiceSetClass &set, const FolderItemPtr &file, const QByteArray &bytes,
+              const std::function<QString()> &ownText);
 // The set was written into file as text.
 void NoteWritten(DiceSetClass &set, const FolderItemPtr &file, const QByteArray &digest);
 // Whether file, as it is now, holds text of that digest as this program saw
