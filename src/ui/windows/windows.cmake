@@ -7,6 +7,7 @@ list(APPEND VL_UI_SOURCES
     windows/dialogkeys.cpp windows/dialogkeys.h
     windows/editfieldhelpers.cpp windows/editfieldhelpers.h
     windows/embeddedpane.cpp windows/embeddedpane.h
+    windows/filedialogcolumns.cpp windows/filedialogcolumns.h
     windows/floatabove.cpp windows/floatabove.h
     windows/floatingtipw.cpp windows/floatingtipw.h
     windows/htmlviewerw.cpp windows/htmlviewerw.h
