@@ -19,6 +19,7 @@
 #include "ui/shell/shellmenuitem.h"
 #include "ui/shell/splashw.h"
 #include "ui/windows/quitwindows.h"
+#include "ui/windows/windowfront.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -147,8 +148,7 @@ bool App::_FileAboutVellomar_Action()
 {
     SplashW *about = SplashW::instance();
     about->ShowCredits(true);
-    about->show();
-    about->raise();
+    WindowFront::Show(about);
     return false;
 }
 

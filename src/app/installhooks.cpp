@@ -163,8 +163,8 @@ void installChat()
     ChatInstall::InstallSessionWindows(Communications::Current());
     installPreferencesChat();
     AppServices::Windows &windows = AppServices::Get().windows;
-    windows.ShowChat = [] { ChatW::ChatW_()->raise(); };
-    windows.ShowChatConsole = [] { ChatConsoleW::ChatConsoleW_()->raise(); };
+    windows.ShowChat = [] { ChatW::ChatW_()->showInFront(); };
+    windows.ShowChatConsole = [] { ChatConsoleW::ChatConsoleW_()->showInFront(); };
     AppServices::Network &network = AppServices::Get().network;
     network.SetupConnection = [] { Communications::Current().SetupConnection(); };
     network.SetupConnection_Cloud = [] {
@@ -301,7 +301,7 @@ void InstallWindows()
     DiceRollerW::TableEditorOpener() = TableEditorInstall::OpenFile;
     installNotes();
     UpdatesWidgets::Install();
-    AppServices::Get().windows.ShowDiceRoller = [] { DiceRollerW::DiceRollerW_()->raise(); };
+    AppServices::Get().windows.ShowDiceRoller = [] { DiceRollerW::DiceRollerW_()->showInFront(); };
     AppServices::Get().windows.ShowPreferences = [] { PreferencesW::PreferencesW_()->showInFront(); };
 }
 

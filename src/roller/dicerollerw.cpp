@@ -28,6 +28,7 @@
 #include "ui/shell/declares_module.h"
 #include "ui/shell/menubar.h"
 #include "ui/shell/thevellomarw.h"
+#include "ui/windows/windowfront.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -521,9 +522,7 @@ void DiceRollerW::UpdateInterfaceElements()
 void DiceRollerW::VL_button_MouseDown()
 {
     if (myVellomarW) {
-        myVellomarW->show();
-        myVellomarW->raise();
-        myVellomarW->activateWindow();
+        WindowFront::Show(myVellomarW);
         return;
     }
     auto *oracle = new theVellomarW();

@@ -15,6 +15,7 @@
 #include "ui/shell/menubar.h"
 #include "ui/shell/modifierkeys.h"
 #include "ui/windows/basedocumentwindow.h"
+#include "ui/windows/windowfront.h"
 #include "ui/windows/windowinfoclass.h"
 
 #include <QAction>
@@ -253,10 +254,7 @@ void ScriptEditor_Container::setModified(bool modified)
 
 void ScriptEditor_Container::Find()
 {
-    FindWindow *window = FindWindow::Window();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    WindowFront::Show(FindWindow::Window());
 }
 
 void ScriptEditor_Container::FindNext()

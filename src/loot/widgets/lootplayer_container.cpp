@@ -65,10 +65,13 @@ void LootPlayer_Container::Setup_FromDataNotifier(const DataNotifierPtr &token, 
         return;
     }
     const QString name = mPlayer->mName();
+    // The member's own values shown are no change of the user's.
+    mLoadingFields.StartUpdating();
     NameEF->setText(name);
     MoneyEF->setText(mPlayer->mMoney()->ToString());
     GetsShareCB->setChecked(mPlayer->mGetsShare());
     NotesEF->setPlainText(mPlayer->mNotes());
+    mLoadingFields.EndUpdating();
     LoadFields();
     setWindowTitleText(name.isEmpty() ? QStringLiteral("New Player") : name);
     fixMinimumSize();

@@ -1,5 +1,7 @@
 #include "ui/shell/windowmenuitemclass.h"
 
+#include "ui/windows/windowfront.h"
+
 #include <QWidget>
 
 WindowMenuItemClass::WindowMenuItemClass()
@@ -10,13 +12,6 @@ WindowMenuItemClass::WindowMenuItemClass()
 
 bool WindowMenuItemClass::Action()
 {
-    if (myWindow) {
-        if (myWindow->isMinimized())
-            myWindow->showNormal();
-        else
-            myWindow->show();
-        myWindow->raise();
-        myWindow->activateWindow();
-    }
+    WindowFront::Show(myWindow);
     return false;
 }

@@ -3,6 +3,7 @@
 #include "core/prompts.h"
 #include "core/xmlpreferences.h"
 #include "ui/shell/pagelauncher.h"
+#include "ui/windows/windowfront.h"
 #include "ui/windows/windowstuffmodule.h"
 
 #include <QTextBrowser>
@@ -78,9 +79,7 @@ void HtmlViewerW::ShowPage(const FolderItemPtr &file)
             return;
         }
     }
-    viewer->show();
-    viewer->raise();
-    viewer->activateWindow();
+    WindowFront::Show(viewer);
 }
 
 void HtmlViewerW::Open()

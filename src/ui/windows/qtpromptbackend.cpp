@@ -2,6 +2,7 @@
 
 #include "core/prompts.h"
 #include "platform/folderitem.h"
+#include "ui/windows/filedialogcolumns.h"
 #include "ui/windows/promptowner.h"
 #include "ui/windows/textpromptw.h"
 
@@ -154,6 +155,7 @@ std::shared_ptr<FolderItem> QtPromptBackend::showFileDialog(const FileDialog &di
         break;
     }
     showPromptLine(chooser, dialog.promptText);
+    FileDialogColumns::ShowWhole(chooser);
     PromptOwner::StandOver(&chooser, PromptOwner::Over(nullptr));
     if (chooser.exec() != QDialog::Accepted)
         return nullptr;

@@ -7,6 +7,7 @@
 #include "ui/windows/controlref.h"
 #include "ui/windows/dialogkeys.h"
 #include "ui/windows/textfieldundokeys.h"
+#include "ui/windows/windowfront.h"
 
 #include <QAction>
 #include <QEvent>
@@ -155,11 +156,7 @@ void UndoWindowClass::showEvent(QShowEvent *event)
 
 void UndoWindowClass::showInFront()
 {
-    if (isMinimized())
-        showNormal();
-    show();
-    raise();
-    activateWindow();
+    WindowFront::Show(this);
 }
 
 void UndoWindowClass::hideEvent(QHideEvent *event)

@@ -7,6 +7,7 @@ list(APPEND VL_UI_SOURCES
     windows/dialogkeys.cpp windows/dialogkeys.h
     windows/editfieldhelpers.cpp windows/editfieldhelpers.h
     windows/embeddedpane.cpp windows/embeddedpane.h
+    windows/filedialogcolumns.cpp windows/filedialogcolumns.h
     windows/floatabove.cpp windows/floatabove.h
     windows/floatingtipw.cpp windows/floatingtipw.h
     windows/htmlviewerw.cpp windows/htmlviewerw.h
@@ -29,6 +30,7 @@ list(APPEND VL_UI_SOURCES
     windows/undoitemclass.cpp windows/undoitemclass.h
     windows/undostackclass.cpp windows/undostackclass.h
     windows/undowindowclass.cpp windows/undowindowclass.h
+    windows/windowfront.cpp windows/windowfront.h
     windows/windowgeometry.cpp windows/windowgeometry.h
     windows/windowinfoclass.cpp windows/windowinfoclass.h
     windows/windowslayer.cpp windows/windowslayer.h

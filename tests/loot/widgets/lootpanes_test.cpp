@@ -5,12 +5,15 @@
 #include "loot/widgets/lootitem_container.h"
 #include "loot/widgets/lootplayer_container.h"
 #include "ui/controls/ok_cancel_container.h"
+#include "ui/controls/utilitybutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWindow>
+#include <functional>
 
 namespace {
 
@@ -101,6 +104,59 @@ TEST_F(LootPanesTest, ReturnAndKeypadEnterPressOkInTheItemAndNewPlayerWindows)
         QApplication::processEvents();
         ASSERT_EQ(loot->Members().size(), members + 1);
         EXPECT_TRUE(loot->Member(QString::fromLatin1(k.member)));
+    }
+}
+
+// The item and member windows open unchanged, their titles without the
+// changed mark, however they are opened: "+" under a list or a double-click
+// on a row. The fields' own values, shown as the window opens, are no change.
+TEST_F(LootPanesTest, ItemAndMemberWindowsOpenWithoutTheChangedMark)
+{
+    const auto rowCentre = [](VL_ListBox *list, int row) {
+        return list->visualRect(list->model()->index(row, 1)).center();
+    };
+    const auto modelRowCentre = [](VL_ModelListBox *list, int row) {
+        return list->visualRect(list->model()->index(row, 1)).center();
+    };
+    const struct {
+        const char *how;
+        std::function<void()> open;
+        const char *title;
+        bool member;
+    } cases[] = {
+        {"+ under Party Members", [this] { QTest::mouseClick(editor->AddPlayerB, Qt::LeftButton); }, "New Player", true},
+        {"member double-clicked",
+         [&] { QTest::mouseDClick(editor->PortionsLB->viewport(), Qt::LeftButton, {}, rowCentre(editor->PortionsLB, 1)); },
+         "Ann", true},
+        {"+ under Items To Sell", [this] { QTest::mouseClick(editor->AddB, Qt::LeftButton); }, "Item", false},
+        {"item double-clicked",
+         [&] { QTest::mouseDClick(editor->ItemsLB->viewport(), Qt::LeftButton, {}, modelRowCentre(editor->ItemsLB, 1)); },
+         "Gloves", false},
+    };
+    const bool lootChanged = document->isWindowModified();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        c.open();
+        QApplication::processEvents();
+        BaseDialogWindow *dialog = nullptr;
+        if (c.member)
+            ASSERT_TRUE(dialogPane<LootPlayer_Container>(&dialog));
+        else
+            ASSERT_TRUE(dialogPane<LootItem_Container>(&dialog));
+        ASSERT_TRUE(dialog->windowHandle());
+        // The title as the window shows it.
+        EXPECT_EQ(dialog->windowHandle()->title(), QString::fromLatin1(c.title));
+        EXPECT_FALSE(dialog->isWindowModified());
+        EXPECT_EQ(document->isWindowModified(), lootChanged) << "opening a window changed the loot";
+        if (c.member) {
+            // Typing is a change: the mark comes.
+            auto *pane = dialogPane<LootPlayer_Container>();
+            typeInto(pane->MoneyEF, QStringLiteral("3"));
+            EXPECT_EQ(dialog->windowHandle()->title(), QString::fromLatin1(c.title) + u'*');
+        }
+        answer<LootPlayer_Container>(false);
+        answer<LootItem_Container>(false);
+        ASSERT_FALSE(dialogPane<LootPlayer_Container>() || dialogPane<LootItem_Container>());
     }
 }
 
