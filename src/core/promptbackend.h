@@ -34,6 +34,10 @@ public:
         // (Dismissed) instead of pressing the cancel button, which is an
         // answer of its own (a question's "No").
         bool escapeLeavesUnanswered = false;
+        // Another participant caused it (a file offered, a sound a roll
+        // names): it may open while the user types for something else, and
+        // no key typed for that may answer it.
+        bool causedByOthers = false;
     };
 
     // The text prompt: a label over one field that holds defaultText.

@@ -57,6 +57,7 @@ void setBackend(std::shared_ptr<PromptBackend> b) { installedBackend() = std::mo
 namespace {
 
 int gPromptsOpen = 0;
+int gCausedByOthers = 0;
 
 std::function<void()> &promptClosedHook()
 {
@@ -91,7 +92,9 @@ private:
 public:
     Button showAlert(const Alert &a) override
     {
-        return ask([&a](PromptBackend &b) { return b.showAlert(a); });
+        Alert marked = a;
+        marked.causedByOthers = a.causedByOthers || gCausedByOthers > 0;
+        return ask([&marked](PromptBackend &b) { return b.showAlert(marked); });
     }
     TextAnswer showTextPrompt(const TextPrompt &prompt) override
     {
@@ -112,6 +115,9 @@ PromptBackend &backend()
 }
 
 bool PromptOpen() { return gPromptsOpen > 0; }
+
+CausedByOthers::CausedByOthers() { ++gCausedByOthers; }
+CausedByOthers::~CausedByOthers() { --gCausedByOthers; }
 
 void setPromptClosedHook(std::function<void()> closed) { promptClosedHook() = std::move(closed); }
 

@@ -60,6 +60,18 @@ bool PromptOpen();
 // asker has it: the hook may only note it, or act later from the event loop.
 void setPromptClosedHook(std::function<void()> closed);
 
+// While one lives, the questions asked were caused by another participant
+// (PeerQuestions asks each of its questions under one): see
+// PromptBackend::Alert::causedByOthers.
+class CausedByOthers
+{
+public:
+    CausedByOthers();
+    ~CausedByOthers();
+    CausedByOthers(const CausedByOthers &) = delete;
+    CausedByOthers &operator=(const CausedByOthers &) = delete;
+};
+
 bool OKtoProceed(const QString &message, const QString &explanation);
 // "Save", "Don't Save" or "Cancel", asked over parent (the window the
 // question is about) when one is given.

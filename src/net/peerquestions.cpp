@@ -114,6 +114,8 @@ void PeerQuestions::askNext()
     const QPointer<PeerQuestions> alive(this);
     {
         SessionScope scope(mSession);
+        // The user may be typing for something else as it opens.
+        const Prompts::CausedByOthers caused;
         question.ask();
     }
     if (!alive)

@@ -5,7 +5,9 @@
 // another question's wait nor under a dialog the user has open. Meanwhile
 // the session goes on reading and passing on messages. One participant
 // keeps at most kMaxWaitingPerSender of a kind waiting; what comes past
-// that is declined as No would decline it, and the user is told once.
+// that is declined as No would decline it, and the user is told once. Each
+// is asked under Prompts::CausedByOthers: it may open while the user types
+// for something else, and no key typed for that may answer it.
 #include <QHash>
 #include <QObject>
 #include <QString>

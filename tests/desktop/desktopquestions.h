@@ -4,7 +4,10 @@
 // answered with the next key; a key typed before the window manager gave it
 // the keys is typed again. A menu key ("ctrl+...") is typed into the front
 // window while no question waits, that window first made active. An answer
-// of several keys names them with spaces between ("Tab space").
+// of several keys names them with spaces between ("Tab space"). A question
+// another participant caused is answered once it takes keys at all.
+#include "ui/windows/typingguard.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -16,6 +19,14 @@
 #include <functional>
 
 namespace Desktop {
+
+// A question another participant caused holds back every key until the
+// user's typing has paused: true while it would take a key typed now.
+inline bool TakesKeys(const QWidget *question)
+{
+    const TypingGuard *guard = TypingGuard::Of(question);
+    return !guard || !guard->Holding();
+}
 
 class QuestionKeys
 {
@@ -50,7 +61,7 @@ private:
                 mFront->activateWindow();
             return;
         }
-        if (!box || !box->isVisible() || !box->isActiveWindow())
+        if (!box || !box->isVisible() || !box->isActiveWindow() || !TakesKeys(box))
             return;
         if (box == mAnswered) {
             if (mSent.isValid() && mSent.elapsed() > 1500)

@@ -6,6 +6,7 @@
 // the roll, Escape drops the request, every time. One that comes while a
 // modal dialog is open waits until the dialog is closed, the dialog keeping
 // the clicks and keys it shows active for.
+#include "desktopchat.h"
 #include "desktopmouse.h"
 #include "desktopsupport.h"
 
@@ -16,7 +17,6 @@
 #include "roller/dicerollerw.h"
 #include "ui/chat/chattextfield.h"
 #include "ui/chat/chatw.h"
-#include "ui/chat/connectionw.h"
 #include "ui/controls/expandingstatictext.h"
 #include "ui/windows/msgconsolew.h"
 #include "ui/windows/multiprompter.h"
@@ -106,12 +106,6 @@ protected:
         EXPECT_EQ(TransferHost::StoredVariable(variable).toString(), value);
         EXPECT_TRUE(WaitFor([&] { return !prompt; })) << "the prompt went";
     }
-
-    static int chatLines(const WireJoiner &joiner)
-    {
-        return int(std::count_if(joiner.chat.begin(), joiner.chat.end(),
-                                 [](const WireJoiner::Message &m) { return m.type == 0; }));
-    }
 };
 
 TEST_F(ForcedRollOnDesktop, TheVariablePromptShowsWholeAndTakesWhatIsTypedEveryTime)
@@ -155,24 +149,15 @@ TEST_F(ForcedRollOnDesktop, APromptOpeningWhileAChatLineIsTypedLeavesTheRestOfTh
 {
     WireJoiner ann(QStringLiteral("Ann"));
     ASSERT_NO_FATAL_FAILURE(joinAsGameMaster(ann));
-    ASSERT_TRUE(runMenuItem("ConnectOpenVLChat"));
-    ChatW *chat = ChatW::IfOpen();
+    ChatW *chat = Desktop::OpenChatWindow();
     ASSERT_TRUE(chat);
-    ASSERT_TRUE(Desktop::WaitMapped(chat));
-    if (ConnectionW *dialog = ConnectionW::IfOpen())
-        dialog->close();
     for (int i = 0; i < kForcedRollChatTries; ++i) {
         SCOPED_TRACE(i);
         const QString variable = QStringLiteral("luck%1").arg(i);
         const QString digit = QString::number(i % 10);
         const int answers = TransferHost::ForcedRollAnswers(ann);
-        const int lines = chatLines(ann);
-        chat->raise();
-        chat->activateWindow();
-        ASSERT_TRUE(Desktop::WaitActive(chat));
-        chat->MessageEntryEF->clear();
-        ASSERT_TRUE(Desktop::ClickAt(chat->MessageEntryEF, QPoint(10, chat->MessageEntryEF->height() / 2)));
-        VL_TRY_VERIFY(chat->MessageEntryEF->hasFocus());
+        const int lines = Desktop::ChatLines(ann);
+        ASSERT_NO_FATAL_FAILURE(Desktop::ClickIntoEmptyEntry(chat));
         ASSERT_TRUE(Desktop::TypeKeys({"h", "e", "l", "l", "o", "space"}));
         ann.ForceRoll(QLatin1Char('$') + variable + QStringLiteral("$+1"), {QStringLiteral("Gm")});
         QPointer<MultiPrompter> prompt;
@@ -182,7 +167,7 @@ TEST_F(ForcedRollOnDesktop, APromptOpeningWhileAChatLineIsTypedLeavesTheRestOfTh
         EXPECT_TRUE(Desktop::StackedAbove(prompt, chat)) << "the prompt shows over the chat";
         const QString line = QStringLiteral("hello there") + digit;
         VL_TRY_VERIFY(chat->MessagesEF->toPlainText().contains(line));
-        EXPECT_TRUE(ann.WaitFor([&] { return chatLines(ann) > lines; })) << "the line was sent";
+        EXPECT_TRUE(ann.WaitFor([&] { return Desktop::ChatLines(ann) > lines; })) << "the line was sent";
         EXPECT_EQ(chat->MessageEntryEF->toPlainText(), QString());
         EXPECT_TRUE(chat->isActiveWindow()) << "the chat kept the keys";
         ASSERT_TRUE(prompt && prompt->isVisible()) << "Return did not answer the prompt";

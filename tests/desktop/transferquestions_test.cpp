@@ -3,6 +3,7 @@
 // transfer window ends under it (its file came, its sender left, its
 // connection was lost, Stop), it stays mapped and active, and what is typed
 // on the display answers it.
+#include "desktopquestions.h"
 #include "desktopsupport.h"
 
 #include "../app/transferhost.h"
@@ -71,6 +72,8 @@ TEST_F(TransfersOnDesktop, AQuestionStandsWithTheKeysWhenTheTransferWindowUnderI
                 active = Desktop::WaitActive(modal);
                 if (i == 0)
                     Desktop::SaveScreen({modal}, QStringLiteral("desktop_question_after_its_transfer_window"));
+                // Bob's offer holds back keys until the user has seen it a moment.
+                EXPECT_TRUE(WaitFor([modal] { return Desktop::TakesKeys(modal); }));
                 Desktop::TypeKeys({QStringLiteral("Return")});
             });
         bob.Offer(QStringLiteral("second.bin"), TransferHost::FarPath(QStringLiteral("second.bin")),

@@ -195,3 +195,30 @@ TEST_F(PeerQuestionsTest, QuestionsForTheSoundsOfOnesRollsAreAskedOnceEachInOrde
                   .size(),
               1);
 }
+
+// What others cause is asked as such, so that the user's typing for
+// something else cannot answer it; the same question asked for the user's
+// own doing (a sound of the user's own roll) is not.
+TEST_F(PeerQuestionsTest, TheQuestionsOthersCauseAreAskedAsCausedByOthers)
+{
+    Copy &gm = Host(QStringLiteral("Gm"));
+    WireJoiner pat(QStringLiteral("Pat"));
+    ASSERT_NO_FATAL_FAILURE(JoinAll({&pat}));
+    waiting->user = [](const PromptBackend::Alert &, int) -> std::optional<Button> { return Button::Cancel; };
+    pat.Offer(QStringLiteral("f1.bin"), QStringLiteral("/far/f1.bin"), {});
+    ASSERT_TRUE(WaitFor([&] { return waiting->alerts.size() == 1 && waiting->standing == 0; }));
+    {
+        Communications::SessionScope scope(gm.session.get());
+        gm.session->AskAboutSound(QStringLiteral("Pat"), QStringLiteral("roar.wav"),
+                                  [] { Prompts::PromptForRequestMissingSoundFile(QStringLiteral("roar.wav")); });
+    }
+    ASSERT_TRUE(WaitFor([&] { return waiting->alerts.size() == 2 && waiting->standing == 0; }));
+    Prompts::PromptForRequestMissingSoundFile(QStringLiteral("own.wav"));
+    ASSERT_EQ(waiting->alerts.size(), 3u);
+    EXPECT_EQ(waiting->alerts.at(0).message, OfferQuestion(1));
+    EXPECT_TRUE(waiting->alerts.at(0).causedByOthers) << "the offer";
+    EXPECT_TRUE(waiting->alerts.at(1).message.contains(QStringLiteral("'roar.wav'")));
+    EXPECT_TRUE(waiting->alerts.at(1).causedByOthers) << "the sound of Pat's roll";
+    EXPECT_FALSE(waiting->alerts.at(2).causedByOthers) << "the sound of the user's own roll";
+    EXPECT_EQ(pat.Requests(), 0);
+}

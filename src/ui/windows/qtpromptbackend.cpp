@@ -5,6 +5,7 @@
 #include "ui/windows/filedialogcolumns.h"
 #include "ui/windows/promptowner.h"
 #include "ui/windows/textpromptw.h"
+#include "ui/windows/typingguard.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -99,6 +100,8 @@ PromptBackend::Button QtPromptBackend::showAlert(const Alert &alert)
     QPushButton *alternate = alert.alternateShown ? box.addButton(alert.alternateCaption, QMessageBox::DestructiveRole)
                                                   : nullptr;
     const LeaveUnanswered *unanswered = alert.escapeLeavesUnanswered ? new LeaveUnanswered(&box) : nullptr;
+    if (alert.causedByOthers)
+        new TypingGuard(&box); // the box's child
     box.exec();
     const QAbstractButton *pressed = box.clickedButton();
     // Closed with no button (Escape, the close button, or by the program).

@@ -27,6 +27,7 @@ list(APPEND VL_UI_SOURCES
     windows/quitwindows.cpp windows/quitwindows.h
     windows/textfieldundokeys.cpp windows/textfieldundokeys.h
     windows/textpromptw.cpp windows/textpromptw.h
+    windows/typingguard.cpp windows/typingguard.h
     windows/undoitemclass.cpp windows/undoitemclass.h
     windows/undostackclass.cpp windows/undostackclass.h
     windows/undowindowclass.cpp windows/undowindowclass.h

@@ -6,6 +6,7 @@ list(APPEND VL_UI_TEST_SOURCES
     windows/placeclear_test.cpp
     windows/testpane.h
     windows/textprompt_test.cpp
+    windows/typingguard_test.cpp
     windows/msgconsole_test.cpp
     windows/consolefocus_test.cpp
     windows/smallwindows_test.cpp
