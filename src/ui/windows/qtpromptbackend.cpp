@@ -9,11 +9,14 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace {
 
@@ -49,6 +52,24 @@ void showPromptLine(QFileDialog &chooser, const QString &prompt)
     line->setObjectName(QStringLiteral("promptLabel"));
     line->setWordWrap(true);
     grid->addWidget(line, 0, 0, 1, grid->columnCount());
+}
+
+// A box of a short question ("Are you sure?") is narrower than its title,
+// which the window manager then cuts ("Vello... Vado"): the box is given the
+// width of its title in the title bar's bold font, and room for the bar's
+// buttons, through a row of its own grid.
+void keepTitleWhole(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const QString title = box.windowTitle().isEmpty() ? QGuiApplication::applicationDisplayName() : box.windowTitle();
+    QFont bold = box.font();
+    bold.setBold(true);
+    constexpr int kTitleBarButtons = 160;
+    const int width = QFontMetrics(bold).horizontalAdvance(title) * 6 / 5 + kTitleBarButtons;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 // Ends the box unanswered on Escape or its close button, before the box
@@ -99,6 +120,7 @@ PromptBackend::Button QtPromptBackend::showAlert(const Alert &alert)
     }
     QPushButton *alternate = alert.alternateShown ? box.addButton(alert.alternateCaption, QMessageBox::DestructiveRole)
                                                   : nullptr;
+    keepTitleWhole(box);
     const LeaveUnanswered *unanswered = alert.escapeLeavesUnanswered ? new LeaveUnanswered(&box) : nullptr;
     if (alert.causedByOthers)
         new TypingGuard(&box); // the box's child

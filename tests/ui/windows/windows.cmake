@@ -7,6 +7,7 @@ list(APPEND VL_UI_TEST_SOURCES
     windows/testpane.h
     windows/textprompt_test.cpp
     windows/typingguard_test.cpp
+    windows/alerttitle_test.cpp
     windows/msgconsole_test.cpp
     windows/consolefocus_test.cpp
     windows/smallwindows_test.cpp
