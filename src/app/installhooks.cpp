@@ -163,8 +163,20 @@ void installChat()
     ChatInstall::InstallSessionWindows(Communications::Current());
     installPreferencesChat();
     AppServices::Windows &windows = AppServices::Get().windows;
-    windows.ShowChat = [] { ChatW::ChatW_()->showInFront(); };
-    windows.ShowChatConsole = [] { ChatConsoleW::ChatConsoleW_()->showInFront(); };
+    // A window already open comes in front with the keys; a new one is made
+    // active as the window system maps it, and asked once more here that
+    // activation would wait for the map and take the keys back from a
+    // window the user went to meanwhile.
+    windows.ShowChat = [] {
+        const bool open = ChatW::IfOpen() && ChatW::IfOpen()->isVisible();
+        ChatW *chat = ChatW::ChatW_();
+        open ? chat->showInFront() : chat->raise();
+    };
+    windows.ShowChatConsole = [] {
+        const bool open = ChatConsoleW::IfOpen() && ChatConsoleW::IfOpen()->isVisible();
+        ChatConsoleW *console = ChatConsoleW::ChatConsoleW_();
+        open ? console->showInFront() : console->raise();
+    };
     AppServices::Network &network = AppServices::Get().network;
     network.SetupConnection = [] { Communications::Current().SetupConnection(); };
     network.SetupConnection_Cloud = [] {
