@@ -106,8 +106,9 @@ public:
     int ColumnAtX(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, double x);
 
     // Runs of text longer than this are measured a character at a time in
-    // blocks whose widths are kept, and drawn only where they are in view.
-    static constexpr int kLongRun = 1024;
+    // blocks whose widths are kept, and drawn only where they are in view:
+    // a word typed on and on costs a key no measure of all of it.
+    static constexpr int kLongRun = 256;
     // Lines longer than this have all their segments measured a character
     // at a time: a string measure per word made showing one of them take
     // seconds.
@@ -154,8 +155,9 @@ protected:
     void lengthChanged() override
     {
         isDirty = true;
-        mRunWidths.reset();
         // A character typed or deleted keeps the blocks before it (shiftWords).
+        if (mRunWidths && !std::exchange(mRunWidths->shifted, false))
+            mRunWidths.reset();
         if (mPlainWidths && !std::exchange(mPlainWidths->shifted, false))
             mPlainWidths.reset();
     }
@@ -261,11 +263,14 @@ private:
     void paintLongRun(const GapBuffer &buffer, LineCanvas &g, const TextSegment &segment, double x, double y,
                       Color color, bool bold, bool italic, bool underline);
 
-    // The widths of a long run, summed block by block as far as asked.
+    // The widths of the characters from a long run's start, summed block by
+    // block as far as asked. A block's width holds while its characters do,
+    // whatever the run's length: a key typed in or after the run keeps the
+    // blocks before it (shiftWords), and a run cut again at the same start
+    // finds them.
     struct RunWidths {
         static constexpr int kBlock = 256;
         int offset = 0;
-        int length = 0;
         QString font;
         int size = 0;
         bool bold = false;
@@ -273,8 +278,18 @@ private:
         // Width from the run's start to the end of each measured block.
         std::vector<double> ends;
     };
+    struct RunWidthsList {
+        std::vector<RunWidths> runs;
+        // Set while a typed or deleted character changes the line's length.
+        bool shifted = false;
+    };
     RunWidths &runWidths(TextMeasure &g, const TextSegment &segment, bool bold, bool italic);
-    std::unique_ptr<std::vector<RunWidths>> mRunWidths;
+    // Keeps the blocks in step with delta characters typed or deleted at column.
+    void shiftRunWidths(int column, int delta);
+    // Takes back the blocks kept across a cut of the line, for the long runs
+    // that still start where they did.
+    void keepRunWidths(std::unique_ptr<RunWidthsList> kept);
+    std::unique_ptr<RunWidthsList> mRunWidths;
 
     // The width from the line's start to the end of each segment, kept for
     // lines of many segments, so that a position costs a bisection.
