@@ -40,7 +40,7 @@ void TextLine::addWord(const TextSegment &segment)
 void TextLine::ParseLine(const GapBuffer &buffer, Color color)
 {
     mWords.clear();
-    mWordsShifted = false;
+    mWordsShifted = Shift::None;
     mAnyBackground = false;
     forgetWidths();
     const int n = length();
@@ -132,8 +132,15 @@ HighlightContextPtr TextLine::Highlight(const HighlightDefinition *definition, c
 {
     // Kept in step with a typed or deleted character (shiftWords), the old
     // segments lend their widths to the same ones cut again.
+    // Plain segments that keys typed and deleted inside words kept as a
+    // cut makes them stand as they are: cutting a line of thousands of
+    // characters again after each key cost a pass over all of it.
+    if (!definition && mWordsShifted == Shift::AsCut && !mHighlighted && !mWords.empty()) {
+        mWordsShifted = Shift::None;
+        return nullptr;
+    }
     const std::vector<TextSegment> was = std::exchange(mWords, {});
-    const bool inStep = mWordsShifted;
+    const bool inStep = mWordsShifted != Shift::None;
     std::unique_ptr<RunWidthsList> runs = inStep ? std::move(mRunWidths) : nullptr;
     forgetWords();
     if (length() == 0)
@@ -302,7 +309,7 @@ void TextLine::carryWidths(const GapBuffer &buffer, Colouring &colouring, size_t
 void TextLine::AdoptColouring(const HighlightDefinition *definition, const GapBuffer &buffer, Colouring &colouring,
                               int pieceLength)
 {
-    mWordsShifted = false;
+    mWordsShifted = Shift::None;
     std::unique_ptr<SegmentEnds> ends;
     if (colouring.endsWhole && colouring.ends.size() == colouring.words.size()) {
         ends = std::make_unique<SegmentEnds>();
@@ -329,7 +336,7 @@ void TextLine::AdoptColouring(const HighlightDefinition *definition, const GapBu
     mHighlighted = true;
 }
 
-void TextLine::shiftWords(int column, int delta)
+void TextLine::shiftWords(int column, int delta, bool typedText)
 {
     if (mRunWidths) {
         shiftRunWidths(column, delta);
@@ -343,7 +350,8 @@ void TextLine::shiftWords(int column, int delta)
         mSegmentEnds.reset();
         return;
     }
-    mWordsShifted = true;
+    const bool cutSoFar = mWordsShifted != Shift::InStep && !mHighlighted;
+    mWordsShifted = Shift::InStep;
     size_t k = segmentEndingPast(column);
     if (k == mWords.size()) {
         // Typed at the end of the line: the last segment takes it.
@@ -354,6 +362,10 @@ void TextLine::shiftWords(int column, int delta)
         k = mWords.size() - 1;
     }
     TextSegment &hit = mWords[k];
+    // A letter typed into a word or deleted from one that keeps a letter:
+    // a cut would make the same segments.
+    if (cutSoFar && hit.Type == Text && (delta > 0 ? delta == 1 && typedText : hit.length() + delta > 0))
+        mWordsShifted = Shift::AsCut;
     hit.setLength(std::max(hit.length() + delta, 0));
     hit.width = -1;
     for (size_t j = k + 1; j < mWords.size(); ++j)

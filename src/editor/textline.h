@@ -42,7 +42,7 @@ public:
     void forgetWords()
     {
         mWords.clear();
-        mWordsShifted = false;
+        mWordsShifted = Shift::None;
         mAnyBackground = false;
         mHighlighted = false;
         LineSymbols.reset();
@@ -93,8 +93,9 @@ public:
     void AdoptColouring(const HighlightDefinition *definition, const GapBuffer &buffer, Colouring &colouring,
                         int pieceLength);
     // Keeps the segments in step with delta characters typed (delta > 0) or
-    // deleted at column, until the line is coloured again.
-    void shiftWords(int column, int delta);
+    // deleted at column, until the line is coloured again; typedText tells
+    // that what was typed is neither a space nor a tab.
+    void shiftWords(int column, int delta, bool typedText = false);
     const TextSegment *LocalSegmentForXPos(double x) const;
     void setTabWidth(int tabWidth);
     int TotalWidth() const { return int(width); }
@@ -323,8 +324,11 @@ private:
     // Whether a segment has a background colour; most lines have none.
     bool mAnyBackground = false;
     // Whether the segments were kept in step with the characters typed or
-    // deleted since they were cut, so that their widths still hold.
-    bool mWordsShifted = false;
+    // deleted since they were cut, so that their widths still hold; AsCut
+    // when each of those fell inside a word and left it one, so that the
+    // segments are those a plain cut would make.
+    enum class Shift : unsigned char { None, InStep, AsCut };
+    Shift mWordsShifted = Shift::None;
 };
 
 using TextLinePtr = std::shared_ptr<TextLine>;

@@ -299,6 +299,9 @@ TEST(LongLine, KeysInLongWordsKeepTheirMeasureRight)
         {"a long word's first character deleted", {{second, QString()}, {first, QString()}}},
         {"a space cutting a long word in two", {{first + 350, s(" ")}, {first + 352, s("m")}}},
         {"the space between long words deleted", {{first + 700, QString()}, {first + 1000, s("n")}}},
+        {"a tab typed in a long word, then a letter after it", {{first + 500, s("\t")}, {first + 501, s("t")}}},
+        {"a short word deleted to its last letter and again", {{2, QString()}, {1, QString()}, {0, QString()},
+                                                              {0, QString()}, {0, QString()}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,7 +327,13 @@ TEST(LongLine, KeysInLongWordsKeepTheirMeasureRight)
             LongText fresh(typed.buffer->getText(0, typed.buffer->Length()));
             fresh.line()->Highlight(nullptr, *fresh.buffer, nullptr, Color());
             const TextLinePtr line = typed.line();
-            ASSERT_EQ(line->length(), fresh.line()->length());
+            const auto cut = [](const TextLine &l) {
+                QStringList out;
+                for (const TextSegment &seg : l.words())
+                    out << QStringLiteral("%1:%2+%3").arg(seg.Type).arg(seg.offset).arg(seg.length());
+                return out;
+            };
+            ASSERT_EQ(cut(*line), cut(*fresh.line()));
             for (int column = 0; column <= line->length(); ++column) {
                 const double x = fresh.line()->TextWidth(*fresh.buffer, canvas, false, column);
                 ASSERT_EQ(line->TextWidth(*typed.buffer, canvas, false, column), x) << column;
