@@ -293,7 +293,8 @@ void LineManager::replace(int offset, int length, const QString &text, int n)
     const bool deletedPlain = length == 1 && n == 0 && offset < fStart + f.length() - f.delimiterLength && !nearLineEnd;
     if (typedPlain || deletedPlain) {
         RemoveLineSymbols(h, h);
-        f.shiftWords(offset - fStart, typedPlain ? 1 : -1);
+        f.shiftWords(offset - fStart, typedPlain ? 1 : -1,
+                     typedPlain && text.at(0) != u' ' && text.at(0) != u'\t');
         f.setLength(f.length() + (typedPlain ? 1 : -1));
         mStarts.shiftAfter(h, typedPlain ? 1 : -1);
         NotifyLineChanged(h);

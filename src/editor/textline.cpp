@@ -40,7 +40,7 @@ void TextLine::addWord(const TextSegment &segment)
 void TextLine::ParseLine(const GapBuffer &buffer, Color color)
 {
     mWords.clear();
-    mWordsShifted = false;
+    mWordsShifted = Shift::None;
     mAnyBackground = false;
     forgetWidths();
     const int n = length();
@@ -132,15 +132,25 @@ HighlightContextPtr TextLine::Highlight(const HighlightDefinition *definition, c
 {
     // Kept in step with a typed or deleted character (shiftWords), the old
     // segments lend their widths to the same ones cut again.
+    // Plain segments that keys typed and deleted inside words kept as a
+    // cut makes them stand as they are: cutting a line of thousands of
+    // characters again after each key cost a pass over all of it.
+    if (!definition && mWordsShifted == Shift::AsCut && !mHighlighted && !mWords.empty()) {
+        mWordsShifted = Shift::None;
+        return nullptr;
+    }
     const std::vector<TextSegment> was = std::exchange(mWords, {});
-    const bool inStep = mWordsShifted;
+    const bool inStep = mWordsShifted != Shift::None;
+    std::unique_ptr<RunWidthsList> runs = inStep ? std::move(mRunWidths) : nullptr;
     forgetWords();
     if (length() == 0)
         return nullptr;
     if (!definition) {
         ParseLine(buffer, defaultColor);
-        if (inStep)
+        if (inStep) {
             keepWidths(was);
+            keepRunWidths(std::move(runs));
+        }
         return nullptr;
     }
     const QString text = buffer.getText(offset, length());
@@ -299,7 +309,7 @@ void TextLine::carryWidths(const GapBuffer &buffer, Colouring &colouring, size_t
 void TextLine::AdoptColouring(const HighlightDefinition *definition, const GapBuffer &buffer, Colouring &colouring,
                               int pieceLength)
 {
-    mWordsShifted = false;
+    mWordsShifted = Shift::None;
     std::unique_ptr<SegmentEnds> ends;
     if (colouring.endsWhole && colouring.ends.size() == colouring.words.size()) {
         ends = std::make_unique<SegmentEnds>();
@@ -326,8 +336,12 @@ void TextLine::AdoptColouring(const HighlightDefinition *definition, const GapBu
     mHighlighted = true;
 }
 
-void TextLine::shiftWords(int column, int delta)
+void TextLine::shiftWords(int column, int delta, bool typedText)
 {
+    if (mRunWidths) {
+        shiftRunWidths(column, delta);
+        mRunWidths->shifted = true;
+    }
     if (mPlainWidths) {
         mPlainWidths->shift(column, delta);
         mPlainWidths->shifted = true;
@@ -336,7 +350,8 @@ void TextLine::shiftWords(int column, int delta)
         mSegmentEnds.reset();
         return;
     }
-    mWordsShifted = true;
+    const bool cutSoFar = mWordsShifted != Shift::InStep && !mHighlighted;
+    mWordsShifted = Shift::InStep;
     size_t k = segmentEndingPast(column);
     if (k == mWords.size()) {
         // Typed at the end of the line: the last segment takes it.
@@ -347,6 +362,10 @@ void TextLine::shiftWords(int column, int delta)
         k = mWords.size() - 1;
     }
     TextSegment &hit = mWords[k];
+    // A letter typed into a word or deleted from one that keeps a letter:
+    // a cut would make the same segments.
+    if (cutSoFar && hit.Type == Text && (delta > 0 ? delta == 1 && typedText : hit.length() + delta > 0))
+        mWordsShifted = Shift::AsCut;
     hit.setLength(std::max(hit.length() + delta, 0));
     hit.width = -1;
     for (size_t j = k + 1; j < mWords.size(); ++j)
@@ -435,11 +454,11 @@ QString TextLine::measuredText(const GapBuffer &buffer, const TextSegment &s, bo
 TextLine::RunWidths &TextLine::runWidths(TextMeasure &g, const TextSegment &s, bool bold, bool italic)
 {
     if (!mRunWidths)
-        mRunWidths = std::make_unique<std::vector<RunWidths>>();
+        mRunWidths = std::make_unique<RunWidthsList>();
     const QString font = g.fontName();
     const int size = g.fontSize();
-    for (RunWidths &r : *mRunWidths)
-        if (r.offset == s.offset && r.length == s.length() && r.bold == bold && r.italic == italic) {
+    for (RunWidths &r : mRunWidths->runs)
+        if (r.offset == s.offset && r.bold == bold && r.italic == italic) {
             if (r.font != font || r.size != size) {
                 r.font = font;
                 r.size = size;
@@ -449,13 +468,48 @@ TextLine::RunWidths &TextLine::runWidths(TextMeasure &g, const TextSegment &s, b
         }
     RunWidths made;
     made.offset = s.offset;
-    made.length = s.length();
     made.font = font;
     made.size = size;
     made.bold = bold;
     made.italic = italic;
-    mRunWidths->push_back(std::move(made));
-    return mRunWidths->back();
+    mRunWidths->runs.push_back(std::move(made));
+    return mRunWidths->runs.back();
+}
+
+void TextLine::shiftRunWidths(int column, int delta)
+{
+    // Typed: the characters from column on move. Deleted: those from
+    // column to column - delta go, and those after them move.
+    const int changedEnd = column + std::max(-delta, 0);
+    std::vector<RunWidths> &runs = mRunWidths->runs;
+    for (auto it = runs.begin(); it != runs.end();) {
+        RunWidths &r = *it;
+        if (r.offset >= changedEnd && (delta < 0 || r.offset >= column)) {
+            r.offset += delta;
+        } else if (r.offset >= column) {
+            it = runs.erase(it); // its first character is gone
+            continue;
+        } else {
+            r.ends.resize(std::min(r.ends.size(), size_t((column - r.offset) / RunWidths::kBlock)));
+        }
+        ++it;
+    }
+}
+
+void TextLine::keepRunWidths(std::unique_ptr<RunWidthsList> kept)
+{
+    if (!kept)
+        return;
+    kept->shifted = false;
+    std::erase_if(kept->runs, [this](const RunWidths &r) {
+        if (r.ends.empty())
+            return true;
+        const size_t k = segmentEndingPast(r.offset);
+        return k == mWords.size() || mWords[k].offset != r.offset || mWords[k].Type != Text
+            || mWords[k].length() <= kLongRun;
+    });
+    if (!kept->runs.empty())
+        mRunWidths = std::move(kept);
 }
 
 double TextLine::prefixWidth(const GapBuffer &buffer, TextMeasure &g, const TextSegment &s, int n, bool bold,
@@ -495,6 +549,24 @@ int TextLine::columnReaching(const GapBuffer &buffer, TextMeasure &g, const Text
     int hi = s.length();
     if (prefixWidth(buffer, g, s, hi, bold, italic) < target)
         return hi;
+    if (target <= 0)
+        return 0;
+    if (s.length() > kLongRun) {
+        // The block that reaches target, then its characters one by one,
+        // summed as prefixWidth sums them.
+        const RunWidths &r = runWidths(g, s, bold, italic);
+        const size_t b = size_t(std::lower_bound(r.ends.begin(), r.ends.end(), target) - r.ends.begin());
+        const int start = offset + s.offset;
+        int c = int(b) * RunWidths::kBlock;
+        double w = b > 0 ? r.ends[b - 1] : 0;
+        while (c < hi) {
+            w += g.charWidth(buffer.charAt(start + c), bold, italic);
+            ++c;
+            if (w >= target)
+                return c;
+        }
+        return hi;
+    }
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
         if (prefixWidth(buffer, g, s, mid, bold, italic) >= target)

@@ -42,7 +42,7 @@ public:
     void forgetWords()
     {
         mWords.clear();
-        mWordsShifted = false;
+        mWordsShifted = Shift::None;
         mAnyBackground = false;
         mHighlighted = false;
         LineSymbols.reset();
@@ -93,8 +93,9 @@ public:
     void AdoptColouring(const HighlightDefinition *definition, const GapBuffer &buffer, Colouring &colouring,
                         int pieceLength);
     // Keeps the segments in step with delta characters typed (delta > 0) or
-    // deleted at column, until the line is coloured again.
-    void shiftWords(int column, int delta);
+    // deleted at column, until the line is coloured again; typedText tells
+    // that what was typed is neither a space nor a tab.
+    void shiftWords(int column, int delta, bool typedText = false);
     const TextSegment *LocalSegmentForXPos(double x) const;
     void setTabWidth(int tabWidth);
     int TotalWidth() const { return int(width); }
@@ -106,8 +107,9 @@ public:
     int ColumnAtX(const GapBuffer &buffer, TextMeasure &g, bool lineEndAsSpace, double x);
 
     // Runs of text longer than this are measured a character at a time in
-    // blocks whose widths are kept, and drawn only where they are in view.
-    static constexpr int kLongRun = 1024;
+    // blocks whose widths are kept, and drawn only where they are in view:
+    // a word typed on and on costs a key no measure of all of it.
+    static constexpr int kLongRun = 256;
     // Lines longer than this have all their segments measured a character
     // at a time: a string measure per word made showing one of them take
     // seconds.
@@ -154,8 +156,9 @@ protected:
     void lengthChanged() override
     {
         isDirty = true;
-        mRunWidths.reset();
         // A character typed or deleted keeps the blocks before it (shiftWords).
+        if (mRunWidths && !std::exchange(mRunWidths->shifted, false))
+            mRunWidths.reset();
         if (mPlainWidths && !std::exchange(mPlainWidths->shifted, false))
             mPlainWidths.reset();
     }
@@ -261,11 +264,14 @@ private:
     void paintLongRun(const GapBuffer &buffer, LineCanvas &g, const TextSegment &segment, double x, double y,
                       Color color, bool bold, bool italic, bool underline);
 
-    // The widths of a long run, summed block by block as far as asked.
+    // The widths of the characters from a long run's start, summed block by
+    // block as far as asked. A block's width holds while its characters do,
+    // whatever the run's length: a key typed in or after the run keeps the
+    // blocks before it (shiftWords), and a run cut again at the same start
+    // finds them.
     struct RunWidths {
         static constexpr int kBlock = 256;
         int offset = 0;
-        int length = 0;
         QString font;
         int size = 0;
         bool bold = false;
@@ -273,8 +279,18 @@ private:
         // Width from the run's start to the end of each measured block.
         std::vector<double> ends;
     };
+    struct RunWidthsList {
+        std::vector<RunWidths> runs;
+        // Set while a typed or deleted character changes the line's length.
+        bool shifted = false;
+    };
     RunWidths &runWidths(TextMeasure &g, const TextSegment &segment, bool bold, bool italic);
-    std::unique_ptr<std::vector<RunWidths>> mRunWidths;
+    // Keeps the blocks in step with delta characters typed or deleted at column.
+    void shiftRunWidths(int column, int delta);
+    // Takes back the blocks kept across a cut of the line, for the long runs
+    // that still start where they did.
+    void keepRunWidths(std::unique_ptr<RunWidthsList> kept);
+    std::unique_ptr<RunWidthsList> mRunWidths;
 
     // The width from the line's start to the end of each segment, kept for
     // lines of many segments, so that a position costs a bisection.
@@ -308,8 +324,11 @@ private:
     // Whether a segment has a background colour; most lines have none.
     bool mAnyBackground = false;
     // Whether the segments were kept in step with the characters typed or
-    // deleted since they were cut, so that their widths still hold.
-    bool mWordsShifted = false;
+    // deleted since they were cut, so that their widths still hold; AsCut
+    // when each of those fell inside a word and left it one, so that the
+    // segments are those a plain cut would make.
+    enum class Shift : unsigned char { None, InStep, AsCut };
+    Shift mWordsShifted = Shift::None;
 };
 
 using TextLinePtr = std::shared_ptr<TextLine>;

@@ -237,6 +237,165 @@ TEST(LongLine, KeysAtTheStartOfAMeasuredLongLineMeasureOnlyTheirBlockAgain)
     EXPECT_TRUE(uncut.line()->words().empty());
 }
 
+// A canvas whose characters differ in width (a combining accent has none),
+// so that a width kept for the wrong characters shows; it counts the
+// characters it measures.
+class VaryingCanvas : public RecordingCanvas
+{
+public:
+    double stringWidth(const QString &text, bool bold, bool, bool) override
+    {
+        double w = 0;
+        for (const char32_t c : text.toUcs4()) {
+            ++measured;
+            if (QChar::category(c) != QChar::Mark_NonSpacing)
+                w += 6 + int(c % 7) + (bold ? 2 : 0);
+        }
+        return w;
+    }
+};
+
+// A canvas that notes the longest text measured in one go.
+class LongestMeasureCanvas : public RecordingCanvas
+{
+public:
+    double stringWidth(const QString &text, bool bold, bool italic, bool underline) override
+    {
+        longest = std::max(longest, int(text.size()));
+        return RecordingCanvas::stringWidth(text, bold, italic, underline);
+    }
+    int longest = 0;
+};
+
+// Keys typed and deleted in and around long words of a short line, each
+// cut again as the field cuts it after a key: every caret place, click and
+// width equals that of the same text measured afresh.
+TEST(LongLine, KeysInLongWordsKeepTheirMeasureRight)
+{
+    const auto letters = [](int n, int from) {
+        QString out;
+        for (int k = 0; k < n; ++k)
+            out += QChar(u'a' + (from + k) % 26);
+        return out;
+    };
+    const QString accent = QString(QChar(0x0301));
+    const QString start = s("intro ") + letters(700, 0) + s(" ") + letters(600, 3) + s(" end");
+    const int first = 6;            // the first long word's start
+    const int second = first + 701; // the second's
+    struct Key {
+        int column;
+        QString typed; // empty: the character there deleted
+    };
+    const struct {
+        const char *name;
+        std::vector<Key> keys;
+    } cases[] = {
+        {"typed at the end of a long word", {{first + 700, s("q")}, {first + 701, s("r")}, {first + 702, s("s")}}},
+        {"an accent typed at the end of a long word", {{first + 700, accent}, {first + 701, s("x")}}},
+        {"typed in the first block of a long word", {{first + 10, s("z")}, {first + 11, s("y")}}},
+        {"typed past the first block", {{first + 300, s("k")}, {first + 520, s("k")}}},
+        {"typed at a long word's start", {{first, s("w")}, {second + 1, s("w")}}},
+        {"deleted in a long word", {{first + 400, QString()}, {first + 20, QString()}}},
+        {"a long word's first character deleted", {{second, QString()}, {first, QString()}}},
+        {"a space cutting a long word in two", {{first + 350, s(" ")}, {first + 352, s("m")}}},
+        {"the space between long words deleted", {{first + 700, QString()}, {first + 1000, s("n")}}},
+        {"a tab typed in a long word, then a letter after it", {{first + 500, s("\t")}, {first + 501, s("t")}}},
+        {"a short word deleted to its last letter and again", {{2, QString()}, {1, QString()}, {0, QString()},
+                                                              {0, QString()}, {0, QString()}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LongText typed(start);
+        VaryingCanvas canvas;
+        const auto measureAll = [&](LongText &l) {
+            l.line()->Highlight(nullptr, *l.buffer, nullptr, Color());
+            l.line()->TextWidth(*l.buffer, canvas, false, l.line()->length());
+            l.line()->Paint(*l.buffer, canvas, -3000, 20, Color(), Color(), false, true);
+        };
+        measureAll(typed);
+        for (const Key &k : c.keys) {
+            SCOPED_TRACE(k.column);
+            const int at = typed.line()->offset + k.column;
+            if (k.typed.isEmpty()) {
+                typed.buffer->remove(at, 1);
+                typed.lines->remove(at, 1);
+            } else {
+                typed.buffer->insert(at, k.typed);
+                typed.lines->insert(at, k.typed);
+            }
+            typed.line()->Highlight(nullptr, *typed.buffer, nullptr, Color());
+            LongText fresh(typed.buffer->getText(0, typed.buffer->Length()));
+            fresh.line()->Highlight(nullptr, *fresh.buffer, nullptr, Color());
+            const TextLinePtr line = typed.line();
+            const auto cut = [](const TextLine &l) {
+                QStringList out;
+                for (const TextSegment &seg : l.words())
+                    out << QStringLiteral("%1:%2+%3").arg(seg.Type).arg(seg.offset).arg(seg.length());
+                return out;
+            };
+            ASSERT_EQ(cut(*line), cut(*fresh.line()));
+            for (int column = 0; column <= line->length(); ++column) {
+                const double x = fresh.line()->TextWidth(*fresh.buffer, canvas, false, column);
+                ASSERT_EQ(line->TextWidth(*typed.buffer, canvas, false, column), x) << column;
+                if (column % 37 == 0)
+                    ASSERT_EQ(line->ColumnAtX(*typed.buffer, canvas, false, x + 1),
+                              fresh.line()->ColumnAtX(*fresh.buffer, canvas, false, x + 1))
+                        << column;
+            }
+            // A paint scrolled into the words draws what a fresh one draws.
+            for (const double scrolled : {0.0, -2000.0, -5000.0, -9000.0}) {
+                VaryingCanvas shownTyped;
+                VaryingCanvas shownFresh;
+                line->Paint(*typed.buffer, shownTyped, scrolled, 20, Color(), Color(), false, true);
+                fresh.line()->Paint(*fresh.buffer, shownFresh, scrolled, 20, Color(), Color(), false, true);
+                EXPECT_EQ(shownTyped.texts(), shownFresh.texts()) << scrolled;
+                ASSERT_EQ(shownTyped.drawn.size(), shownFresh.drawn.size());
+                for (size_t d = 0; d < shownTyped.drawn.size(); ++d)
+                    EXPECT_EQ(shownTyped.drawn[d].x, shownFresh.drawn[d].x) << scrolled << " " << d;
+            }
+            EXPECT_EQ(line->TextWidth(*typed.buffer, canvas, false, -1),
+                      fresh.line()->TextWidth(*fresh.buffer, canvas, false, -1));
+            measureAll(typed);
+        }
+    }
+}
+
+// A letter typed at the end of a word of a thousand letters, then the caret
+// put after it and the line drawn, measures and draws no more than a few
+// hundred of its letters at once: a key there measured and shaped all of
+// them, twice, in each field showing the cell.
+TEST(LongLine, AKeyAtTheEndOfALongWordMeasuresAndDrawsOnlyPartOfIt)
+{
+    LongText l(s("words before ") + QString(1000, QChar(0xE9)));
+    LongestMeasureCanvas canvas;
+    canvas.w = 400;
+    const auto caretAndPaint = [&] {
+        const TextLinePtr line = l.line();
+        const double x = line->TextWidth(*l.buffer, canvas, false, line->length());
+        line->Paint(*l.buffer, canvas, 300 - x, 20, Color(), Color(), false, true);
+        return x;
+    };
+    l.line()->Highlight(nullptr, *l.buffer, nullptr, Color());
+    caretAndPaint();
+    for (int key = 1; key <= 20; ++key) {
+        SCOPED_TRACE(key);
+        const int at = l.line()->offset + l.line()->length();
+        l.buffer->insert(at, QString(QChar(0xE9)));
+        l.lines->insert(at, QString(QChar(0xE9)));
+        l.line()->Highlight(nullptr, *l.buffer, nullptr, Color());
+        canvas.longest = 0;
+        canvas.drawn.clear();
+        // Every letter 10 pixels.
+        EXPECT_EQ(caretAndPaint(), 10.0 * (13 + 1000 + key));
+        EXPECT_LE(canvas.longest, TextLine::kLongRun);
+        // The letters in view, ending at the caret.
+        ASSERT_EQ(canvas.drawn.size(), 1u);
+        const EditorTest::Drawn &shown = canvas.drawn.front();
+        EXPECT_LT(shown.text.size(), 50);
+        EXPECT_EQ(shown.x + 10 * shown.text.size(), 300);
+    }
+}
+
 class QuietField : public HighlighterOwner
 {
 public:
