@@ -1,10 +1,12 @@
 #include "app/vellomarapplication.h"
 
+#include "app/appservices.h"
 #include "ui/shell/textfieldwatch.h"
 #include "ui/windows/quitwindows.h"
 
 #include <QFileOpenEvent>
 #include <QTimer>
+#include <QWidget>
 
 VellomarApplication::VellomarApplication(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -29,6 +31,16 @@ bool VellomarApplication::notify(QObject *receiver, QEvent *event)
     }
 }
 
+bool VellomarApplication::anyWindowShown()
+{
+    for (const QWidget *w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w->isVisible() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop)
+            return true;
+    }
+    return false;
+}
+
 bool VellomarApplication::event(QEvent *event)
 {
     if (event->type() == QEvent::FileOpen) {
@@ -41,6 +53,12 @@ bool VellomarApplication::event(QEvent *event)
     // asks the windows with changes before any window closes.
     if (event->type() == QEvent::Quit && !QuitWindows::CloseAll()) {
         event->ignore();
+        // A quit that came with the last window's close, given up at its
+        // question, brings the Dice Roller back: with no window on show, the
+        // close of the question itself would quit, and ask, again and again.
+        if (!anyWindowShown())
+            if (const auto &show = AppServices::Get().windows.ShowDiceRoller)
+                show();
         return true;
     }
     return QApplication::event(event);

@@ -25,5 +25,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    static bool anyWindowShown();
+
     App mApp;
 };

@@ -1105,3 +1105,53 @@ TEST_F(ProgramQuit, AQuitAfterAnEditorsSaveOfTheDiceSetLeavesItsFileAsTheLastSav
         EXPECT_EQ(now.contains(theirs.toUtf8()), c.otherCopySaves);
     }
 }
+
+// The Dice Roller closed as the last window on show, with a set changed here
+// whose file the other copy wrote: the quit that comes with the close asks
+// once; Escape gives the close up and the roller comes back. With no window
+// left, the question's own close quit and asked again, without end.
+TEST_F(ProgramQuit, TheLastWindowsCloseGivenUpAtTheSetsQuestionBringsTheRollerBack)
+{
+    QPointer<DiceRollerW> roller = DiceRollerW::IfOpen();
+    ASSERT_TRUE(roller && roller->isVisible());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != roller && w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip) {
+            if (auto *document = qobject_cast<ModifiedDotWindowClass *>(w))
+                document->setModified(false);
+            w->close();
+        }
+    DiceSetPtr set = Cache_DiceSets::DiceSets_CurDiceSet();
+    ASSERT_TRUE(set && set->location);
+    const QString path = set->location->AbsolutePath();
+    const QByteArray other = writeAsAnotherCopy(set);
+    const TablePtr variables = set->Table_Variables();
+    const int row = variables->AppendRow(true);
+    variables->SetValueForKey_ByKeyPos(row, Variant(QStringLiteral("Luck")), QStringLiteral("Variable Name"));
+    variables->SetValueForKey_ByKeyPos(row, Variant(QStringLiteral("held here")), QStringLiteral("Variable Value"));
+    prompts->alerts.clear();
+    prompts->alertAnswers = {Button::Dismissed};
+
+    // Inside the event loop, where the last window's close quits it.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [] {
+        const DiceRollerW *now = DiceRollerW::IfOpen();
+        if (now && now->isVisible())
+            QCoreApplication::exit(0);
+    });
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    QTimer::singleShot(0, qApp, [&] {
+        roller->close();
+        poll.start(10);
+        bound.start(vl::test::kWaitMs);
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0) << "the roller did not come back";
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(prompts->alerts.size(), 1u) << "asked once";
+    EXPECT_EQ(prompts->alerts[0].message,
+              QStringLiteral("The file for this dice set has changed since it was read.  Write this dice set over it?"));
+    EXPECT_TRUE(DiceRollerW::IfOpen() && DiceRollerW::IfOpen()->isVisible());
+    EXPECT_EQ(TempDataFolder::readFileAt(path), other) << "nothing written";
+}
