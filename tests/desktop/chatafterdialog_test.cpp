@@ -19,12 +19,14 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
 
 constexpr int kDialogTries = 3;
-constexpr int kLinesWhileOpen = 3;
+// More than the transcript shows at once: the newest must be scrolled to.
+constexpr int kLinesWhileOpen = 12;
 
 class ChatOnDesktop : public Desktop::ProgramOnDesktop
 {
@@ -116,6 +118,8 @@ TEST_F(ChatOnDesktop, AChatWindowComingWhileAModalDialogIsOpenWaitsUntilItIsClos
         ASSERT_TRUE(Desktop::WaitMapped(chat));
         VL_TRY_VERIFY(Desktop::StackedAbove(chat, roller));
         VL_TRY_VERIFY(behind && Desktop::StackedAbove(chat, behind));
+        const QScrollBar *bar = chat->MessagesEF->verticalScrollBar();
+        VL_TRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum()) << "the newest line shows";
         const QString transcript = chat->MessagesEF->toPlainText();
         qsizetype at = -1;
         for (const QString &line : lines) {

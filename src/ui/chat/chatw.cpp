@@ -1,6 +1,7 @@
 #include "ui/chat/chatw.h"
 
 #include "core/preferencekeys.h"
+#include "core/widgets/editfieldoutput.h"
 #include "core/xmlpreferences.h"
 #include "model/stringmanipulation.h"
 #include "net/communications.h"
@@ -62,6 +63,10 @@ ChatW *ChatW::ChatW_Unasked()
     AfterDialogs::Run(window, [window] {
         window->mWaits = false;
         AfterDialogs::ShowInFront(window);
+        // Its lines went in while it was hidden, scrolled for a width it did
+        // not have yet: the newest shows once it is laid out on screen.
+        QMetaObject::invokeMethod(
+            window, [window] { GlobalModule::ScrollToBottom(window->MessagesEF); }, Qt::QueuedConnection);
     });
     return window;
 }
