@@ -94,6 +94,9 @@ DiceRollerW *DiceRollerW::DiceRollerW_()
         w->Opening = true;
         w->SetupDiceWindow();
         w->Opening = false;
+        // The roll field is first in the window's order: the keys are there
+        // when it opens, not on the first die button made before it.
+        w->RollCB->setFocus(Qt::OtherFocusReason);
         w->show();
     }
     return theWindow();

@@ -149,6 +149,30 @@ TEST_F(DiceRollerWTest, OpensAcrossTheScreenWithTheGridOfTheScreenWidth)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Dice Roller"));
 }
 
+// The roll field is first in the window's order: the roller opens, and
+// opens again after a close, with the keys in it, so a roll typed at once
+// goes there (they went to the d4 button, where the typing was lost).
+TEST_F(DiceRollerWTest, OpensAgainAndAgainWithTheKeysInTheRollField)
+{
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        if (opening) {
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_FALSE(w);
+            w = DiceRollerW::DiceRollerW_();
+        }
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_TRUE(w->RollCB->hasFocus()) << "the keys are in "
+                                           << (QApplication::focusWidget()
+                                                   ? QApplication::focusWidget()->objectName().toStdString()
+                                                   : std::string("no field"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2d6"));
+        EXPECT_EQ(w->RollCB->currentText(), QStringLiteral("2d6"));
+    }
+}
+
 TEST_F(DiceRollerWTest, MenuBarShowsTheApplicationMenusAboveTheFirstButtonRow)
 {
     QMenuBar *bar = w->WindowMenuBar();
