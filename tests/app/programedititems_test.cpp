@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTextEdit>
 #include <functional>
 
@@ -138,7 +139,8 @@ protected:
 
 } // namespace
 
-// Where nothing acts on them, the items are off: a fresh program, the loot
+// Where nothing acts on them, the items are off: the roller with a die
+// button holding the keys (a fresh roller has them in its roll field), the loot
 // window and its lists, the table editor's grid, a generator window.
 TEST_F(ProgramEditItems, ItemsNothingActsOnAreDisabledWhereNoTextFieldHasTheFocus)
 {
@@ -148,11 +150,14 @@ TEST_F(ProgramEditItems, ItemsNothingActsOnAreDisabledWhereNoTextFieldHasTheFocu
     };
     LootEditor_Container *loot = nullptr;
     const std::vector<Case> cases = {
-        {"a fresh program, nothing clicked",
+        {"the dice roller, a die button with the keys",
          [] {
              DiceRollerW *roller = DiceRollerW::IfOpen();
              ASSERT_TRUE(roller);
              inFront(roller);
+             auto *d4 = roller->findChild<QToolButton *>(QStringLiteral("d4_button"));
+             ASSERT_TRUE(d4);
+             focus(d4);
          }},
         {"a new loot window as it opens",
          [&] {

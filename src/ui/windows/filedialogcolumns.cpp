@@ -62,7 +62,10 @@ private:
             // The tree's own measure of a column (public only on its base).
             const int texts = static_cast<const QAbstractItemView *>(mView.data())->sizeHintForColumn(c);
             const int need = std::max(texts, header->sectionSizeHint(c));
-            if (header->sectionSize(c) < need)
+            // Narrowed too: Qt keeps the widths of the last dialog of any
+            // program (its own settings file), and a folder of long names
+            // left the sizes and dates of the next one out of view.
+            if (header->sectionSize(c) != need)
                 header->resizeSection(c, need);
             columns += header->sectionSize(c);
         }
