@@ -2,6 +2,7 @@
 #include "app/installhooks.h"
 #include "app/vellomarapplication.h"
 #include "platform/memory.h"
+#include "platform/quitsignals.h"
 #include "ui/shell/filetypes.h"
 #include "ui/shell/menubar.h"
 
@@ -9,6 +10,12 @@ int main(int argc, char **argv)
 {
     Memory::SetUpAllocator();
     VellomarApplication application(argc, argv);
+    // A logout or a kill ends the program through the close at the end of
+    // its event loop below; one during the start-up waits for the loop.
+    QString signalError;
+    const auto quitSignals = QuitSignals::Install(&signalError);
+    if (!quitSignals)
+        qWarning("%s", qPrintable(signalError));
     QApplication::setApplicationName(QStringLiteral("Vellomar Vado"));
     FileTypes::InitFileTypes();
     Menu1::instance();

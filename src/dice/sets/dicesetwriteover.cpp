@@ -191,8 +191,12 @@ bool MayWriteOver(const DiceSetPtr &set, const FolderItemPtr &file)
     if (s.writingOver && s.writingOver == set)
         return true;
     const Stamp now = DiceSetFileSeen::StampOf(file);
-    if (heldFor(s.refused, set, now))
+    // After No the user hears once that this copy's changes wait for the
+    // quit: without it the next changes look written.
+    if (heldFor(s.refused, set, now)) {
+        tellOnce(set, file, now);
         return false;
+    }
     // Inside a question's or a dialog's wait the write is not the action's
     // own: the action waits for that answer.
     if (s.depth > 0 && !dialogOpen()) {

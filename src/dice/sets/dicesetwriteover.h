@@ -9,7 +9,8 @@
 // open, the user is asked once, naming the file, over the window the action
 // came from: Yes writes the set over the file; No leaves the file as the
 // other wrote it, and further writes are held back unasked until the file
-// changes again (the quit asks again); Escape decides nothing, and the next
+// changes again (the quit asks again), the first of them naming the file in
+// the message console once; Escape decides nothing, and the next
 // such write asks again. Any other write (a timer, a message of a peer, a
 // refresh) asks nothing: the set keeps its change here, and the message
 // console names the file once.

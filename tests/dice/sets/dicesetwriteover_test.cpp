@@ -95,19 +95,21 @@ protected:
 // The user's own write: nothing is written and nothing asked while the
 // action runs; then one question, naming the file, over the window. Yes
 // writes this copy's set over the file; No leaves the other's file, and
-// the next change is held back unasked; Escape decides nothing, and the
-// next change asks again. The quit asks again after No and Escape.
+// the next changes are held back unasked, the first of them telling the
+// console once, naming the file; Escape decides nothing, and each next
+// change asks again. The quit asks again after No and Escape.
 TEST_F(DiceSetWriteOverTest, AUserWriteOverAFileAnotherCopyWroteAsksOnceAndKeepsTheAnswer)
 {
     struct Case {
         const char *name;
         Button answer;
         bool writtenOver;      // after the first question
-        size_t secondQuestions; // the next change asks again
+        size_t laterQuestions; // each next change asks again
+        qsizetype heldLines;   // console lines of the next changes held back
     };
-    const Case cases[] = {{"Yes", Button::Action, true, 0},
-                          {"No", Button::Cancel, false, 0},
-                          {"Escape", Button::Dismissed, false, 1}};
+    const Case cases[] = {{"Yes", Button::Action, true, 0, 0},
+                          {"No", Button::Cancel, false, 0, 1},
+                          {"Escape", Button::Dismissed, false, 1, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Cache_DiceSets::UpdateSingleCache(); // read afresh
@@ -133,13 +135,27 @@ TEST_F(DiceSetWriteOverTest, AUserWriteOverAFileAnotherCopyWroteAsksOnceAndKeeps
                     == first)
             << "the change stays here";
 
-        // The next change of the user's.
+        // The next changes of the user's.
+        EXPECT_TRUE(console().isEmpty()) << console().join(u'\n').toStdString();
         prompts->alertAnswers = {Button::Dismissed};
         changeHere(second);
         settle();
-        EXPECT_EQ(prompts->alerts.size(), 1u + c.secondQuestions);
+        EXPECT_EQ(prompts->alerts.size(), 1u + c.laterQuestions);
         EXPECT_EQ(file().contains(second.toUtf8()), c.writtenOver);
         EXPECT_EQ(file() == other, !c.writtenOver);
+        ASSERT_EQ(console().size(), c.heldLines) << console().join(u'\n').toStdString();
+        if (c.heldLines > 0) {
+            EXPECT_TRUE(console()[0].contains(QStringLiteral("\"Castle\" was not written")));
+            EXPECT_TRUE(console()[0].contains(nativePath()));
+        }
+        const QString third = QStringLiteral("third change ") + QLatin1String(c.name);
+        prompts->alertAnswers = {Button::Dismissed};
+        changeHere(third);
+        settle();
+        EXPECT_EQ(prompts->alerts.size(), 1u + 2 * c.laterQuestions);
+        EXPECT_EQ(file().contains(third.toUtf8()), c.writtenOver);
+        EXPECT_EQ(file() == other, !c.writtenOver);
+        EXPECT_EQ(console().size(), c.heldLines) << "told once for the file as it stands";
 
         // The quit asks about what is still held back.
         prompts->alertAnswers = {Button::Dismissed};
@@ -148,7 +164,7 @@ TEST_F(DiceSetWriteOverTest, AUserWriteOverAFileAnotherCopyWroteAsksOnceAndKeeps
         EXPECT_EQ(prompts->alerts.size(), before + (c.writtenOver ? 0 : 1));
         Cache_DiceSets::ForgetQuitAnswers();
         prompts->alertAnswers.clear();
-        EXPECT_TRUE(console().isEmpty()) << console().join(u'\n').toStdString();
+        EXPECT_EQ(console().size(), c.heldLines) << console().join(u'\n').toStdString();
     }
 }
 
