@@ -35,6 +35,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSlider>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 void setSaveCaptions(bool forTables);
@@ -242,6 +245,19 @@ void TableEditorW::ConnectControls()
     connect(SmartSplitter2, &SmartSplitterWidget::opened, this, &TableEditorW::SmartSplitter2_Open);
     connect(SmartSplitter2, &SmartSplitterWidget::moved, this, &TableEditorW::SmartSplitter2_Moved);
     connect(TextEF, &SelectAllEditField::TextChange, this, &TableEditorW::TextEF_TextChange);
+    // Each key's paragraph keeps its glyphs once laid out: the caret's place
+    // after the key and its paint shaped the whole paragraph again, each of
+    // them, as the layout had. A change of the text, of its formats or of
+    // the font shapes it afresh all the same.
+    connect(TextEF->document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        const QTextDocument *document = TextEF->document();
+        const QTextBlock last = document->findBlock(position + added);
+        for (QTextBlock block = document->findBlock(position); block.isValid(); block = block.next()) {
+            block.layout()->setCacheEnabled(true);
+            if (block == last)
+                break;
+        }
+    });
     TextEF->installEventFilter(this);
     TextEF->InsertingText = [this](const QString &text) { return TextEF_Inserting(text); };
     if (LongEF) {

@@ -6,9 +6,14 @@
 #include "core/globalconstants.h"
 #include "ui/controls/selectalleditfield.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <memory>
 
 namespace {
 
@@ -314,6 +319,54 @@ TEST_F(EditorCells, EditReplyCopiesIntoTheCellsObject)
     editor->TableLB_DataAvailable(empty);
     ASSERT_FALSE(ShellTest::errors().isEmpty());
     EXPECT_TRUE(ShellTest::errors().last().contains("theData.callerData was Nil!"));
+}
+
+// The text field keeps a typed paragraph's glyphs between keys: after keys,
+// a bigger font and a style over part of it, it wraps as a field given the
+// same text afresh does.
+TEST_F(EditorCells, TextFieldWrapsTypedTextAsAFreshFieldAfterFontAndStyleChanges)
+{
+    TableEditorW *editor = editorOn(table(2, "is"));
+    QTest::mouseClick(editor->TableLB->viewport(), Qt::LeftButton, {}, cellCentre(editor, 2, 1));
+    SelectAllEditField *field = editor->TextEF;
+    field->setPlainText(QStringLiteral("a line of words\n") + QString(200, u'w'));
+    field->moveCursor(QTextCursor::End);
+    QTest::keyClicks(field, QStringLiteral("xyzxyzxyz"));
+    QApplication::processEvents();
+    EXPECT_EQ(stored(editor, 0, 1).toString(), QStringLiteral("a line of words\n") + QString(200, u'w') + "xyzxyzxyz");
+    const auto lines = [](const QTextDocument *document) {
+        QList<int> counts;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            counts << block.layout()->lineCount();
+        return counts;
+    };
+    const auto freshLines = [&] {
+        const std::unique_ptr<QTextDocument> fresh(field->document()->clone());
+        fresh->setDefaultFont(field->document()->defaultFont());
+        fresh->setTextWidth(field->document()->textWidth());
+        fresh->documentLayout()->documentSize(); // laid out now
+        return lines(fresh.get());
+    };
+    const QList<int> before = lines(field->document());
+    ASSERT_EQ(before.size(), 2);
+    EXPECT_GT(before.last(), 1); // the long word wraps
+    EXPECT_EQ(before, freshLines());
+    QFont big = field->font();
+    big.setPointSize(big.pointSize() * 2);
+    field->setFont(big);
+    QApplication::processEvents();
+    const QList<int> bigger = lines(field->document());
+    EXPECT_GT(bigger.last(), before.last());
+    EXPECT_EQ(bigger, freshLines());
+    QTextCursor part(field->document());
+    part.setPosition(20);
+    part.setPosition(120, QTextCursor::KeepAnchor);
+    QTextCharFormat wide;
+    wide.setFontPointSize(big.pointSize() * 2);
+    part.mergeCharFormat(wide);
+    QApplication::processEvents();
+    EXPECT_GT(lines(field->document()).last(), bigger.last());
+    EXPECT_EQ(lines(field->document()), freshLines());
 }
 
 } // namespace
