@@ -183,6 +183,16 @@ protected:
         ASSERT_TRUE(changedNote());
     }
 
+    // A variable of the set changed in this copy, not yet written: the set
+    // changed here.
+    static void changeHere(const DiceSetPtr &set, const Variant &value)
+    {
+        const TablePtr variables = set->Table_Variables();
+        const int row = variables->AppendRow(true);
+        variables->SetValueForKey_ByKeyPos(row, Variant(QStringLiteral("Luck")), QStringLiteral("Variable Name"));
+        variables->SetValueForKey_ByKeyPos(row, value, QStringLiteral("Variable Value"));
+    }
+
     // File > Quit chosen inside the program's event loop, where a quit
     // request ends the loop; the loop is left shortly after in any case.
     // then: what the user does next, at once.
@@ -896,10 +906,7 @@ TEST_F(ProgramQuit, AQuitAsksBeforeWritingAChangedDiceSetOverAFileAnotherCopyWro
         const QDateTime written = QFileInfo(path).lastModified();
         QTest::qWait(20);
         const QString value = QStringLiteral("changed here %1").arg(&c - cases);
-        const TablePtr variables = set->Table_Variables();
-        const int row = variables->AppendRow(true);
-        variables->SetValueForKey_ByKeyPos(row, Variant(QStringLiteral("Luck")), QStringLiteral("Variable Name"));
-        variables->SetValueForKey_ByKeyPos(row, Variant(value), QStringLiteral("Variable Value"));
+        changeHere(set, value);
 
         prompts->alertAnswers = {c.answer};
         chooseQuit();
@@ -999,10 +1006,7 @@ TEST_F(ProgramQuit, AnEndWithoutTheQuitsQuestionsKeepsTheOtherCopysFileAndLogsTh
     ASSERT_TRUE(set && set->location);
     const QByteArray other = writeAsAnotherCopy(set);
     const QString path = set->location->AbsolutePath();
-    const TablePtr variables = set->Table_Variables();
-    const int row = variables->AppendRow(true);
-    variables->SetValueForKey_ByKeyPos(row, Variant(QStringLiteral("Luck")), QStringLiteral("Variable Name"));
-    variables->SetValueForKey_ByKeyPos(row, Variant(QStringLiteral("changed here")), QStringLiteral("Variable Value"));
+    changeHere(set, QStringLiteral("changed here"));
     app->Close(); // what the program runs as it quits
     EXPECT_EQ(prompts->alerts.size(), 0u);
     EXPECT_EQ(TempDataFolder::readFileAt(path), other);
@@ -1124,10 +1128,7 @@ TEST_F(ProgramQuit, TheLastWindowsCloseGivenUpAtTheSetsQuestionBringsTheRollerBa
     ASSERT_TRUE(set && set->location);
     const QString path = set->location->AbsolutePath();
     const QByteArray other = writeAsAnotherCopy(set);
-    const TablePtr variables = set->Table_Variables();
-    const int row = variables->AppendRow(true);
-    variables->SetValueForKey_ByKeyPos(row, Variant(QStringLiteral("Luck")), QStringLiteral("Variable Name"));
-    variables->SetValueForKey_ByKeyPos(row, Variant(QStringLiteral("held here")), QStringLiteral("Variable Value"));
+    changeHere(set, QStringLiteral("held here"));
     prompts->alerts.clear();
     prompts->alertAnswers = {Button::Dismissed};
 
