@@ -183,6 +183,16 @@ protected:
         ASSERT_TRUE(changedNote());
     }
 
+    // File > Quit that asks nothing and quits once, then what the program
+    // runs as it quits.
+    void quitAskingNothing()
+    {
+        chooseQuit();
+        EXPECT_EQ(prompts->alerts.size(), 0u);
+        EXPECT_EQ(quits, 1);
+        app->Close();
+    }
+
     // A variable of the set changed in this copy, not yet written: the set
     // changed here.
     static void changeHere(const DiceSetPtr &set, const Variant &value)
@@ -869,10 +879,7 @@ TEST_F(ProgramQuit, AQuitThatChangedNoDiceSetLeavesAFileAnotherCopyWroteAsItIs)
         const QDateTime written = QFileInfo(path).lastModified();
         QTest::qWait(20);
 
-        chooseQuit();
-        EXPECT_EQ(prompts->alerts.size(), 0u);
-        EXPECT_EQ(quits, 1);
-        app->Close(); // as the program quits
+        quitAskingNothing();
         EXPECT_EQ(TempDataFolder::readFileAt(path), other) << "the other copy's button is kept";
         EXPECT_EQ(QFileInfo(path).lastModified(), written) << "nothing was written";
     }
@@ -1098,10 +1105,7 @@ TEST_F(ProgramQuit, AQuitAfterAnEditorsSaveOfTheDiceSetLeavesItsFileAsTheLastSav
         const QDateTime written = QFileInfo(path).lastModified();
         QTest::qWait(20);
 
-        chooseQuit();
-        EXPECT_EQ(prompts->alerts.size(), 0u);
-        EXPECT_EQ(quits, 1);
-        app->Close(); // as the program quits
+        quitAskingNothing();
         const QByteArray now = TempDataFolder::readFileAt(path);
         EXPECT_EQ(now, saved);
         EXPECT_EQ(QFileInfo(path).lastModified(), written) << "nothing was written";
