@@ -612,8 +612,13 @@ TEST_F(EditorLongCell, AfterASaveInSlicesTheLineEditorOverACellIsOpenAgainWithIt
     ASSERT_TRUE(line);
     typeIntoFocus(QStringLiteral("typed"));
     line->setSelection(4, -3); // "ype", the caret before it
-    ASSERT_TRUE(editor->WriteFile());
-    ASSERT_TRUE(editor->Busy()); // in slices
+    {
+        // The first slice ends after its first step, however fast the
+        // disk: the rest of the save runs from the event loop.
+        SteppedClock clock(25000);
+        ASSERT_TRUE(editor->WriteFile());
+        ASSERT_TRUE(editor->Busy());
+    }
     VL_TRY_VERIFY(!editor->Busy());
     line = editor->TableLB->ActiveCell();
     ASSERT_TRUE(line);
