@@ -129,7 +129,13 @@ DiceRollerW::DiceRollerW(QWidget *parent)
     SoundIcon = makeSoundIcon();
 }
 
-DiceRollerW::~DiceRollerW() = default;
+DiceRollerW::~DiceRollerW()
+{
+    // The buttons' events capture the window, and a counter's field that
+    // loses the focus as ~QWidget hides the window would still raise one.
+    for (Button_vl *button : CustomDiceB)
+        button->events = {};
+}
 
 void DiceRollerW::buildControls()
 {

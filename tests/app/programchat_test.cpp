@@ -26,6 +26,7 @@
 #include <QClipboard>
 #include <QCheckBox>
 #include <QCursor>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -33,7 +34,37 @@
 #include <QTextDocument>
 #include <QWindow>
 
+#include <functional>
+
 namespace {
+
+// Counts the activations a window takes from now on (those it takes while
+// `when` holds, if given).
+class Activations : public QObject
+{
+public:
+    explicit Activations(QWidget *window, std::function<bool()> when = {}) : mWindow(window), mWhen(std::move(when))
+    {
+        window->installEventFilter(this);
+    }
+    ~Activations() override
+    {
+        if (mWindow)
+            mWindow->removeEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::WindowActivate && (!mWhen || mWhen());
+        return false;
+    }
+
+private:
+    QPointer<QWidget> mWindow;
+    std::function<bool()> mWhen;
+};
 
 class ProgramChat : public AppTest::ProgramFixture
 {
@@ -59,9 +90,16 @@ protected:
     }
 };
 
+// The message console is on show with the start's report of a screen
+// narrower than the dice roller: it comes over the dialog, so that its OK
+// answers, and is made active as it shows there (as the offscreen platform
+// does with every window shown); the dialog has the keys back.
 TEST_F(ProgramChat, OpenVLChatWithoutAConnectionShowsTheConnectionDialogInFrontOnScreen)
 {
     ASSERT_FALSE(Communications::HasConnection());
+    MsgConsoleW *console = MsgConsoleW::OpenConsole();
+    ASSERT_TRUE(console && console->isVisible()) << "the report of the narrow screen";
+    Activations consoleOverDialog(console, [console] { return console->OverDialog() != nullptr; });
     run("ConnectOpenVLChat");
     ASSERT_TRUE(ChatW::IfOpen());
     ConnectionW *dialog = ConnectionW::IfOpen();
@@ -70,8 +108,13 @@ TEST_F(ProgramChat, OpenVLChatWithoutAConnectionShowsTheConnectionDialogInFrontO
     // dialog: the dialog is in front once the chat window is on the screen.
     ChatW *chat = ChatW::IfOpen();
     VL_TRY_VERIFY(chat->windowHandle() && chat->windowHandle()->isExposed() && QApplication::activeWindow() == dialog);
+    Activations chatLater(chat);
+    VL_TRY_VERIFY(console->OverDialog() == dialog);
+    VL_TRY_VERIFY(consoleOverDialog.count > 0);
+    VL_TRY_VERIFY(QApplication::activeWindow() == dialog);
     QTest::qWait(50); // nothing that comes later puts the chat window over it
     EXPECT_EQ(QApplication::activeWindow(), dialog);
+    EXPECT_EQ(chatLater.count, 0) << "the chat window was made active over the dialog";
     VL_TRY_VERIFY(QGuiApplication::primaryScreen()->geometry().contains(dialog->frameGeometry()));
 }
 
@@ -85,19 +128,7 @@ TEST_F(ProgramChat, MessageOnShowAsTheConnectionDialogOpensLeavesItTheKeysWithTh
     Prompts::MsgBox_vl(QStringLiteral("The relay is out of reach."));
     MsgConsoleW *console = nullptr;
     VL_TRY_VERIFY((console = MsgConsoleW::OpenConsole()) && console->isVisible());
-    // Activations of the console once it stands over a dialog.
-    int activations = 0;
-    struct Counter : QObject {
-        MsgConsoleW *console;
-        int *count;
-        Counter(MsgConsoleW *w, int *c) : console(w), count(c) {}
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            *count += event->type() == QEvent::WindowActivate && console->OverDialog();
-            return false;
-        }
-    } counter(console, &activations);
-    console->installEventFilter(&counter);
+    Activations activations(console, [console] { return console->OverDialog() != nullptr; });
     run("ConnectOpenVLChat");
     ConnectionW *dialog = ConnectionW::IfOpen();
     ASSERT_TRUE(dialog);
@@ -109,11 +140,10 @@ TEST_F(ProgramChat, MessageOnShowAsTheConnectionDialogOpensLeavesItTheKeysWithTh
     VL_TRY_VERIFY(console->OverDialog() == dialog);
     ASSERT_TRUE(console->frameGeometry().contains(QCursor::pos()));
     // The activation that came with the showing has come and gone.
-    VL_TRY_VERIFY(activations > 0);
+    VL_TRY_VERIFY(activations.count > 0);
     VL_TRY_VERIFY(QApplication::activeWindow() == dialog);
     QTest::qWait(50); // nothing that comes later keeps the console active
     EXPECT_EQ(QApplication::activeWindow(), dialog);
-    console->removeEventFilter(&counter);
 }
 
 TEST_F(ProgramChat, PreferencesOkEmptiesTheChatEntryAtTheNewSizeAndShowsTheIncomingVolume)

@@ -102,6 +102,25 @@ protected:
         return face;
     }
     QString result() const { return w->RollResultEF->toPlainText(); }
+    // The first button made a counter, its field focused in the active
+    // window and the text typed over its value; null if it has none.
+    Counter_EditField *typeIntoCounter(const QString &text)
+    {
+        setCell(0, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Gold")));
+        setCell(0, QStringLiteral("Button Style"), Variant(QStringLiteral("Counter")));
+        w->UpdateButtonCaptions();
+        Counter_EditField *field = w->CustomDiceB[0]->MyEditField();
+        if (!field)
+            return nullptr;
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        field->setFocus();
+        EXPECT_TRUE(field->hasFocus());
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        return field;
+    }
     void typeAndReturn(const QString &text)
     {
         w->RollCB->setEditText(text);
@@ -634,22 +653,34 @@ TEST_F(DiceRollerWTest, TenThousandRowsRefreshOnlyTheGrid)
 
 TEST_F(DiceRollerWTest, TypedCounterValueIsTakenWhenTheFieldIsLeft)
 {
-    setCell(0, QStringLiteral("Dice Roll Name"), Variant(QStringLiteral("Gold")));
-    setCell(0, QStringLiteral("Button Style"), Variant(QStringLiteral("Counter")));
-    w->UpdateButtonCaptions();
-    Counter_EditField *field = w->CustomDiceB[0]->MyEditField();
-    ASSERT_NE(field, nullptr);
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    field->setFocus();
-    ASSERT_TRUE(field->hasFocus());
-    field->selectAll();
-    QTest::keyClicks(field, QStringLiteral("12.0"));
+    Counter_EditField *field = typeIntoCounter(QStringLiteral("12.0"));
+    ASSERT_TRUE(field);
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_FALSE(field->hasFocus());
     EXPECT_EQ(field->Text(), QStringLiteral("12"));
     EXPECT_EQ(CounterLogic::VariableGet(0), QStringLiteral("12"));
     EXPECT_TRUE(result().isEmpty()); // a number is not shown as a roll
+}
+
+// A value typed into a counter's field is taken as the field loses the
+// focus when the roller is closed. Deleted without being closed, the roller
+// runs none of its handlers as it goes: nothing is taken from a window whose
+// own part is gone.
+TEST_F(DiceRollerWTest, ACountersTypedValueIsTakenAsTheRollerClosesAndNotAsItIsDeleted)
+{
+    const QString before = CounterLogic::VariableGet(0);
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted" : "closed");
+        if (!w)
+            w = DiceRollerW::DiceRollerW_();
+        CounterLogic::VariableSet(0, before, false, {});
+        ASSERT_TRUE(typeIntoCounter(QStringLiteral("12")));
+        if (deleted)
+            delete w.data();
+        else
+            w->close();
+        EXPECT_EQ(CounterLogic::VariableGet(0), deleted ? before : QStringLiteral("12"));
+    }
 }
 
 TEST_F(DiceRollerWTest, ForbiddenPaintScriptIsReportedOncePerScriptText)

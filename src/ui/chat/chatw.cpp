@@ -88,7 +88,13 @@ ChatW::ChatW(QWidget *parent) : SuperChatWindow(parent)
     receivesMessages << 0 << 4 << 1 << 5 << 6 << 17 << 20;
 }
 
-ChatW::~ChatW() = default;
+ChatW::~ChatW()
+{
+    // A window deleted without being closed saves its bars' places here,
+    // while the handlers of closed() can still reach it.
+    SmartSplitter1->finish();
+    SmartSplitter2->finish();
+}
 
 void ChatW::createControls()
 {

@@ -13,10 +13,10 @@ SmartSplitterWidget::SmartSplitterWidget(QWidget *parent) : QWidget(parent)
 
 SmartSplitterWidget::~SmartSplitterWidget()
 {
-    close();
+    finish();
 }
 
-void SmartSplitterWidget::close()
+void SmartSplitterWidget::finish()
 {
     if (isClosed || !model)
         return;
@@ -31,7 +31,7 @@ bool SmartSplitterWidget::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::Close)
             windowClosing = true;
         else if (event->type() == QEvent::Hide && windowClosing)
-            close();
+            finish();
         else if (event->type() == QEvent::Show)
             windowClosing = false;
     }
@@ -57,7 +57,10 @@ void SmartSplitterWidget::connectModel()
     e.MouseUp = [this](int x, int y) { emit mouseUp(x, y); };
     e.MouseDrag = [this](int x, int y) { emit mouseDrag(x, y); };
     e.MouseEnter = [this] { emit mouseEntered(); };
-    e.Close = [this] { emit closed(); };
+    e.Close = [this] {
+        if (wasShown)
+            emit closed();
+    };
     SmartSplitter::View &v = model->view;
     v.redraw = [this] { update(); };
     v.redrawWindow = [this] {
@@ -76,6 +79,7 @@ void SmartSplitterWidget::connectModel()
 void SmartSplitterWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    wasShown = true;
     if (!isClosed)
         window()->installEventFilter(this); // once per object: Qt ignores repeats
     splitter().handleOpen(); // runs set-up once

@@ -5,7 +5,8 @@
 // grip, and turns mouse presses and drags into moves of its model. Windows
 // configure it in the handler of opened() and call splitter().behave()
 // from their own resizing. When its window closes (or, failing that, when
-// the bar is destroyed) it lets go of its controls and emits closed().
+// the bar is destroyed) it lets go of its controls and emits closed(); a
+// bar never shown has no place of the user's to report and emits nothing.
 #include "ui/splitter/smartsplitter.h"
 
 #include <QWidget>
@@ -25,6 +26,11 @@ public:
     SmartSplitter &splitter();
     // An embeddable pane that owns the bar instead of its window; before the first splitter().
     void setOwnerWidget(QWidget *owner) { ownerWidget = owner; }
+    // Lets go of the controls and emits closed() now, once. A window whose
+    // handler of closed() must run, and that may be deleted without being
+    // closed, calls it from its own destructor: the bar's destructor comes
+    // after the window's part has gone.
+    void finish();
 
 signals:
     void opened();
@@ -48,7 +54,6 @@ protected:
 
 private:
     void connectModel();
-    void close();
 
     QWidget *ownerWidget = nullptr;
     std::shared_ptr<SplitterWindow> owner;
@@ -56,4 +61,5 @@ private:
     bool pressed = false;
     bool windowClosing = false; // the window took a close event; its hiding ends the bar
     bool isClosed = false;
+    bool wasShown = false;
 };

@@ -7,6 +7,7 @@
 #include "ui/windows/controlref.h"
 #include "ui/windows/dialogkeys.h"
 #include "ui/windows/textfieldundokeys.h"
+#include "ui/windows/windowending.h"
 #include "ui/windows/windowfront.h"
 
 #include <QAction>
@@ -27,7 +28,12 @@ UndoWindowClass::UndoWindowClass(QWidget *parent, Qt::WindowFlags flags) : QWidg
     TextFieldWatch::Install();
 }
 
-UndoWindowClass::~UndoWindowClass() = default;
+UndoWindowClass::~UndoWindowClass()
+{
+    // The subclass's part is gone: what the controls raise as ~QWidget hides
+    // the window and deletes them must not reach its handlers.
+    WindowEnding::CutHandlers(*this);
+}
 
 Variant UndoWindowClass::AsVariant()
 {

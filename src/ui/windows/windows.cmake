@@ -31,6 +31,7 @@ list(APPEND VL_UI_SOURCES
     windows/undoitemclass.cpp windows/undoitemclass.h
     windows/undostackclass.cpp windows/undostackclass.h
     windows/undowindowclass.cpp windows/undowindowclass.h
+    windows/windowending.cpp windows/windowending.h
     windows/windowfront.cpp windows/windowfront.h
     windows/windowgeometry.cpp windows/windowgeometry.h
     windows/windowinfoclass.cpp windows/windowinfoclass.h

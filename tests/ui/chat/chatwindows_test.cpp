@@ -1,7 +1,7 @@
 // The chat window, its participant list and private prompt, and the chat
 // console, offscreen.
 #include "support/waitfor.h"
-#include "chatfixture.h"
+#include "chatwindowtest.h"
 
 #include "../shell/screenshots.h"
 #include "core/preferencekeys.h"
@@ -80,54 +80,6 @@ public:
 };
 
 } // namespace
-
-class ChatWindowTest : public ChatFixture
-{
-protected:
-    void SetUp() override
-    {
-        ChatFixture::SetUp();
-        ControlRoutes::Install();
-        ChatInstall::InstallSessionWindows(session);
-        ann = addParticipant(QStringLiteral("Ann"), QStringLiteral("Annie"), Color(0, 128, 0), 12);
-        bob = addParticipant(QStringLiteral("Bob"), QStringLiteral("Bobby"), Color(200, 0, 0), 12,
-                             QStringLiteral("GM"));
-        startSession();
-    }
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<MultiPrompter *>(w) || qobject_cast<SuperChatWindow *>(w))
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ChatFixture::TearDown();
-    }
-    ChatW *open()
-    {
-        ChatW *w = ChatW::ChatW_();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-        return w;
-    }
-    void type(ChatW *w, const QString &text)
-    {
-        w->MessageEntryEF->setFocus();
-        QTest::keyClicks(w->MessageEntryEF, text);
-    }
-    void selectRows(ChatW *w, std::initializer_list<int> rows)
-    {
-        w->ParticipantsLB->clearSelection();
-        for (int row : rows)
-            w->ParticipantsLB->topLevelItem(row)->setSelected(true);
-    }
-    void rightClickRow(ChatW *w, int row, int column)
-    {
-        const QRect r = w->ParticipantsLB->visualItemRect(w->ParticipantsLB->topLevelItem(row));
-        const int x = w->ParticipantsLB->header()->sectionViewportPosition(column) + 5;
-        QTest::mouseClick(w->ParticipantsLB->viewport(), Qt::RightButton, {}, QPoint(x, r.center().y()));
-    }
-    ParticipantPtr ann;
-    ParticipantPtr bob;
-};
 
 TEST_F(ChatWindowTest, ReturnSendsTheEntryToEveryoneAndResetsItPlain)
 {

@@ -270,3 +270,35 @@ TEST(SplitterWidgetClose, ClosingTheWindowReleasesTheControlsOnce)
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(refusing.vertical->splitter().attachedControls().size(), 2u);
 }
+
+// A window deleted without being closed: its bar reports its place once,
+// from the window's own destructor when it asks, else from the bar's. A bar
+// never shown has no place of the user's to report.
+TEST(SplitterWidgetClose, ADeletedWindowsBarReportsOnceAndOnlyOnceShown)
+{
+    struct Case {
+        const char *name;
+        bool shown;
+        bool finishedByTheWindow;
+        int closesAtTheEnd;
+    };
+    for (const Case &c : {Case{"never shown", false, false, 0}, Case{"shown", true, false, 1},
+                          Case{"shown, finished by its window first", true, true, 1}}) {
+        SCOPED_TRACE(c.name);
+        int closes = 0;
+        auto window = std::make_unique<SplitterTestWindow>();
+        QObject::connect(window->vertical, &SmartSplitterWidget::closed, [&] { ++closes; });
+        if (c.shown) {
+            window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        }
+        EXPECT_GT(window->vertical->splitter().proportion(), 0.0); // set up either way
+        if (c.finishedByTheWindow) {
+            window->vertical->finish();
+            EXPECT_EQ(closes, 1);
+            EXPECT_TRUE(window->vertical->splitter().attachedControls().empty());
+        }
+        window.reset();
+        EXPECT_EQ(closes, c.closesAtTheEnd);
+    }
+}

@@ -15,6 +15,7 @@
 #include "ui/windows/multiprompter.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QLabel>
@@ -311,6 +312,29 @@ TEST_F(EditorCommands, SubTablesAreAddedNamedDeletedAndSwitched)
     EXPECT_FALSE(tables->HasTableNamed(QStringLiteral("Untitled")));
     EXPECT_EQ(editor->myCurrentMultiTable, "Weapons");
     EXPECT_TRUE(editor->Modified());
+}
+
+// Deleted without being closed (a closed editor takes the name as its field
+// loses the focus), the editor runs none of its handlers as it goes: the
+// name typed for the sub-table on show is not taken by a window whose own
+// part is gone.
+TEST_F(EditorCommands, AnEditorDeletedWhileASubTablesNameIsTypedRenamesNothingAsItGoes)
+{
+    auto tables = MultiTableClass::New();
+    tables->AddUpdateTable(QStringLiteral("Untitled"), table(1, "s"));
+    tables->AddUpdateTable(QStringLiteral("Weapons"), table(2, "s"));
+    QPointer<TableEditorW> editor = editorOnTables(tables, QStringLiteral("Weapons"));
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    editor->curTableNameEF->setFocus();
+    ASSERT_TRUE(editor->curTableNameEF->hasFocus());
+    editor->curTableNameEF->selectAll();
+    QTest::keyClicks(editor->curTableNameEF, QStringLiteral("Armour"));
+    ASSERT_EQ(editor->myCurrentMultiTable, "Weapons");
+    delete editor.data();
+    EXPECT_FALSE(editor);
+    EXPECT_TRUE(tables->HasTableNamed(QStringLiteral("Weapons")));
+    EXPECT_FALSE(tables->HasTableNamed(QStringLiteral("Armour")));
 }
 
 TEST_F(EditorCommands, ReorderPutsTheColumnsInTheListsOrder)

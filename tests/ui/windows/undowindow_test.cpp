@@ -9,6 +9,8 @@
 #include "ui/windows/windowstuffmodule.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -248,4 +250,33 @@ TEST_F(UndoWindow, WindowEntryIsCheckedExactlyWhileItsWindowIsActive)
     EXPECT_FALSE(first.myWindowMenuItem->isChecked());
     EXPECT_TRUE(second.myWindowMenuItem->isChecked());
     EXPECT_EQ(OpenWindows::instance().frontToBack().first(), static_cast<OpenWindow *>(&second));
+}
+
+// A window deleted without being closed: what its controls raise as ~QWidget
+// hides it (the focus leaving a field as the activation goes) and deletes
+// them reaches none of the handlers the window connected, which would run
+// on a window whose own part is gone.
+TEST_F(UndoWindow, WhatTheControlsRaiseAsTheWindowIsDeletedReachesNoneOfItsHandlers)
+{
+    QStringList ran;
+    auto *window = new UndoingWindow;
+    auto *field = new QLineEdit(window);
+    auto *other = new QLineEdit(window);
+    other->move(0, 40);
+    QObject::connect(field, &QLineEdit::editingFinished, window, [&ran] { ran << "editingFinished"; });
+    QObject::connect(qApp, &QApplication::focusChanged, window, [&ran] { ran << "focusChanged"; });
+    QObject::connect(field, &QObject::destroyed, window, [&ran] { ran << "destroyed"; });
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("typed"));
+    other->setFocus();
+    EXPECT_EQ(ran, (QStringList{"focusChanged", "editingFinished", "focusChanged"})) << "while the window lives";
+    ran.clear();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral(" again"));
+    ran.clear();
+    delete window;
+    EXPECT_EQ(ran, QStringList());
 }
