@@ -4,7 +4,10 @@
 // changed so far, with the old units of that stretch alone: each edit that
 // reaches past it takes the units it reaches over first. (The whole old text
 // held by the note kept a third copy of megabytes, beside the cell's and the
-// field's, for as long as the edit went on.)
+// field's, for as long as the edit went on.) An edit that removes most of
+// the text, as a cut of all of it, has those units kept in the block of the
+// text it removes them from rather than copied out of it.
+#include "platform/blockstretch.h"
 #include "ui/tableeditor/cellundoitem.h"
 
 #include <QString>
@@ -14,8 +17,14 @@
 class InPlaceNote
 {
 public:
-    // count units of the cell's text from from, as it reads now.
-    using Reader = std::function<QString(qsizetype from, qsizetype count)>;
+    // The cell's text as it reads before a change.
+    struct Text {
+        qsizetype size = 0;
+        // count units from from, copied.
+        std::function<QString(qsizetype from, qsizetype count)> read;
+        // All of it, its block shared.
+        std::function<QString()> whole;
+    };
 
     // Notes value as (row, column) of table holds it before the edit's first
     // change; a text of more than stretchPast units is noted as a stretch.
@@ -26,8 +35,8 @@ public:
     }
     bool isStretch() const { return mStretch; }
     // Told before the cell's text changes: removed units at start replaced by
-    // inserted units; read reads the text as it is before the change.
-    void edited(qsizetype start, qsizetype removed, qsizetype inserted, const Reader &read);
+    // inserted units.
+    void edited(qsizetype start, qsizetype removed, qsizetype inserted, const Text &text);
     // Ends the note: what puts back what the cell held, now that it holds
     // now; nothing when it holds the same.
     std::optional<CellChange> end(const Variant &now);
@@ -40,8 +49,12 @@ private:
     // The whole value, when not a stretch.
     Variant mValue;
     // The stretch: from mStart, mLength units of the text now stand where
-    // mOld stood; nothing changed while mStart is negative.
+    // the old units stood; nothing changed while mStart is negative.
     qsizetype mStart = -1;
     qsizetype mLength = 0;
+    // The old units, copied; once an edit has removed most of the text, the
+    // units of the text before that edit, shared, with what was noted until
+    // then patched in where the stretch lay.
     QString mOld;
+    std::optional<BlockStretch> mKept;
 };
