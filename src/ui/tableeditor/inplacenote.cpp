@@ -31,11 +31,13 @@ void InPlaceNote::edited(qsizetype start, qsizetype removed, qsizetype inserted,
     const qsizetype to = std::max(mStart + mLength, start + removed);
     const qsizetype before = mStart - from;
     const qsizetype after = to - mStart - mLength;
-    // What the change leaves of the text is copied for the cell when the
-    // text is shared (a text replaced whole is not); past twice that, the
-    // units reached over are kept in the text's block instead of copied.
+    // What the change leaves of the text is copied for the cell when its
+    // block is shared (a text replaced whole is not). The units reached
+    // over are kept in the text's block instead of copied when they are
+    // twice as many, or too many to copy in one step.
     const qsizetype left = start == 0 && removed == text.size ? 0 : text.size - removed;
-    const bool keep = !mKept && before + after > 2 * left && text.whole;
+    const qsizetype reached = before + after;
+    const bool keep = !mKept && (reached > 2 * left || reached > kCopiedAtOnce) && text.whole;
     QString all = keep ? text.whole() : QString();
     if (mKept) {
         mKept->from -= before;

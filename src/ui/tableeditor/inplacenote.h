@@ -5,8 +5,10 @@
 // reaches past it takes the units it reaches over first. (The whole old text
 // held by the note kept a third copy of megabytes, beside the cell's and the
 // field's, for as long as the edit went on.) An edit that removes most of
-// the text, as a cut of all of it, has those units kept in the block of the
-// text it removes them from rather than copied out of it.
+// the text, as a cut of all of it, or that reaches over more of it than is
+// copied in one step (a key at its start after keys at its end), has those
+// units kept in the block of the text it changes rather than copied out of
+// it: the cell's edit copies what it leaves of that block instead.
 #include "platform/blockstretch.h"
 #include "ui/tableeditor/cellundoitem.h"
 
@@ -17,6 +19,9 @@
 class InPlaceNote
 {
 public:
+    // Units copied in one step at the most (some 4 MB, a few milliseconds).
+    static constexpr qsizetype kCopiedAtOnce = qsizetype(1) << 21;
+
     // The cell's text as it reads before a change.
     struct Text {
         qsizetype size = 0;
@@ -37,6 +42,12 @@ public:
     // Told before the cell's text changes: removed units at start replaced by
     // inserted units.
     void edited(qsizetype start, qsizetype removed, qsizetype inserted, const Text &text);
+    // Whether units are kept in text's block: an edit of text where it lies
+    // copies it first.
+    bool keepsBlockOf(const QString &text) const
+    {
+        return mKept && !text.isNull() && mKept->block.constData() == text.constData();
+    }
     // Ends the note: what puts back what the cell held, now that it holds
     // now; nothing when it holds the same.
     std::optional<CellChange> end(const Variant &now);

@@ -237,6 +237,15 @@ void TableEditorW::NoteInPlaceEdit(int row, int column, qsizetype start, qsizety
         return now ? *now : QString();
     };
     mInPlaceNote.edited(start, removed, inserted, text);
+    // The units the edit reached over kept in the cell's block, too many to
+    // copy at once: what the edit leaves of the text is copied for the cell
+    // in idle turns, before the keys gathered for it go in, rather than at
+    // once as they do.
+    stored = InTable(row, column) ? myTable_Editing->thisTable.at(row - 2, column).stringIf() : nullptr;
+    const bool whole = start == 0 && removed == text.size;
+    if (stored && !whole && text.size - removed > InPlaceNote::kCopiedAtOnce && mInPlaceNote.keepsBlockOf(*stored)
+        && !mStoredRoom->isCopying(myTable_Editing.get(), row - 2, column))
+        mStoredRoom->start(myTable_Editing, row - 2, column);
 }
 
 QString TableEditorW::CellTextNow(int row, int column, qsizetype from, qsizetype count) const
