@@ -1544,6 +1544,52 @@ BENCHMARK(BM_TableEditorLongCellClipboard)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// A cell of 10 or 50 MB on one line (range 0) edited in place, a key typed
+// at its end first or not (range 1: 1 or 0): Ctrl+A, Ctrl+X, Return, then
+// the grid's Ctrl+Z, Ctrl+Shift+Z and Ctrl+Z, with idle turns between as a
+// person leaves them. Each key painted as the screen would: the longest
+// wait of the event loop over all (max_gap_ms) and in each of those steps
+// (at most 100), and the time of the whole, from File > Open.
+void BM_TableEditorLongCellCutUndone(benchmark::State &state)
+{
+    const bool typed = state.range(1) == 1;
+    const FolderItemPtr file = longCellFile(int(state.range(0)));
+    const QString original = longText(int(state.range(0)), false);
+    const auto key = [](int k, Qt::KeyboardModifiers modifiers = Qt::ControlModifier, const QString &text = {}) {
+        return keyStep(k, modifiers, text);
+    };
+    std::vector<EditorStep> steps{
+        [](TableEditorW &e) { paintView(e); },
+        [](TableEditorW &e) { openFirstCell(e, true); },
+        caretAtEnd(std::make_shared<qsizetype>(0)),
+    };
+    if (typed)
+        steps.push_back(key(Qt::Key_K, Qt::NoModifier, QStringLiteral("k")));
+    const std::vector<std::pair<const char *, EditorStep>> timed{
+        {"ctrl_a", key(Qt::Key_A)},
+        {"ctrl_x", key(Qt::Key_X)},
+        {"return", key(Qt::Key_Return, Qt::NoModifier)},
+        {"undo", key(Qt::Key_Z)},
+        {"redo", key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier)},
+        {"undo_again", key(Qt::Key_Z)},
+    };
+    std::vector<size_t> at;
+    for (const auto &[name, step] : timed) {
+        for (int turn = 0; turn < 30; ++turn)
+            steps.push_back([](TableEditorW &) {});
+        at.push_back(steps.size() + 1); // the job that opens the file is at 0
+        steps.push_back(step);
+    }
+    stepsOnOpenedFile(state, file, "the long cell cut in place was not undone", steps,
+        [&original](const TableEditorW &e) { return e.myTable_Editing->thisTable.at(0, 0).toString() == original; });
+    for (size_t i = 0; i < timed.size(); ++i)
+        state.counters[std::string("gap_") + timed[i].first + "_ms"] = at[i] < gStepGaps.size() ? gStepGaps[at[i]] : -1;
+}
+BENCHMARK(BM_TableEditorLongCellCutUndone)
+    ->ArgsProduct({{10, 50}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // Megabytes MB of words on one line with "é😀" (a letter beyond ASCII and
 // one beyond the first plane) at its start, its middle and its end, as a
 // user's paste of a long text with an emoji in it makes a cell.

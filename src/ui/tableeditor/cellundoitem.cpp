@@ -8,7 +8,8 @@ CellUndoItem::CellUndoItem(const Variant &window, int row, int column, CellChang
 
 UndoItemPtr CellUndoItem::Undo()
 {
-    std::optional<CellChange> replaced = mPut ? mPut(mRow, mColumn, mChange) : std::nullopt;
+    // Undone once: the change's texts go into the cell without a copy.
+    std::optional<CellChange> replaced = mPut ? mPut(mRow, mColumn, std::move(mChange)) : std::nullopt;
     if (!replaced)
         return nullptr;
     return std::make_shared<CellUndoItem>(Control(), mRow, mColumn, std::move(*replaced), mPut);

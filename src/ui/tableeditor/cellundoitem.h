@@ -3,6 +3,7 @@
 // in-place editor's own history goes with it, and the grid's Undo puts back
 // what the cell held before. Applied, it answers the item that puts back
 // what it replaced (Redo).
+#include "platform/blockstretch.h"
 #include "platform/variant.h"
 #include "ui/windows/undoitemclass.h"
 
@@ -13,7 +14,8 @@
 
 // What an undo step puts into a cell: a whole value, or in a long text the
 // one stretch an edit changed (a whole text of megabytes held for the undo
-// was a copy beside the cell's and its field's).
+// was a copy beside the cell's and its field's), its units shared with
+// the text that holds them where it can be.
 struct CellChange {
     // The whole value, when stretch is false.
     Variant value;
@@ -22,8 +24,8 @@ struct CellChange {
     // in its place. A text found otherwise was changed since, and is left.
     qsizetype start = 0;
     qsizetype size = 0;
-    QString out;
-    QString in;
+    BlockStretch out;
+    BlockStretch in;
 
     static CellChange Whole(Variant value)
     {
@@ -36,9 +38,10 @@ struct CellChange {
 class CellUndoItem : public UndoItemClass
 {
 public:
-    // Puts change into the list cell; the change that undoes it, or nothing
-    // when the cell is no longer there or no longer as the change expects.
-    using PutChange = std::function<std::optional<CellChange>(int row, int column, const CellChange &change)>;
+    // Puts change into the list cell, taking its texts; the change that
+    // undoes it, or nothing when the cell is no longer there or no longer
+    // as the change expects.
+    using PutChange = std::function<std::optional<CellChange>(int row, int column, CellChange change)>;
 
     CellUndoItem(const Variant &window, int row, int column, CellChange change, PutChange put);
 

@@ -53,6 +53,8 @@ public:
     QString edited(const QString &text, qsizetype start, qsizetype removed, const QString &inserted);
     // Keeps the block of a long text the table let go of for a later one.
     void keep(const QString &text) { mSpare.keep(text); }
+    // Lets go of text's block if kept: the table holds it again.
+    void release(const QString &text) { mSpare.release(text); }
 
     // Told the text copied and its copy once that is in the cell, before
     // Ended.

@@ -223,10 +223,29 @@ void TableEditorW::NoteInPlaceEdit(int row, int column, qsizetype start, qsizety
 {
     if (!mInPlaceNote.isFor(myTable_Editing.get(), row, column))
         return;
-    mInPlaceNote.edited(start, removed, inserted,
-                        [this, row, column](qsizetype from, qsizetype count) {
-                            return CellTextNow(row, column, from, count);
-                        });
+    const QString *stored = InTable(row, column) ? myTable_Editing->thisTable.at(row - 2, column).stringIf() : nullptr;
+    const bool gathered = mGathered->isFor(myTable_Editing.get(), row - 2, column);
+    InPlaceNote::Text text;
+    text.size = stored ? stored->size() + (gathered ? mGathered->growth() : 0) : 0;
+    text.read = [this, row, column](qsizetype from, qsizetype count) { return CellTextNow(row, column, from, count); };
+    text.whole = [this, row, column] {
+        // The keys gathered for the cell go in first: the text is then
+        // the cell's own, shared rather than put together.
+        if (mGathered->isFor(myTable_Editing.get(), row - 2, column))
+            mGathered->flush();
+        const QString *now = InTable(row, column) ? myTable_Editing->thisTable.at(row - 2, column).stringIf() : nullptr;
+        return now ? *now : QString();
+    };
+    mInPlaceNote.edited(start, removed, inserted, text);
+    // The units the edit reached over kept in the cell's block, too many to
+    // copy at once: what the edit leaves of the text is copied for the cell
+    // in idle turns, before the keys gathered for it go in, rather than at
+    // once as they do.
+    stored = InTable(row, column) ? myTable_Editing->thisTable.at(row - 2, column).stringIf() : nullptr;
+    const bool whole = start == 0 && removed == text.size;
+    if (stored && !whole && text.size - removed > InPlaceNote::kCopiedAtOnce && mInPlaceNote.keepsBlockOf(*stored)
+        && !mStoredRoom->isCopying(myTable_Editing.get(), row - 2, column))
+        mStoredRoom->start(myTable_Editing, row - 2, column);
 }
 
 QString TableEditorW::CellTextNow(int row, int column, qsizetype from, qsizetype count) const
@@ -254,18 +273,18 @@ void TableEditorW::EndInPlaceEdit(int row, int column)
         return;
     const QPointer<TableEditorW> self(this);
     const std::weak_ptr<TableClass> table = myTable_Editing;
-    auto put = [self, table](int r, int c, const CellChange &undone) -> std::optional<CellChange> {
+    auto put = [self, table](int r, int c, CellChange undone) -> std::optional<CellChange> {
         // Another table shown meanwhile: its cell is not this one.
         if (!self || table.expired() || self->myTable_Editing != table.lock())
             return std::nullopt;
-        return self->PutCellChange(r, c, undone);
+        return self->PutCellChange(r, c, std::move(undone));
     };
     UndoManager()->AddUndo(std::make_shared<CellUndoItem>(AsVariant(), row, column, std::move(*change), put), true,
                            false);
     RefreshMenusIfFront();
 }
 
-std::optional<CellChange> TableEditorW::PutCellChange(int row, int column, const CellChange &change)
+std::optional<CellChange> TableEditorW::PutCellChange(int row, int column, CellChange change)
 {
     if (!change.stretch) {
         const Variant replaced = PutCellValue(row, column, change.value);
@@ -281,8 +300,9 @@ std::optional<CellChange> TableEditorW::PutCellChange(int row, int column, const
     // Only the text the edit left takes the stretch back: changed since
     // (beside the grid), it is left as it is.
     const QString *text = myTable_Editing->thisTable.at(row - 2, column).stringIf();
-    if (!text || text->size() != change.size || change.start + change.out.size() > text->size()
-        || QStringView(*text).mid(change.start, change.out.size()) != change.out) {
+    const qsizetype outSize = change.out.size();
+    if (!text || text->size() != change.size || change.start + outSize > text->size()
+        || !change.out.equals(QStringView(*text).mid(change.start, outSize))) {
         // Told once the undo is over, not from inside it.
         QMetaObject::invokeMethod(
             this,
@@ -290,8 +310,26 @@ std::optional<CellChange> TableEditorW::PutCellChange(int row, int column, const
             Qt::QueuedConnection);
         return std::nullopt;
     }
-    if (!EditStoredText(row - 2, column, int(change.start), int(change.out.size()), change.in))
-        return std::nullopt;
+    // A block kept for a later text that the stretch lies in is the cell's
+    // again, held by no one else.
+    mStoredRoom->release(change.in.block);
+    const qsizetype putSize = change.in.size();
+    const QStringView now(*text);
+    BlockStretch put;
+    if (putSize > now.size() - outSize && change.in.fitsInBlock(now.size() - outSize)) {
+        // Most of the text put back, in a block of its own: what stays of
+        // the cell's goes in around it there (a cut of most of megabytes
+        // undone copies what the cut left, not what it took).
+        QString whole = std::move(change.in).text(now.first(change.start), now.sliced(change.start + outSize));
+        if (!EditStoredText(row - 2, column, 0, int(now.size()), whole))
+            return std::nullopt;
+        put = BlockStretch::Within(whole, change.start, change.start + putSize);
+    } else {
+        QString in = std::move(change.in).text();
+        if (!EditStoredText(row - 2, column, int(change.start), int(outSize), in))
+            return std::nullopt;
+        put = BlockStretch::Of(std::move(in));
+    }
     TableLB->InvalidateCell(row, column);
     setModified(true);
     if (row == ActiveCellRow && column == ActiveCellColumn)
@@ -299,9 +337,9 @@ std::optional<CellChange> TableEditorW::PutCellChange(int row, int column, const
     CellChange back;
     back.stretch = true;
     back.start = change.start;
-    back.size = change.size - change.out.size() + change.in.size();
-    back.out = change.in;
-    back.in = change.out;
+    back.size = change.size - outSize + putSize;
+    back.out = std::move(put);
+    back.in = std::move(change.out);
     return back;
 }
 

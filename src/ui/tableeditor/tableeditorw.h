@@ -414,7 +414,7 @@ private:
     // Puts change into the list cell as the window's Undo and Redo do; the
     // change that puts back what it replaced, nothing outside the table or
     // for a stretch of a text changed since.
-    std::optional<CellChange> PutCellChange(int row, int column, const CellChange &change);
+    std::optional<CellChange> PutCellChange(int row, int column, CellChange change);
     // Puts value into the list cell; the value it replaced, nil outside
     // the table.
     Variant PutCellValue(int row, int column, const Variant &value);

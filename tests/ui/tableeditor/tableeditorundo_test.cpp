@@ -138,66 +138,131 @@ TEST_F(EditorUndo, ACellEmptiedInPlaceAndEndedComesBackWholeByUndoInTheGrid)
     }
 }
 
+// A cut of all or most of a long cell in place, after a key typed into it
+// or none, the edit ended: the grid's Undo gives back exactly the text the
+// edit began with, and Redo exactly the text the cut left, each twice; the
+// clipboard holds what was cut, and the file saved after the Undo the text.
+TEST_F(EditorUndo, ACutOfAllOrMostOfALongCellInPlaceIsUndoneAndRedoneExactly)
+{
+    struct Case {
+        const char *name;
+        qsizetype typedAt; // where "k" is typed first; none when negative
+        qsizetype cutFrom; // to cutTo, in the text with the key; all of it by Ctrl+A when cutTo is negative
+        qsizetype cutTo;
+    };
+    const qsizetype end = longText.size();
+    const std::vector<Case> cases{
+        {"all, nothing typed", -1, 0, -1},
+        {"all, a key typed at the end", end, 0, -1},
+        {"all, a key typed at the start", 0, 0, -1},
+        {"all but the first ten, a key typed in the middle", end / 2, 10, end + 1},
+        {"all but the last ten, a key typed at the end", end, 0, end + 1 - 10},
+        {"all but ten at each end, a key typed near the start", 20, 10, end + 1 - 10},
+    };
+    int file = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("CutInPlace%1.xml").arg(++file);
+        TableEditorW *editor = editorInFront(longText, name);
+        ASSERT_TRUE(editor);
+        CellTextField *field = openLongCell(editor, true);
+        ASSERT_TRUE(field);
+        QString text = longText;
+        if (c.typedAt >= 0) {
+            field->setSelection(int(c.typedAt), 0);
+            typeIntoFocus(QStringLiteral("k"));
+            text.insert(c.typedAt, u'k');
+        }
+        if (c.cutTo < 0)
+            keyIntoFocus(Qt::Key_A, Qt::ControlModifier);
+        else
+            field->setSelection(int(c.cutFrom), int(c.cutTo - c.cutFrom));
+        const qsizetype cutTo = c.cutTo < 0 ? text.size() : c.cutTo;
+        const QString left = QString(text).remove(c.cutFrom, cutTo - c.cutFrom);
+        keyIntoFocus(Qt::Key_X, Qt::ControlModifier);
+        VL_TRY_VERIFY(stored(editor, 0, 0) == left);
+        EXPECT_TRUE(sameText(QGuiApplication::clipboard()->text(), text.mid(c.cutFrom, cutTo - c.cutFrom)));
+        keyIntoFocus(Qt::Key_Return);
+        ASSERT_EQ(editor->TableLB->ActiveEditor(), nullptr);
+        EXPECT_EQ(stored(editor, 0, 0), left);
+
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
+            EXPECT_TRUE(sameText(stored(editor, 0, 0), longText));
+            EXPECT_EQ(undoRedoShown(editor), std::pair(false, true));
+            ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditRedo"), editor));
+            EXPECT_EQ(stored(editor, 0, 0), left);
+        }
+        ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
+        EXPECT_TRUE(savedCell(editor, name, longText));
+        delete editor;
+    }
+}
+
 // An edit in place of a long cell in several places, each reaching past
 // what was typed there (Backspace and Delete over the cell's own text), a
 // paste undone in the field between, its keys applied at once or gathered:
 // ended by Return or Escape, the grid's Undo gives back exactly the text the
 // edit began with and Redo exactly the text it left, and the file saved
-// holds each.
+// holds each. In a cell of millions of characters the keys at its start
+// reach over more of its text than is copied at once.
 TEST_F(EditorUndo, ALongCellEditedInPlaceInSeveralPlacesIsUndoneAndRedoneExactly)
 {
-    for (const bool gathered : {false, true}) {
-        for (const Qt::Key ending : {Qt::Key_Return, Qt::Key_Escape}) {
-            SCOPED_TRACE(gathered ? "keys gathered" : "keys applied at once");
-            SCOPED_TRACE(ending == Qt::Key_Return ? "Return" : "Escape");
-            const QString name = QStringLiteral("Stretches.xml");
-            TableEditorW *editor = editorInFront(longText, name);
-            ASSERT_TRUE(editor);
-            if (gathered)
-                editor->GatheredEditChars = 0;
-            CellTextField *field = openLongCell(editor, true);
-            ASSERT_TRUE(field);
-            QString expected = longText;
-            // At the end: four typed, six taken back.
-            field->setSelection(int(expected.size()), 0);
-            typeIntoFocus(QStringLiteral("tail"));
-            for (int i = 0; i < 6; ++i)
+    for (const QString &begun : {longText, shortLinesUpTo(9 << 20 >> 1)}) {
+        for (const bool gathered : {false, true}) {
+            for (const Qt::Key ending : {Qt::Key_Return, Qt::Key_Escape}) {
+                SCOPED_TRACE(begun.size());
+                SCOPED_TRACE(gathered ? "keys gathered" : "keys applied at once");
+                SCOPED_TRACE(ending == Qt::Key_Return ? "Return" : "Escape");
+                const QString name = QStringLiteral("Stretches.xml");
+                TableEditorW *editor = editorInFront(begun, name);
+                ASSERT_TRUE(editor);
+                editor->GatheredEditChars = gathered ? 0 : qint64(1) << 30;
+                CellTextField *field = openLongCell(editor, true);
+                ASSERT_TRUE(field);
+                QString expected = begun;
+                // At the end: four typed, six taken back.
+                field->setSelection(int(expected.size()), 0);
+                typeIntoFocus(QStringLiteral("tail"));
+                for (int i = 0; i < 6; ++i)
+                    keyIntoFocus(Qt::Key_Backspace);
+                expected.chop(2);
+                // At the start: three deleted, four typed.
+                field->setSelection(0, 0);
+                for (int i = 0; i < 3; ++i)
+                    keyIntoFocus(Qt::Key_Delete);
+                typeIntoFocus(QStringLiteral("head"));
+                expected.replace(0, 3, QStringLiteral("head"));
+                // In the middle: a paste over ten, undone in the field, then
+                // two typed and one deleted before them.
+                field->setSelection(500000, 10);
+                ASSERT_NO_FATAL_FAILURE(pasteAndType(QStringLiteral("<pasted>"), QString()));
+                keyIntoFocus(Qt::Key_Z, Qt::ControlModifier);
+                field->setSelection(500000, 0);
+                typeIntoFocus(QStringLiteral("mi"));
+                field->setSelection(499999, 0);
                 keyIntoFocus(Qt::Key_Backspace);
-            expected.chop(2);
-            // At the start: three deleted, four typed.
-            field->setSelection(0, 0);
-            for (int i = 0; i < 3; ++i)
-                keyIntoFocus(Qt::Key_Delete);
-            typeIntoFocus(QStringLiteral("head"));
-            expected.replace(0, 3, QStringLiteral("head"));
-            // In the middle: a paste over ten, undone in the field, then
-            // two typed and one deleted before them.
-            field->setSelection(500000, 10);
-            ASSERT_NO_FATAL_FAILURE(pasteAndType(QStringLiteral("<pasted>"), QString()));
-            keyIntoFocus(Qt::Key_Z, Qt::ControlModifier);
-            field->setSelection(500000, 0);
-            typeIntoFocus(QStringLiteral("mi"));
-            field->setSelection(499999, 0);
-            keyIntoFocus(Qt::Key_Backspace);
-            expected.insert(500000, QStringLiteral("mi"));
-            expected.remove(499998, 1);
-            ASSERT_TRUE(sameText(field->text(), expected));
-            keyIntoFocus(ending);
-            ASSERT_EQ(editor->TableLB->ActiveEditor(), nullptr);
-            EXPECT_TRUE(sameText(stored(editor, 0, 0), expected));
-            EXPECT_TRUE(savedCell(editor, name, expected));
+                expected.insert(500000, QStringLiteral("mi"));
+                expected.remove(499998, 1);
+                ASSERT_TRUE(sameText(field->text(), expected));
+                keyIntoFocus(ending);
+                ASSERT_EQ(editor->TableLB->ActiveEditor(), nullptr);
+                EXPECT_TRUE(sameText(stored(editor, 0, 0), expected));
+                EXPECT_TRUE(savedCell(editor, name, expected));
 
-            // By the menu: the file read again has had the keys meanwhile.
-            ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
-            EXPECT_TRUE(sameText(stored(editor, 0, 0), longText));
-            EXPECT_EQ(undoRedoShown(editor), std::pair(false, true));
-            EXPECT_TRUE(savedCell(editor, name, longText));
-            ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditRedo"), editor));
-            EXPECT_TRUE(sameText(stored(editor, 0, 0), expected));
-            EXPECT_TRUE(savedCell(editor, name, expected));
-            ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
-            EXPECT_TRUE(sameText(stored(editor, 0, 0), longText));
-            delete editor;
+                // By the menu: the file read again has had the keys meanwhile.
+                ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
+                EXPECT_TRUE(sameText(stored(editor, 0, 0), begun));
+                EXPECT_EQ(undoRedoShown(editor), std::pair(false, true));
+                EXPECT_TRUE(savedCell(editor, name, begun));
+                ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditRedo"), editor));
+                EXPECT_TRUE(sameText(stored(editor, 0, 0), expected));
+                EXPECT_TRUE(savedCell(editor, name, expected));
+                ASSERT_TRUE(MenuDispatch::Run(QStringLiteral("EditUndo"), editor));
+                EXPECT_TRUE(sameText(stored(editor, 0, 0), begun));
+                delete editor;
+            }
         }
     }
 }
