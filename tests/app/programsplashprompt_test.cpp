@@ -21,20 +21,27 @@ namespace {
 class ProgramSplash : public AppTest::ProgramFixture
 {
 protected:
-    // The splash the program starts with, made the active window.
+    // The splash the program starts with, made the active window, its
+    // timer held until waitForItToClose: on a slow machine (a sanitizer
+    // build) its two seconds could run out before the test has opened
+    // anything over it. No event has run since the program started it.
     QPointer<SplashW> activeSplash()
     {
         const QPointer<SplashW> splash = SplashW::existing();
         EXPECT_TRUE(splash) << "the program starts with its splash";
         if (splash) {
+            EXPECT_TRUE(splash->Timer1->isActive()) << "the splash closes on its timer";
+            splash->Timer1->stop();
             splash->activateWindow();
             (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == splash; }, vl::test::kWaitMs);
         }
         return splash;
     }
-    // Until its timer closed it and the deletions it queued ran.
+    // Its time up, until its timer closed it and the deletions it queued ran.
     static void waitForItToClose(const QPointer<SplashW> &splash)
     {
+        if (splash)
+            splash->Timer1->start(0);
         VL_TRY_VERIFY(!splash);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

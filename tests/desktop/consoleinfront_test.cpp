@@ -247,6 +247,14 @@ TEST_F(ConsoleInFront, NoteWindowDrawsItsTopicAndTextWhileTheConsoleIsInFront)
         }
         QTest::qWait(300); // drawn
         for (QWidget *shown : {static_cast<QWidget *>(pane.TopicST), static_cast<QWidget *>(pane.NoteEF->viewport())}) {
+            // On a slow machine the window manager's move of the console
+            // and the repaint it asks of the note come later.
+            (void)QTest::qWaitFor(
+                [&] {
+                    const Ink ink = inkOf(shown, console->frameGeometry());
+                    return ink.drawn > 20 && ink.onScreen >= ink.drawn * 9 / 10;
+                },
+                vl::test::kWaitMs);
             const Ink ink = inkOf(shown, console->frameGeometry());
             EXPECT_GT(ink.drawn, 20) << shown->metaObject()->className();
             EXPECT_GE(ink.onScreen, ink.drawn * 9 / 10) << shown->metaObject()->className() << " painted empty";

@@ -16,7 +16,7 @@ inline bool Xdotool(const QStringList &arguments)
     int code = -1;
     RunWhileAnswering(QStringLiteral("xdotool"), arguments, &code);
     QTest::qWait(60);
-    return code == 0;
+    return code == 0 && CaughtUp();
 }
 
 inline bool MoveTo(const QWidget *widget, QPoint at)

@@ -1,7 +1,9 @@
 #include "desktopsupport.h"
 
 #include "core/prompts.h"
+#include "ui/shell/xcbclip.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -11,8 +13,83 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <qguiapplication_platform.h>
 
 namespace Desktop {
+
+namespace {
+
+// A mark that the X server sends after every event it sent before it: a
+// property changed on an unmapped window of this program's own, whose
+// notice comes on this program's connection behind the rest.
+class ServerMark : public QAbstractNativeEventFilter
+{
+public:
+    static ServerMark &instance()
+    {
+        static ServerMark mark;
+        return mark;
+    }
+    bool put()
+    {
+        if (!mConnection)
+            return false;
+        mSeen = false;
+        ++mCount;
+        xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, mWindow, mAtom, XCB_ATOM_CARDINAL, 32, 1, &mCount);
+        xcb_flush(mConnection);
+        return true;
+    }
+    bool seen() const { return mSeen; }
+
+private:
+    ServerMark()
+    {
+        const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+        if (!c)
+            return;
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        mAtom = XcbClip::atom(c, "VL_TEST_MARK");
+        mWindow = xcb_generate_id(c);
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, mWindow, screen->root, -10, -10, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+        mConnection = c;
+        qApp->installNativeEventFilter(this);
+    }
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *notice = static_cast<const xcb_property_notify_event_t *>(message);
+        if (notice->window != mWindow || notice->atom != mAtom)
+            return false;
+        mSeen = true;
+        return true;
+    }
+
+    xcb_connection_t *mConnection = nullptr;
+    xcb_window_t mWindow = 0;
+    xcb_atom_t mAtom = XCB_ATOM_NONE;
+    uint32_t mCount = 0;
+    bool mSeen = false;
+};
+
+} // namespace
+
+bool CaughtUp()
+{
+    ServerMark &mark = ServerMark::instance();
+    if (!mark.put() || !QTest::qWaitFor([&] { return mark.seen(); }, vl::test::kWaitMs))
+        return false;
+    // The events read with the mark are handed on in the next turn.
+    QCoreApplication::processEvents();
+    return true;
+}
 
 bool WaitMapped(QWidget *window, int ms)
 {
@@ -75,7 +152,7 @@ bool TypeKeys(const QStringList &keys)
                       &code);
     // Let the program take the events the server sent.
     QTest::qWait(100);
-    return code == 0;
+    return code == 0 && CaughtUp();
 }
 
 QString ClipboardAsOthersSeeIt(QClipboard::Mode mode)

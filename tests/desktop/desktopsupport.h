@@ -32,8 +32,13 @@ WId ActiveOnDisplay();
 // True when the window manager stacks upper's window above lower's.
 bool StackedAbove(QWidget *upper, QWidget *lower);
 
+// Waits until the program has handled every event the X server sent it
+// before now (keys typed, clicks, windows mapped or raised), however slow
+// the machine; false when that did not come within the tests' wait.
+bool CaughtUp();
 // Keys typed through the X server (xdotool's key names: "a", "ctrl+v",
-// "Return"), to whatever window has the input focus; events run meanwhile.
+// "Return"), to whatever window has the input focus; events run meanwhile,
+// and the program has handled the keys when it returns.
 bool TypeKeys(const QStringList &keys);
 // Runs a program of the display to its end while events run, so that the
 // program answers it (the clipboard's owner must answer a read); its output.

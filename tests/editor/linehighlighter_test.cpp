@@ -1,6 +1,7 @@
 #include "editortestsupport.h"
 
 #include "editor/linehighlighter.h"
+#include "support/steppedclock.h"
 #include "support/waitfor.h"
 
 #include <QTest>
@@ -248,9 +249,14 @@ TEST_F(HighlighterTest, LongTextIsHighlightedInSlices)
     highlighter->setSliceBudget(200);
     MessageCenter::registerForMessage(&recorder, Variant(highlighter));
     int slices = 0;
-    while (highlighter->isRunning() && slices < 100000) {
-        highlighter->runSlice();
-        ++slices;
+    {
+        // Each look at the clock a slice's budget later: a line spends it,
+        // on the fastest machine too.
+        vl::test::SteppedClock clock(200);
+        while (highlighter->isRunning() && slices < 100000) {
+            highlighter->runSlice();
+            ++slices;
+        }
     }
     EXPECT_GT(slices, 1);
     EXPECT_EQ(recorder.count(1), lines->Count());

@@ -166,9 +166,12 @@ TEST_F(CloudTest, FailuresAnswerTheRequesterWithTheirText)
         {RelayServer::Mode::HttpError, QStringLiteral("Unable to get dictionary from content:")},
         {RelayServer::Mode::Stall, QStringLiteral("Error in transmission : ")},
     };
-    WebService_Chat::SetTransferTimeoutMs(400);
+    const int usual = WebService_Chat::TransferTimeoutMs();
     for (const Case &c : cases) {
         Prompts::ConsoleMessages().clear();
+        // Only the relay that never answers waits out a short time: the
+        // others' answers come on a machine as slow as any.
+        WebService_Chat::SetTransferTimeoutMs(c.mode == RelayServer::Mode::Stall ? 400 : usual);
         relay.SetMode(c.mode);
         auto dialog = std::make_shared<CloudConnectController>(gm.session.get());
         dialog->Open();

@@ -233,7 +233,9 @@ TEST_F(StrangersTest, ABurstOfSilentFileConnectionsNeitherPushesOutAJoinedCopysN
     ASSERT_TRUE(WaitFor([&] { return annPaired() != nullptr; }));
     const qsizetype logBefore = HostErrorLog().toUtf8().size();
     // Ann's file connection breaks; silent sockets crowd the host's file
-    // port, ten at a time, until her copy has connected again and well after.
+    // port, ten at a time, until her copy has connected again (half a
+    // second later, however many a fast machine opens meanwhile) and well
+    // after.
     {
         Communications::SessionScope scope(gm.session.get());
         gm.session->fileServer->Lost(annPaired());
@@ -248,7 +250,7 @@ TEST_F(StrangersTest, ABurstOfSilentFileConnectionsNeitherPushesOutAJoinedCopysN
     bool reconnected = false;
     QElapsedTimer bound;
     bound.start();
-    for (; opened < 20000 && afterAnn < 200 && bound.elapsed() < vl::test::kWaitMs; opened += 10) {
+    for (; afterAnn < 200 && bound.elapsed() < vl::test::kWaitMs; opened += 10) {
         for (int i = 0; i < 10; ++i)
             strangers.push_back(std::make_unique<RawPeer>(port + 1));
         while (strangers.size() > 300)

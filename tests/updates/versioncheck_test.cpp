@@ -9,8 +9,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <utility>
 
 using namespace UpdatesTest;
 
@@ -43,6 +46,51 @@ protected:
         }
     }
 };
+
+// The workers of the global thread pool, where a database's signature is
+// checked, held from hold() until letGo(), or until a long wait is over:
+// what is handed to them meanwhile waits, and so does its verdict, however
+// fast the machine checks.
+class HeldWorkers
+{
+public:
+    HeldWorkers() = default;
+    ~HeldWorkers()
+    {
+        letGo();
+        mPool->waitForDone();
+        mPool->setMaxThreadCount(mThreads);
+    }
+    HeldWorkers(const HeldWorkers &) = delete;
+    HeldWorkers &operator=(const HeldWorkers &) = delete;
+    void hold()
+    {
+        if (std::exchange(mHeld, true))
+            return;
+        mPool->setMaxThreadCount(1);
+        mPool->start([this] { mGo.tryAcquire(1, vl::test::kWaitMs); });
+    }
+    void letGo()
+    {
+        if (mHeld && !std::exchange(mLetGo, true))
+            mGo.release();
+    }
+
+private:
+    QThreadPool *mPool = QThreadPool::globalInstance();
+    int mThreads = mPool->maxThreadCount();
+    QSemaphore mGo;
+    bool mHeld = false;
+    bool mLetGo = false;
+};
+
+// The check's socket while it fetches the files database (the check of the
+// version comes first, signed too).
+UpdateHttpSocket *fetchingFilesDatabase()
+{
+    UpdateHttpSocket *socket = Updates::myUpdateSocket();
+    return socket && socket->myCaller == 4 ? socket : nullptr;
+}
 
 } // namespace
 
@@ -128,9 +176,19 @@ TEST_F(VersionCheck, ALargeDatabaseIsCheckedWhileTheWindowKeepsAnswering)
         siteFile(QStringLiteral("Main_Data/TableData/Weapons.xml"), "<Root/>");
         ASSERT_NO_FATAL_FAILURE(publishLargeFilesDatabase(c.spoiled));
         int turnsWhileChecking = 0;
+        // The large database is checked once the event loop has turned
+        // during its check.
+        HeldWorkers workers;
         QTimer probe;
         QObject::connect(&probe, &QTimer::timeout, [&] {
-            turnsWhileChecking += Updates::myUpdateSocket() && Updates::myUpdateSocket()->Verifying();
+            UpdateHttpSocket *socket = fetchingFilesDatabase();
+            if (!socket)
+                return;
+            workers.hold();
+            if (socket->Verifying()) {
+                ++turnsWhileChecking;
+                workers.letGo();
+            }
         });
         probe.start(0);
         ASSERT_NO_FATAL_FAILURE(check(0));
@@ -153,10 +211,13 @@ TEST_F(VersionCheck, ACheckClosedWhileItsDatabaseIsCheckedHearsNoMore)
 {
     ASSERT_NO_FATAL_FAILURE(publishLargeFilesDatabase());
     Updates::Version_CheckAppVersion_Get(0);
-    VL_TRY_VERIFY(Updates::myUpdateSocket() && Updates::myUpdateSocket()->myCaller == 4
-                  && Updates::myUpdateSocket()->Verifying());
-    // The window's button lets the check go while the worker still reads.
+    VL_TRY_VERIFY(fetchingFilesDatabase());
+    HeldWorkers workers; // the database is checked only once the check has gone
+    workers.hold();
+    VL_TRY_VERIFY(fetchingFilesDatabase() && fetchingFilesDatabase()->Verifying());
+    // The window's button lets the check go before the worker has read it.
     Updates::ReleaseSocket();
+    workers.letGo();
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     EXPECT_FALSE(window()->filesDatabase);

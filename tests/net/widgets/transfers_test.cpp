@@ -508,6 +508,16 @@ TEST_F(TransferWindowsTest, AFileAskedOfAJoinedCopyBetweenItsFileConnectionsWait
         }
         FileClientSocketClass *annFiles = ann.session->fileClient.get();
         ASSERT_TRUE(WaitFor([&] { return !annFiles->IsConnected(); }));
+        // Its next attempts go where nothing listens, until the host is
+        // given back to it: the request comes between its connections, on
+        // a machine as slow as any (its own next attempt comes half a
+        // second after the last).
+        const quint16 refusing = FreePortPair();
+        ASSERT_NE(refusing, 0);
+        {
+            Communications::SessionScope scope(ann.session.get());
+            annFiles->Connect(QStringLiteral("127.0.0.1"), refusing);
+        }
         zed.Request(QStringLiteral("Ann"), path, QStringLiteral("PlainFile"));
         QPointer<FileTransferW> waiting;
         ASSERT_TRUE(WaitFor([&] { return (waiting = shownTransfer(QStringLiteral("Sending notes.bin to Zed"))); }));
@@ -526,6 +536,11 @@ TEST_F(TransferWindowsTest, AFileAskedOfAJoinedCopyBetweenItsFileConnectionsWait
             WaitFor([] { return false; }, 700);
             EXPECT_TRUE(zed.files.isEmpty());
         } else {
+            ASSERT_FALSE(annFiles->IsConnected()) << "asked before the connection came again";
+            {
+                Communications::SessionScope scope(ann.session.get());
+                annFiles->Connect(QStringLiteral("127.0.0.1"), quint16(port + 1));
+            }
             ASSERT_TRUE(zed.WaitFor([&] { return !zed.files.isEmpty(); }));
             EXPECT_EQ(zed.files.first().sender, QStringLiteral("Ann"));
             EXPECT_EQ(zed.files.first().content, bytes);

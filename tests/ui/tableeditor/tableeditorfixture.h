@@ -5,6 +5,7 @@
 // after each test.
 #include "ui/shell/shelldatafixture.h"
 
+#include "support/steppedclock.h"
 #include "support/waitfor.h"
 
 #include "editor/widgets/cellcodefield.h"
@@ -38,22 +39,7 @@
 
 namespace TableEditorTest {
 
-// A clock that moves on by step microseconds each time it is read, so that
-// work done in slices takes as many slices as a test wants.
-class SteppedClock
-{
-public:
-    explicit SteppedClock(double step)
-    {
-        Clock::setMicrosecondsSource([this, step] { return mNow += step; });
-    }
-    ~SteppedClock() { Clock::setMicrosecondsSource({}); }
-    SteppedClock(const SteppedClock &) = delete;
-    SteppedClock &operator=(const SteppedClock &) = delete;
-
-private:
-    double mNow = 0;
-};
+using vl::test::SteppedClock;
 
 class Fixture : public ShellTest::DataFixture
 {

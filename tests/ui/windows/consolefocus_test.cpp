@@ -91,8 +91,10 @@ protected:
     void openPrompt(const QString &roll = QString(), const QString &name = QString())
     {
         ASSERT_NO_FATAL_FAILURE(showPrompt(roll, name));
-        // In front and placed, as the user sees it before typing.
-        ASSERT_TRUE(QTest::qWaitForWindowActive(prompt));
+        // In front and placed, as the user sees it before typing: the
+        // prompt's own window active, not only its owner's (which
+        // qWaitForWindowActive takes for it).
+        VL_TRY_VERIFY(QApplication::activeWindow() == prompt);
         QTest::qWait(100);
     }
 
@@ -107,7 +109,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return (console = MsgConsoleW::OpenConsole()) && console->OverDialog() == prompt; }, vl::test::kWaitMs));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(console));
-        QTest::qWait(300); // a turn of the console's timer
+        ASSERT_NO_FATAL_FAILURE(WindowsTest::RunThroughATurnOf(console->InterfaceTimer));
         auto *field = qobject_cast<QTextEdit *>(prompt->Fields().value(0));
         ASSERT_TRUE(field);
         const QWidget *active = QApplication::activeWindow();
@@ -166,7 +168,7 @@ TEST_F(ConsoleOverPrompt, ClickedConsoleTakesTheKeysAndThePromptHasThemBackWhenI
     QTest::mouseClick(console->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       console->MessageEF->geometry().center());
     ASSERT_TRUE(QTest::qWaitForWindowActive(console));
-    QTest::qWait(300); // nothing hands the keys back
+    ASSERT_NO_FATAL_FAILURE(WindowsTest::RunThroughATurnOf(console->InterfaceTimer)); // nothing hands the keys back
     ASSERT_EQ(QApplication::activeWindow(), console);
     QGuiApplication::clipboard()->clear();
     ASSERT_NO_FATAL_FAILURE(pressToFocusWindow(Qt::Key_A, Qt::ControlModifier));
@@ -207,7 +209,7 @@ TEST_F(ConsoleOverPrompt, ClickArrivingAfterTheKeysWentBackStillGivesTheConsoleT
     QCoreApplication::sendPostedEvents();
     QTest::mouseClick(console->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       console->MessageEF->geometry().center());
-    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(WindowsTest::RunThroughATurnOf(console->InterfaceTimer));
     ASSERT_EQ(QApplication::activeWindow(), console);
     const size_t before = owner.answers.size();
     ASSERT_NO_FATAL_FAILURE(pressToFocusWindow(Qt::Key_Return));

@@ -329,7 +329,7 @@ TEST_F(Console, DialogOwnedByTheConsoleLeavesItWhereItIs)
     dialog.show();
     ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
     Prompts::MsgBox_vl(QStringLiteral("Second"));
-    QTest::qWait(300); // a turn of the console's timer
+    ASSERT_NO_FATAL_FAILURE(WindowsTest::RunThroughATurnOf(console()->InterfaceTimer));
     EXPECT_EQ(console()->parentWidget(), nullptr);
     EXPECT_EQ(dialog.parentWidget(), console());
     EXPECT_EQ(Prompts::ConsoleMessages().size(), 2);

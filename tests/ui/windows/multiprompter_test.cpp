@@ -1,5 +1,6 @@
 // The multi-value prompt: row geometry, growing fields, the answers and
 // their kinds, Return and Cancel.
+#include "support/waitfor.h"
 #include "ui/controls/controlroutes.h"
 #include "ui/controls/expandingeditfield.h"
 #include "ui/controls/expandingstatictext.h"
@@ -217,7 +218,9 @@ TEST_F(MultiPrompt, TabIntoAFieldSelectsItsTextSoTypingReplacesIt)
     const auto selected = [&](int row) {
         return static_cast<ExpandingEditField *>(rows[row])->textCursor().selectedText();
     };
-    ASSERT_TRUE(rows[0]->hasFocus());
+    // Its window active may mean the window it stands over: the keys are
+    // its own once the activation has come to it.
+    VL_TRY_VERIFY(rows[0]->hasFocus());
     typeText("3");
     typeKey(Qt::Key_Tab);
     ASSERT_TRUE(rows[1]->hasFocus());

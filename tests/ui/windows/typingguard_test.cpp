@@ -64,8 +64,11 @@ protected:
             }
             QObject::connect(box, &QMessageBox::buttonClicked, [pressed] { ++*pressed; });
             // Active, as the window manager makes it: its access keys work.
+            // Its own window, not only the one it stands over (which
+            // qWaitForWindowActive takes for it): an activation still to
+            // come would start the guard's wait again under the keys.
             box->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+            EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, vl::test::kWaitMs));
             // Answered, or being pressed: an access key presses its button
             // and lets go of it a moment later.
             const auto acted = [box] {

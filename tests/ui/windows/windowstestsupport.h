@@ -7,8 +7,11 @@
 #include "model/vl_datanotifier.h"
 #include "ui/windows/controlref.h"
 #include "ui/windows/modifieddotwindowclass.h"
+#include "support/waitfor.h"
 #include "ui/windows/undoitemclass.h"
 
+#include <QSignalSpy>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -76,5 +79,16 @@ public:
     QStringList applied;
     bool answerNil = false;
 };
+
+// The events of a while run, a turn of timer among them however slow the
+// machine: what that turn changes (the console's timer keeps it answerable
+// over a dialog) has had its chance to show.
+inline void RunThroughATurnOf(QTimer *timer)
+{
+    ASSERT_TRUE(timer && timer->isActive());
+    QSignalSpy turns(timer, &QTimer::timeout);
+    QTest::qWait(300);
+    VL_TRY_VERIFY(!turns.isEmpty());
+}
 
 } // namespace WindowsTest
