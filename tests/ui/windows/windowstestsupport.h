@@ -5,10 +5,10 @@
 #include "core/prompts.h"
 #include "model/variantlistclass.h"
 #include "model/vl_datanotifier.h"
+#include "support/waitfor.h"
 #include "ui/windows/controlref.h"
 #include "ui/windows/modifieddotwindowclass.h"
 #include "ui/windows/msgconsolew.h"
-#include "support/waitfor.h"
 #include "ui/windows/undoitemclass.h"
 
 #include <QSignalSpy>
