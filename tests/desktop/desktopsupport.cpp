@@ -19,6 +19,13 @@ namespace Desktop {
 
 namespace {
 
+// This program's own connection to the X server, asked of Qt each time.
+xcb_connection_t *xConnection()
+{
+    const auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 // A mark that the X server sends after every event it sent before it: a
 // property changed on an unmapped window of this program's own, whose
 // notice comes on this program's connection behind the rest.
@@ -32,12 +39,13 @@ public:
     }
     bool put()
     {
-        if (!mConnection)
+        xcb_connection_t *c = xConnection();
+        if (!c || !mWindow)
             return false;
         mSeen = false;
         ++mCount;
-        xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, mWindow, mAtom, XCB_ATOM_CARDINAL, 32, 1, &mCount);
-        xcb_flush(mConnection);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, mWindow, mAtom, XCB_ATOM_CARDINAL, 32, 1, &mCount);
+        xcb_flush(c);
         return true;
     }
     bool seen() const { return mSeen; }
@@ -45,8 +53,7 @@ public:
 private:
     ServerMark()
     {
-        const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+        xcb_connection_t *c = xConnection();
         if (!c)
             return;
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -55,7 +62,6 @@ private:
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_create_window(c, XCB_COPY_FROM_PARENT, mWindow, screen->root, -10, -10, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-        mConnection = c;
         qApp->installNativeEventFilter(this);
     }
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
@@ -72,7 +78,6 @@ private:
         return true;
     }
 
-    xcb_connection_t *mConnection = nullptr;
     xcb_window_t mWindow = 0;
     xcb_atom_t mAtom = XCB_ATOM_NONE;
     uint32_t mCount = 0;

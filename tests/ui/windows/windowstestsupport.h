@@ -5,9 +5,10 @@
 #include "core/prompts.h"
 #include "model/variantlistclass.h"
 #include "model/vl_datanotifier.h"
+#include "support/waitfor.h"
 #include "ui/windows/controlref.h"
 #include "ui/windows/modifieddotwindowclass.h"
-#include "support/waitfor.h"
+#include "ui/windows/msgconsolew.h"
 #include "ui/windows/undoitemclass.h"
 
 #include <QSignalSpy>
@@ -30,12 +31,17 @@ protected:
     }
 };
 
-// Starts each test with no queued message and no console hook.
+// Starts each test with no queued message, no message console on show and
+// no console hook.
 class QueueFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        // A console an earlier test left on show keeps itself answerable
+        // over the questions to come: its timer, at any turn, puts it over
+        // the question in front, and a key half pressed there is lost.
+        delete MsgConsoleW::OpenConsole();
         Prompts::ConsoleMessages().clear();
         Prompts::setBeepHook([] {});
     }
